@@ -52,7 +52,7 @@ public:
         slots_->slots.emplace(id, std::make_shared<std::function<void(Args...)>>(std::move(slot)));
         return Subscription([weak = std::weak_ptr<Slots>(slots_), id] {
             if (auto s = weak.lock()) {
-                std::lock_guard lock(s->mutex);
+                std::lock_guard guard(s->mutex);
                 s->slots.erase(id);
             }
         });

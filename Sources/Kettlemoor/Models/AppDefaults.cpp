@@ -1,0 +1,81 @@
+#include "Kettlemoor/Models/AppDefaults.hpp"
+
+#include <cstdio>
+#include <exception>
+#include <mutex>
+
+#include "Kettlemoor/App/SetupFile.hpp"
+#include "Platform/FileSettingsStore.hpp"
+#include "Platform/MemorySettingsStore.hpp"
+
+namespace kettlemoor {
+namespace {
+
+std::shared_ptr<platform::SettingsStore> openUserDomain() {
+    try {
+        return platform::FileSettingsStore::openUserDomain();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "설정 폴더를 쓸 수 없어 이번 실행의 설정은 저장하지 않아요: %s\n", error.what());
+        return std::make_shared<platform::MemorySettingsStore>();
+    }
+}
+
+struct Current {
+    std::mutex mutex;  // guards store
+    std::shared_ptr<platform::SettingsStore> store;
+};
+
+Current& current() {
+    static Current value;
+    return value;
+}
+
+}  // namespace
+
+std::shared_ptr<platform::SettingsStore> AppDefaults::owner() {
+    static const auto guarded = std::make_shared<Guarded>(openUserDomain());
+    return guarded;
+}
+
+std::shared_ptr<platform::SettingsStore> AppDefaults::store() {
+    auto& state = current();
+    std::lock_guard lock(state.mutex);
+    if (!state.store) state.store = owner();
+    return state.store;
+}
+
+void AppDefaults::setStore(std::shared_ptr<platform::SettingsStore> store) {
+    auto& state = current();
+    std::lock_guard lock(state.mutex);
+    state.store = std::move(store);
+}
+
+bool AppDefaults::isOwner(const platform::SettingsStore& store) { return &store == owner().get(); }
+
+std::shared_ptr<platform::SettingsStore> AppDefaults::openSuite(std::string_view name) {
+    return platform::FileSettingsStore::openSuite(name);
+}
+
+AppDefaults::Guarded::Guarded(std::shared_ptr<platform::SettingsStore> domain)
+    : domain_(std::move(domain)),
+      forwarding_(domain_->changed.connect([this](const std::string& key) { notifyChanged(key); })) {}
+
+std::optional<platform::SettingsValue> AppDefaults::Guarded::value(std::string_view key) const {
+    return domain_->value(key);
+}
+
+void AppDefaults::Guarded::set(std::string_view key, platform::SettingsValue value) {
+    if (SetupFile::replaced) return;
+    domain_->set(key, std::move(value));
+}
+
+void AppDefaults::Guarded::remove(std::string_view key) {
+    if (SetupFile::replaced) return;
+    domain_->remove(key);
+}
+
+void AppDefaults::Guarded::removeAll() { domain_->removeAll(); }
+
+std::vector<std::string> AppDefaults::Guarded::keys() const { return domain_->keys(); }
+
+}  // namespace kettlemoor

@@ -1,0 +1,74 @@
+#include "Kettlemoor/main/ModeTable.hpp"
+
+namespace kettlemoor {
+
+bool Mode::wired() const {
+    switch (kind) {
+        case ModeKind::report:
+        case ModeKind::handOver: return static_cast<bool>(run);
+        case ModeKind::folder:
+        case ModeKind::screenshot: return static_cast<bool>(body);
+        case ModeKind::check: return static_cast<bool>(check);
+        case ModeKind::testRun: return true;
+    }
+    return false;
+}
+
+std::vector<Mode> modeTable() {
+    using K = ModeKind;
+    return {
+        {"--metrics-dump", K::report},
+        {"--speed-test", K::report},
+        {"--check-update", K::check},
+        {"--check-sponsors", K::check},
+        {"--check-plugins", K::check},
+        {"--check-season", K::check},
+        {"--enable-login-item", K::report},
+        {"--cleaner-dry-run", K::report},
+        {"--security-scan", K::report},
+        {"--assistant-ask", K::handOver},
+        {"--agent-bridge", K::handOver},
+        {"--agent-plan", K::handOver},
+        {"--agent-browse", K::handOver},
+        {"--agent-run", K::handOver},
+        {"--render-pack", K::report},
+        {"--import-gpt-pet", K::report},
+        {"--export-gpt-pet", K::folder, {}, {}, {}, {}, 2},
+        {"--render-style", K::report},
+        {"--render-sticky", K::screenshot, "qa.kettlemoor.sticky"},
+        {"--render-sprites", K::folder},
+        {"--render-hotspot", K::screenshot, "qa.kettlemoor.hotspot"},
+        {"--render-fortune", K::folder},
+        {"--export-web-sprites", K::folder},
+        {"--export-setup", K::folder},
+        {"--make-character", K::folder},
+        {"--make-character-chatgpt", K::folder},
+        {"--make-character-claude", K::folder},
+        {"--render-dashboard", K::screenshot, "qa.kettlemoor.snapshot"},
+        {"--render-season", K::screenshot, "qa.kettlemoor.season"},
+        {"--render-lunch", K::screenshot, "qa.kettlemoor.lunch"},
+        {"--render-meet", K::screenshot, "qa.kettlemoor.meet"},
+        {"--render-drift", K::screenshot, "qa.kettlemoor.drift"},
+        {"--render-day", K::screenshot, "qa.kettlemoor.day"},
+        {"--drift-dry-run", K::handOver},
+        {"--drift-qa-terminate", K::handOver},
+        {"--render-hotkeys", K::screenshot, "qa.kettlemoor.hotkeys"},
+        {"--render-draw", K::screenshot, "qa.kettlemoor.draw"},
+        {"--render-throw", K::screenshot, "qa.kettlemoor.throw"},
+        {"--render-remote", K::screenshot, "qa.kettlemoor.remote"},
+        {"--render-edges", K::screenshot, "qa.kettlemoor.edges"},
+        {"--render-play", K::screenshot, "qa.kettlemoor.play"},
+        {"--render-photo", K::folder},
+        {"--render-friend-notes", K::folder},
+        {"--qa-defaults", K::testRun},
+    };
+}
+
+const Mode* selectMode(const std::vector<Mode>& table, const Arguments& arguments) {
+    for (const auto& mode : table) {
+        if (mode.wired() && arguments.has(mode.option)) return &mode;
+    }
+    return nullptr;
+}
+
+}  // namespace kettlemoor

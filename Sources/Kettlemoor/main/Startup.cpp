@@ -1,0 +1,180 @@
+#include "Kettlemoor/main/Startup.hpp"
+
+#include <QApplication>
+#include <QMenuBar>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <thread>
+
+#include "Kettlemoor/App/AppDelegate.hpp"
+#include "Kettlemoor/App/DriftRules.hpp"
+#include "Kettlemoor/App/EditMenu.hpp"
+#include "Kettlemoor/App/HotspotPanel.hpp"
+#include "Kettlemoor/Models/AppDefaults.hpp"
+#include "Platform/FileSettingsStore.hpp"
+#include "Platform/qt/QtMainQueue.hpp"
+#include "Platform/qt/TerminationSignals.hpp"
+#include "TesselCore/Localization.hpp"
+
+namespace kettlemoor {
+namespace {
+
+// QApplication keeps references to these for its whole life.
+int qtArgc = 1;
+char qtProgramName[] = "Kettlemoor";
+char* qtArgv[] = {qtProgramName, nullptr};
+
+bool hasDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
+
+// The render modes draw off screen; with no display Qt must not try to open one.
+void makeHeadlessApplication() {
+    if (QCoreApplication::instance()) return;
+    if (!hasDisplay()) setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    new QApplication(qtArgc, qtArgv);
+}
+
+void writeFailure(std::ostream& err, const std::string& description) {
+    err << "실패: " << description << "\n";
+}
+
+int runCheckMode(const Mode& mode, const Arguments& arguments) {
+    const auto folder = checkFolder(mode, arguments);
+    QCoreApplication app(qtArgc, qtArgv);
+    platform::QtMainQueue queue;
+    platform::MainQueue::setShared(queue);
+    std::thread([&queue, check = mode.check, folder] {
+        const int status = check(folder);
+        queue.post([status] { endProcess(status); });
+    }).detach();
+    return app.exec();
+}
+
+std::vector<std::string> openedFiles(const Arguments& arguments) {
+    std::vector<std::string> files;
+    for (std::size_t i = 1; i < arguments.all().size(); ++i) {
+        if (!arguments.all()[i].starts_with("--")) files.push_back(arguments.all()[i]);
+    }
+    return files;
+}
+
+int runDesktopCompanion(const Arguments& arguments) {
+    if (!hasDisplay()) {
+        std::cerr << tessel::L("화면을 찾지 못했어요. X11 데스크톱(DISPLAY)에서 실행해 주세요.") << "\n";
+        return 1;
+    }
+    // Overlay windows and the global pointer need X11; inside a Wayland session that is XWayland.
+    if (std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "xcb", 0);
+
+    QApplication app(qtArgc, qtArgv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    platform::QtMainQueue queue;
+    platform::MainQueue::setShared(queue);
+
+    AppDelegate delegate(queue, {});
+    const auto mainMenu = EditMenu::make();
+    const platform::TerminationSignals termination([](int) { QCoreApplication::quit(); });
+
+    delegate.applicationWillFinishLaunching();
+    queue.post([&] {
+        delegate.applicationDidFinishLaunching();
+        delegate.open(openedFiles(arguments));
+    });
+    app.exec();
+    delegate.applicationWillTerminate();
+    platform::FileSettingsStore::flushAll();
+    return 0;
+}
+
+}  // namespace
+
+int runFolderMode(const Mode& mode, const Arguments& arguments, std::ostream& err,
+                  const std::function<void()>& makeApplication) {
+    const auto values = arguments.valuesAfter(mode.option);
+    if (values.size() < mode.folderArgument) {
+        err << "사용법: Kettlemoor " << mode.option << " <폴더>\n";
+        return 2;
+    }
+    const std::filesystem::path folder = std::filesystem::absolute(values[mode.folderArgument - 1]);
+    try {
+        std::filesystem::create_directories(folder);
+        makeApplication();
+        mode.body(folder);
+    } catch (const std::filesystem::filesystem_error& error) {
+        writeFailure(err, error.code().message() + ": " + error.path1().string());
+        return 1;
+    } catch (const std::exception& error) {
+        writeFailure(err, error.what());
+        return 1;
+    }
+    return 0;
+}
+
+int runScreenshotMode(const Mode& mode, const Arguments& arguments, std::ostream& err,
+                      const std::function<void()>& makeApplication) {
+    auto suite = AppDefaults::openSuite(mode.suite);
+    AppDefaults::setStore(suite);
+    suite->removeAll();
+    const int status = runFolderMode(mode, arguments, err, makeApplication);
+    suite->removeAll();
+    return status;
+}
+
+std::optional<std::filesystem::path> checkFolder(const Mode& mode, const Arguments& arguments) {
+    const auto value = arguments.valueAfter(mode.option);
+    if (!value || value->starts_with("--")) return std::nullopt;
+    return std::filesystem::path(*value);
+}
+
+std::optional<int> beginTestRun(const Arguments& arguments, std::ostream& err) {
+    const auto name = arguments.valueAfter("--qa-defaults");
+    if (!name) return std::nullopt;
+    try {
+        AppDefaults::setStore(AppDefaults::openSuite(*name));
+    } catch (const std::exception& error) {
+        writeFailure(err, error.what());
+        return 2;
+    }
+    if (const auto text = arguments.valueAfter("--qa-drift-block")) {
+        char* end = nullptr;
+        errno = 0;
+        const double seconds = std::strtod(text->c_str(), &end);
+        const bool whole = end != text->c_str() && *end == '\0' && errno == 0;
+        if (whole && std::isfinite(seconds) && seconds >= 2) {
+            DriftRules::blockSeconds = seconds;
+            DriftRules::sampleEvery = std::max(seconds / 5, 1.0);
+        }
+    }
+    HotspotPanel::qaLog = [](std::string_view line) { std::cerr << "QA " << line << "\n"; };
+    return std::nullopt;
+}
+
+void endProcess(int status) {
+    platform::FileSettingsStore::flushAll();
+    std::fflush(nullptr);
+    std::exit(status);
+}
+
+int startup(const Arguments& arguments, const std::vector<Mode>& table) {
+    const Mode* mode = selectMode(table, arguments);
+    if (!mode) return runDesktopCompanion(arguments);
+    switch (mode->kind) {
+        case ModeKind::report:
+        case ModeKind::handOver: endProcess(mode->run(arguments));
+        case ModeKind::folder: endProcess(runFolderMode(*mode, arguments, std::cerr, makeHeadlessApplication));
+        case ModeKind::screenshot:
+            endProcess(runScreenshotMode(*mode, arguments, std::cerr, makeHeadlessApplication));
+        case ModeKind::check: endProcess(runCheckMode(*mode, arguments));
+        case ModeKind::testRun:
+            if (const auto status = beginTestRun(arguments, std::cerr)) endProcess(*status);
+            return runDesktopCompanion(arguments);
+    }
+    return 0;
+}
+
+}  // namespace kettlemoor

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <optional>
+
+#include "Kettlemoor/main/Arguments.hpp"
+#include "Kettlemoor/main/ModeTable.hpp"
+
+namespace kettlemoor {
+
+// The start-up routine: runs the first option of the table that is present and ends the process
+// with its status, or starts the desktop companion and returns when its main loop ends.
+int startup(const Arguments& arguments, const std::vector<Mode>& table = modeTable());
+
+// Pieces of the routine, each returning the status the process ends with, so they can be tested.
+// `makeApplication` creates the shared application object (not run) before a mode's body.
+int runFolderMode(const Mode& mode, const Arguments& arguments, std::ostream& err,
+                  const std::function<void()>& makeApplication);
+int runScreenshotMode(const Mode& mode, const Arguments& arguments, std::ostream& err,
+                      const std::function<void()>& makeApplication);
+
+// The folder of a manifest check: the argument after the option unless it is another option.
+std::optional<std::filesystem::path> checkFolder(const Mode& mode, const Arguments& arguments);
+
+// --qa-defaults: installs the named suite and the test hooks. Returns a status to exit with when
+// the suite cannot be opened, nothing when the program goes on to the desktop start.
+std::optional<int> beginTestRun(const Arguments& arguments, std::ostream& err);
+
+// Flushes the settings and ends the process.
+[[noreturn]] void endProcess(int status);
+
+}  // namespace kettlemoor

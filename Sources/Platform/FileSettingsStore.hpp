@@ -1,0 +1,77 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string_view>
+
+#include "Platform/MemorySettingsStore.hpp"
+
+namespace platform {
+
+// A suite name that cannot be opened. what() is the Korean message for the user.
+struct SettingsError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// A settings domain kept in one binary property list under the configuration folder
+// ($XDG_CONFIG_HOME/Kettlemoor, "<name>.plist"). Reads and writes work on memory; a change is
+// written to the file shortly afterwards by one writer thread for all stores, which folds a burst
+// of changes into one atomic replacement of the file. An empty domain has no file.
+//
+// One store exists per file at a time: opening a suite that is open already gives the same object.
+// A file that is not a readable property list with a dictionary at its root is renamed to
+// "<name>.plist.unreadable" (or a numbered variant, never replacing an earlier one) and the domain
+// starts empty. When the file exists but cannot be read, or cannot be set aside, the domain keeps
+// its changes in memory only and never touches the file.
+//
+// Locks: the memory store's own lock guards the contents; writeMutex_ serialises the writes of one
+// file; the writer's lock guards its queue; the registry's lock guards the open stores.
+class FileSettingsStore final : public MemorySettingsStore, public std::enable_shared_from_this<FileSettingsStore> {
+    struct Key {};
+
+public:
+    // The name of the user's own domain; no suite may take it.
+    static constexpr std::string_view userDomain = "Kettlemoor";
+
+    // Throws files::FileError when the configuration folder cannot be found or made.
+    static std::shared_ptr<FileSettingsStore> openUserDomain();
+    // A named suite, such as "qa.kettlemoor.snapshot". The name comes from the command line, so it
+    // may not change the path: an empty name, a '/', "..", a leading '.', NUL or another control
+    // character, more than 200 bytes or the user's domain name throw SettingsError.
+    static std::shared_ptr<FileSettingsStore> openSuite(std::string_view name);
+
+    FileSettingsStore(Key, std::filesystem::path path);
+    // Writes what is not yet on disk.
+    ~FileSettingsStore() override;
+
+    // Writes the domain now and waits; true when the file holds the current contents.
+    bool flush();
+    // Flushes every open file store; called on quit and after a termination signal.
+    static void flushAll();
+
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    class Writer;
+    struct Loaded {
+        SettingsValue::Dictionary contents;
+        bool persistent = true;
+    };
+    FileSettingsStore(Loaded loaded, const std::filesystem::path& path);
+    static std::shared_ptr<FileSettingsStore> open(std::string_view name);
+    static Loaded load(const std::filesystem::path& path);
+    void didChange() override;
+
+    const std::filesystem::path path_;
+    const bool persistent_;
+    std::atomic<bool> queued_{false};
+    std::mutex writeMutex_;  // guards writtenGeneration_ and reportedFailure_, and the file itself
+    std::uint64_t writtenGeneration_ = 0;
+    bool reportedFailure_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,118 @@
+#include "Platform/Files.hpp"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "TesselCore/ResourcePath.hpp"
+
+namespace platform::files {
+
+namespace {
+
+FileError systemError(const std::filesystem::path& path, const std::string& doing, int error) {
+    const auto kind = error == EACCES || error == EPERM ? FileError::Kind::accessDenied
+                      : error == ENOENT || error == ENOTDIR ? FileError::Kind::notFound
+                                                            : FileError::Kind::ioError;
+    return {kind, path.string(), "cannot " + doing + " " + path.string() + ": " + std::strerror(error)};
+}
+
+std::filesystem::path home() {
+    if (const char* value = std::getenv("HOME"); value && *value) return value;
+    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir) return entry->pw_dir;
+    throw FileError(FileError::Kind::notFound, "~", "cannot find the home folder: HOME is not set");
+}
+
+// The base folder named by an XDG variable; a relative value is invalid and ignored.
+std::filesystem::path xdgBase(const char* variable, const char* fallbackUnderHome) {
+    if (const char* value = std::getenv(variable); value && value[0] == '/') return value;
+    return home() / fallbackUnderHome;
+}
+
+// Makes the folder and any missing parents with mode 0700; folders that exist keep their mode.
+void makeFolders(const std::filesystem::path& folder) {
+    std::filesystem::path built;
+    for (const auto& part : folder) {
+        built /= part;
+        if (::mkdir(built.c_str(), 0700) != 0 && errno != EEXIST) throw systemError(built, "create the folder", errno);
+    }
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0) throw systemError(folder, "open the folder", errno);
+    if (!S_ISDIR(info.st_mode))
+        throw FileError(FileError::Kind::notRegularFile, folder.string(), "not a folder: " + folder.string());
+}
+
+std::filesystem::path programFolder(const char* variable, const char* fallbackUnderHome) {
+    const auto folder = xdgBase(variable, fallbackUnderHome) / "Kettlemoor";
+    makeFolders(folder);
+    return folder;
+}
+
+void writeAll(int fd, std::string_view bytes, const std::filesystem::path& path) {
+    while (!bytes.empty()) {
+        const ssize_t wrote = ::write(fd, bytes.data(), bytes.size());
+        if (wrote < 0) {
+            if (errno == EINTR) continue;
+            throw systemError(path, "write", errno);
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(wrote));
+    }
+}
+
+}  // namespace
+
+std::filesystem::path dataFolder() { return programFolder("XDG_DATA_HOME", ".local/share"); }
+
+std::filesystem::path configFolder() { return programFolder("XDG_CONFIG_HOME", ".config"); }
+
+std::filesystem::path resourcePath(std::string_view relative) { return tessel::resourcePath(relative); }
+
+void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, mode_t mode) {
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) throw systemError(path, "write", errno);
+    bool closed = false;
+    try {
+        if (::fchmod(fd, mode) != 0) throw systemError(path, "set the mode of", errno);
+        writeAll(fd, bytes, path);
+        if (::fsync(fd) != 0) throw systemError(path, "sync", errno);
+        closed = true;
+        if (::close(fd) != 0) throw systemError(path, "write", errno);
+    } catch (...) {
+        if (!closed) ::close(fd);
+        ::unlink(temporary.c_str());
+        throw;
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        throw systemError(path, "replace", error);
+    }
+    // The rename is durable only once the folder's entry is on disk.
+    if (const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folderFd >= 0) {
+        ::fsync(folderFd);
+        ::close(folderFd);
+    }
+}
+
+void writeJSONAtomically(const std::filesystem::path& path, const nlohmann::json& json, mode_t mode) {
+    std::string bytes;
+    try {
+        bytes = json.dump();
+    } catch (const nlohmann::json::exception& error) {
+        throw FileError(FileError::Kind::ioError, path.string(), "cannot write " + path.string() + ": " + error.what());
+    }
+    writeFileAtomically(path, bytes, mode);
+}
+
+std::string readFileNoFollow(const std::filesystem::path& path, std::size_t maxBytes) {
+    return tessel::readFileNoFollow(path.string(), maxBytes);
+}
+
+}  // namespace platform::files

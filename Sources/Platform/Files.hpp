@@ -1,0 +1,36 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "TesselCore/SafeFile.hpp"
+
+// The program's folders and careful file access. Every failure throws FileError.
+namespace platform::files {
+
+using FileError = tessel::FileError;
+
+// $XDG_DATA_HOME/Kettlemoor (default ~/.local/share/Kettlemoor), made with mode 0700 when missing.
+std::filesystem::path dataFolder();
+// $XDG_CONFIG_HOME/Kettlemoor (default ~/.config/Kettlemoor), made with mode 0700 when missing.
+std::filesystem::path configFolder();
+
+// A shipped resource; see tessel::resourcePath.
+std::filesystem::path resourcePath(std::string_view relative);
+
+// Replaces the file at path with bytes, or leaves the old file as it was: the bytes go to a
+// temporary file in the same folder, which is synced, renamed over path, and the folder synced.
+void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, mode_t mode = 0600);
+// The same for JSON, written compactly.
+void writeJSONAtomically(const std::filesystem::path& path, const nlohmann::json& json, mode_t mode = 0600);
+
+// See tessel::readFileNoFollow.
+std::string readFileNoFollow(const std::filesystem::path& path, std::size_t maxBytes);
+
+}  // namespace platform::files

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "TesselCore/Text.hpp"
+
+namespace platform {
+
+// The Unicode text helpers are shared with the drawing module.
+namespace text = tessel::text;
+
+}  // namespace platform

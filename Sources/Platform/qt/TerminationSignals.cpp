@@ -1,0 +1,51 @@
+#include "Platform/qt/TerminationSignals.hpp"
+
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <fcntl.h>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+int pipeFds[2] = {-1, -1};
+constexpr int handledSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+extern "C" void onTerminationSignal(int signal) {
+    const int saved = errno;
+    const auto byte = static_cast<unsigned char>(signal);
+    [[maybe_unused]] const auto written = ::write(pipeFds[1], &byte, 1);
+    errno = saved;
+}
+
+}  // namespace
+
+TerminationSignals::TerminationSignals(std::function<void(int)> onSignal) : onSignal_(std::move(onSignal)) {
+    if (pipeFds[0] != -1) throw std::logic_error("TerminationSignals is already installed");
+    if (::pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("cannot create the signal pipe");
+    notifier_ = std::make_unique<QSocketNotifier>(pipeFds[0], QSocketNotifier::Read);
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { drain(); });
+
+    struct sigaction action = {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int s : handledSignals) sigaction(s, &action, nullptr);
+}
+
+TerminationSignals::~TerminationSignals() {
+    for (int s : handledSignals) std::signal(s, SIG_DFL);
+    notifier_.reset();
+    ::close(pipeFds[0]);
+    ::close(pipeFds[1]);
+    pipeFds[0] = pipeFds[1] = -1;
+}
+
+void TerminationSignals::drain() {
+    unsigned char byte = 0;
+    while (::read(pipeFds[0], &byte, 1) == 1) onSignal_(byte);
+}
+
+}  // namespace platform

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "Platform/qt/QtMainQueue.hpp"
+
+namespace {
+
+QCoreApplication& app() {
+    static int argc = 1;
+    static char name[] = "PlatformQtTests";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication* instance = new QCoreApplication(argc, argv);
+    return *instance;
+}
+
+// Spins the event loop until done() or a generous limit.
+template <class Done>
+void spinUntil(Done done, int limitMs = 5000) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!done() && elapsed.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+struct QtMainQueueFixture : ::testing::Test {
+    QtMainQueueFixture() { app(); }
+    platform::QtMainQueue queue;
+};
+
+}  // namespace
+
+TEST_F(QtMainQueueFixture, WorkPostedFromOtherThreadsRunsOnTheMainThreadInOrder) {
+    std::vector<int> order;
+    bool allOnMain = true;
+    std::thread poster([&] {
+        EXPECT_FALSE(queue.isMainThread());
+        for (int i = 0; i < 50; ++i)
+            queue.post([&, i] {
+                order.push_back(i);
+                allOnMain = allOnMain && queue.isMainThread() && QThread::currentThread() == app().thread();
+            });
+    });
+    poster.join();
+    spinUntil([&] { return order.size() == 50; });
+    ASSERT_EQ(order.size(), 50u);
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(order[static_cast<std::size_t>(i)], i);
+    EXPECT_TRUE(allOnMain);
+    EXPECT_TRUE(queue.isMainThread());
+}
+
+TEST_F(QtMainQueueFixture, DelayedCallFiresAfterItsDelayAndACancelledOneNever) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    qint64 firedAt = -1;
+    bool cancelledRan = false;
+    auto delayed = queue.after(0.05, [&] { firedAt = elapsed.elapsed(); });
+    auto cancelled = queue.after(0.02, [&] { cancelledRan = true; });
+    cancelled.cancel();
+    EXPECT_TRUE(delayed.pending());
+    spinUntil([&] { return firedAt >= 0; });
+    EXPECT_GE(firedAt, 49);
+    EXPECT_FALSE(delayed.pending());
+    spinUntil([] { return false; }, 50);
+    EXPECT_FALSE(cancelledRan);
+}
+
+TEST_F(QtMainQueueFixture, DelayedCallArmedFromAnotherThreadRunsOnTheMainThread) {
+    std::atomic<bool> ranOnMain = false;
+    platform::Cancellable handle;
+    std::thread([&] { handle = queue.after(0.01, [&] { ranOnMain = queue.isMainThread(); }); }).join();
+    spinUntil([&] { return ranOnMain.load(); });
+    EXPECT_TRUE(ranOnMain);
+}
+
+TEST_F(QtMainQueueFixture, RepeatingCallFiresUntilItsHandleIsDropped) {
+    int ticks = 0;
+    {
+        auto repeating = queue.every(0.01, 0, [&] { ++ticks; });
+        spinUntil([&] { return ticks >= 3; });
+        EXPECT_GE(ticks, 3);
+    }
+    const int atDrop = ticks;
+    spinUntil([] { return false; }, 60);
+    EXPECT_EQ(ticks, atDrop);
+}
+
+TEST_F(QtMainQueueFixture, ClockReadsTheSystemTime) {
+    const auto before = std::chrono::system_clock::now();
+    const double now = queue.clock().now();
+    const double since1970 = std::chrono::duration<double>(before.time_since_epoch()).count();
+    EXPECT_NEAR(now, since1970, 1.0);
+    EXPECT_GT(queue.clock().uptime(), 0.0);
+}

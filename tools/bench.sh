@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds the CI preset and runs every benchmark program; each reports its case against the
+# baseline measured in the same run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/build.sh ci
+for bench in build/ci/Bench/*Bench; do
+    [ -x "$bench" ] || continue
+    echo "== $(basename "$bench")"
+    "$bench" --benchmark_min_time=0.2 "$@"
+done
