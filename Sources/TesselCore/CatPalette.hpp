@@ -1,0 +1,63 @@
+#pragma once
+
+#include <array>
+
+#include "TesselCore/CatGrid.hpp"
+#include "TesselCore/CatProfile.hpp"
+#include "TesselCore/DogPalette.hpp"
+
+namespace tessel {
+
+// The colours of one cat and the colour of every painted cell of its grids.
+class CatPalette {
+public:
+    // One coat colour with its variants: shaded below and on far limbs, lit along upper edges,
+    // and the colour of long-fur tufts.
+    struct Tone {
+        PixelColor c, shade, light, ruff;
+    };
+
+    explicit CatPalette(const CatProfile& profile);
+
+    // The colour of the cell at (x, y), which lies inside the grid and is not empty: from its ink,
+    // else from its part, tone and the parts of its four neighbours.
+    PixelColor color(const CatGrid& grid, int x, int y) const;
+
+    // The outline colour where it only borders the food bowl.
+    static PixelColor propLine();
+
+    std::array<Tone, 3> tones;  // base, sec, acc
+    PixelColor outline, line, pink, iris, nose;
+
+private:
+    static bool isOpen(CatPart part) { return part == CatPart::none || part == CatPart::outline || part == CatPart::fx; }
+
+    std::array<PixelColor, 20> inks_;  // by CatInk; ruff is the cell's tone's
+};
+
+// Inline: it runs for every covered pixel of every frame.
+inline PixelColor CatPalette::color(const CatGrid& grid, int x, int y) const {
+    const CatCell cell = grid.at(x, y);
+    const Tone& tone = tones[static_cast<std::size_t>(cell.tone)];
+    if (cell.ink == CatInk::ruff) return tone.ruff;
+    if (cell.ink != CatInk::none) return inks_[static_cast<std::size_t>(cell.ink)];
+
+    // A neighbour outside the grid reads as none.
+    const CatPart above = grid.at(x, y - 1).part;
+    if (cell.part == CatPart::outline) {
+        const CatPart around[] = {grid.at(x - 1, y).part, grid.at(x + 1, y).part, above, grid.at(x, y + 1).part};
+        bool prop = false;
+        for (CatPart part : around) {
+            if (isFigure(part)) return outline;
+            prop = prop || part == CatPart::prop;
+        }
+        return prop ? propLine() : outline;
+    }
+    if (cell.part == CatPart::farLeg || cell.part == CatPart::farEar) return tone.shade;
+    // Lit along every upper edge; the bowl above counts as covering.
+    if (isOpen(above)) return tone.light;
+    if (cell.part == CatPart::body && isOpen(grid.at(x, y + 1).part)) return tone.shade;
+    return tone.c;
+}
+
+}  // namespace tessel
