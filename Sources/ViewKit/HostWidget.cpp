@@ -1,0 +1,173 @@
+#include "ViewKit/HostWidget.hpp"
+
+#include "ViewKit/HostAccessible.hpp"
+
+#include <cmath>
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QToolTip>
+#include <QWheelEvent>
+
+namespace viewkit {
+namespace {
+
+QPalette editorPalette(const Environment& env, const QPalette& base) {
+    QPalette p = base;
+    p.setColor(QPalette::Base, Qt::transparent);
+    p.setColor(QPalette::Window, Qt::transparent);
+    p.setColor(QPalette::Text, env.foreground.resolve(env));
+    p.setColor(QPalette::PlaceholderText, Color::secondary.resolve(env));
+    p.setColor(QPalette::Highlight, Color::accent.opacity(0.35).resolve(env));
+    return p;
+}
+
+QString textOf(QWidget* widget) {
+    if (auto* line = qobject_cast<QLineEdit*>(widget)) return line->text();
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) return plain->toPlainText();
+    return {};
+}
+
+}  // namespace
+
+HostWidget::HostWidget(std::function<View()> body, Environment environment, platform::MainQueue* queue,
+                       QWidget* parent)
+    : QWidget(parent), host_(std::move(body), std::move(environment), queue) {
+    HostAccessible::install();
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    host_.setScreenServices(this);
+    repaint_ = host_.needsDisplay.connect([this] { update(); });
+}
+
+HostWidget::~HostWidget() { host_.setScreenServices(nullptr); }
+
+QWidget* HostWidget::editor(std::string_view explicitId) {
+    host_.root();  // editors are placed when the tree is laid out
+    // The field is the view the id names, or a view inside it.
+    const std::string identity = "#" + std::string(explicitId);
+    for (const auto& [key, editor] : editors_) {
+        if (key == identity || key.starts_with(identity + "/")) return editor.widget;
+    }
+    return nullptr;
+}
+
+QSize HostWidget::sizeHint() const {
+    const QSizeF s = const_cast<ViewHost&>(host_).fittingSize();
+    return {int(std::ceil(s.width())), int(std::ceil(s.height()))};
+}
+
+void HostWidget::placeEditors(const std::vector<EditorSpec>& specs) {
+    std::map<std::string, Editor, std::less<>> kept;
+    const Environment& env = host_.environment();
+    for (const EditorSpec& spec : specs) {
+        Editor editor;
+        if (auto it = editors_.find(spec.identity); it != editors_.end()) {
+            editor = it->second;
+            editors_.erase(it);
+        }
+        const QString text = QString::fromStdString(spec.get());
+        if (!editor.widget) {
+            if (spec.multiline) {
+                auto* plain = new QPlainTextEdit(this);
+                plain->setFrameShape(QFrame::NoFrame);
+                plain->setPlainText(text);
+                QObject::connect(plain, &QPlainTextEdit::textChanged, plain, [this, plain, id = spec.identity] {
+                    if (auto e = editors_.find(id); e != editors_.end() && e->second.set) {
+                        e->second.set(plain->toPlainText().toStdString());
+                        host_.invalidate();
+                    }
+                });
+                editor.widget = plain;
+            } else {
+                auto* line = new QLineEdit(this);
+                line->setFrame(false);
+                line->setText(text);
+                QObject::connect(line, &QLineEdit::textEdited, line, [this, id = spec.identity](const QString& t) {
+                    if (auto e = editors_.find(id); e != editors_.end() && e->second.set) {
+                        e->second.set(t.toStdString());
+                        host_.invalidate();
+                    }
+                });
+                editor.widget = line;
+            }
+            editor.widget->show();
+        } else if (!editor.widget->hasFocus() && textOf(editor.widget) != text) {
+            // The model changed the text while the user was elsewhere.
+            if (auto* line = qobject_cast<QLineEdit*>(editor.widget)) line->setText(text);
+            if (auto* plain = qobject_cast<QPlainTextEdit*>(editor.widget)) plain->setPlainText(text);
+        }
+        if (auto* line = qobject_cast<QLineEdit*>(editor.widget)) {
+            line->setPlaceholderText(QString::fromStdString(spec.placeholder));
+        }
+        editor.set = spec.set;
+        editor.widget->setFont(spec.font.qfont());
+        editor.widget->setPalette(editorPalette(env, palette()));
+        editor.widget->setEnabled(spec.enabled);
+        editor.widget->setGeometry(spec.frame.adjusted(5, 2, -5, -2).toAlignedRect());
+        kept.emplace(spec.identity, editor);
+    }
+    for (auto& [identity, gone] : editors_) gone.widget->deleteLater();
+    editors_ = std::move(kept);
+}
+
+void HostWidget::showMenu(const std::vector<MenuItem>& items, const QRectF& below) {
+    QMenu menu(this);
+    for (const MenuItem& item : items) {
+        QAction* action = menu.addAction(QString::fromStdString(item.title));
+        action->setCheckable(true);
+        action->setChecked(item.checked);
+        QObject::connect(action, &QAction::triggered, &menu, [this, run = item.action] {
+            run();
+            host_.invalidate();
+        });
+    }
+    menu.exec(mapToGlobal(below.bottomLeft().toPoint()));
+}
+
+bool HostWidget::event(QEvent* e) {
+    if (e->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(e);
+        const std::string text = host_.helpAt(help->pos());
+        if (text.empty()) QToolTip::hideText();
+        else QToolTip::showText(help->globalPos(), QString::fromStdString(text), this);
+        return true;
+    }
+    return QWidget::event(e);
+}
+
+void HostWidget::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    host_.paint(painter);
+}
+
+void HostWidget::resizeEvent(QResizeEvent*) {
+    host_.setSize(size());
+    host_.root();  // lays out now, so editors follow their fields
+}
+void HostWidget::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) host_.pointerDown(e->position());
+}
+void HostWidget::mouseMoveEvent(QMouseEvent* e) { host_.pointerMove(e->position()); }
+void HostWidget::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) host_.pointerUp(e->position());
+}
+void HostWidget::leaveEvent(QEvent*) { host_.pointerMove({-1, -1}); }
+void HostWidget::wheelEvent(QWheelEvent* e) {
+    // Pixel deltas from touchpads; otherwise 120 units a notch, 40 points a notch.
+    const QPointF delta = !e->pixelDelta().isNull() ? QPointF(e->pixelDelta()) : QPointF(e->angleDelta()) / 3.0;
+    if (!host_.wheel(e->position(), delta)) e->ignore();
+}
+void HostWidget::keyPressEvent(QKeyEvent* e) {
+    const bool handled = (e->key() == Qt::Key_Escape && host_.key(Key::escape)) ||
+                         ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && host_.key(Key::enter)) ||
+                         (e->key() == Qt::Key_Space && host_.key(Key::space));
+    if (!handled) QWidget::keyPressEvent(e);
+}
+
+}  // namespace viewkit

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include <QWidget>
+
+#include "Platform/MainQueue.hpp"
+#include "Platform/Signal.hpp"
+#include "ViewKit/ViewHost.hpp"
+
+namespace viewkit {
+
+// A Qt widget that shows a view tree: it paints the host, routes clicks, the wheel and keys to
+// it, and places real Qt editors over text fields and pop-up menus under menu pickers.
+class HostWidget : public QWidget, public ScreenServices {
+    Q_OBJECT
+
+public:
+    HostWidget(std::function<View()> body, Environment environment, platform::MainQueue* queue,
+               QWidget* parent = nullptr);
+    ~HostWidget() override;
+
+    ViewHost& host() { return host_; }
+    // The editor over the text field with this explicit id, if there is one.
+    QWidget* editor(std::string_view explicitId);
+    QSize sizeHint() const override;
+
+    void placeEditors(const std::vector<EditorSpec>& editors) override;
+    void showMenu(const std::vector<MenuItem>& items, const QRectF& below) override;
+
+protected:
+    bool event(QEvent*) override;
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    void leaveEvent(QEvent*) override;
+    void wheelEvent(QWheelEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+
+private:
+    struct Editor {
+        QWidget* widget = nullptr;
+        std::function<void(std::string)> set;
+    };
+    ViewHost host_;
+    std::map<std::string, Editor, std::less<>> editors_;
+    platform::Subscription repaint_;
+};
+
+}  // namespace viewkit

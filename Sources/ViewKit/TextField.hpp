@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "ViewKit/Binding.hpp"
+#include "ViewKit/View.hpp"
+
+namespace viewkit {
+
+// One line of text entry. On screen a real editor sits over it (keyed by the field's identity,
+// so its text and focus survive rebuilds); off screen it draws its text or placeholder.
+View TextField(std::string_view placeholder, Binding<std::string> text);
+// Several lines of text entry; it takes the space it is offered.
+View TextEditor(Binding<std::string> text);
+
+}  // namespace viewkit

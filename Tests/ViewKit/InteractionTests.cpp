@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+#include "Platform/ManualQueue.hpp"
+#include "Platform/Published.hpp"
+#include "TestApp.hpp"
+#include "ViewKit/Button.hpp"
+#include "ViewKit/HostWidget.hpp"
+#include "ViewKit/ScrollView.hpp"
+#include "ViewKit/ScrollViewReader.hpp"
+#include "ViewKit/Shape.hpp"
+#include "ViewKit/Stack.hpp"
+#include "ViewKit/Symbol.hpp"
+#include "ViewKit/Text.hpp"
+#include "ViewKit/TextField.hpp"
+#include "ViewKit/Toggle.hpp"
+
+using namespace viewkit;
+
+namespace {
+
+void click(QWidget& widget, QPointF at) {
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, widget.mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&widget, &event);
+    }
+}
+
+void type(QWidget& target, const QString& text) {
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(&target, &press);
+    }
+}
+
+}  // namespace
+
+TEST(Interaction, AClickRunsTheButtonUnderThePointerOnly) {
+    test::app();
+    std::vector<std::string> clicked;
+    auto button = [&](const char* name) {
+        return Button(Rectangle().fill(Color::blue).frame(60, 30), [&clicked, name] { clicked.push_back(name); },
+                      ButtonStyles::plain)
+            .id(name);
+    };
+    HostWidget widget([&] { return HStack(10, {button("left"), button("right")}); }, {}, nullptr);
+    widget.resize(200, 50);
+    const QRectF right = widget.host().find("right")->frame;
+    click(widget, right.center());
+    EXPECT_EQ(clicked, std::vector<std::string>{"right"});
+    click(widget, right.topLeft() - QPointF(5, 0));  // the gap between the buttons
+    EXPECT_EQ(clicked.size(), 1u);
+
+    // A press that leaves the button before release does nothing.
+    QMouseEvent down(QEvent::MouseButtonPress, right.center(), right.center(), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(199, 49), QPointF(199, 49), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&widget, &down);
+    QCoreApplication::sendEvent(&widget, &up);
+    EXPECT_EQ(clicked.size(), 1u);
+}
+
+TEST(Interaction, EscapeRunsTheButtonWithTheCancelShortcut) {
+    test::app();
+    int backs = 0;
+    HostWidget widget([&] {
+        return VStack(8, {Button("뒤로", [&] { ++backs; }).keyboardShortcut(Key::escape), Text("본문")});
+    }, {}, nullptr);
+    widget.resize(200, 100);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&widget, &escape);
+    EXPECT_EQ(backs, 1);
+}
+
+TEST(Interaction, ATextFieldKeepsItsEditorTextAndFocusAcrossRebuilds) {
+    test::app();
+    platform::ManualQueue queue;
+    platform::Published<bool> banner(false);
+    std::string name;
+    HostWidget widget([&] {
+        return VStack(8, {when(banner.get(), Text("안내")), TextField("이름", Binding<std::string>::to(name)).id("name"),
+                          TextField("메모", Binding<std::string>::constant("")).frame(200, std::nullopt)});
+    }, {}, &queue);
+    widget.host().observe(banner.didChange);
+    widget.resize(300, 200);
+    widget.show();
+    QApplication::setActiveWindow(&widget);
+    auto* editor = qobject_cast<QLineEdit*>(widget.editor("name"));
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    ASSERT_TRUE(editor->hasFocus());
+    type(*editor, "마를로");
+    EXPECT_EQ(name, "마를로");
+    const QRect before = editor->geometry();
+
+    banner.set(true);  // the tree changes shape above the field
+    queue.runPending();
+    EXPECT_EQ(widget.editor("name"), editor);
+    EXPECT_EQ(editor->text(), QString::fromUtf8("마를로"));
+    EXPECT_TRUE(editor->hasFocus());
+    EXPECT_GT(editor->geometry().top(), before.top());
+}
+
+TEST(Interaction, AToggleFlipsItsBindingAndTheWheelScrolls) {
+    test::app();
+    bool on = false;
+    HostWidget widget([&] {
+        return VStack(0, {Toggle("소리", Binding<bool>::to(on)).labelsHidden().id("switch"),
+                          ScrollView(Button(Rectangle().fill(Color::red).frame(100, 500), [] {}, ButtonStyles::plain).id("content")).id("scroll").frame(100, 100)});
+    }, {}, nullptr);
+    widget.resize(200, 200);
+    click(widget, widget.host().find("switch")->frame.center());
+    EXPECT_TRUE(on);
+
+    const QPointF inside = widget.host().find("scroll")->frame.center();
+    EXPECT_TRUE(widget.host().wheel(inside, {0, -120}));
+    auto offset = [&] { return widget.host().find("scroll")->frame.top() - widget.host().find("content")->frame.top(); };
+    EXPECT_EQ(offset(), 120);
+    EXPECT_TRUE(widget.host().wheel(inside, {0, -1000}));  // clamped at the end
+    EXPECT_EQ(offset(), 400);
+    widget.host().rebuild();  // the offset is control state
+    EXPECT_EQ(offset(), 400);
+    // Above the scroll view, beside the switch, where the scrolled-up content would be unclipped.
+    EXPECT_EQ(widget.host().hitTest(widget.host().find("scroll")->frame.topLeft() + QPointF(5, -5)), nullptr)
+        << "content scrolled out of view takes no clicks";
+}
+
+TEST(Interaction, AccessibilityTreeNamesTheControlsAndPressesButtons) {
+    test::app();
+    int backs = 0;
+    bool sound = false;
+    HostWidget widget([&] {
+        return VStack(8, {Button(HStack(4, {Symbol("chevron.left"), Text("뒤로")}), [&] { ++backs; }),
+                          Toggle("소리", Binding<bool>::to(sound)).labelsHidden(),
+                          HStack(12, {Symbol("cpu").accessibilityHidden(), Text("CPU: 12.5%"), Text("대기: 80.0%")})
+                              .accessibilityElement(),
+                          Text("안내 문구"),
+                          HStack(0, {Rectangle().frame(40, 10), Text("0.5")})
+                              .accessibilityElement(false)
+                              .accessibilityLabel("최근 1분 기록")
+                              .help("Macintosh HD")
+                              .id("chart")});
+    }, {}, nullptr);
+    widget.resize(300, 200);
+    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(&widget);
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->childCount(), 5);
+    struct Case { int index; const char* name; QAccessible::Role role; };
+    const Case cases[] = {{0, "chevron.left, 뒤로", QAccessible::Button},
+                          {1, "소리", QAccessible::Button},
+                          {2, "CPU: 12.5%, 대기: 80.0%", QAccessible::StaticText},
+                          {3, "안내 문구", QAccessible::StaticText},
+                          {4, "최근 1분 기록", QAccessible::StaticText}};
+    for (const auto& c : cases) {
+        QAccessibleInterface* item = root->child(c.index);
+        ASSERT_NE(item, nullptr) << c.index;
+        EXPECT_EQ(item->text(QAccessible::Name), QString::fromUtf8(c.name)) << c.index;
+        EXPECT_EQ(item->role(), c.role) << c.index;
+    }
+    EXPECT_EQ(root->child(1)->text(QAccessible::Value), "0");
+    root->child(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(backs, 1);
+    EXPECT_EQ(widget.host().helpAt(widget.host().find("chart")->frame.center()), "Macintosh HD");
+}
+
+TEST(Interaction, AnimationsMoveFromTheOldLayoutAndJumpWithReducedMotion) {
+    test::app();
+    for (bool reduced : {false, true}) {
+        platform::ManualQueue queue;
+        bool moved = false;
+        Environment environment;
+        environment.reduceMotion = reduced;
+        ViewHost host([&] {
+            return HStack(0, {Rectangle().frame(moved ? 100 : 0, 10), Rectangle().frame(10, 10).id("box")}).frame(200, 10, Alignment::leading);
+        }, environment, &queue);
+        host.setSize({200, 10});
+        host.rebuild();
+        // Where the box is drawn relative to its laid-out place: the shifts of its ancestors add up.
+        auto drawnShift = [&](const Element* e) {
+            double x = 0;
+            for (; e; e = e->parent()) x += host.animatedShift(*e).x();
+            return x;
+        };
+        const Element* box = host.find("box");
+        const double from = box->frame.left();
+        host.withAnimation(Animation::linear(1.0), [&] { moved = true; });
+        box = host.find("box");
+        const double to = box->frame.left();
+        ASSERT_EQ(to - from, 100) << "reduced " << reduced;
+        EXPECT_EQ(drawnShift(box), reduced ? 0 : -100) << "reduced " << reduced;
+        queue.advance(std::chrono::milliseconds(500));
+        EXPECT_NEAR(drawnShift(box), reduced ? 0 : -50, 1) << "reduced " << reduced;
+        queue.advance(std::chrono::milliseconds(600));
+        EXPECT_EQ(drawnShift(box), 0) << "reduced " << reduced;
+        EXPECT_FALSE(host.animating());
+    }
+}
+
+TEST(Interaction, OnAppearRunsOnceAndScrollsAViewToTheTop) {
+    test::app();
+    int appeared = 0;
+    bool shown = true;
+    ViewHost host([&] {
+        return ScrollViewReader([&](ScrollProxy proxy) {
+            return when(shown, ScrollView(VStack(0, ForEach(std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, [](int i) {
+                                                     return Rectangle().frame(50, 50).id("row" + std::to_string(i));
+                                                 })))
+                                   .id("scroll")
+                                   .frame(50, 100)
+                                   .onAppear([&, proxy] {
+                                       ++appeared;
+                                       proxy.scrollTo("row6");
+                                   }));
+        });
+    });
+    host.setSize({50, 100});
+    host.rebuild();
+    EXPECT_EQ(appeared, 1);
+    EXPECT_EQ(host.find("row6")->frame.top(), host.find("scroll")->frame.top());
+    host.rebuild();
+    EXPECT_EQ(appeared, 1) << "a rebuild is not a new appearance";
+    shown = false;
+    host.rebuild();
+    shown = true;
+    host.rebuild();
+    EXPECT_EQ(appeared, 2);
+    EXPECT_EQ(host.find("row6")->frame.top(), host.find("scroll")->frame.top()) << "scrolled again on coming back";
+    ScrollProxy(&host).scrollTo("no-such-row");  // changes nothing
+    EXPECT_EQ(host.find("row6")->frame.top(), host.find("scroll")->frame.top());
+}
