@@ -25,7 +25,8 @@ bool hasSetupExtension(const std::filesystem::path& path) {
 
 }  // namespace
 
-AppDelegate::AppDelegate(platform::MainQueue& queue, Hooks hooks) : queue_(queue), hooks_(std::move(hooks)) {}
+AppDelegate::AppDelegate(platform::MainQueue& queue, Hooks hooks)
+    : queue_(queue), hooks_(std::move(hooks)), monitor_(1.0, queue) {}
 
 void AppDelegate::applicationDidFinishLaunching() {
     if (hooks_.launch) hooks_.launch();

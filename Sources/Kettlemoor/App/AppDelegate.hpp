@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Kettlemoor/Metrics/SystemMonitor.hpp"
 #include "Platform/MainQueue.hpp"
 
 namespace kettlemoor {
@@ -33,6 +34,7 @@ public:
 private:
     platform::MainQueue& queue_;
     Hooks hooks_;
+    SystemMonitor monitor_;  // made with the delegate and never started: nothing here samples
 };
 
 }  // namespace kettlemoor

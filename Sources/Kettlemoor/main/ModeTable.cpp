@@ -1,5 +1,7 @@
 #include "Kettlemoor/main/ModeTable.hpp"
 
+#include "Kettlemoor/Metrics/MetricsCommands.hpp"
+
 namespace kettlemoor {
 
 bool Mode::wired() const {
@@ -17,8 +19,8 @@ bool Mode::wired() const {
 std::vector<Mode> modeTable() {
     using K = ModeKind;
     return {
-        {"--metrics-dump", K::report},
-        {"--speed-test", K::report},
+        {"--metrics-dump", K::report, {}, [](const Arguments&) { return runMetricsDump(); }},
+        {"--speed-test", K::report, {}, [](const Arguments&) { return runSpeedTest(); }},
         {"--check-update", K::check},
         {"--check-sponsors", K::check},
         {"--check-plugins", K::check},

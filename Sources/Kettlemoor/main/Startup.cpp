@@ -17,6 +17,8 @@
 #include "Kettlemoor/App/EditMenu.hpp"
 #include "Kettlemoor/App/HotspotPanel.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
+#include "Kettlemoor/Pet/PetModel.hpp"
+#include "Desktop/SleepWatcher.hpp"
 #include "Platform/FileSettingsStore.hpp"
 #include "Platform/qt/QtMainQueue.hpp"
 #include "Platform/qt/TerminationSignals.hpp"
@@ -32,11 +34,14 @@ char* qtArgv[] = {qtProgramName, nullptr};
 
 bool hasDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
 
-// The render modes draw off screen; with no display Qt must not try to open one.
+// The one-shot modes run on the main thread with the program's queue installed, but the event
+// loop is not run. The render modes draw off screen; with no display Qt must not try to open one.
 void makeHeadlessApplication() {
     if (QCoreApplication::instance()) return;
     if (!hasDisplay()) setenv("QT_QPA_PLATFORM", "offscreen", 0);
     new QApplication(qtArgc, qtArgv);
+    static platform::QtMainQueue queue;
+    platform::MainQueue::setShared(queue);
 }
 
 void writeFailure(std::ostream& err, const std::string& description) {
@@ -79,6 +84,11 @@ int runDesktopCompanion(const Arguments& arguments) {
     AppDelegate delegate(queue, {});
     const auto mainMenu = EditMenu::make();
     const platform::TerminationSignals termination([](int) { QCoreApplication::quit(); });
+    const auto saveState = [] {
+        PetModel::shared().flush();
+        platform::FileSettingsStore::flushAll();
+    };
+    const desktop::SleepWatcher sleepWatcher(saveState);
 
     delegate.applicationWillFinishLaunching();
     queue.post([&] {
@@ -87,7 +97,7 @@ int runDesktopCompanion(const Arguments& arguments) {
     });
     app.exec();
     delegate.applicationWillTerminate();
-    platform::FileSettingsStore::flushAll();
+    saveState();
     return 0;
 }
 
@@ -165,7 +175,9 @@ int startup(const Arguments& arguments, const std::vector<Mode>& table) {
     if (!mode) return runDesktopCompanion(arguments);
     switch (mode->kind) {
         case ModeKind::report:
-        case ModeKind::handOver: endProcess(mode->run(arguments));
+        case ModeKind::handOver:
+            makeHeadlessApplication();
+            endProcess(mode->run(arguments));
         case ModeKind::folder: endProcess(runFolderMode(*mode, arguments, std::cerr, makeHeadlessApplication));
         case ModeKind::screenshot:
             endProcess(runScreenshotMode(*mode, arguments, std::cerr, makeHeadlessApplication));
