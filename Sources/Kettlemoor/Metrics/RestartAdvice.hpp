@@ -13,6 +13,9 @@ struct RestartAdvice {
     static bool recommend(double uptime, std::uint64_t swapUsed, MemoryPressureLevel pressure);
     // "켜진 지 9일 · 스왑 3.2 GB · 재시동하면 메모리가 깔끔해져요"
     static std::string text(double uptime, std::uint64_t swapUsed);
+    // Asks the user in a dialog and, on confirmation, asks the desktop session to restart the
+    // machine. Main thread only; defined with the desktop code (App/RestartPrompt.cpp).
+    static void confirmAndRestart();
 };
 
 }  // namespace kettlemoor
