@@ -73,8 +73,8 @@ std::string volumeName(const std::string& root) {
 
 }  // namespace
 
-DiskSampler::DiskSampler(const platform::Clock& clock, Background runInBackground, std::string root)
-    : clock_(clock), runInBackground_(std::move(runInBackground)), root_(std::move(root)) {}
+DiskSampler::DiskSampler(Background runInBackground, std::string root)
+    : runInBackground_(std::move(runInBackground)), root_(std::move(root)) {}
 
 std::optional<DiskStats> DiskSampler::sample(double now) {
     std::optional<DiskStats> cached;
@@ -87,11 +87,13 @@ std::optional<DiskStats> DiskSampler::sample(double now) {
         cached = state_->cached;
     }
     if (startRead) {
-        runInBackground_([state = state_, root = root_, &clock = clock_] {
+        // The read may outlive this sampler, so it holds only the shared state. Its age counts
+        // from the moment it was asked for.
+        runInBackground_([state = state_, root = root_, now] {
             auto fresh = read(root);
             std::lock_guard lock(state->mutex);
             if (fresh) state->cached = std::move(fresh);
-            state->readAt = clock.now();
+            state->readAt = now;
             state->reading = false;
         });
     }

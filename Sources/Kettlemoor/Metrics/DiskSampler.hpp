@@ -7,7 +7,6 @@
 #include <string>
 
 #include "Kettlemoor/Models/DiskStats.hpp"
-#include "Platform/Clock.hpp"
 
 namespace kettlemoor {
 
@@ -19,10 +18,10 @@ public:
 
     // `root` is the file tree whose "/" is measured; runInBackground runs one read off the
     // caller's thread (the program passes its worker pool).
-    DiskSampler(const platform::Clock& clock, Background runInBackground, std::string root = "/");
+    explicit DiskSampler(Background runInBackground, std::string root = "/");
 
     // The last good reading (nothing until the first read has finished); starts a new read when
-    // the last one finished 30 seconds before `now` (wall time) or the clock went back.
+    // the last one was started 30 seconds before `now` (wall time) or the clock went back.
     std::optional<DiskStats> sample(double now);
 
     // One synchronous reading.
@@ -36,7 +35,6 @@ private:
         bool reading = false;
     };
 
-    const platform::Clock& clock_;
     Background runInBackground_;
     std::string root_;
     std::shared_ptr<State> state_ = std::make_shared<State>();

@@ -30,7 +30,7 @@ SystemMonitor::SystemMonitor(double interval, platform::MainQueue& queue, Metric
       root_(sources.root),
       interval_(validInterval(interval)),
       cpu_(queue.clock(), sources.root),
-      disk_(queue.clock(), std::move(sources.background), sources.root),
+      disk_(std::move(sources.background), sources.root),
       battery_(sources.root),
       network_(queue.clock(), std::max(5 * (std::isnan(interval) ? 0 : interval), 10.0), sources.root,
                std::move(sources.ipv4)),

@@ -1,5 +1,6 @@
 #include "Kettlemoor/main/ModeTable.hpp"
 
+#include "Kettlemoor/App/SetupExportCommand.hpp"
 #include "Kettlemoor/Metrics/MetricsCommands.hpp"
 
 namespace kettlemoor {
@@ -42,7 +43,7 @@ std::vector<Mode> modeTable() {
         {"--render-hotspot", K::screenshot, "qa.kettlemoor.hotspot"},
         {"--render-fortune", K::folder},
         {"--export-web-sprites", K::folder},
-        {"--export-setup", K::folder},
+        {"--export-setup", K::folder, {}, {}, [](const std::filesystem::path& folder) { exportSetupCommand(folder); }},
         {"--make-character", K::folder},
         {"--make-character-chatgpt", K::folder},
         {"--make-character-claude", K::folder},

@@ -16,6 +16,8 @@
 #include "Kettlemoor/App/DriftRules.hpp"
 #include "Kettlemoor/App/EditMenu.hpp"
 #include "Kettlemoor/App/HotspotPanel.hpp"
+#include "Kettlemoor/App/SetupFlow.hpp"
+#include "Kettlemoor/App/SetupHandOff.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Pet/PetModel.hpp"
 #include "Desktop/SleepWatcher.hpp"
@@ -60,10 +62,14 @@ int runCheckMode(const Mode& mode, const Arguments& arguments) {
     return app.exec();
 }
 
+// Files handed to the program by the file manager, as absolute paths (or URLs as given).
 std::vector<std::string> openedFiles(const Arguments& arguments) {
     std::vector<std::string> files;
     for (std::size_t i = 1; i < arguments.all().size(); ++i) {
-        if (!arguments.all()[i].starts_with("--")) files.push_back(arguments.all()[i]);
+        const std::string& argument = arguments.all()[i];
+        if (argument.starts_with("--")) continue;
+        const bool relativePath = !argument.starts_with("/") && argument.find("://") == std::string::npos;
+        files.push_back(relativePath ? std::filesystem::absolute(argument).string() : argument);
     }
     return files;
 }
@@ -78,10 +84,13 @@ int runDesktopCompanion(const Arguments& arguments) {
 
     QApplication app(qtArgc, qtArgv);
     QApplication::setQuitOnLastWindowClosed(false);
+    // A settings file opened while the program runs belongs to the running copy.
+    if (SetupHandOff::handToRunningInstance(openedFiles(arguments))) return 0;
     platform::QtMainQueue queue;
     platform::MainQueue::setShared(queue);
 
-    AppDelegate delegate(queue, {});
+    AppDelegate delegate(queue, {.launch = {}, .importSetupFile = SetupFlow::confirmAndImport});
+    SetupHandOff::listen([&delegate](const std::vector<std::string>& files) { delegate.open(files); });
     const auto mainMenu = EditMenu::make();
     const platform::TerminationSignals termination([](int) { QCoreApplication::quit(); });
     const auto saveState = [] {
@@ -96,6 +105,7 @@ int runDesktopCompanion(const Arguments& arguments) {
         delegate.open(openedFiles(arguments));
     });
     app.exec();
+    SetupHandOff::stopListening();
     delegate.applicationWillTerminate();
     saveState();
     return 0;

@@ -51,7 +51,7 @@ TEST(DiskSampler, ReadsInTheBackgroundOneAtATimeAndKeepsThirtySeconds) {
     FakeRoot root("proc-laptop");
     platform::ManualClock clock(1000);
     HeldWork background;
-    DiskSampler sampler(clock, background.executor(), root.path());
+    DiskSampler sampler(background.executor(), root.path());
 
     EXPECT_FALSE(sampler.sample(clock.now()));  // nothing read yet; one read started
     EXPECT_FALSE(sampler.sample(clock.now()));  // that read is still under way
@@ -75,7 +75,7 @@ TEST(DiskSampler, AFailedReadKeepsTheLastGoodValue) {
     HeldWork background;
     const std::string volume = root.path() + "/volume";
     root.makeFolder("volume");
-    DiskSampler sampler(clock, background.executor(), volume);
+    DiskSampler sampler(background.executor(), volume);
     sampler.sample(clock.now());
     background.runAll();
     const auto good = sampler.sample(clock.now());
