@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "TesselCore/CatRenderer.hpp"
+
 namespace kettlemoor {
 
 const std::vector<std::shared_ptr<const CatCharacter>>& CatCharacter::presets() {
@@ -13,6 +15,45 @@ const std::vector<std::shared_ptr<const CatCharacter>>& CatCharacter::presets() 
         return made;
     }();
     return cats;
+}
+
+SpriteImagePtr CatCharacter::image(const tessel::Frame& rgba) {
+    auto bitmap = tessel::RGBAImage::fromFrame(rgba, 34, 20, false);
+    std::vector<tessel::RGBAImage> reps;
+    if (bitmap) reps.push_back(std::move(*bitmap));
+    return SpriteImage::bitmaps(34, 20, std::move(reps));
+}
+
+const CatCharacter::Art& CatCharacter::art() const {
+    if (!art_) {
+        const auto painted = tessel::CatRenderer::render(profile_);
+        Art made;
+        for (const auto& pose : painted.poses) {
+            SpriteFrames frames;
+            for (const auto& frame : pose) frames.push_back(image(frame));
+            made.poses.push_back(std::move(frames));
+        }
+        for (const auto& [extra, list] : painted.extras) {
+            SpriteFrames frames;
+            for (const auto& frame : list) frames.push_back(image(frame));
+            made.extras.emplace(extra, std::move(frames));
+        }
+        art_ = std::move(made);
+    }
+    return *art_;
+}
+
+SpriteFrames CatCharacter::frames(tessel::DogPose pose) const {
+    const auto& poses = art().poses;
+    const auto index = static_cast<std::size_t>(tessel::rawValue(pose));
+    return index < poses.size() ? poses[index] : SpriteFrames{};
+}
+
+std::optional<SpriteFrames> CatCharacter::frames(tessel::ExtraMotion extra) const {
+    const auto& extras = art().extras;
+    const auto found = extras.find(extra);
+    if (found == extras.end()) return std::nullopt;
+    return found->second;
 }
 
 const std::vector<AnimatedCharacterPtr>& CatCatalog::all() {

@@ -24,6 +24,10 @@ std::optional<std::string> CustomCharacter::canonicalID(std::string_view text) {
     return canonical;
 }
 
+// Drawing a character in its other look needs its input pictures again, which the store does not
+// keep yet, so every character is shown in the look it was made in.
+CustomCharacter CustomCharacter::styled(RenderStyle, const CustomCharacterStore&) const { return *this; }
+
 CustomCharacterStore& CustomCharacterStore::shared() {
     static CustomCharacterStore store;
     return store;

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "Kettlemoor/Sprite/OriginalCharacterSet2.hpp"
+
 namespace kettlemoor {
 namespace {
 
 std::vector<AnimatedCharacterPtr>& originals() {
-    static std::vector<AnimatedCharacterPtr> list;
+    static std::vector<AnimatedCharacterPtr> list(OriginalCharacterSet2::all().begin(),
+                                                  OriginalCharacterSet2::all().end());
     return list;
 }
 

@@ -27,6 +27,8 @@ struct PetCatalog {
     static const std::vector<PetItem>& all();
     // What a new pet owns.
     static const std::set<std::string>& starterItems();
+    // The items of one kind, in catalogue order.
+    static std::vector<PetItem> items(PetItem::Kind kind);
     // The first item with that id, or null.
     static const PetItem* item(std::string_view id);
 };

@@ -1,5 +1,6 @@
 #include "Kettlemoor/main/ModeTable.hpp"
 
+#include "Kettlemoor/App/LoginItem.hpp"
 #include "Kettlemoor/App/SetupExportCommand.hpp"
 #include "Kettlemoor/Metrics/MetricsCommands.hpp"
 
@@ -26,7 +27,7 @@ std::vector<Mode> modeTable() {
         {"--check-sponsors", K::check},
         {"--check-plugins", K::check},
         {"--check-season", K::check},
-        {"--enable-login-item", K::report},
+        {"--enable-login-item", K::report, {}, [](const Arguments&) { return runEnableLoginItem(); }},
         {"--cleaner-dry-run", K::report},
         {"--security-scan", K::report},
         {"--assistant-ask", K::handOver},

@@ -1,0 +1,195 @@
+#include "Desktop/OverlayWindow.hpp"
+
+#include <cmath>
+#include <cstdlib>
+
+#include <xcb/shape.h>
+
+#include "Desktop/Screens.hpp"
+#include "Desktop/X11.hpp"
+
+namespace desktop {
+namespace {
+
+Qt::WindowFlags flagsFor(OverlayWindow::Layer layer) {
+    Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint;
+    flags |= layer == OverlayWindow::Layer::aboveWindows ? Qt::WindowStaysOnTopHint : Qt::WindowStaysOnBottomHint;
+    return flags;
+}
+
+// The window and the frames a window manager put around it, up to the root. A frame that is
+// larger than the window (one with a title bar) is left alone: its decorations take the clicks.
+std::vector<xcb_window_t> windowAndFrames(xcb_connection_t* c, xcb_window_t window) {
+    std::vector<xcb_window_t> chain{window};
+    xcb_get_geometry_reply_t* own = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
+    if (!own) return chain;
+    const auto width = own->width, height = own->height;
+    std::free(own);
+    const xcb_window_t root = x11::root();
+    for (xcb_window_t w = window;;) {
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr);
+        if (!tree) break;
+        const xcb_window_t parent = tree->parent;
+        std::free(tree);
+        if (parent == XCB_WINDOW_NONE || parent == root) break;
+        xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, parent), nullptr);
+        const bool sameSize = g && g->width == width && g->height == height;
+        std::free(g);
+        if (!sameSize) break;
+        chain.push_back(parent);
+        w = parent;
+    }
+    return chain;
+}
+
+}  // namespace
+
+OverlayWindow::OverlayWindow(Layer layer, QWidget* parent) : QWidget(parent, flagsFor(layer)), layer_(layer) {
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+    setMouseTracking(true);
+}
+
+void OverlayWindow::setLayer(Layer layer) {
+    if (layer == layer_) return;
+    layer_ = layer;
+    const bool shown = isVisible();
+    setWindowFlags(flagsFor(layer));  // recreates the native window, which loses its shapes
+    if (shown) showWithoutActivating();
+    applyInputShape();
+}
+
+void OverlayWindow::setFrame(const Rect& global) {
+    if (framed_ && global == frame_) return;
+    framed_ = true;
+    frame_ = global;
+    const Rect d = Screens::shared().space().toDesktop(global);
+    setGeometry(QRect(int(std::lround(d.x)), int(std::lround(d.y)), std::max(1, int(std::lround(d.width))),
+                      std::max(1, int(std::lround(d.height)))));
+}
+
+void OverlayWindow::showWithoutActivating() {
+    winId();  // the native window must exist before its states and shapes are set
+    applyWindowStates();
+    applyInputShape();
+    show();
+}
+
+void OverlayWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    applyWindowStates();
+}
+
+void OverlayWindow::applyWindowStates() {
+    xcb_ewmh_connection_t* hints = x11::ewmh();
+    if (!hints || !internalWinId()) return;
+    const auto window = static_cast<xcb_window_t>(internalWinId());
+    xcb_atom_t wanted[] = {hints->_NET_WM_STATE_STICKY, hints->_NET_WM_STATE_SKIP_TASKBAR,
+                           hints->_NET_WM_STATE_SKIP_PAGER};
+    if (isVisible()) {
+        // A mapped window asks the window manager; an unmapped one carries the property.
+        for (xcb_atom_t state : wanted)
+            xcb_ewmh_request_change_wm_state(hints, 0, window, XCB_EWMH_WM_STATE_ADD, state, XCB_ATOM_NONE,
+                                             XCB_EWMH_CLIENT_SOURCE_TYPE_NORMAL);
+        xcb_ewmh_request_change_wm_desktop(hints, 0, window, 0xFFFFFFFF, XCB_EWMH_CLIENT_SOURCE_TYPE_NORMAL);
+    } else {
+        xcb_ewmh_set_wm_state(hints, window, 3, wanted);
+        xcb_ewmh_set_wm_desktop(hints, window, 0xFFFFFFFF);
+    }
+    xcb_flush(hints->connection);
+}
+
+void OverlayWindow::raiseInLayer() {
+    xcb_connection_t* c = x11::connection();
+    if (!c || !internalWinId()) {
+        raise();
+        return;
+    }
+    const std::uint32_t mode = XCB_STACK_MODE_ABOVE;
+    xcb_configure_window(c, static_cast<xcb_window_t>(internalWinId()), XCB_CONFIG_WINDOW_STACK_MODE, &mode);
+    xcb_flush(c);
+}
+
+void OverlayWindow::stackAbove(WId sibling) {
+    xcb_connection_t* c = x11::connection();
+    if (!c || !internalWinId()) return;
+    const std::uint32_t values[] = {static_cast<std::uint32_t>(sibling), XCB_STACK_MODE_ABOVE};
+    xcb_configure_window(c, static_cast<xcb_window_t>(internalWinId()),
+                         XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
+    xcb_flush(c);
+}
+
+void OverlayWindow::setInputRegion(const QRegion& local) {
+    if (local == input_) return;
+    input_ = local;
+    applyInputShape();
+}
+
+void OverlayWindow::setInputRects(const std::vector<Rect>& content) {
+    const double h = frame_.height;
+    QRegion region;
+    for (const Rect& r : content) {
+        if (r.isEmpty()) continue;
+        // Whole pixels that the rectangle touches, flipped to a top-left origin.
+        const int left = int(std::floor(r.minX())), right = int(std::ceil(r.maxX()));
+        const int top = int(std::floor(h - r.maxY())), bottom = int(std::ceil(h - r.minY()));
+        region += QRect(left, top, right - left, bottom - top);
+    }
+    setInputRegion(region);
+}
+
+void OverlayWindow::setInputEverywhere() { setInputRegion(QRegion(0, 0, 1 << 15, 1 << 15)); }
+
+void OverlayWindow::applyInputShape() {
+    xcb_connection_t* c = x11::connection();
+    if (!c || !internalWinId()) return;
+    const double k = Screens::shared().space().pixelRatio();
+    std::vector<xcb_rectangle_t> rects;
+    for (const QRect& r : input_) {
+        auto px = [k](int v) { return static_cast<std::int16_t>(std::lround(v * k)); };
+        auto len = [k](int v) { return static_cast<std::uint16_t>(std::lround(v * k)); };
+        rects.push_back({px(r.x()), px(r.y()), len(r.width()), len(r.height())});
+    }
+    const auto window = static_cast<xcb_window_t>(internalWinId());
+    for (xcb_window_t w : windowAndFrames(c, window))
+        xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED, w, 0, 0,
+                             static_cast<std::uint32_t>(rects.size()), rects.data());
+    xcb_flush(c);
+}
+
+bool OverlayWindow::nativeEvent(const QByteArray& type, void* message, qintptr* result) {
+    if (type == "xcb_generic_event_t") {
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        // Once the window manager has put its frame around the window and mapped it, the frame
+        // gets the same input shape.
+        const auto kind = event->response_type & 0x7F;
+        if (kind == XCB_REPARENT_NOTIFY || kind == XCB_MAP_NOTIFY)
+            QMetaObject::invokeMethod(this, [this] { applyInputShape(); }, Qt::QueuedConnection);
+    }
+    return QWidget::nativeEvent(type, message, result);
+}
+
+void OverlayWindow::setPaintedShape(const QRegion& local) {
+    if (compositing()) {
+        if (!mask().isEmpty()) clearMask();
+    } else if (mask() != local) {
+        setMask(local);
+    }
+    // Qt's bounding mask also cuts the input shape; ours is set again after it.
+    applyInputShape();
+}
+
+bool OverlayWindow::compositing() {
+    xcb_connection_t* c = x11::connection();
+    if (!c) return false;
+    const xcb_atom_t selection = x11::atom("_NET_WM_CM_S0");
+    if (selection == XCB_ATOM_NONE) return false;
+    xcb_get_selection_owner_reply_t* reply = xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr);
+    const bool owned = reply && reply->owner != XCB_WINDOW_NONE;
+    std::free(reply);
+    return owned;
+}
+
+}  // namespace desktop

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QRegion>
+#include <QWidget>
+
+#include "Desktop/Geometry.hpp"
+
+namespace desktop {
+
+// A borderless desktop window that never takes the focus, shows on every workspace, stays out of
+// the taskbar and pager, and is shown without activating the program. Characters float above
+// normal windows; the rug lies just above the desktop, below them. Its frame is in global points.
+// Clicks reach it only inside its input region; everywhere else they pass to what lies below.
+class OverlayWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    enum class Layer { aboveWindows, aboveDesktop };
+
+    explicit OverlayWindow(Layer layer, QWidget* parent = nullptr);
+
+    Layer layer() const { return layer_; }
+    void setLayer(Layer layer);
+
+    // Moves and resizes only when the frame differs from the current one.
+    void setFrame(const Rect& global);
+    Rect frame() const { return frame_; }
+
+    // Shows the window without activating it and marks it sticky and out of taskbar and pager.
+    void showWithoutActivating();
+    // Puts the window on top of its layer, or directly above another window (an X11 window id).
+    void raiseInLayer();
+    void stackAbove(WId sibling);
+
+    // The area that takes the pointer, in the window's own Qt pixels (origin top left).
+    void setInputRegion(const QRegion& local);
+    // The same from rectangles in content points with the origin at the bottom left.
+    void setInputRects(const std::vector<Rect>& content);
+    void setInputEverywhere();
+    const QRegion& inputRegion() const { return input_; }
+
+    // Without a compositing manager transparent pixels show black, so painted windows cut their
+    // visible outline with this shape instead; with one, the shape is cleared and alpha is used.
+    void setPaintedShape(const QRegion& local);
+
+    // Whether a compositing manager runs now (someone owns _NET_WM_CM_S0).
+    static bool compositing();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool nativeEvent(const QByteArray& type, void* message, qintptr* result) override;
+
+private:
+    void applyInputShape();
+    void applyWindowStates();
+
+    Layer layer_;
+    Rect frame_{0, 0, 0, 0};
+    bool framed_ = false;
+    QRegion input_;
+};
+
+}  // namespace desktop

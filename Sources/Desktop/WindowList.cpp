@@ -1,0 +1,116 @@
+#include "Desktop/WindowList.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "Desktop/Screens.hpp"
+#include "Desktop/X11.hpp"
+
+namespace desktop::WindowList {
+namespace {
+
+std::vector<xcb_atom_t> atomsOf(xcb_window_t w, xcb_atom_t property) {
+    auto values = x11::cardinals(w, property, XCB_ATOM_ATOM);
+    return {values.begin(), values.end()};
+}
+
+bool has(const std::vector<xcb_atom_t>& list, xcb_atom_t a) { return std::find(list.begin(), list.end(), a) != list.end(); }
+
+// The layer a window lives in, or none for what the characters must not treat as a window.
+std::optional<int> layerOf(xcb_ewmh_connection_t* h, xcb_window_t w, const std::vector<xcb_atom_t>& states) {
+    const auto types = atomsOf(w, h->_NET_WM_WINDOW_TYPE);
+    for (xcb_atom_t t : {h->_NET_WM_WINDOW_TYPE_DESKTOP, h->_NET_WM_WINDOW_TYPE_DOCK,
+                         h->_NET_WM_WINDOW_TYPE_NOTIFICATION, h->_NET_WM_WINDOW_TYPE_SPLASH,
+                         h->_NET_WM_WINDOW_TYPE_TOOLTIP, h->_NET_WM_WINDOW_TYPE_DND}) {
+        if (has(types, t)) return std::nullopt;
+    }
+    return has(states, h->_NET_WM_STATE_ABOVE) ? 3 : 0;
+}
+
+std::optional<Rect> rootFrame(xcb_connection_t* c, xcb_window_t w) {
+    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
+    if (!g) return std::nullopt;
+    xcb_translate_coordinates_reply_t* t =
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w, x11::root(), 0, 0), nullptr);
+    std::optional<Rect> frame;
+    if (t) frame = Rect{double(t->dst_x), double(t->dst_y), double(g->width), double(g->height)};
+    std::free(g);
+    std::free(t);
+    if (!frame) return std::nullopt;
+    // Decorations the window manager draws belong to the window; the invisible shadow margins a
+    // client draws around itself do not.
+    const auto wm = x11::cardinals(w, x11::atom("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL);
+    if (wm.size() == 4) {
+        frame->x -= wm[0];
+        frame->y -= wm[2];
+        frame->width += wm[0] + wm[1];
+        frame->height += wm[2] + wm[3];
+    }
+    const auto gtk = x11::cardinals(w, x11::atom("_GTK_FRAME_EXTENTS"), XCB_ATOM_CARDINAL);
+    if (gtk.size() == 4) {
+        frame->x += gtk[0];
+        frame->y += gtk[2];
+        frame->width -= gtk[0] + gtk[1];
+        frame->height -= gtk[2] + gtk[3];
+    }
+    return frame;
+}
+
+}  // namespace
+
+std::vector<ListedWindow> onScreen() {
+    xcb_ewmh_connection_t* h = x11::ewmh();
+    if (!h) return {};
+    xcb_connection_t* c = h->connection;
+    xcb_ewmh_get_windows_reply_t stacking;
+    if (!xcb_ewmh_get_client_list_stacking_reply(h, xcb_ewmh_get_client_list_stacking(h, 0), &stacking, nullptr))
+        return {};
+    std::vector<xcb_window_t> bottomToTop(stacking.windows, stacking.windows + stacking.windows_len);
+    xcb_ewmh_get_windows_reply_wipe(&stacking);
+
+    std::uint32_t current = 0;
+    const bool knowsDesktop = xcb_ewmh_get_current_desktop_reply(h, xcb_ewmh_get_current_desktop(h, 0), &current, nullptr);
+    const double alphaScale = 1.0 / 0xFFFFFFFFu;
+    const ScreenSpace& space = Screens::shared().space();
+
+    std::vector<ListedWindow> windows;
+    for (auto it = bottomToTop.rbegin(); it != bottomToTop.rend(); ++it) {
+        const xcb_window_t w = *it;
+        xcb_get_window_attributes_reply_t* attributes =
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr);
+        const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(attributes);
+        if (!viewable) continue;
+        const auto states = atomsOf(w, h->_NET_WM_STATE);
+        if (has(states, h->_NET_WM_STATE_HIDDEN)) continue;
+        std::uint32_t desktop = 0;
+        if (knowsDesktop && xcb_ewmh_get_wm_desktop_reply(h, xcb_ewmh_get_wm_desktop(h, w), &desktop, nullptr) &&
+            desktop != current && desktop != 0xFFFFFFFF)
+            continue;
+        const auto layer = layerOf(h, w, states);
+        if (!layer) continue;
+        const auto frame = rootFrame(c, w);
+        if (!frame) continue;
+        ListedWindow listed{w, std::nullopt, *layer, space.globalFromRootPixels(*frame), 1};
+        std::uint32_t pid = 0;
+        if (xcb_ewmh_get_wm_pid_reply(h, xcb_ewmh_get_wm_pid(h, w), &pid, nullptr)) listed.pid = std::int32_t(pid);
+        const auto opacity = x11::cardinals(w, x11::atom("_NET_WM_WINDOW_OPACITY"), XCB_ATOM_CARDINAL);
+        if (opacity.size() == 1) listed.alpha = opacity[0] * alphaScale;
+        windows.push_back(listed);
+    }
+    return windows;
+}
+
+std::optional<std::int32_t> frontPID() {
+    xcb_ewmh_connection_t* h = x11::ewmh();
+    if (!h) return std::nullopt;
+    xcb_window_t active = XCB_WINDOW_NONE;
+    if (!xcb_ewmh_get_active_window_reply(h, xcb_ewmh_get_active_window(h, 0), &active, nullptr) ||
+        active == XCB_WINDOW_NONE)
+        return std::nullopt;
+    std::uint32_t pid = 0;
+    if (!xcb_ewmh_get_wm_pid_reply(h, xcb_ewmh_get_wm_pid(h, active), &pid, nullptr)) return std::nullopt;
+    return std::int32_t(pid);
+}
+
+}  // namespace desktop::WindowList

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "Desktop/Geometry.hpp"
+
+namespace desktop {
+
+// One window on screen, as the window manager lists it.
+struct ListedWindow {
+    std::uint32_t id = 0;
+    std::optional<std::int32_t> pid;  // absent when the window does not say
+    int layer = 0;                     // 0 for normal windows and dialogs, 3 for those kept above
+    Rect frame;                        // global points, with the window manager's decorations
+    double alpha = 1;
+    friend bool operator==(const ListedWindow&, const ListedWindow&) = default;
+};
+
+namespace WindowList {
+
+// The managed windows on the current workspace that are mapped and not minimised, front to back;
+// desktops, docks, panels and notifications are left out. Empty without X11.
+std::vector<ListedWindow> onScreen();
+
+// The process of the active window, when there is one and it says.
+std::optional<std::int32_t> frontPID();
+
+}  // namespace WindowList
+}  // namespace desktop

@@ -1,0 +1,62 @@
+#include "Desktop/X11.hpp"
+
+#include <cstdlib>
+#include <cstring>
+
+#include <QGuiApplication>
+
+namespace desktop::x11 {
+
+xcb_connection_t* connection() {
+    if (!qGuiApp) return nullptr;
+    auto* x = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x ? x->connection() : nullptr;
+}
+
+xcb_window_t root() {
+    xcb_connection_t* c = connection();
+    if (!c) return XCB_WINDOW_NONE;
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(setup);
+    return it.rem ? it.data->root : xcb_window_t(XCB_WINDOW_NONE);
+}
+
+xcb_ewmh_connection_t* ewmh() {
+    static xcb_ewmh_connection_t hints;
+    static const bool ready = [] {
+        xcb_connection_t* c = connection();
+        if (!c) return false;
+        std::memset(&hints, 0, sizeof hints);
+        xcb_intern_atom_cookie_t* cookies = xcb_ewmh_init_atoms(c, &hints);
+        return xcb_ewmh_init_atoms_replies(&hints, cookies, nullptr) != 0;
+    }();
+    return ready ? &hints : nullptr;
+}
+
+xcb_atom_t atom(const char* name) {
+    xcb_connection_t* c = connection();
+    if (!c) return XCB_ATOM_NONE;
+    auto cookie = xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
+    if (!reply) return XCB_ATOM_NONE;
+    const xcb_atom_t result = reply->atom;
+    std::free(reply);
+    return result;
+}
+
+std::vector<std::uint32_t> cardinals(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) {
+    xcb_connection_t* c = connection();
+    if (!c || property == XCB_ATOM_NONE) return {};
+    auto cookie = xcb_get_property(c, 0, window, property, type, 0, 4096);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
+    if (!reply) return {};
+    std::vector<std::uint32_t> values;
+    if (reply->format == 32) {
+        const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+        values.assign(data, data + xcb_get_property_value_length(reply) / 4);
+    }
+    std::free(reply);
+    return values;
+}
+
+}  // namespace desktop::x11

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "TesselCore/Localization.hpp"
+
+namespace kettlemoor {
+
+// Whether the program shows English dates and numbers: the user's first preferred language is
+// English and the program ships its English texts. Decided once per process.
+bool appIsEnglish();
+// "en_US" when appIsEnglish(), else "ko_KR"; for formatting what the user sees.
+const std::string& appLocale();
+
+namespace languageprobe {
+
+// The decision itself, for a first preferred language and the shipped resources.
+bool isEnglish(tessel::Language firstPreferred, const std::filesystem::path& resources);
+
+}  // namespace languageprobe
+
+}  // namespace kettlemoor

@@ -1,0 +1,73 @@
+// A real click panel over a real window: the panel must take a click on an opaque pixel of its
+// sprite and let a click on a clear pixel reach the window below. Prints one line per click it
+// sees ("panel ..." or "below ..."), the window list and whether the idle time is known, then
+// "ready" once both windows are up; it quits after 20 s.
+#include <cstdio>
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWidget>
+
+#include "Desktop/IdleTime.hpp"
+#include "Desktop/WindowList.hpp"
+#include "Kettlemoor/App/HotspotPanel.hpp"
+#include "Platform/qt/QtMainQueue.hpp"
+
+namespace {
+
+class Below : public QWidget {
+public:
+    Below() : QWidget(nullptr, Qt::FramelessWindowHint) {}
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override {
+        const QPoint p = e->globalPosition().toPoint();
+        std::printf("below %d %d\n", p.x(), p.y());
+        std::fflush(stdout);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    platform::QtMainQueue queue;
+    platform::MainQueue::setShared(queue);
+
+    Below below;
+    below.setGeometry(100, 100, 300, 300);
+    below.setStyleSheet(QStringLiteral("background: #3060a0"));
+    below.show();
+
+    // Two pixels, the left opaque and the right clear, stretched over 100 x 100 points.
+    QImage sprite(2, 1, QImage::Format_ARGB32);
+    sprite.setPixel(0, 0, qRgba(255, 255, 255, 255));
+    sprite.setPixel(1, 0, qRgba(0, 0, 0, 0));
+    kettlemoor::HotspotShape shape;
+    shape.hit = kettlemoor::AlphaHit::from(sprite);
+    shape.drawn = {0, 0, 100, 100};
+
+    kettlemoor::HotspotPanel panel;
+    panel.onMouse = [](const kettlemoor::HotspotPanel::MouseEvent& e) {
+        if (e.type != kettlemoor::HotspotPanel::MouseEvent::Type::leftDown) return;
+        std::printf("panel %.0f %.0f\n", e.location.x, e.location.y);
+        std::fflush(stdout);
+    };
+    // Its top left at (150, 150) of the desktop: global y counts up from the screen's bottom.
+    const double screenHeight = QGuiApplication::primaryScreen()->geometry().height();
+    QTimer::singleShot(500, [&] {
+        panel.place({150, screenHeight - 250, 100, 100}, shape, 3);
+        QTimer::singleShot(1000, [] {
+            // What the window manager lists, in global points, front to back.
+            for (const auto& w : desktop::WindowList::onScreen())
+                std::printf("window %.0f %.0f %.0f %.0f layer %d\n", w.frame.x, w.frame.y, w.frame.width, w.frame.height, w.layer);
+            std::printf("idle %s\n", desktop::idleSeconds() ? "known" : "unknown");
+            std::printf("ready\n");
+            std::fflush(stdout);
+        });
+    });
+    QTimer::singleShot(20000, &app, &QApplication::quit);
+    return app.exec();
+}
