@@ -3,6 +3,7 @@
 #include "Kettlemoor/App/LoginItem.hpp"
 #include "Kettlemoor/App/SetupExportCommand.hpp"
 #include "Kettlemoor/Metrics/MetricsCommands.hpp"
+#include "Kettlemoor/UI/HotkeysQA.hpp"
 
 namespace kettlemoor {
 
@@ -56,7 +57,7 @@ std::vector<Mode> modeTable() {
         {"--render-day", K::screenshot, "qa.kettlemoor.day"},
         {"--drift-dry-run", K::handOver},
         {"--drift-qa-terminate", K::handOver},
-        {"--render-hotkeys", K::screenshot, "qa.kettlemoor.hotkeys"},
+        {"--render-hotkeys", K::screenshot, "qa.kettlemoor.hotkeys", {}, HotkeysQA::renderHotkeys},
         {"--render-draw", K::screenshot, "qa.kettlemoor.draw"},
         {"--render-throw", K::screenshot, "qa.kettlemoor.throw"},
         {"--render-remote", K::screenshot, "qa.kettlemoor.remote"},

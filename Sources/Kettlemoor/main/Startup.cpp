@@ -20,6 +20,7 @@
 #include "Kettlemoor/App/SetupHandOff.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Pet/PetModel.hpp"
+#include "Kettlemoor/UI/SpeechBubbleWindow.hpp"
 #include "Desktop/SleepWatcher.hpp"
 #include "Platform/FileSettingsStore.hpp"
 #include "Platform/qt/QtMainQueue.hpp"
@@ -91,6 +92,7 @@ int runDesktopCompanion(const Arguments& arguments) {
 
     AppDelegate delegate(queue, {.launch = {}, .importSetupFile = SetupFlow::confirmAndImport});
     SetupHandOff::listen([&delegate](const std::vector<std::string>& files) { delegate.open(files); });
+    SpeechBubbleWindow::shared();  // every line said from now on reaches the screen
     const auto mainMenu = EditMenu::make();
     const platform::TerminationSignals termination([](int) { QCoreApplication::quit(); });
     const auto saveState = [] {

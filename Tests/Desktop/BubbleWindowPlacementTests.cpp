@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include "Desktop/BubbleWindowPlacement.hpp"
+
+using namespace desktop;
+
+namespace desktop {
+void PrintTo(const Vec2& p, std::ostream* out) { *out << "(" << p.x << ", " << p.y << ")"; }
+}  // namespace desktop
+
+namespace {
+// Two screens side by side; each visible frame leaves out a 30-point panel at its top.
+const std::vector<Screen> kScreens{
+    {{0, 0, 1440, 900}, {0, 0, 1440, 870}, 2},
+    {{1440, 100, 1920, 1080}, {1440, 100, 1920, 1050}, 1},
+};
+const Size kPanel{200, 80};
+}  // namespace
+
+TEST(BubbleWindowPlacement, AboveCentresOverThePointAndClampsToItsScreen) {
+    struct Case {
+        Point point;
+        double lift;
+        Point origin;
+        const char* what;
+    };
+    const Case cases[] = {
+        {{700, 400}, 10, {600, 406}, "in the middle"},
+        {{1430, 400}, 0, {1240, 396}, "near the right edge: x is maxX - width"},
+        {{5, 400}, 0, {0, 396}, "near the left edge"},
+        {{700, 860}, 0, {600, 790}, "near the top: under the panel"},
+        {{700, 0}, -20, {600, 0}, "below the bottom"},
+        {{3300, 500}, 0, {3160, 496}, "on the second screen, near its right edge"},
+        {{1500, 110}, 0, {1440, 106}, "on the second screen, near its left edge"},
+        {{-500, -500}, 0, {0, 0}, "on no screen: the first screen"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(BubbleWindowPlacement::above(c.point, kPanel, c.lift, kScreens), c.origin) << c.what;
+}
+
+TEST(BubbleWindowPlacement, BelowHangsUnderThePointOnItsScreen) {
+    EXPECT_EQ(BubbleWindowPlacement::below({700, 400}, kPanel, kScreens), (Point{600, 316}));
+    EXPECT_EQ(BubbleWindowPlacement::below({700, 50}, kPanel, kScreens), (Point{600, 0}));
+    EXPECT_EQ(BubbleWindowPlacement::below({3300, 500}, kPanel, kScreens), (Point{3160, 416}));
+}
+
+TEST(BubbleWindowPlacement, APanelLargerThanTheScreenSticksToTheTopRight) {
+    const Size huge{2000, 1000};
+    EXPECT_EQ(BubbleWindowPlacement::above({700, 400}, huge, 0, kScreens), (Point{-560, -130}));
+    EXPECT_EQ(BubbleWindowPlacement::above({700, 400}, kPanel, 0, {}), (Point{-200, -80})) << "no screen: a zero frame";
+}
+
+TEST(BubbleWindowPlacement, UnderIconHangsBelowTheIconOrBesideThePointer) {
+    struct Case {
+        std::optional<Rect> icon;
+        Point pointer;
+        Point origin;
+        const char* what;
+    };
+    const Case cases[] = {
+        {Rect{1000, 870, 24, 30}, {0, 0}, {912, 788}, "under the icon"},
+        {Rect{1400, 870, 24, 30}, {0, 0}, {1240, 788}, "an icon near the right edge"},
+        {std::nullopt, {500, 300}, {516, 310}, "16 right of and 10 above the pointer"},
+        {std::nullopt, {1200, 850}, {1216, 790}, "beside the pointer, clamped under the top panel"},
+        {std::nullopt, {2000, 500}, {2016, 510}, "the pointer on the second screen"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(BubbleWindowPlacement::underIcon(kPanel, c.icon, c.pointer, kScreens), c.origin) << c.what;
+    }
+}
