@@ -1,4 +1,5 @@
 #include "TesselCore/SafeFile.hpp"
+#include "TesselCore/FileDescriptor.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,19 +17,7 @@ FileError::FileError(Kind kind, std::string path, const std::string& message)
 
 namespace {
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
+using Descriptor = tessel::FileDescriptor;
 
 FileError openError(int error, const std::string& path) {
     switch (error) {

@@ -12,6 +12,7 @@
 
 #include "Kettlemoor/App/SetupStaged.hpp"
 #include "Platform/PropertyList.hpp"
+#include "TesselCore/FileDescriptor.hpp"
 
 namespace kettlemoor::SetupFile {
 namespace {
@@ -21,19 +22,7 @@ namespace fs = std::filesystem;
 constexpr mode_t folderMode = 0755;
 constexpr mode_t fileMode = 0644;
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
+using Descriptor = tessel::FileDescriptor;
 
 [[noreturn]] void throwErrno(const fs::path& path) {
     throw fs::filesystem_error("staging", path, std::error_code(errno, std::generic_category()));
