@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QImage>
 
+#include "Support/QtTestApp.hpp"
 #include "ViewKit/Shape.hpp"
 #include "ViewKit/Stack.hpp"
 
@@ -17,20 +18,10 @@ using namespace viewkit;
 
 namespace {
 
-void ensureApplication() {
-    if (QCoreApplication::instance()) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "KettlemoorTests";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: Qt must not be torn down by static destructors after its own.
-    new QApplication(argc, argv);
-}
-
 class Snapshot : public ::testing::Test {
 protected:
     void SetUp() override {
-        ensureApplication();
+        qtTestApp();
         folder_ = std::filesystem::temp_directory_path() /
                   ("snapshot-" + std::to_string(::getpid()) + "-" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());

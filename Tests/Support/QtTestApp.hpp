@@ -2,13 +2,16 @@
 
 #include <QApplication>
 
-// Tests that need widgets share one application object, made on first use, off screen.
+// Every test that needs widgets or fonts shares one application object, made on first use and off
+// screen unless QT_QPA_PLATFORM says otherwise. It is never destroyed: Qt must not be torn down by
+// static destructors after its own.
 inline QApplication& qtTestApp() {
-    static int argc = 1;
-    static char name[] = "KettlemoorTests";
-    static char* argv[] = {name, nullptr};
     static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) return existing;
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "tests";
+        static char* argv[] = {name, nullptr};
         return new QApplication(argc, argv);
     }();
     return *app;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 
+#include "Support/QtTestApp.hpp"
 #include "ViewKit/Node.hpp"
 #include "ViewKit/ViewHost.hpp"
 
@@ -16,15 +17,7 @@ inline void PrintTo(const QPointF& p, std::ostream* os) { *os << "(" << p.x() <<
 namespace viewkit::test {
 
 // One application for the whole test program, off screen unless told otherwise.
-inline QApplication& app() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "ViewKitTests";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: Qt must not be torn down by static destructors after its own.
-    static QApplication* application = new QApplication(argc, argv);
-    return *application;
-}
+inline QApplication& app() { return qtTestApp(); }
 
 // A host laid out at `size`; frames of elements with an explicit id are then in host points.
 struct Laid {
