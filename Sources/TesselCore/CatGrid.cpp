@@ -9,17 +9,6 @@ namespace tessel {
 CatGrid::CatGrid(int width, int height)
     : width_(width), height_(height), cells_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {}
 
-void CatGrid::set(int x, int y, CatCell cell) {
-    if (!contains(x, y)) return;
-    cells_[index(x, y)] = cell;
-    if (cell.part == CatPart::none) return;
-    if (used_.maxX < used_.minX) {
-        used_ = {x, x, y, y};
-        return;
-    }
-    used_ = {std::min(used_.minX, x), std::max(used_.maxX, x), std::min(used_.minY, y), std::max(used_.maxY, y)};
-}
-
 void CatGrid::drawOutline() {
     if (used_.maxX < used_.minX) return;
     // The outline can only reach one cell beyond the used box.
@@ -42,6 +31,7 @@ void CatGrid::drawOutline() {
             const std::size_t j = flag(x, y);
             if (solid[j - 1] | solid[j + 1] | solid[j - stride] | solid[j + stride]) {
                 cell = {CatPart::outline, CatTone::base, CatInk::none};
+                grow(shown_, x, y);
             }
         }
     }
@@ -49,6 +39,7 @@ void CatGrid::drawOutline() {
 }
 
 std::optional<Box> CatGrid::bounds() const {
+    if (shownExact_) return shown_.maxX < shown_.minX ? std::nullopt : std::optional<Box>(shown_);
     int minX = width_, maxX = -1, minY = -1, maxY = -1;
     for (int y = std::max(0, used_.minY); y <= std::min(height_ - 1, used_.maxY); ++y) {
         for (int x = std::max(0, used_.minX); x <= std::min(width_ - 1, used_.maxX); ++x) {
@@ -71,11 +62,19 @@ Frame CatGrid::rgba(const CatPalette& palette, int x0, int outWidth) const {
     const int firstJ = std::max({0, -x0, used_.minX - x0});
     const int endJ = std::min({outWidth, width_ - x0, used_.maxX + 1 - x0});
     for (int y = std::max(0, used_.minY); y <= std::min(height_ - 1, used_.maxY); ++y) {
+        const CatCell* row = &cells_[index(0, y)];
+        const CatCell* above = y > 0 ? row - width_ : nullptr;
+        const CatCell* below = y + 1 < height_ ? row + width_ : nullptr;
+        std::uint8_t* out = &frame[static_cast<std::size_t>(y) * columns * 4];
         for (int j = firstJ; j < endJ; ++j) {
             const int x = x0 + j;
-            if (cells_[index(x, y)].part == CatPart::none) continue;
-            const PixelColor color = palette.color(*this, x, y);
-            std::uint8_t* pixel = &frame[(static_cast<std::size_t>(y) * columns + static_cast<std::size_t>(j)) * 4];
+            const CatCell& cell = row[x];
+            if (cell.part == CatPart::none) continue;
+            const PixelColor color = palette.color(cell, above ? above[x].part : CatPart::none,
+                                                   below ? below[x].part : CatPart::none,
+                                                   x > 0 ? row[x - 1].part : CatPart::none,
+                                                   x + 1 < width_ ? row[x + 1].part : CatPart::none);
+            std::uint8_t* pixel = out + static_cast<std::size_t>(j) * 4;
             pixel[0] = color.r;
             pixel[1] = color.g;
             pixel[2] = color.b;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -49,7 +50,15 @@ public:
 
     // Outside the grid: the default cell; writes outside are ignored.
     CatCell at(int x, int y) const { return contains(x, y) ? cells_[index(x, y)] : CatCell{}; }
-    void set(int x, int y, CatCell cell);
+    void set(int x, int y, CatCell cell) {
+        if (!contains(x, y)) return;
+        CatCell& old = cells_[index(x, y)];
+        if (counts(old.part) && !counts(cell.part)) shownExact_ = false;
+        old = cell;
+        if (cell.part == CatPart::none) return;
+        grow(used_, x, y);
+        if (counts(cell.part)) grow(shown_, x, y);
+    }
     void put(int x, int y, CatPart part, CatTone tone, CatInk ink) { set(x, y, {part, tone, ink}); }
     bool isSolid(int x, int y) const { return tessel::isSolid(at(x, y).part); }
 
@@ -68,12 +77,24 @@ public:
 
 private:
     std::size_t index(int x, int y) const { return static_cast<std::size_t>(x + y * width_); }
+    // The cells that bounds() reports.
+    static bool counts(CatPart part) { return part != CatPart::none && part != CatPart::fx; }
+    static void grow(Box& box, int x, int y) {
+        if (box.maxX < box.minX) {
+            box = {x, x, y, y};
+            return;
+        }
+        box = {std::min(box.minX, x), std::max(box.maxX, x), std::min(box.minY, y), std::max(box.maxY, y)};
+    }
 
     int width_;
     int height_;
     std::vector<CatCell> cells_;
     // Every cell outside this box is empty, so the passes need not look beyond it.
     Box used_{0, -1, 0, -1};
+    // The box of the cells bounds() counts, exact until such a cell is cleared again.
+    Box shown_{0, -1, 0, -1};
+    bool shownExact_ = true;
 };
 
 }  // namespace tessel

@@ -22,6 +22,7 @@ public:
     // The colour of the cell at (x, y), which lies inside the grid and is not empty: from its ink,
     // else from its part, tone and the parts of its four neighbours.
     PixelColor color(const CatGrid& grid, int x, int y) const;
+    PixelColor color(const CatCell& cell, CatPart above, CatPart below, CatPart left, CatPart right) const;
 
     // The outline colour where it only borders the food bowl.
     static PixelColor propLine();
@@ -36,28 +37,27 @@ private:
 };
 
 // Inline: it runs for every covered pixel of every frame.
-inline PixelColor CatPalette::color(const CatGrid& grid, int x, int y) const {
-    const CatCell cell = grid.at(x, y);
+inline PixelColor CatPalette::color(const CatCell& cell, CatPart above, CatPart below, CatPart left, CatPart right) const {
     const Tone& tone = tones[static_cast<std::size_t>(cell.tone)];
     if (cell.ink == CatInk::ruff) return tone.ruff;
     if (cell.ink != CatInk::none) return inks_[static_cast<std::size_t>(cell.ink)];
 
-    // A neighbour outside the grid reads as none.
-    const CatPart above = grid.at(x, y - 1).part;
     if (cell.part == CatPart::outline) {
-        const CatPart around[] = {grid.at(x - 1, y).part, grid.at(x + 1, y).part, above, grid.at(x, y + 1).part};
-        bool prop = false;
-        for (CatPart part : around) {
-            if (isFigure(part)) return outline;
-            prop = prop || part == CatPart::prop;
-        }
+        if (isFigure(left) || isFigure(right) || isFigure(above) || isFigure(below)) return outline;
+        const bool prop = left == CatPart::prop || right == CatPart::prop || above == CatPart::prop || below == CatPart::prop;
         return prop ? propLine() : outline;
     }
     if (cell.part == CatPart::farLeg || cell.part == CatPart::farEar) return tone.shade;
     // Lit along every upper edge; the bowl above counts as covering.
     if (isOpen(above)) return tone.light;
-    if (cell.part == CatPart::body && isOpen(grid.at(x, y + 1).part)) return tone.shade;
+    if (cell.part == CatPart::body && isOpen(below)) return tone.shade;
     return tone.c;
+}
+
+// A neighbour outside the grid reads as none.
+inline PixelColor CatPalette::color(const CatGrid& grid, int x, int y) const {
+    return color(grid.at(x, y), grid.at(x, y - 1).part, grid.at(x, y + 1).part, grid.at(x - 1, y).part,
+                 grid.at(x + 1, y).part);
 }
 
 }  // namespace tessel

@@ -70,6 +70,20 @@ TEST(CatGrid, PropsGetAnOutlineAndEffectsDoNot) {
     EXPECT_FALSE(effect.bounds().has_value());
 }
 
+// The box is kept up as cells are painted; a cell painted over with nothing or an effect must
+// shrink it again.
+TEST(CatGrid, BoundsFollowCellsThatAreClearedAgain) {
+    CatGrid grid(5, 3);
+    grid.put(0, 0, CatPart::body, CatTone::base, CatInk::none);
+    grid.put(3, 2, CatPart::head, CatTone::base, CatInk::none);
+    grid.put(4, 1, CatPart::fx, CatTone::base, CatInk::zz);
+    EXPECT_EQ(grid.bounds(), (Box{0, 3, 0, 2}));
+    grid.put(0, 0, CatPart::fx, CatTone::base, CatInk::zz);
+    EXPECT_EQ(grid.bounds(), (Box{3, 3, 2, 2}));
+    grid.set(3, 2, CatCell{});
+    EXPECT_FALSE(grid.bounds().has_value());
+}
+
 TEST(CatGrid, ColouringPlacesGridColumnsFromX0) {
     CatGrid grid(3, 2);
     for (int x = 0; x < 3; ++x) grid.put(x, 1, CatPart::head, CatTone::base, CatInk::glint);
