@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <unordered_map>
 
 #include <QFontMetricsF>
 #include <QTextBoundaryFinder>
@@ -48,15 +49,19 @@ struct Laidout {
     double lineWidth = 0;
 };
 
+// What one shaping of a text in its fonts tells: it serves every measurement of the text.
+struct Shaping {
+    std::vector<int> breaks;
+    // x[i]: where the caret before UTF-16 unit i sits when the whole text is one line.
+    std::vector<double> x;
+    QTextLayout shaped;
+    double dots = 0;  // the width of "…"
+};
+
 struct Scratch {
     QString text;
     std::vector<StyledRun> runs;
-    std::vector<int> breaks;
-    // x[i]: where the caret before UTF-16 unit i sits when the whole text is one line. One shaping
-    // serves every measurement of the text.
-    std::vector<double> x;
-    std::shared_ptr<QTextLayout> shaped;
-    double dots = 0;  // the width of "…"
+    std::shared_ptr<const Shaping> shaping;
     double lineHeight = 0, baseline = 0;
     std::vector<Laidout> layouts;
 };
@@ -92,8 +97,8 @@ public:
                     painter.drawText(QPointF(x, y + s.baseline), piece.text);
                 } else {
                     // The glyphs shaped once for measuring, moved to where this piece goes.
-                    const QTextLine shapedLine = s.shaped->lineAt(0);
-                    const QPointF shift(x - s.x[std::size_t(piece.from)], y + s.baseline - shapedLine.ascent());
+                    const QTextLine shapedLine = s.shaping->shaped.lineAt(0);
+                    const QPointF shift(x - s.shaping->x[std::size_t(piece.from)], y + s.baseline - shapedLine.ascent());
                     for (const QGlyphRun& glyphs : shapedLine.glyphRuns(piece.from, int(piece.text.size()))) {
                         painter.drawGlyphRun(shift, glyphs);
                     }
@@ -129,17 +134,31 @@ private:
         const Font line = Font::system(size);
         s.lineHeight = line.lineHeight();
         s.baseline = line.baseline();
-        s.breaks = lineBreaks(s.text);
-        measure(s);
+        s.shaping = shapingOf(s);
         element.scratch = std::move(s);
         return std::any_cast<Scratch&>(element.scratch);
     }
 
-    static void measure(Scratch& s) {
+    // Pages are rebuilt whenever their models publish, mostly with the same texts, so shapings are
+    // kept per thread (a text layout is not to be shared between threads) by text and fonts.
+    static std::shared_ptr<const Shaping> shapingOf(const Scratch& s) {
+        thread_local std::unordered_map<QString, std::shared_ptr<const Shaping>> kept;
+        constexpr std::size_t keptAtMost = 256;
+        QString key = s.text;
+        for (const StyledRun& run : s.runs) key += QStringLiteral("\x01%1,%2,%3").arg(run.start).arg(run.end).arg(run.font.key());
+        if (const auto found = kept.find(key); found != kept.end()) return found->second;
+        if (kept.size() >= keptAtMost) kept.clear();
+        return kept.emplace(std::move(key), shape(s)).first->second;
+    }
+
+    static std::shared_ptr<const Shaping> shape(const Scratch& s) {
+        auto shaping = std::make_shared<Shaping>();
+        shaping->breaks = lineBreaks(s.text);
         QString oneLine = s.text;
         oneLine.replace(u'\n', u' ');
-        s.shaped = std::make_shared<QTextLayout>(oneLine, s.runs.empty() ? QFont() : s.runs.front().font);
-        QTextLayout& layout = *s.shaped;
+        QTextLayout& layout = shaping->shaped;
+        layout.setText(oneLine);
+        layout.setFont(s.runs.empty() ? QFont() : s.runs.front().font);
         QList<QTextLayout::FormatRange> formats;
         for (const StyledRun& run : s.runs) {
             QTextCharFormat format;
@@ -151,11 +170,12 @@ private:
         QTextLine line = layout.createLine();
         if (line.isValid()) line.setLineWidth(1e9);
         layout.endLayout();
-        s.x.resize(std::size_t(s.text.size()) + 1);
-        for (int i = 0; i <= int(s.text.size()); ++i) s.x[std::size_t(i)] = line.isValid() ? line.cursorToX(i) : 0;
-        if (!s.runs.empty()) s.dots = QFontMetricsF(s.runs.back().font).horizontalAdvance(ellipsis);
+        shaping->x.resize(std::size_t(s.text.size()) + 1);
+        for (int i = 0; i <= int(s.text.size()); ++i) shaping->x[std::size_t(i)] = line.isValid() ? line.cursorToX(i) : 0;
+        if (!s.runs.empty()) shaping->dots = QFontMetricsF(s.runs.back().font).horizontalAdvance(ellipsis);
+        return shaping;
     }
-    static double span(const Scratch& s, int a, int b) { return s.x[std::size_t(b)] - s.x[std::size_t(a)]; }
+    static double span(const Scratch& s, int a, int b) { return s.shaping->x[std::size_t(b)] - s.shaping->x[std::size_t(a)]; }
     static std::vector<Piece> pieces(const Scratch& s, int a, int b) {
         std::vector<Piece> out;
         for (std::size_t r = 0; r < s.runs.size(); ++r) {
@@ -183,7 +203,7 @@ private:
     // The text from `a` to the end on one line, cut at graphemes to fit `width` with "…".
     static Line elided(const Scratch& s, int a, std::optional<double> width) {
         const int end = int(s.text.size());
-        const double dots = s.dots;
+        const double dots = s.shaping->dots;
         QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, s.text);
         int cut = trimEnd(s, a, end);
         Line line;
@@ -219,8 +239,9 @@ private:
         int lineStart = 0;
         int lastFit = -1;
         QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, s.text);
-        for (std::size_t i = 0; i < s.breaks.size() && lineStart < n;) {
-            const int b = s.breaks[i];
+        const std::vector<int>& breaks = s.shaping->breaks;
+        for (std::size_t i = 0; i < breaks.size() && lineStart < n;) {
+            const int b = breaks[i];
             if (b <= lineStart) { ++i; continue; }
             const bool hard = s.text[b - 1] == u'\n';
             const bool fits = !width || span(s, lineStart, trimEnd(s, lineStart, b)) <= *width;

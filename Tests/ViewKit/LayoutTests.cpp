@@ -104,6 +104,18 @@ TEST(Layout, TextTruncatesToItsLineLimitWithAnEllipsis) {
     EXPECT_EQ(two.host.find("f")->children.front()->frame.height(), 2 * Font().lineHeight());
 }
 
+// Shapings are kept between pages; the same words in another size or weight are measured anew.
+TEST(Layout, TheSameTextInAnotherFontTakesItsOwnWidth) {
+    const auto width = [](Font font) {
+        Laid laid(HStack(0, {Text("Kettle 42").font(font).id("t"), Spacer()}), {400, 100});
+        return laid.frame("t").width();
+    };
+    const double regular = width(Font::system(12));
+    EXPECT_EQ(width(Font::system(12)), regular);
+    EXPECT_GT(width(Font::system(24)), 1.5 * regular);
+    EXPECT_GT(width(Font::system(12, FontWeight::bold)), regular);
+}
+
 TEST(Layout, KoreanBreaksBetweenWordsNotSyllables) {
     const QString text = QString::fromUtf8("메모리가 빠듯해요");
     const auto breaks = lineBreaks(text);
