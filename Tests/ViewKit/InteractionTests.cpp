@@ -7,12 +7,14 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 
 #include "Platform/ManualQueue.hpp"
 #include "Platform/Published.hpp"
 #include "TestApp.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/HostWidget.hpp"
+#include "ViewKit/Picker.hpp"
 #include "ViewKit/ScrollView.hpp"
 #include "ViewKit/ScrollViewReader.hpp"
 #include "ViewKit/Shape.hpp"
@@ -108,6 +110,20 @@ TEST(Interaction, ATextFieldKeepsItsEditorTextAndFocusAcrossRebuilds) {
     EXPECT_GT(editor->geometry().top(), before.top());
 }
 
+TEST(Interaction, ATextEditorIsAPlainTextEditorOverItsRectangleThatWritesBack) {
+    test::app();
+    std::string note = "첫 줄";
+    HostWidget widget([&] { return VStack(0, {TextEditor(Binding<std::string>::to(note)).frame(200, 80).id("note"), Spacer()}); },
+                      {}, nullptr);
+    widget.resize(300, 200);
+    auto* editor = qobject_cast<QPlainTextEdit*>(widget.editor("note"));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->toPlainText(), QString::fromUtf8("첫 줄"));
+    EXPECT_TRUE(widget.host().find("note")->frame.contains(QRectF(editor->geometry())));
+    editor->setPlainText(QString::fromUtf8("첫 줄\n둘째 줄"));
+    EXPECT_EQ(note, "첫 줄\n둘째 줄");
+}
+
 TEST(Interaction, AToggleFlipsItsBindingAndTheWheelScrolls) {
     test::app();
     bool on = false;
@@ -130,6 +146,45 @@ TEST(Interaction, AToggleFlipsItsBindingAndTheWheelScrolls) {
     // Above the scroll view, beside the switch, where the scrolled-up content would be unclipped.
     EXPECT_EQ(widget.host().hitTest(widget.host().find("scroll")->frame.topLeft() + QPointF(5, -5)), nullptr)
         << "content scrolled out of view takes no clicks";
+}
+
+namespace {
+
+// Keeps the last pop-up menu the page asked for instead of showing it.
+struct MenuRecorder final : ScreenServices {
+    void placeEditors(const std::vector<EditorSpec>&) override {}
+    void showMenu(const std::vector<MenuItem>& shown, const QRectF& under) override {
+        items = shown;
+        below = under;
+    }
+    std::vector<MenuItem> items;
+    QRectF below;
+};
+
+}  // namespace
+
+TEST(Interaction, AMenuPickerPopsUpItsOptionsBelowItselfAndChoosesOne) {
+    test::app();
+    std::string size = "medium";
+    ViewHost host([&] {
+        return VStack(0, {Picker<std::string>("크기", Binding<std::string>::to(size),
+                                               {{"작게", "small"}, {"보통", "medium"}, {"크게", "large"}})
+                              .id("size"),
+                          Spacer()});
+    });
+    MenuRecorder menu;
+    host.setScreenServices(&menu);
+    host.setSize({300, 200});
+    const QRectF picker = host.find("size")->frame;
+    host.pointerDown(picker.center());
+    host.pointerUp(picker.center());
+    ASSERT_EQ(menu.items.size(), 3u);
+    EXPECT_EQ(menu.below, picker);
+    std::vector<std::pair<std::string, bool>> shown;
+    for (const MenuItem& item : menu.items) shown.emplace_back(item.title, item.checked);
+    EXPECT_EQ(shown, (std::vector<std::pair<std::string, bool>>{{"작게", false}, {"보통", true}, {"크게", false}}));
+    menu.items[2].action();
+    EXPECT_EQ(size, "large");
 }
 
 TEST(Interaction, AccessibilityTreeNamesTheControlsAndPressesButtons) {
