@@ -83,6 +83,30 @@ TEST(SpriteView, BitmapsAreMadeAtTheBackingScale) {
     EXPECT_TRUE(SpriteView::bitmap(*SpriteImage::bitmaps(0, 0, {}), 2, Appearance::light, true).isNull());
 }
 
+// The pixels are made ahead for one scale and appearance; a switch to dark or to a screen of
+// another scale must make them again, or the old look stays on screen.
+TEST(SpriteView, RemakesItsPixelsWhenTheAppearanceOrTheScreenChanges) {
+    qtTestApp();
+    std::vector<Appearance> drawnFor;
+    const auto image = SpriteImage::drawn(34, 20, [&](int width, int height, Appearance appearance, Interpolation) {
+        drawnFor.push_back(appearance);
+        return *tessel::RGBAImage::blank(width, height);
+    });
+    SpriteView view;
+    view.setFrames({image}, false);
+    ASSERT_EQ(drawnFor, std::vector<Appearance>{Appearance::light});
+
+    QPalette dark = view.palette();
+    dark.setColor(QPalette::Window, Qt::black);
+    view.setPalette(dark);
+    ASSERT_EQ(drawnFor.size(), 2u);
+    EXPECT_EQ(drawnFor.back(), Appearance::dark);
+
+    QEvent moved(QEvent::ScreenChangeInternal);
+    QCoreApplication::sendEvent(&view, &moved);
+    EXPECT_EQ(drawnFor.size(), 3u);
+}
+
 TEST(SpriteHolder, KeepsOneCacheUntilTheLookChanges) {
     auto store = std::make_shared<platform::MemorySettingsStore>();
     CustomCharacterStore customs;
