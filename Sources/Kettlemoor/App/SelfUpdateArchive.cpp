@@ -6,53 +6,17 @@
 #include <zlib.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "Kettlemoor/Sprite/PetSheet.hpp"
+#include "Kettlemoor/Sprite/ZipReader.hpp"
+
 namespace kettlemoor {
 namespace {
 
-constexpr std::uint32_t kEndSignature = 0x06054b50;
-constexpr std::uint32_t kCentralSignature = 0x02014b50;
-constexpr std::uint32_t kLocalSignature = 0x04034b50;
-constexpr std::size_t kEndSize = 22;
-
 [[noreturn]] void refuse(const std::string& why) { throw UpdateArchiveError("update archive: " + why); }
-
-class Reader {
-public:
-    explicit Reader(std::string_view bytes) : bytes_(bytes) {}
-
-    std::uint32_t u32(std::size_t at) const { return u16(at) | std::uint32_t{u16(at + 2)} << 16; }
-    std::uint16_t u16(std::size_t at) const {
-        need(at, 2);
-        return static_cast<std::uint16_t>(byte(at) | byte(at + 1) << 8);
-    }
-    std::string_view slice(std::size_t at, std::size_t length) const {
-        need(at, length);
-        return bytes_.substr(at, length);
-    }
-    std::size_t size() const { return bytes_.size(); }
-
-private:
-    unsigned byte(std::size_t at) const { return static_cast<unsigned char>(bytes_[at]); }
-    void need(std::size_t at, std::size_t length) const {
-        if (at > bytes_.size() || length > bytes_.size() - at) refuse("truncated");
-    }
-    std::string_view bytes_;
-};
-
-std::size_t findEnd(const Reader& zip) {
-    if (zip.size() < kEndSize) refuse("no end record");
-    const std::size_t last = zip.size() - kEndSize;
-    const std::size_t first = last > 0xFFFF ? last - 0xFFFF : 0;
-    for (std::size_t at = last + 1; at-- > first;) {
-        if (zip.u32(at) == kEndSignature && at + kEndSize + zip.u16(at + 20) == zip.size()) return at;
-    }
-    refuse("no end record");
-}
 
 // The parts of a safe relative name; empty when the name may not be used.
 std::vector<std::string> safeParts(std::string_view name) {
@@ -70,21 +34,6 @@ std::vector<std::string> safeParts(std::string_view name) {
         start = end + 1;
     }
     return parts;
-}
-
-std::string inflated(std::string_view compressed, std::size_t size) {
-    std::string out(size, '\0');
-    z_stream stream{};
-    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) refuse("inflate");
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
-    stream.avail_in = static_cast<uInt>(compressed.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    const int result = inflate(&stream, Z_FINISH);
-    const std::size_t produced = stream.total_out;
-    inflateEnd(&stream);
-    if (result != Z_STREAM_END || produced != size) refuse("bad compressed data");
-    return out;
 }
 
 void writeNew(const std::filesystem::path& path, std::string_view data, mode_t mode) {
@@ -108,64 +57,46 @@ void writeNew(const std::filesystem::path& path, std::string_view data, mode_t m
 
 void extractZip(std::string_view archive, const std::filesystem::path& folder, std::size_t maxBytes,
                 std::size_t maxEntries) {
-    const Reader zip(archive);
-    const std::size_t end = findEnd(zip);
-    const std::size_t entries = zip.u16(end + 10);
-    std::size_t at = zip.u32(end + 16);
-    if (entries == 0xFFFF || at == 0xFFFFFFFF) refuse("ZIP64 is not supported");
-    if (entries > maxEntries) refuse("too many entries");
+    std::vector<ZipReader::Entry> entries;
+    try {
+        entries = ZipReader::entries(archive, maxEntries);
+    } catch (const GPTPet::Failure& failure) {
+        refuse(failure.what());
+    }
 
     std::size_t total = 0;
-    for (std::size_t index = 0; index < entries; ++index) {
-        if (zip.u32(at) != kCentralSignature) refuse("bad central directory");
-        const unsigned madeBy = zip.u16(at + 4) >> 8;
-        const unsigned flags = zip.u16(at + 8);
-        const unsigned method = zip.u16(at + 10);
-        const std::uint32_t crc = zip.u32(at + 16);
-        const std::size_t compressedSize = zip.u32(at + 20);
-        const std::size_t size = zip.u32(at + 24);
-        const std::size_t nameLength = zip.u16(at + 28);
-        const std::size_t extraLength = zip.u16(at + 30);
-        const std::size_t commentLength = zip.u16(at + 32);
-        const std::uint32_t external = zip.u32(at + 38);
-        const std::size_t localAt = zip.u32(at + 42);
-        const std::string_view name = zip.slice(at + 46, nameLength);
-        at += 46 + nameLength + extraLength + commentLength;
-
-        if (flags & 0x1) refuse("encrypted entry");
-        if (compressedSize == 0xFFFFFFFF || size == 0xFFFFFFFF || localAt == 0xFFFFFFFF) {
+    for (const auto& entry : entries) {
+        const std::string& name = entry.name;
+        if (entry.flags & 0x1) refuse("encrypted entry");
+        if (entry.compressedSize == 0xFFFFFFFF || entry.size == 0xFFFFFFFF || entry.offset == 0xFFFFFFFF) {
             refuse("ZIP64 is not supported");
         }
-        const auto parts = safeParts(name.ends_with('/') ? name.substr(0, name.size() - 1) : name);
-        if (parts.empty()) refuse("unsafe name: " + std::string(name));
-        const mode_t unixMode = madeBy == 3 ? static_cast<mode_t>(external >> 16) : 0;
+        const std::string_view bare = std::string_view(name).substr(0, name.ends_with('/') ? name.size() - 1 : name.size());
+        const auto parts = safeParts(bare);
+        if (parts.empty()) refuse("unsafe name: " + name);
+        const mode_t unixMode = entry.madeBy >> 8 == 3 ? static_cast<mode_t>(entry.externalAttributes >> 16) : 0;
         const mode_t type = unixMode & S_IFMT;
         const bool isFolder = name.ends_with('/') || type == S_IFDIR;
-        if (type != 0 && type != S_IFREG && type != S_IFDIR) refuse("not a plain file: " + std::string(name));
+        if (type != 0 && type != S_IFREG && type != S_IFDIR) refuse("not a plain file: " + name);
 
         std::filesystem::path target = folder;
         for (const auto& part : parts) target /= part;
         std::error_code error;
         std::filesystem::create_directories(isFolder ? target : target.parent_path(), error);
-        if (error) refuse("cannot make folder for " + std::string(name));
+        if (error) refuse("cannot make folder for " + name);
         if (isFolder) continue;
 
-        total += size;
+        total += entry.size;
         if (total > maxBytes) refuse("too large");
-        if (zip.u32(localAt) != kLocalSignature) refuse("bad local header");
-        const std::size_t dataAt = localAt + 30 + zip.u16(localAt + 26) + zip.u16(localAt + 28);
-        const std::string_view stored = zip.slice(dataAt, compressedSize);
+        if (entry.method != 0 && entry.method != 8) refuse("unsupported compression");
         std::string data;
-        if (method == 0) {
-            if (compressedSize != size) refuse("bad stored entry");
-            data.assign(stored);
-        } else if (method == 8) {
-            data = inflated(stored, size);
-        } else {
-            refuse("unsupported compression");
+        try {
+            data = ZipReader::read(entry, archive, entry.size);
+        } catch (const GPTPet::Failure& failure) {
+            refuse(failure.what() + (": " + name));
         }
-        if (crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())) != crc) {
-            refuse("checksum mismatch: " + std::string(name));
+        if (crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())) != entry.crc32) {
+            refuse("checksum mismatch: " + name);
         }
         writeNew(target, data, (unixMode & 0111) ? 0755 : 0644);
     }
