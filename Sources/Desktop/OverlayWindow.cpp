@@ -153,7 +153,8 @@ void OverlayWindow::applyInputShape() {
         rects.push_back({px(r.x()), px(r.y()), len(r.width()), len(r.height())});
     }
     const auto window = static_cast<xcb_window_t>(internalWinId());
-    for (xcb_window_t w : windowAndFrames(c, window))
+    if (shaped_.empty() || shaped_.front() != window) shaped_ = windowAndFrames(c, window);
+    for (xcb_window_t w : shaped_)
         xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED, w, 0, 0,
                              static_cast<std::uint32_t>(rects.size()), rects.data());
     xcb_flush(c);
@@ -165,8 +166,15 @@ bool OverlayWindow::nativeEvent(const QByteArray& type, void* message, qintptr* 
         // Once the window manager has put its frame around the window and mapped it, the frame
         // gets the same input shape.
         const auto kind = event->response_type & 0x7F;
-        if (kind == XCB_REPARENT_NOTIFY || kind == XCB_MAP_NOTIFY)
-            QMetaObject::invokeMethod(this, [this] { applyInputShape(); }, Qt::QueuedConnection);
+        if (kind == XCB_REPARENT_NOTIFY || kind == XCB_MAP_NOTIFY) {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    shaped_.clear();
+                    applyInputShape();
+                },
+                Qt::QueuedConnection);
+        }
     }
     return QWidget::nativeEvent(type, message, result);
 }

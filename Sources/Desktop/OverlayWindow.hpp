@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include <QRegion>
 #include <QWidget>
 
@@ -58,6 +61,9 @@ private:
     Rect frame_{0, 0, 0, 0};
     bool framed_ = false;
     QRegion input_;
+    // The native window and the same-size frames around it, found once per mapping: looking them
+    // up takes round trips to the server, and the shape changes with every frame of a moving pet.
+    std::vector<std::uint32_t> shaped_;
 };
 
 }  // namespace desktop

@@ -144,17 +144,6 @@ TEST_F(StartupFixture, FolderRunnerFailsWhenTheFolderCannotBeMade) {
     EXPECT_FALSE(ran);
 }
 
-TEST_F(StartupFixture, FolderRunnerTakesTheFolderFromTheRowsArgument) {
-    const auto table = modeTable();
-    Mode mode = row(table, "--export-gpt-pet");
-    fs::path seen;
-    mode.body = [&](const fs::path& folder) { seen = folder; };
-    std::ostringstream err;
-    EXPECT_EQ(runFolderMode(mode, args({"--export-gpt-pet", "dog", "pets"}), err, [] {}), 0);
-    EXPECT_EQ(seen, root_ / "pets");
-    EXPECT_EQ(runFolderMode(mode, args({"--export-gpt-pet", "dog"}), err, [] {}), 2);
-}
-
 TEST_F(StartupFixture, ScreenshotModesRunInAnEmptySuiteThatIsEmptiedAgainAfterwards) {
     const auto table = modeTable();
     for (const bool fails : {false, true}) {

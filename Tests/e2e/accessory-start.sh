@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The program started without options on a desktop keeps running as an accessory (no window in
-# the window manager's client list, no taskbar entry) and ends cleanly on SIGTERM.
+# The program started without options on a desktop keeps running as an accessory (its desktop
+# windows, the pet and the rug, stay out of the taskbar and the pager) and ends cleanly on SIGTERM.
 set -euo pipefail
 program=$1
 home=$(mktemp -d)
@@ -16,8 +16,10 @@ fi
 
 clients=$(xprop -root _NET_CLIENT_LIST 2>/dev/null || true)
 for window in $(echo "$clients" | grep -o '0x[0-9a-f]*'); do
-    if [ "$(xprop -id "$window" _NET_WM_PID 2>/dev/null | grep -o '[0-9]*$')" = "$pid" ]; then
-        echo "the program shows a managed window: $window"; kill "$pid"; exit 1
+    [ "$(xprop -id "$window" _NET_WM_PID 2>/dev/null | grep -o '[0-9]*$')" = "$pid" ] || continue
+    state=$(xprop -id "$window" _NET_WM_STATE 2>/dev/null || true)
+    if ! grep -q _NET_WM_STATE_SKIP_TASKBAR <<<"$state" || ! grep -q _NET_WM_STATE_SKIP_PAGER <<<"$state"; then
+        echo "the program shows a window in the taskbar: $window ($state)"; kill "$pid"; exit 1
     fi
 done
 

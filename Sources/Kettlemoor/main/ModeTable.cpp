@@ -3,6 +3,8 @@
 #include "Kettlemoor/App/LoginItem.hpp"
 #include "Kettlemoor/App/SetupExportCommand.hpp"
 #include "Kettlemoor/Metrics/MetricsCommands.hpp"
+#include "Kettlemoor/Sprite/MakeCommands.hpp"
+#include "Kettlemoor/Sprite/PackCommands.hpp"
 #include "Kettlemoor/UI/HotkeysQA.hpp"
 
 namespace kettlemoor {
@@ -36,15 +38,16 @@ std::vector<Mode> modeTable() {
         {"--agent-plan", K::handOver},
         {"--agent-browse", K::handOver},
         {"--agent-run", K::handOver},
-        {"--render-pack", K::report},
-        {"--import-gpt-pet", K::report},
-        {"--export-gpt-pet", K::folder, {}, {}, {}, {}, 2},
-        {"--render-style", K::report},
+        {"--render-pack", K::report, {}, [](const Arguments& a) { return runRenderPack(a); }},
+        {"--import-gpt-pet", K::report, {}, [](const Arguments& a) { return runImportGPTPet(a); }},
+        // Checks the id before its folder is made, then runs as a folder mode of its own.
+        {"--export-gpt-pet", K::report, {}, [](const Arguments& a) { return runExportGPTPet(a); }},
+        {"--render-style", K::report, {}, [](const Arguments& a) { return runRenderStyle(a); }},
         {"--render-sticky", K::screenshot, "qa.kettlemoor.sticky"},
-        {"--render-sprites", K::folder},
+        {"--render-sprites", K::folder, {}, {}, renderSpritesCommand},
         {"--render-hotspot", K::screenshot, "qa.kettlemoor.hotspot"},
         {"--render-fortune", K::folder},
-        {"--export-web-sprites", K::folder},
+        {"--export-web-sprites", K::folder, {}, {}, exportWebSpritesCommand},
         {"--export-setup", K::folder, {}, {}, [](const std::filesystem::path& folder) { exportSetupCommand(folder); }},
         {"--make-character", K::folder},
         {"--make-character-chatgpt", K::folder},

@@ -32,7 +32,6 @@ struct Mode {
     StatusMode run = {};          // report, handOver
     FolderBody body = {};         // folder, screenshot
     CheckMode check = {};         // check
-    std::size_t folderArgument = 1;  // which argument after the option names the folder
 
     bool wired() const;
 };

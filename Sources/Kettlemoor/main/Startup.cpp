@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "Kettlemoor/App/AppDelegate.hpp"
+#include "Kettlemoor/App/CursorFriendLaunch.hpp"
 #include "Kettlemoor/App/DriftRules.hpp"
 #include "Kettlemoor/App/EditMenu.hpp"
 #include "Kettlemoor/App/HotspotPanel.hpp"
@@ -90,7 +91,7 @@ int runDesktopCompanion(const Arguments& arguments) {
     platform::QtMainQueue queue;
     platform::MainQueue::setShared(queue);
 
-    AppDelegate delegate(queue, {.launch = {}, .importSetupFile = SetupFlow::confirmAndImport});
+    AppDelegate delegate(queue, {.launch = NubbinCursor::launch, .importSetupFile = SetupFlow::confirmAndImport});
     SetupHandOff::listen([&delegate](const std::vector<std::string>& files) { delegate.open(files); });
     SpeechBubbleWindow::shared();  // every line said from now on reaches the screen
     const auto mainMenu = EditMenu::make();
@@ -118,11 +119,11 @@ int runDesktopCompanion(const Arguments& arguments) {
 int runFolderMode(const Mode& mode, const Arguments& arguments, std::ostream& err,
                   const std::function<void()>& makeApplication) {
     const auto values = arguments.valuesAfter(mode.option);
-    if (values.size() < mode.folderArgument) {
+    if (values.empty()) {
         err << "사용법: Kettlemoor " << mode.option << " <폴더>\n";
         return 2;
     }
-    const std::filesystem::path folder = std::filesystem::absolute(values[mode.folderArgument - 1]);
+    const std::filesystem::path folder = std::filesystem::absolute(values.front());
     try {
         std::filesystem::create_directories(folder);
         makeApplication();

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "Desktop/Geometry.hpp"
+#include "Desktop/WindowList.hpp"
+
+namespace kettlemoor::BuddyMath {
+
+// A box's origin kept inside bounds: raised to the lower edge first, then lowered so the box fits,
+// so a box larger than the bounds sticks out on the left or at the bottom.
+desktop::Point clamp(desktop::Point p, desktop::Size box, const desktop::Rect& bounds);
+
+// Where a walking buddy is drawn: the wanted origin inside the bounds and clear of the pointer,
+// below it when the box would cover it, else up and to the left of it.
+desktop::Point place(desktop::Point wanted, desktop::Size box, desktop::Point cursor, const desktop::Rect& bounds);
+
+// The origin on a window's top edge (feet 2 points into it) near a wanted x; none when the part of
+// the edge inside the bounds is shorter than one and a half boxes, lies below the bounds, or leaves
+// no room above it.
+std::optional<desktop::Point> perch(const desktop::Rect& window, double x, desktop::Size box, const desktop::Rect& bounds);
+
+// Where a box stands to type at a sticky note: right of it, or left when it would pass the bounds,
+// level with the note's bottom, kept inside the bounds.
+desktop::Point typingSpot(const desktop::Rect& note, desktop::Size box, const desktop::Rect& bounds);
+
+// Of the windows on screen, front to back: the first normal window of the front process, else the
+// first normal window of any process but our own (a window that does not say its process counts
+// as another's).
+std::optional<desktop::Rect> frontWindow(const std::vector<desktop::ListedWindow>& windows, std::int32_t ownPID,
+                                         std::optional<std::int32_t> frontPID);
+
+}  // namespace kettlemoor::BuddyMath

@@ -1,0 +1,106 @@
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+
+#include "Desktop/IdleTime.hpp"
+#include "Desktop/Pointer.hpp"
+#include "Desktop/Screens.hpp"
+#include "Desktop/SessionWatcher.hpp"
+#include "Desktop/WindowList.hpp"
+#include "Kettlemoor/App/BuddyMath.hpp"
+#include "Kettlemoor/App/BuddyWindow.hpp"
+#include "Kettlemoor/App/CursorBuddy.hpp"
+#include "Kettlemoor/App/DesktopKit.hpp"
+#include "Kettlemoor/App/FriendMenu.hpp"
+#include "Kettlemoor/App/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/Assistant/AssistantModel.hpp"
+#include "Kettlemoor/Assistant/AssistantSettings.hpp"
+#include "Kettlemoor/Metrics/BatterySampler.hpp"
+#include "Kettlemoor/Models/AppDefaults.hpp"
+#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/DogSpriteCache.hpp"
+#include "Kettlemoor/Sprite/MotionStore.hpp"
+#include "Kettlemoor/Sprite/SpriteLook.hpp"
+#include "Platform/Clock.hpp"
+
+namespace kettlemoor {
+
+std::optional<desktop::Rect> CursorBuddy::frontWindowFrame() {
+    return BuddyMath::frontWindow(desktop::WindowList::onScreen(), static_cast<std::int32_t>(getpid()),
+                                  desktop::WindowList::frontPID());
+}
+
+CursorBuddy::Environment CursorBuddy::systemEnvironment(MotionStore& motion) {
+    // The desktop's sleep and session notices, for the life of the program.
+    static desktop::SessionWatcher* session = new desktop::SessionWatcher();
+    const auto& clock = platform::MainQueue::shared().clock();
+
+    Environment env;
+    env.uptime = [&clock] { return clock.uptime(); };
+    env.pointer = [] { return desktop::Pointer::location(); };
+    env.leftButtonHeld = [] { return desktop::Pointer::leftButtonHeld(); };
+    env.screens = []() -> const desktop::ScreenSpace& { return desktop::Screens::shared().space(); };
+    env.frontWindow = [] { return frontWindowFrame(); };
+    env.systemIdle = [] { return desktop::idleSeconds(); };
+    env.battery = [sampler = std::make_shared<BatterySampler>(), &clock] { return sampler->sample(clock.now()); };
+    // No focus timer exists in this program yet.
+    env.studying = [] { return false; };
+    env.menuOpen = [] { return FriendMenu::isOpen; };
+    env.reduceMotion = [] { return DesktopKit::reduceMotion(); };
+    env.longCheer = [] { return AppDefaults::store()->boolean("friends.dance").value_or(false); };
+    // The sponsor gifts are all open in this program.
+    env.partyOpen = [] { return true; };
+    env.cries = [] { return AppSettings::shared().shownVoice().cries; };
+    env.dress = [](const std::string& line) {
+        const auto persona = AssistantModel::persona(AppSettings::shared(), AssistantSettings::shared());
+        return persona.dress(line, true, std::chrono::system_clock::now());
+    };
+    env.say = [](const std::string& text) {
+        SpeechOptions options;
+        options.aloud = true;
+        SpeechBubbleCenter::shared().say(text, "system", options);
+    };
+    env.cry = [](FriendCry::Kind kind) { FriendCry::shared().play(kind, "buddy"); };
+    env.cut = [last = std::make_shared<std::optional<std::pair<SpriteLook, double>>>()](
+                  double pixelSize) -> std::optional<BuddyCut> {
+        SpriteLook look(AppSettings::shared());
+        if (*last && (*last)->first == look && (*last)->second == pixelSize) return std::nullopt;
+        const DogSpriteCache cache(look, pixelSize);
+        *last = std::pair{std::move(look), pixelSize};
+        return BuddyCut::from(cache);
+    };
+    env.random = [engine = std::make_shared<std::mt19937_64>(std::random_device{}())] {
+        return std::uniform_real_distribution<double>(0, 1)(*engine);
+    };
+    // No working hours are kept in this program yet.
+    env.working = [] { return false; };
+    env.quiet = [] { return AppDefaults::store()->boolean("quiet.mode").value_or(false); };
+    // No desktop toys are ever placed in this program.
+    env.pickToy = [](desktop::Point, double) { return std::optional<ToyPick>{}; };
+    env.toyFrame = [](const std::string&) { return std::optional<desktop::Rect>{}; };
+    env.toyPlayed = [](const std::string&, double) {};
+    env.toySpot = [](ToyKind, const desktop::Rect& frame, double, double) {
+        return desktop::Point{frame.midX(), frame.maxY()};
+    };
+
+    env.settingsChanged = {&AppSettings::shared().willChange, &motion.willChange};
+    env.screensDidSleep = &session->screensDidSleep;
+    env.screensDidWake = &session->screensDidWake;
+    env.sessionDidResignActive = &session->sessionDidResignActive;
+    env.sessionDidBecomeActive = &session->sessionDidBecomeActive;
+    env.displayOptionsChanged = &DesktopKit::displayOptionsChanged();
+    env.celebrate = &DesktopKit::celebrate();
+    return env;
+}
+
+CursorBuddy& CursorBuddy::shared() {
+    static CursorBuddy* buddy = [] {
+        auto& queue = platform::MainQueue::shared();
+        auto& motion = MotionStore::shared();
+        return new CursorBuddy(queue, motion, systemEnvironment(motion), std::make_unique<BuddyWindow>(queue));
+    }();
+    return *buddy;
+}
+
+}  // namespace kettlemoor

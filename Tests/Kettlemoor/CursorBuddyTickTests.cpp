@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include "CursorBuddyTestSupport.hpp"
+
+using namespace kettlemoor;
+using namespace kettlemoor::buddytest;
+using Mode = CursorBuddy::Mode;
+using G = BuddyGait;
+
+namespace {
+
+// A buddy that has started and parked at its home spot beside the pointer. It does not grow, so
+// its box stays 68 x 40 when the pointer jumps.
+void startParked(BuddyRig& rig) {
+    rig.motion.buddyBoost.set(BuddyBoost::off);
+    rig.buddy->start();
+    ASSERT_TRUE(rig.buddy->parked());
+    ASSERT_EQ(rig.buddy->position(), rig.home());
+}
+
+}  // namespace
+
+TEST(CursorBuddyTick, ARestingBuddyWalksOnlyOnceThePointerIsFarEnough) {
+    struct Case {
+        double offset;
+        double moved;  // in one tick of 0.05 s
+    };
+    // Box 68 x 40: the diagonal is about 78.9, so it rests up to about 106.9 points.
+    const Case cases[] = {{100, 0}, {106, 0}, {110, 13}};
+    for (const auto& c : cases) {
+        BuddyRig rig;
+        startParked(rig);
+        const auto before = rig.buddy->position();
+        rig.pointer.x += c.offset;
+        rig.tickAfter(0.05);
+        EXPECT_NEAR(desktop::distance(rig.buddy->position(), before), c.moved, 1e-9) << c.offset;
+        EXPECT_FALSE(rig.buddy->isRunningFast()) << c.offset;
+    }
+}
+
+TEST(CursorBuddyTick, AFarJumpRunsAllTheWayToTheHomeSpot) {
+    BuddyRig rig;
+    startParked(rig);
+    rig.pointer.x += 300;
+    const double steps[] = {90, 90, 90, 30};  // 900 points per second, ticks of 0.1 s
+    for (double step : steps) {
+        const auto before = rig.buddy->position();
+        rig.tickAfter(0.1);
+        EXPECT_NEAR(rig.buddy->position().x - before.x, step, 1e-9);
+    }
+    EXPECT_EQ(rig.buddy->position(), rig.home());
+    EXPECT_TRUE(rig.buddy->parked());
+    EXPECT_FALSE(rig.buddy->isRunningFast());
+    EXPECT_FALSE(rig.buddy->facingLeft());
+}
+
+TEST(CursorBuddyTick, ArrivalAfterARunSometimesClingsToThePointer) {
+    struct Case {
+        const char* name;
+        double random;
+        bool play;
+        bool still;
+        bool clings;
+    };
+    const Case cases[] = {
+        {"lucky draw", 0.29, true, false, true},
+        {"unlucky draw", 0.3, true, false, false},
+        {"play off", 0.1, false, false, false},
+        {"reduced motion", 0.1, true, true, false},
+    };
+    for (const auto& c : cases) {
+        BuddyRig rig;
+        startParked(rig);
+        rig.random = c.random;
+        rig.motion.buddyPlay.set(c.play);
+        rig.reduce = c.still;
+        rig.display.emit();
+        rig.pointer.x += 300;
+        for (int i = 0; i < 4; ++i) rig.tickAfter(0.1);
+        const auto* hang = rig.mode<Mode::Hang>();
+        EXPECT_EQ(hang != nullptr, c.clings) << c.name;
+        if (hang) {
+            EXPECT_FALSE(hang->byHand) << c.name;
+            EXPECT_DOUBLE_EQ(hang->until, rig.now() + 4) << c.name;
+        }
+    }
+}
+
+TEST(CursorBuddyTick, ASwungPointerGrowsTheBuddyByTheBoostAndItShrinksBack) {
+    struct Case {
+        BuddyBoost boost;
+        double largest;
+    };
+    const Case cases[] = {{BuddyBoost::off, 1.0}, {BuddyBoost::gentle, 1.3}, {BuddyBoost::normal, 1.6}, {BuddyBoost::big, 2.0}};
+    for (const auto& c : cases) {
+        BuddyRig rig;
+        rig.motion.buddyBoost.set(c.boost);
+        rig.buddy->start();
+        rig.sweep({100, 0}, 1.2);  // 3,000 points per second
+        EXPECT_NEAR(rig.buddy->scale(), c.largest, 0.01) << rawValue(c.boost);
+        if (c.largest > 1.5) {
+            EXPECT_EQ(rig.surface->frames, rig.right(G::special)) << rawValue(c.boost);
+        }
+        rig.run(1);
+        EXPECT_EQ(rig.buddy->scale(), 1) << rawValue(c.boost);
+    }
+}
+
+TEST(CursorBuddyTick, ShakingThePointerMakesItDizzyAtMostOnceIn30Seconds) {
+    const auto shake = [](BuddyRig& rig) {
+        rig.sweep({1, 0}, 0.6);  // the timer is fast from here on
+        for (int i = 0; i < 12; ++i) rig.sweep({(i / 2) % 2 == 0 ? 100.0 : -100.0, 0}, 1.0 / 30);
+    };
+    BuddyRig rig;
+    rig.buddy->start();
+    shake(rig);
+    const auto* act = rig.mode<Mode::Act>();
+    ASSERT_TRUE(act);
+    EXPECT_EQ(act->gait, G::dizzy);
+    EXPECT_EQ(rig.said.size(), 1u);
+
+    rig.run(3);
+    EXPECT_TRUE(rig.mode<Mode::Follow>());
+    shake(rig);
+    EXPECT_FALSE(rig.mode<Mode::Act>());
+    EXPECT_EQ(rig.said.size(), 1u);
+
+    BuddyRig off;
+    off.motion.buddyBoost.set(BuddyBoost::off);
+    off.buddy->start();
+    shake(off);
+    EXPECT_FALSE(off.mode<Mode::Act>());
+}
+
+TEST(CursorBuddyTick, ARestingBuddyEatsOnPowerSleepsWhenIdleAndStudiesDuringFocus) {
+    BatteryStats charging;
+    charging.isCharging = true;
+    BatteryStats plugged;
+    plugged.isPluggedIn = true;
+    const BatteryStats unplugged;
+    struct Case {
+        const char* name;
+        std::optional<BatteryStats> battery;
+        double idle;
+        bool studying;
+        bool eats;  // the character has eating frames
+        G gait;
+        double interval;
+    };
+    const Case cases[] = {
+        {"charging", charging, 0, false, true, G::eat, 0.22},
+        {"plugged in", plugged, 0, false, true, G::eat, 0.22},
+        {"charging and idle", charging, 200, false, true, G::eat, 0.22},
+        {"on battery", unplugged, 0, false, true, G::stand, 0.5},
+        {"no battery", std::nullopt, 89, false, true, G::stand, 0.5},
+        {"idle 90 s", std::nullopt, 90, false, true, G::sleep, 0.5},
+        {"no eating frames", charging, 0, false, false, G::stand, 0.5},
+        {"focus session", charging, 200, true, true, G::study, 0.5},
+    };
+    for (const auto& c : cases) {
+        BuddyRig rig;
+        if (!c.eats) rig.nextCut = cutWith({G::walk, G::run, G::sleep, G::stand, G::study});
+        rig.battery = c.battery;
+        rig.idle = c.idle;
+        rig.studying = c.studying;
+        rig.buddy->start();
+        rig.run(2);
+        EXPECT_EQ(rig.surface->frames, rig.right(c.gait)) << c.name;
+        EXPECT_DOUBLE_EQ(rig.buddy->interval(), c.interval) << c.name;
+        EXPECT_EQ(rig.surface->drawing.deskShown, c.gait == G::study) << c.name;
+    }
+}
+
+TEST(CursorBuddyTick, ReducedMotionKeepsTheFirstFrameAndNeverGrows) {
+    BuddyRig rig;
+    rig.reduce = true;
+    rig.display.emit();  // not started yet: nothing listens
+    rig.buddy->start();
+    rig.display.emit();
+    ASSERT_TRUE(rig.buddy->still());
+    rig.sweep({100, 0}, 1);
+    EXPECT_EQ(rig.buddy->scale(), 1);
+    EXPECT_EQ(rig.surface->index, 0);
+    EXPECT_EQ(rig.buddy->frame(), 0);
+}
+
+TEST(CursorBuddyTick, FramesAdvanceByTheGaitsPeriod) {
+    BuddyRig rig;
+    rig.buddy->start();
+    rig.buddy->setMode(Mode{Mode::Act{G::eat, rig.now() + 100}});
+    rig.tickAfter(0.01);
+    ASSERT_EQ(rig.surface->frames, rig.right(G::eat));
+    const int first = rig.buddy->frame();
+    for (int i = 0; i < 10; ++i) rig.tickAfter(0.22);
+    EXPECT_EQ(rig.buddy->frame(), first + 10);
+    EXPECT_EQ(rig.surface->index, (first + 10) % 4);
+}
+
+TEST(CursorBuddyTick, AnOpenMenuFreezesTheBuddy) {
+    BuddyRig rig;
+    startParked(rig);
+    const auto before = rig.buddy->position();
+    const int draws = rig.surface->draws;
+    rig.menuOpen = true;
+    rig.pointer.x += 400;
+    rig.tickAfter(5);
+    EXPECT_EQ(rig.buddy->position(), before);
+    EXPECT_EQ(rig.surface->draws, draws);
+
+    rig.menuOpen = false;
+    rig.tickAfter(0.01);
+    // The long pause is clamped: at most 0.1 s of running.
+    EXPECT_LE(desktop::distance(rig.buddy->position(), before), 90 + 1e-9);
+}
+
+TEST(CursorBuddyTick, TheTimerIsFastOnlyWhileSomethingMoves) {
+    BuddyRig rig;
+    rig.buddy->start();
+    rig.run(1);
+    EXPECT_DOUBLE_EQ(rig.buddy->interval(), 0.5);
+    rig.sweep({5, 0}, 0.7);
+    EXPECT_DOUBLE_EQ(rig.buddy->interval(), 1.0 / 30);
+    rig.run(2);
+    EXPECT_DOUBLE_EQ(rig.buddy->interval(), 0.5);
+}
+
+TEST(CursorBuddyTick, ABuddyOffTheScreenIsBroughtBack) {
+    BuddyRig rig;
+    rig.buddy->start();
+    rig.buddy->setPosition({5000, 5000});
+    rig.buddy->setMode(Mode{Mode::Act{G::stand, rig.now() + 100}});
+    rig.tickAfter(0.05);
+    EXPECT_EQ(rig.buddy->position(), (desktop::Point{932, 760}));
+}
+
+TEST(CursorBuddyTick, WalkingKeepsTheDrawnBoxClearOfThePointer) {
+    BuddyRig rig;
+    startParked(rig);
+    rig.pointer = {200, 380};  // the buddy walks left, under the pointer's path
+    rig.tickAfter(0.05);
+    const auto& drawn = rig.buddy->drawn();
+    const desktop::Rect grown{drawn.x - 2, drawn.y - 2, drawn.width + 4, drawn.height + 4};
+    EXPECT_FALSE(grown.contains(rig.pointer));
+    EXPECT_TRUE(rig.buddy->facingLeft());
+}

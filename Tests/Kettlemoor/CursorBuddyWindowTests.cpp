@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <QWidget>
+
+#include "../Support/QtTestApp.hpp"
+#include "Kettlemoor/App/BuddyWindow.hpp"
+#include "Platform/ManualQueue.hpp"
+
+using namespace kettlemoor;
+
+namespace {
+
+// A frame whose top half is opaque red and whose bottom half is clear.
+SpriteImagePtr topHalfRed(int width, int height) {
+    auto picture = *tessel::RGBAImage::blank(width, height);
+    for (int y = 0; y < height / 2; ++y) {
+        for (int x = 0; x < width; ++x) {
+            auto* p = &picture.bytes[std::size_t(y * width + x) * 4];
+            p[0] = 255;
+            p[3] = 255;
+        }
+    }
+    picture.smooth = false;
+    return SpriteImage::bitmaps(width, height, {picture});
+}
+
+}  // namespace
+
+TEST(CursorBuddyWindow, PaintsTheSpriteUprightInItsBoxAndTheDeskOnlyWhenAsked) {
+    qtTestApp();
+    platform::ManualQueue queue;
+    BuddyWindow window(queue);
+    window.make([](const HotspotPanel::MouseEvent&) {});
+    window.setFrames({topHalfRed(68, 40)}, false);
+
+    BuddyDrawing drawing;
+    drawing.window = {100, 100, 110, 82};
+    drawing.sprite = {21, 21, 68, 40};
+    window.draw(drawing);
+    QWidget* view = window.view();
+    ASSERT_TRUE(view);
+    view->resize(110, 82);
+    const QImage shot = view->grab().toImage().scaled(110, 82);
+
+    // In the widget (y down) the box spans rows 21 to 61: red above its middle, not below.
+    EXPECT_EQ(QColor(shot.pixel(55, 25)), QColor(Qt::red));
+    EXPECT_NE(QColor(shot.pixel(55, 55)), QColor(Qt::red));
+    EXPECT_NE(QColor(shot.pixel(5, 5)), QColor(Qt::red));
+
+    const QColor deskPink = QColor::fromRgbF(0.98f, 0.66f, 0.74f);
+    const auto pinkAt = [&](const QImage& image) {
+        const QColor c = image.pixel(40, 58);
+        return std::abs(c.red() - deskPink.red()) < 3 && std::abs(c.green() - deskPink.green()) < 3;
+    };
+    EXPECT_FALSE(pinkAt(shot));
+    drawing.desk = {29, 21, 52, 10};
+    drawing.book = {43, 30, 23, 3};
+    drawing.deskShown = true;
+    window.draw(drawing);
+    EXPECT_TRUE(pinkAt(view->grab().toImage().scaled(110, 82)));
+}
+
+TEST(CursorBuddyWindow, ATurnedSpriteIsDrawnAboutItsPivot) {
+    qtTestApp();
+    platform::ManualQueue queue;
+    BuddyWindow window(queue);
+    window.make([](const HotspotPanel::MouseEvent&) {});
+    window.setFrames({topHalfRed(68, 40)}, false);
+
+    BuddyDrawing drawing;
+    drawing.window = {100, 100, 110, 82};
+    drawing.sprite = {21, 21, 68, 40};
+    // Half a turn about the box's middle: the red half goes to the bottom.
+    const desktop::Point p{55, 41};
+    drawing.turn = desktop::AffineTransform::translation(p.x, p.y)
+                       .after(desktop::AffineTransform::rotation(M_PI))
+                       .after(desktop::AffineTransform::translation(-p.x, -p.y));
+    window.draw(drawing);
+    QWidget* view = window.view();
+    view->resize(110, 82);
+    const QImage shot = view->grab().toImage().scaled(110, 82);
+    EXPECT_NE(QColor(shot.pixel(55, 25)), QColor(Qt::red));
+    EXPECT_EQ(QColor(shot.pixel(55, 55)), QColor(Qt::red));
+}
