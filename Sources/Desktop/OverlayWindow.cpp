@@ -42,6 +42,23 @@ std::vector<xcb_window_t> windowAndFrames(xcb_connection_t* c, xcb_window_t wind
     return chain;
 }
 
+// Whole points a window of size `have` keeps for a frame that needs `need`: the same while the
+// frame fits and fills half of it, else a quarter more than the need, in steps of 32 points.
+int roomFor(int have, int need) {
+    if (need <= have && 2 * need >= have) return have;
+    return (need * 5 / 4 + 31) / 32 * 32;
+}
+
+// The window manager's word that a move landed where it was asked to go, in device pixels. Qt
+// answers each by asking the server for the frame extents again, on every tick of a moving
+// window, though the geometry it reports is already the widget's own.
+bool confirmsGeometry(const xcb_configure_notify_event_t& event, xcb_window_t window, const QRect& geometry, double k) {
+    const bool synthetic = event.response_type & 0x80;
+    return synthetic && event.window == window && event.x == std::lround(geometry.x() * k) &&
+           event.y == std::lround(geometry.y() * k) && event.width == std::lround(geometry.width() * k) &&
+           event.height == std::lround(geometry.height() * k);
+}
+
 }  // namespace
 
 OverlayWindow::OverlayWindow(Layer layer, QWidget* parent) : QWidget(parent, flagsFor(layer)), layer_(layer) {
@@ -66,9 +83,19 @@ void OverlayWindow::setFrame(const Rect& global) {
     framed_ = true;
     frame_ = global;
     const Rect d = Screens::shared().space().toDesktop(global);
-    setGeometry(QRect(int(std::lround(d.x)), int(std::lround(d.y)), std::max(1, int(std::lround(d.width))),
-                      std::max(1, int(std::lround(d.height)))));
+    const int left = int(std::lround(d.x));
+    const int width = std::max(1, int(std::lround(d.width)));
+    const int height = std::max(1, int(std::lround(d.height)));
+    if (!slack_) {
+        setGeometry(QRect(left, int(std::lround(d.y)), width, height));
+        return;
+    }
+    const int bottom = int(std::lround(d.y + d.height));
+    const int roomWidth = roomFor(this->width(), width), roomHeight = roomFor(this->height(), height);
+    setGeometry(QRect(left, bottom - roomHeight, roomWidth, roomHeight));
 }
+
+double OverlayWindow::contentHeight() const { return slack_ ? height() : frame_.height; }
 
 void OverlayWindow::showWithoutActivating() {
     winId();  // the native window must exist before its states and shapes are set
@@ -123,21 +150,29 @@ void OverlayWindow::stackAbove(WId sibling) {
 
 void OverlayWindow::setInputRegion(const QRegion& local) {
     if (local == input_) return;
+    inputRects_.clear();
     input_ = local;
     applyInputShape();
 }
 
 void OverlayWindow::setInputRects(const std::vector<Rect>& content) {
-    const double h = frame_.height;
-    QRegion region;
+    const double h = contentHeight();
+    std::vector<QRect> pixels;
+    pixels.reserve(content.size());
     for (const Rect& r : content) {
         if (r.isEmpty()) continue;
         // Whole pixels that the rectangle touches, flipped to a top-left origin.
         const int left = int(std::floor(r.minX())), right = int(std::ceil(r.maxX()));
         const int top = int(std::floor(h - r.maxY())), bottom = int(std::ceil(h - r.minY()));
-        region += QRect(left, top, right - left, bottom - top);
+        pixels.emplace_back(left, top, right - left, bottom - top);
     }
+    // A moving character sends the same outline, give or take a fraction of a point, every tick;
+    // joining its strips into a region is the costly part.
+    if (pixels == inputRects_) return;
+    QRegion region;
+    for (const QRect& r : pixels) region += r;
     setInputRegion(region);
+    inputRects_ = std::move(pixels);
 }
 
 void OverlayWindow::setInputEverywhere() { setInputRegion(QRegion(0, 0, 1 << 15, 1 << 15)); }
@@ -166,6 +201,10 @@ bool OverlayWindow::nativeEvent(const QByteArray& type, void* message, qintptr* 
         // Once the window manager has put its frame around the window and mapped it, the frame
         // gets the same input shape.
         const auto kind = event->response_type & 0x7F;
+        if (kind == XCB_CONFIGURE_NOTIFY && slack_ &&
+            confirmsGeometry(*reinterpret_cast<const xcb_configure_notify_event_t*>(event),
+                             static_cast<xcb_window_t>(internalWinId()), geometry(), devicePixelRatioF()))
+            return true;
         if (kind == XCB_REPARENT_NOTIFY || kind == XCB_MAP_NOTIFY) {
             QMetaObject::invokeMethod(
                 this,

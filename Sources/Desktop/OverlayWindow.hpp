@@ -29,6 +29,15 @@ public:
     void setFrame(const Rect& global);
     Rect frame() const { return frame_; }
 
+    // Lets the window be larger than its frame, reaching above and to the right of it, so that a
+    // frame whose size changes by a few points every tick only moves the window: each resize
+    // reallocates the backing store, repaints and waits on the server. Content placed from the
+    // bottom-left corner (contentHeight) stays where the frame puts it.
+    void setSizeSlack(bool on) { slack_ = on; }
+    // The height that content points are flipped over: the window's own height with slack, else
+    // the frame's.
+    double contentHeight() const;
+
     // Shows the window without activating it and marks it sticky and out of taskbar and pager.
     void showWithoutActivating();
     // Puts the window on top of its layer, or directly above another window (an X11 window id).
@@ -60,7 +69,9 @@ private:
     Layer layer_;
     Rect frame_{0, 0, 0, 0};
     bool framed_ = false;
+    bool slack_ = false;
     QRegion input_;
+    std::vector<QRect> inputRects_;  // what setInputRects made input_ from, if it did
     // The native window and the same-size frames around it, found once per mapping: looking them
     // up takes round trips to the server, and the shape changes with every frame of a moving pet.
     std::vector<std::uint32_t> shaped_;

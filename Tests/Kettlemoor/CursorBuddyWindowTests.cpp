@@ -24,6 +24,9 @@ SpriteImagePtr topHalfRed(int width, int height) {
     return SpriteImage::bitmaps(width, height, {picture});
 }
 
+// The panel as drawn, one pixel per point.
+QImage grabbed(QWidget& view) { return view.grab().toImage().scaled(view.size()); }
+
 }  // namespace
 
 TEST(CursorBuddyWindow, PaintsTheSpriteUprightInItsBoxAndTheDeskOnlyWhenAsked) {
@@ -39,17 +42,19 @@ TEST(CursorBuddyWindow, PaintsTheSpriteUprightInItsBoxAndTheDeskOnlyWhenAsked) {
     window.draw(drawing);
     QWidget* view = window.view();
     ASSERT_TRUE(view);
-    view->resize(110, 82);
-    const QImage shot = view->grab().toImage().scaled(110, 82);
+    const QImage shot = grabbed(*view);
+    // The panel may reach above the drawing's window, whose top row is then further down.
+    const int top = view->height() - 82;
 
-    // In the widget (y down) the box spans rows 21 to 61: red above its middle, not below.
-    EXPECT_EQ(QColor(shot.pixel(55, 25)), QColor(Qt::red));
-    EXPECT_NE(QColor(shot.pixel(55, 55)), QColor(Qt::red));
-    EXPECT_NE(QColor(shot.pixel(5, 5)), QColor(Qt::red));
+    // In the widget (y down) the box spans rows 21 to 61 of the window: red above its middle,
+    // not below.
+    EXPECT_EQ(QColor(shot.pixel(55, top + 25)), QColor(Qt::red));
+    EXPECT_NE(QColor(shot.pixel(55, top + 55)), QColor(Qt::red));
+    EXPECT_NE(QColor(shot.pixel(5, top + 5)), QColor(Qt::red));
 
     const QColor deskPink = QColor::fromRgbF(0.98f, 0.66f, 0.74f);
     const auto pinkAt = [&](const QImage& image) {
-        const QColor c = image.pixel(40, 58);
+        const QColor c = image.pixel(40, top + 58);
         return std::abs(c.red() - deskPink.red()) < 3 && std::abs(c.green() - deskPink.green()) < 3;
     };
     EXPECT_FALSE(pinkAt(shot));
@@ -57,7 +62,33 @@ TEST(CursorBuddyWindow, PaintsTheSpriteUprightInItsBoxAndTheDeskOnlyWhenAsked) {
     drawing.book = {43, 30, 23, 3};
     drawing.deskShown = true;
     window.draw(drawing);
-    EXPECT_TRUE(pinkAt(view->grab().toImage().scaled(110, 82)));
+    EXPECT_TRUE(pinkAt(grabbed(*view)));
+}
+
+TEST(CursorBuddyWindow, AWindowThatBreathesKeepsThePanelsSizeAndTheSpriteOnItsBottom) {
+    qtTestApp();
+    platform::ManualQueue queue;
+    BuddyWindow window(queue);
+    window.make([](const HotspotPanel::MouseEvent&) {});
+    window.setFrames({topHalfRed(68, 40)}, false);
+
+    BuddyDrawing drawing;
+    drawing.window = {100, 100, 110, 82};
+    drawing.sprite = {21, 21, 68, 40};
+    window.draw(drawing);
+    QWidget* view = window.view();
+    const QSize room = view->size();
+
+    drawing.window = {100, 100, 116, 88};
+    drawing.sprite = {24, 24, 68, 40};
+    window.draw(drawing);
+    EXPECT_EQ(view->size(), room);
+    EXPECT_EQ(window.frame(), drawing.window);
+    const QImage shot = grabbed(*view);
+    const int bottom = view->height();  // the sprite's box spans rows bottom - 64 to bottom - 24
+    EXPECT_EQ(QColor(shot.pixel(58, bottom - 60)), QColor(Qt::red));
+    EXPECT_NE(QColor(shot.pixel(58, bottom - 30)), QColor(Qt::red));
+    EXPECT_NE(QColor(shot.pixel(58, bottom - 70)), QColor(Qt::red));
 }
 
 TEST(CursorBuddyWindow, ATurnedSpriteIsDrawnAboutItsPivot) {
@@ -77,8 +108,8 @@ TEST(CursorBuddyWindow, ATurnedSpriteIsDrawnAboutItsPivot) {
                        .after(desktop::AffineTransform::translation(-p.x, -p.y));
     window.draw(drawing);
     QWidget* view = window.view();
-    view->resize(110, 82);
-    const QImage shot = view->grab().toImage().scaled(110, 82);
-    EXPECT_NE(QColor(shot.pixel(55, 25)), QColor(Qt::red));
-    EXPECT_EQ(QColor(shot.pixel(55, 55)), QColor(Qt::red));
+    const QImage shot = grabbed(*view);
+    const int top = view->height() - 82;
+    EXPECT_NE(QColor(shot.pixel(55, top + 25)), QColor(Qt::red));
+    EXPECT_EQ(QColor(shot.pixel(55, top + 55)), QColor(Qt::red));
 }

@@ -48,15 +48,35 @@ TEST_F(PanelFixture, TakesThePointerOnlyOnTheSpritesOpaquePixels) {
     panel.place({200, 300, 12, 8}, sprite(), 3);
     EXPECT_TRUE(panel.isVisible());
     EXPECT_EQ(panel.frame(), (desktop::Rect{200, 300, 12, 8}));
+    // The window may reach above the frame; the sprite sits on its bottom rows.
+    const int top = panel.window()->height() - 8;
     QRegion expected;
     for (const QRect& r : {QRect(4, 0, 4, 2), QRect(0, 2, 8, 2), QRect(0, 4, 4, 2), QRect(8, 4, 4, 2),
                            QRect(0, 6, 4, 2), QRect(8, 6, 4, 2)})
-        expected += r;
+        expected += r.translated(0, top);
     EXPECT_EQ(panel.inputRegion(), expected);
-    EXPECT_FALSE(panel.inputRegion().contains(QPoint(1, 1))) << "a clear pixel passes the click on";
-    EXPECT_TRUE(panel.inputRegion().contains(QPoint(5, 1)));
+    EXPECT_FALSE(panel.inputRegion().contains(QPoint(1, top + 1))) << "a clear pixel passes the click on";
+    EXPECT_TRUE(panel.inputRegion().contains(QPoint(5, top + 1)));
     panel.hide();
     EXPECT_FALSE(panel.isVisible());
+}
+
+TEST_F(PanelFixture, AFrameThatBreathesMovesTheWindowWithoutResizingIt) {
+    panel.place({200, 300, 12, 8}, sprite(), 3);
+    const QSize room = panel.window()->size();
+    const QRect first = panel.window()->geometry();
+    HotspotShape larger = sprite();
+    larger.drawn = {0, 0, 13, 9};
+    panel.place({210, 290, 13, 9}, larger, 3);
+    EXPECT_EQ(panel.window()->size(), room);
+    EXPECT_EQ(panel.frame(), (desktop::Rect{210, 290, 13, 9}));
+    // Qt's y grows downward: ten points lower in global points is ten pixels further down.
+    EXPECT_EQ(panel.window()->geometry().bottomLeft(), first.bottomLeft() + QPoint(10, 10));
+    EXPECT_TRUE(panel.inputRegion().contains(QPoint(1, room.height() - 1))) << "the sprite stays on the bottom rows";
+
+    panel.place({210, 290, 120, 90}, sprite(), 3);
+    EXPECT_GE(panel.window()->width(), 120) << "a frame that no longer fits resizes it";
+    EXPECT_GE(panel.window()->height(), 90);
 }
 
 TEST_F(PanelFixture, InScreenshotModeItIsPlacedButNeverShown) {

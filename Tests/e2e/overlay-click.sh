@@ -26,7 +26,9 @@ below=$(grep -c '^below' "$work/out.log" || true)
 grep -q '^below 225 200$' "$work/out.log" || { echo "the click below landed elsewhere"; exit 1; }
 # The panel floats above; the window below is listed after it with its frame in global points
 # (the screen is 800 high, so its top at 100 puts its bottom edge at y 400).
-grep '^window' "$work/out.log" | head -1 | grep -q '^window 150 550 100 100 layer 3$' || { echo "the panel is not listed first, above"; exit 1; }
+# The panel's window may reach above and to the right of its 100 x 100 frame, never less.
+grep '^window' "$work/out.log" | head -1 | awk '$2 == 150 && $3 == 550 && $4 >= 100 && $5 >= 100 && $7 == 3 {ok = 1} END {exit !ok}' ||
+    { echo "the panel is not listed first, above"; exit 1; }
 grep -q '^window 100 400 300 300 layer 0$' "$work/out.log" || { echo "the window below is not listed where it is"; exit 1; }
 grep -q '^idle known$' "$work/out.log" || { echo "the idle time could not be read"; exit 1; }
 echo "opaque pixel caught, clear pixel passed through"

@@ -1,5 +1,6 @@
 #include "Kettlemoor/App/BuddyWindow.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QPainter>
@@ -29,6 +30,7 @@ QRectF qtRect(const desktop::Rect& r) { return QRectF(r.x, r.y, r.width, r.heigh
 class BuddyWindow::Panel final : public desktop::OverlayWindow {
 public:
     explicit Panel(BuddyWindow& owner) : OverlayWindow(Layer::aboveWindows), owner_(owner) {
+        setSizeSlack(true);
         setInputRects({});
         if (CursorBuddy::qaHidden) setWindowOpacity(0);
     }
@@ -37,7 +39,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         const BuddyDrawing& d = owner_.drawing_;
-        const QTransform toWidget = flipped(d.window.height);
+        const QTransform toWidget = flipped(contentHeight());
 
         if (d.linesOpacity > 0) {
             p.setTransform(toWidget);
@@ -128,6 +130,9 @@ void BuddyWindow::make(std::function<void(const HotspotPanel::MouseEvent&)> onMo
     hot_.onMouse = std::move(onMouse);
 }
 
+// The marks float over the whole panel, which may reach past the drawing's window.
+desktop::Rect BuddyWindow::markBounds() const { return {0, 0, double(panel_->width()), panel_->contentHeight()}; }
+
 bool BuddyWindow::visible() const { return panel_ && panel_->isVisible(); }
 
 void BuddyWindow::orderFront() {
@@ -150,12 +155,26 @@ void BuddyWindow::draw(const BuddyDrawing& drawing) {
     // needs no new pixels.
     BuddyDrawing moved = drawing_;
     moved.window = drawing.window;
-    const bool repaint = marking || moved != drawing || drawing.window.size() != drawing_.window.size();
+    const QSize room = panel_->size();
+    const desktop::Size before = drawing_.window.size();
     drawing_ = drawing;
     panel_->setFrame(drawing.window);
-    if (!repaint) return;
-    if (marks_) marks_->setBounds({0, 0, drawing.window.width, drawing.window.height});
-    panel_->update();
+    if (!marking && moved == drawing && panel_->size() == room) return;
+    if (marks_) marks_->setBounds(markBounds());
+    repaint(before);
+}
+
+void BuddyWindow::repaint(desktop::Size before) {
+    if (marks_ && !marks_->marks().empty()) {
+        panel_->update();
+        return;
+    }
+    // The panel may be larger than the drawing; only what the drawing covers, now and before,
+    // needs new pixels.
+    const double width = std::max(before.width, drawing_.window.width);
+    const double height = std::max(before.height, drawing_.window.height);
+    const double top = std::floor(panel_->contentHeight() - height);
+    panel_->update(QRect(0, int(top), int(std::ceil(width)), int(std::ceil(height)) + 1));
 }
 
 void BuddyWindow::setFrames(const SpriteFrames& frames, bool smooth) {
@@ -173,7 +192,7 @@ void BuddyWindow::showFrame(int n) {
     const int index = n % static_cast<int>(pictures_.size());
     if (index == index_) return;
     index_ = index;
-    if (panel_) panel_->update();
+    if (panel_) repaint(drawing_.window.size());
 }
 
 double BuddyWindow::backingScale() const { return panel_ ? panel_->devicePixelRatioF() : 2; }
@@ -186,7 +205,7 @@ void BuddyWindow::mark(std::string_view text, MarkColor color, const desktop::Re
 
 void BuddyWindow::clearMarks() {
     if (!panel_) return;
-    marks_ = std::make_unique<MarkLayer>(queue_, desktop::Rect{0, 0, drawing_.window.width, drawing_.window.height});
+    marks_ = std::make_unique<MarkLayer>(queue_, markBounds());
     panel_->update();
 }
 

@@ -53,6 +53,9 @@ private:
     class Panel;
     class PicturePanel;
 
+    desktop::Rect markBounds() const;
+    void repaint(desktop::Size before);
+
     platform::MainQueue& queue_;
     std::unique_ptr<Panel> panel_;
     std::unique_ptr<PicturePanel> butterfly_;

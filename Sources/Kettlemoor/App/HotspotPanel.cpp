@@ -33,7 +33,7 @@ HotspotPanel::Environment systemEnvironment() {
 // The panel's window hands its mouse events to the panel before its own handling.
 class HotspotPanel::Window final : public desktop::OverlayWindow {
 public:
-    Window(HotspotPanel& panel, Layer layer) : OverlayWindow(layer), panel_(panel) {}
+    Window(HotspotPanel& panel, Layer layer) : OverlayWindow(layer), panel_(panel) { setSizeSlack(true); }
 
 protected:
     bool event(QEvent* e) override {
@@ -100,8 +100,9 @@ void HotspotPanel::place(const desktop::Rect& frame, const HotspotShape& shape, 
         if (!env_.leftButtonHeld()) shrink();
         if (grown_) return;  // the drag goes on; the new home waits for the release
     }
-    const bool resized = window_->frame().size() != frame.size();
+    const double height = window_->contentHeight();
     window_->setFrame(frame);
+    const bool resized = window_->contentHeight() != height;
     if (level_ != level) applyLevel(level);
     if (!shape_ || *shape_ != shape) {
         shape_ = shape;
@@ -128,7 +129,7 @@ void HotspotPanel::applyShapeRegion() {
         return;
     }
     // A tilted or freely outlined shape: the pixels its filled path covers.
-    const double height = window_->frame().height;
+    const double height = window_->contentHeight();
     const QPainterPath local = QTransform(1, 0, 0, -1, 0, height).map(shape_->path());
     QRegion region;
     for (const QPolygonF& polygon : local.toFillPolygons()) region += QRegion(polygon.toPolygon(), Qt::WindingFill);
@@ -146,6 +147,7 @@ void HotspotPanel::grow(desktop::Point at) {
     grown_ = true;
     window_->setInputEverywhere();
     applyLevel(homeLevel_ + 1);
+    window_->setSizeSlack(false);  // exactly the screen, not past its edges
     window_->setFrame(screen->visibleFrame);
 }
 
@@ -153,6 +155,7 @@ void HotspotPanel::shrink() {
     if (!grown_) return;
     grown_ = false;
     applyLevel(homeLevel_);
+    window_->setSizeSlack(true);
     window_->setFrame(homeFrame_);
     applyShapeRegion();
 }
