@@ -1,0 +1,72 @@
+// Screenshots of the private desktop and where a character stands in them.
+//   ScreenProbe shot <out.png>                      the whole screen as a PNG
+//   ScreenProbe where <a.png> <b.png>    for each of a and b, the middle of its pixels that differ
+//                                        from the other shot and from the desktop's background
+//                                        (its most common colour): "a x y", "b x y" in screen
+//                                        pixels, top-left origin, or "a none"
+// What both shots share (the rug, say) is left out, so what remains is what moved between them.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unordered_map>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+
+namespace {
+
+QRgb mostCommon(const QImage& image) {
+    std::unordered_map<QRgb, long long> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) ++counts[image.pixel(x, y)];
+    QRgb best = 0;
+    long long most = -1;
+    for (const auto& [colour, n] : counts) {
+        if (n > most) best = colour, most = n;
+    }
+    return best;
+}
+
+void printMiddle(const char* name, const QImage& shot, const QImage& other) {
+    const QRgb background = mostCommon(shot);
+    long long sumX = 0, sumY = 0, count = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            const QRgb p = shot.pixel(x, y);
+            if (p == background || p == other.pixel(x, y)) continue;
+            sumX += x;
+            sumY += y;
+            ++count;
+        }
+    }
+    if (count == 0) {
+        std::printf("%s none\n", name);
+        return;
+    }
+    std::printf("%s %lld %lld\n", name, sumX / count, sumY / count);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    const std::string command = argc > 1 ? argv[1] : "";
+    if (command == "shot" && argc == 3) {
+        const QImage image = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        return image.save(QString::fromLocal8Bit(argv[2]), "PNG") ? 0 : 1;
+    }
+    if (command == "where" && argc == 4) {
+        const QImage a(QString::fromLocal8Bit(argv[2])), b(QString::fromLocal8Bit(argv[3]));
+        if (a.isNull() || a.size() != b.size()) {
+            std::fprintf(stderr, "both shots must be readable and of one size\n");
+            return 1;
+        }
+        printMiddle("a", a, b);
+        printMiddle("b", b, a);
+        return 0;
+    }
+    std::fprintf(stderr, "usage: ScreenProbe shot <out.png> | ScreenProbe where <a.png> <b.png>\n");
+    return 2;
+}

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# A fresh user's program shows its character, which walks after the pointer: screenshots taken
+# with the pointer at the left and then at the right find the character near it each time. A click
+# on the character reaches it (the test run's log), and SIGTERM ends the program with the pet's
+# state saved.
+set -euo pipefail
+program=$1
+probe=$2
+home=$(mktemp -d)
+pid=""
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$home"' EXIT
+export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" HOME="$home"
+
+near() {  # x y, then the pointer's x y: within 160 pixels on each axis
+    local dx=$(($1 - $3)) dy=$(($2 - $4))
+    [ "${dx#-}" -le 160 ] && [ "${dy#-}" -le 160 ]
+}
+
+xdotool mousemove 300 300
+"$program" --qa-defaults e2e.cursorfriend >"$home/out.log" 2>"$home/err.log" &
+pid=$!
+sleep 6  # start-up, then the walk to the pointer
+kill -0 "$pid" 2>/dev/null || { cat "$home/out.log" "$home/err.log"; echo "the program ended on its own"; exit 1; }
+"$probe" shot "$home/left.png"
+
+# Across the screen in small steps, as a hand would, then a rest for the character to arrive.
+for x in $(seq 320 20 1000); do xdotool mousemove "$x" 300; sleep 0.03; done
+sleep 8
+"$probe" shot "$home/right.png"
+
+where=$("$probe" where "$home/left.png" "$home/right.png")
+ax=$(awk '$1 == "a" {print $2}' <<<"$where") ay=$(awk '$1 == "a" {print $3}' <<<"$where")
+bx=$(awk '$1 == "b" {print $2}' <<<"$where") by=$(awk '$1 == "b" {print $3}' <<<"$where")
+echo "character at $ax,$ay with the pointer at 300,300; at $bx,$by with the pointer at 1000,300"
+[ -n "$ay" ] && [ -n "$by" ] || { echo "no character found in the screenshots: $where"; exit 1; }
+near "$ax" "$ay" 300 300 || { echo "the character was not near the pointer at the left"; exit 1; }
+near "$bx" "$by" 1000 300 || { echo "the character did not follow the pointer to the right"; exit 1; }
+
+xdotool mousemove "$bx" "$by" click 1
+sleep 1
+grep -q '^QA hot down' "$home/err.log" || { cat "$home/err.log"; echo "the click on the character did not reach it"; exit 1; }
+
+kill -TERM "$pid"
+status=0
+wait "$pid" || status=$?
+pid=""
+[ "$status" -eq 0 ] || { cat "$home/err.log"; echo "exit status after SIGTERM: $status"; exit 1; }
+saved=$(find "$XDG_CONFIG_HOME" -name '*.plist' -print0 | xargs -0 python3 -c '
+import plistlib, sys
+print(any("petState" in plistlib.load(open(p, "rb")) for p in sys.argv[1:]))')
+[ "$saved" = True ] || { echo "the pet state was not saved"; exit 1; }
+echo "the character follows the pointer, takes a click and keeps its pet state"
