@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# With a system tray on the desktop, a fresh user's program docks its status item there, and a
+# click on the item opens the status-bar menu.
+set -euo pipefail
+program=$1
+home=$(mktemp -d)
+pids=()
+trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done; rm -rf "$home"' EXIT
+export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" HOME="$home"
+
+trayer --edge top --align right --widthtype request --height 32 --SetDockType true >"$home/trayer.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do xdotool search --class trayer >/dev/null 2>&1 && break; sleep 0.1; done
+sleep 1
+
+"$program" >"$home/out.log" 2>"$home/err.log" &
+pid=$!
+pids+=($pid)
+sleep 4
+kill -0 "$pid" 2>/dev/null || { cat "$home/out.log" "$home/err.log"; echo "the program ended on its own"; exit 1; }
+grep -q '시스템 트레이' "$home/err.log" && { cat "$home/err.log"; echo "the program found no tray"; exit 1; }
+
+# The docked item is our window inside the tray's panel.
+panel=$(xwininfo -root -tree | awk '/\("panel" "trayer"\)/ && !found {print $1; found = 1}')
+[ -n "$panel" ] || { xwininfo -root -tree; echo "the tray has no panel"; exit 1; }
+icon=$(xwininfo -tree -id "$panel" | awk '/^ +0x/ && /"Kettlemoor"/ && !found {print $1; found = 1}')
+[ -n "$icon" ] || { xwininfo -tree -id "$panel"; echo "nothing of ours is docked in the tray"; exit 1; }
+eval "$(xdotool getwindowgeometry --shell "$icon")"
+echo "status item docked at $X,$Y (${WIDTH}x$HEIGHT)"
+
+popups() {  # our windows shown straight on the root: a menu (the pet's windows have frames)
+    for w in $(xwininfo -root -children | awk '/^ +0x/ && /"Kettlemoor"\)/ {print $1}'); do
+        xwininfo -id "$w" | grep -q 'Map State: IsViewable' && echo "$w"
+    done
+    true
+}
+[ -z "$(popups)" ] || { echo "a menu was open before the click"; exit 1; }
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
+sleep 1
+menu=$(popups | head -n 1)
+[ -n "$menu" ] || { cat "$home/err.log"; echo "the click on the status item opened no menu"; exit 1; }
+eval "$(xdotool getwindowgeometry --shell "$menu")"
+echo "status-bar menu open: ${WIDTH}x$HEIGHT"
+# Character, size, sounds, rest and recall, the rug, launch at login and the version: many rows.
+[ "$HEIGHT" -ge 150 ] || { echo "the menu is too short to hold its rows"; exit 1; }
+xdotool key Escape
+echo "the status item is docked and opens its menu"
