@@ -202,6 +202,31 @@ std::vector<std::vector<Frame>> FrameArt::nativeFrames(bool flipped) const {
     return result;
 }
 
+std::vector<std::vector<Frame>> FrameArt::frames(bool flipped) const {
+    std::vector<std::vector<Frame>> result = nativeFrames(flipped);
+    for (std::vector<Frame>& list : result) {
+        for (Frame& frame : list) frame = doubled(frame);
+    }
+    return result;
+}
+
+Frame FrameArt::doubled(const Frame& frame) {
+    constexpr std::size_t outWidth = 2 * width;
+    Frame out(outWidth * 2 * height * 4, 0);
+    for (std::size_t y = 0; y < std::size_t(height); ++y) {
+        for (std::size_t x = 0; x < std::size_t(width); ++x) {
+            const std::size_t from = (y * width + x) * 4;
+            if (from + 4 > frame.size()) return out;
+            for (const std::size_t row : {2 * y, 2 * y + 1}) {
+                const std::size_t to = (row * outWidth + 2 * x) * 4;
+                std::copy_n(frame.begin() + std::ptrdiff_t(from), 4, out.begin() + std::ptrdiff_t(to));
+                std::copy_n(frame.begin() + std::ptrdiff_t(from), 4, out.begin() + std::ptrdiff_t(to + 4));
+            }
+        }
+    }
+    return out;
+}
+
 std::optional<FrameArt> FrameArt::from(const std::vector<std::vector<Frame>>& frames) {
     constexpr std::string_view letters = "oabcdefghijklmnp";
     std::vector<PixelColor> seen;

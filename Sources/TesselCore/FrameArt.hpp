@@ -61,6 +61,14 @@ struct FrameArt {
     // every frame left to right.
     std::vector<std::vector<Frame>> nativeFrames(bool flipped) const;
 
+    // The native frames on the 68 x 40 canvas of custom characters, every pixel doubled; the
+    // drawing brings its own animation, so nothing is added.
+    std::vector<std::vector<Frame>> frames(bool flipped) const;
+
+    // One 34 x 20 frame as a 68 x 40 frame, every pixel drawn as a 2 x 2 block. Pixels the frame
+    // has no bytes for stay clear.
+    static Frame doubled(const Frame& frame);
+
     // Art from RGBA frames in pose order (at most seven lists); nothing when they use more than
     // 16 colours. A frame shorter than 34 x 20 pixels reads as clear where it has no bytes.
     static std::optional<FrameArt> from(const std::vector<std::vector<Frame>>& frames);

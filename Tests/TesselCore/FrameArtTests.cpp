@@ -289,5 +289,61 @@ TEST(FrameArt, FromFramesAssignsLettersByFirstAppearance) {
     EXPECT_EQ(FrameArt::from({{Frame(10, 255)}})->poses.at("lying")[0], shortFrame);
 }
 
+Frame pixelAt(const Frame& frame, int width, int x, int y) {
+    const auto at = frame.begin() + (std::ptrdiff_t(y) * width + x) * 4;
+    return Frame(at, at + 4);
+}
+
+TEST(FrameArt, DoubledDrawsEveryPixelAsATwoByTwoBlock) {
+    Frame frame(2720, 0);
+    const auto paint = [&](int x, int y, Frame rgba) { std::copy(rgba.begin(), rgba.end(), frame.begin() + (y * 34 + x) * 4); };
+    paint(0, 0, {1, 2, 3, 255});
+    paint(33, 19, {4, 5, 6, 255});
+    paint(5, 7, {10, 20, 30, 128});
+
+    const Frame big = FrameArt::doubled(frame);
+    ASSERT_EQ(big.size(), 10880u);
+    struct Case { int x, y; Frame rgba; };
+    const Case cases[] = {
+        {0, 0, {1, 2, 3, 255}},      {1, 1, {1, 2, 3, 255}},      {2, 0, {0, 0, 0, 0}},
+        {66, 38, {4, 5, 6, 255}},    {67, 39, {4, 5, 6, 255}},    {65, 39, {0, 0, 0, 0}},
+        {10, 14, {10, 20, 30, 128}}, {11, 15, {10, 20, 30, 128}}, {10, 16, {0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(pixelAt(big, 68, c.x, c.y), c.rgba) << c.x << "," << c.y;
+    int visible = 0;
+    for (std::size_t i = 3; i < big.size(); i += 4) visible += big[i] != 0;
+    EXPECT_EQ(visible, 12);
+
+    // Ten bytes hold two whole pixels; the rest of the canvas stays clear.
+    const Frame shortFrame = FrameArt::doubled(Frame(10, 255));
+    ASSERT_EQ(shortFrame.size(), 10880u);
+    EXPECT_EQ(pixelAt(shortFrame, 68, 3, 1), (Frame{255, 255, 255, 255}));
+    EXPECT_EQ(pixelAt(shortFrame, 68, 4, 0), (Frame{0, 0, 0, 0}));
+}
+
+TEST(FrameArt, FramesPutEveryPoseOnTheDoubledCanvas) {
+    FrameArt art;
+    art.palette = {{"o", "#6E3C24"}, {"F", "#C27A42"}};
+    Rows rows(20, blankRow);
+    rows[0] = "oF" + std::string(32, '.');
+    art.poses["walk"] = {rows, rows};
+    art.poses["sprint"] = {rows};
+
+    for (const bool flipped : {false, true}) {
+        const auto frames = art.frames(flipped);
+        ASSERT_EQ(frames.size(), 7u);
+        std::vector<std::size_t> counts;
+        for (const auto& list : frames) counts.push_back(list.size());
+        EXPECT_EQ(counts, (std::vector<std::size_t>{0, 0, 2, 0, 0, 1, 0}));
+        const Frame& walk = frames[2][1];
+        ASSERT_EQ(walk.size(), 10880u);
+        const int outline = flipped ? 66 : 0;
+        const int fur = flipped ? 64 : 2;
+        EXPECT_EQ(pixelAt(walk, 68, outline + 1, 1), (Frame{0x6E, 0x3C, 0x24, 255})) << flipped;
+        EXPECT_EQ(pixelAt(walk, 68, fur, 0), (Frame{0xC2, 0x7A, 0x42, 255})) << flipped;
+        EXPECT_EQ(std::count(walk.begin(), walk.end(), 255), 8) << "two letters, four pixels each, one alpha byte";
+    }
+}
+
 }  // namespace
 }  // namespace tessel

@@ -19,6 +19,7 @@
 #include "Kettlemoor/Metrics/BatterySampler.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/CustomCharacterStore.hpp"
 #include "Kettlemoor/Sprite/DogSpriteCache.hpp"
 #include "Kettlemoor/Sprite/MotionStore.hpp"
 #include "Kettlemoor/Sprite/SpriteLook.hpp"
@@ -84,7 +85,7 @@ CursorBuddy::Environment CursorBuddy::systemEnvironment(MotionStore& motion) {
         return desktop::Point{frame.midX(), frame.maxY()};
     };
 
-    env.settingsChanged = {&AppSettings::shared().willChange, &motion.willChange};
+    env.settingsChanged = {&AppSettings::shared().willChange, &CustomCharacterStore::shared().changed, &motion.willChange};
     env.screensDidSleep = &session->screensDidSleep;
     env.screensDidWake = &session->screensDidWake;
     env.sessionDidResignActive = &session->sessionDidResignActive;

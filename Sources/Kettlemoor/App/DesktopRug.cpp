@@ -14,6 +14,7 @@
 #include "Kettlemoor/Assistant/AssistantModel.hpp"
 #include "Kettlemoor/Assistant/AssistantSettings.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/CustomCharacterStore.hpp"
 #include "Platform/WorkerPool.hpp"
 #include "TesselCore/Localization.hpp"
 
@@ -74,7 +75,7 @@ DesktopRug& DesktopRug::shared() {
         .menuChoices = [](const RugPrefs& prefs) { return RugMenu::choices(prefs); },
         .pickPhoto = [](std::function<void(std::optional<std::string>)> done) { RugMenu::pickPhoto(std::move(done)); },
         .screensChanged = &desktop::Screens::shared().changed,
-        .lookChanged = {&AppSettings::shared().willChange},
+        .lookChanged = {&AppSettings::shared().willChange, &CustomCharacterStore::shared().changed},
         .screensDidSleep = &session->screensDidSleep,
         .screensDidWake = &session->screensDidWake,
         .sessionDidResignActive = &session->sessionDidResignActive,

@@ -1,10 +1,16 @@
 #include "Kettlemoor/Sprite/CharacterMaker.hpp"
 
-#include <sys/stat.h>
-#include <unistd.h>
+#include <chrono>
+#include <cstdlib>
+#include <ostream>
+#include <set>
+#include <stdexcept>
 
+#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/CustomSprite.hpp"
 #include "Kettlemoor/Sprite/PreviewBoard.hpp"
 #include "Kettlemoor/Sprite/SpritePreview.hpp"
+#include "Kettlemoor/main/Startup.hpp"
 #include "Platform/Files.hpp"
 #include "TesselCore/Localization.hpp"
 
@@ -15,20 +21,70 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t mostPictures = 3;
 
-bool isExecutableFile(const fs::path& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
+constexpr int loadPixels = 2048;
+constexpr int bodyHeight = 34;
+constexpr double cropMargin = 0.12;
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+void printLine(std::ostream& out, const std::string& line) { out << line << std::endl; }
+
+// The picture at path, upright, at most 2,048 pixels on its longer side.
+tessel::RGBAImage loaded(const std::string& path) {
+    auto image = CustomSprite::load(fs::path(path), loadPixels);
+    if (!image) throw std::runtime_error(tessel::L("그림 파일이 아니거나 손상돼서 열 수 없어요: %@", path));
+    return std::move(*image);
 }
 
-// Each art pixel as a 2 x 2 block: 34 x 20 frames become 68 x 40.
-tessel::Frame doubled(const tessel::Frame& frame) {
-    tessel::Frame out(68 * 40 * 4);
-    for (int y = 0; y < 40; ++y) {
-        for (int x = 0; x < 68; ++x) {
-            std::copy_n(frame.begin() + ((y / 2) * 34 + x / 2) * 4, 4, out.begin() + (y * 68 + x) * 4);
+std::size_t colourCount(const Bitmap& bitmap) {
+    std::set<std::uint32_t> colours;
+    for (std::size_t i = 0; i + 3 < bitmap.px.size(); i += 4) {
+        if (bitmap.px[i + 3] == 0) continue;
+        colours.insert(static_cast<std::uint32_t>(bitmap.px[i]) << 24 | static_cast<std::uint32_t>(bitmap.px[i + 1]) << 16 |
+                       static_cast<std::uint32_t>(bitmap.px[i + 2]) << 8 | bitmap.px[i + 3]);
+    }
+    return colours.size();
+}
+
+// The photos as the AI programs get them: each cropped around its subject when one is found.
+std::map<CustomSlot, tessel::RGBAImage> preparedPhotos(const std::vector<std::string>& paths) {
+    std::map<CustomSlot, tessel::RGBAImage> photos;
+    const auto slots = CharacterMaker::slots(paths.size());
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        auto image = loaded(paths[i]);
+        if (const auto cutout = CustomSprite::checkedCutout(image, true, false)) {
+            image = CustomSprite::crop(image, cutout->box, cropMargin);
+        }
+        photos.emplace(slots[i], std::move(image));
+    }
+    return photos;
+}
+
+void writeSheetAndStrips(const SpritePreview::FrameRows& frames, const fs::path& folder, std::string_view variant,
+                         bool withSheet) {
+    if (withSheet) writePNG(SpritePreview::sheet(frames), folder / ("sheet" + std::string(variant) + ".png"));
+    const std::pair<const char*, tessel::RGBColor> bars[] = {{"light", {0xEC, 0xEC, 0xEC}}, {"dark", {0x2A, 0x2A, 0x2A}}};
+    for (const auto& [bar, color] : bars) {
+        for (const int scale : {1, 2}) {
+            writePNG(SpritePreview::poseStrip(frames, color, scale),
+                     folder / ("menubar" + std::string(variant) + "-" + bar + "@" + std::to_string(scale) + "x.png"));
         }
     }
-    return out;
+}
+
+// A make-character mode: its own usage line, then the shared folder runner around body.
+template <class Body>
+int runMode(const Arguments& arguments, std::string_view option, std::optional<std::string_view> programOption,
+            std::string_view usage, std::ostream& err, Body body) {
+    const auto request = CharacterMaker::request(arguments, option, programOption);
+    if (!request) {
+        err << usage;
+        return 2;
+    }
+    const Mode mode{option, ModeKind::folder, {}, {}, [&](const fs::path& folder) { body(*request, folder); }};
+    return runFolderMode(mode, arguments, err, [] {});
 }
 
 std::string formatted(std::string_view format, std::initializer_list<tessel::LocalizedValue> values) {
@@ -36,24 +92,6 @@ std::string formatted(std::string_view format, std::initializer_list<tessel::Loc
 }
 
 }  // namespace
-
-std::string_view slotName(CustomSlot slot) {
-    switch (slot) {
-        case CustomSlot::rest: return "rest";
-        case CustomSlot::normal: return "normal";
-        case CustomSlot::busy: return "busy";
-    }
-    return "normal";
-}
-
-std::string slotLabel(CustomSlot slot) {
-    switch (slot) {
-        case CustomSlot::rest: return tessel::L("쉴 때");
-        case CustomSlot::normal: return tessel::L("평소");
-        case CustomSlot::busy: return tessel::L("바쁠 때");
-    }
-    return tessel::L("평소");
-}
 
 std::optional<CharacterMaker::Request> CharacterMaker::request(const Arguments& arguments, std::string_view option,
                                                                std::optional<std::string_view> programOption) {
@@ -81,27 +119,6 @@ std::vector<CustomSlot> CharacterMaker::slots(std::size_t count) {
     return {all.begin(), all.begin() + static_cast<std::ptrdiff_t>(std::min(count, all.size()))};
 }
 
-std::optional<fs::path> CharacterMaker::findProgram(std::string_view name, const std::optional<std::string>& chosen,
-                                                    std::string_view searchPath) {
-    if (chosen) {
-        std::error_code error;
-        const auto path = fs::weakly_canonical(fs::absolute(*chosen, error), error);
-        if (error || !isExecutableFile(path)) return std::nullopt;
-        return path;
-    }
-    if (name.empty() || name.find('/') != std::string_view::npos) return std::nullopt;
-    while (!searchPath.empty()) {
-        const auto colon = searchPath.find(':');
-        const fs::path folder{std::string(searchPath.substr(0, colon))};
-        searchPath = colon == std::string_view::npos ? std::string_view{} : searchPath.substr(colon + 1);
-        // A relative entry would make the program depend on the folder we were started in.
-        if (!folder.is_absolute()) continue;
-        const auto candidate = folder / std::string(name);
-        if (isExecutableFile(candidate)) return candidate;
-    }
-    return std::nullopt;
-}
-
 std::vector<fs::path> CharacterMaker::drawnPictures(const std::map<CustomSlot, fs::path>& written) {
     if (written.size() == 1 && written.contains(CustomSlot::normal)) return {written.at(CustomSlot::normal)};
     if (written.size() == 3) return {written.at(CustomSlot::rest), written.at(CustomSlot::normal), written.at(CustomSlot::busy)};
@@ -111,18 +128,101 @@ std::vector<fs::path> CharacterMaker::drawnPictures(const std::map<CustomSlot, f
 void CharacterMaker::writeClaudeArt(const tessel::FrameArt& art, const fs::path& folder) {
     platform::files::writeFileAtomically(folder / "frames.json", art.json(), 0644);
     writePNG(SpritePreview::sheet(art.nativeFrames(false)), folder / "sheet.png");
-    SpritePreview::FrameRows large;
-    for (const auto& pose : art.nativeFrames(false)) {
-        auto& row = large.emplace_back();
-        for (const auto& frame : pose) row.push_back(doubled(frame));
-    }
-    const std::pair<const char*, tessel::RGBColor> bars[] = {{"light", {0xEC, 0xEC, 0xEC}}, {"dark", {0x2A, 0x2A, 0x2A}}};
-    for (const auto& [bar, color] : bars) {
-        for (const int scale : {1, 2}) {
-            writePNG(SpritePreview::poseStrip(large, color, scale),
-                     folder / ("menubar-" + std::string(bar) + "@" + std::to_string(scale) + "x.png"));
+    writeSheetAndStrips(art.frames(false), folder, "", false);
+}
+
+int CharacterMaker::runPhotos(const Arguments& arguments, std::ostream& out, std::ostream& err) {
+    return runMode(arguments, "--make-character", std::nullopt,
+                   "사용법: Kettlemoor --make-character <폴더> <쉴 때> [평소] [바쁠 때] (하나면 평소)\n", err,
+                   [&](const Request& request, const fs::path& folder) { makeCharacter(request.pictures, folder, false, out); });
+}
+
+int CharacterMaker::runChatGPT(const Arguments& arguments, std::ostream& out, std::ostream& err) {
+    return runMode(arguments, "--make-character-chatgpt", "--codex",
+                   "사용법: Kettlemoor --make-character-chatgpt <폴더> <쉴 때> [평소] [바쁠 때] [--codex <경로>] (하나면 평소)\n",
+                   err, [&](const Request& request, const fs::path& folder) {
+                       makeCharacterAI(request.pictures, folder, ChatGPTCharacterClient::standard(request.program), out);
+                   });
+}
+
+int CharacterMaker::runClaude(const Arguments& arguments, std::ostream& out, std::ostream& err) {
+    return runMode(arguments, "--make-character-claude", "--claude",
+                   "사용법: Kettlemoor --make-character-claude <폴더> <쉴 때> [평소] [바쁠 때] [--claude <경로>] (하나면 평소)\n",
+                   err, [&](const Request& request, const fs::path& folder) {
+                       auto client = ClaudeCharacterClient::current(AppSettings::shared());
+                       if (const char* own = std::getenv("MARLO_CLAUDE_CLI_LOGIN"); own && std::string_view(own) == "1") {
+                           client.useCLILogin = true;
+                       }
+                       if (request.program) client.claude = request.program;
+                       makeCharacterClaude(request.pictures, folder, client, out);
+                   });
+}
+
+void CharacterMaker::makeCharacter(const std::vector<std::string>& paths, const fs::path& folder, bool aiArt,
+                                   std::ostream& out) {
+    const auto order = slots(paths.size());
+    const bool photos = !aiArt;
+    std::map<CustomSlot, Bitmap> bitmaps;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const auto slot = order[i];
+        const auto start = Clock::now();
+        const auto image = loaded(paths[i]);
+        const auto cutout = CustomSprite::checkedCutout(image, photos, aiArt);
+        if (!cutout) throw std::runtime_error(tessel::L("그림에서 주인공을 찾지 못했어요: %@", paths[i]));
+        if (cutout->unclear) {
+            printLine(out, "경고: 주인공이 잘 안 보여요 (마스크가 화면 대부분이거나 테두리 세 곳 이상에 닿음)");
         }
+        writePNG(cutout->image, folder / ("cutout-" + std::string(rawValue(slot)) + ".png"));
+        const auto& bitmap = bitmaps.insert_or_assign(slot, CustomSprite::base(cutout->image, photos, bodyHeight)).first->second;
+
+        PictureFacts facts{image.width, image.height, cutout->image.width, cutout->image.height, {}, colourCount(bitmap),
+                           CustomSprite::headBox(cutout->image, true), 0};
+        if (const auto box = CustomSprite::opaqueBounds(bitmap)) {
+            facts.sprite = std::make_pair(box->maxX - box->minX + 1, box->maxY - box->minY + 1);
+        }
+        facts.seconds = secondsSince(start);
+        printLine(out, pictureLine(slot, paths[i], facts));
     }
+
+    const auto first = bitmaps.find(order.front());
+    const bool flip = first != bitmaps.end() && CustomSprite::facesLeft(first->second);
+    if (flip) printLine(out, "왼쪽을 보는 것 같아 좌우를 뒤집었어요");
+    for (const bool rim : {false, true}) {
+        writeSheetAndStrips(CustomSprite::frames(bitmaps, rim, flip, 1), folder, rim ? "-rim" : "", true);
+    }
+}
+
+void CharacterMaker::makeCharacterAI(const std::vector<std::string>& paths, const fs::path& folder,
+                                     const ChatGPTCharacterClient& chatGPT, std::ostream& out) {
+    const auto photos = preparedPhotos(paths);
+    const auto start = Clock::now();
+    const auto drawn = chatGPT.draw(photos, false, [&](int picture, int count) {
+        printLine(out, chatGPTProgressLine(picture, count));
+    });
+    printLine(out, chatGPTFinishLine(static_cast<int>(drawn.size()), secondsSince(start)));
+    std::map<CustomSlot, fs::path> written;
+    for (const auto slot : tessel::EnumCases<CustomSlot>::values) {
+        const auto picture = drawn.find(slot);
+        if (picture == drawn.end()) {
+            printLine(out, missingPictureLine(slot));
+            continue;
+        }
+        const auto file = folder / ("ai-" + std::string(rawValue(slot)) + ".png");
+        writePNG(picture->second, file);
+        written.emplace(slot, file);
+    }
+    std::vector<std::string> kept;
+    for (const auto& file : drawnPictures(written)) kept.push_back(file.string());
+    makeCharacter(kept, folder, true, out);
+}
+
+void CharacterMaker::makeCharacterClaude(const std::vector<std::string>& paths, const fs::path& folder,
+                                         const ClaudeCharacterClient& client, std::ostream& out) {
+    const auto photos = preparedPhotos(paths);
+    const auto start = Clock::now();
+    const auto art = client.draw(photos, [&](int step, int steps) { printLine(out, claudeProgressLine(step, steps)); });
+    printLine(out, claudeFinishLine(art, secondsSince(start)));
+    writeClaudeArt(art, folder);
 }
 
 std::string CharacterMaker::chatGPTProgressLine(int picture, int count) {
@@ -133,7 +233,27 @@ std::string CharacterMaker::chatGPTFinishLine(int pictures, double seconds) {
     return formatted("AI 그림 %d장, %.1f초 · 이 맥의 ChatGPT", {pictures, seconds});
 }
 
-std::string CharacterMaker::missingPictureLine(CustomSlot slot) { return slotLabel(slot) + " 그림이 오지 않았어요"; }
+std::string CharacterMaker::missingPictureLine(CustomSlot slot) { return label(slot) + " 그림이 오지 않았어요"; }
+
+std::string CharacterMaker::pictureLine(CustomSlot slot, const std::string& path, const PictureFacts& facts) {
+    const auto size = [](auto width, auto height) { return std::to_string(width) + "x" + std::to_string(height); };
+    std::string line = label(slot) + ": " + path + " " + size(facts.width, facts.height) + ", 잘라낸 " +
+                       size(facts.cutWidth, facts.cutHeight) + ", 스프라이트 " +
+                       (facts.sprite ? size(facts.sprite->first, facts.sprite->second) : std::string("비었음")) + ", 색 " +
+                       std::to_string(facts.colours) + "개, ";
+    if (facts.cutWidth <= CustomSprite::canvasWidth && facts.cutHeight <= CustomSprite::canvasHeight) {
+        line += "도트 격자 복원, ";
+    }
+    line += "머리 ";
+    if (const auto& head = facts.head) {
+        const auto whole = [](double value) { return static_cast<long long>(value); };
+        line += std::to_string(whole(head->x)) + "," + std::to_string(whole(head->y)) + " " +
+                size(whole(head->width), whole(head->height));
+    } else {
+        line += "못 찾음";
+    }
+    return line + ", " + formatted("%.2f초", {facts.seconds});
+}
 
 std::string CharacterMaker::claudeProgressLine(int step, int steps) {
     return "내 Claude가 그리는 중… (" + std::to_string(step) + "/" + std::to_string(steps) + " " +

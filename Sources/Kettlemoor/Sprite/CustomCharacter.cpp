@@ -1,46 +1,77 @@
 #include "Kettlemoor/Sprite/CustomCharacter.hpp"
 
 #include <algorithm>
-#include <cctype>
 
+#include "Kettlemoor/Sprite/CustomSprite.hpp"
 #include "TesselCore/Localization.hpp"
 
 namespace kettlemoor {
+namespace {
+
+template <class E>
+int position(E value) {
+    const auto& cases = tessel::allCases<E>();
+    return static_cast<int>(std::find(cases.begin(), cases.end(), value) - cases.begin());
+}
+
+// The last restyled character: (source, style) -> result.
+struct Kept {
+    CustomCharacter source;
+    RenderStyle style;
+    CustomCharacter result;
+};
+
+std::optional<Kept>& kept() {
+    static std::optional<Kept> entry;
+    return entry;
+}
+
+}  // namespace
 
 const std::string& CustomCharacter::defaultName() {
     static const std::string name = tessel::L("나만의 캐릭터");
     return name;
 }
 
-std::optional<std::string> CustomCharacter::canonicalID(std::string_view text) {
-    if (text.size() != 36) return std::nullopt;
-    std::string canonical(text);
-    for (std::size_t i = 0; i < canonical.size(); ++i) {
-        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-        const auto c = static_cast<unsigned char>(canonical[i]);
-        if (dash ? c != '-' : !std::isxdigit(c)) return std::nullopt;
-        canonical[i] = static_cast<char>(std::toupper(c));
+bool CustomCharacter::exceedsCanvas(const tessel::RGBAImage& picture) {
+    return picture.width > CustomSprite::canvasWidth || picture.height > CustomSprite::canvasHeight;
+}
+
+CustomCharacter::Rendered CustomCharacter::render(const std::map<CustomSlot, tessel::RGBAImage>& inputs,
+                                                  const PhotoLook& look, bool chibi, bool lightRim, bool flipped) {
+    if (look.style == PhotoLook::Style::real && std::any_of(inputs.begin(), inputs.end(), [](const auto& entry) {
+            return exceedsCanvas(entry.second);
+        })) {
+        const auto normal = inputs.find(CustomSlot::normal);
+        const auto& colourFrom = normal != inputs.end() ? normal->second : inputs.begin()->second;
+        RealSprite sprite(inputs, look, flipped, lightRim, RealSprite::outlineColor(&colourFrom));
+        auto frames = sprite.frames();
+        return {std::move(frames), std::move(sprite)};
     }
-    return canonical;
+    const int height = 28 + 6 * position(look.size);
+    std::map<CustomSlot, Bitmap> bodies;
+    for (const auto& [slot, picture] : inputs) bodies.emplace(slot, CustomSprite::base(picture, chibi, height));
+    return {CustomSprite::frames(bodies, lightRim, flipped, position(look.outline)), std::nullopt};
 }
 
-// Drawing a character in its other look needs its input pictures again, which the store does not
-// keep yet, so every character is shown in the look it was made in.
-CustomCharacter CustomCharacter::styled(RenderStyle, const CustomCharacterStore&) const { return *this; }
+// Main thread only, like the store: the remembered answer takes no lock.
+CustomCharacter CustomCharacter::styled(RenderStyle style, const CustomCharacterStore& store) const {
+    if (style == RenderStyle::auto_ || art) return *this;
+    const auto wanted = style == RenderStyle::pixel ? PhotoLook::Style::pixel : PhotoLook::Style::real;
+    if ((wanted == PhotoLook::Style::real) == real.has_value()) return *this;
+    if (const auto& entry = kept(); entry && entry->style == style && entry->source == *this) return entry->result;
 
-CustomCharacterStore& CustomCharacterStore::shared() {
-    static CustomCharacterStore store;
-    return store;
-}
-
-std::optional<CustomCharacter> CustomCharacterStore::character(const std::optional<std::string>& id) const {
-    if (!id) return std::nullopt;
-    const auto uuid = CustomCharacter::canonicalID(*id);
-    if (!uuid) return std::nullopt;
-    const auto found = std::find_if(characters_.begin(), characters_.end(),
-                                    [&](const CustomCharacter& character) { return character.id == *uuid; });
-    if (found == characters_.end()) return std::nullopt;
-    return *found;
+    const auto folderName = canonicalID(id);
+    if (store.root().empty() || !folderName) return *this;
+    const auto inputs = CustomCharacterStore::inputs(store.root() / *folderName);
+    if (inputs.empty()) return *this;
+    CustomCharacter result = *this;
+    result.look.style = wanted;
+    auto rendered = render(inputs, result.look, chibi, lightRim, flipped);
+    result.frames = std::move(rendered.frames);
+    result.real = std::move(rendered.real);
+    kept() = Kept{*this, style, result};
+    return result;
 }
 
 }  // namespace kettlemoor

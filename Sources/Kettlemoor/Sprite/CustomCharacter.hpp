@@ -1,42 +1,38 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "Kettlemoor/Sprite/CustomSlot.hpp"
+#include "Kettlemoor/Sprite/PhotoLook.hpp"
 #include "Kettlemoor/Sprite/RealSprite.hpp"
 #include "Kettlemoor/Sprite/RenderStyle.hpp"
 #include "TesselCore/FrameArt.hpp"
 #include "TesselCore/Persona.hpp"
+#include "TesselCore/RGBAImage.hpp"
 
 namespace kettlemoor {
 
-// How a custom character is drawn from its pictures: converted to pixel art or as the photos.
-struct PhotoLook {
-    enum class Style { real, pixel };
-    Style style = Style::pixel;
-    int size = 0;
-    bool outline = false;
-    friend bool operator==(const PhotoLook&, const PhotoLook&) = default;
-};
-
 class CustomCharacterStore;
 
-// A character the user made from a photo or had drawn.
+// A character the user made from pictures or had drawn.
 struct CustomCharacter {
     CustomCharacter() = default;
     CustomCharacter(std::string id, std::string name, std::optional<tessel::PersonaStyle> voice = std::nullopt,
                     std::vector<std::string> cries = {})
         : id(std::move(id)), name(std::move(name)), voice(std::move(voice)), cries(std::move(cries)) {}
 
-    std::string id;  // a UUID in its canonical upper-case form
+    std::string id;    // a UUID in its canonical upper-case form
     std::string name;  // may be empty
-    std::optional<tessel::PersonaStyle> voice;
+    std::optional<tessel::PersonaStyle> voice;  // never auto
     std::vector<std::string> cries;
     bool lightRim = false;
     bool flipped = false;
     bool chibi = false;
+    double created = 0;  // seconds since 1970 UTC
     // Its own frames per pose: 34 x 20 pixels, or 68 x 40 at double resolution.
     std::vector<std::vector<tessel::Frame>> frames;
     std::optional<tessel::FrameArt> art;  // present for characters drawn as frame art
@@ -45,7 +41,20 @@ struct CustomCharacter {
 
     friend bool operator==(const CustomCharacter&, const CustomCharacter&) = default;
 
-    // The character in the look the style asks for.
+    // Wider than 68 or higher than 40 pixels: only such pictures can be shown in the photo look.
+    static bool exceedsCanvas(const tessel::RGBAImage& picture);
+
+    struct Rendered {
+        std::vector<std::vector<tessel::Frame>> frames;
+        std::optional<RealSprite> real;
+    };
+    // The frames of these pictures in the look: the photo look when it is asked for and a picture
+    // is larger than 68 x 40, else the pixel look.
+    static Rendered render(const std::map<CustomSlot, tessel::RGBAImage>& inputs, const PhotoLook& look, bool chibi,
+                           bool lightRim, bool flipped);
+
+    // The character in the look the style asks for, drawn again from its stored pictures. The
+    // last answer is remembered, so asking again for the same character and style is cheap.
     CustomCharacter styled(RenderStyle style, const CustomCharacterStore& store) const;
 
     // The name shown for a character whose name is empty; localised on first use.
@@ -55,21 +64,7 @@ struct CustomCharacter {
     static std::optional<std::string> canonicalID(std::string_view text);
 };
 
-// The user's own characters.
-class CustomCharacterStore {
-public:
-    explicit CustomCharacterStore(std::vector<CustomCharacter> characters = {})
-        : characters_(std::move(characters)) {}
-
-    static CustomCharacterStore& shared();
-
-    const std::vector<CustomCharacter>& characters() const { return characters_; }
-    // The character whose UUID the text names, or none for no text, a text that is no UUID, or
-    // a UUID that matches no character.
-    std::optional<CustomCharacter> character(const std::optional<std::string>& id) const;
-
-private:
-    std::vector<CustomCharacter> characters_;
-};
-
 }  // namespace kettlemoor
+
+// Whoever works with the record works with its store.
+#include "Kettlemoor/Sprite/CustomCharacterStore.hpp"

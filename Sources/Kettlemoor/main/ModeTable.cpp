@@ -1,8 +1,11 @@
 #include "Kettlemoor/main/ModeTable.hpp"
 
+#include <iostream>
+
 #include "Kettlemoor/App/LoginItem.hpp"
 #include "Kettlemoor/App/SetupExportCommand.hpp"
 #include "Kettlemoor/Metrics/MetricsCommands.hpp"
+#include "Kettlemoor/Sprite/CharacterMaker.hpp"
 #include "Kettlemoor/Sprite/MakeCommands.hpp"
 #include "Kettlemoor/Sprite/PackCommands.hpp"
 #include "Kettlemoor/UI/HotkeysQA.hpp"
@@ -49,9 +52,12 @@ std::vector<Mode> modeTable() {
         {"--render-fortune", K::folder},
         {"--export-web-sprites", K::folder, {}, {}, exportWebSpritesCommand},
         {"--export-setup", K::folder, {}, {}, [](const std::filesystem::path& folder) { exportSetupCommand(folder); }},
-        {"--make-character", K::folder},
-        {"--make-character-chatgpt", K::folder},
-        {"--make-character-claude", K::folder},
+        // Each checks for a picture before its folder is made, then runs as a folder mode.
+        {"--make-character", K::report, {}, [](const Arguments& a) { return CharacterMaker::runPhotos(a, std::cout, std::cerr); }},
+        {"--make-character-chatgpt", K::report, {},
+         [](const Arguments& a) { return CharacterMaker::runChatGPT(a, std::cout, std::cerr); }},
+        {"--make-character-claude", K::report, {},
+         [](const Arguments& a) { return CharacterMaker::runClaude(a, std::cout, std::cerr); }},
         {"--render-dashboard", K::screenshot, "qa.kettlemoor.snapshot"},
         {"--render-season", K::screenshot, "qa.kettlemoor.season"},
         {"--render-lunch", K::screenshot, "qa.kettlemoor.lunch"},

@@ -1,0 +1,217 @@
+#include "Kettlemoor/AIDraw/ClaudeCharacterClient.hpp"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+#include <utility>
+
+#include "Kettlemoor/AIDraw/AICharacter.hpp"
+#include "Kettlemoor/AIDraw/ChatGPTCharacterClient.hpp"
+#include "Kettlemoor/AIDraw/ClaudeToken.hpp"
+#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/PetSheet.hpp"
+#include "Kettlemoor/Sprite/SpritePreview.hpp"
+#include "TesselCore/Localization.hpp"
+#include "TesselCore/SafeFile.hpp"
+
+namespace kettlemoor {
+namespace {
+
+namespace fs = std::filesystem;
+
+// frames.json is about 10 KB; a file past this is not read at all.
+constexpr std::size_t mostFramesBytes = 262'144;
+constexpr int photoPixels = 512;
+
+[[noreturn]] void fail(std::string_view message) { throw tessel::ArtFailure(tessel::L(message)); }
+
+void throwIfCancelled(const std::stop_token& cancel) {
+    if (cancel.stop_requested()) throw AICharacterClient::Cancelled();
+}
+
+bool isExecutableFile(const fs::path& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+fs::path homeFolder(const ClaudeCharacterClient::Environment& environment) {
+    if (const auto home = environment.find("HOME"); home != environment.end() && !home->second.empty()) return home->second;
+    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir) return entry->pw_dir;
+    return "/";
+}
+
+bool removedFromChild(const std::string& name) {
+    for (const auto removed : ClaudeCharacterClient::removedEnv) {
+        if (name == removed) return true;
+    }
+    for (const auto prefix : ClaudeCharacterClient::removedPrefixes) {
+        if (name.starts_with(prefix)) return true;
+    }
+    return false;
+}
+
+// The frames Claude Code wrote; what it printed explains a missing or broken file.
+tessel::FrameArt pickup(const fs::path& folder, std::string_view output, bool token) {
+    std::string data;
+    try {
+        data = tessel::readFileNoFollow((folder / "frames.json").string(), mostFramesBytes);
+    } catch (const tessel::FileError&) {
+        if (auto known = ClaudeCharacterClient::failure(output, token)) throw *known;
+        throw tessel::ArtFailure(ClaudeCharacterClient::noFrames());
+    }
+    try {
+        return tessel::FrameArt::parse(data);
+    } catch (const tessel::ArtFailure&) {
+        if (auto known = ClaudeCharacterClient::failure(output, token)) throw *known;
+        throw;
+    }
+}
+
+}  // namespace
+
+const std::array<std::string_view, 15> ClaudeCharacterClient::removedEnv{
+    "ANTHROPIC_API_KEY",          "ANTHROPIC_AUTH_TOKEN",         "ANTHROPIC_BASE_URL",
+    "ANTHROPIC_PROFILE",          "ANTHROPIC_ORGANIZATION_ID",    "ANTHROPIC_SERVICE_ACCOUNT_ID",
+    "ANTHROPIC_WORKSPACE_ID",     "CLAUDE_CODE_USE_BEDROCK",      "CLAUDE_CODE_USE_VERTEX",
+    "CLAUDE_CODE_USE_FOUNDRY",    "CLAUDE_CODE_OAUTH_TOKEN",      "NODE_OPTIONS",
+    "CLAUDECODE",                 "CLAUDE_PID",                   "CLAUDE_EFFORT",
+};
+
+const std::array<std::string_view, 2> ClaudeCharacterClient::removedPrefixes{"ANTHROPIC_", "CLAUDE_CODE_"};
+
+const std::string& ClaudeCharacterClient::noFrames() {
+    static const std::string text =
+        tessel::L("Claude가 그림(frames.json)을 만들지 못했어요. 다시 해 보거나 다른 방법을 골라 주세요.");
+    return text;
+}
+
+const std::string& ClaudeCharacterClient::tooSlow() {
+    static const std::string text = tessel::L("Claude가 너무 오래 걸려요. 잠시 뒤 다시 해 주세요.");
+    return text;
+}
+
+const std::string& ClaudeCharacterClient::noSafeMode() {
+    static const std::string text = tessel::L("이 Claude Code 버전은 안전 모드를 지원하지 않아요. 업데이트해 주세요.");
+    return text;
+}
+
+ClaudeCharacterClient ClaudeCharacterClient::current(const AppSettings& settings) {
+    const auto codex = ChatGPTCharacterClient::standard();
+    ClaudeCharacterClient client;
+    client.environment = codex.environment;
+    client.keychain = true;
+    client.useCLILogin = settings.claudeUseCLILogin.get();
+    client.refine = settings.claudeRefine.get();
+    client.versionTimeout = 15;
+    client.timeout = 600;
+    client.maxTurns = 8;
+    client.styleReference = codex.styleReference;
+    return client;
+}
+
+std::optional<std::string> ClaudeCharacterClient::claudePath() const {
+    std::vector<fs::path> candidates;
+    if (claude) {
+        // Claude Code runs in the work folder, so a relative path is made whole first.
+        std::error_code unresolved;
+        candidates.push_back(fs::absolute(*claude, unresolved));
+    } else {
+        const fs::path home = homeFolder(environment);
+        candidates = {home / ".local/bin/claude", "/opt/homebrew/bin/claude", "/usr/local/bin/claude",
+                      home / ".claude/local/claude"};
+    }
+    for (const auto& candidate : candidates) {
+        if (isExecutableFile(candidate)) return candidate.string();
+    }
+    return std::nullopt;
+}
+
+ClaudeCharacterClient::Environment ClaudeCharacterClient::childEnvironment(const std::string& claudePath) const {
+    Environment child;
+    for (const auto& [name, value] : environment) {
+        if (!removedFromChild(name)) child.emplace(name, value);
+    }
+    // Claude Code is a node program: its own folder first finds the node it was installed with.
+    const fs::path program(claudePath);
+    std::error_code unresolved;
+    const fs::path resolved = fs::canonical(program, unresolved);
+    const auto path = child.find("PATH");
+    child["PATH"] = program.parent_path().string() + ":" + (unresolved ? program : resolved).parent_path().string() +
+                    ":/opt/homebrew/bin:/usr/local/bin:" +
+                    (path == child.end() ? std::string("/usr/bin:/bin:/usr/sbin:/sbin") : path->second);
+    if (token) child["CLAUDE_CODE_OAUTH_TOKEN"] = *token;
+    return child;
+}
+
+tessel::FrameArt ClaudeCharacterClient::draw(const Photos& photos, const Progress& progress, std::stop_token cancel) const {
+    if (keychain) {
+        ClaudeCharacterClient unlocked = *this;
+        unlocked.keychain = false;
+        if (!unlocked.token) unlocked.token = ClaudeToken::load(ClaudeToken::service);
+        return unlocked.draw(photos, progress, std::move(cancel));
+    }
+    if (photos.empty()) fail("그림을 한 장 이상 넣어 주세요.");
+    const auto program = claudePath();
+    if (!program) fail("이 맥에 Claude Code가 없어요. Claude Code를 설치하면 쓸 수 있어요.");
+    if (!token && !useCLILogin) fail("설정 > Claude 연결에서 개인 토큰을 넣거나 이 맥의 Claude Code 로그인 사용을 켜 주세요.");
+    std::error_code unreadable;
+    if (!styleReference || !fs::exists(*styleReference, unreadable)) fail("스타일 기준 그림을 찾지 못했어요. 앱을 다시 설치해 주세요.");
+
+    const WorkFolder work("marlo-claude-");
+    fs::copy_file(*styleReference, work.path() / "style-ref.png");
+    std::vector<std::string> names;
+    for (const CustomSlot slot : tessel::EnumCases<CustomSlot>::values) {
+        const auto photo = photos.find(slot);
+        if (photo == photos.end()) continue;
+        const auto jpeg = AICharacterClient::jpeg(photo->second, photoPixels);
+        if (!jpeg) fail("사진을 준비하지 못했어요. 다른 사진으로 해 보세요.");
+        names.push_back("photo-" + std::string(rawValue(slot)) + ".jpg");
+        work.write(names.back(), *jpeg);
+    }
+    const auto env = childEnvironment(*program);
+    const auto run = [&](const std::vector<std::string>& command, const std::optional<fs::path>& folder,
+                         const std::optional<std::string>& input, double limit) {
+        auto result = ChatGPTCharacterClient::run(command, env, folder, input, limit, cancel);
+        throwIfCancelled(cancel);
+        return result;
+    };
+
+    const auto help = run({*program, "--help"}, std::nullopt, std::nullopt, versionTimeout);
+    if (help.status != 0 || help.timedOut) fail("Claude Code를 실행하지 못했어요. 다시 확인해 주세요.");
+    if (help.out.find("--restricted") == std::string::npos || help.out.find("--tools") == std::string::npos) {
+        throw tessel::ArtFailure(noSafeMode());
+    }
+    std::vector<std::string> command{*program};
+    for (auto& argument : arguments(help.out, maxTurns)) command.push_back(std::move(argument));
+
+    throwIfCancelled(cancel);
+    if (progress) progress(1, refine ? 2 : 1);
+    const auto first = run(command, work.path(), drawPrompt(names), timeout);
+    if (first.timedOut) throw tessel::ArtFailure(tooSlow());
+    auto frames = pickup(work.path(), first.out, token.has_value());
+    if (!refine) return frames;
+
+    throwIfCancelled(cancel);
+    if (progress) progress(2, 2);
+    work.write("sheet.png", png(SpritePreview::sheet(frames.nativeFrames(false))));
+    const auto second = run(command, work.path(), refinePrompt(names), timeout);
+    if (second.timedOut) return frames;
+    try {
+        return pickup(work.path(), second.out, token.has_value());
+    } catch (const tessel::ArtFailure&) {
+        return frames;
+    }
+}
+
+std::string ClaudeCharacterClient::png(const tessel::RGBAImage& image) {
+    try {
+        return GPTPet::png(image);
+    } catch (const std::runtime_error&) {
+        throw fs::filesystem_error("cannot encode the picture as PNG", std::error_code(EIO, std::generic_category()));
+    }
+}
+
+}  // namespace kettlemoor
