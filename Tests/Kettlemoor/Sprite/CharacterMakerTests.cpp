@@ -3,8 +3,11 @@
 
 #include <sstream>
 
+#include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Sprite/CharacterMaker.hpp"
 #include "Kettlemoor/Sprite/PreviewBoard.hpp"
+#include "Platform/MemorySettingsStore.hpp"
+#include "TesselCore/OriginalArt.hpp"
 #include "PetSheetFixtures.hpp"
 #include "PreviewFixtures.hpp"
 
@@ -117,6 +120,28 @@ if grep -qx "$slot" "$here/draws"; then cp "$here/drawn.png" "$out"; fi
 private:
     test::TempFolder folder_;
     std::optional<std::string> resourcesBefore_;
+};
+
+// A Claude Code stand-in that answers its help with the flags the client needs and draws the tan
+// cat into the work folder, for the first drawing and for the refining pass alike.
+class FakeClaudeCode {
+public:
+    FakeClaudeCode() {
+        test::writeFile(folder_.path() / "frames.json", art().json());
+        const auto path = folder_.path() / "claude";
+        test::writeFile(path, R"sh(#!/bin/sh
+if [ "$1" = --help ]; then printf 'Usage: claude [options] [prompt]\n  --tools <tools...>\n  --restricted\n'; exit 0; fi
+cat > /dev/null
+cp "$(dirname "$0")/frames.json" frames.json
+echo '{"result":"done"}'
+)sh");
+        ::chmod(path.c_str(), 0755);
+    }
+    static tessel::FrameArt art() { return tessel::FrameArt::parse(tessel::OriginalArt::tanCat()); }
+    std::string path() const { return (folder_.path() / "claude").string(); }
+
+private:
+    test::TempFolder folder_;
 };
 
 bool startsWith(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
@@ -299,6 +324,28 @@ TEST(CharacterMaker, ChatGPTDrawsThenTheMakingRunsOnItsDrawings) {
     for (const char* name : {"ai-rest.png", "ai-normal.png", "ai-busy.png", "cutout-busy.png", "sheet-rim.png", "menubar-rim-dark@2x.png"}) {
         EXPECT_TRUE(fs::is_regular_file(folder / name)) << name;
     }
+}
+
+TEST(CharacterMaker, ClaudeDrawsFramesThatBecomeTheCharactersFiles) {
+    AppDefaults::setStore(std::make_shared<platform::MemorySettingsStore>());  // not the user's settings
+    ::setenv("MARLO_CLAUDE_CLI_LOGIN", "1", 1);  // Claude Code's own login: no keyring needed
+    const FakeCodex resources;                  // the style guide the program ships
+    const FakeClaudeCode claude;
+    const test::TempFolder root;
+    const auto photo = root.path() / "photo.png";
+    writePNG(subject(320, 240, {230, 230, 230}), photo);
+    const auto folder = root.path() / "out";
+    const auto run = make({"--make-character-claude", folder.string(), photo.string(), "--claude", claude.path()});
+    ::unsetenv("MARLO_CLAUDE_CLI_LOGIN");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto printed = lines(run.out);
+    ASSERT_FALSE(printed.empty());
+    EXPECT_TRUE(startsWith(printed.front(), "내 Claude가 그리는 중… (1/")) << run.out;
+    // The finish line ends with the seconds taken.
+    const std::string finish = CharacterMaker::claudeFinishLine(FakeClaudeCode::art(), 0);
+    EXPECT_TRUE(startsWith(printed.back(), finish.substr(0, finish.rfind(", ") + 2))) << run.out;
+    EXPECT_EQ(tessel::FrameArt::parse(test::readFile(folder / "frames.json")), FakeClaudeCode::art());
+    for (const char* name : {"sheet.png", "menubar-dark@2x.png"}) EXPECT_TRUE(fs::is_regular_file(folder / name)) << name;
 }
 
 TEST(CharacterMaker, ChatGPTDrawingsMustFitTheSlots) {
