@@ -5,6 +5,9 @@
 
 #include <xcb/shape.h>
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "Desktop/Screens.hpp"
 #include "Desktop/X11.hpp"
 
@@ -92,12 +95,34 @@ void OverlayWindow::setFrame(const Rect& global) {
     }
     const int bottom = int(std::lround(d.y + d.height));
     const int roomWidth = roomFor(this->width(), width), roomHeight = roomFor(this->height(), height);
-    setGeometry(QRect(left, bottom - roomHeight, roomWidth, roomHeight));
+    const QRect room(left, bottom - roomHeight, roomWidth, roomHeight);
+    if (movedNatively(room)) return;
+    placed_ = room;
+    setGeometry(room);
+}
+
+// A shown window that keeps its size and its screen is moved by the server alone. Qt's own move
+// also rewrites the window's size hints, which the window manager answers, and asks for the frame
+// extents once the move is confirmed: on every tick of a moving pet that is most of its cost. Qt
+// is told the place again before the window is next shown.
+bool OverlayWindow::movedNatively(const QRect& room) {
+    xcb_connection_t* c = x11::connection();
+    if (!c || !isVisible() || !internalWinId() || room.size() != placed_.size() ||
+        QGuiApplication::screenAt(room.center()) != screen())
+        return false;
+    const double k = devicePixelRatioF();
+    const std::uint32_t values[] = {static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround(room.x() * k))),
+                                    static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround(room.y() * k)))};
+    xcb_configure_window(c, static_cast<xcb_window_t>(internalWinId()), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+    xcb_flush(c);
+    placed_ = room;
+    return true;
 }
 
 double OverlayWindow::contentHeight() const { return slack_ ? height() : frame_.height; }
 
 void OverlayWindow::showWithoutActivating() {
+    if (slack_ && !placed_.isEmpty() && geometry() != placed_) setGeometry(placed_);
     winId();  // the native window must exist before its states and shapes are set
     applyWindowStates();
     applyInputShape();
@@ -203,7 +228,7 @@ bool OverlayWindow::nativeEvent(const QByteArray& type, void* message, qintptr* 
         const auto kind = event->response_type & 0x7F;
         if (kind == XCB_CONFIGURE_NOTIFY && slack_ &&
             confirmsGeometry(*reinterpret_cast<const xcb_configure_notify_event_t*>(event),
-                             static_cast<xcb_window_t>(internalWinId()), geometry(), devicePixelRatioF()))
+                             static_cast<xcb_window_t>(internalWinId()), placed_, devicePixelRatioF()))
             return true;
         if (kind == XCB_REPARENT_NOTIFY || kind == XCB_MAP_NOTIFY) {
             QMetaObject::invokeMethod(

@@ -64,12 +64,14 @@ protected:
 
 private:
     void applyInputShape();
+    bool movedNatively(const QRect& room);
     void applyWindowStates();
 
     Layer layer_;
     Rect frame_{0, 0, 0, 0};
     bool framed_ = false;
     bool slack_ = false;
+    QRect placed_;  // where a window with slack was last put, which Qt may not know
     QRegion input_;
     std::vector<QRect> inputRects_;  // what setInputRects made input_ from, if it did
     // The native window and the same-size frames around it, found once per mapping: looking them
