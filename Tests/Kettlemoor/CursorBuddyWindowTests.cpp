@@ -27,18 +27,27 @@ SpriteImagePtr topHalfRed(int width, int height) {
 // The panel as drawn, one pixel per point.
 QImage grabbed(QWidget& view) { return view.grab().toImage().scaled(view.size()); }
 
+// A made panel showing one top-half-red frame, and a drawing of its sprite box in a 110 x 82
+// window.
+struct CursorBuddyWindowTest : ::testing::Test {
+    CursorBuddyWindowTest() {
+        window.make([](const HotspotPanel::MouseEvent&) {});
+        window.setFrames({topHalfRed(68, 40)}, false);
+        drawing.window = {100, 100, 110, 82};
+        drawing.sprite = {21, 21, 68, 40};
+    }
+
+    struct App {
+        App() { qtTestApp(); }
+    } app;  // before the window's panels
+    platform::ManualQueue queue;
+    BuddyWindow window{queue};
+    BuddyDrawing drawing;
+};
+
 }  // namespace
 
-TEST(CursorBuddyWindow, PaintsTheSpriteUprightInItsBoxAndTheDeskOnlyWhenAsked) {
-    qtTestApp();
-    platform::ManualQueue queue;
-    BuddyWindow window(queue);
-    window.make([](const HotspotPanel::MouseEvent&) {});
-    window.setFrames({topHalfRed(68, 40)}, false);
-
-    BuddyDrawing drawing;
-    drawing.window = {100, 100, 110, 82};
-    drawing.sprite = {21, 21, 68, 40};
+TEST_F(CursorBuddyWindowTest, PaintsTheSpriteUprightInItsBoxAndTheDeskOnlyWhenAsked) {
     window.draw(drawing);
     QWidget* view = window.view();
     ASSERT_TRUE(view);
@@ -65,16 +74,7 @@ TEST(CursorBuddyWindow, PaintsTheSpriteUprightInItsBoxAndTheDeskOnlyWhenAsked) {
     EXPECT_TRUE(pinkAt(grabbed(*view)));
 }
 
-TEST(CursorBuddyWindow, AWindowThatBreathesKeepsThePanelsSizeAndTheSpriteOnItsBottom) {
-    qtTestApp();
-    platform::ManualQueue queue;
-    BuddyWindow window(queue);
-    window.make([](const HotspotPanel::MouseEvent&) {});
-    window.setFrames({topHalfRed(68, 40)}, false);
-
-    BuddyDrawing drawing;
-    drawing.window = {100, 100, 110, 82};
-    drawing.sprite = {21, 21, 68, 40};
+TEST_F(CursorBuddyWindowTest, AWindowThatBreathesKeepsThePanelsSizeAndTheSpriteOnItsBottom) {
     window.draw(drawing);
     QWidget* view = window.view();
     const QSize room = view->size();
@@ -91,16 +91,7 @@ TEST(CursorBuddyWindow, AWindowThatBreathesKeepsThePanelsSizeAndTheSpriteOnItsBo
     EXPECT_NE(QColor(shot.pixel(58, bottom - 70)), QColor(Qt::red));
 }
 
-TEST(CursorBuddyWindow, ATurnedSpriteIsDrawnAboutItsPivot) {
-    qtTestApp();
-    platform::ManualQueue queue;
-    BuddyWindow window(queue);
-    window.make([](const HotspotPanel::MouseEvent&) {});
-    window.setFrames({topHalfRed(68, 40)}, false);
-
-    BuddyDrawing drawing;
-    drawing.window = {100, 100, 110, 82};
-    drawing.sprite = {21, 21, 68, 40};
+TEST_F(CursorBuddyWindowTest, ATurnedSpriteIsDrawnAboutItsPivot) {
     // Half a turn about the box's middle: the red half goes to the bottom.
     const desktop::Point p{55, 41};
     drawing.turn = desktop::AffineTransform::translation(p.x, p.y)
