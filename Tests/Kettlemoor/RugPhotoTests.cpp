@@ -10,6 +10,7 @@
 
 #include <QBuffer>
 #include <QColor>
+#include <QImageReader>
 #include <QImageWriter>
 
 #include "Support/QtTestApp.hpp"
@@ -111,6 +112,14 @@ TEST_F(RugPhotoFiles, APhotoIsLoadedAt2048AndStoredAt1024OnItsLongerSide) {
     const QImage kept = std::get<QImage>(RugPhoto::prepare(encoded(cutout, "png"), true));
     EXPECT_EQ(kept.pixelColor(2, 2).alpha(), 0);
     EXPECT_EQ(kept.pixelColor(32, 32), QColor(10, 200, 10));
+}
+
+TEST_F(RugPhotoFiles, ReadingAPhotoLeavesOtherReadersTheirDecodingLimit) {
+    const int before = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(300);
+    ASSERT_TRUE(std::holds_alternative<QImage>(RugPhoto::prepare(encoded(picture(40, 30), "png"), true)));
+    EXPECT_EQ(QImageReader::allocationLimit(), 300);
+    QImageReader::setAllocationLimit(before);
 }
 
 TEST_F(RugPhotoFiles, SaveStoresOnePNGAtomicallyAndMovesTheStamp) {

@@ -8,6 +8,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 
+#include "Kettlemoor/Sprite/PictureDecoding.hpp"
 #include "Platform/Files.hpp"
 #include "TesselCore/Localization.hpp"
 
@@ -15,14 +16,11 @@ namespace kettlemoor {
 
 namespace {
 
-// The picture redrawn with its longer side at most maxPixel, each side rounded and at least 1.
+// The picture redrawn with its longer side at most maxPixel.
 QImage downscaled(const QImage& picture, int maxPixel) {
-    const int longer = std::max(picture.width(), picture.height());
-    if (longer <= maxPixel) return picture;
-    const double k = static_cast<double>(maxPixel) / longer;
-    const QSize size(std::max(1, static_cast<int>(std::lround(picture.width() * k))),
-                     std::max(1, static_cast<int>(std::lround(picture.height() * k))));
-    const QImage scaled = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const auto size = PictureDecoding::fitted(picture.size(), maxPixel);
+    if (!size) return picture;
+    const QImage scaled = picture.scaled(*size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return scaled.isNull() ? picture : scaled;
 }
 
@@ -70,20 +68,14 @@ std::variant<QImage, RugPhoto::Problem> RugPhoto::prepare(std::string_view data,
 
     // The size comes from the header, so a huge picture is refused before anything is decoded.
     const QSize header = reader.size();
+    long long pixels = maxPixels;
     if (header.isValid()) {
-        const long long pixels = static_cast<long long>(header.width()) * header.height();
+        pixels = static_cast<long long>(header.width()) * header.height();
         if (pixels > maxPixels) return Problem::tooLarge;
-        const int longer = std::max(header.width(), header.height());
-        if (longer > loadSide) {
-            const double k = static_cast<double>(loadSide) / longer;
-            reader.setScaledSize(QSize(std::max(1, static_cast<int>(std::lround(header.width() * k))),
-                                       std::max(1, static_cast<int>(std::lround(header.height() * k)))));
-        }
-        // Formats that cannot decode scaled decode whole first: allow what the accepted size needs.
-        reader.setAllocationLimit(static_cast<int>(std::min<long long>(pixels * 4 / (1024 * 1024) + 16, 1 << 20)));
+        if (const auto size = PictureDecoding::fitted(header, loadSide)) reader.setScaledSize(*size);
     }
     reader.setAutoTransform(true);
-    QImage loaded = reader.read();
+    QImage loaded = PictureDecoding::readLimited(reader, pixels);
     if (loaded.isNull()) return Problem::notImage;
     loaded = downscaled(loaded, loadSide);  // a reader that ignored the scaled size
     if (std::min(loaded.width(), loaded.height()) < minSide) return Problem::tooSmall;

@@ -11,6 +11,7 @@
 #include <QImageReader>
 
 #include "Kettlemoor/Sprite/CustomSprite.hpp"
+#include "Kettlemoor/Sprite/PictureDecoding.hpp"
 #include "Kettlemoor/Sprite/SpriteImage.hpp"
 
 namespace kettlemoor::CustomSprite {
@@ -19,15 +20,6 @@ namespace {
 
 // Pictures with more pixels than this are refused from their header, before anything is decoded.
 constexpr long long mostPixels = 100'000'000;
-
-// A width x height picture shrunk so its longer side is at most maxPixel, each side rounded and
-// at least 1; none when it already fits.
-std::optional<QSize> shrunkSize(int width, int height, int maxPixel) {
-    const int longest = std::max(width, height);
-    if (maxPixel >= longest) return std::nullopt;
-    const double scale = static_cast<double>(maxPixel) / longest;
-    return QSize(std::max(1, pixels::roundHalfAway(scale * width)), std::max(1, pixels::roundHalfAway(scale * height)));
-}
 
 bool isWhole(const tessel::RGBAImage& image) {
     return image.width > 0 && image.height > 0 &&
@@ -44,38 +36,17 @@ tessel::RGBAImage premultiplied(const QImage& picture) {
     return bitmap.image();
 }
 
-// Qt's decoding allocation limit, process-wide, set for one read and put back after it so other
-// readers keep theirs.
-class AllocationLimit {
-public:
-    explicit AllocationLimit(long long pixelCount) : previous_(QImageReader::allocationLimit()) {
-        QImageReader::setAllocationLimit(static_cast<int>(pixelCount * 4 / (1024 * 1024) + 16));
-    }
-    ~AllocationLimit() { QImageReader::setAllocationLimit(previous_); }
-    AllocationLimit(const AllocationLimit&) = delete;
-    AllocationLimit& operator=(const AllocationLimit&) = delete;
-
-private:
-    int previous_;
-};
-
 std::optional<tessel::RGBAImage> decoded(QImageReader& reader, int maxPixel) {
     const QSize header = reader.size();
     long long pixelCount = mostPixels;
     if (header.isValid()) {
         pixelCount = static_cast<long long>(header.width()) * header.height();
         if (pixelCount <= 0 || pixelCount > mostPixels) return std::nullopt;
-        if (const auto size = shrunkSize(header.width(), header.height(), maxPixel)) reader.setScaledSize(*size);
+        if (const auto size = PictureDecoding::fitted(header, maxPixel)) reader.setScaledSize(*size);
     }
     reader.setAutoTransform(true);
 
-    QImage picture;
-    {
-        // Enough for the picture the header promises (formats that cannot decode scaled decode
-        // whole first), and no more for one whose data claims otherwise.
-        const AllocationLimit limit(pixelCount);
-        picture = reader.read();
-    }
+    QImage picture = PictureDecoding::readLimited(reader, pixelCount);
     if (picture.isNull()) return std::nullopt;
     // Straight alpha throughout, so the only premultiplying is the working picture's own.
     picture.convertTo(QImage::Format_ARGB32);
@@ -124,7 +95,7 @@ std::optional<OpaqueBox> opaqueBounds(const Bitmap& bitmap) {
 
 tessel::RGBAImage downscale(const tessel::RGBAImage& image, int maxPixel) {
     if (!isWhole(image)) return image;
-    const auto size = shrunkSize(image.width, image.height, maxPixel);
+    const auto size = PictureDecoding::fitted(QSize(image.width, image.height), maxPixel);
     if (!size) return image;
     tessel::RGBAImage redrawn = pixels::resample(image, size->width(), size->height(), Interpolation::high);
     if (!isWhole(redrawn)) return image;
