@@ -8,26 +8,12 @@
 #include "Kettlemoor/Sprite/CustomCharacter.hpp"
 #include "Kettlemoor/Sprite/PetSheet.hpp"
 #include "Kettlemoor/Sprite/SpritePreview.hpp"
+#include "Kettlemoor/main/FailureReport.hpp"
 
 namespace kettlemoor {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The reason as the user reads it: our own errors carry it whole; a file system error names the
-// system's reason and the path.
-template <class Body>
-int reportingFailure(std::ostream& err, Body body) {
-    try {
-        body();
-        return 0;
-    } catch (const fs::filesystem_error& error) {
-        err << "실패: " << error.code().message() << ": " << error.path1().string() << "\n";
-    } catch (const std::exception& error) {
-        err << "실패: " << error.what() << "\n";
-    }
-    return 1;
-}
 
 std::string importLine(const CharacterPack& pack) {
     std::string line = pack.id() + " · " + pack.displayName() + " · ";

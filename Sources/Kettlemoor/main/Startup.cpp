@@ -21,6 +21,7 @@
 #include "Kettlemoor/App/SetupHandOff.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Pet/PetModel.hpp"
+#include "Kettlemoor/main/FailureReport.hpp"
 #include "Kettlemoor/UI/SpeechBubbleWindow.hpp"
 #include "Desktop/SleepWatcher.hpp"
 #include "Platform/FileSettingsStore.hpp"
@@ -46,10 +47,6 @@ void makeHeadlessApplication() {
     new QApplication(qtArgc, qtArgv);
     static platform::QtMainQueue queue;
     platform::MainQueue::setShared(queue);
-}
-
-void writeFailure(std::ostream& err, const std::string& description) {
-    err << "실패: " << description << "\n";
 }
 
 int runCheckMode(const Mode& mode, const Arguments& arguments) {
@@ -124,18 +121,11 @@ int runFolderMode(const Mode& mode, const Arguments& arguments, std::ostream& er
         return 2;
     }
     const std::filesystem::path folder = std::filesystem::absolute(values.front());
-    try {
+    return reportingFailure(err, [&] {
         std::filesystem::create_directories(folder);
         makeApplication();
         mode.body(folder);
-    } catch (const std::filesystem::filesystem_error& error) {
-        writeFailure(err, error.code().message() + ": " + error.path1().string());
-        return 1;
-    } catch (const std::exception& error) {
-        writeFailure(err, error.what());
-        return 1;
-    }
-    return 0;
+    });
 }
 
 int runScreenshotMode(const Mode& mode, const Arguments& arguments, std::ostream& err,
