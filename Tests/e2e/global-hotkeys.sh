@@ -2,6 +2,7 @@
 # A global hot key pressed on the desktop runs its action, also with Num Lock or Caps Lock on, and
 # a second program asking for the same combinations is refused them.
 set -euo pipefail
+. "$(dirname "$0")/wait-for.sh"
 probe=$1
 work=$(mktemp -d)
 pids=()
@@ -10,11 +11,6 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-
-wait_for() {  # file pattern
-    for _ in $(seq 100); do grep -q "$2" "$1" && return 0; sleep 0.1; done
-    echo "no \"$2\" in $1:"; cat "$1"; return 1
-}
 
 "$probe" >"$work/first.log" 2>&1 &
 pids+=($!)

@@ -2,14 +2,14 @@
 # A click on an opaque pixel of a click panel reaches the panel; a click on a clear pixel of the
 # same panel reaches the window below it. The window list and the idle time read on the way.
 set -euo pipefail
+. "$(dirname "$0")/wait-for.sh"
 probe=$1
 work=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 
 "$probe" >"$work/out.log" 2>"$work/err.log" &
 pid=$!
-for _ in $(seq 100); do grep -q '^ready' "$work/out.log" && break; sleep 0.1; done
-grep -q '^ready' "$work/out.log" || { cat "$work/out.log" "$work/err.log"; echo "the probe did not come up"; exit 1; }
+wait_for "$work/out.log" '^ready' || { cat "$work/err.log"; echo "the probe did not come up"; exit 1; }
 
 xdotool mousemove 175 200 click 1   # the opaque left half
 sleep 0.5

@@ -2,14 +2,14 @@
 # The rug lies at its home just above the desktop and below a normal window; pulling its corner
 # moves the cloth, which then comes to rest and stops its frame timer.
 set -euo pipefail
+. "$(dirname "$0")/wait-for.sh"
 probe=$1
 work=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 
 "$probe" >"$work/out.log" 2>"$work/err.log" &
 pid=$!
-for _ in $(seq 100); do grep -q '^ready' "$work/out.log" && break; sleep 0.1; done
-grep -q '^ready' "$work/out.log" || { cat "$work/out.log" "$work/err.log"; echo "the probe did not come up"; exit 1; }
+wait_for "$work/out.log" '^ready' || { cat "$work/err.log"; echo "the probe did not come up"; exit 1; }
 
 # A 1280 x 800 screen: home (0.24, 0.3) puts the 255 x 170 rug's first point at (179.7, 155).
 grep -q '^ready 180 155 255 170$' "$work/out.log" || { cat "$work/out.log"; echo "the rug is not at its home"; exit 1; }

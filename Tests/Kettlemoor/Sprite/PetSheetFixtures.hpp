@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,16 @@
 #include "TesselCore/RGBAImage.hpp"
 
 namespace kettlemoor::test {
+
+// The text of the GPTPet::Failure that body throws, or "no failure".
+inline std::string failureOf(const std::function<void()>& body) {
+    try {
+        body();
+    } catch (const GPTPet::Failure& failure) {
+        return failure.what();
+    }
+    return "no failure";
+}
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempFolder {

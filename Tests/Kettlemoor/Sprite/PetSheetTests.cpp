@@ -8,6 +8,7 @@
 
 using namespace kettlemoor;
 using test::DrawnCell;
+using test::failureOf;
 using test::makeZip;
 using test::TempFolder;
 using test::writeFile;
@@ -19,15 +20,6 @@ const std::string notASheet =
     "ChatGPT 펫 시트가 아니에요. 가로 8칸, 세로 11칸(1536x2288)이나 9칸(1536x1872)으로 나뉜 투명 PNG나 WebP 를 넣어 주세요.";
 const std::string notAPicture = "그림을 읽지 못했어요. PNG 나 WebP 파일인지 확인해 주세요.";
 const std::string sheetNotFound = "펫 폴더나 zip 안에서 스프라이트 시트(spritesheet.webp 나 .png)를 찾지 못했어요.";
-
-std::string failureOf(const std::function<void()>& body) {
-    try {
-        body();
-    } catch (const GPTPet::Failure& failure) {
-        return failure.what();
-    }
-    return "no failure";
-}
 
 // The first bytes of a PNG whose header claims the size; no pixel data follows.
 std::string pngHeaderOnly(std::uint32_t width, std::uint32_t height) {

@@ -5,6 +5,7 @@
 #include "PetSheetFixtures.hpp"
 
 using namespace kettlemoor;
+using test::failureOf;
 using test::makeZip;
 using test::ZipItem;
 using test::ZipShape;
@@ -12,15 +13,6 @@ using test::ZipShape;
 namespace {
 
 const std::string unreadable = "zip 파일을 읽지 못했어요.";
-
-std::string failureOf(const std::function<void()>& body) {
-    try {
-        body();
-    } catch (const GPTPet::Failure& failure) {
-        return failure.what();
-    }
-    return "no failure";
-}
 
 std::string readOnly(const std::string& archive, std::size_t maxBytes = 1 << 20) {
     const auto entries = ZipReader::entries(archive);
