@@ -2,13 +2,6 @@
 
 namespace kettlemoor {
 
-bool isInstalled(PluginID plugin) {
-    switch (plugin) {
-        case PluginID::wardrobe: return false;
-    }
-    return false;
-}
-
 PluginCenter& PluginCenter::shared() {
     static PluginCenter center;
     return center;

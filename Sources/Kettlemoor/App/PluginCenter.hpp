@@ -2,17 +2,14 @@
 
 #include <set>
 
+#include "Kettlemoor/Updates/PluginID.hpp"
 #include "Platform/Published.hpp"
 
 namespace kettlemoor {
 
-// The optional features that ship closed and open by their weekly release.
-enum class PluginID { wardrobe };
+using plugins::PluginID;
 
-// Whether the feature ships switched on.
-bool isInstalled(PluginID plugin);
-
-// Which features have opened. Used on the main thread.
+// Which of the weekly features have opened. Used on the main thread.
 class PluginCenter {
 public:
     static PluginCenter& shared();

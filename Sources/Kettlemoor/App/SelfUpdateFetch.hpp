@@ -1,8 +1,11 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kettlemoor {
 
@@ -35,5 +38,34 @@ private:
     std::string host_;
     std::optional<std::string> caFile_;
 };
+
+// One GET as the signed manifests need it: redirects are followed only to URLs that allowed
+// accepts (nothing is sent anywhere else), the body is read only from a 200 answer, and it is
+// cut off one byte past maxBytes, or refused unread when its declared length is over.
+struct HttpsGet {
+    std::string url;
+    std::size_t maxBytes;
+    std::function<bool(const std::string&)> allowed;  // the URL and every redirect target
+    double stallSeconds;                               // without any data
+    double totalSeconds;                               // the whole transfer, redirects included
+    const std::atomic<bool>* cancelled = nullptr;
+    std::optional<std::string> caFile;    // a certificate bundle to trust instead of the system's
+    std::vector<std::string> connectTo;   // "HOST:PORT:TO-HOST:TO-PORT" routes (tests)
+};
+
+struct HttpsAnswer {
+    enum class Outcome {
+        answered,  // status and finalURL hold the last answer; body only when the status is 200
+        refused,   // the URL itself was not allowed; nothing was sent
+        tooLong,   // a 200 answer whose declared length or body is over maxBytes
+        failed,    // no connection, TLS, a time-out, a broken stream or cancellation
+    };
+    Outcome outcome = Outcome::failed;
+    long status = 0;
+    std::string finalURL;
+    std::string body;
+};
+
+HttpsAnswer httpsGet(const HttpsGet& request);
 
 }  // namespace kettlemoor

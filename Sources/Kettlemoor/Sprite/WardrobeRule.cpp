@@ -30,7 +30,7 @@ std::string Wardrobe::key(const SpriteLook& look) {
 
 bool Wardrobe::isAvailable() {
     if (SocialQA::active) return true;
-    if (isInstalled(PluginID::wardrobe)) return true;
+    if (plugins::isInstalled(PluginID::wardrobe)) return true;
     return PluginCenter::shared().open.get().contains(PluginID::wardrobe);
 }
 

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string_view>
+
+namespace kettlemoor::PluginCheck {
+
+// --check-plugins [folder]: fetches (or reads) and verifies plugins.json and prints its release
+// days on out. 0, or 1 after "실패: " and the failure's case name.
+int runCheck(const std::optional<std::filesystem::path>& folder, std::string_view publicKey, std::ostream& out);
+
+// The same with the maker's key, on standard output.
+int runCLI(const std::optional<std::filesystem::path>& folder);
+
+}  // namespace kettlemoor::PluginCheck

@@ -1,0 +1,47 @@
+#include "Kettlemoor/Updates/SeasonNeighbours.hpp"
+
+#include <algorithm>
+
+#include "TesselCore/Localization.hpp"
+
+namespace kettlemoor {
+
+const std::vector<ThrowItem>& Throwables::all() {
+    static const std::vector<ThrowItem> items{
+        {"t-snowball", tessel::L("눈뭉치"), true},
+        {"t-pinecone", tessel::L("솔방울"), true},
+    };
+    return items;
+}
+
+std::vector<std::string> Throwables::seasonIDs() {
+    std::vector<std::string> ids;
+    for (const auto& item : all()) {
+        if (item.season) ids.push_back(item.id);
+    }
+    return ids;
+}
+
+const ThrowItem* Throwables::item(std::string_view id) {
+    const auto& items = all();
+    const auto found = std::find_if(items.begin(), items.end(), [&](const ThrowItem& item) { return item.id == id; });
+    return found == items.end() ? nullptr : &*found;
+}
+
+const std::vector<ChairArt>& ChairCatalog::all() {
+    static const std::vector<ChairArt> chairs{
+        {"chair-wood", tessel::L("나무 의자"), false},
+        {"chair-sofa", tessel::L("쿠션 소파"), true},
+        {"chair-bean", tessel::L("말랑 빈백"), true},
+    };
+    return chairs;
+}
+
+const ChairArt* ChairCatalog::chair(const std::optional<std::string>& id) {
+    if (!id) return nullptr;
+    const auto& chairs = all();
+    const auto found = std::find_if(chairs.begin(), chairs.end(), [&](const ChairArt& chair) { return chair.id == *id; });
+    return found == chairs.end() ? nullptr : &*found;
+}
+
+}  // namespace kettlemoor
