@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +13,7 @@
 #include <ctime>
 
 #include "Kettlemoor/AIDraw/ChatGPTCharacterClient.hpp"
+#include "Platform/ChildSpawn.hpp"
 #include "TesselCore/Text.hpp"
 
 namespace kettlemoor {
@@ -64,23 +64,6 @@ struct Pipe {
     }
 };
 
-class SpawnSetup {
-public:
-    SpawnSetup() {
-        ::posix_spawn_file_actions_init(&actions);
-        ::posix_spawnattr_init(&attributes);
-    }
-    ~SpawnSetup() {
-        ::posix_spawn_file_actions_destroy(&actions);
-        ::posix_spawnattr_destroy(&attributes);
-    }
-    SpawnSetup(const SpawnSetup&) = delete;
-    SpawnSetup& operator=(const SpawnSetup&) = delete;
-
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attributes;
-};
-
 // While a run writes to the child's input, a write into a pipe the child has closed must give
 // EPIPE, not end the program. The signal is blocked in this thread only and a pending one is
 // taken before the thread's mask is restored.
@@ -110,14 +93,6 @@ private:
     sigset_t saved_;
     bool wasBlocked_ = false;
 };
-
-std::vector<char*> nullTerminated(std::vector<std::string>& texts) {
-    std::vector<char*> pointers;
-    pointers.reserve(texts.size() + 1);
-    for (auto& text : texts) pointers.push_back(text.data());
-    pointers.push_back(nullptr);
-    return pointers;
-}
 
 int decodedStatus(int waitStatus) {
     if (WIFSIGNALED(waitStatus)) return 128 + WTERMSIG(waitStatus);
@@ -243,46 +218,27 @@ ChatGPTCharacterClient::RunResult ChatGPTCharacterClient::run(const std::vector<
     Pipe output, feed;
     if (!output.make() || (input && !feed.make())) return {};
 
-    SpawnSetup setup;
-    if (input) {
-        ::posix_spawn_file_actions_adddup2(&setup.actions, feed.read.get(), 0);
-    } else {
-        ::posix_spawn_file_actions_addopen(&setup.actions, 0, "/dev/null", O_RDONLY, 0);
-    }
-    ::posix_spawn_file_actions_adddup2(&setup.actions, output.write.get(), 1);
-    ::posix_spawn_file_actions_adddup2(&setup.actions, output.write.get(), 2);
-    if (cwd) ::posix_spawn_file_actions_addchdir_np(&setup.actions, cwd->c_str());
-    // No descriptor of ours but the three standard ones reaches the child.
-    ::posix_spawn_file_actions_addclosefrom_np(&setup.actions, 3);
-
-    // The child starts with default signal handling and nothing blocked, whatever this thread
-    // has blocked or ignored (SIGPIPE above all, which node programs rely on).
-    sigset_t none, defaults;
-    sigemptyset(&none);
-    sigemptyset(&defaults);
-    for (const int signal : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGCHLD}) sigaddset(&defaults, signal);
-    ::posix_spawnattr_setflags(&setup.attributes,
-                               POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    ::posix_spawnattr_setpgroup(&setup.attributes, 0);
-    ::posix_spawnattr_setsigmask(&setup.attributes, &none);
-    ::posix_spawnattr_setsigdefault(&setup.attributes, &defaults);
-
-    std::vector<std::string> argumentTexts = args;
-    std::vector<std::string> environmentTexts;
-    environmentTexts.reserve(env.size());
-    for (const auto& [key, value] : env) environmentTexts.push_back(key + "=" + value);
-    const auto argv = nullTerminated(argumentTexts);
-    const auto envp = nullTerminated(environmentTexts);
+    std::vector<std::string> environment;
+    environment.reserve(env.size());
+    for (const auto& [key, value] : env) environment.push_back(key + "=" + value);
+    // Its own process group, so the time limit reaches whatever the child starts.
+    const platform::ChildSpawn::Plan plan{
+        .argv = args,
+        .environment = std::move(environment),
+        .input = input ? feed.read.get() : platform::ChildSpawn::nullDevice,
+        .output = output.write.get(),
+        .errors = output.write.get(),
+        .folder = cwd,
+        .ownGroup = true,
+    };
 
     const BrokenPipeGuard brokenPipe;
-    pid_t pid = 0;
-    const int spawned = ::posix_spawn(&pid, args.front().c_str(), &setup.actions, &setup.attributes, argv.data(),
-                                      envp.data());
+    const auto pid = platform::ChildSpawn::start(plan);
     output.write.close();
     feed.read.close();
-    if (spawned != 0) return {};
+    if (!pid) return {};
 
-    ChildWatch child(pid, std::move(output.read), std::move(feed.write), input ? std::string_view(*input) : "");
+    ChildWatch child(*pid, std::move(output.read), std::move(feed.write), input ? std::string_view(*input) : "");
     const double limit = timeout > 0 ? std::min(timeout, 1e9) : 0.0;  // NaN counts as no time
     const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limit));
     // Checked every 0.2 s, like the stop request: a limit of zero still gives the child 0.2 s.

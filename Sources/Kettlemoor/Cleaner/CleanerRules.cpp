@@ -1,0 +1,67 @@
+#include "Kettlemoor/Cleaner/CleanerRules.hpp"
+
+#include <algorithm>
+#include <cctype>
+
+namespace kettlemoor {
+namespace {
+
+std::string lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+}  // namespace
+
+const std::set<std::string>& CleanerRules::defaultProtected() {
+    static const std::set<std::string> ids{
+        "org.gnome.Nautilus", "org.kde.dolphin",        "org.gnome.Terminal",  "org.gnome.Console",
+        "org.kde.konsole",    "com.mitchellh.ghostty",  "dev.warp.Warp",       "code",
+        "com.visualstudio.code", "cursor",              "spotify",             "com.spotify.Client",
+        "org.gnome.Music",    "Zoom",                   "us.zoom.Zoom",        "slack",
+        "com.slack.Slack",    "org.mozilla.Thunderbird", "thunderbird",        "org.gnome.Evolution",
+    };
+    return ids;
+}
+
+const std::set<std::string>& CleanerRules::neverOffered() {
+    static const std::set<std::string> ids{"org.gnome.Nautilus", "org.kde.dolphin"};
+    return ids;
+}
+
+std::vector<CleanerCandidate> CleanerRules::candidates(const std::vector<CleanerApp>& apps,
+                                                       const std::set<std::string>& protectedIDs,
+                                                       const std::optional<std::string>& frontmost,
+                                                       const std::optional<std::string>& own) {
+    std::vector<CleanerCandidate> result;
+    for (const auto& app : apps) {
+        if (app.bundleID == own || app.bundleID == frontmost || neverOffered().contains(app.bundleID)) continue;
+        CleanerCandidate candidate{app};
+        if (protectedIDs.contains(app.bundleID)) {
+            candidate.isProtected = true;
+        } else if (!app.inUse) {
+            candidate.recommended = app.idle >= 1800 || (app.cpu >= 0.3 && app.idle >= 600);
+        }
+        result.push_back(std::move(candidate));
+    }
+    std::stable_sort(result.begin(), result.end(),
+                     [](const CleanerCandidate& a, const CleanerCandidate& b) { return a.app.memory > b.app.memory; });
+    return result;
+}
+
+bool CleanerRules::isAppCacheName(const std::string& name, const std::vector<std::string>& runningIDs) {
+    const std::string folder = lower(name);
+    if (folder.find('.') == std::string::npos || folder.starts_with('.') || folder.starts_with("com.apple.")) return false;
+    return std::none_of(runningIDs.begin(), runningIDs.end(), [&](const std::string& id) {
+        const std::string running = lower(id);
+        return !running.empty() && (folder.starts_with(running) || running.starts_with(folder));
+    });
+}
+
+bool CleanerRules::holdsProcess(const std::string& folder, const std::vector<std::string>& processPaths) {
+    const std::string prefix = folder.ends_with('/') ? folder : folder + "/";
+    return std::any_of(processPaths.begin(), processPaths.end(),
+                       [&](const std::string& path) { return path.starts_with(prefix); });
+}
+
+}  // namespace kettlemoor
