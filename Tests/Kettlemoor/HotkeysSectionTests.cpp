@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
 #include <unordered_set>
+#include <vector>
 
 #include <QImage>
 
@@ -137,7 +140,7 @@ TEST(HotkeysSection, ResetShowsTheDefaultsAgain) {
     EXPECT_FALSE(card.store->has("hotkeys.map"));
 }
 
-TEST(HotkeysQA, WritesTheCardInBothAppearances) {
+TEST(HotkeysQA, WritesTheCardAndTheCollectedTalkInBothAppearancesInOrder) {
     qtTestApp();
     platform::ManualQueue queue;
     platform::MainQueue::setShared(queue);
@@ -147,12 +150,30 @@ TEST(HotkeysQA, WritesTheCardInBothAppearances) {
     std::filesystem::create_directories(folder);
     HotkeysQA::renderHotkeys(folder);
     AppDefaults::setStore(before);
-    for (const char* name : {"hotkeys-off-light.png", "hotkeys-on-light.png", "hotkeys-off-dark.png", "hotkeys-on-dark.png"}) {
-        const QImage image(QString::fromStdString((folder / name).string()));
-        EXPECT_FALSE(image.isNull()) << name;
+
+    std::vector<std::string> written;
+    for (const auto& file : std::filesystem::directory_iterator(folder)) written.push_back(file.path().filename().string());
+    std::sort(written.begin(), written.end(), [&](const auto& a, const auto& b) {
+        return std::filesystem::last_write_time(folder / a) < std::filesystem::last_write_time(folder / b);
+    });
+    EXPECT_EQ(written, (std::vector<std::string>{"hotkeys-off-light.png", "hotkeys-on-light.png", "recent-light.png",
+                                                 "recent-empty-light.png", "hotkeys-off-dark.png", "hotkeys-on-dark.png",
+                                                 "recent-dark.png", "recent-empty-dark.png"}));
+
+    auto picture = [&](const std::string& name) { return QImage(QString::fromStdString((folder / name).string())); };
+    for (const auto& name : written) EXPECT_FALSE(picture(name).isNull()) << name;
+    EXPECT_GT(picture("hotkeys-on-light.png").height(), picture("hotkeys-off-light.png").height())
+        << "the rows show only while the switch is on";
+    EXPECT_EQ(picture("recent-light.png").size(), QSize(680, 720));
+    EXPECT_EQ(picture("recent-empty-dark.png").size(), QSize(680, 320));
+    EXPECT_GT(qGray(picture("recent-light.png").pixel(2, 2)), 160);
+    EXPECT_LT(qGray(picture("recent-dark.png").pixel(2, 2)), 96);
+    // The empty log's line sits at the top of the short picture, not cut off above it.
+    const QImage empty = picture("recent-empty-light.png");
+    int ink = 0;
+    for (int y = 40; y < 80; ++y) {
+        for (int x = 24; x < 244; ++x) ink += qGray(empty.pixel(x, y)) < 110;
     }
-    const QImage off(QString::fromStdString((folder / "hotkeys-off-light.png").string()));
-    const QImage on(QString::fromStdString((folder / "hotkeys-on-light.png").string()));
-    EXPECT_GT(on.height(), off.height()) << "the rows show only while the switch is on";
+    EXPECT_GT(ink, 200);
     std::filesystem::remove_all(folder);
 }

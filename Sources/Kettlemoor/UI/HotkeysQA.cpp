@@ -1,13 +1,19 @@
 #include "Kettlemoor/UI/HotkeysQA.hpp"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include <unicode/calendar.h>
+
 #include "Kettlemoor/App/HotkeyRegistrar.hpp"
+#include "Kettlemoor/App/SetupFile.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/UI/DashboardSnapshot.hpp"
 #include "Kettlemoor/UI/HotkeysSection.hpp"
+#include "Kettlemoor/UI/RecentLogView.hpp"
 #include "Platform/MainQueue.hpp"
+#include "TesselCore/Localization.hpp"
 
 namespace kettlemoor::HotkeysQA {
 namespace {
@@ -22,6 +28,40 @@ struct NoDesktop final : HotkeyRegistrar {
 
 viewkit::View card(HotkeysSection& section) { return section.body().frame(380, std::nullopt).padding(); }
 
+// Noon of the current day in the user's calendar, in seconds since 1970.
+double noonToday(double now) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
+    if (U_FAILURE(status)) return now;
+    calendar->setTime(now * 1000.0, status);
+    for (const auto field : {UCAL_HOUR_OF_DAY, UCAL_MINUTE, UCAL_SECOND, UCAL_MILLISECOND}) calendar->set(field, 0);
+    const UDate midnight = calendar->getTime(status);
+    return U_FAILURE(status) ? now : midnight / 1000.0 + 43'200;
+}
+
+// Two friends' worth of talk at midday: the meet with an own line that went out, and a friend
+// chat that ends with a notice.
+void fillSample(TalkLog& log) {
+    using tessel::L;
+    const double noon = noonToday(log.clock().now());
+    auto line = [&](double offset, std::string thread, std::string name, std::string text, bool mine, bool note) {
+        TalkEntry entry = log.entry(std::move(thread), std::move(name), std::move(text), mine, note);
+        entry.date = noon + offset;
+        return entry;
+    };
+    TalkEntry own = line(90, "meet", "", "국수 어때요", true, false);
+    own.msgID = SetupFile::newUUID();
+    own.state = TalkState::sent;
+    log.entries.set({
+        line(0, "meet", "nabi", L("모임에 들어왔어요"), false, false),
+        line(60, "meet", "nabi", "점심 뭐 먹어요?", false, false),
+        own,
+        line(300, "f1", "", "오늘 회의 몇 시죠?", false, false),
+        line(320, "f1", "", "3시요", true, false),
+        line(400, "f1", "", L("회의 중이라 무전을 듣지 않았어요"), false, true),
+    });
+}
+
 }  // namespace
 
 void renderHotkeys(const std::filesystem::path& folder) {
@@ -29,6 +69,13 @@ void renderHotkeys(const std::filesystem::path& folder) {
     Hotkeys keys(AppDefaults::store(), desktop, platform::MainQueue::shared(), [](HotkeyAction) {});
     HotkeysSection off(keys, AppSettings::shared());
     HotkeysSection on(keys, AppSettings::shared(), HotkeyAction::recent);
+
+    const platform::Clock& clock = platform::MainQueue::shared().clock();
+    TalkLog sample(AppDefaults::store(), clock, std::nullopt), empty(AppDefaults::store(), clock, std::nullopt);
+    fillSample(sample);
+    RemoteMeet meet;
+    RecentLogView recent(sample, meet, [](const std::string& thread) { return thread == "f1" ? "콩이" : "?"; });
+    RecentLogView none(empty, meet);
 
     const std::pair<std::string_view, std::string_view> appearances[] = {
         {DashboardSnapshot::aqua, "light"}, {DashboardSnapshot::darkAqua, "dark"}};
@@ -39,6 +86,10 @@ void renderHotkeys(const std::filesystem::path& folder) {
         keys.on.set(true);
         keys.failed.set({HotkeyAction::quiet});
         DashboardSnapshot::snapshot(card(on), appearance, folder / ("hotkeys-on-" + std::string(name) + ".png"));
+        DashboardSnapshot::snapshot(recent.body().frame(340, 360), appearance,
+                                    folder / ("recent-" + std::string(name) + ".png"));
+        DashboardSnapshot::snapshot(none.body().frame(340, 160), appearance,
+                                    folder / ("recent-empty-" + std::string(name) + ".png"));
     }
 }
 
