@@ -82,6 +82,7 @@ bool SpeechBubbleCenter::decide(std::string text, std::string source, Options op
                     options.seconds,
                     options.closable,
                     options.card,
+                    std::move(options.fortune),
                     std::move(options.anchor),
                     options.under,
                     options.atIcon,

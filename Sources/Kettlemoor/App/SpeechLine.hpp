@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "Desktop/Geometry.hpp"
+#include "Kettlemoor/App/FortuneReading.hpp"
 #include "Kettlemoor/App/PoseCard.hpp"
 #include "TesselCore/RGBAImage.hpp"
 
@@ -31,6 +32,7 @@ struct SpeechOptions {
     std::optional<double> seconds;  // how long it is meant to show; a held line's duration
     bool closable = false;
     std::optional<PoseCard> card;
+    std::optional<FortuneReading> fortune;  // shown as its card under the words
     SpeechAnchor anchor;
     bool under = false;   // placement hint: below the anchor
     bool atIcon = false;  // placement hint: at the program's tray icon
@@ -49,6 +51,7 @@ struct SpeechLine {
     std::optional<double> seconds;
     bool closable = false;
     std::optional<PoseCard> card;
+    std::optional<FortuneReading> fortune;
     SpeechAnchor anchor;
     bool under = false;
     bool atIcon = false;

@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QPainterPath>
 
+#include "Kettlemoor/UI/FortuneCardView.hpp"
 #include "TesselCore/Localization.hpp"
 #include "ViewKit/Image.hpp"
 #include "ViewKit/Stack.hpp"
@@ -100,6 +101,7 @@ View SpeechBubbleView::body() const {
         // Without an animation host the card shows as it ends: popped.
         stack.push_back(poseCard(*art, smooth, *card == PoseCard::proud).padding(Edges::top, 6));
     }
+    if (fortune) stack.push_back(FortuneCardView{*fortune}.body().padding(Edges::top, 4));
     if (photo) {
         const QSizeF size = photoSize(photo->width, photo->height);
         const Shape corner = RoundedRectangle(10);

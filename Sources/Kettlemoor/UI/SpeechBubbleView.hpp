@@ -6,6 +6,7 @@
 
 #include <QSizeF>
 
+#include "Kettlemoor/App/FortuneReading.hpp"
 #include "Kettlemoor/App/PoseCard.hpp"
 #include "TesselCore/RGBAImage.hpp"
 #include "ViewKit/Color.hpp"
@@ -15,7 +16,7 @@
 namespace kettlemoor {
 
 // The bubble the character speaks in: the words in a rounded box with a tail above or below, an
-// optional close mark, and an optional pose card or photo under the words.
+// optional close mark, and an optional pose card, fortune card or photo under the words.
 struct SpeechBubbleView {
     std::string text;
     bool tailUp = false;
@@ -24,6 +25,7 @@ struct SpeechBubbleView {
     std::optional<PoseCard> card;
     std::optional<tessel::RGBAImage> art;  // the card's picture
     bool smooth = false;
+    std::optional<FortuneReading> fortune;
     std::optional<tessel::RGBAImage> photo;
     bool still = false;  // the card appears without the pop
     std::optional<viewkit::Color> tint;  // none: the window background colour

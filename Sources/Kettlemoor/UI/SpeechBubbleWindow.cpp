@@ -58,6 +58,7 @@ void SpeechBubbleWindow::show(const SpeechLine& line) {
     bubble.closable = line.closable;
     bubble.tailDown = !below;
     bubble.card = line.card;
+    bubble.fortune = line.fortune;
     if (line.photo) bubble.photo = *line.photo;
     if (!window_) {
         window_ = std::make_unique<desktop::BubbleWindow>();
