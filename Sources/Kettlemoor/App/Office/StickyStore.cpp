@@ -1,0 +1,83 @@
+#include "Kettlemoor/App/Office/StickyStore.hpp"
+
+#include <algorithm>
+#include <iostream>
+#include <system_error>
+
+#include "Kettlemoor/App/SetupFile.hpp"
+#include "Platform/Files.hpp"
+
+namespace kettlemoor {
+namespace {
+
+constexpr std::size_t kLargestFile = 4 * 1024 * 1024;
+constexpr double kNoteInset = 250;
+constexpr double kTopInset = 40;
+constexpr double kStep = 24;
+constexpr std::size_t kSteps = 8;
+
+std::vector<StickyNote> setAside(const std::filesystem::path& file, const std::exception& error) {
+    std::filesystem::path aside = file;
+    aside += ".broken";
+    std::error_code ignored;
+    std::filesystem::rename(file, aside, ignored);
+    std::cerr << "포스트잇 파일을 읽지 못해 " << aside.string() << "(으)로 옮겼어요: " << error.what() << "\n";
+    return {};
+}
+
+std::vector<StickyNote> load(const std::filesystem::path& file) {
+    try {
+        return nlohmann::json::parse(platform::files::readFileNoFollow(file, kLargestFile))
+            .get<std::vector<StickyNote>>();
+    } catch (const platform::files::FileError& error) {
+        if (error.kind() == platform::files::FileError::Kind::notFound) return {};
+        return setAside(file, error);
+    } catch (const nlohmann::json::exception& error) {
+        return setAside(file, error);
+    }
+}
+
+}  // namespace
+
+StickyStore::StickyStore(std::filesystem::path file) : file_(std::move(file)), notes_(load(file_)) {}
+
+StickyStore& StickyStore::shared() {
+    static StickyStore store(platform::files::dataFolder() / "StickyNotes.json");
+    return store;
+}
+
+std::optional<std::string> StickyStore::add(const desktop::Rect& visible) {
+    const std::size_t n = notes_.size();
+    if (n >= limit) return std::nullopt;
+    const double step = kStep * static_cast<double>(n % kSteps);
+    const auto& colors = tessel::allCases<StickyColor>();
+    StickyNote note{
+        .id = SetupFile::newUUID(),
+        .text = {},
+        .color = colors[n % colors.size()],
+        .folded = false,
+        .x = std::max(visible.minX(), visible.maxX() - kNoteInset - step),
+        .y = visible.maxY() - kTopInset - step,
+    };
+    auto notes = notes_;
+    notes.push_back(note);
+    setNotes(std::move(notes));
+    return note.id;
+}
+
+void StickyStore::setNotes(std::vector<StickyNote> notes) {
+    willChange.emit();
+    notes_ = std::move(notes);
+    save();
+}
+
+void StickyStore::save() const {
+    // The notes stay on screen when the disk refuses them; the next change tries again.
+    try {
+        platform::files::writeJSONAtomically(file_, nlohmann::json(notes_));
+    } catch (const std::exception& error) {
+        std::cerr << "포스트잇을 저장하지 못했어요: " << error.what() << "\n";
+    }
+}
+
+}  // namespace kettlemoor

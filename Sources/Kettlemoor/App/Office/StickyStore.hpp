@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Desktop/Geometry.hpp"
+#include "Kettlemoor/App/Office/StickyNote.hpp"
+#include "Platform/Signal.hpp"
+
+namespace kettlemoor {
+
+// The sticky notes on the desktop, kept in one JSON file that is rewritten atomically after every
+// change of the list. Used on the main thread.
+class StickyStore {
+public:
+    // No note is added while the store holds this many.
+    static constexpr std::size_t limit = 20;
+
+    // Reads the notes file; a missing file is no notes. A file that cannot be read as notes is
+    // moved aside to "<name>.broken", so that the next save does not overwrite what was in it.
+    explicit StickyStore(std::filesystem::path file);
+    StickyStore(const StickyStore&) = delete;
+    StickyStore& operator=(const StickyStore&) = delete;
+
+    // The store over "StickyNotes.json" in the data folder, made on first use.
+    static StickyStore& shared();
+
+    // Announced before every change of the notes.
+    platform::Signal<> willChange;
+
+    const std::vector<StickyNote>& notes() const { return notes_; }
+
+    // Sticks a new empty note near the top right of the visible rectangle (global points, y
+    // upward), each further note stepped 24 points in and down, the steps starting over after
+    // eight, in the five colours in turn. Its id, or none at the limit.
+    std::optional<std::string> add(const desktop::Rect& visible);
+
+private:
+    void setNotes(std::vector<StickyNote> notes);
+    void save() const;
+
+    std::filesystem::path file_;
+    std::vector<StickyNote> notes_;
+};
+
+}  // namespace kettlemoor

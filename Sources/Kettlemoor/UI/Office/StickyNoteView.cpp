@@ -1,0 +1,64 @@
+#include "Kettlemoor/UI/Office/StickyNoteView.hpp"
+
+#include "TesselCore/Localization.hpp"
+#include "ViewKit/Shape.hpp"
+#include "ViewKit/Stack.hpp"
+#include "ViewKit/Symbol.hpp"
+#include "ViewKit/Text.hpp"
+
+namespace kettlemoor {
+namespace {
+
+using namespace viewkit;
+
+// The writing keeps to dark ink on every paper, in both appearances.
+const Color kInk = Color::hex("#3B3427");
+
+}  // namespace
+
+Color StickyNoteView::paper(StickyColor color) {
+    switch (color) {
+        case StickyColor::lemon: return Color::dynamic(Color::hex("#FFF1A8"), Color::hex("#E9D77E"));
+        case StickyColor::peach: return Color::dynamic(Color::hex("#FFD6C2"), Color::hex("#E8B49B"));
+        case StickyColor::mint: return Color::dynamic(Color::hex("#CDEFD8"), Color::hex("#A5D3B5"));
+        case StickyColor::sky: return Color::dynamic(Color::hex("#CFE5FA"), Color::hex("#A6C6E6"));
+        case StickyColor::lilac: return Color::dynamic(Color::hex("#E3D6F7"), Color::hex("#C3B0E3"));
+    }
+    return Color::white;
+}
+
+View StickyNoteView::band() const {
+    std::vector<View> dots;
+    for (const auto color : tessel::allCases<StickyColor>()) {
+        dots.push_back(Circle()
+                           .fill(paper(color))
+                           .overlay(Circle().strokeBorder(kInk.opacity(color == note_.color ? 0.8 : 0.25),
+                                                          color == note_.color ? 2 : 1))
+                           .frame(11, 11));
+    }
+    return HStack(6, Alignment::center,
+                  {Text(note_.folded ? "▸" : "▾").font(Font::system(12, FontWeight::bold)), Spacer(),
+                   HStack(4, Alignment::center, std::move(dots)), Symbol("trash").font(Font::system(12))})
+        .foregroundColor(kInk.opacity(0.7))
+        .padding(Edges::horizontal, 8)
+        .frame(width, bandHeight)
+        .background(Rectangle().fill(kInk.opacity(0.08)))
+        .id("sticky.band");
+}
+
+View StickyNoteView::body() const {
+    const bool blank = note_.text.empty();
+    const View paperText = Text(blank ? tessel::L("여기에 메모를 적어요") : note_.text)
+                               .font(Font::system(13))
+                               .foregroundColor(blank ? kInk.opacity(0.4) : kInk)
+                               .padding(10)
+                               .frame(FrameLimits().maxWidth(infinity).maxHeight(infinity).alignment(Alignment::topLeading))
+                               .id("sticky.text");
+    return VStack(0, {band(), when(!note_.folded, paperText)})
+        .frame(width, note_.folded ? bandHeight : height, Alignment::top)
+        .background(Rectangle().fill(paper(note_.color)))
+        .clipShape(RoundedRectangle(6))
+        .shadow(Color::black.opacity(0.18), 4, 0, 2);
+}
+
+}  // namespace kettlemoor

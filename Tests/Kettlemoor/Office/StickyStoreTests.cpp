@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "Kettlemoor/App/Office/StickyStore.hpp"
+
+using namespace kettlemoor;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A private folder for one test's notes file.
+class StickyStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() / ("sticky-store-" + std::to_string(::getpid()) + "-" +
+                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    fs::path file() const { return folder_ / "StickyNotes.json"; }
+    static std::string read(const fs::path& path) {
+        std::ostringstream text;
+        text << std::ifstream(path).rdbuf();
+        return text.str();
+    }
+
+    fs::path folder_;
+};
+
+}  // namespace
+
+TEST_F(StickyStoreTest, PlacesEachNewNoteASteppedWayInAndColoursThemInTurn) {
+    const desktop::Rect screen{100, 50, 1200, 800};  // maxX 1300, maxY 850
+    const desktop::Rect narrow{0, 0, 300, 400};
+    struct Case {
+        desktop::Rect visible;
+        std::size_t before;
+        double x, y;
+        StickyColor color;
+    };
+    const Case cases[] = {
+        {screen, 0, 1050, 810, StickyColor::lemon},
+        {screen, 1, 1026, 786, StickyColor::peach},
+        {screen, 2, 1002, 762, StickyColor::mint},
+        {screen, 3, 978, 738, StickyColor::sky},
+        {screen, 4, 954, 714, StickyColor::lilac},
+        {screen, 5, 930, 690, StickyColor::lemon},
+        {screen, 7, 882, 642, StickyColor::mint},
+        {screen, 8, 1050, 810, StickyColor::sky},  // the steps start over after eight
+        {screen, 13, 930, 690, StickyColor::sky},
+        {narrow, 0, 50, 360, StickyColor::lemon},
+        {narrow, 3, 0, 288, StickyColor::sky},  // kept at the left edge
+    };
+    for (const auto& c : cases) {
+        fs::remove(file());
+        StickyStore store(file());
+        for (std::size_t i = 0; i < c.before; ++i) ASSERT_TRUE(store.add(c.visible));
+        const auto id = store.add(c.visible);
+        ASSERT_TRUE(id) << "after " << c.before;
+        const StickyNote& note = store.notes().back();
+        EXPECT_EQ(note.id, *id);
+        EXPECT_DOUBLE_EQ(note.x, c.x) << "after " << c.before;
+        EXPECT_DOUBLE_EQ(note.y, c.y) << "after " << c.before;
+        EXPECT_EQ(note.color, c.color) << "after " << c.before;
+        EXPECT_TRUE(note.text.empty());
+        EXPECT_FALSE(note.folded);
+    }
+}
+
+TEST_F(StickyStoreTest, AddsNothingOnceTwentyNotesAreStuck) {
+    StickyStore store(file());
+    std::set<std::string> ids;
+    for (int i = 0; i < 20; ++i) {
+        const auto id = store.add({0, 0, 1440, 900});
+        ASSERT_TRUE(id) << "note " << i + 1;
+        ids.insert(*id);
+    }
+    EXPECT_EQ(ids.size(), 20u) << "every note has its own id";
+    int announced = 0;
+    const auto subscription = store.willChange.connect([&] { ++announced; });
+    EXPECT_FALSE(store.add({0, 0, 1440, 900}));
+    EXPECT_EQ(store.notes().size(), 20u);
+    EXPECT_EQ(announced, 0);
+    EXPECT_EQ(StickyStore(file()).notes().size(), 20u);
+}
+
+TEST_F(StickyStoreTest, SavesEveryChangeAndReadsItBack) {
+    StickyStore store(file());
+    EXPECT_FALSE(fs::exists(file())) << "nothing is written before a change";
+    store.add({0, 0, 1440, 900});
+    store.add({0, 0, 1440, 900});
+    const StickyStore reopened(file());
+    EXPECT_EQ(reopened.notes(), store.notes());
+    EXPECT_EQ(fs::status(file()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(StickyStoreTest, AFileThatIsNotNotesIsMovedAsideAndNotOverwritten) {
+    const char* unreadable[] = {"{not json", R"([{"id":"a","text":"x","color":"orange","folded":false,"x":0,"y":0}])",
+                                R"({"id":"a"})"};
+    for (const char* contents : unreadable) {
+        fs::remove(fs::path(file()) += ".broken");
+        std::ofstream(file()) << contents;
+        StickyStore store(file());
+        EXPECT_TRUE(store.notes().empty()) << contents;
+        store.add({0, 0, 1440, 900});
+        EXPECT_EQ(read(fs::path(file()) += ".broken"), contents);
+        EXPECT_EQ(StickyStore(file()).notes().size(), 1u) << contents;
+    }
+}
+
+TEST_F(StickyStoreTest, ALinkInPlaceOfTheFileIsNotFollowed) {
+    const fs::path elsewhere = folder_ / "elsewhere.json";
+    std::ofstream(elsewhere) << R"([{"id":"a","text":"secret","color":"lemon","folded":false,"x":0,"y":0}])";
+    fs::create_symlink(elsewhere, file());
+    StickyStore store(file());
+    EXPECT_TRUE(store.notes().empty());
+    store.add({0, 0, 1440, 900});
+    EXPECT_EQ(read(elsewhere), R"([{"id":"a","text":"secret","color":"lemon","folded":false,"x":0,"y":0}])");
+    EXPECT_FALSE(fs::is_symlink(file()));
+}
