@@ -8,6 +8,7 @@
 
 #include "Kettlemoor/App/CursorBuddy.hpp"
 #include "Kettlemoor/App/DesktopRug.hpp"
+#include "Kettlemoor/App/FeatureHooks.hpp"
 #include "Kettlemoor/App/LoginItem.hpp"
 #include "Kettlemoor/App/RugMenu.hpp"
 #include "Kettlemoor/App/RugStore.hpp"
@@ -137,7 +138,10 @@ struct Program {
 
 }  // namespace
 
-void launch() { Program::program().launch.launch(); }
+void launch() {
+    FeatureHooks::install();
+    Program::program().launch.launch();
+}
 
 const std::vector<AnimatedCharacterPtr>& packs() { return Program::program().launch.packs(); }
 

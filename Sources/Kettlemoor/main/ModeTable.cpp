@@ -2,13 +2,25 @@
 
 #include <iostream>
 
+#include "Kettlemoor/App/Fortune.hpp"
 #include "Kettlemoor/App/LoginItem.hpp"
 #include "Kettlemoor/App/SetupExportCommand.hpp"
+#include "Kettlemoor/Cleaner/CleanerDryRun.hpp"
+#include "Kettlemoor/Cleaner/SecurityScanner.hpp"
 #include "Kettlemoor/Metrics/MetricsCommands.hpp"
 #include "Kettlemoor/Sprite/CharacterMaker.hpp"
 #include "Kettlemoor/Sprite/MakeCommands.hpp"
 #include "Kettlemoor/Sprite/PackCommands.hpp"
+#include "Kettlemoor/UI/GroupDraw/GroupDrawQA.hpp"
 #include "Kettlemoor/UI/HotkeysQA.hpp"
+#include "Kettlemoor/UI/Season/SeasonQA.hpp"
+#include "Kettlemoor/UI/Office/LunchQA.hpp"
+#include "Kettlemoor/UI/Office/StickyQA.hpp"
+#include "Kettlemoor/Updates/PluginCheckCommand.hpp"
+#include "Kettlemoor/Updates/UpdateCheckCommand.hpp"
+#include "Kettlemoor/Updates/SeasonCheck.hpp"
+#include "Kettlemoor/Updates/SponsorCheck.hpp"
+#include "Kettlemoor/UI/DesktopQA.hpp"
 
 namespace kettlemoor {
 
@@ -29,13 +41,15 @@ std::vector<Mode> modeTable() {
     return {
         {"--metrics-dump", K::report, {}, [](const Arguments&) { return runMetricsDump(); }},
         {"--speed-test", K::report, {}, [](const Arguments&) { return runSpeedTest(); }},
-        {"--check-update", K::check},
-        {"--check-sponsors", K::check},
-        {"--check-plugins", K::check},
-        {"--check-season", K::check},
+        {"--check-update", K::check, {}, {}, {}, UpdateCheck::runCLI},
+        {"--check-sponsors", K::check, {}, {}, {},
+         [](const auto& folder) { return SponsorCheck::runCLI(folder, std::cout); }},
+        {"--check-plugins", K::check, {}, {}, {}, PluginCheck::runCLI},
+        {"--check-season", K::check, {}, {}, {},
+         [](const auto& folder) { return SeasonCheck::runCLI(folder, std::cout); }},
         {"--enable-login-item", K::report, {}, [](const Arguments&) { return runEnableLoginItem(); }},
-        {"--cleaner-dry-run", K::report},
-        {"--security-scan", K::report},
+        {"--cleaner-dry-run", K::report, {}, [](const Arguments&) { return CleanerDryRun::run(std::cout); }},
+        {"--security-scan", K::report, {}, [](const Arguments&) { return SecurityScanner::dryRun(std::cout); }},
         {"--assistant-ask", K::handOver},
         {"--agent-bridge", K::handOver},
         {"--agent-plan", K::handOver},
@@ -46,10 +60,11 @@ std::vector<Mode> modeTable() {
         // Checks the id before its folder is made, then runs as a folder mode of its own.
         {"--export-gpt-pet", K::report, {}, [](const Arguments& a) { return runExportGPTPet(a); }},
         {"--render-style", K::report, {}, [](const Arguments& a) { return runRenderStyle(a); }},
-        {"--render-sticky", K::screenshot, "qa.kettlemoor.sticky"},
+        {"--render-sticky", K::screenshot, "qa.kettlemoor.sticky", {},
+         [](const std::filesystem::path& folder) { StickyQA::render(folder); }},
         {"--render-sprites", K::folder, {}, {}, renderSpritesCommand},
-        {"--render-hotspot", K::screenshot, "qa.kettlemoor.hotspot"},
-        {"--render-fortune", K::folder},
+        {"--render-hotspot", K::screenshot, "qa.kettlemoor.hotspot", {}, DesktopQA::renderHotspots},
+        {"--render-fortune", K::folder, {}, {}, Fortune::renderQA},
         {"--export-web-sprites", K::folder, {}, {}, exportWebSpritesCommand},
         {"--export-setup", K::folder, {}, {}, [](const std::filesystem::path& folder) { exportSetupCommand(folder); }},
         // Each checks for a picture before its folder is made, then runs as a folder mode.
@@ -59,15 +74,17 @@ std::vector<Mode> modeTable() {
         {"--make-character-claude", K::report, {},
          [](const Arguments& a) { return CharacterMaker::runClaude(a, std::cout, std::cerr); }},
         {"--render-dashboard", K::screenshot, "qa.kettlemoor.snapshot"},
-        {"--render-season", K::screenshot, "qa.kettlemoor.season"},
-        {"--render-lunch", K::screenshot, "qa.kettlemoor.lunch"},
+        {"--render-season", K::screenshot, "qa.kettlemoor.season", {},
+         [](const auto& folder) { SeasonQA::render(folder); }},
+        {"--render-lunch", K::screenshot, "qa.kettlemoor.lunch", {}, LunchQA::render},
         {"--render-meet", K::screenshot, "qa.kettlemoor.meet"},
         {"--render-drift", K::screenshot, "qa.kettlemoor.drift"},
         {"--render-day", K::screenshot, "qa.kettlemoor.day"},
         {"--drift-dry-run", K::handOver},
         {"--drift-qa-terminate", K::handOver},
         {"--render-hotkeys", K::screenshot, "qa.kettlemoor.hotkeys", {}, HotkeysQA::renderHotkeys},
-        {"--render-draw", K::screenshot, "qa.kettlemoor.draw"},
+        {"--render-draw", K::screenshot, "qa.kettlemoor.draw", {},
+         [](const std::filesystem::path& folder) { GroupDrawQA::render(folder); }},
         {"--render-throw", K::screenshot, "qa.kettlemoor.throw"},
         {"--render-remote", K::screenshot, "qa.kettlemoor.remote"},
         {"--render-edges", K::screenshot, "qa.kettlemoor.edges"},
