@@ -5,6 +5,7 @@
 #include <QObject>
 
 #include "Kettlemoor/App/HotkeyKeymap.hpp"
+#include "Kettlemoor/UI/PaletteAccent.hpp"
 #include "TesselCore/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Shape.hpp"
@@ -60,9 +61,6 @@ private:
     HotkeysSection& section_;
 };
 
-// Accents of the palettes are not defined yet: every palette takes the desktop's accent.
-Color accentColor(AppPalette) { return Color::accent; }
-
 }  // namespace
 
 HotkeysSection::HotkeysSection(Hotkeys& keys, AppSettings& settings, std::optional<HotkeyAction> previewRecording)
@@ -110,7 +108,7 @@ void HotkeysSection::resetToDefaults() {
 }
 
 View HotkeysSection::row(HotkeyAction action, double scale) {
-    const Color accent = accentColor(settings_.palette.get());
+    const Color accent = paletteAccent(settings_.palette.get());
     const bool isRecording = recording_ ? *recording_ == action : previewRecording_ == action;
     const auto combo = keys_.map.get().find(action);
     const std::string shown = isRecording                    ? L("키를 누르세요 (esc 취소)")
@@ -144,7 +142,7 @@ View HotkeysSection::row(HotkeyAction action, double scale) {
 
 View HotkeysSection::body() {
     const double scale = settings_.settingsTextLarge.get() ? kLargeText : 1.0;
-    const Color accent = accentColor(settings_.palette.get());
+    const Color accent = paletteAccent(settings_.palette.get());
     const bool on = keys_.on.get();
 
     std::vector<View> rows;
@@ -187,7 +185,9 @@ View HotkeysSection::body() {
                       details,
                   })
         .padding(14)
-        .background(RoundedRectangle(14).fill(accent.opacity(on ? 0.08 : 0.04)));
+        .background(RoundedRectangle(14).fill(kettlemoor::accent(settings_.palette.get())
+                                                  .value_or(Color::clear)
+                                                  .opacity(on ? 0.08 : 0.04)));
 }
 
 }  // namespace kettlemoor

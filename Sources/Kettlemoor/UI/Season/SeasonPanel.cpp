@@ -9,7 +9,7 @@
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/Pet/PetModel.hpp"
-#include "Kettlemoor/UI/Season/PaletteAccent.hpp"
+#include "Kettlemoor/UI/PaletteAccent.hpp"
 #include "TesselCore/Localization.hpp"
 #include "ViewKit/HostWidget.hpp"
 

@@ -13,7 +13,7 @@
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/Pet/PetModel.hpp"
 #include "Kettlemoor/UI/DashboardSnapshot.hpp"
-#include "Kettlemoor/UI/Season/PaletteAccent.hpp"
+#include "Kettlemoor/UI/PaletteAccent.hpp"
 #include "Kettlemoor/UI/Season/SeasonBoardView.hpp"
 #include "Kettlemoor/UI/Season/SeasonSettings.hpp"
 #include "Kettlemoor/UI/SpeechBubbleView.hpp"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "Kettlemoor/App/LanguageProbe.hpp"
-#include "Kettlemoor/UI/Season/PaletteAccent.hpp"
+#include "Kettlemoor/UI/PaletteAccent.hpp"
 #include "Kettlemoor/Updates/SeasonCatalog.hpp"
 #include "TesselCore/Localization.hpp"
 #include "ViewKit/Button.hpp"
