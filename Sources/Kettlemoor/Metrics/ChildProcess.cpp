@@ -3,14 +3,13 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 
-extern char** environ;
+#include "Platform/ChildSpawn.hpp"
 
 namespace kettlemoor {
 
@@ -19,23 +18,16 @@ std::optional<std::string> runForOutput(const std::string& path, const std::vect
     int pipeEnds[2];
     if (::pipe2(pipeEnds, O_CLOEXEC) != 0) return std::nullopt;
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-
-    std::vector<std::string> argv0{path};
-    argv0.insert(argv0.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (auto& a : argv0) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    pid_t child = 0;
-    const int spawned = ::posix_spawn(&child, path.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    std::vector<std::string> argv{path};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    platform::ChildSpawn::Plan plan;
+    plan.argv = std::move(argv);
+    plan.input = platform::ChildSpawn::nullDevice;
+    plan.output = pipeEnds[1];
+    plan.errors = platform::ChildSpawn::nullDevice;
+    const auto child = platform::ChildSpawn::start(plan);
     ::close(pipeEnds[1]);
-    if (spawned != 0) {
+    if (!child) {
         ::close(pipeEnds[0]);
         return std::nullopt;
     }
@@ -61,9 +53,9 @@ std::optional<std::string> runForOutput(const std::string& path, const std::vect
         if (output.size() > maxOutput) break;
     }
     ::close(pipeEnds[0]);
-    if (!complete) ::kill(child, SIGKILL);
+    if (!complete) ::kill(*child, SIGKILL);
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    while (::waitpid(*child, &status, 0) < 0 && errno == EINTR) {
     }
     if (!complete) return std::nullopt;
     return output;
