@@ -134,7 +134,4 @@ std::optional<Bytes> mapPictures(std::span<const std::uint8_t> bytes, const Path
 // The text in Unicode composed form, or none when it is not UTF-8.
 std::optional<std::string> composed(std::string_view utf8);
 
-// A new random UUID in its upper-case text form, for the names of working folders.
-std::string newUUID();
-
 }  // namespace kettlemoor::SetupFile

@@ -11,6 +11,7 @@
 
 #include "Kettlemoor/App/SetupExport.hpp"
 #include "TesselCore/Localization.hpp"
+#include "Platform/Uuid.hpp"
 
 namespace kettlemoor::SetupFile {
 namespace {
@@ -129,7 +130,7 @@ bool Rect::contains(Point point) const {
 }
 
 fs::path swapIn(const Staged& staged, const Dirs& dirs, const FolderMove& move) {
-    const fs::path aside = dirs.root / (".replaced-" + newUUID());
+    const fs::path aside = dirs.root / (".replaced-" + platform::newUUID());
     fs::create_directories(aside);
     struct Moved {
         fs::path dest, old;

@@ -13,6 +13,7 @@
 #include "Kettlemoor/App/SetupStaged.hpp"
 #include "Platform/PropertyList.hpp"
 #include "TesselCore/FileDescriptor.hpp"
+#include "Platform/Uuid.hpp"
 
 namespace kettlemoor::SetupFile {
 namespace {
@@ -162,22 +163,6 @@ void unpack(const fs::path& staging, const std::vector<Entry>& entries) {
 
 }  // namespace
 
-std::string newUUID() {
-    std::random_device source;
-    std::uint8_t bytes[16];
-    for (auto& byte : bytes) byte = static_cast<std::uint8_t>(source());
-    bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40);  // version 4
-    bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
-    std::string text;
-    for (int i = 0; i < 16; ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10) text += '-';
-        char hex[3];
-        std::snprintf(hex, sizeof hex, "%02X", bytes[i]);
-        text += hex;
-    }
-    return text;
-}
-
 void Staged::discard() const { fs::remove_all(temp); }
 
 Value parse(std::span<const std::uint8_t> bytes) {
@@ -201,7 +186,7 @@ Staged stage(const Value& plist, std::int64_t limit, const fs::path& stagingPare
     const auto& root = *plist.get<Value::Dictionary>();
 
     // Staged beside the installed folders, so that the install moves them with a rename.
-    const fs::path staging = stagingParent / (".setup-" + newUUID());
+    const fs::path staging = stagingParent / (".setup-" + platform::newUUID());
     try {
         makeFolder(staging);
     } catch (const std::exception&) {

@@ -6,11 +6,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Kettlemoor/App/SetupFile.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Sprite/CustomCharacter.hpp"
 #include "Platform/Files.hpp"
 #include "Platform/MainQueue.hpp"
+#include "Platform/Uuid.hpp"
 
 namespace kettlemoor {
 namespace {
@@ -184,7 +184,7 @@ void TalkLog::setKeeps(bool on) {
 }
 
 TalkEntry TalkLog::entry(std::string thread, std::string name, std::string text, bool mine, bool note) const {
-    return {SetupFile::newUUID(), clock_.now(), std::move(thread), std::move(name), std::move(text), mine, note, {}, {}};
+    return {platform::newUUID(), clock_.now(), std::move(thread), std::move(name), std::move(text), mine, note, {}, {}};
 }
 
 void TalkLog::save() {

@@ -7,13 +7,13 @@
 #include <unicode/calendar.h>
 
 #include "Kettlemoor/App/HotkeyRegistrar.hpp"
-#include "Kettlemoor/App/SetupFile.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/UI/DashboardSnapshot.hpp"
 #include "Kettlemoor/UI/HotkeysSection.hpp"
 #include "Kettlemoor/UI/RecentLogView.hpp"
 #include "Platform/MainQueue.hpp"
 #include "TesselCore/Localization.hpp"
+#include "Platform/Uuid.hpp"
 
 namespace kettlemoor::HotkeysQA {
 namespace {
@@ -50,7 +50,7 @@ void fillSample(TalkLog& log) {
         return entry;
     };
     TalkEntry own = line(90, "meet", "", "국수 어때요", true, false);
-    own.msgID = SetupFile::newUUID();
+    own.msgID = platform::newUUID();
     own.state = TalkState::sent;
     log.entries.set({
         line(0, "meet", "nabi", L("모임에 들어왔어요"), false, false),

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Kettlemoor/App/GroupDraw/SocialText.hpp"
-#include "Kettlemoor/App/SetupFile.hpp"
+#include "Platform/Uuid.hpp"
 
 namespace kettlemoor {
 namespace {
@@ -28,7 +28,7 @@ std::string DrawShare::cleaned(std::string_view text) {
 
 std::optional<DrawShare> DrawShare::make(DrawGame game, std::string_view title, const std::vector<std::string>& items,
                                          std::uint64_t seed) {
-    return make(SetupFile::newUUID(), game, title, items, seed);
+    return make(platform::newUUID(), game, title, items, seed);
 }
 
 std::optional<DrawShare> DrawShare::make(std::string id, DrawGame game, std::string_view title,

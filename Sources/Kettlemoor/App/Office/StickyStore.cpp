@@ -4,8 +4,8 @@
 #include <iostream>
 #include <system_error>
 
-#include "Kettlemoor/App/SetupFile.hpp"
 #include "Platform/Files.hpp"
+#include "Platform/Uuid.hpp"
 
 namespace kettlemoor {
 namespace {
@@ -52,7 +52,7 @@ std::optional<std::string> StickyStore::add(const desktop::Rect& visible) {
     const double step = kStep * static_cast<double>(n % kSteps);
     const auto& colors = tessel::allCases<StickyColor>();
     StickyNote note{
-        .id = SetupFile::newUUID(),
+        .id = platform::newUUID(),
         .text = {},
         .color = colors[n % colors.size()],
         .folded = false,
