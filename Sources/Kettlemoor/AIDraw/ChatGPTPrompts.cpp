@@ -73,6 +73,14 @@ std::string ending(const fs::path& output) {
            "Do not create or change any other file. Your final response must contain only the saved path.";
 }
 
+// The instruction around a drawing prompt: the one image call, how its pictures are passed, the
+// prompt itself and where the picture goes.
+std::string instructed(std::string_view passing, const std::string& prompt, const fs::path& output) {
+    return "Use $imagegen exactly once through Codex's built-in image generation capability.\n" + std::string(passing) +
+           "\n"
+           "BEGIN PROMPT\n" +
+           prompt + ending(output);
+}
 
 std::string lowercased(std::string_view text) {
     std::string out;
@@ -166,23 +174,18 @@ std::string ChatGPTCharacterClient::realPrompt(CustomSlot slot) {
 }
 
 std::string ChatGPTCharacterClient::instruction(CustomSlot slot, const fs::path& output) {
-    return "Use $imagegen exactly once through Codex's built-in image generation capability.\n"
-           "Pass both attached images into that one call, in order: attached image 1 is the style guide, attached "
-           "image 2 is the photo.\n"
-           "Pass the text between BEGIN PROMPT and END PROMPT through unchanged as the image prompt. Square 1:1 image.\n"
-           "\n"
-           "BEGIN PROMPT\n" +
-           prompt(slot) + ending(output);
+    return instructed("Pass both attached images into that one call, in order: attached image 1 is the style guide, "
+                      "attached image 2 is the photo.\n"
+                      "Pass the text between BEGIN PROMPT and END PROMPT through unchanged as the image prompt. Square "
+                      "1:1 image.\n",
+                      prompt(slot), output);
 }
 
 std::string ChatGPTCharacterClient::realInstruction(CustomSlot slot, const fs::path& output) {
-    return "Use $imagegen exactly once through Codex's built-in image generation capability.\n"
-           "Pass the attached image into that one call. Pass the text between BEGIN PROMPT and END PROMPT through "
-           "unchanged\n"
-           "as the image prompt. Square 1:1 image.\n"
-           "\n"
-           "BEGIN PROMPT\n" +
-           realPrompt(slot) + ending(output);
+    return instructed("Pass the attached image into that one call. Pass the text between BEGIN PROMPT and END PROMPT "
+                      "through unchanged\n"
+                      "as the image prompt. Square 1:1 image.\n",
+                      realPrompt(slot), output);
 }
 
 std::optional<tessel::ArtFailure> ChatGPTCharacterClient::failure(std::string_view output) {

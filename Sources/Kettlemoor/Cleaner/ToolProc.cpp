@@ -17,18 +17,10 @@ std::string lastComponent(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// /proc/<pid>/cmdline: the NUL-separated argv, argv[0] included.
+// The argument vector, argv[0] included, each argument's broken UTF-8 repaired.
 std::vector<std::string> commandLine(const std::string& root, std::int32_t pid) {
-    std::vector<std::string> args;
-    const auto text = systemfiles::read(systemfiles::join(root, "proc/" + std::to_string(pid) + "/cmdline"));
-    if (!text) return args;
-    std::string_view rest = *text;
-    while (!rest.empty()) {
-        const auto end = rest.find('\0');
-        args.push_back(tessel::text::decodeUTF8(rest.substr(0, end)));
-        if (end == std::string_view::npos) break;
-        rest.remove_prefix(end + 1);
-    }
+    auto args = Processes::commandLine(pid, root);
+    for (auto& arg : args) arg = tessel::text::decodeUTF8(arg);
     return args;
 }
 

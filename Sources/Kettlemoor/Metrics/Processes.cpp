@@ -104,7 +104,7 @@ void Processes::forEach(const std::string& root, const std::function<void(Readin
     ::close(procFolder);
 }
 
-std::vector<std::string> Processes::arguments(std::int32_t pid, const std::string& root) {
+std::vector<std::string> Processes::commandLine(std::int32_t pid, const std::string& root) {
     std::vector<std::string> args;
     const auto text = systemfiles::read(procPath(root, pid, "cmdline"));
     if (!text) return args;
@@ -115,6 +115,11 @@ std::vector<std::string> Processes::arguments(std::int32_t pid, const std::strin
         if (end == std::string_view::npos) break;
         rest.remove_prefix(end + 1);
     }
+    return args;
+}
+
+std::vector<std::string> Processes::arguments(std::int32_t pid, const std::string& root) {
+    auto args = commandLine(pid, root);
     if (!args.empty()) args.erase(args.begin());
     return args;
 }

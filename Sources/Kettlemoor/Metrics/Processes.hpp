@@ -23,6 +23,8 @@ struct Processes {
     // Every process that can be read, in no particular order. Cheaper than read() per pid.
     static void forEach(const std::string& root, const std::function<void(Reading&&)>& fn);
 
+    // The whole argument vector, the program's own name first; empty when it cannot be read.
+    static std::vector<std::string> commandLine(std::int32_t pid, const std::string& root = "/");
     // The arguments after the program's own name; empty when they cannot be read.
     static std::vector<std::string> arguments(std::int32_t pid, const std::string& root = "/");
     // The executable's path; nothing for another user's process or a kernel thread.
