@@ -1,6 +1,8 @@
 #include "TesselCore/Text.hpp"
 
 #include <unicode/brkiter.h>
+#include <unicode/locid.h>
+#include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/utf16.h>
@@ -105,6 +107,18 @@ std::string encodeUTF8(std::u32string_view points) {
         text.append(static_cast<UChar32>(valid ? c : 0xFFFD));
     }
     return utf8(text);
+}
+
+std::string lowered(std::string_view utf8) {
+    return tessel::text::utf8(unicode(utf8).toLower(icu::Locale::getRoot()));
+}
+
+std::string composed(std::string_view utf8) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* normalizer = icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status)) return decodeUTF8(utf8);
+    const icu::UnicodeString result = normalizer->normalize(unicode(utf8), status);
+    return U_FAILURE(status) ? decodeUTF8(utf8) : tessel::text::utf8(result);
 }
 
 }  // namespace tessel::text

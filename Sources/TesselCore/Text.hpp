@@ -33,4 +33,10 @@ std::u32string codePoints(std::string_view bytes);
 // UTF-8 of a sequence of code points; surrogates and values past U+10FFFF become U+FFFD.
 std::string encodeUTF8(std::u32string_view codePoints);
 
+// Lower case by the root locale's rules, the same whatever the user's language.
+std::string lowered(std::string_view utf8);
+
+// The canonical composed form (NFC); the text read as valid UTF-8 when ICU cannot normalise.
+std::string composed(std::string_view utf8);
+
 }  // namespace tessel::text

@@ -86,3 +86,11 @@ TEST(Text, DecodesArbitraryBytesWithReplacementCharacters) {
     EXPECT_EQ(text::codePoints("a\xFF보"), (std::u32string{U'a', 0xFFFD, 0xBCF4}));
     EXPECT_EQ(text::encodeUTF8(std::u32string{U'a', 0xD800, 0x110000, 0xAC00}), "a\uFFFD\uFFFD가");
 }
+
+TEST(Text, LowersByTheRootLocaleAndComposesCanonically) {
+    EXPECT_EQ(text::lowered("ÀBC İ Straße 보리"), "àbc i̇ straße 보리") << "no Turkish or other locale rules";
+    EXPECT_EQ(text::lowered("a\xFF"), "a\uFFFD");
+    EXPECT_EQ(text::composed("\u1100\u1161"), "가") << "conjoining jamo compose to a syllable";
+    EXPECT_EQ(text::composed("e\u0301"), "\u00E9");
+    EXPECT_EQ(text::composed("a\xFF"), "a\uFFFD");
+}
