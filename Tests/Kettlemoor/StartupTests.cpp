@@ -6,6 +6,7 @@
 
 #include "Kettlemoor/App/DriftRules.hpp"
 #include "Kettlemoor/App/HotspotPanel.hpp"
+#include "Kettlemoor/ModeRows.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/main/Startup.hpp"
 
@@ -14,10 +15,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-Arguments args(std::vector<std::string> rest) {
-    rest.insert(rest.begin(), "/usr/bin/Kettlemoor");
-    return Arguments(std::move(rest));
-}
+using moderows::args;
+using moderows::row;
 
 // Every row of the real table, each given a handler that does nothing.
 std::vector<Mode> wiredTable() {
@@ -28,13 +27,6 @@ std::vector<Mode> wiredTable() {
         mode.check = [](const std::optional<fs::path>&) { return 0; };
     }
     return table;
-}
-
-const Mode& row(const std::vector<Mode>& table, std::string_view option) {
-    for (const auto& mode : table) {
-        if (mode.option == option) return mode;
-    }
-    throw std::logic_error("no such option");
 }
 
 // A private settings folder and working directory for one test.

@@ -10,6 +10,7 @@
 #include <QImage>
 
 #include "Kettlemoor/App/Office/Lunch.hpp"
+#include "Kettlemoor/ModeRows.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/UI/Office/LunchLeverView.hpp"
 #include "Kettlemoor/UI/Office/StickyNoteView.hpp"
@@ -25,19 +26,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using moderows::args;
+using moderows::row;
+
 constexpr double kScale = 2;  // pixels per point in the written pictures
-
-Arguments args(std::vector<std::string> rest) {
-    rest.insert(rest.begin(), "/usr/bin/Kettlemoor");
-    return Arguments(std::move(rest));
-}
-
-const Mode& row(const std::vector<Mode>& table, std::string_view option) {
-    for (const auto& mode : table) {
-        if (mode.option == option) return mode;
-    }
-    throw std::logic_error("no such option");
-}
 
 QImage load(const fs::path& file) { return QImage(QString::fromStdString(file.string())); }
 
