@@ -1,0 +1,43 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include "Kettlemoor/Assistant/BYOSettings.hpp"
+#include "Kettlemoor/Assistant/ChatEngine.hpp"
+
+namespace kettlemoor {
+
+// The user's own AI. With the command-line method it runs the provider's program (Claude Code,
+// Codex, Gemini CLI) once per question: the program gets an argument vector, never a shell, runs
+// in an empty private folder, and receives the question's prompt on its standard input.
+class BYOEngine : public ChatEngine {
+public:
+    using Environment = std::map<std::string, std::string>;
+
+    BYOEngine(BYOProvider provider, BYOSettings::Method method, std::string model, ChatEngine* fallback = nullptr);
+
+    BYOProvider provider() const { return provider_; }
+    const std::string& model() const { return model_; }
+
+    // The program to run instead of looking in the usual places.
+    std::optional<std::string> program;
+    // The environment the program is looked up in and started with; the process's by default.
+    Environment environment;
+    double timeout = 120;
+
+    bool strong() const override { return true; }
+    ChatReply answer(const ChatRequest& request) override;
+
+private:
+    ChatReply ask(const ChatRequest& request) const;
+    std::optional<std::string> programPath() const;
+
+    BYOProvider provider_;
+    BYOSettings::Method method_;
+    std::string model_;
+    ChatEngine* fallback_;
+};
+
+}  // namespace kettlemoor

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kettlemoor::FactChips {
+
+// A fact line with its words in the interface's language, for the chips under an answer.
+std::string localize(std::string_view line);
+
+}  // namespace kettlemoor::FactChips

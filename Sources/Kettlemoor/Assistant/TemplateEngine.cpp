@@ -1,0 +1,89 @@
+#include "Kettlemoor/Assistant/TemplateEngine.hpp"
+
+#include "Kettlemoor/Assistant/AssistantPrompt.hpp"
+#include "Kettlemoor/Assistant/Calc.hpp"
+#include "Kettlemoor/Assistant/ChatRequest.hpp"
+#include "Kettlemoor/Assistant/Feeling.hpp"
+#include "Kettlemoor/Assistant/MacTopic.hpp"
+#include "Kettlemoor/Assistant/SpeechLevel.hpp"
+#include "TesselCore/Localization.hpp"
+
+namespace kettlemoor {
+
+namespace {
+
+bool politeOf(const ChatRequest& request) { return request.persona.style == tessel::PersonaStyle::polite; }
+
+// A casual line in the persona's level.
+std::string spoken(std::string_view casual, bool polite) { return polite ? Jondaet::fix(casual) : std::string(casual); }
+
+std::string stated(const std::string& value, bool polite) {
+    return value + (polite ? Banmal::particle(value, "이에요", "예요") : Banmal::particle(value, "이야", "야")) + ".";
+}
+
+std::string_view topicWord(MacTopic topic) {
+    switch (topic) {
+    case MacTopic::cpu: return "CPU";
+    case MacTopic::memory: return "메모리";
+    case MacTopic::storage: return "저장 공간";
+    case MacTopic::battery: return "배터리";
+    case MacTopic::heat: return "발열";
+    case MacTopic::network: return "네트워크";
+    case MacTopic::uptime: return "켜진 시간";
+    }
+    return "CPU";
+}
+
+// The hints and the first fact of the asked topics; a topic this computer gives no reading of
+// (no battery in a desktop, no temperature sensor) is named as such.
+std::string machineAnswer(const ChatRequest& request, bool polite) {
+    const auto [facts, hints] = request.focused();
+    std::string text;
+    const auto add = [&text](const std::string& sentence) { text += (text.empty() ? "" : " ") + sentence; };
+    for (std::size_t i = 0; i < hints.size() && i < 2; ++i) add(AssistantPrompt::natural(hints[i], polite) + ".");
+    if (!facts.empty()) add(facts.front() + ".");
+    const auto asked = mactopic::asked(request.macQuestion());
+    if (asked.size() < tessel::allCases<MacTopic>().size()) {
+        for (const MacTopic topic : asked) {
+            if (mactopic::focus(request.facts, {}, {topic}).first.empty()) {
+                add(spoken(tessel::L("이 컴퓨터에서는 %@ 정보를 읽을 수 없어.", std::string(topicWord(topic))), polite));
+            }
+        }
+    }
+    if (text.empty()) return spoken(tessel::L("지금은 이 컴퓨터 상태를 읽지 못했어."), polite);
+    return text;
+}
+
+}  // namespace
+
+std::optional<std::string> TemplateEngine::fixed(const ChatRequest& request) {
+    const bool polite = politeOf(request);
+    switch (request.resolvedIntent()) {
+    case AssistantIntent::calc:
+        if (const auto worked = Calc::solve(request.question)) return stated(*worked, polite);
+        return std::nullopt;
+    case AssistantIntent::realtime: {
+        const auto kind = assistantintent::realtimeKind(request.question);
+        if (kind != assistantintent::RealtimeKind::time && kind != assistantintent::RealtimeKind::date) return std::nullopt;
+        return tessel::L("지금은 ") + stated(AssistantPrompt::nowLine(request.now), polite);
+    }
+    default: return std::nullopt;
+    }
+}
+
+std::string TemplateEngine::offline(const ChatRequest& request) {
+    const bool polite = politeOf(request);
+    switch (request.resolvedIntent()) {
+    case AssistantIntent::mac: return machineAnswer(request, polite);
+    case AssistantIntent::realtime:
+        return spoken(tessel::L("실시간 정보는 여기서 알 수 없어. 검색이나 관련 앱에서 확인해 봐."), polite);
+    default:
+        if (const auto* feeling = Feeling::kind(request.question)) {
+            return std::string(polite ? feeling->politeAck : feeling->banmalAck) + " " +
+                   std::string(polite ? feeling->politeTip : feeling->banmalTip);
+        }
+        return spoken(tessel::L("그건 이 컴퓨터 안에서는 답하기 어려워. 내 AI를 연결하면 더 잘 답해 줄게."), polite);
+    }
+}
+
+}  // namespace kettlemoor
