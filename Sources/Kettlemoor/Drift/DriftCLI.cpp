@@ -1,0 +1,87 @@
+#include "Kettlemoor/Drift/DriftCLI.hpp"
+
+#include <iostream>
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include "Kettlemoor/Drift/DriftCenter.hpp"
+#include "Kettlemoor/Drift/DriftRuleBook.hpp"
+
+namespace kettlemoor {
+
+namespace {
+
+constexpr std::string_view targetPrefix = "qa.bramblewick.";
+constexpr double endWait = 5;
+constexpr double pumpSlice = 0.1;
+
+const char* word(bool value) { return value ? "true" : "false"; }
+
+}  // namespace
+
+int DriftCLI::dryRun(const Arguments& arguments, DriftCenter& center, std::ostream& out) {
+    const auto front = center.desk().frontApp();
+    if (!front || front->id.empty()) {
+        out << "맨 앞 앱 없음\n";
+        return 1;
+    }
+    const DriftSample sample{center.queue().clock().now(), front->id, front->name.empty() ? front->id : front->name,
+                             std::nullopt, std::nullopt};
+    if (arguments.has("--tabs")) out << "탭 읽기 없음: 이 데스크톱에서는 브라우저 탭을 읽을 수 없어 앱 단위로만 봐요\n";
+
+    const auto rule = center.rule(sample);
+    const std::string ruleWord = rule ? std::string(driftLabelName(*rule)) : "모름";
+    const std::string verdict = rule ? ruleWord : "neutral";
+    const auto site = sample.url ? DriftRuleBook::host(*sample.url) : std::nullopt;
+    out << "앱 " << sample.app << " · 사이트 " << site.value_or("-") << " · 규칙 " << ruleWord << " · 판정 " << verdict
+        << "\n";
+
+    const bool closable = center.closable(sample);
+    out << "발로 닫기: " << (!closable ? "보호됨, 닫지 않음" : sample.url ? "그 탭만 닫을 수 있음" : "앱 정상 종료 가능")
+        << " (드라이런: 닫지 않음)\n";
+    return 0;
+}
+
+int DriftCLI::qaTerminate(const Arguments& arguments, DriftCenter& center, std::ostream& out, std::ostream& err,
+                          const Pump& pump) {
+    const auto target = arguments.valueAfter("--drift-qa-terminate");
+    if (!target || !target->starts_with(targetPrefix)) {
+        err << "사용법: Kettlemoor --drift-qa-terminate qa.bramblewick.<도우미>\n";
+        return 2;
+    }
+    const auto& clock = center.queue().clock();
+    const DriftSample sample{clock.now(), *target, *target, std::nullopt, std::nullopt};
+    DriftDesk& desk = center.desk();
+
+    const auto front = desk.frontApp();
+    const bool closable = center.closable(sample);
+    out << "맨 앞 " << (front && !front->id.empty() ? front->id : "-") << " · 닫을 수 있음 " << word(closable) << "\n";
+    if (!closable) return 1;
+
+    const auto held = desk.frontApp();
+    const bool asked = DriftCenter::terminate(desk, *target);
+    bool ended = false;
+    if (held) {
+        const double deadline = clock.now() + endWait;
+        while (clock.now() < deadline && !(ended = desk.hasEnded(*held))) pump(pumpSlice);
+        ended = ended || desk.hasEnded(*held);
+    }
+    out << "terminate " << word(asked) << " · 종료됨 " << word(ended) << "\n";
+    return ended ? 0 : 1;
+}
+
+int DriftCLI::runDryRun(const Arguments& arguments) {
+    DriftCenter::dryRun = true;
+    return dryRun(arguments, DriftCenter::shared(), std::cout);
+}
+
+int DriftCLI::runQATerminate(const Arguments& arguments) {
+    return qaTerminate(arguments, DriftCenter::shared(), std::cout, std::cerr, [](double seconds) {
+        QEventLoop loop;
+        QTimer::singleShot(static_cast<int>(seconds * 1000), &loop, &QEventLoop::quit);
+        loop.exec();
+    });
+}
+
+}  // namespace kettlemoor

@@ -1,0 +1,146 @@
+#include "Kettlemoor/Drift/DriftCenter.hpp"
+
+#include <algorithm>
+
+#include "Kettlemoor/Cleaner/CleanerRules.hpp"
+#include "Kettlemoor/Drift/DriftFiles.hpp"
+#include "Kettlemoor/Drift/DriftRuleBook.hpp"
+#include "Kettlemoor/Drift/DriftURL.hpp"
+
+namespace kettlemoor {
+
+namespace {
+
+std::optional<std::string> siteOf(const std::optional<std::string>& url) {
+    return url ? DriftRuleBook::host(*url) : std::nullopt;
+}
+
+}  // namespace
+
+std::string DriftCenter::placeName(const DriftTarget& target) { return siteOf(target.url).value_or(target.appName); }
+
+std::string DriftCenter::placeName(const DriftSample& sample) { return siteOf(sample.url).value_or(sample.appName); }
+
+void DriftCenter::intervene(const DriftSample& sample) {
+    if (card_) return;
+    if (desk_.quiet()) {
+        pending_ = sample;
+        return;
+    }
+    about_ = sample;
+    const bool sendCat = settings_.cat && settings_.paw && closable(sample);
+    announce([&] { pawUp_ = sendCat; });
+    show(DriftCardKind::nudge(lastFocus_ ? std::optional(placeName(*lastFocus_)) : std::nullopt));
+    if (sendCat) catPounce.emit(sample, settings_.pawSeconds);
+}
+
+void DriftCenter::show(const DriftCardKind& kind) {
+    announce([&] { card_ = kind; });
+    cardShown.emit();
+    hideCard_ = queue_.after(kind.seconds(), [this] {
+        if (!card_ || card_->kind != DriftCardKind::Case::closed) catLeave.emit();
+        closeCard();
+    });
+}
+
+void DriftCenter::closeCard() {
+    hideCard_.cancel();
+    announce([&] {
+        card_.reset();
+        pawUp_ = false;
+        about_.reset();
+    });
+    cardHidden.emit();
+}
+
+void DriftCenter::snooze(int minutes) {
+    catLeave.emit();
+    watch_.snoozedUntil = now() + minutes * 60.0;
+    watch_.streak = 0;
+    closeCard();
+}
+
+void DriftCenter::notDrift() {
+    catLeave.emit();
+    if (about_) {
+        auto lists = settings_.lists;
+        lists.correct(siteOf(about_->url).value_or(about_->app), DriftLabel::focus, now());
+        setLists(std::move(lists));
+    }
+    watch_.streak = 0;
+    closeCard();
+}
+
+void DriftCenter::returnToFocus() {
+    if (!lastFocus_) return;
+    if (lastFocus_->url && DriftRuleBook::browser(lastFocus_->app)) {
+        desk_.showTab(lastFocus_->app, *lastFocus_->url);
+        return;
+    }
+    for (const auto& app : desk_.runningApps()) {
+        if (app.id == lastFocus_->app) {
+            desk_.activate(app);
+            return;
+        }
+    }
+}
+
+void DriftCenter::slam() {
+    if (!about_) return;
+    const auto look = *about_;
+    const auto what = placeName(look);
+    if (!(wanted() && settings_.cat && settings_.paw && closable(look))) {
+        show(DriftCardKind::still());
+        return;
+    }
+    if (dryRun) {
+        // The address loses its query and fragment: they may carry login tokens.
+        DriftLogLine::write(look.url ? "dry-run: 탭 닫기 " + look.app + " " + DriftURL::withoutQuery(*look.url)
+                                     : "dry-run: 앱 종료 " + look.app);
+        finishSlam(true, what);
+    } else if (look.url && DriftRuleBook::browser(look.app)) {
+        finishSlam(desk_.closeTab(look.app, *look.url), what);
+    } else {
+        finishSlam(terminate(desk_, look.app), what);
+    }
+}
+
+void DriftCenter::finishSlam(bool closed, const std::string& what) {
+    if (!closed) {
+        show(DriftCardKind::still());
+        return;
+    }
+    returnToFocus();
+    show(DriftCardKind::closed(what, lastFocus_ ? std::optional(placeName(*lastFocus_)) : std::nullopt));
+}
+
+bool DriftCenter::closable(const DriftSample& sample) const {
+    const auto front = desk_.frontApp();
+    const auto running = desk_.runningApps();
+    const bool busy = desk_.screenMaybeShared() || std::any_of(running.begin(), running.end(), [](const DriftApp& app) {
+                          return DriftRuleBook::meetingApps().contains(app.id);
+                      });
+    const auto protectedApps = protectedSet();
+    if (DriftRuleBook::browser(sample.app)) {
+        return sample.url && front && front->id == sample.app && !busy && !protectedApps.contains(sample.app);
+    }
+    if (sample.app == desk_.ownId() || sample.app == "com.apple.finder" ||
+        CleanerRules::neverOffered().contains(sample.app)) {
+        return false;
+    }
+    // Without its process an application cannot be asked to quit.
+    if (!front || front->id != sample.app || front->pid <= 0) return false;
+    if (protectedApps.contains(sample.app) || DriftRuleBook::neverClose().contains(sample.app) ||
+        DriftRuleBook::callApps().contains(sample.app)) {
+        return false;
+    }
+    return !desk_.keepsAwake(sample.app) && !busy;
+}
+
+bool DriftCenter::terminate(DriftDesk& desk, const std::string& app) {
+    const auto front = desk.frontApp();
+    if (!front || front->id != app || desk.hasEnded(*front)) return false;
+    return desk.terminate(*front);
+}
+
+}  // namespace kettlemoor

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+#include "Kettlemoor/Day/DayLog.hpp"
+#include "Kettlemoor/Drift/DriftLog.hpp"
+
+namespace kettlemoor {
+
+// The guard's log, Drift.json in the program's data folder.
+struct DriftFile {
+    // While set, neither Drift.json nor Day.json is read or written (screenshot renders).
+    static inline bool off = false;
+
+    // The program's data folder, or the folder a test chose.
+    static std::filesystem::path folder();
+    static void setFolder(std::filesystem::path folder);  // empty: the data folder again
+    static std::filesystem::path url();
+
+    // Atomic; a failure leaves the old file and is not reported.
+    static void write(const DriftLog& log);
+    // The stored log, or an empty one. A file that does not decode is moved aside (see setAside)
+    // so that the next write cannot replace it unseen.
+    static DriftLog read();
+};
+
+// The day record, Day.json beside Drift.json.
+struct DayFile {
+    static std::filesystem::path url();
+    static void write(const DayLog& log);
+    static DayLog read();
+};
+
+// drift-dry-run.log beside Drift.json: what the guard would have closed in a dry run.
+struct DriftLogLine {
+    static std::filesystem::path url();
+    // Appends "<UTC time> <text>\n" and echoes it to standard error; failures are not reported.
+    static void write(std::string_view text);
+};
+
+// Renames a damaged file to "<name>.corrupt" (or "<name>.corrupt-2", ...), never over an earlier one.
+void setAside(const std::filesystem::path& file);
+
+}  // namespace kettlemoor

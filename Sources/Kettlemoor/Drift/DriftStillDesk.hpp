@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Kettlemoor/Drift/DriftDesk.hpp"
+
+namespace kettlemoor {
+
+// A desk for screenshot runs: no application is in front or running, no tab can be read and
+// every question is declined.
+class DriftStillDesk final : public DriftDesk {
+public:
+    explicit DriftStillDesk(bool quiet = false) : quiet_(quiet) {}
+
+    std::optional<DriftApp> frontApp() override { return std::nullopt; }
+    std::vector<DriftApp> runningApps() override { return {}; }
+    double idleSeconds() override { return 0; }
+    std::string ownId() override { return "kettlemoor"; }
+    bool terminate(const DriftApp&) override { return false; }
+    bool hasEnded(const DriftApp&) override { return false; }
+    void activate(const DriftApp&) override {}
+    bool keepsAwake(const std::string&) override { return false; }
+    bool screenMaybeShared() override { return false; }
+    bool quiet() override { return quiet_; }
+    bool focusSession() override { return false; }
+    bool focusRunning() override { return false; }
+    void readTab(const std::string&, std::function<void(std::optional<Tab>, bool denied)> done) override {
+        done(std::nullopt, false);
+    }
+    bool closeTab(const std::string&, const std::string&) override { return false; }
+    void showTab(const std::string&, const std::string&) override {}
+    bool ask(const DriftAlert&) override { return false; }
+    std::optional<DriftOwnAI> ownAI() override { return std::nullopt; }
+
+private:
+    bool quiet_;
+};
+
+}  // namespace kettlemoor

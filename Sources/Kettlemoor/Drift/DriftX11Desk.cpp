@@ -1,0 +1,279 @@
+#include "Kettlemoor/Drift/DriftX11Desk.hpp"
+
+#include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <map>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <xcb/xcb.h>
+#include <xcb/xcb_ewmh.h>
+
+#include "Desktop/IdleTime.hpp"
+#include "Desktop/WindowList.hpp"
+#include "Desktop/X11.hpp"
+#include "Kettlemoor/App/StatusItemController.hpp"
+#include "Kettlemoor/Cleaner/Cleaner.hpp"
+#include "Kettlemoor/Cleaner/CleanerPlaces.hpp"
+#include "Kettlemoor/Cleaner/KeepAwake.hpp"
+#include "Kettlemoor/Cleaner/RunningApps.hpp"
+#include "Kettlemoor/Cleaner/Shell.hpp"
+#include "Kettlemoor/Drift/DriftRuleBook.hpp"
+#include "Kettlemoor/Models/AppDefaults.hpp"
+#include "Platform/MainQueue.hpp"
+
+namespace kettlemoor {
+
+namespace {
+
+// Linux application ids (desktop entries, Flatpak ids, WM_CLASS), in lower case, of applications
+// the guard's tables name by their id on the other platform.
+const std::map<std::string, std::string, std::less<>>& tableIds() {
+    static const std::map<std::string, std::string, std::less<>> ids = {
+        {"google-chrome", "com.google.Chrome"},
+        {"microsoft-edge", "com.microsoft.edgemac"},
+        {"com.microsoft.edge", "com.microsoft.edgemac"},
+        {"brave-browser", "com.brave.Browser"},
+        {"com.brave.browser", "com.brave.Browser"},
+        {"vivaldi-stable", "com.vivaldi.Vivaldi"},
+        {"naver-whale", "com.naver.Whale"},
+        {"code", "com.microsoft.VSCode"},
+        {"com.visualstudio.code", "com.microsoft.VSCode"},
+        {"sublime_text", "com.sublimetext.4"},
+        {"com.sublimetext.three", "com.sublimetext.4"},
+        {"obsidian", "md.obsidian"},
+        {"jetbrains-idea", "com.jetbrains.intellij"},
+        {"jetbrains-idea-ce", "com.jetbrains.intellij"},
+        {"steam", "com.valvesoftware.steam"},
+        {"com.valvesoftware.steam", "com.valvesoftware.steam"},
+        {"discord", "com.hnc.Discord"},
+        {"com.discordapp.discord", "com.hnc.Discord"},
+        {"zoom", "us.zoom.xos"},
+        {"us.zoom.zoom", "us.zoom.xos"},
+        {"teams-for-linux", "com.microsoft.teams"},
+        {"1password", "com.1password.1password"},
+        {"bitwarden", "com.bitwarden.desktop"},
+        {"com.bitwarden.desktop", "com.bitwarden.desktop"},
+    };
+    return ids;
+}
+
+// Programs that share or record the screen.
+constexpr std::string_view sharingPrograms[] = {"zoom", "teams", "teams-for-linux", "webex", "obs",
+                                                "simplescreenrecorder", "kazam", "vokoscreenNG", "peek"};
+
+std::vector<RunningApps::Group> groups() {
+    static const auto places = CleanerPlaces::fromEnvironment();
+    return RunningApps::list(places.dataDirs);
+}
+
+std::optional<std::string> wmClass(xcb_window_t window) {
+    xcb_connection_t* connection = desktop::x11::connection();
+    if (!connection) return std::nullopt;
+    const auto cookie = xcb_get_property(connection, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
+    if (!reply) return std::nullopt;
+    const auto* bytes = static_cast<const char*>(xcb_get_property_value(reply));
+    const std::string value(bytes, static_cast<std::size_t>(xcb_get_property_value_length(reply)));
+    free(reply);
+    // "instance\0Class\0": the class names the application.
+    const auto split = value.find('\0');
+    if (split == std::string::npos) return value.empty() ? std::nullopt : std::optional(value);
+    std::string cls = value.substr(split + 1);
+    if (const auto end = cls.find('\0'); end != std::string::npos) cls.resize(end);
+    return cls.empty() ? std::nullopt : std::optional(cls);
+}
+
+std::optional<xcb_window_t> activeWindow() {
+    xcb_ewmh_connection_t* hints = desktop::x11::ewmh();
+    if (!hints) return std::nullopt;
+    xcb_window_t active = XCB_WINDOW_NONE;
+    if (!xcb_ewmh_get_active_window_reply(hints, xcb_ewmh_get_active_window(hints, 0), &active, nullptr) ||
+        active == XCB_WINDOW_NONE) {
+        return std::nullopt;
+    }
+    return active;
+}
+
+// The application a process belongs to: its desktop entry's group, else the WM_CLASS of one of
+// its windows.
+std::optional<DriftApp> appOfProcess(pid_t pid, std::optional<xcb_window_t> window) {
+    for (const auto& group : groups()) {
+        if (std::find(group.pids.begin(), group.pids.end(), pid) != group.pids.end()) {
+            return DriftApp{DriftX11Desk::tableId(group.id), group.name.empty() ? group.id : group.name, pid};
+        }
+    }
+    if (!window) {
+        for (const auto& listed : desktop::WindowList::onScreen()) {
+            if (listed.pid == pid) {
+                window = listed.id;
+                break;
+            }
+        }
+    }
+    if (!window) return std::nullopt;
+    const auto cls = wmClass(*window);
+    if (!cls) return std::nullopt;
+    return DriftApp{DriftX11Desk::tableId(*cls), *cls, pid};
+}
+
+std::string processName(pid_t pid) {
+    std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    return name;
+}
+
+bool processGone(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return true;
+    const auto close = line.rfind(')');
+    return close == std::string::npos || close + 2 >= line.size() || line[close + 2] == 'Z';
+}
+
+}  // namespace
+
+DriftX11Desk& DriftX11Desk::shared() {
+    static DriftX11Desk desk;
+    return desk;
+}
+
+std::string DriftX11Desk::tableId(std::string_view linuxId) {
+    std::string lower(linuxId);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    const auto found = tableIds().find(lower);
+    return found == tableIds().end() ? std::string(linuxId) : found->second;
+}
+
+std::optional<DriftApp> DriftX11Desk::frontApp() {
+    const auto window = activeWindow();
+    if (!window) return std::nullopt;
+    std::uint32_t pid = 0;
+    xcb_ewmh_connection_t* hints = desktop::x11::ewmh();
+    if (xcb_ewmh_get_wm_pid_reply(hints, xcb_ewmh_get_wm_pid(hints, *window), &pid, nullptr) && pid > 0) {
+        return appOfProcess(static_cast<pid_t>(pid), window);
+    }
+    // A window that names no process is still judged by its class; without a process it can
+    // never be asked to quit.
+    const auto cls = wmClass(*window);
+    if (!cls) return std::nullopt;
+    return DriftApp{tableId(*cls), *cls, 0};
+}
+
+std::vector<DriftApp> DriftX11Desk::runningApps() {
+    std::vector<DriftApp> apps;
+    for (const auto& group : groups()) {
+        apps.push_back({tableId(group.id), group.name.empty() ? group.id : group.name, group.leader});
+    }
+    return apps;
+}
+
+double DriftX11Desk::idleSeconds() { return desktop::idleSeconds().value_or(0); }
+
+std::string DriftX11Desk::ownId() { return std::string(Cleaner::ownID); }
+
+bool DriftX11Desk::terminate(const DriftApp& app) {
+    if (app.pid <= 0) return false;
+    // The descriptor pins the process, so the check below and the signal reach the same one even
+    // if its number is reused meanwhile.
+    const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, app.pid, 0));
+    if (pidfd < 0) return false;
+    const auto now = appOfProcess(app.pid, std::nullopt);
+    const bool same = now && now->id == app.id;
+    const bool sent = same && ::syscall(SYS_pidfd_send_signal, pidfd, SIGTERM, nullptr, 0) == 0;
+    ::close(pidfd);
+    return sent;
+}
+
+bool DriftX11Desk::hasEnded(const DriftApp& app) {
+    if (app.pid <= 0 || processGone(app.pid)) return true;
+    const auto now = appOfProcess(app.pid, std::nullopt);
+    return !now || now->id != app.id;
+}
+
+void DriftX11Desk::activate(const DriftApp& app) {
+    xcb_ewmh_connection_t* hints = desktop::x11::ewmh();
+    if (!hints) return;
+    for (const auto& window : desktop::WindowList::onScreen()) {
+        if (window.pid != app.pid) continue;
+        xcb_ewmh_request_change_active_window(hints, 0, window.id, XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER, XCB_CURRENT_TIME,
+                                              XCB_WINDOW_NONE);
+        xcb_flush(desktop::x11::connection());
+        return;
+    }
+}
+
+bool DriftX11Desk::keepsAwake(const std::string& appId) {
+    const auto awake = KeepAwake::pids(Shell::standard());
+    if (awake.empty()) return false;
+    for (const auto& group : groups()) {
+        if (tableId(group.id) != appId) continue;
+        for (const auto pid : group.pids) {
+            if (awake.contains(pid)) return true;
+        }
+    }
+    return false;
+}
+
+bool DriftX11Desk::screenMaybeShared() {
+    for (const auto& group : groups()) {
+        for (const auto pid : group.pids) {
+            const auto name = processName(pid);
+            if (std::find(std::begin(sharingPrograms), std::end(sharingPrograms), name) != std::end(sharingPrograms)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool DriftX11Desk::quiet() {
+    if (AppDefaults::store()->boolean("quiet.mode").value_or(false)) return true;
+    const auto front = frontApp();
+    return (front && DriftRuleBook::meetingApps().contains(front->id)) || screenMaybeShared();
+}
+
+// The focus timer is not part of this program yet: there is never a session.
+bool DriftX11Desk::focusSession() { return false; }
+bool DriftX11Desk::focusRunning() { return false; }
+
+void DriftX11Desk::readTab(const std::string&, std::function<void(std::optional<Tab>, bool denied)> done) {
+    platform::MainQueue::shared().post([done = std::move(done)] { done(std::nullopt, false); });
+}
+
+bool DriftX11Desk::closeTab(const std::string&, const std::string&) { return false; }
+
+void DriftX11Desk::showTab(const std::string&, const std::string&) {}
+
+bool DriftX11Desk::ask(const DriftAlert& alert) {
+    if (PopoverLayer::lower) PopoverLayer::lower();
+    QMessageBox box;
+    box.setIcon(QMessageBox::NoIcon);
+    box.setText(QString::fromStdString(alert.message));
+    box.setInformativeText(QString::fromStdString(alert.informative));
+    QAbstractButton* agree = nullptr;
+    for (std::size_t i = 0; i < alert.buttons.size(); ++i) {
+        // The first button agrees whatever order the style shows the buttons in.
+        auto* button = box.addButton(QString::fromStdString(alert.buttons[i]),
+                                     i == 0 ? QMessageBox::AcceptRole : QMessageBox::RejectRole);
+        if (i == 0) agree = button;
+    }
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.raise();
+    box.activateWindow();
+    box.exec();
+    if (PopoverLayer::restore) PopoverLayer::restore();
+    return agree && box.clickedButton() == agree;
+}
+
+// The assistant has no own-AI connection in this program yet.
+std::optional<DriftOwnAI> DriftX11Desk::ownAI() { return std::nullopt; }
+
+}  // namespace kettlemoor

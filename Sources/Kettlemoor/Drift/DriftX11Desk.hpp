@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "Kettlemoor/Drift/DriftDesk.hpp"
+
+namespace kettlemoor {
+
+// The guard's desktop on an X11 session: the active window's process (_NET_ACTIVE_WINDOW,
+// _NET_WM_PID) named by its application's desktop entry, else by its WM_CLASS; quitting is
+// SIGTERM through a pidfd after checking the process is still that application's. Browser tabs
+// cannot be read here, so tab reads give nothing.
+class DriftX11Desk final : public DriftDesk {
+public:
+    static DriftX11Desk& shared();
+
+    // The id the guard's tables use for a Linux application id: the id of the same application
+    // on the platform those tables were written for, else the id unchanged.
+    static std::string tableId(std::string_view linuxId);
+
+    std::optional<DriftApp> frontApp() override;
+    std::vector<DriftApp> runningApps() override;
+    double idleSeconds() override;
+    std::string ownId() override;
+    bool terminate(const DriftApp& app) override;
+    bool hasEnded(const DriftApp& app) override;
+    void activate(const DriftApp& app) override;
+    bool keepsAwake(const std::string& appId) override;
+    bool screenMaybeShared() override;
+    bool quiet() override;
+    bool focusSession() override;
+    bool focusRunning() override;
+    void readTab(const std::string& browserId, std::function<void(std::optional<Tab>, bool denied)> done) override;
+    bool closeTab(const std::string& browserId, const std::string& url) override;
+    void showTab(const std::string& browserId, const std::string& url) override;
+    bool ask(const DriftAlert& alert) override;
+    std::optional<DriftOwnAI> ownAI() override;
+};
+
+}  // namespace kettlemoor

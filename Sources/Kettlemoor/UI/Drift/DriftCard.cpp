@@ -1,0 +1,72 @@
+#include "Kettlemoor/UI/Drift/DriftCard.hpp"
+
+#include <cmath>
+
+#include "Desktop/BubbleWindowPlacement.hpp"
+#include "Desktop/OverlayWindow.hpp"
+#include "Desktop/Pointer.hpp"
+#include "Desktop/Screens.hpp"
+#include "Kettlemoor/App/HotspotPanel.hpp"
+#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/UI/Drift/DriftCardView.hpp"
+#include "ViewKit/HostWidget.hpp"
+
+namespace kettlemoor {
+
+DriftCard::DriftCard(DriftCenter& center) : center_(center) {}
+
+DriftCard::~DriftCard() = default;
+
+DriftCard& DriftCard::shared() {
+    static DriftCard card(DriftCenter::shared());
+    static const platform::Subscription subscriptions[] = {
+        DriftCenter::shared().cardShown.connect([] { card.show(); }),
+        DriftCenter::shared().cardHidden.connect([] { card.orderOut(); }),
+    };
+    return card;
+}
+
+void DriftCard::show() {
+    if (HotspotPanel::qaInert) return;
+    if (!panel_) {
+        panel_ = std::make_unique<desktop::OverlayWindow>(desktop::OverlayWindow::Layer::aboveWindows);
+        panel_->setAttribute(Qt::WA_TranslucentBackground);
+        panel_->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    }
+    refit_.cancel();
+    delete host_;
+    view_ = std::make_unique<DriftCardView>(center_);
+    host_ = new viewkit::HostWidget([view = view_.get()] { return view->body(); }, viewkit::Environment{},
+                                    &center_.queue(), panel_.get());
+    host_->host().observe(center_.didChange);
+    host_->host().observe(view_->changed);
+    host_->host().observe(AppSettings::shared().willChange);
+
+    const QSizeF fitting = host_->host().fittingSize();
+    const desktop::Size size{fitting.width(), fitting.height()};
+    const auto screens = desktop::Screens::shared().space().screens();
+    // No tray icon reports its place here, so the card stands beside the pointer.
+    const desktop::Point origin =
+        desktop::BubbleWindowPlacement::underIcon(size, std::nullopt, desktop::Pointer::location(), screens);
+    panel_->setFrame({origin.x, origin.y, size.width, size.height});
+    host_->setGeometry(0, 0, int(std::ceil(size.width)), int(std::ceil(size.height)));
+    host_->show();
+    // The snooze choices and the paw hint change the card's height: keep its top edge where it is.
+    refit_ = view_->changed.connect([this] { fit(); });
+    panel_->showWithoutActivating();
+    panel_->raiseInLayer();
+}
+
+void DriftCard::fit() {
+    if (!panel_ || !host_) return;
+    const QSizeF fitting = host_->host().fittingSize();
+    const desktop::Rect old = panel_->frame();
+    panel_->setFrame({old.x, old.maxY() - fitting.height(), fitting.width(), fitting.height()});
+    host_->setGeometry(0, 0, int(std::ceil(fitting.width())), int(std::ceil(fitting.height())));
+}
+
+void DriftCard::orderOut() {
+    if (panel_) panel_->hide();
+}
+
+}  // namespace kettlemoor
