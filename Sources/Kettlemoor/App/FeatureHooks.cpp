@@ -7,6 +7,9 @@
 #include "Kettlemoor/App/RecentLog.hpp"
 #include "Kettlemoor/App/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
+#include "Kettlemoor/Social/SocialBus.hpp"
+#include "Kettlemoor/UI/FriendNotes/DoodleCenter.hpp"
+#include "Kettlemoor/UI/FriendNotes/TodayLineAlert.hpp"
 #include "Kettlemoor/UI/GroupDraw/GroupDrawPanel.hpp"
 #include "Kettlemoor/UI/Season/SeasonPanel.hpp"
 #include "Platform/Clock.hpp"
@@ -16,13 +19,19 @@ namespace kettlemoor::FeatureHooks {
 void install() {
     HotkeyTargets::shared().openRecentLog = RecentLog::open;
     auto& menu = FriendMenu::services();
-    // No friend link exists in this program yet, so the day's note is shared with nobody.
     menu.fortuneItems = [] {
         return Fortune::menuItems(platform::SystemClock::shared().now(),
-                                  Fortune::Teller{AppDefaults::store(), SpeechBubbleCenter::shared(), {}, {}});
+                                  Fortune::Teller{AppDefaults::store(), SpeechBubbleCenter::shared(),
+                                                  [] { SocialBus::shared().shareNote(); }, {}});
     };
     menu.seasonItems = SeasonPanel::menuItems;
     menu.showGroupDraw = [] { GroupDrawPanel::show(GroupDraw::shared()); };
+
+    auto& social = SocialBus::shared();
+    social.setLinePrompt(TodayLineAlert::ask);
+    social.setDoodleShow([](const Doodle& doodle, const std::string& name, const std::optional<std::string>& seat) {
+        DoodleCenter::shared().received(doodle, name, seat);
+    });
 }
 
 }  // namespace kettlemoor::FeatureHooks

@@ -52,7 +52,7 @@ std::string line(const FortuneReading& reading);
 struct Teller {
     std::shared_ptr<platform::SettingsStore> store;
     SpeechBubbleCenter& bubbles;
-    std::function<void()> shareNote;  // sends friends the day's note; none without a friend link
+    std::function<void()> shareNote;  // sends friends the day's note
     SpeechAnchor anchor;              // where the bubble points
 };
 

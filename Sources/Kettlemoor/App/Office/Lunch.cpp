@@ -7,6 +7,7 @@
 
 #include "Kettlemoor/App/Office/LunchRules.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
+#include "Kettlemoor/Social/SocialBus.hpp"
 
 namespace kettlemoor {
 namespace {
@@ -29,7 +30,7 @@ Lunch::Lunch(std::shared_ptr<platform::SettingsStore> store, std::function<void(
       history_(*store_, "lunch.history", codec::json(std::vector<LunchPick>{}), willChange) {}
 
 Lunch& Lunch::shared() {
-    static Lunch lunch(AppDefaults::store());
+    static Lunch lunch(AppDefaults::store(), [] { SocialBus::shared().shareNote(); });
     return lunch;
 }
 

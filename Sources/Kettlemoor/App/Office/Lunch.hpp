@@ -33,7 +33,7 @@ public:
     // The oldest picks beyond this many are forgotten.
     static constexpr std::size_t historyLimit = 60;
 
-    // shareNote tells friends the day's note after each pick; none while there is no friend link.
+    // shareNote tells friends the day's note after each pick.
     explicit Lunch(std::shared_ptr<platform::SettingsStore> store, std::function<void()> shareNote = {});
     Lunch(const Lunch&) = delete;
     Lunch& operator=(const Lunch&) = delete;

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "Kettlemoor/Social/FriendLook.hpp"
+#include "Kettlemoor/Social/MeetWire.hpp"
+#include "Kettlemoor/Social/SocialFriend.hpp"
+
+namespace kettlemoor {
+
+// A member of the room as this copy knows it. Times are seconds of the system uptime.
+struct MeetMember {
+    std::string id;  // the member id
+    std::string name;
+    std::optional<FriendLook> look;
+    OfficeStatus status = OfficeStatus::working;
+    double heard = 0;
+
+    friend bool operator==(const MeetMember&, const MeetMember&) = default;
+};
+
+using MeetMembers = std::map<std::string, MeetMember>;
+
+// What one seat of the friend room says: its last line while it lasts, else typing dots.
+struct SeatTalk {
+    std::optional<std::string> line;
+    double lineUntil = 0;
+    double typingUntil = 0;
+
+    friend bool operator==(const SeatTalk&, const SeatTalk&) = default;
+
+    struct Typing {
+        friend bool operator==(const Typing&, const Typing&) = default;
+    };
+    // The bubble: a line's text, or the typing mark.
+    using Show = std::variant<std::string, Typing>;
+
+    static constexpr double secondsPerCharacter = 0.15;
+    static constexpr double shortest = 6;
+    static constexpr double longest = 15;
+    static constexpr double typingSeconds = 5.5;
+
+    std::optional<Show> shown(double now) const;
+    // A new line ends the typing mark.
+    void say(std::string text, double now);
+    // A member who typed `age` seconds ago.
+    void typed(double age, double now);
+};
+
+// The seat id of a meet member in the friend room.
+std::string meetSeatID(const std::string& member);
+
+// The keys of the lines already taken, at most the 200 newest.
+struct MeetSeen {
+    std::vector<std::string> order;
+    std::set<std::string> set;
+
+    static constexpr std::size_t capacity = 200;
+
+    // True when the key is new (and now kept).
+    bool insert(const std::string& key);
+    static std::string key(const std::string& member, const std::string& lineID);
+};
+
+namespace MeetSeats {
+
+inline constexpr double forgetAfter = 2'700;
+inline constexpr std::size_t seats = 11;
+
+struct Applied {
+    MeetMembers members;
+    bool newFace = false;
+};
+
+// The table after one poll's events: a bye removes its sender, every other event adds or
+// refreshes it; greetings bring the look, greetings and status events the status.
+Applied heard(MeetMembers members, const std::vector<MeetWire::Heard>& events, double now);
+// The members heard within the last 45 minutes, by name (Unicode scalars after composition) and
+// then id, at most 11.
+std::vector<MeetMember> row(const MeetMembers& members, double now);
+
+}  // namespace MeetSeats
+
+}  // namespace kettlemoor

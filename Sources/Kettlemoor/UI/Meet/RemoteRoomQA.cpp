@@ -1,0 +1,197 @@
+#include "Kettlemoor/UI/Meet/RemoteRoomQA.hpp"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include <unicode/calendar.h>
+
+#include "Kettlemoor/Models/AppDefaults.hpp"
+#include "Kettlemoor/Social/MeetWire.hpp"
+#include "Kettlemoor/Social/RemoteMeet.hpp"
+#include "Kettlemoor/Social/TalkLog.hpp"
+#include "Kettlemoor/Sprite/CatCharacter.hpp"
+#include "Kettlemoor/UI/DashboardSnapshot.hpp"
+#include "Kettlemoor/UI/Meet/RemoteMeetSettings.hpp"
+#include "Kettlemoor/UI/RecentLogView.hpp"
+#include "Platform/Clock.hpp"
+#include "Platform/Uuid.hpp"
+#include "ViewKit/Shape.hpp"
+#include "ViewKit/Stack.hpp"
+
+namespace kettlemoor::RemoteRoomQA {
+namespace {
+
+using namespace viewkit;
+
+const std::string kNabiLine =
+    "오늘 저녁 7시에 다같이 게임 어때? 지난번에 하던 거 이어서 하자\n늦으면 먼저 시작해도 돼\n간식은 내가 챙겨 갈게 🍪";
+
+FriendLook catLook() {
+    FriendLook look;
+    look.character = tessel::SpriteCharacter::cat;
+    const auto& cats = CatCatalog::all();
+    if (!cats.empty()) look.id = cats.front()->id();
+    return look;
+}
+
+std::vector<RoomSeat> sampleSeats() {
+    const auto seat = [](std::string id, std::string name, FriendLook look, OfficeStatus status) {
+        return RoomSeat{std::move(id), std::move(name), std::move(look), status, {}};
+    };
+    return {
+        seat("qa-a", "콩이", FriendLook{}, OfficeStatus::working),
+        seat("m:b", "nabi", catLook(), OfficeStatus::working),
+        seat("m:c", "두부", FriendLook{}, OfficeStatus::meal),
+        seat("m:d", "호두", catLook(), OfficeStatus::off),
+    };
+}
+
+std::vector<std::optional<SeatTalk::Show>> sampleTalk() {
+    return {std::nullopt, SeatTalk::Show(MeetWire::chat(kNabiLine)), SeatTalk::Show(SeatTalk::Typing{}),
+            SeatTalk::Show(std::string("나 먼저 퇴근!"))};
+}
+
+// Nine in the morning of the current day in the user's calendar, in seconds since 1970.
+double nineToday(double now) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
+    if (U_FAILURE(status)) return now;
+    calendar->setTime(now * 1000.0, status);
+    for (const auto field : {UCAL_HOUR_OF_DAY, UCAL_MINUTE, UCAL_SECOND, UCAL_MILLISECOND}) calendar->set(field, 0);
+    const UDate midnight = calendar->getTime(status);
+    return U_FAILURE(status) ? now : midnight / 1000.0 + 32'400;
+}
+
+void fillSampleLog(TalkLog& log) {
+    const double nine = nineToday(log.clock().now());
+    const auto line = [&](double offset, std::string thread, std::string name, std::string text, bool mine,
+                          std::optional<TalkState> state) {
+        TalkEntry entry = log.entry(std::move(thread), std::move(name), std::move(text), mine, false);
+        entry.date = nine + offset;
+        if (state) {
+            entry.msgID = platform::newUUID();
+            entry.state = state;
+        }
+        return entry;
+    };
+    log.entries.set({
+        line(-86'400, "meet", "nabi", "모임에 들어왔어요", false, std::nullopt),
+        line(-86'000, "qa-a", "", "내일 회의 몇 시죠?", false, std::nullopt),
+        line(0, "meet", "nabi", MeetWire::chat(kNabiLine), false, std::nullopt),
+        line(40, "meet", "", "좋아! 8시까지 갈게", true, TalkState::sent),
+        line(70, "meet", "", "치킨도 시킬까?", true, TalkState::failed),
+        line(75, "qa-a", "", "3시요", true, std::nullopt),
+        line(80, "meet", "", "아니면 피자", true, TalkState::pending),
+    });
+}
+
+const std::pair<std::string_view, std::string_view> kAppearances[] = {
+    {DashboardSnapshot::aqua, "light"}, {DashboardSnapshot::darkAqua, "dark"}};
+
+}  // namespace
+
+Placement place(const std::vector<RoomSeat>& seats, const std::vector<std::optional<SeatTalk::Show>>& talk,
+                RoomEdge edge) {
+    Placement placement;
+    std::vector<QSizeF> sprites;
+    for (std::size_t i = 0; i < seats.size(); ++i) {
+        const QSizeF sprite = RoomFriendView{seats[i]}.spriteSize();
+        sprites.push_back(sprite);
+        const double width = sprite.width() + 30, height = sprite.height() + 44;
+        const double n = static_cast<double>(i);
+        double x = 0, y = 0;
+        if (edge == RoomEdge::bottom || edge == RoomEdge::top) {
+            const double centre = std::max(40 + width / 2 + (width + 8) * n, width / 2);
+            x = std::min(centre, canvasWidth - width / 2) - width / 2;
+            y = edge == RoomEdge::bottom ? 0 : canvasHeight - height;
+        } else {
+            y = std::max(0.0, canvasHeight - 40 - height - (height + 8) * n);
+            x = edge == RoomEdge::left ? 0 : canvasWidth - width;
+        }
+        placement.seats.emplace_back(x, y, width, height);
+    }
+    std::vector<QRectF> bubbles;
+    std::vector<std::size_t> owners;
+    for (std::size_t i = 0; i < seats.size() && i < talk.size(); ++i) {
+        if (!talk[i]) continue;
+        const QSizeF size = SeatBubbleView{*talk[i], edge == RoomEdge::top}.fittingSize();
+        const QRectF& box = placement.seats[i];
+        double x = box.x() + sprites[i].width() / 2 - size.width() / 2;
+        double y = edge == RoomEdge::top ? box.y() - size.height() + 4 : box.y() + sprites[i].height() - 4;
+        x = std::clamp(x, 0.0, std::max(0.0, canvasWidth - size.width()));
+        y = std::clamp(y, 0.0, std::max(0.0, canvasHeight - size.height()));
+        bubbles.emplace_back(x, y, size.width(), size.height());
+        owners.push_back(i);
+    }
+    bubbles = RoomBubbles::stacked(std::move(bubbles), edge == RoomEdge::top);
+    placement.bubbles.assign(seats.size(), std::nullopt);
+    for (std::size_t k = 0; k < owners.size(); ++k) placement.bubbles[owners[k]] = bubbles[k];
+    return placement;
+}
+
+View scene(const std::vector<RoomSeat>& seats, const std::vector<std::optional<SeatTalk::Show>>& talk, RoomEdge edge) {
+    const Placement placement = place(seats, talk, edge);
+    // Rectangles are y-up on the canvas; the views are placed from the top.
+    const auto placed = [](const View& view, const QRectF& rect) {
+        return view.frame(rect.width(), rect.height()).offset(rect.x(), canvasHeight - rect.y() - rect.height());
+    };
+    std::vector<View> layers{
+        Rectangle().fill(ShapeStyle::linearGradient({Color::rgb(0.8, 0.86, 0.93), Color::rgb(0.55, 0.72, 0.48)},
+                                                    UnitPoint::top, UnitPoint::bottom)),
+    };
+    for (std::size_t i = 0; i < seats.size(); ++i) layers.push_back(placed(RoomFriendView{seats[i], 0.45}.body(), placement.seats[i]));
+    for (std::size_t i = 0; i < seats.size(); ++i) {
+        if (placement.bubbles[i]) {
+            layers.push_back(placed(SeatBubbleView{*talk[i], edge == RoomEdge::top, 0.3}.body(), *placement.bubbles[i]));
+        }
+    }
+    return ZStack(Alignment::topLeading, std::move(layers)).frame(canvasWidth, canvasHeight, Alignment::topLeading);
+}
+
+void render(const std::filesystem::path& folder) {
+    const auto seats = sampleSeats();
+    const auto talk = sampleTalk();
+    for (const RoomEdge edge : {RoomEdge::bottom, RoomEdge::top}) {
+        for (const auto& [appearance, name] : kAppearances) {
+            DashboardSnapshot::snapshot(scene(seats, talk, edge), appearance,
+                                        folder / ("room-" + std::string(rawValue(edge)) + "-" + std::string(name) + ".png"));
+        }
+    }
+
+    auto suite = AppDefaults::openSuite(talkSuite);
+    struct Emptied {
+        std::shared_ptr<platform::SettingsStore> suite;
+        ~Emptied() { suite->removeAll(); }
+    } emptied{suite};
+    TalkLog log(suite, platform::SystemClock::shared(), std::nullopt);
+    fillSampleLog(log);
+    RemoteMeet room(suite, platform::SystemClock::shared(), MeetCodeStore::memory(std::nullopt));
+    room.isOn.set(true);
+    room.code.set(std::string(sampleCode));
+    room.phase.set(MeetPhase::live(4));
+    for (const auto& [appearance, name] : kAppearances) {
+        suite->set(TalkLog::keepKey, platform::SettingsValue(appearance == DashboardSnapshot::darkAqua));
+        RecentLogView recent(log, room, [](const std::string& thread) { return thread == "qa-a" ? "콩이" : "?"; },
+                             "그럼 피자로");
+        DashboardSnapshot::snapshot(recent.body().frame(360, 520), appearance,
+                                    folder / ("recent-" + std::string(name) + ".png"));
+    }
+
+    RemoteMeet& meet = RemoteMeet::shared();
+    meet.codeStore = MeetCodeStore::memory(std::nullopt);
+    for (const auto& [appearance, name] : kAppearances) {
+        const auto settings = [&](bool full, const std::string& file) {
+            meet.isOn.set(true);
+            meet.code.set(full ? std::optional<std::string>(sampleCode) : std::nullopt);
+            meet.phase.set(full ? MeetPhase::full() : MeetPhase::noRoom());
+            meet.log.set({});
+            RemoteMeetSettings page;
+            DashboardSnapshot::snapshot(page.body().frame(360, std::nullopt).padding(), appearance, folder / file);
+        };
+        settings(true, "settings-full-" + std::string(name) + ".png");
+        settings(false, "settings-noroom-" + std::string(name) + ".png");
+    }
+}
+
+}  // namespace kettlemoor::RemoteRoomQA
