@@ -1,0 +1,65 @@
+#pragma once
+
+#include <functional>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "Kettlemoor/UI/Photo/ChatPhotoBar.hpp"
+#include "Platform/Signal.hpp"
+#include "ViewKit/View.hpp"
+
+class QMimeData;
+
+namespace platform {
+class MainQueue;
+}
+
+namespace kettlemoor {
+
+class PhotoTransfer;
+class SocialBus;
+class SocialChat;
+
+// One friend's chat panel as far as its photos go: the header with the friend's presence, the
+// lines and photos, the composer and the photo bar. Drops and pastes on the panel come in
+// through drop() and paste().
+class FriendChatView {
+public:
+    // sendLine sends one typed line and answers whether it went out; without it the composer
+    // cannot send.
+    FriendChatView(std::string friendID, SocialBus& bus, SocialChat& chat, PhotoTransfer& photos,
+                   std::function<bool(const std::string&)> sendLine = {});
+
+    viewkit::View body();
+
+    // Announced after the view's own state changed (the typed text, the photo line).
+    platform::Signal<> changed;
+
+    // A drop of files or picture data: refused unless the friend can take photos now.
+    bool drop(const QMimeData& dropped, platform::MainQueue& queue);
+    // The paste command: ignored unless the friend can take photos now.
+    void paste(const QMimeData& clipboard);
+
+    const std::optional<std::string>& photoNote() const { return photoNote_; }
+    ChatPhotoBar& photoBar() { return bar_; }
+
+private:
+    viewkit::View header() const;
+    viewkit::View lines() const;
+    viewkit::View composer();
+    bool canSend() const;
+    void send();
+
+    std::string friendID_;
+    SocialBus& bus_;
+    SocialChat& chat_;
+    PhotoTransfer& photos_;
+    std::function<bool(const std::string&)> sendLine_;
+    std::string text_;
+    double lastSent_ = -std::numeric_limits<double>::infinity();  // uptime
+    std::optional<std::string> photoNote_;
+    ChatPhotoBar bar_;
+};
+
+}  // namespace kettlemoor
