@@ -2,17 +2,26 @@
 
 #include <iostream>
 
+#include "Kettlemoor/Agent/AgentCLI.hpp"
 #include "Kettlemoor/App/Fortune.hpp"
 #include "Kettlemoor/App/LoginItem.hpp"
 #include "Kettlemoor/App/SetupExportCommand.hpp"
+#include "Kettlemoor/Assistant/AssistantCLI.hpp"
 #include "Kettlemoor/Cleaner/CleanerDryRun.hpp"
 #include "Kettlemoor/Cleaner/SecurityScanner.hpp"
+#include "Kettlemoor/Drift/DriftCLI.hpp"
 #include "Kettlemoor/Metrics/MetricsCommands.hpp"
 #include "Kettlemoor/Sprite/CharacterMaker.hpp"
 #include "Kettlemoor/Sprite/MakeCommands.hpp"
 #include "Kettlemoor/Sprite/PackCommands.hpp"
 #include "Kettlemoor/UI/GroupDraw/GroupDrawQA.hpp"
+#include "Kettlemoor/UI/Drift/DriftQA.hpp"
 #include "Kettlemoor/UI/HotkeysQA.hpp"
+#include "Kettlemoor/UI/Day/DayQA.hpp"
+#include "Kettlemoor/UI/Meet/MeetQA.hpp"
+#include "Kettlemoor/UI/Meet/RemoteRoomQA.hpp"
+#include "Kettlemoor/UI/FriendNotes/FriendNotesQA.hpp"
+#include "Kettlemoor/UI/Photo/PhotoQA.hpp"
 #include "Kettlemoor/UI/Season/SeasonQA.hpp"
 #include "Kettlemoor/UI/Office/LunchQA.hpp"
 #include "Kettlemoor/UI/Office/StickyQA.hpp"
@@ -50,11 +59,11 @@ std::vector<Mode> modeTable() {
         {"--enable-login-item", K::report, {}, [](const Arguments&) { return runEnableLoginItem(); }},
         {"--cleaner-dry-run", K::report, {}, [](const Arguments&) { return CleanerDryRun::run(std::cout); }},
         {"--security-scan", K::report, {}, [](const Arguments&) { return SecurityScanner::dryRun(std::cout); }},
-        {"--assistant-ask", K::handOver},
-        {"--agent-bridge", K::handOver},
-        {"--agent-plan", K::handOver},
+        {"--assistant-ask", K::handOver, {}, [](const Arguments& a) { return AssistantCLI::run(a, std::cout, std::cerr); }},
+        {"--agent-bridge", K::handOver, {}, [](const Arguments& a) { return AgentCLI::runBridge(a, std::cerr); }},
+        {"--agent-plan", K::handOver, {}, [](const Arguments& a) { return AgentCLI::runPlan(a, std::cout, std::cerr); }},
         {"--agent-browse", K::handOver},
-        {"--agent-run", K::handOver},
+        {"--agent-run", K::handOver, {}, [](const Arguments& a) { return AgentCLI::runTools(a, std::cout, std::cerr); }},
         {"--render-pack", K::report, {}, [](const Arguments& a) { return runRenderPack(a); }},
         {"--import-gpt-pet", K::report, {}, [](const Arguments& a) { return runImportGPTPet(a); }},
         // Checks the id before its folder is made, then runs as a folder mode of its own.
@@ -77,20 +86,20 @@ std::vector<Mode> modeTable() {
         {"--render-season", K::screenshot, "qa.kettlemoor.season", {},
          [](const auto& folder) { SeasonQA::render(folder); }},
         {"--render-lunch", K::screenshot, "qa.kettlemoor.lunch", {}, LunchQA::render},
-        {"--render-meet", K::screenshot, "qa.kettlemoor.meet"},
-        {"--render-drift", K::screenshot, "qa.kettlemoor.drift"},
-        {"--render-day", K::screenshot, "qa.kettlemoor.day"},
-        {"--drift-dry-run", K::handOver},
-        {"--drift-qa-terminate", K::handOver},
+        {"--render-meet", K::screenshot, "qa.kettlemoor.meet", {}, MeetQA::render},
+        {"--render-drift", K::screenshot, "qa.kettlemoor.drift", {}, DriftQA::render},
+        {"--render-day", K::screenshot, "qa.kettlemoor.day", {}, DayQA::render},
+        {"--drift-dry-run", K::handOver, {}, DriftCLI::runDryRun},
+        {"--drift-qa-terminate", K::handOver, {}, DriftCLI::runQATerminate},
         {"--render-hotkeys", K::screenshot, "qa.kettlemoor.hotkeys", {}, HotkeysQA::renderHotkeys},
         {"--render-draw", K::screenshot, "qa.kettlemoor.draw", {},
          [](const std::filesystem::path& folder) { GroupDrawQA::render(folder); }},
         {"--render-throw", K::screenshot, "qa.kettlemoor.throw"},
-        {"--render-remote", K::screenshot, "qa.kettlemoor.remote"},
+        {"--render-remote", K::screenshot, "qa.kettlemoor.remote", {}, RemoteRoomQA::render},
         {"--render-edges", K::screenshot, "qa.kettlemoor.edges"},
         {"--render-play", K::screenshot, "qa.kettlemoor.play"},
-        {"--render-photo", K::folder},
-        {"--render-friend-notes", K::folder},
+        {"--render-photo", K::folder, {}, {}, PhotoQA::render},
+        {"--render-friend-notes", K::folder, {}, {}, FriendNotesQA::render},
         {"--qa-defaults", K::testRun},
     };
 }
