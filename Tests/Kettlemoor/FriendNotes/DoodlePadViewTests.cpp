@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Kettlemoor/UI/FriendNotes/DoodlePadView.hpp"
+#include "Support/HostLabels.hpp"
 #include "Support/QtTestApp.hpp"
 #include "ViewKit/ViewHost.hpp"
 
@@ -30,12 +31,7 @@ struct Pad {
         for (std::size_t i = 0; i < points.size(); ++i) pad.dragChanged(points[i], i == 0);
         pad.dragEnded();
     }
-    std::vector<std::string> texts() {
-        host.rebuild();
-        std::vector<std::string> all;
-        for (const auto& item : host.accessibleItems()) all.push_back(item.info.label);
-        return all;
-    }
+    std::vector<std::string> texts() { return hostlabels::labels(host); }
     bool shows(const std::string& text) {
         for (const auto& t : texts()) {
             if (t.find(text) != std::string::npos) return true;
@@ -43,14 +39,7 @@ struct Pad {
         return false;
     }
     void press(const std::string& label) {
-        host.rebuild();
-        for (const auto& item : host.accessibleItems()) {
-            if (item.info.label != label) continue;
-            host.pointerDown(item.frame.center());
-            host.pointerUp(item.frame.center());
-            return;
-        }
-        ADD_FAILURE() << "no button " << label;
+        if (!hostlabels::press(host, label)) ADD_FAILURE() << "no button " << label;
     }
 };
 

@@ -19,6 +19,7 @@
 #include "Kettlemoor/main/Startup.hpp"
 #include "Platform/MemorySettingsStore.hpp"
 #include "Support/QtTestApp.hpp"
+#include "Support/SnapshotFrame.hpp"
 #include "ViewKit/Node.hpp"
 #include "ViewKit/ViewHost.hpp"
 
@@ -44,17 +45,6 @@ std::vector<std::string> filesIn(const fs::path& folder) {
 }
 
 QImage load(const fs::path& file) { return QImage(QString::fromStdString(file.string())); }
-
-// Where the view with that id lies once laid out at its fitting size, as the snapshots do it.
-QRectF frameOf(const std::function<viewkit::View()>& body, const char* id) {
-    viewkit::ViewHost host(body);
-    host.setSize({400, 700});
-    host.rebuild();
-    host.setSize(host.fittingSize());
-    host.rebuild();
-    const auto* element = host.find(id);
-    return element ? element->frame : QRectF();
-}
 
 // The colour at a point given in unit coordinates of a frame in points.
 QColor at(const QImage& image, const QRectF& frame, double ux, double uy) {
@@ -125,7 +115,7 @@ TEST_F(FriendNotesRender, WritesSevenPicturesOnTheUsersOwnStoreWithoutTouchingIt
         EXPECT_EQ(pad.width(), int((DoodlePadView::side + 24) * kScale));
         // The face on the pad: the outline's rightmost point is inked, the middle is bare paper.
         DoodlePadView sample([](const Doodle&) { return true; }, FriendNotesQA::sampleLines());
-        const QRectF area = frameOf([&] { return sample.body(); }, "doodle.area");
+        const QRectF area = snapshotFrame([&] { return sample.body(); }, "doodle.area");
         ASSERT_FALSE(area.isEmpty());
         EXPECT_TRUE(isInk(at(pad, area, 55.5 / 64, 32.5 / 64))) << w;
         EXPECT_TRUE(isCream(at(pad, area, 0.5, 0.45))) << w << ": the paper stays cream in the dark too";
@@ -138,7 +128,7 @@ TEST_F(FriendNotesRender, WritesSevenPicturesOnTheUsersOwnStoreWithoutTouchingIt
     const auto doodle = Doodle::pack(FriendNotesQA::sampleLines(), 192, 192);
     ASSERT_TRUE(doodle);
     const DoodleNoteView view{*doodle, "nabi"};
-    const QRectF drawing = frameOf([&] { return view.body().padding(10); }, "note.drawing");
+    const QRectF drawing = snapshotFrame([&] { return view.body().padding(10); }, "note.drawing");
     ASSERT_FALSE(drawing.isEmpty());
     EXPECT_EQ(note.width(), int((96 + 2 * 5 + 2 * 10) * kScale));
     EXPECT_TRUE(isInk(at(note, drawing, 55.5 / 64, 32.5 / 64)));

@@ -9,6 +9,7 @@
 #include "Kettlemoor/UI/Meet/RemoteMeetSettings.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/MemorySettingsStore.hpp"
+#include "Support/HostLabels.hpp"
 #include "Support/QtTestApp.hpp"
 #include "ViewKit/ViewHost.hpp"
 
@@ -30,25 +31,13 @@ struct Page {
         page.emplace(meet, SocialBus::shared());
         host.setSize({392, 900});
     }
-    std::vector<std::string> texts() {
-        host.rebuild();
-        std::vector<std::string> all;
-        for (const auto& item : host.accessibleItems()) all.push_back(item.info.label);
-        return all;
-    }
+    std::vector<std::string> texts() { return hostlabels::labels(host); }
     bool says(const std::string& text) {
         const auto all = texts();
         return std::find(all.begin(), all.end(), text) != all.end();
     }
     void press(const std::string& label) {
-        host.rebuild();
-        for (const auto& item : host.accessibleItems()) {
-            if (item.info.label != label) continue;
-            host.pointerDown(item.frame.center());
-            host.pointerUp(item.frame.center());
-            return;
-        }
-        ADD_FAILURE() << "nothing to press: " << label;
+        if (!hostlabels::press(host, label)) ADD_FAILURE() << "nothing to press: " << label;
     }
 };
 

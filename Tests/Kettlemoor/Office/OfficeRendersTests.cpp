@@ -18,6 +18,7 @@
 #include "Kettlemoor/main/Startup.hpp"
 #include "Platform/MemorySettingsStore.hpp"
 #include "Support/QtTestApp.hpp"
+#include "Support/SnapshotFrame.hpp"
 #include "ViewKit/Node.hpp"
 #include "ViewKit/ViewHost.hpp"
 
@@ -37,17 +38,6 @@ std::set<std::string> filesIn(const fs::path& folder) {
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
     return names;
-}
-
-// Where a view with that id lies once the body is laid out the way the snapshots lay it out.
-QRectF frameOf(const std::function<viewkit::View()>& body, const char* id) {
-    viewkit::ViewHost host(body);
-    host.setSize({400, 700});
-    host.rebuild();
-    host.setSize(host.fittingSize());
-    host.rebuild();
-    const auto* element = host.find(id);
-    return element ? element->frame : QRectF();
 }
 
 // The share of strongly red pixels in a rectangle of points.
@@ -109,7 +99,7 @@ TEST_F(OfficeRenders, LunchWritesTheLeverBeforeAndAfterAPullInsideItsSuite) {
 
     // With the user's settings the pool would be one menu; the suite's default kinds make it many.
     Lunch fresh(std::make_shared<platform::MemorySettingsStore>());
-    const QRectF lever = frameOf([&] { return LunchLeverView(fresh).body(); }, "lunch.lever");
+    const QRectF lever = snapshotFrame([&] { return LunchLeverView(fresh).body(); }, "lunch.lever");
     ASSERT_FALSE(lever.isEmpty());
     const QRectF top(lever.x(), lever.y(), lever.width(), lever.height() / 3);
     const QRectF bottom(lever.x(), lever.bottom() - lever.height() / 3, lever.width(), lever.height() / 3);

@@ -18,6 +18,7 @@
 #include "Kettlemoor/UI/RecentLogView.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/MemorySettingsStore.hpp"
+#include "Support/HostLabels.hpp"
 #include "Support/QtTestApp.hpp"
 #include "ViewKit/ViewHost.hpp"
 
@@ -48,15 +49,7 @@ struct Page {
         return entry;
     }
 
-    std::vector<viewkit::AccessibleItem> items() {
-        host.rebuild();
-        return host.accessibleItems();
-    }
-    std::vector<std::string> texts() {
-        std::vector<std::string> all;
-        for (const auto& item : items()) all.push_back(item.info.label);
-        return all;
-    }
+    std::vector<std::string> texts() { return hostlabels::labels(host); }
     std::size_t count(const std::string& text) {
         const auto all = texts();
         return static_cast<std::size_t>(std::count(all.begin(), all.end(), text));
@@ -66,13 +59,7 @@ struct Page {
         return std::any_of(all.begin(), all.end(), [&](const std::string& t) { return t.find(text) != std::string::npos; });
     }
     void press(const std::string& label) {
-        for (const auto& item : items()) {
-            if (item.info.label.find(label) == std::string::npos) continue;
-            host.pointerDown(item.frame.center());
-            host.pointerUp(item.frame.center());
-            return;
-        }
-        ADD_FAILURE() << "nothing to press: " << label;
+        if (!hostlabels::press(host, label, true)) ADD_FAILURE() << "nothing to press: " << label;
     }
 };
 
