@@ -23,10 +23,15 @@ using K = DriftSettings::Keys;
 using tessel::L;
 
 // The last `count` user-perceived characters.
-std::string suffix(const std::string& text, std::size_t count) {
+// The last `count` characters of a memo, from the start of a line when a later line is kept: the
+// end of a cut line would read as a different, wider rule ("news.alpha.example" as "alpha.example").
+std::string lastLines(const std::string& text, std::size_t count) {
     const auto total = tessel::text::characterCount(text);
     if (total <= count) return text;
-    return text.substr(tessel::text::prefix(text, total - count).size());
+    const std::size_t cut = tessel::text::prefix(text, total - count).size();
+    if (text[cut - 1] == '\n') return text.substr(cut);
+    const auto newline = text.find('\n', cut);
+    return text.substr(newline == std::string::npos ? cut : newline + 1);
 }
 
 std::string providerName(DriftOwnAI::Provider provider) {
@@ -206,7 +211,7 @@ void DriftCenter::setDayRing(bool on) {
 }
 
 void DriftCenter::setMemo(std::string memo) {
-    memo = suffix(memo, DriftSettings::memoLength);
+    memo = lastLines(memo, DriftSettings::memoLength);
     announce([&] {
         settings_.memo = std::move(memo);
         memoRules_ = DayMemo::parse(settings_.memo);

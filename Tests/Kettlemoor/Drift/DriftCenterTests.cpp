@@ -326,6 +326,9 @@ TEST_F(DriftCenterTest, SettingsStoreTheirTrimmedForms) {
     center().setMemo(std::string(500, 'a') + std::string(4000, 'b'));
     EXPECT_EQ(center().settings().memo, std::string(4000, 'b'));
     EXPECT_EQ(store_->string("day.memo"), std::string(4000, 'b'));
+    const std::string kept = std::string(3990, 'c') + " → 집중";
+    center().setMemo("news.alpha.example → 딴짓\n" + kept);
+    EXPECT_EQ(center().settings().memo, kept) << "a line cut at its start is dropped, not kept as a wider rule";
 
     center().protect("  com.example.App ");
     center().protect("com.example.App");
