@@ -10,9 +10,9 @@
 #include <sstream>
 #include <system_error>
 
+#include "Kettlemoor/AIDraw/AICharacter.hpp"
 #include "Kettlemoor/AIDraw/ClaudeCharacterClient.hpp"
 #include "Kettlemoor/Agent/AgentPlanner.hpp"
-#include "Kettlemoor/Agent/PrivateFolder.hpp"
 #include "TesselCore/Localization.hpp"
 #include "TesselCore/Text.hpp"
 
@@ -203,7 +203,7 @@ json AgentCLIEngine::structured(const std::string& system, const std::string& pr
     const Environment env = childEnvironment(*path);
     const auto folder = [&] {
         try {
-            return std::make_unique<PrivateFolder>("marlo-agent-");
+            return std::make_unique<WorkFolder>("marlo-agent-");
         } catch (const std::system_error&) {
             throw noProposal(provider_);
         }

@@ -12,11 +12,11 @@
 #include <mutex>
 #include <thread>
 
+#include "Kettlemoor/AIDraw/AICharacter.hpp"
 #include "Kettlemoor/AIDraw/ChatGPTCharacterClient.hpp"
 #include "Kettlemoor/AIDraw/ClaudeCharacterClient.hpp"
 #include "Kettlemoor/Agent/AgentBridge.hpp"
 #include "Kettlemoor/Agent/AgentBridgeServer.hpp"
-#include "Kettlemoor/Agent/PrivateFolder.hpp"
 #include "Platform/ChildSpawn.hpp"
 #include "TesselCore/Localization.hpp"
 #include "TesselCore/Text.hpp"
@@ -286,7 +286,7 @@ LoopStop ClaudeAgentRun::run(const std::string& prompt) {
     if (cancelled_) return LoopStop::cancelled();
 
     const auto broken = LoopStop::failed(tessel::L("비서 연결 통로를 열지 못했어요."));
-    std::unique_ptr<PrivateFolder> folder;
+    std::unique_ptr<WorkFolder> folder;
     std::unique_ptr<AgentBridgeServer> server;
     // The server goes first: its requests must find no run to serve before the inbox closes.
     const auto cleanUp = [&] {
@@ -296,7 +296,7 @@ LoopStop ClaudeAgentRun::run(const std::string& prompt) {
     };
     std::optional<Started> started;
     try {
-        folder = std::make_unique<PrivateFolder>("tessel-agent-");
+        folder = std::make_unique<WorkFolder>("tessel-agent-");
         const fs::path config = folder->path() / "mcp.json";
         const auto args = arguments(help, system_, config.string(), model_);
         if (!args) {
