@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
-#include <unicode/locid.h>
 #include <unicode/regex.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
+#include "Kettlemoor/AIDraw/IcuText.hpp"
 #include "TesselCore/Text.hpp"
 
 namespace kettlemoor::textmatch {
@@ -17,15 +17,8 @@ namespace {
 // far less than this.
 constexpr int32_t searchLimit = 2000;
 
-icu::UnicodeString unicode(std::string_view utf8) {
-    return icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
-}
-
-std::string utf8(const icu::UnicodeString& text) {
-    std::string out;
-    text.toUTF8String(out);
-    return out;
-}
+using icutext::unicode;
+using icutext::utf8;
 
 std::size_t byteOffset(const icu::UnicodeString& text, int32_t index) {
     std::string prefix;

@@ -4,13 +4,12 @@
 #include <string>
 #include <string_view>
 
-#include <unicode/calendar.h>
-
 #include "Kettlemoor/App/HotkeyRegistrar.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/UI/DashboardSnapshot.hpp"
 #include "Kettlemoor/UI/HotkeysSection.hpp"
 #include "Kettlemoor/UI/RecentLogView.hpp"
+#include "Kettlemoor/UI/TodayAt.hpp"
 #include "Platform/MainQueue.hpp"
 #include "TesselCore/Localization.hpp"
 #include "Platform/Uuid.hpp"
@@ -28,22 +27,11 @@ struct NoDesktop final : HotkeyRegistrar {
 
 viewkit::View card(HotkeysSection& section) { return section.body().frame(380, std::nullopt).padding(); }
 
-// Noon of the current day in the user's calendar, in seconds since 1970.
-double noonToday(double now) {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
-    if (U_FAILURE(status)) return now;
-    calendar->setTime(now * 1000.0, status);
-    for (const auto field : {UCAL_HOUR_OF_DAY, UCAL_MINUTE, UCAL_SECOND, UCAL_MILLISECOND}) calendar->set(field, 0);
-    const UDate midnight = calendar->getTime(status);
-    return U_FAILURE(status) ? now : midnight / 1000.0 + 43'200;
-}
-
 // Two friends' worth of talk at midday: the meet with an own line that went out, and a friend
 // chat that ends with a notice.
 void fillSample(TalkLog& log) {
     using tessel::L;
-    const double noon = noonToday(log.clock().now());
+    const double noon = todayAt(log.clock().now(), 43'200);
     auto line = [&](double offset, std::string thread, std::string name, std::string text, bool mine, bool note) {
         TalkEntry entry = log.entry(std::move(thread), std::move(name), std::move(text), mine, note);
         entry.date = noon + offset;

@@ -4,8 +4,6 @@
 #include <memory>
 #include <string>
 
-#include <unicode/calendar.h>
-
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Social/MeetWire.hpp"
 #include "Kettlemoor/Social/RemoteMeet.hpp"
@@ -14,6 +12,7 @@
 #include "Kettlemoor/UI/DashboardSnapshot.hpp"
 #include "Kettlemoor/UI/Meet/RemoteMeetSettings.hpp"
 #include "Kettlemoor/UI/RecentLogView.hpp"
+#include "Kettlemoor/UI/TodayAt.hpp"
 #include "Platform/Clock.hpp"
 #include "Platform/Uuid.hpp"
 #include "ViewKit/Shape.hpp"
@@ -52,19 +51,9 @@ std::vector<std::optional<SeatTalk::Show>> sampleTalk() {
             SeatTalk::Show(std::string("나 먼저 퇴근!"))};
 }
 
-// Nine in the morning of the current day in the user's calendar, in seconds since 1970.
-double nineToday(double now) {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
-    if (U_FAILURE(status)) return now;
-    calendar->setTime(now * 1000.0, status);
-    for (const auto field : {UCAL_HOUR_OF_DAY, UCAL_MINUTE, UCAL_SECOND, UCAL_MILLISECOND}) calendar->set(field, 0);
-    const UDate midnight = calendar->getTime(status);
-    return U_FAILURE(status) ? now : midnight / 1000.0 + 32'400;
-}
-
+// The meet's sample talk, from nine in the morning.
 void fillSampleLog(TalkLog& log) {
-    const double nine = nineToday(log.clock().now());
+    const double nine = todayAt(log.clock().now(), 32'400);
     const auto line = [&](double offset, std::string thread, std::string name, std::string text, bool mine,
                           std::optional<TalkState> state) {
         TalkEntry entry = log.entry(std::move(thread), std::move(name), std::move(text), mine, false);
