@@ -13,7 +13,10 @@ tools/install-deps.sh
 
 step "Sanitizer build (ASan + UBSan) of the unit tests"
 tools/build.sh asan
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+# The leak checker's bookkeeping of dynamically loaded libraries' thread-local blocks breaks on
+# this glibc (its tracer crashes on libjpeg's block after a JPEG is encoded), so it does not follow
+# __tls_get_addr; nothing of ours lives in those blocks.
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     LSAN_OPTIONS=suppressions=$PWD/Tests/lsan.supp \
     ctest --preset asan -j "$jobs"
 
