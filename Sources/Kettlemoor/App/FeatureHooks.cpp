@@ -1,5 +1,10 @@
 #include "Kettlemoor/App/FeatureHooks.hpp"
 
+#include "Kettlemoor/App/Chairs/ChairCenter.hpp"
+#include "Kettlemoor/App/ClickGames/BallGame.hpp"
+#include "Kettlemoor/App/ClickGames/ClickGames.hpp"
+#include "Kettlemoor/App/ClickGames/HideAndSeek.hpp"
+#include "Kettlemoor/App/ClickGames/WhackAMole.hpp"
 #include "Kettlemoor/App/Fortune.hpp"
 #include "Kettlemoor/App/FriendMenu.hpp"
 #include "Kettlemoor/App/GroupDraw/GroupDraw.hpp"
@@ -7,6 +12,7 @@
 #include "Kettlemoor/App/RecentLog.hpp"
 #include "Kettlemoor/App/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
+#include "Kettlemoor/Social/FriendRoom/FriendRoom.hpp"
 #include "Kettlemoor/Social/SocialBus.hpp"
 #include "Kettlemoor/UI/FriendNotes/DoodleCenter.hpp"
 #include "Kettlemoor/UI/FriendNotes/TodayLineAlert.hpp"
@@ -18,6 +24,10 @@ namespace kettlemoor::FeatureHooks {
 
 void install() {
     HotkeyTargets::shared().openRecentLog = RecentLog::open;
+    HotkeyTargets::shared().clearSeatPositions = [] {
+        for (const auto& seat : FriendRoom::shared().seats) seat->x.reset();
+    };
+    HotkeyTargets::shared().layoutRoom = [] { FriendRoom::shared().layout(); };
     auto& menu = FriendMenu::services();
     menu.fortuneItems = [] {
         return Fortune::menuItems(platform::SystemClock::shared().now(),
@@ -26,6 +36,12 @@ void install() {
     };
     menu.seasonItems = SeasonPanel::menuItems;
     menu.showGroupDraw = [] { GroupDrawPanel::show(GroupDraw::shared()); };
+    ClickGames::makers()[ClickGames::Kind::ball] = [](const GameDesk& desk) { return std::make_unique<BallGame>(desk); };
+    ClickGames::makers()[ClickGames::Kind::hide] = HideAndSeek::make;
+    ClickGames::makers()[ClickGames::Kind::mole] = MoleGame::make;
+    menu.clickGameItems = [] { return ClickGames::menuItems(); };
+    // A character left sitting on its chair comes back on it, or stands up when the chair is gone.
+    ChairCenter::shared().restore();
 
     auto& social = SocialBus::shared();
     social.setLinePrompt(TodayLineAlert::ask);

@@ -13,23 +13,6 @@ std::u32string composedScalars(const std::string& text) { return tessel::text::c
 
 }  // namespace
 
-std::optional<SeatTalk::Show> SeatTalk::shown(double now) const {
-    if (line && lineUntil > now) return Show(*line);
-    if (typingUntil > now) return Show(Typing{});
-    return std::nullopt;
-}
-
-void SeatTalk::say(std::string text, double now) {
-    const double seconds = secondsPerCharacter * static_cast<double>(tessel::text::characterCount(text));
-    line = std::move(text);
-    lineUntil = now + std::clamp(seconds, shortest, longest);
-    typingUntil = 0;
-}
-
-void SeatTalk::typed(double age, double now) {
-    typingUntil = std::max(typingUntil, now + typingSeconds - std::max(age, 0.0));
-}
-
 std::string meetSeatID(const std::string& member) { return "m:" + member; }
 
 bool MeetSeen::insert(const std::string& key) {

@@ -1,5 +1,7 @@
 #include "Kettlemoor/UI/PaletteAccent.hpp"
 
+#include "TesselCore/Localization.hpp"
+
 namespace kettlemoor {
 
 std::optional<viewkit::Color> accent(AppPalette palette) {
@@ -15,5 +17,22 @@ std::optional<viewkit::Color> accent(AppPalette palette) {
 }
 
 viewkit::Color paletteAccent(AppPalette palette) { return accent(palette).value_or(viewkit::Color::accent); }
+
+std::optional<viewkit::Color> tint(AppPalette palette, DesktopTool tool) {
+    if (palette == AppPalette::strawberry) return viewkit::Color::hex(stickerHex(tool));
+    return accent(palette);
+}
+
+std::string label(AppPalette palette) {
+    switch (palette) {
+        case AppPalette::strawberry: return tessel::L("딸기우유");
+        case AppPalette::mint: return tessel::L("민트");
+        case AppPalette::lavender: return tessel::L("라벤더");
+        case AppPalette::lemon: return tessel::L("레몬");
+        case AppPalette::sky: return tessel::L("하늘");
+        case AppPalette::plain: return tessel::L("기본");
+    }
+    return tessel::L("딸기우유");
+}
 
 }  // namespace kettlemoor

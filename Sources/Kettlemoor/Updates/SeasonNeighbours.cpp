@@ -28,20 +28,4 @@ const ThrowItem* Throwables::item(std::string_view id) {
     return found == items.end() ? nullptr : &*found;
 }
 
-const std::vector<ChairArt>& ChairCatalog::all() {
-    static const std::vector<ChairArt> chairs{
-        {"chair-wood", tessel::L("나무 의자"), false},
-        {"chair-sofa", tessel::L("쿠션 소파"), true},
-        {"chair-bean", tessel::L("말랑 빈백"), true},
-    };
-    return chairs;
-}
-
-const ChairArt* ChairCatalog::chair(const std::optional<std::string>& id) {
-    if (!id) return nullptr;
-    const auto& chairs = all();
-    const auto found = std::find_if(chairs.begin(), chairs.end(), [&](const ChairArt& chair) { return chair.id == *id; });
-    return found == chairs.end() ? nullptr : &*found;
-}
-
 }  // namespace kettlemoor

@@ -5,8 +5,10 @@
 #include <string_view>
 #include <vector>
 
-// The least of the throw items and the chairs that the season catalogue reads: their ids, names
-// and season flags. Their drawings belong to their own catalogues.
+#include "Kettlemoor/App/Chairs/ChairCatalog.hpp"
+
+// The least of the throw items that the season catalogue reads: their ids, names and season
+// flags. Their drawings belong to their own catalogue. The chairs come from the chair catalogue.
 namespace kettlemoor {
 
 struct ThrowItem {
@@ -24,18 +26,5 @@ std::vector<std::string> seasonIDs();
 const ThrowItem* item(std::string_view id);
 
 }  // namespace Throwables
-
-struct ChairArt {
-    std::string id;
-    std::string name;  // localised
-    bool season = false;
-};
-
-namespace ChairCatalog {
-
-const std::vector<ChairArt>& all();
-const ChairArt* chair(const std::optional<std::string>& id);
-
-}  // namespace ChairCatalog
 
 }  // namespace kettlemoor

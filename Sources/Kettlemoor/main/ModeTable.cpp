@@ -16,6 +16,7 @@
 #include "Kettlemoor/Sprite/PackCommands.hpp"
 #include "Kettlemoor/UI/GroupDraw/GroupDrawQA.hpp"
 #include "Kettlemoor/UI/Drift/DriftQA.hpp"
+#include "Kettlemoor/UI/Edges/EdgesQA.hpp"
 #include "Kettlemoor/UI/HotkeysQA.hpp"
 #include "Kettlemoor/UI/Day/DayQA.hpp"
 #include "Kettlemoor/UI/Meet/MeetQA.hpp"
@@ -30,6 +31,7 @@
 #include "Kettlemoor/Updates/SeasonCheck.hpp"
 #include "Kettlemoor/Updates/SponsorCheck.hpp"
 #include "Kettlemoor/UI/DesktopQA.hpp"
+#include "Kettlemoor/UI/Play/PlayQA.hpp"
 
 namespace kettlemoor {
 
@@ -96,8 +98,9 @@ std::vector<Mode> modeTable() {
          [](const std::filesystem::path& folder) { GroupDrawQA::render(folder); }},
         {"--render-throw", K::screenshot, "qa.kettlemoor.throw"},
         {"--render-remote", K::screenshot, "qa.kettlemoor.remote", {}, RemoteRoomQA::render},
-        {"--render-edges", K::screenshot, "qa.kettlemoor.edges"},
-        {"--render-play", K::screenshot, "qa.kettlemoor.play"},
+        {"--render-edges", K::screenshot, "qa.kettlemoor.edges", {}, EdgesQA::render},
+        {"--render-play", K::screenshot, "qa.kettlemoor.play", {},
+         [](const std::filesystem::path& folder) { PlayQA::render(folder); }},
         {"--render-photo", K::folder, {}, {}, PhotoQA::render},
         {"--render-friend-notes", K::folder, {}, {}, FriendNotesQA::render},
         {"--qa-defaults", K::testRun},

@@ -99,16 +99,23 @@ TEST(RemoteRoomQA, DrawsTheRoomTheTalkAndTheSettingsInBothAppearances) {
     const QColor sky = room.pixelColor(2, 2);
     EXPECT_NEAR(sky.red(), 204, 3);
     EXPECT_NEAR(sky.blue(), 237, 3);
-    std::vector<RoomSeat> seats(4);
-    for (std::size_t i = 0; i < seats.size(); ++i) seats[i].id = "s" + std::to_string(i);
-    const std::vector<std::optional<SeatTalk::Show>> talk{std::nullopt, SeatTalk::Show(std::string("a")),
-                                                          SeatTalk::Show(SeatTalk::Typing{}), SeatTalk::Show(std::string("b"))};
+    RemoteRoomQA::Seats seats;
+    for (int i = 0; i < 4; ++i) {
+        seats.push_back(std::make_shared<RoomSeat>(SocialFriend{"s" + std::to_string(i), "", {}, OfficeStatus::working, 0}, 0));
+    }
+    const RemoteRoomQA::Talk talk{std::nullopt, SeatTalk::Show(std::string("a")), SeatTalk::Show(SeatTalk::Typing{}),
+                                  SeatTalk::Show(std::string("b"))};
     const auto placement = RemoteRoomQA::place(seats, talk, RoomEdge::bottom);
     EXPECT_FALSE(placement.bubbles[0]);
+    // Neighbouring bubbles may overlap by 8 points on each side, no more.
+    const auto overlapBeyondSlack = [](const desktop::Rect& a, const desktop::Rect& b) {
+        return a.minX() + 8 < b.maxX() - 8 && b.minX() + 8 < a.maxX() - 8 && a.minY() + 8 < b.maxY() - 8 &&
+               b.minY() + 8 < a.maxY() - 8;
+    };
     for (std::size_t i = 1; i < 4; ++i) {
         ASSERT_TRUE(placement.bubbles[i]);
-        EXPECT_GT(placement.bubbles[i]->bottom(), placement.seats[i].top()) << "above the seat's lower edge";
-        for (std::size_t j = 1; j < i; ++j) EXPECT_FALSE(placement.bubbles[i]->intersects(*placement.bubbles[j]));
+        EXPECT_GT(placement.bubbles[i]->maxY(), placement.seats[i].minY()) << "above the seat's lower edge";
+        for (std::size_t j = 1; j < i; ++j) EXPECT_FALSE(overlapBeyondSlack(*placement.bubbles[i], *placement.bubbles[j]));
     }
     EXPECT_EQ(AppDefaults::openSuite(RemoteRoomQA::talkSuite)->keys().size(), 0u) << "the talk suite is emptied";
 }

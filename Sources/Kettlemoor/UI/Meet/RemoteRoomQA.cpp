@@ -1,15 +1,18 @@
 #include "Kettlemoor/UI/Meet/RemoteRoomQA.hpp"
 
-#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "Kettlemoor/Models/AppDefaults.hpp"
+#include "Kettlemoor/Social/FriendRoom/RoomBubbles.hpp"
 #include "Kettlemoor/Social/MeetWire.hpp"
 #include "Kettlemoor/Social/RemoteMeet.hpp"
+#include "Kettlemoor/Social/RoomPlace/RoomPlace.hpp"
 #include "Kettlemoor/Social/TalkLog.hpp"
 #include "Kettlemoor/Sprite/CatCharacter.hpp"
 #include "Kettlemoor/UI/DashboardSnapshot.hpp"
+#include "Kettlemoor/UI/FriendRoom/RoomFriendView.hpp"
+#include "Kettlemoor/UI/FriendRoom/SeatBubbleView.hpp"
 #include "Kettlemoor/UI/Meet/RemoteMeetSettings.hpp"
 #include "Kettlemoor/UI/RecentLogView.hpp"
 #include "Kettlemoor/UI/TodayAt.hpp"
@@ -34,9 +37,11 @@ FriendLook catLook() {
     return look;
 }
 
-std::vector<RoomSeat> sampleSeats() {
+const desktop::Rect kCanvas{0, 0, canvasWidth, canvasHeight};
+
+Seats sampleSeats() {
     const auto seat = [](std::string id, std::string name, FriendLook look, OfficeStatus status) {
-        return RoomSeat{std::move(id), std::move(name), std::move(look), status, {}};
+        return std::make_shared<RoomSeat>(SocialFriend{std::move(id), std::move(name), std::move(look), status, 0}, 0);
     };
     return {
         seat("qa-a", "콩이", FriendLook{}, OfficeStatus::working),
@@ -46,7 +51,7 @@ std::vector<RoomSeat> sampleSeats() {
     };
 }
 
-std::vector<std::optional<SeatTalk::Show>> sampleTalk() {
+Talk sampleTalk() {
     return {std::nullopt, SeatTalk::Show(MeetWire::chat(kNabiLine)), SeatTalk::Show(SeatTalk::Typing{}),
             SeatTalk::Show(std::string("나 먼저 퇴근!"))};
 }
@@ -80,59 +85,45 @@ const std::pair<std::string_view, std::string_view> kAppearances[] = {
 
 }  // namespace
 
-Placement place(const std::vector<RoomSeat>& seats, const std::vector<std::optional<SeatTalk::Show>>& talk,
-                RoomEdge edge) {
+Placement place(const Seats& seats, const Talk& talk, RoomEdge edge) {
     Placement placement;
-    std::vector<QSizeF> sprites;
     for (std::size_t i = 0; i < seats.size(); ++i) {
-        const QSizeF sprite = RoomFriendView{seats[i]}.spriteSize();
-        sprites.push_back(sprite);
-        const double width = sprite.width() + 30, height = sprite.height() + 44;
-        const double n = static_cast<double>(i);
-        double x = 0, y = 0;
-        if (edge == RoomEdge::bottom || edge == RoomEdge::top) {
-            const double centre = std::max(40 + width / 2 + (width + 8) * n, width / 2);
-            x = std::min(centre, canvasWidth - width / 2) - width / 2;
-            y = edge == RoomEdge::bottom ? 0 : canvasHeight - height;
-        } else {
-            y = std::max(0.0, canvasHeight - 40 - height - (height + 8) * n);
-            x = edge == RoomEdge::left ? 0 : canvasWidth - width;
-        }
-        placement.seats.emplace_back(x, y, width, height);
+        const desktop::Size box = seats[i]->panelSize();
+        const desktop::Point origin = RoomPlace::seatOrigin(kCanvas, edge, box, i);
+        placement.seats.push_back({origin.x, origin.y, box.width, box.height});
     }
-    std::vector<QRectF> bubbles;
+    const bool below = edge == RoomEdge::top;
+    std::vector<desktop::Rect> bubbles;
     std::vector<std::size_t> owners;
     for (std::size_t i = 0; i < seats.size() && i < talk.size(); ++i) {
         if (!talk[i]) continue;
-        const QSizeF size = SeatBubbleView{*talk[i], edge == RoomEdge::top}.fittingSize();
-        const QRectF& box = placement.seats[i];
-        double x = box.x() + sprites[i].width() / 2 - size.width() / 2;
-        double y = edge == RoomEdge::top ? box.y() - size.height() + 4 : box.y() + sprites[i].height() - 4;
-        x = std::clamp(x, 0.0, std::max(0.0, canvasWidth - size.width()));
-        y = std::clamp(y, 0.0, std::max(0.0, canvasHeight - size.height()));
-        bubbles.emplace_back(x, y, size.width(), size.height());
+        const QSizeF size = SeatBubbleView(*talk[i], below).fittingSize();
+        bubbles.push_back(RoomBubbles::wanted(placement.seats[i], seats[i]->spriteSize(), {size.width(), size.height()},
+                                              kCanvas, below));
         owners.push_back(i);
     }
-    bubbles = RoomBubbles::stacked(std::move(bubbles), edge == RoomEdge::top);
+    bubbles = RoomBubbles::stacked(std::move(bubbles), below);
     placement.bubbles.assign(seats.size(), std::nullopt);
     for (std::size_t k = 0; k < owners.size(); ++k) placement.bubbles[owners[k]] = bubbles[k];
     return placement;
 }
 
-View scene(const std::vector<RoomSeat>& seats, const std::vector<std::optional<SeatTalk::Show>>& talk, RoomEdge edge) {
+View scene(const Seats& seats, const Talk& talk, RoomEdge edge) {
     const Placement placement = place(seats, talk, edge);
     // Rectangles are y-up on the canvas; the views are placed from the top.
-    const auto placed = [](const View& view, const QRectF& rect) {
-        return view.frame(rect.width(), rect.height()).offset(rect.x(), canvasHeight - rect.y() - rect.height());
+    const auto placed = [](const View& view, const desktop::Rect& rect) {
+        return view.frame(rect.width, rect.height).offset(rect.x, canvasHeight - rect.y - rect.height);
     };
     std::vector<View> layers{
         Rectangle().fill(ShapeStyle::linearGradient({Color::rgb(0.8, 0.86, 0.93), Color::rgb(0.55, 0.72, 0.48)},
                                                     UnitPoint::top, UnitPoint::bottom)),
     };
-    for (std::size_t i = 0; i < seats.size(); ++i) layers.push_back(placed(RoomFriendView{seats[i], 0.45}.body(), placement.seats[i]));
+    for (std::size_t i = 0; i < seats.size(); ++i) {
+        layers.push_back(placed(RoomFriendView{*seats[i], 0.45}.body(), placement.seats[i]));
+    }
     for (std::size_t i = 0; i < seats.size(); ++i) {
         if (placement.bubbles[i]) {
-            layers.push_back(placed(SeatBubbleView{*talk[i], edge == RoomEdge::top, 0.3}.body(), *placement.bubbles[i]));
+            layers.push_back(placed(SeatBubbleView(*talk[i], edge == RoomEdge::top, 0.3).body(), *placement.bubbles[i]));
         }
     }
     return ZStack(Alignment::topLeading, std::move(layers)).frame(canvasWidth, canvasHeight, Alignment::topLeading);

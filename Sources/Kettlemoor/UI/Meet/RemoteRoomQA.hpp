@@ -1,11 +1,15 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
 
-#include "Kettlemoor/UI/Meet/RoomStrip.hpp"
+#include "Desktop/Geometry.hpp"
+#include "Kettlemoor/Social/FriendRoom/RoomSeat.hpp"
+#include "Kettlemoor/Social/FriendRoom/SeatTalk.hpp"
+#include "Kettlemoor/Social/RoomPlace/RoomEdge.hpp"
 #include "ViewKit/View.hpp"
 
 // The remote room's pictures from sample data: the friend room with meet members and their
@@ -23,17 +27,18 @@ inline constexpr std::string_view talkSuite = "qa.kettlemoor.remote.talk";
 // snapshot; the talk suite is emptied first.
 void render(const std::filesystem::path& folder);
 
-// The friend room strip: each seat in its box along the edge, each talk in a bubble over its
-// seat, moved apart so that none covers another.
-viewkit::View scene(const std::vector<RoomSeat>& seats, const std::vector<std::optional<SeatTalk::Show>>& talk,
-                    RoomEdge edge);
+using Seats = std::vector<std::shared_ptr<RoomSeat>>;
+using Talk = std::vector<std::optional<SeatTalk::Show>>;
+
+// The friend room along the canvas's edge: each seat in its box where the room lays it out, each
+// talk in a bubble over its seat, moved apart as the room moves its bubbles.
+viewkit::View scene(const Seats& seats, const Talk& talk, RoomEdge edge);
 
 // Where scene puts the seats and the bubbles: y-up rectangles on the 760 x 300 canvas.
 struct Placement {
-    std::vector<QRectF> seats;
-    std::vector<std::optional<QRectF>> bubbles;
+    std::vector<desktop::Rect> seats;
+    std::vector<std::optional<desktop::Rect>> bubbles;
 };
-Placement place(const std::vector<RoomSeat>& seats, const std::vector<std::optional<SeatTalk::Show>>& talk,
-                RoomEdge edge);
+Placement place(const Seats& seats, const Talk& talk, RoomEdge edge);
 
 }  // namespace kettlemoor::RemoteRoomQA

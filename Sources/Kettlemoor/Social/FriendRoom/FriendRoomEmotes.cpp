@@ -1,0 +1,201 @@
+#include <algorithm>
+#include <random>
+
+#include "Kettlemoor/App/Season/SeasonCenter.hpp"
+#include "Kettlemoor/App/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/Pet/PetModel.hpp"
+#include "Kettlemoor/Social/FriendRoom/FriendRoom.hpp"
+#include "Kettlemoor/Social/FriendRoom/RoomRules.hpp"
+#include "Kettlemoor/Social/FriendVisit/FriendVisit.hpp"
+#include "Kettlemoor/Social/RemoteMeet.hpp"
+#include "Kettlemoor/Social/SocialBus.hpp"
+#include "TesselCore/Localization.hpp"
+
+namespace kettlemoor {
+namespace {
+
+constexpr std::int64_t kRewardCoins = 2;
+constexpr std::int64_t kRewardCap = 30;
+constexpr double kTossSpeedLow = 900;
+constexpr double kTossSpeedHigh = 1400;
+constexpr double kTossRise = 1200;
+constexpr double kEmoteLineSeconds = 3;
+constexpr double kScareLineSeconds = 1.5;
+constexpr std::int64_t kShortestKnockOut = 1;
+constexpr std::int64_t kLongestKnockOut = 10;
+
+double randomTossSpeed() {
+    static std::mt19937 engine{std::random_device{}()};
+    return std::uniform_real_distribution<double>(kTossSpeedLow, kTossSpeedHigh)(engine);
+}
+
+// The point of a panel a bubble points at while the panel shows: its top middle, or its bottom
+// middle for a bubble below it.
+SpeechAnchor panelAnchor(std::weak_ptr<RoomPanel> weak, bool below) {
+    return [weak, below]() -> std::optional<desktop::Point> {
+        const auto panel = weak.lock();
+        if (!panel || !panel->isVisible()) return std::nullopt;
+        const desktop::Rect frame = panel->frame();
+        return desktop::Point{frame.midX(), below ? frame.minY() : frame.maxY()};
+    };
+}
+
+}  // namespace
+
+SocialBus& FriendRoom::hub() const { return emoteHooks.hub ? *emoteHooks.hub : SocialBus::shared(); }
+
+void FriendRoom::sayRoomLine(std::string line, SpeechOptions options) {
+    if (sayLine) {
+        sayLine(std::move(line), std::move(options));
+    } else {
+        SpeechBubbleCenter::shared().say(std::move(line), SpeechSource::system, std::move(options));
+    }
+}
+
+void FriendRoom::later(double seconds, const RoomSeat& seat, std::function<void(RoomSeat&)> reset) {
+    std::erase_if(seatResets, [](const platform::Cancellable& job) { return !job.pending(); });
+    std::weak_ptr<RoomSeat> weak;
+    for (const auto& each : seats) {
+        if (each.get() == &seat) weak = each;
+    }
+    seatResets.push_back(queue_.after(seconds, [weak, reset = std::move(reset)] {
+        if (const auto held = weak.lock()) reset(*held);
+    }));
+}
+
+std::vector<EmoteKind> FriendRoom::groupEmotes() const {
+    if (RoomRules::emoteTargets(hub().online.get(), hub().versions).empty()) return {};
+    return {EmoteKind::kiss, EmoteKind::poop};
+}
+
+bool FriendRoom::sendAll(EmoteKind kind) {
+    if (kind == EmoteKind::toss) return false;
+    const auto targets = RoomRules::emoteTargets(hub().online.get(), hub().versions);
+    if (targets.empty()) return false;
+    const double now = queue_.clock().uptime();
+    if (now - lastSend < emoteGap) return false;
+
+    const auto message = SocialBus::message("emote", rawValue(kind));
+    const auto sent = std::ranges::count_if(targets, [&](const std::string& id) { return hub().send(message, id); });
+    // No friend's link took it: nothing was sent, so nothing is rewarded or shown.
+    if (sent == 0) return false;
+    lastSend = now;
+    if (emoteHooks.reward) {
+        emoteHooks.reward();
+    } else if (SeasonCenter::shared().isOn()) {
+        PetModel::shared().bonus(kRewardCoins, kRewardCap);
+    }
+    play(*effect(kind));
+    return true;
+}
+
+void FriendRoom::play(RoomEffect shown) {
+    if (quiet()) return;
+    const double now = queue_.clock().now();
+    for (const auto& each : seats) {
+        each->effectStart.set(now);
+        each->effect.set(shown);
+    }
+    clear = queue_.after(effectSeconds, [this] {
+        for (const auto& each : seats) each->effect.set(std::nullopt);
+    });
+}
+
+void FriendRoom::received(EmoteKind kind, const std::string& from) {
+    if (quiet()) return;
+    // Only a paired friend is heard: an id the hub does not know gets no fly-in and no visit.
+    const auto sender = hub().findFriend(from);
+    if (!sender) return;
+    if (kind == EmoteKind::toss) {
+        flyIn(sender->nickname);
+        return;
+    }
+    const auto found = seat(from);
+    if (!found || !found->panel) {
+        const std::string line = kettlemoor::line(kind);
+        if (emoteHooks.visit) {
+            emoteHooks.visit(from, line);
+        } else {
+            FriendVisit::shared().show(from, line, true);
+        }
+        return;
+    }
+    play(*effect(kind));
+    SpeechOptions options;
+    options.repeats = true;
+    options.seconds = kEmoteLineSeconds;
+    options.under = edge() == RoomEdge::top && !found->hang;
+    options.anchor = panelAnchor(found->panel, options.under);
+    sayRoomLine(sender->nickname + ": " + kettlemoor::line(kind), std::move(options));
+}
+
+void FriendRoom::toss(const std::string& id) {
+    const auto found = seat(id);
+    if (!found || !found->panel) return;
+    const double speed = emoteHooks.tossSpeed ? emoteHooks.tossSpeed() : randomTossSpeed();
+    const bool leftward = visible().midX() < found->panel->frame().midX();
+    fly(*found, {leftward ? -speed : speed, kTossRise});
+    sendToss(id);
+}
+
+void FriendRoom::sendToss(const std::string& id) {
+    if (!hub().speaks(id, RoomRules::emoteVersion)) return;
+    hub().send(SocialBus::message("emote", rawValue(EmoteKind::toss)), id);
+}
+
+void FriendRoom::knockedOut(const std::string& id, std::int64_t seconds) {
+    if (seconds < 0 || !defaults_->boolean(throwKey).value_or(false)) return;
+    const auto found = seat(id);
+    if (!found) return;
+    const std::int64_t shown = seconds < 2 ? kShortestKnockOut : std::min(seconds, kLongestKnockOut);
+    const double until = queue_.clock().now() + static_cast<double>(shown);
+    found->koUntil.set(until);
+    later(static_cast<double>(shown), *found, [until](RoomSeat& knocked) {
+        if (knocked.koUntil.get() == until) knocked.koUntil.set(std::nullopt);
+    });
+}
+
+void FriendRoom::landed(RoomSeat& hit, int wire) {
+    if (wire != kissWire) {
+        const double at = queue_.clock().now();
+        hit.bonkAt.set(at);
+        later(bonkSeconds, hit, [at](RoomSeat& bonked) {
+            if (bonked.bonkAt.get() == at) bonked.bonkAt.set(std::nullopt);
+        });
+    }
+    if (RoomSeat::isMeetSeat(hit.id)) {
+        const std::string member = hit.id.substr(2);
+        if (emoteHooks.meetHit) {
+            emoteHooks.meetHit(wire, member);
+        } else {
+            RemoteMeet::shared().sendHit(wire, member);
+        }
+        return;
+    }
+    if (!hub().speaks(hit.id, RoomRules::emoteVersion)) return;
+    nlohmann::ordered_json item = nlohmann::ordered_json::object();
+    item["item"] = wire;
+    nlohmann::ordered_json message = nlohmann::ordered_json::object();
+    message["hit"] = std::move(item);
+    hub().send(message, hit.id);
+}
+
+void FriendRoom::walkedUp(RoomSeat& seat, ThrowMove move, const std::shared_ptr<RoomPanel>& walker) {
+    if (move == ThrowMove::kiss) {
+        seat.effectStart.set(queue_.clock().now());
+        seat.effect.set(RoomEffect::hearts);
+        later(effectSeconds, seat, [](RoomSeat& kissed) {
+            if (kissed.effect.get() == RoomEffect::hearts) kissed.effect.set(std::nullopt);
+        });
+        landed(seat, kissWire);
+        return;
+    }
+    SpeechOptions options;
+    options.repeats = true;
+    options.seconds = kScareLineSeconds;
+    options.anchor = panelAnchor(walker, false);
+    sayRoomLine(tessel::L("왁!"), std::move(options));
+    landed(seat, scareWire);
+}
+
+}  // namespace kettlemoor

@@ -1,0 +1,32 @@
+#include "Kettlemoor/UI/DesktopSettings/DesktopFriends.hpp"
+
+#include "Kettlemoor/App/RugStore.hpp"
+#include "Kettlemoor/Sprite/MotionStore.hpp"
+#include "TesselCore/Localization.hpp"
+
+namespace kettlemoor::DesktopFriends {
+
+namespace {
+
+std::vector<DesktopToggle> make(std::function<MotionStore&()> motion, std::function<RugStore&()> rug) {
+    return {
+        {tessel::L("커서 친구"), [motion] { return motion().cursorBuddy.get(); },
+         [motion](bool on) { motion().cursorBuddy.set(on); }},
+        {tessel::L("바탕화면 러그"), [rug] { return rug().prefs.get().on; },
+         [rug](bool on) {
+             RugPrefs prefs = rug().prefs.get();
+             prefs.on = on;
+             rug().prefs.set(prefs);
+         }},
+    };
+}
+
+}  // namespace
+
+std::vector<DesktopToggle> toggles(MotionStore& motion, RugStore& rug) {
+    return make([&motion]() -> MotionStore& { return motion; }, [&rug]() -> RugStore& { return rug; });
+}
+
+std::vector<DesktopToggle> toggles() { return make(MotionStore::shared, RugStore::shared); }
+
+}  // namespace kettlemoor::DesktopFriends

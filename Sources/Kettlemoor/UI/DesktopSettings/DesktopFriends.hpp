@@ -1,0 +1,22 @@
+#pragma once
+
+#include <vector>
+
+#include "Kettlemoor/App/FriendMenu.hpp"
+
+namespace kettlemoor {
+
+class MotionStore;
+class RugStore;
+
+// The switches of the desktop friends, in menu order, each over its feature's store. Only the
+// friends this program has are listed: the cursor buddy and the rug (the hanging, weather,
+// meadow, folder and clone friends join when they are built).
+namespace DesktopFriends {
+
+std::vector<DesktopToggle> toggles(MotionStore& motion, RugStore& rug);
+// Over the shared stores, reached each time a switch is read or set.
+std::vector<DesktopToggle> toggles();
+
+}  // namespace DesktopFriends
+}  // namespace kettlemoor
