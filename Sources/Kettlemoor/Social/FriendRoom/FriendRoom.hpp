@@ -26,6 +26,10 @@
 
 namespace kettlemoor {
 
+// The point of a room panel a speech bubble points at while the panel shows: its top middle, or
+// its bottom middle for a bubble below it.
+SpeechAnchor panelAnchor(std::weak_ptr<RoomPanel> panel, bool below);
+
 // The friend room: friends' and meet members' characters seated side by side on a strip along
 // one edge of one screen, each in a panel of its own. Everything runs on the main thread; times
 // are seconds of the uptime unless named dates (seconds since 1970).

@@ -29,8 +29,8 @@ double randomTossSpeed() {
     return std::uniform_real_distribution<double>(kTossSpeedLow, kTossSpeedHigh)(engine);
 }
 
-// The point of a panel a bubble points at while the panel shows: its top middle, or its bottom
-// middle for a bubble below it.
+}  // namespace
+
 SpeechAnchor panelAnchor(std::weak_ptr<RoomPanel> weak, bool below) {
     return [weak, below]() -> std::optional<desktop::Point> {
         const auto panel = weak.lock();
@@ -39,8 +39,6 @@ SpeechAnchor panelAnchor(std::weak_ptr<RoomPanel> weak, bool below) {
         return desktop::Point{frame.midX(), below ? frame.minY() : frame.maxY()};
     };
 }
-
-}  // namespace
 
 SocialBus& FriendRoom::hub() const { return emoteHooks.hub ? *emoteHooks.hub : SocialBus::shared(); }
 

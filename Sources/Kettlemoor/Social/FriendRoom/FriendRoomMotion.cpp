@@ -28,16 +28,6 @@ std::shared_ptr<RoomPanel> runningPanel(RoomPanels& panels, const platform::Main
     });
 }
 
-// The top middle of a panel while it shows, for a speech bubble to point at.
-SpeechAnchor topMiddle(std::weak_ptr<RoomPanel> weak) {
-    return [weak]() -> std::optional<desktop::Point> {
-        const auto panel = weak.lock();
-        if (!panel || !panel->isVisible()) return std::nullopt;
-        const desktop::Rect frame = panel->frame();
-        return desktop::Point{frame.midX(), frame.maxY()};
-    };
-}
-
 }  // namespace
 
 void FriendRoom::tick() {
@@ -151,7 +141,7 @@ void FriendRoom::flyIn(const std::string& name) {
     SpeechOptions options;
     options.repeats = true;
     options.seconds = kFlyInLineSeconds;
-    options.anchor = topMiddle(panel);
+    options.anchor = panelAnchor(panel, false);
     sayRoomLine(tessel::L("%@%@ 던져서 날아왔어!", name, Banmal::particle(name, "이", "가")), std::move(options));
 
     // The handle belongs to the room, so a room that is gone is never called; a later fly-in

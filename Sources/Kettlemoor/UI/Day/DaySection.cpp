@@ -4,6 +4,7 @@
 #include "Kettlemoor/UI/Day/DaySavePanel.hpp"
 #include "Kettlemoor/UI/Day/DayWindow.hpp"
 #include "Kettlemoor/UI/Drift/DriftColors.hpp"
+#include "Kettlemoor/UI/PaletteAccent.hpp"
 #include "Kettlemoor/UI/Drift/TintedPanel.hpp"
 #include "TesselCore/Localization.hpp"
 #include "ViewKit/Button.hpp"
@@ -43,7 +44,7 @@ DaySection::DaySection(DriftCenter& center, const AppSettings& settings, double 
 
 double DaySection::scale() const { return settings_.settingsTextLarge.get() ? largeText : 1.0; }
 
-std::optional<Color> DaySection::tint() const { return driftTint(settings_.palette.get()); }
+std::optional<Color> DaySection::tint() const { return kettlemoor::tint(settings_.palette.get(), DesktopTool::drift); }
 
 DaySection::AILines DaySection::aiLines(bool dayAI, const std::optional<DriftOwnAI>& ai,
                                         const std::optional<std::string>& failure) {

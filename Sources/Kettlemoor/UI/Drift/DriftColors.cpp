@@ -1,6 +1,5 @@
 #include "Kettlemoor/UI/Drift/DriftColors.hpp"
 
-#include "Kettlemoor/UI/PaletteAccent.hpp"
 
 namespace kettlemoor {
 
@@ -14,10 +13,5 @@ viewkit::Color labelColor(DriftLabel label) {
 }
 
 viewkit::Color awayColor() { return viewkit::Color::hex("#8FA3BF").opacity(0.45); }
-
-std::optional<viewkit::Color> driftTint(AppPalette palette) {
-    if (palette == AppPalette::strawberry) return viewkit::Color::hex("#8CC152");
-    return accent(palette);
-}
 
 }  // namespace kettlemoor

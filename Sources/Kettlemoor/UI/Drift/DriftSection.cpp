@@ -8,6 +8,7 @@
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/UI/Drift/AppDisplayName.hpp"
 #include "Kettlemoor/UI/Drift/DriftColors.hpp"
+#include "Kettlemoor/UI/PaletteAccent.hpp"
 #include "Kettlemoor/UI/Drift/DriftTimeline.hpp"
 #include "Kettlemoor/UI/Drift/FlowRow.hpp"
 #include "Kettlemoor/UI/Drift/TintedPanel.hpp"
@@ -51,7 +52,7 @@ DriftSection::DriftSection(DriftCenter& center, const AppSettings& settings, dou
 
 double DriftSection::scale() const { return settings_.settingsTextLarge.get() ? kLargeText : 1.0; }
 
-std::optional<Color> DriftSection::tint() const { return driftTint(settings_.palette.get()); }
+std::optional<Color> DriftSection::tint() const { return kettlemoor::tint(settings_.palette.get(), DesktopTool::drift); }
 
 void DriftSection::addSite(DriftLabel label) {
     DriftLists lists = center_.settings().lists;
