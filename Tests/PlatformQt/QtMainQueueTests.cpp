@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QThread>
@@ -11,27 +10,12 @@
 #include <vector>
 
 #include "Platform/qt/QtMainQueue.hpp"
+#include "Support/QtCoreTestApp.hpp"
 
 namespace {
 
-QCoreApplication& app() {
-    static int argc = 1;
-    static char name[] = "PlatformQtTests";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication* instance = new QCoreApplication(argc, argv);
-    return *instance;
-}
-
-// Spins the event loop until done() or a generous limit.
-template <class Done>
-void spinUntil(Done done, int limitMs = 5000) {
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!done() && elapsed.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
 struct QtMainQueueFixture : ::testing::Test {
-    QtMainQueueFixture() { app(); }
+    QtMainQueueFixture() { qtCoreTestApp(); }
     platform::QtMainQueue queue;
 };
 
@@ -45,7 +29,7 @@ TEST_F(QtMainQueueFixture, WorkPostedFromOtherThreadsRunsOnTheMainThreadInOrder)
         for (int i = 0; i < 50; ++i)
             queue.post([&, i] {
                 order.push_back(i);
-                allOnMain = allOnMain && queue.isMainThread() && QThread::currentThread() == app().thread();
+                allOnMain = allOnMain && queue.isMainThread() && QThread::currentThread() == qtCoreTestApp().thread();
             });
     });
     poster.join();

@@ -1,28 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QTimer>
 
 #include <csignal>
 #include <vector>
 
 #include "Platform/qt/TerminationSignals.hpp"
-
-namespace {
-
-QCoreApplication& app() {
-    static int argc = 1;
-    static char name[] = "PlatformQtTests";
-    static char* argv[] = {name, nullptr};
-    static auto* instance = QCoreApplication::instance() ? QCoreApplication::instance()
-                                                         : new QCoreApplication(argc, argv);
-    return *instance;
-}
-
-}  // namespace
+#include "Support/QtCoreTestApp.hpp"
 
 TEST(TerminationSignals, EachSignalReachesTheEventLoopInsteadOfKillingTheProcess) {
-    app();
+    qtCoreTestApp();
     std::vector<int> received;
     {
         platform::TerminationSignals signals([&](int signal) {
@@ -41,7 +28,7 @@ TEST(TerminationSignals, EachSignalReachesTheEventLoopInsteadOfKillingTheProcess
 }
 
 TEST(TerminationSignals, CanBeInstalledAgainAfterItIsGone) {
-    app();
+    qtCoreTestApp();
     { platform::TerminationSignals first([](int) {}); }
     EXPECT_NO_THROW(platform::TerminationSignals second([](int) {}));
 }
