@@ -10,6 +10,9 @@
 #include "Kettlemoor/App/GroupDraw/GroupDraw.hpp"
 #include "Kettlemoor/App/HotkeyRun.hpp"
 #include "Kettlemoor/App/RecentLog.hpp"
+#include "Kettlemoor/App/SocialMenu/SocialFriendMenu.hpp"
+#include "Kettlemoor/App/SocialMenu/SocialPairing.hpp"
+#include "Kettlemoor/App/SocialLaunch.hpp"
 #include "Kettlemoor/App/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Social/FriendRoom/FriendRoom.hpp"
@@ -44,10 +47,14 @@ void install() {
     ChairCenter::shared().restore();
 
     auto& social = SocialBus::shared();
+    SocialLaunch::install();
     social.setLinePrompt(TodayLineAlert::ask);
     social.setDoodleShow([](const Doodle& doodle, const std::string& name, const std::optional<std::string>& seat) {
         DoodleCenter::shared().received(doodle, name, seat);
     });
+    menu.socialOn = [] { return SocialBus::shared().isOn.get(); };
+    menu.socialItems = [] { return friendMenu(SocialBus::shared(), FriendRoom::shared()); };
+    social.setPairing(SocialPairing::shared().handlers());
 }
 
 }  // namespace kettlemoor::FeatureHooks

@@ -1,11 +1,10 @@
 #include "Kettlemoor/App/RecentLog.hpp"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "Desktop/WindowCentre.hpp"
 #include "Kettlemoor/UI/RecentLogView.hpp"
 #include "Platform/MainQueue.hpp"
 #include "TesselCore/Localization.hpp"
@@ -49,14 +48,6 @@ Window*& panel() {
     return window;
 }
 
-void centre(QWidget& window) {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = window.frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        window.move(frame.topLeft());
-    }
-}
-
 }  // namespace
 
 void open() {
@@ -65,7 +56,7 @@ void open() {
     Window*& window = panel();
     if (!window) {
         window = new Window;
-        centre(*window);
+        desktop::centreOnScreen(*window);
     }
     window->show();
     window->raise();

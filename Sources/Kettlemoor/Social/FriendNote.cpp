@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "Kettlemoor/App/GroupDraw/SocialText.hpp"
+#include "Kettlemoor/Social/Core/SocialText.hpp"
 #include "Kettlemoor/App/Office/LunchRules.hpp"
 #include "TesselCore/RawEnum.hpp"
 

@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "Kettlemoor/App/GroupDraw/DrawRules.hpp"
-#include "Kettlemoor/App/GroupDraw/SocialText.hpp"
+#include "Kettlemoor/Social/Core/SocialText.hpp"
 #include "Kettlemoor/Social/MeetLook.hpp"
 #include "TesselCore/Localization.hpp"
 #include "TesselCore/Text.hpp"

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Kettlemoor/App/GroupDraw/GroupDraw.hpp"
-#include "Kettlemoor/App/GroupDraw/SocialText.hpp"
+#include "Kettlemoor/Social/Core/SocialText.hpp"
 #include "Kettlemoor/App/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"

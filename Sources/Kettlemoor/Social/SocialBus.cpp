@@ -2,12 +2,17 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "Kettlemoor/App/Fortune.hpp"
-#include "Kettlemoor/App/GroupDraw/SocialText.hpp"
 #include "Kettlemoor/App/Office/Lunch.hpp"
 #include "Kettlemoor/App/WorkHours.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
+#include "Kettlemoor/Social/Core/SocialRecords.hpp"
+#include "Kettlemoor/Social/Core/SocialText.hpp"
 #include "Kettlemoor/Social/RemoteMeet.hpp"
+#include "Kettlemoor/Social/SocialQA.hpp"
+#include "Platform/Uuid.hpp"
 #include "TesselCore/Localization.hpp"
 
 namespace kettlemoor {
@@ -15,6 +20,10 @@ namespace {
 
 constexpr const char* kLineKey = "social.line";
 constexpr const char* kLineDayKey = "social.lineDay";
+constexpr const char* kOnKey = "social.on";
+constexpr const char* kNicknameKey = "social.nickname";
+constexpr const char* kInstallIDKey = "social.installID";
+constexpr const char* kFriendsKey = "social.friends";
 // Notes and doodles need a friend whose hello announced at least this version.
 constexpr std::int64_t kNotesVersion = 2;
 
@@ -30,12 +39,25 @@ bool postToMeet(MeetEvent::Kind kind, std::optional<FriendNote> note, std::optio
 }  // namespace
 
 SocialBus::SocialBus(std::shared_ptr<platform::SettingsStore> defaults, const Lunch& lunch,
-                     const platform::Clock& clock)
-    : defaults_(std::move(defaults)), lunch_(lunch), clock_(clock) {}
+                     platform::MainQueue& queue, FriendKeys keys)
+    : defaults_(std::move(defaults)),
+      lunch_(lunch),
+      queue_(queue),
+      keys_(std::move(keys)),
+      self_(std::make_shared<SocialBus*>(this)) {
+    friends.set(loadFriends());
+}
+
+SocialBus::~SocialBus() {
+    *self_ = nullptr;
+    bag_.clear();
+    if (node_) node_->stop();
+}
 
 SocialBus& SocialBus::shared() {
     static SocialBus& bus = []() -> SocialBus& {
-        static SocialBus made(AppDefaults::store(), Lunch::shared(), platform::SystemClock::shared());
+        static SocialBus made(AppDefaults::store(), Lunch::shared(), platform::MainQueue::shared(),
+                              FriendKeys::keychain());
         made.setMeet({.note = [](const FriendNote& note) { return postToMeet(MeetEvent::Kind::note, note, {}); },
                       .doodle = [](const Doodle& doodle) { return postToMeet(MeetEvent::Kind::doodle, {}, doodle); }});
         return made;
@@ -57,28 +79,71 @@ bool SocialBus::speaks(std::string_view id, std::int64_t version) const {
     return found != versions.end() && found->second >= version;
 }
 
-void SocialBus::setLink(Link link) { link_ = std::move(link); }
+std::string SocialBus::nameOf(const std::string& id) const {
+    const auto sender = findFriend(id);
+    return sender ? sender->nickname : tessel::L("친구");
+}
 
-bool SocialBus::send(const nlohmann::ordered_json& message, const std::string& to) const {
-    if (!link_) return false;
+std::string SocialBus::nickname() const {
+    auto typed = defaults_->string(kNicknameKey).value_or("");
+    if (typed.empty() && features_.characterName) typed = features_.characterName();
+    auto cleaned = SocialText::clean(typed, nicknameMax);
+    return cleaned.empty() ? tessel::L("친구") : cleaned;
+}
+
+std::string SocialBus::installID() {
+    if (auto stored = defaults_->string(kInstallIDKey); stored && !stored->empty()) return *stored;
+    auto made = platform::newUUID();
+    defaults_->set(kInstallIDKey, made);
+    return made;
+}
+
+bool SocialBus::wanted() const {
+    if (!defaults_->boolean(kOnKey).value_or(false)) return false;
+    return SocialQA::active || (features_.nearbyAvailable && features_.nearbyAvailable());
+}
+
+void SocialBus::sync() {
+    const bool want = wanted();
+    if (want == isOn.get()) return;
+    if (want) {
+        up();
+    } else {
+        down();
+    }
+}
+
+void SocialBus::setNodeMaker(NodeMaker maker) { nodeMaker_ = std::move(maker); }
+void SocialBus::setFeatures(Features features) { features_ = std::move(features); }
+void SocialBus::setPairing(PairingHandlers handlers) { pairing_ = std::move(handlers); }
+void SocialBus::setLink(Link link) { link_ = std::move(link); }
+void SocialBus::setMeet(Meet meet) { meet_ = std::move(meet); }
+
+void SocialBus::later(double seconds, std::function<void(SocialBus&)> work) {
+    std::erase_if(timers_, [](const platform::Cancellable& timer) { return !timer.pending(); });
+    timers_.push_back(queue_.after(seconds, [this, work = std::move(work)] { work(*this); }));
+}
+
+std::vector<SocialFriend> SocialBus::loadFriends() const {
+    const auto data = defaults_->data(kFriendsKey);
+    if (!data) return {};
+    try {
+        return nlohmann::json::parse(data->begin(), data->end()).get<std::vector<SocialFriend>>();
+    } catch (const nlohmann::json::exception&) {
+        return {};
+    }
+}
+
+void SocialBus::saveFriends(std::vector<SocialFriend> list) {
+    friends.set(std::move(list));
     std::string json;
     try {
-        json = message.dump();
+        json = nlohmann::json(friends.get()).dump();
     } catch (const nlohmann::json::exception&) {
-        return false;  // a text that is not UTF-8: nothing goes out
+        return;  // a text that is not UTF-8: the stored list stays as it was
     }
-    return link_(to, json);
+    defaults_->set(kFriendsKey, platform::SettingsValue::Data(json.begin(), json.end()));
 }
-
-nlohmann::ordered_json SocialBus::message(std::string_view kind, nlohmann::ordered_json value) {
-    nlohmann::ordered_json wrapped = nlohmann::ordered_json::object();
-    wrapped["_0"] = std::move(value);
-    nlohmann::ordered_json out = nlohmann::ordered_json::object();
-    out[std::string(kind)] = std::move(wrapped);
-    return out;
-}
-
-void SocialBus::setMeet(Meet meet) { meet_ = std::move(meet); }
 
 std::string SocialBus::todayLine(double now) const {
     if (defaults_->string(kLineDayKey) != WorkHours::day(now)) return "";
@@ -96,7 +161,7 @@ void SocialBus::setLinePrompt(LinePrompt prompt) { linePrompt_ = std::move(promp
 
 void SocialBus::askLine() {
     if (!linePrompt_) return;
-    if (const auto typed = linePrompt_(todayLine(clock_.now()))) setTodayLine(*typed, clock_.now());
+    if (const auto typed = linePrompt_(todayLine(clock().now()))) setTodayLine(*typed, clock().now());
 }
 
 FriendNote SocialBus::myNote(double now) const {
@@ -109,8 +174,8 @@ FriendNote SocialBus::myNote(double now) const {
 }
 
 void SocialBus::shareNote() {
-    const FriendNote note = myNote(clock_.now());
-    const auto wire = message("note", nlohmann::ordered_json(note));
+    const FriendNote note = myNote(clock().now());
+    const SocialMessage wire = SocialMessage::Note{note};
     for (const auto& id : online.get()) {  // a std::set: ascending ids
         if (speaks(id, kNotesVersion)) send(wire, id);
     }
@@ -142,8 +207,7 @@ void SocialBus::setDoodleShow(DoodleShow show) { doodleShow_ = std::move(show); 
 void SocialBus::received(const Doodle& doodle, const std::string& from) {
     const auto accepted = Doodle::received(doodle);
     if (!accepted || !doodleShow_) return;
-    const auto sender = findFriend(from);
-    doodleShow_(*accepted, sender ? sender->nickname : tessel::L("친구"), from);
+    doodleShow_(*accepted, nameOf(from), from);
 }
 
 }  // namespace kettlemoor

@@ -29,7 +29,7 @@ struct Center {
     std::shared_ptr<platform::MemorySettingsStore> store = std::make_shared<platform::MemorySettingsStore>();
     platform::ManualQueue queue;
     Lunch lunch{store};
-    SocialBus bus{store, lunch, queue.clock()};
+    SocialBus bus{store, lunch, queue};
     std::vector<std::string> linked;  // recipients of friend messages
     int toMeet = 0;
     bool meetTakes = true;

@@ -60,7 +60,7 @@ TEST(DoodleCenter, APadDrawsWithTheMouseAndClosesAfterASend) {
     auto store = std::make_shared<platform::MemorySettingsStore>();
     platform::ManualQueue queue;
     Lunch lunch(store);
-    SocialBus bus(store, lunch, queue.clock());
+    SocialBus bus(store, lunch, queue);
     bus.friends.set({{"f1", "nabi", {}, OfficeStatus::working, 0}});
     bus.online.set({"f1"});
     bus.versions["f1"] = 3;

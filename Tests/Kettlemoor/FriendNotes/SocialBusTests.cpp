@@ -11,6 +11,7 @@
 #include "Kettlemoor/App/Office/Lunch.hpp"
 #include "Kettlemoor/App/WorkHours.hpp"
 #include "Kettlemoor/Social/SocialBus.hpp"
+#include "Platform/ManualQueue.hpp"
 #include "Platform/MemorySettingsStore.hpp"
 
 using namespace kettlemoor;
@@ -33,14 +34,15 @@ double midnightAfter(double moment) {
 // A hub over a memory store whose friend link and meet record what they are given.
 struct Hub {
     std::shared_ptr<platform::MemorySettingsStore> store;
-    platform::ManualClock clock{kNow};
+    platform::ManualQueue queue;
     Lunch lunch;
     SocialBus bus;
     std::vector<std::pair<std::string, nlohmann::json>> sent;
     std::vector<FriendNote> toMeet;
 
     explicit Hub(const std::vector<LunchPick>& picks = {})
-        : store(withHistory(picks)), lunch(store), bus(store, lunch, clock) {
+        : store(withHistory(picks)), lunch(store), bus(store, lunch, queue) {
+        queue.clock().setNow(kNow);
         bus.setLink([this](const std::string& id, const std::string& json) {
             sent.emplace_back(id, nlohmann::json::parse(json));
             return true;

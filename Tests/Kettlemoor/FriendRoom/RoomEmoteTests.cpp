@@ -42,7 +42,7 @@ struct EmoteRoom {
     std::shared_ptr<platform::MemorySettingsStore> store = std::make_shared<platform::MemorySettingsStore>();
     platform::ManualQueue queue;
     Lunch lunch{store};
-    SocialBus bus{store, lunch, queue.clock()};
+    SocialBus bus{store, lunch, queue};
     roomtest::FakeRoomScreens screens;
     roomtest::FakeRoomPanels panels;
     FriendRoom room{store, queue, screens, panels};

@@ -124,7 +124,7 @@ protected:
     platform::ManualQueue queue;
     platform::WorkerPool workers{1};
     Lunch lunch{store};
-    SocialBus bus{store, lunch, queue.clock()};
+    SocialBus bus{store, lunch, queue};
     SocialChat chat;
     bool linkTakes = true;
     int framesSent = 0;

@@ -5,7 +5,7 @@
 #include "Kettlemoor/App/DesktopKit.hpp"
 #include "Kettlemoor/App/GroupDraw/DrawRandom.hpp"
 #include "Kettlemoor/App/GroupDraw/DrawRules.hpp"
-#include "Kettlemoor/App/GroupDraw/SocialText.hpp"
+#include "Kettlemoor/Social/Core/SocialText.hpp"
 #include "Kettlemoor/App/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/Assistant/AssistantPrompt.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"

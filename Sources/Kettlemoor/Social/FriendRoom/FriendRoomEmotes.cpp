@@ -73,7 +73,7 @@ bool FriendRoom::sendAll(EmoteKind kind) {
     const double now = queue_.clock().uptime();
     if (now - lastSend < emoteGap) return false;
 
-    const auto message = SocialBus::message("emote", rawValue(kind));
+    const SocialMessage message = SocialMessage::Emote{kind};
     const auto sent = std::ranges::count_if(targets, [&](const std::string& id) { return hub().send(message, id); });
     // No friend's link took it: nothing was sent, so nothing is rewarded or shown.
     if (sent == 0) return false;
@@ -138,7 +138,7 @@ void FriendRoom::toss(const std::string& id) {
 
 void FriendRoom::sendToss(const std::string& id) {
     if (!hub().speaks(id, RoomRules::emoteVersion)) return;
-    hub().send(SocialBus::message("emote", rawValue(EmoteKind::toss)), id);
+    hub().send(SocialMessage::Emote{EmoteKind::toss}, id);
 }
 
 void FriendRoom::knockedOut(const std::string& id, std::int64_t seconds) {
@@ -171,11 +171,7 @@ void FriendRoom::landed(RoomSeat& hit, int wire) {
         return;
     }
     if (!hub().speaks(hit.id, RoomRules::emoteVersion)) return;
-    nlohmann::ordered_json item = nlohmann::ordered_json::object();
-    item["item"] = wire;
-    nlohmann::ordered_json message = nlohmann::ordered_json::object();
-    message["hit"] = std::move(item);
-    hub().send(message, hit.id);
+    hub().send(SocialMessage::Hit{wire}, hit.id);
 }
 
 void FriendRoom::walkedUp(RoomSeat& seat, ThrowMove move, const std::shared_ptr<RoomPanel>& walker) {

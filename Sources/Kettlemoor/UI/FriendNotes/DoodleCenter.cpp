@@ -135,7 +135,7 @@ bool DoodleCenter::send(const Doodle& doodle, const DoodleTarget& target) {
     if (now - lastSend_ < sendGap) return false;
     if (target.friendID) {
         if (!bus_.speaks(*target.friendID, kDoodleVersion)) return false;
-        bus_.send(SocialBus::message("doodle", nlohmann::ordered_json(doodle)), *target.friendID);
+        bus_.send(SocialMessage::Doodle{doodle}, *target.friendID);
     } else if (!bus_.meet().doodle || !bus_.meet().doodle(doodle)) {
         return false;
     }

@@ -1,9 +1,8 @@
 #include "Kettlemoor/UI/FriendNotes/FloatingPanel.hpp"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QVBoxLayout>
 
+#include "Desktop/WindowCentre.hpp"
 
 namespace kettlemoor {
 
@@ -29,11 +28,7 @@ void FloatingPanel::fitContent() {
 }
 
 void FloatingPanel::present() {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    desktop::centreOnScreen(*this);
     show();
     raise();
 }

@@ -2,7 +2,7 @@
 
 #include <QMimeData>
 
-#include "Kettlemoor/App/GroupDraw/SocialText.hpp"
+#include "Kettlemoor/Social/Core/SocialText.hpp"
 #include "Kettlemoor/Social/PhotoTransfer.hpp"
 #include "Kettlemoor/Social/SocialBus.hpp"
 #include "Kettlemoor/UI/Photo/ChatPhotoView.hpp"

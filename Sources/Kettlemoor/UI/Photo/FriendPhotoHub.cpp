@@ -26,7 +26,7 @@ std::string FriendPhotoHub::nickname(const std::string& friendID) const {
 }
 
 bool FriendPhotoHub::send(const PhotoPart& part, const std::string& friendID) {
-    return bus_.send(SocialBus::message("photo", part.json()), friendID);
+    return bus_.send(SocialMessage::Photo{part}, friendID);
 }
 
 void FriendPhotoHub::appendChat(const std::string& friendID, bool mine, const PreparedPhoto& photo) {
@@ -38,6 +38,12 @@ bool FriendPhotoHub::isChatOpen(const std::string& friendID) const { return chat
 bool FriendPhotoHub::showVisit(const std::string& friendID, const std::string& line, const std::string& name,
                                const QImage& picture, std::function<void()> tap) {
     return visit && visit(friendID, line, name, picture, std::move(tap));
+}
+
+void FriendPhotoHub::markUnread(const std::string& friendID) {
+    auto marks = bus_.unread.get();
+    marks.insert(friendID);
+    bus_.unread.set(std::move(marks));
 }
 
 void FriendPhotoHub::openPhoto(const std::string& jpeg, const std::string& title) { PhotoWindow::open(jpeg, title); }

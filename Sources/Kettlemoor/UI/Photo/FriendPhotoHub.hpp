@@ -26,14 +26,13 @@ public:
     bool isChatOpen(const std::string& friendID) const override;
     bool showVisit(const std::string& friendID, const std::string& line, const std::string& name, const QImage& picture,
                    std::function<void()> tap) override;
-    void markUnread(const std::string& friendID) override { unread.insert(friendID); }
+    void markUnread(const std::string& friendID) override;
     void openPhoto(const std::string& jpeg, const std::string& title) override;
 
     std::function<bool(const std::string& friendID)> chatOpen;
     std::function<bool(const std::string& friendID, const std::string& line, const std::string& name,
                        const QImage& picture, std::function<void()> tap)>
         visit;
-    std::set<std::string> unread;
 
 private:
     SocialBus& bus_;

@@ -101,7 +101,7 @@ std::string sample(int width, int height, bool warm) {
 }
 
 void render(const std::filesystem::path& folder) {
-    SocialBus bus(AppDefaults::store(), Lunch::shared(), platform::MainQueue::shared().clock());
+    SocialBus bus(AppDefaults::store(), Lunch::shared(), platform::MainQueue::shared());
     seat(bus);
     const PreparedPhoto warm = prepared(1600, 1100, true);
     const PreparedPhoto cool = prepared(900, 1300, false);

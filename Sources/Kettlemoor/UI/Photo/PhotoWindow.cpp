@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "Desktop/WindowCentre.hpp"
 #include "Kettlemoor/Social/PhotoPrep.hpp"
 #include "Kettlemoor/Social/PhotoRules.hpp"
 #include "Kettlemoor/UI/Photo/PhotoZoomView.hpp"
@@ -43,11 +44,7 @@ void open(const std::string& jpeg, const std::string& title) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(host);
     window->resize(contentSize(image->size(), visible));
-    if (const QScreen* screen = window->screen()) {
-        QRect frame = window->frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        window->move(frame.topLeft());
-    }
+    if (const QScreen* screen = window->screen()) desktop::centreOnScreen(*window, screen);
     window->show();
     window->raise();
     window->activateWindow();

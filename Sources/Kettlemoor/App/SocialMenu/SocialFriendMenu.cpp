@@ -1,0 +1,66 @@
+#include "Kettlemoor/App/SocialMenu/SocialFriendMenu.hpp"
+
+#include "Kettlemoor/App/FriendMenu.hpp"
+#include "Kettlemoor/App/HotkeyRun.hpp"
+#include "Kettlemoor/Social/FriendRoom/FriendRoom.hpp"
+#include "Kettlemoor/Social/SocialBus.hpp"
+#include "Kettlemoor/UI/FriendNotes/DoodleCenter.hpp"
+#include "Kettlemoor/UI/FriendNotes/FriendCardPanel.hpp"
+#include "Kettlemoor/UI/FriendRoom/RoomGroupItems.hpp"
+#include "Kettlemoor/UI/Nearby/NearbyWindow.hpp"
+#include "TesselCore/Localization.hpp"
+
+namespace kettlemoor {
+namespace {
+
+using tessel::L;
+
+constexpr std::string_view kUnreadMark = "• ";
+constexpr std::string_view kOnlineMark = " ●";
+
+std::vector<QAction*> friendItems(SocialBus& bus, FriendRoom& room, const SocialFriend& buddy) {
+    const std::string id = buddy.id;
+    const bool online = bus.online.get().contains(id);
+    std::vector<QAction*> items;
+    items.push_back(FriendMenu::item(L("대화하기"), false, [id] { HotkeyTargets::shared().openFriendWindow(id); }));
+    items.push_back(FriendMenu::item(L("프로필 카드"), false, [&bus, id] {
+        if (const auto card = bus.card(id)) FriendCardPanel::show(*card);
+    }));
+    const auto version = bus.versions.find(id);
+    if (online && version != bus.versions.end() && version->second > 1) {
+        items.push_back(FriendMenu::item(L("낙서 쪽지 보내기…"), false, [id, name = buddy.nickname] {
+            DoodleCenter::shared().open(DoodleTarget::toFriend(id), name);
+        }));
+    }
+    if (room.seat(id)) {
+        items.push_back(FriendMenu::item(L("던지기"), false, [&room, id] { room.toss(id); }));
+    }
+    return items;
+}
+
+}  // namespace
+
+std::vector<QAction*> friendMenu(SocialBus& bus, FriendRoom& room) {
+    const auto& friends = bus.friends.get();
+    const auto& unread = bus.unread.get();
+    const auto& online = bus.online.get();
+    std::vector<QAction*> items;
+    for (const SocialFriend& buddy : friends) {
+        std::string title = unread.contains(buddy.id) ? std::string(kUnreadMark) : std::string();
+        title += buddy.nickname;
+        if (online.contains(buddy.id)) title += kOnlineMark;
+        items.push_back(FriendMenu::submenu(title, friendItems(bus, room, buddy)));
+    }
+    if (!friends.empty()) items.push_back(FriendMenu::separator());
+    for (QAction* item : groupItems(room)) items.push_back(item);
+    items.push_back(FriendMenu::item(L("그룹 뽑기…"), false, [] {
+        if (FriendMenu::services().showGroupDraw) FriendMenu::services().showGroupDraw();
+    }));
+    items.push_back(FriendMenu::item(L("오늘 한마디…"), false, [&bus] { bus.askLine(); }));
+    items.push_back(FriendMenu::item(L("친구 추가…"), false, [] { NearbyWindow::open(); }));
+
+    const std::string top = unread.empty() ? L("친구") : std::string(kUnreadMark) + L("친구");
+    return {FriendMenu::separator(), FriendMenu::submenu(top, items)};
+}
+
+}  // namespace kettlemoor

@@ -1,0 +1,78 @@
+#include "Kettlemoor/UI/Nearby/NearbyWindow.hpp"
+
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "Desktop/WindowCentre.hpp"
+#include "Kettlemoor/Social/SocialBus.hpp"
+#include "Kettlemoor/UI/Nearby/NearbySettings.hpp"
+#include "Platform/MainQueue.hpp"
+#include "TesselCore/Localization.hpp"
+#include "ViewKit/HostWidget.hpp"
+#include "ViewKit/ScrollView.hpp"
+
+namespace kettlemoor::NearbyWindow {
+namespace {
+
+constexpr int kWidth = 360;
+constexpr int kHeight = 420;
+constexpr double kPadding = 14;
+
+// A utility window around the page; closing only hides it.
+class Window final : public QWidget {
+public:
+    Window() : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), page_(this) {
+        setWindowTitle(QString::fromStdString(tessel::L("근처 친구")));
+        setAttribute(Qt::WA_DeleteOnClose, false);
+        auto* host = new viewkit::HostWidget(
+            [this] {
+                return viewkit::ScrollView(page_.body().padding(kPadding), viewkit::Axis::vertical, true)
+                    .frame(kWidth, kHeight);
+            },
+            {}, &platform::MainQueue::shared(), this);
+        SocialBus& bus = SocialBus::shared();
+        host->host().observe(page_.changed);
+        host->host().observe(bus.isOn.didChange);
+        host->host().observe(bus.friends.didChange);
+        host->host().observe(bus.online.didChange);
+        host->host().observe(bus.nearby.didChange);
+        host->host().observe(bus.code.didChange);
+        host->host().observe(bus.willChange);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(host);
+        setFixedSize(kWidth, kHeight);
+    }
+
+    NearbySettings& page() { return page_; }
+
+private:
+    NearbySettings page_;
+};
+
+// Kept for the life of the process.
+Window*& panel() {
+    static Window* window = nullptr;
+    return window;
+}
+
+}  // namespace
+
+void open() {
+    Window*& window = panel();
+    if (!window) {
+        window = new Window;
+        desktop::centreOnScreen(*window);
+    } else {
+        window->page().appeared();
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+QWidget* window() { return panel(); }
+
+NearbySettings* page() { return panel() ? &panel()->page() : nullptr; }
+
+}  // namespace kettlemoor::NearbyWindow
