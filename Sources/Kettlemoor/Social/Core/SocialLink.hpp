@@ -54,6 +54,8 @@ public:
     // Set on dialing a friend, or by identification; none on pairing links.
     std::optional<std::string> friendID;
     bool isPairing = false;
+    // Listener pairing links: the code the dialer proved, which a replaced code must not change.
+    std::optional<std::string> pairCode;
     // Listener only; unset names no key.
     Identify identify;
     // The owner's callbacks; unset ones do nothing.

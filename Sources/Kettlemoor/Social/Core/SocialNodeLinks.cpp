@@ -52,9 +52,13 @@ void SocialNode::accept(std::shared_ptr<platform::PskConnection> connection) {
     }
 
     auto link = SocialLink::accepted(std::move(connection), clock_);
-    link->identify = [weak = weak_from_this(), code = code_](const Bytes& proof, const Bytes& exporter) {
+    link->identify = [weak = weak_from_this(), weakLink = std::weak_ptr<SocialLink>(link),
+                      code = code_](const Bytes& proof, const Bytes& exporter) {
         const auto node = weak.lock();
-        return node ? node->identify(code, proof, exporter) : std::nullopt;
+        auto named = node ? node->identify(code, proof, exporter) : std::nullopt;
+        if (const auto proved = weakLink.lock(); proved && named == std::optional<std::string>("pair"))
+            proved->pairCode = code;
+        return named;
     };
     wire(*link);
     pending_.push_back(link);

@@ -86,9 +86,11 @@ bool SocialNode::acceptablePeer(const std::string& id) const {
 void SocialNode::hostStep(SocialLink& link, const PairStep& step) {
     if (const auto* hello = step.as<PairStep::Hello>()) {
         const PairHello& peer = hello->hello;
-        if (link.pairing || !code_ || !acceptablePeer(peer.id) || peer.pub.size() != SocialCrypto::keySize)
+        if (link.pairing || !code_ || !link.pairCode || !acceptablePeer(peer.id) ||
+            peer.pub.size() != SocialCrypto::keySize)
             return link.close(false);
-        auto session = std::make_shared<PairSession>(*code_, std::nullopt);
+        // The code this link proved: a third wrong try elsewhere may have replaced the shown one.
+        auto session = std::make_shared<PairSession>(*link.pairCode, std::nullopt);
         session->peer = peer;
         session->commit = Bytes(peer.pub.begin(), peer.pub.end());
         link.pairing = session;

@@ -19,6 +19,7 @@ namespace kettlemoor {
 namespace {
 
 std::string textOf(const Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
+Bytes bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
 
 std::string repeated(const std::string& text, int times) {
     std::string out;
@@ -547,6 +548,36 @@ TEST(Pairing, EveryThirdWrongTryReplacesTheCodeWithinTheSameTwoMinutes) {
     world.advance(0.2);
     EXPECT_EQ(shownCode(host), std::nullopt);
     EXPECT_EQ(host.reports.pairGuessed, 0);
+}
+
+TEST(Pairing, AJoinerKeepsTheCodeItProvedWhenAGuessReplacesTheShownOne) {
+    NodeWorld world;
+    Machine& host = addStarted(world, "host-b", "192.168.1.20");
+    Guessers guessers(world, 3);
+    const std::string first = host.node->showCode();
+
+    // The joiner's link is identified under the first code before its hello arrives.
+    world.settle();
+    ScriptedLink joiner;
+    joiner.attach(SocialLink::dial(world.root(), world.advertOf(host)->endpoint(), "pair", std::nullopt,
+                                   SocialCrypto::pairKey(first), world.queue.clock()));
+    joiner.link->start();
+    world.settle();
+    for (int i = 0; i < 3; ++i) guessers.guess(i, host);
+    ASSERT_NE(*shownCode(host), first);
+
+    const SocialCrypto::AgreementKey mine;
+    joiner.send(helloFrom("joiner-a", commitmentOf(mine)), world);
+    ASSERT_EQ(joiner.received.size(), 1u);
+    const auto* hello = joiner.received[0].as<PairStep::Hello>();
+    ASSERT_TRUE(hello);
+    joiner.send(PairStep::reveal(textOf(mine.publicKey())), world);
+
+    const auto shared = mine.shared(bytesOf(hello->hello.pub));
+    ASSERT_TRUE(shared);
+    ASSERT_EQ(host.reports.pairRequests.size(), 1u);
+    EXPECT_EQ(host.reports.pairRequests[0].check,
+              SocialCrypto::check(SocialCrypto::friendKey(*shared, first, {"joiner-a", "host-b"})));
 }
 
 TEST(Pairing, TheSixthWrongTryEndsPairing) {
