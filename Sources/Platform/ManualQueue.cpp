@@ -6,6 +6,19 @@ namespace platform {
 
 ManualQueue::ManualQueue() : mainThread_(std::this_thread::get_id()) {}
 
+ManualQueue::~ManualQueue() {
+    // Work freed here may post more as it goes (a connection that tells its peer it is gone):
+    // each round frees what the one before left behind.
+    for (;;) {
+        std::vector<Entry> left;
+        {
+            std::lock_guard lock(mutex_);
+            left.swap(entries_);
+        }
+        if (left.empty()) return;
+    }
+}
+
 void ManualQueue::post(std::function<void()> work) {
     schedule(0, 0, std::move(work));
 }

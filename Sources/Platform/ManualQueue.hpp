@@ -19,6 +19,7 @@ namespace platform {
 class ManualQueue final : public MainQueue {
 public:
     ManualQueue();
+    ~ManualQueue() override;
 
     void post(std::function<void()> work) override;
     [[nodiscard]] Cancellable after(double seconds, std::function<void()> work) override;

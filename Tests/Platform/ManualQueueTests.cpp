@@ -124,3 +124,16 @@ TEST(ManualQueue, PostFromAnotherThreadRunsOnTheMainThread) {
     ASSERT_EQ(onMain.size(), 400u);
     EXPECT_EQ(std::count(onMain.begin(), onMain.end(), true), 400);
 }
+
+TEST(ManualQueue, WorkThatPostsMoreAsItIsFreedIsFreedWithTheQueue) {
+    auto freed = std::make_shared<int>(0);
+    {
+        ManualQueue queue;
+        std::shared_ptr<void> inner(nullptr, [freed](void*) { ++*freed; });
+        std::shared_ptr<void> outer(nullptr, [&queue, inner](void*) { queue.post([inner] {}); });
+        queue.post([outer] {});
+        inner.reset();
+        outer.reset();
+    }
+    EXPECT_EQ(*freed, 1);
+}
