@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -34,9 +35,17 @@ std::optional<E> fromRawValue(const Raw& raw) {
 }
 
 // Reads a JSON number that is a whole number, as the JSON coder of stored records does: 3 and
-// 3.0 read as 3, 3.5 and "3" fail.
+// 3.0 read as 3, 3.5 and "3" fail, and so does a whole number beyond the signed 64-bit range
+// (which the JSON library keeps unsigned and would otherwise wrap into a negative number).
 template <class BasicJson>
 std::int64_t exactInteger(const BasicJson& json) {
+    if (json.is_number_unsigned()) {
+        const auto value = json.template get<std::uint64_t>();
+        if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+            throw BasicJson::out_of_range::create(406, "whole number out of range: " + json.dump(), &json);
+        }
+        return static_cast<std::int64_t>(value);
+    }
     if (json.is_number_integer()) return json.template get<std::int64_t>();
     if (json.is_number_float()) {
         const double value = json.template get<double>();

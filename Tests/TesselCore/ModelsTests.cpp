@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -67,6 +70,34 @@ TEST(RawEnums, ReadOnlyTheirExactRawText) {
     EXPECT_EQ(fromRawValue<SpriteCharacter>(std::string_view("original")), SpriteCharacter::original);
     EXPECT_EQ(fromRawValue<ExtraMotion>(std::string_view("eat")), ExtraMotion::eat);
     EXPECT_EQ(fromRawValue<ExtraMotion>(std::string_view("")), std::nullopt);
+}
+
+TEST(ExactInteger, ReadsWholeNumbersOnlyWithinTheSignedRange) {
+    struct Case {
+        const char* text;
+        std::optional<std::int64_t> value;
+    };
+    const Case cases[] = {
+        {"3", 3},
+        {"3.0", 3},
+        {"-7", -7},
+        {"9223372036854775807", 9223372036854775807LL},
+        {"-9223372036854775808", std::numeric_limits<std::int64_t>::min()},
+        {"9223372036854775808", std::nullopt},
+        {"18446744073709551615", std::nullopt},
+        {"3.5", std::nullopt},
+        {"\"3\"", std::nullopt},
+        {"1e300", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const json value = json::parse(c.text);
+        if (c.value) {
+            EXPECT_EQ(exactInteger(value), *c.value);
+        } else {
+            EXPECT_THROW(exactInteger(value), json::exception);
+        }
+    }
 }
 
 TEST(RGBColor, ReadsHexTextOrGivesGrey) {
