@@ -144,6 +144,12 @@ void ViewHost::observe(platform::Signal<>& signal) {
     subscriptions_.push_back(signal.connect([this] { invalidate(); }));
 }
 
+void ViewHost::after(double seconds, std::function<void()> work) {
+    if (!queue_) return;
+    std::erase_if(delayed_, [](const platform::Cancellable& c) { return !c.pending(); });
+    delayed_.push_back(queue_->after(seconds, std::move(work)));
+}
+
 void ViewHost::paint(QPainter& painter) {
     ensureBuilt();
     root_->paint(painter);

@@ -83,6 +83,9 @@ public:
     void invalidate();
     // Rebuilds whenever the signal fires (a model that publishes).
     void observe(platform::Signal<>& signal);
+    // Runs work `seconds` from now on the host's queue; dropped if the host goes first. A host
+    // without a queue draws once and schedules nothing.
+    void after(double seconds, std::function<void()> work);
 
     void paint(QPainter& painter);
     Element* root();
@@ -138,6 +141,7 @@ private:
     std::map<std::string, ControlState, std::less<>> states_;
     std::set<std::string, std::less<>> present_;  // views that watch their appearance, now in the tree
     std::vector<platform::Subscription> subscriptions_;
+    std::vector<platform::Cancellable> delayed_;
     ScreenServices* screen_ = nullptr;
     std::string pressedIdentity_, hoveredIdentity_;
 
