@@ -11,6 +11,7 @@
 #include <fstream>
 #include <memory>
 
+#include "Kettlemoor/App/AppInfo.hpp"
 #include "Kettlemoor/App/SelfUpdateBundle.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "TesselCore/Localization.hpp"
@@ -28,8 +29,6 @@ constexpr std::array<const char*, 4> kPatterns{
     "(?i)bearer\\s+[A-Za-z0-9._~+/=\\-]+",
     "[A-Za-z0-9._%+\\-]+@[A-Za-z0-9.\\-]+\\.[A-Za-z]{2,}",
 };
-
-constexpr std::string_view kVersionFallback = "3.8.1";
 
 void replaceAll(std::string& text, std::string_view what, std::string_view with) {
     if (what.empty()) return;
@@ -124,7 +123,7 @@ std::string scrub(std::string_view text, std::string_view pushTopic, std::string
 Diagnostics::Facts Diagnostics::Facts::current() {
     Facts facts;
     const auto bundle = ProgramBundle::running();
-    facts.version = std::string(kVersionFallback);
+    facts.version = AppInfo::version();
     facts.build = bundle ? bundle->buildText() : std::nullopt;
     facts.system = systemVersion();
     facts.chip = Diagnostics::chip();

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "Kettlemoor/App/AppInfo.hpp"
 #include "Platform/Files.hpp"
 #include "Platform/PropertyList.hpp"
 
@@ -13,9 +14,6 @@ namespace kettlemoor::SetupFile {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The version the file names as its writer; informative only.
-constexpr std::string_view appVersion = "3.8.1";
 
 std::string joined(const std::vector<std::string>& parts) {
     std::string path;
@@ -144,7 +142,7 @@ ExportResult exportTo(const fs::path& file, const platform::SettingsStore& defau
 
     Value::Dictionary root;
     root.emplace("format", Value(formatVersion));
-    root.emplace("app", Value(appVersion));
+    root.emplace("app", Value(AppInfo::version()));  // the writer's version; informative only
     root.emplace("created", Value(Value::Date{now}));
     root.emplace("settings", Value(std::move(settings)));
     root.emplace("files", Value(std::move(gather.files)));

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <functional>
+
+#include "ViewKit/View.hpp"
+
+namespace kettlemoor {
+
+// A sheet over a page: a black backdrop at 28 per cent that covers the host and closes the sheet
+// on a click, and centred on it the content as a card of the given width, padded by 14, on the
+// window background with a faint inner border and a shadow. Clicks on the card stay in it.
+viewkit::View Sheet(const viewkit::View& content, double width, std::function<void()> onClose);
+
+}  // namespace kettlemoor

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Kettlemoor/UI/GuideSheet/GuideSheet.hpp"
+#include "ViewKit/Symbol.hpp"
+#include "../Components/SheetHost.hpp"
+
+namespace kettlemoor {
+namespace {
+
+TEST(GuideSheet, ListsTheEightSectionsInOrderWithUniqueTitlesAndItems) {
+    struct Expected {
+        const char* symbol;
+        const char* title;
+        std::size_t items;
+    };
+    const Expected expected[] = {
+        {"menubar.rectangle", "메뉴바 캐릭터", 2},
+        {"square.grid.2x2", "대시보드", 2},
+        {"person.crop.square", "캐릭터 고르기와 꾸미기", 2},
+        {"cursorarrow.motionlines", "커서 친구", 5},
+        {"sparkles", "데스크톱 친구들", 22},
+        {"puzzlepiece.extension", "플러그인", 15},
+        {"bubble.left.and.text.bubble.right", "AI 비서", 3},
+        {"arrow.left.arrow.right", "다른 맥으로 옮기기", 2},
+    };
+    const auto& sections = GuideSheet::sections();
+    ASSERT_EQ(sections.size(), std::size(expected));
+    std::set<std::string> titles;
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        const auto& section = sections[i];
+        EXPECT_EQ(section.symbol, expected[i].symbol);
+        EXPECT_TRUE(viewkit::SymbolTable::glyph(section.symbol).has_value()) << section.symbol;
+        EXPECT_EQ(section.title, expected[i].title);
+        EXPECT_EQ(section.lines.size(), expected[i].items) << section.title;
+        EXPECT_TRUE(titles.insert(section.title).second) << section.title;
+        std::set<std::string> lines;
+        for (const auto& line : section.lines) {
+            EXPECT_FALSE(line.empty()) << section.title;
+            EXPECT_TRUE(lines.insert(line).second) << section.title << ": " << line;
+        }
+    }
+    EXPECT_EQ(&GuideSheet::sections(), &sections) << "built once";
+}
+
+TEST(GuideSheet, ItemsGivenByTheirLabelStartWithItAndKeepTheirNumbers) {
+    struct Case {
+        std::size_t section, item;
+        std::vector<const char*> parts;
+    };
+    const Case cases[] = {
+        {4, 2, {"풀밭 친구들: "}},
+        {4, 7, {"숨 고르기: ", "30초", "4초"}},
+        {4, 9, {"별 줍기·2인 대결: ", "60초", "W·A·S·D"}},
+        {4, 11, {"점심 뽑기: ", "3일", "11:30", "내 메뉴"}},
+        {4, 15, {"친구들끼리: ", "10초"}},
+        {4, 21, {"딴짓 지킴이: ", "6분"}},
+        {5, 4, {"근처 친구: ", "6자리"}},
+        {5, 7, {"던지기 놀이: ", "10초", "5번", "6초"}},
+        {5, 12, {"모임 정원: ", "2명", "4명", "8명"}},
+        {5, 13, {"원격 모임: ", "12명", "20~30초", "2~5분"}},
+        {5, 14, {"원격 지원: "}},
+    };
+    const auto& sections = GuideSheet::sections();
+    for (const auto& c : cases) {
+        const std::string& line = sections[c.section].lines[c.item];
+        EXPECT_TRUE(line.starts_with(c.parts.front())) << line;
+        for (const char* part : c.parts) EXPECT_NE(line.find(part), std::string::npos) << part << " in " << line;
+    }
+}
+
+TEST(GuideSheet, TheTourButtonOnlyAsksForTheTour) {
+    int tours = 0, closes = 0;
+    GuideSheet guide([&tours] { ++tours; }, [&closes] { ++closes; });
+    sheettest::SheetHost sheet([&guide] { return guide.body(); });
+    sheet.click("말풍선으로 따라 하기");
+    EXPECT_EQ(tours, 1);
+    EXPECT_EQ(closes, 0);
+}
+
+TEST(GuideSheet, ShowsEveryItemWrappedBehindADotIn360Points) {
+    GuideSheet guide([] {}, [] {});
+    sheettest::SheetHost sheet([&guide] { return guide.body(); });
+    const QRectF title = sheet.frame("사용법"), buttons = sheet.frame("말풍선으로 따라 하기");
+    EXPECT_DOUBLE_EQ(buttons.top() - title.bottom(), 10 + 360 + 10);
+
+    const std::string& longest = GuideSheet::sections()[5].lines[13];
+    const auto item = sheet.item("· " + longest);
+    ASSERT_TRUE(item.has_value());
+    EXPECT_GT(item->frame.height(), 11 * 5) << "wraps over several lines instead of being cut";
+    EXPECT_LE(item->frame.width(), 330 - 2 * 14);
+}
+
+}  // namespace
+}  // namespace kettlemoor
