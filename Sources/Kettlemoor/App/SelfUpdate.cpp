@@ -1,7 +1,5 @@
 #include "Kettlemoor/App/SelfUpdate.hpp"
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,9 +8,8 @@
 #include "Kettlemoor/App/SelfUpdateArchive.hpp"
 #include "Kettlemoor/App/SelfUpdateCrypto.hpp"
 #include "Kettlemoor/App/SelfUpdateSwap.hpp"
+#include "Kettlemoor/Updates/Relaunch.hpp"
 #include "Platform/Files.hpp"
-
-extern char** environ;
 
 namespace kettlemoor {
 namespace {
@@ -22,28 +19,7 @@ namespace fs = std::filesystem;
 // The staged program's folder inside the archive.
 constexpr const char* kStagedName = "NubbinCursor.app";
 
-// Waits for this process to end, then starts the program. The paths are arguments of the fixed
-// script, never part of its text.
-bool relaunchAfterExit(const ProgramBundle& bundle) {
-    static const char* script = "while kill -0 \"$1\" 2>/dev/null; do sleep 0.2; done; exec \"$2\"";
-    std::string pid = std::to_string(::getpid());
-    std::string executable = bundle.executable().string();
-    std::string shell = "/bin/sh", command = "-c", code = script, name = "relaunch";
-    char* argv[] = {shell.data(), command.data(), code.data(), name.data(), pid.data(), executable.data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
-        posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY, 0);
-    }
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-    pid_t child = 0;
-    const int spawned = ::posix_spawn(&child, shell.c_str(), &actions, &attributes, argv, environ);
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    return spawned == 0;
-}
+bool relaunchBundle(const ProgramBundle& bundle) { return relaunchAfterExit(bundle.executable()); }
 
 bool writable(const fs::path& folder) { return ::access(folder.c_str(), W_OK) == 0; }
 
@@ -68,7 +44,7 @@ NubbinUpdate& NubbinUpdate::shared() {
     static HttpsFetcher fetcher(Site::build().host());
     static NubbinUpdate update(Site::build(),
                                Environment{platform::MainQueue::shared(), platform::WorkerPool::shared(), fetcher,
-                                           &ProgramBundle::running, platform::files::dataFolder(), &relaunchAfterExit,
+                                           &ProgramBundle::running, platform::files::dataFolder(), &relaunchBundle,
                                            [] { QCoreApplication::quit(); }});
     return update;
 }
