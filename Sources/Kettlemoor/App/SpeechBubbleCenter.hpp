@@ -26,6 +26,7 @@ public:
     // muted: whether unasked lines are silenced now; voiceOn: whether lines asked to be read aloud
     // are.
     SpeechBubbleCenter(platform::MainQueue& queue, std::function<bool()> muted, std::function<bool()> voiceOn);
+    virtual ~SpeechBubbleCenter() = default;
     SpeechBubbleCenter(const SpeechBubbleCenter&) = delete;
     SpeechBubbleCenter& operator=(const SpeechBubbleCenter&) = delete;
 
@@ -34,7 +35,7 @@ public:
 
     // True when the line was accepted, or handed to the main queue from another thread (its fate
     // is then decided there and not reported); false when refused.
-    bool say(std::string text, std::string_view source, Options options = {});
+    virtual bool say(std::string text, std::string_view source, Options options = {});
     // Takes the current line down; from another thread through the main queue.
     void dismiss();
 
