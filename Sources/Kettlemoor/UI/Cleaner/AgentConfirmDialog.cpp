@@ -1,0 +1,28 @@
+#include "Kettlemoor/UI/Cleaner/AgentConfirmDialog.hpp"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "Kettlemoor/Cleaner/CleanerModel.hpp"
+#include "TesselCore/Localization.hpp"
+
+namespace kettlemoor {
+
+bool askToDisable(const LaunchAgent& agent, const std::string& home) {
+    QMessageBox box;
+    box.setIcon(QMessageBox::NoIcon);
+    box.setText(QString::fromStdString(CleanerModel::confirmMessage(agent)));
+    box.setInformativeText(QString::fromStdString(CleanerModel::confirmInformative(agent, home)));
+    QPushButton* off = box.addButton(QString::fromStdString(tessel::L("끄기")), QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton(QString::fromStdString(tessel::L("취소")), QMessageBox::RejectRole);
+    box.setDefaultButton(off);
+    box.setEscapeButton(cancel);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.raise();
+    box.activateWindow();
+    box.exec();
+    return box.clickedButton() == off;
+}
+
+}  // namespace kettlemoor

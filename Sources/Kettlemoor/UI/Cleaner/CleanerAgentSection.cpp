@@ -1,0 +1,97 @@
+#include "Kettlemoor/App/AppOpener.hpp"
+#include "Kettlemoor/Cleaner/CleanerPlaces.hpp"
+#include "Kettlemoor/Metrics/RunawayRules.hpp"
+#include "Kettlemoor/UI/Cleaner/CleanerRows.hpp"
+#include "Kettlemoor/UI/Cleaner/CleanerView.hpp"
+#include "Kettlemoor/UI/Panel.hpp"
+#include "TesselCore/Localization.hpp"
+#include "ViewKit/Button.hpp"
+#include "ViewKit/Color.hpp"
+#include "ViewKit/Font.hpp"
+#include "ViewKit/ProgressView.hpp"
+#include "ViewKit/Stack.hpp"
+#include "ViewKit/Symbol.hpp"
+#include "ViewKit/Text.hpp"
+
+namespace kettlemoor {
+
+using namespace viewkit;
+using tessel::L;
+
+namespace {
+
+// The desktop's page of login items where it has one, else the autostart folder itself.
+void openLoginItemSettings() {
+    marloClosePopover().emit();
+    auto& opener = AppOpener::shared();
+    if (opener.openApplication("org.gnome.tweaks.desktop")) return;
+    if (opener.openApplication("kcm_autostart.desktop")) return;
+    opener.openURL("file://" + LoginItems::autostartFolder(CleanerPlaces::fromEnvironment()));
+}
+
+}  // namespace
+
+View CleanerView::agentSection() {
+    const auto& m = *model_;
+    std::vector<View> rows;
+    for (const auto& agent : m.agents.get()) rows.push_back(agentRow(agent));
+    std::vector<View> card = rows.empty() ? std::vector<View>{cleanerrows::note(L("내가 설치한 백그라운드 항목이 없어요"))}
+                                          : cleanerrows::divided(rows);
+    if (m.agentNote.get()) {
+        card.push_back(Text(*m.agentNote.get()).font(Font::system(11)).foregroundColor(Color::warn).fixedSize(false, true));
+    }
+    card.push_back(Divider());
+    card.push_back(Button(Label(L("시스템 설정에서 로그인 항목 열기"), "gearshape"), openLoginItemSettings,
+                          ButtonStyles::borderless)
+                       .font(Font::system(12)));
+    return VStack(8, Alignment::leading,
+                  {
+                      sectionTitle(L("로그인·백그라운드 항목"), std::nullopt).padding(Edges::top, 4),
+                      Panel(card),
+                      cleanerrows::caption(L("~/.config/autostart 와 ~/.config/systemd/user 에 있는 항목이에요. 끄기 전에 한 번 물어보고, 실행 중인 항목은 끝난 뒤에 꺼요. 끄면 보관 폴더에 옮겨 두어서 다시 켤 수 있어요. 정리하기에는 안 들어가요. 시스템에 설치된 로그인 항목은 이 목록에 없어요.")),
+                  });
+}
+
+View CleanerView::agentRow(const LaunchAgent& agent) {
+    const bool running = agent.pid >= 1 && !agent.disabled;
+    const auto& busy = model_->busyAgent.get();
+    View action;
+    if (busy == agent.file) {
+        action = ProgressView().controlSize(ControlSize::small);
+    } else {
+        const std::string title = agent.disabled ? L("다시 켜기") : L("끄기");
+        auto model = model_;
+        action = Button(title, [model, agent] { model->toggleAgent(agent); })
+                     .controlSize(ControlSize::small)
+                     .disabled(busy.has_value() || running)
+                     .help(running ? L("지금 실행 중이라 끝난 뒤에 끌 수 있어요") : agent.file)
+                     .accessibilityLabel(agent.label + " " + title);
+    }
+    const std::string detail =
+        agent.state() + " · " + agent.when + " · " + RunawayRules::pathHint(agent.program, home_);
+    return HStack(8, Alignment::center,
+                  {
+                      Symbol(agent.disabled ? "moon.zzz" : "gearshape.2")
+                          .font(Font::system(14))
+                          .foregroundColor(Color::secondary)
+                          .frame(22, std::nullopt),
+                      VStack(1, Alignment::leading,
+                             {HStack(4, Alignment::center,
+                                     {Text(agent.label).font(Font::system(12, FontWeight::medium)).lineLimit(1),
+                                      when(agent.mine, [] {
+                                          return View(Text(L("내가 만든 항목"))
+                                                          .font(Font::system(10, FontWeight::medium))
+                                                          .foregroundColor(Color::accent)
+                                                          .fixedSize());
+                                      })}),
+                              Text(detail)
+                                  .font(Font::system(11))
+                                  .foregroundColor(running ? Color::warn : Color::secondary)
+                                  .lineLimit(1)}),
+                      Spacer(4),
+                      action,
+                  })
+        .help(agent.file);
+}
+
+}  // namespace kettlemoor
