@@ -30,6 +30,7 @@
 #include "Kettlemoor/Updates/UpdateCheckCommand.hpp"
 #include "Kettlemoor/Updates/SeasonCheck.hpp"
 #include "Kettlemoor/Updates/SponsorCheck.hpp"
+#include "Kettlemoor/UI/DashboardSnapshot.hpp"
 #include "Kettlemoor/UI/DesktopQA.hpp"
 #include "Kettlemoor/UI/Play/PlayQA.hpp"
 
@@ -84,7 +85,7 @@ std::vector<Mode> modeTable() {
          [](const Arguments& a) { return CharacterMaker::runChatGPT(a, std::cout, std::cerr); }},
         {"--make-character-claude", K::report, {},
          [](const Arguments& a) { return CharacterMaker::runClaude(a, std::cout, std::cerr); }},
-        {"--render-dashboard", K::screenshot, "qa.kettlemoor.snapshot"},
+        {"--render-dashboard", K::screenshot, "qa.kettlemoor.snapshot", {}, DashboardSnapshot::render},
         {"--render-season", K::screenshot, "qa.kettlemoor.season", {},
          [](const auto& folder) { SeasonQA::render(folder); }},
         {"--render-lunch", K::screenshot, "qa.kettlemoor.lunch", {}, LunchQA::render},

@@ -1,0 +1,61 @@
+#include <array>
+#include <string_view>
+
+#include "Kettlemoor/App/AppOpener.hpp"
+#include "Kettlemoor/UI/Components/TileButton.hpp"
+#include "Kettlemoor/UI/Dashboard/DashboardView.hpp"
+#include "Kettlemoor/UI/Dashboard/MoreMenu.hpp"
+#include "Kettlemoor/Updates/Updater.hpp"
+#include "TesselCore/Localization.hpp"
+#include "ViewKit/Stack.hpp"
+
+namespace kettlemoor {
+
+using tessel::L;
+
+namespace {
+
+// The system monitors of the common desktops, by their desktop entry ids, in the order tried.
+constexpr std::array systemMonitors = {
+    std::string_view("org.gnome.SystemMonitor.desktop"),
+    std::string_view("gnome-system-monitor.desktop"),
+    std::string_view("org.kde.plasma-systemmonitor.desktop"),
+    std::string_view("org.kde.ksysguard.desktop"),
+    std::string_view("xfce4-taskmanager.desktop"),
+    std::string_view("mate-system-monitor.desktop"),
+    std::string_view("lxtask.desktop"),
+};
+
+}  // namespace
+
+viewkit::View DashboardView::buttons() {
+    using namespace viewkit;
+    const auto go = [this](DashboardPage::Kind kind) { return [this, kind] { setPage(DashboardPage{kind, {}}); }; };
+    // The tiles of the security check, the character picker, the pet home and the assistant are
+    // left out: their pages are not part of this program yet.
+    return VStack(8, Alignment::center,
+                  {
+                      TileButton("sparkles", L("클리너"), go(DashboardPage::Kind::cleaner)),
+                      TileButton("square.and.pencil", L("꾸미기"), go(DashboardPage::Kind::customize)),
+                      TileButton("waveform.path.ecg", L("활성 상태 보기"), [this] { openActivityMonitor(); }),
+                      TileButton("gearshape", L("설정"), go(DashboardPage::Kind::settings)),
+                      TileButton("ellipsis", L("더보기"),
+                                 [this] { MoreMenu::show([this] { checkUpdate(); }, onQuit_); }),
+                  });
+}
+
+void DashboardView::openActivityMonitor() {
+    for (const auto id : systemMonitors) {
+        if (services_.opener.openApplication(id)) {
+            marloClosePopover().emit();
+            return;
+        }
+    }
+}
+
+void DashboardView::checkUpdate() {
+    setPage(DashboardPage{DashboardPage::Kind::settings, {}});
+    updater_.check(true);
+}
+
+}  // namespace kettlemoor

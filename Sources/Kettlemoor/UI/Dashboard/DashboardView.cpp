@@ -1,0 +1,40 @@
+#include "Kettlemoor/UI/Dashboard/DashboardView.hpp"
+
+#include <utility>
+
+#include "Kettlemoor/App/AppOpener.hpp"
+#include "Kettlemoor/Drift/DriftCenter.hpp"
+#include "Kettlemoor/Metrics/SpeedTest.hpp"
+#include "Kettlemoor/Metrics/SystemMonitor.hpp"
+#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Updates/Updater.hpp"
+#include "Platform/Clock.hpp"
+
+namespace kettlemoor {
+
+DashboardView::DashboardView(SystemMonitor& monitor, AppSettings& settings, std::function<void()> onQuit,
+                             DashboardPage first, Updater& updater, DriftCenter& drift)
+    : DashboardView(monitor, settings, std::move(onQuit), std::move(first), updater, drift,
+                    Services{SpeedTest::shared(), platform::SystemClock::shared(), AppOpener::shared()}) {}
+
+DashboardView::DashboardView(SystemMonitor& monitor, AppSettings& settings, std::function<void()> onQuit,
+                             DashboardPage first, Updater& updater, DriftCenter& drift, Services services)
+    : monitor_(monitor),
+      settings_(settings),
+      onQuit_(std::move(onQuit)),
+      page_(std::move(first)),
+      updater_(updater),
+      drift_(drift),
+      services_(services) {
+    for (auto* signal : {&monitor.snapshot.didChange, &monitor.cpuUsage.didChange, &monitor.cpuHistory.didChange,
+                         &monitor.memory.didChange, &monitor.loadCause.didChange, &monitor.load.didChange,
+                         &settings.willChange, &updater.changed, &drift.didChange, &services.speed.last.didChange,
+                         &services.speed.isRunning.didChange, &services.speed.failed.didChange})
+        observe(*signal);
+}
+
+void DashboardView::observe(platform::Signal<>& signal) {
+    watch_.push_back(signal.connect([this] { changed.emit(); }));
+}
+
+}  // namespace kettlemoor

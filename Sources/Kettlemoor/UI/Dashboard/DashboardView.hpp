@@ -1,0 +1,142 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Kettlemoor/App/PageMemory.hpp"
+#include "Kettlemoor/Models/SystemSnapshot.hpp"
+#include "Kettlemoor/UI/SpriteHolder.hpp"
+#include "Platform/Signal.hpp"
+#include "TesselCore/CharacterArt.hpp"
+#include "ViewKit/Color.hpp"
+#include "ViewKit/View.hpp"
+
+namespace platform {
+class Clock;
+}
+
+namespace kettlemoor {
+
+class AppOpener;
+class AppSettings;
+class CleanerModel;
+class DriftCenter;
+class SettingsView;
+class SpeedTest;
+class SystemMonitor;
+class Updater;
+struct ReleaseManifest;
+
+// The dashboard: the machine's load around the character on its main page, and the other pages
+// it switches to. It only reads: it never starts the monitor, scans or checks for updates by
+// itself. Main thread.
+class DashboardView {
+public:
+    // What the page reaches besides its observed objects: the program's own, or a test's.
+    struct Services {
+        SpeedTest& speed;
+        const platform::Clock& clock;  // today's date for the day row, the speed reading's age
+        AppOpener& opener;
+        // Makes the settings page; none: the page over the program's shared instances.
+        std::function<std::shared_ptr<SettingsView>(std::set<tessel::ExtraMotion> available,
+                                                    std::function<void()> onBack)>
+            settingsPage = {};
+        // Makes the cleaner page's model; none: the page makes its own over this machine.
+        std::function<std::shared_ptr<CleanerModel>()> cleanerModel = {};
+    };
+
+    // A statistics section as text: its symbol, its title and its detail lines in order.
+    struct SectionText {
+        std::string symbol;
+        std::string title;
+        std::vector<std::string> lines;
+        friend bool operator==(const SectionText&, const SectionText&) = default;
+    };
+
+    DashboardView(SystemMonitor& monitor, AppSettings& settings, std::function<void()> onQuit, DashboardPage first,
+                  Updater& updater, DriftCenter& drift);
+    DashboardView(SystemMonitor& monitor, AppSettings& settings, std::function<void()> onQuit, DashboardPage first,
+                  Updater& updater, DriftCenter& drift, Services services);
+    DashboardView(const DashboardView&) = delete;
+    DashboardView& operator=(const DashboardView&) = delete;
+
+    // The view of the current page, 400 wide.
+    viewkit::View body();
+
+    const DashboardPage& page() const { return page_; }
+    // Shows another page: stores it, remembers it for the next opening and asks for a rebuild.
+    void setPage(DashboardPage page);
+
+    // The main page and its parts.
+    viewkit::View dashboard();
+    viewkit::View header();
+    viewkit::View updateLine(const ReleaseManifest& update);
+    viewkit::View busyBanner();
+    bool isBusy() const;
+    viewkit::View statsPanel();
+    viewkit::View cpuSection(const CPUStats& cpu);
+    viewkit::View memorySection(const MemoryStats& memory);
+    viewkit::View diskSection(const DiskStats& disk);
+    viewkit::View batterySection(const BatteryStats& battery);
+    viewkit::View networkSection(const NetworkStats& network);
+
+    // The tile column beside the statistics, and what its tiles and the more menu run.
+    viewkit::View buttons();
+    void openActivityMonitor();
+    void checkUpdate();
+
+    // The derivations the main page draws, over readings alone.
+    static bool isBusy(const SystemMonitor& monitor);
+    // Whether the status row warns of tight memory: memory dominates a load the pose shows.
+    static bool memoryTight(const SystemMonitor& monitor);
+    static std::optional<std::string> thermalText(ThermalState state);
+    static std::optional<std::string> batteryStatus(const BatteryStats& battery);
+    static std::string batterySymbol(const BatteryStats& battery);
+    // The battery's level in per cent: the precise one when the battery gives it.
+    static double batteryLevel(const BatteryStats& battery);
+    // Share of the memory in use, 0 to 1; 0 for a total of 0.
+    static double memoryUsed(const MemoryStats& memory);
+    // Used bytes of the disk, never below 0, and their share of the total, 0 to 1.
+    static std::uint64_t diskUsedBytes(const DiskStats& disk);
+    static double diskFraction(const DiskStats& disk);
+    static viewkit::Color pressureColor(MemoryPressureLevel level);
+    static viewkit::Color diskBarColor(double fraction);
+    // The sections' symbols, titles and lines (the processor's sparkline, the disk's bar and
+    // the speed row are drawn beside these).
+    static SectionText cpuText(const CPUStats& cpu);
+    static SectionText memoryText(const MemoryStats& memory);
+    static SectionText diskText(const DiskStats& disk);
+    static SectionText batteryText(const BatteryStats& battery);
+    static SectionText networkText(const NetworkStats& network);
+
+    // After every publish of an observed object and every change of page; hosts rebuild on it.
+    platform::Signal<> changed;
+
+private:
+    viewkit::View titleLine();
+    viewkit::View statusRow(const SystemSnapshot& snapshot);
+    viewkit::View dayRow();
+    void observe(platform::Signal<>& signal);
+
+    // The page on show with its own object (a cleaner model, a customize question), kept while
+    // the page stays; defined in DashboardPages.cpp.
+    struct ShownPage;
+
+    SystemMonitor& monitor_;
+    AppSettings& settings_;
+    std::function<void()> onQuit_;
+    DashboardPage page_;
+    SpriteHolder sprites_;
+    Updater& updater_;
+    DriftCenter& drift_;
+    Services services_;
+    std::vector<platform::Subscription> watch_;
+    std::shared_ptr<ShownPage> shown_;
+};
+
+}  // namespace kettlemoor

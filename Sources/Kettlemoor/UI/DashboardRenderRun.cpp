@@ -1,0 +1,135 @@
+#include "Kettlemoor/UI/DashboardRenderRun.hpp"
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <utility>
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include "Kettlemoor/Drift/DriftCenter.hpp"
+#include "Kettlemoor/Metrics/SystemMonitor.hpp"
+#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/UI/DashboardSnapshot.hpp"
+#include "Kettlemoor/Updates/UpdateCheck.hpp"
+#include "Kettlemoor/Updates/Updater.hpp"
+
+namespace kettlemoor {
+
+const DashboardRenderRun::Appearance DashboardRenderRun::appearances[2] = {
+    {DashboardSnapshot::aqua, "light"},
+    {DashboardSnapshot::darkAqua, "dark"},
+};
+
+namespace {
+
+ReleaseManifest sampleUpdate() {
+    return ReleaseManifest{"1.9", 99, std::string(UpdateCheck::site), std::string(64, '0'), "13.0",
+                           "사진 캐릭터를 AI가 도트 그림으로 다듬어 줘요 (미리보기 예시)"};
+}
+
+DashboardPage pageOf(DashboardPage::Kind kind) { return DashboardPage{kind, {}}; }
+
+}  // namespace
+
+DashboardRenderRun::DashboardRenderRun(Shared shared, Hooks hooks)
+    : shared_(std::move(shared)), hooks_(std::move(hooks)) {}
+
+DashboardRenderRun DashboardRenderRun::program(AppSettings& settings) {
+    Hooks hooks{
+        [](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); },
+        [](double seconds) {
+            QEventLoop loop;
+            QTimer::singleShot(int(seconds * 1000), &loop, &QEventLoop::quit);
+            loop.exec();
+        },
+        DashboardSnapshot::snapshot,
+        DashboardSnapshot::renderCleaner,
+    };
+    return DashboardRenderRun(Shared{settings, Updater::shared(), DriftCenter::shared(), std::nullopt},
+                              std::move(hooks));
+}
+
+std::optional<DashboardRenderRun::Group> DashboardRenderRun::onlyGroup() {
+    static constexpr std::pair<std::string_view, Group> groups[] = {
+        {"agent", Group::agent},     {"extras", Group::extras},   {"desktop", Group::desktop},
+        {"social", Group::social},   {"sponsor", Group::sponsor}, {"breath", Group::breath},
+        {"weather", Group::weather}, {"pages", Group::pages},     {"picker", Group::picker},
+    };
+    for (const auto& [name, group] : groups) {
+        const char* value = std::getenv("QA_ONLY");
+        if (value && name == value) return group;
+    }
+    return std::nullopt;
+}
+
+void DashboardRenderRun::render(SystemMonitor& monitor, const std::filesystem::path& to) {
+    shared_.settings.photoPath.set(DashboardSnapshot::qaPhoto());
+    sample(monitor);
+
+    const auto only = onlyGroup();
+    if (only == Group::pages) return renderPages(monitor, to);
+    // The other groups, the picker among them, draw screens this program does not have yet.
+    if (only) return;
+
+    shared_.settings.character.set(tessel::SpriteCharacter::dog);
+    renderDashboardPages(monitor, to);
+    renderUpdate(monitor, to);
+    hooks_.renderCleaner(monitor, to);
+    renderPages(monitor, to);
+}
+
+void DashboardRenderRun::sample(SystemMonitor& monitor) {
+    monitor.sampleNow();
+    hooks_.sleep(1.0);
+    monitor.sampleNow();
+    monitor.start();
+    hooks_.turnMainLoop(4.5);
+    monitor.stop();
+    monitor.sampleNow();
+}
+
+void DashboardRenderRun::renderDashboardPages(SystemMonitor& monitor, const std::filesystem::path& to) {
+    for (const auto& appearance : appearances) {
+        snapshotPage(monitor, pageOf(DashboardPage::Kind::settings), "settings", appearance, to);
+        snapshotPage(monitor, pageOf(DashboardPage::Kind::customize), "customize", appearance, to);
+    }
+}
+
+void DashboardRenderRun::renderUpdate(SystemMonitor& monitor, const std::filesystem::path& to) {
+    auto& updater = shared_.updater;
+    updater.autoUpdate.set(false);
+    updater.available.set(sampleUpdate());
+    struct Withdraw {
+        Updater& updater;
+        ~Withdraw() { updater.available.set(std::nullopt); }
+    } withdraw{updater};
+    for (const auto& appearance : appearances) {
+        snapshotPage(monitor, pageOf(DashboardPage::Kind::settings), "settings-update-available", appearance, to);
+        snapshotPage(monitor, pageOf(DashboardPage::Kind::main), "dashboard-update-available", appearance, to);
+    }
+}
+
+void DashboardRenderRun::renderPages(SystemMonitor& monitor, const std::filesystem::path& to) {
+    shared_.settings.character.set(tessel::SpriteCharacter::dog);
+    for (const auto& appearance : appearances) {
+        snapshotPage(monitor, pageOf(DashboardPage::Kind::main), "dashboard", appearance, to);
+    }
+}
+
+void DashboardRenderRun::snapshotPage(SystemMonitor& monitor, DashboardPage page, std::string_view screen,
+                                      const Appearance& appearance, const std::filesystem::path& to) {
+    const auto quit = [] {};
+    auto view = shared_.services
+                    ? std::make_unique<DashboardView>(monitor, shared_.settings, quit, std::move(page), shared_.updater,
+                                                      shared_.drift, *shared_.services)
+                    : std::make_unique<DashboardView>(monitor, shared_.settings, quit, std::move(page), shared_.updater,
+                                                      shared_.drift);
+    hooks_.snapshot(view->body(), appearance.name,
+                    to / (std::string(screen) + "-" + std::string(appearance.word) + ".png"));
+}
+
+}  // namespace kettlemoor

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "Kettlemoor/App/PageMemory.hpp"
+#include "Kettlemoor/UI/Dashboard/DashboardView.hpp"
+#include "ViewKit/View.hpp"
+
+namespace kettlemoor {
+
+class AppSettings;
+class DriftCenter;
+class SystemMonitor;
+class Updater;
+
+// The dashboard render run behind DashboardSnapshot::render, over the objects the pages are drawn
+// from and the waits and pictures it goes through: the program's own, or a test's. Main thread.
+class DashboardRenderRun {
+public:
+    struct Hooks {
+        std::function<void(double seconds)> sleep;         // blocks the thread
+        std::function<void(double seconds)> turnMainLoop;  // timers and posted work run meanwhile
+        std::function<void(const viewkit::View&, std::string_view appearance, const std::filesystem::path&)> snapshot;
+        std::function<void(SystemMonitor&, const std::filesystem::path&)> renderCleaner;
+    };
+    // What every dashboard page image is built over besides the monitor; no services: the
+    // dashboard's own defaults.
+    struct Shared {
+        AppSettings& settings;
+        Updater& updater;
+        DriftCenter& drift;
+        std::optional<DashboardView::Services> services;
+    };
+
+    // The groups QA_ONLY can name, in the order they are compared. Only pages is drawn: the
+    // screens of the others are not part of this program yet, so they write nothing.
+    enum class Group { agent, extras, desktop, social, sponsor, breath, weather, pages, picker };
+
+    DashboardRenderRun(Shared shared, Hooks hooks);
+    // The settings with Updater::shared() and DriftCenter::shared(), real waits, real pictures.
+    static DashboardRenderRun program(AppSettings& settings);
+
+    // The first group whose name QA_ONLY equals exactly; none for an absent or other value.
+    static std::optional<Group> onlyGroup();
+
+    // The whole run with a monitor that is not running: the photo path, the sampling, then the
+    // group QA_ONLY names or the full sequence.
+    void render(SystemMonitor& monitor, const std::filesystem::path& to);
+    // Two direct samples a second apart, 4.5 s of the monitor's own ticks, a last sample; the
+    // monitor is stopped afterwards.
+    void sample(SystemMonitor& monitor);
+    // The settings and customize pages.
+    void renderDashboardPages(SystemMonitor& monitor, const std::filesystem::path& to);
+    void renderUpdate(SystemMonitor& monitor, const std::filesystem::path& to);
+    void renderPages(SystemMonitor& monitor, const std::filesystem::path& to);
+
+    // The appearances every screen is drawn in, light first, with their file-name words.
+    struct Appearance {
+        std::string_view name;
+        std::string_view word;
+    };
+    static const Appearance appearances[2];
+
+    // The dashboard built for one page, drawn in one appearance into "<screen>-<word>.png".
+    void snapshotPage(SystemMonitor& monitor, DashboardPage page, std::string_view screen,
+                      const Appearance& appearance, const std::filesystem::path& to);
+
+private:
+    Shared shared_;
+    Hooks hooks_;
+};
+
+}  // namespace kettlemoor

@@ -1,0 +1,290 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMessageBox>
+
+#include "DashboardFixture.hpp"
+#include "SettingsPageStores.hpp"
+#include "Kettlemoor/App/AppInfo.hpp"
+#include "Kettlemoor/App/PageMemory.hpp"
+#include "Kettlemoor/Cleaner/CleanerModel.hpp"
+#include "Kettlemoor/UI/Dashboard/MoreMenu.hpp"
+#include "Support/HostLabels.hpp"
+
+using namespace kettlemoor;
+using dashtest::Dashboard;
+using Kind = DashboardPage::Kind;
+
+namespace {
+
+// Starts only the desktop entries it was given, and records every one asked for.
+class RecordingOpener final : public AppOpener {
+public:
+    explicit RecordingOpener(std::set<std::string> installed) : installed_(std::move(installed)) {}
+    std::vector<std::string> asked;
+    bool openApplication(std::string_view id) override {
+        asked.emplace_back(id);
+        return installed_.count(std::string(id)) > 0;
+    }
+    bool openURL(std::string_view) override { return false; }
+
+private:
+    std::set<std::string> installed_;
+};
+
+// The dashboard's whole body hosted as its window would show it, with a settings page over
+// stores of its own.
+struct Pages {
+    Dashboard d;
+    dashtest::SettingsPageStores stores;
+    int quits = 0;
+    DashboardView view{d.monitor,
+                       *d.settings,
+                       [this] { ++quits; },
+                       DashboardPage{},
+                       *d.updater,
+                       *d.drift,
+                       DashboardView::Services{d.speed, d.queue.clock(), d.opener,
+                                               stores.factory(*d.settings, *d.updater), [this] { return idleCleaner(); }}};
+    viewkit::ViewHost window{[this] { return view.body(); }};
+    Pages() {
+        window.observe(view.changed);
+        window.setSize({400, 1400});
+    }
+    ~Pages() { window.setSize({0, 0}); }
+
+    // A cleaner whose scans never leave the test: its background work is dropped.
+    std::shared_ptr<CleanerModel> idleCleaner() {
+        CleanerModel::Machine machine;
+        machine.background = [](std::function<void()>) {};
+        machine.runaways = [] { return [] { return std::vector<RunawayCandidate>{}; }; };
+        return std::make_shared<CleanerModel>(std::move(machine), d.store, d.queue);
+    }
+
+    std::vector<std::string> labels() { return hostlabels::labels(window); }
+    bool showsLabel(const std::string& label) {
+        const auto all = labels();
+        return std::find(all.begin(), all.end(), label) != all.end();
+    }
+    void press(const std::string& label, bool containing = false) {
+        if (!hostlabels::press(window, label, containing)) {
+            ADD_FAILURE() << "nothing to press: " << label << " in " << ::testing::PrintToString(labels());
+        }
+    }
+};
+
+std::vector<std::string> titles(const QMenu& menu) {
+    std::vector<std::string> all;
+    for (const auto* action : menu.actions()) all.push_back(action->isSeparator() ? "---" : action->text().toStdString());
+    return all;
+}
+
+}  // namespace
+
+TEST(DashboardTiles, ShowsTheTilesOfTheBuiltPagesInTheirOrder) {
+    Dashboard d;
+    viewkit::ViewHost tiles{[&] { return d.view->buttons(); }};
+    tiles.setSize({96, 800});
+    EXPECT_EQ(hostlabels::labels(tiles),
+              (std::vector<std::string>{"클리너", "꾸미기", "활성 상태 보기", "설정", "더보기"}));
+}
+
+TEST(DashboardTiles, EachPageTileOpensItsPageAndTheMonitorTileKeepsTheMainPage) {
+    struct Case {
+        const char* tile;
+        Kind page;
+    };
+    const Case cases[] = {
+        {"클리너", Kind::cleaner},
+        {"꾸미기", Kind::customize},
+        {"설정", Kind::settings},
+        {"활성 상태 보기", Kind::main},
+    };
+    for (const auto& c : cases) {
+        Pages p;
+        PopoverMemory::shared() = PopoverMemory{};
+        p.press(c.tile);
+        EXPECT_EQ(p.view.page().kind, c.page) << c.tile;
+        EXPECT_EQ(PopoverMemory::shared().page.kind, c.page) << c.tile;
+    }
+}
+
+TEST(DashboardTiles, OpensTheFirstInstalledSystemMonitorAndNothingWithoutOne) {
+    struct Case {
+        std::set<std::string> installed;
+        std::vector<std::string> asked;
+        bool closes;
+    };
+    const Case cases[] = {
+        {{"org.gnome.SystemMonitor.desktop", "org.kde.plasma-systemmonitor.desktop"},
+         {"org.gnome.SystemMonitor.desktop"},
+         true},
+        {{"org.kde.plasma-systemmonitor.desktop"},
+         {"org.gnome.SystemMonitor.desktop", "gnome-system-monitor.desktop", "org.kde.plasma-systemmonitor.desktop"},
+         true},
+        {{},
+         {"org.gnome.SystemMonitor.desktop", "gnome-system-monitor.desktop", "org.kde.plasma-systemmonitor.desktop",
+          "org.kde.ksysguard.desktop", "xfce4-taskmanager.desktop", "mate-system-monitor.desktop", "lxtask.desktop"},
+         false},
+    };
+    for (const auto& c : cases) {
+        Dashboard d;
+        RecordingOpener opener(c.installed);
+        DashboardView view(d.monitor, *d.settings, [] {}, DashboardPage{}, *d.updater, *d.drift,
+                           DashboardView::Services{d.speed, d.queue.clock(), opener});
+        int closes = 0;
+        auto watch = marloClosePopover().connect([&] { ++closes; });
+        view.openActivityMonitor();
+        EXPECT_EQ(opener.asked, c.asked) << c.installed.size();
+        EXPECT_EQ(closes, c.closes ? 1 : 0) << c.installed.size();
+        EXPECT_EQ(view.page().kind, Kind::main);
+    }
+}
+
+TEST(DashboardTiles, CheckingForAnUpdateShowsTheSettingsPageBeforeTheCheckStarts) {
+    Dashboard d;
+    std::optional<Kind> pageWhenBusy;
+    auto watch = d.updater->busy.didChange.connect([&] {
+        if (d.updater->busy.get() && !pageWhenBusy) pageWhenBusy = d.view->page().kind;
+    });
+    d.view->checkUpdate();
+    EXPECT_EQ(d.view->page().kind, Kind::settings);
+    EXPECT_EQ(pageWhenBusy, Kind::settings) << "the check did not start";
+}
+
+TEST(DashboardPageMemory, RemembersEveryPageAndKeepsTheAssistantsSettingsOnlyForTheAssistant) {
+    struct Case {
+        DashboardPage page;
+        bool assistantSettingsAfter;
+    };
+    const Case cases[] = {
+        {{Kind::settings, {}}, false},
+        {{Kind::main, {}}, false},
+        {{Kind::assistant, {}}, true},
+        {{Kind::preview, "original-tan-cat"}, false},
+    };
+    for (const auto& c : cases) {
+        Dashboard d;
+        auto& memory = PopoverMemory::shared();
+        memory.assistantSettings = true;
+        int changes = 0;
+        auto watch = d.view->changed.connect([&] { ++changes; });
+        d.view->setPage(c.page);
+        EXPECT_EQ(d.view->page(), c.page);
+        EXPECT_EQ(memory.page, c.page);
+        EXPECT_EQ(memory.assistantSettings, c.assistantSettingsAfter) << c.page.payload;
+        EXPECT_EQ(changes, 1);
+    }
+    PopoverMemory::shared() = PopoverMemory{};
+}
+
+TEST(DashboardPageSwitch, PagesThisProgramDoesNotHaveShowTheMainPage) {
+    const DashboardPage pages[] = {
+        {Kind::main, {}},     {Kind::dog, {}}, {Kind::security, {}}, {Kind::pet, {}},
+        {Kind::assistant, {}}, {Kind::creator, {}}, {Kind::editor, "7F1C"}, {Kind::preview, "original-tan-cat"},
+    };
+    for (const auto& page : pages) {
+        Pages p;
+        p.view.setPage(page);
+        EXPECT_TRUE(p.showsLabel("클리너")) << int(page.kind);
+        EXPECT_EQ(p.window.fittingSize().width(), 400) << int(page.kind);
+    }
+}
+
+TEST(DashboardPageSwitch, EachTilesPageShowsInPlaceOfTheMainPageAndItsBackReturns) {
+    struct Case {
+        const char* tile;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"꾸미기", "꾸미기"},
+        {"설정", "설정"},
+    };
+    for (const auto& c : cases) {
+        Pages p;
+        p.press(c.tile);
+        EXPECT_FALSE(p.showsLabel("활성 상태 보기")) << c.tile;
+        EXPECT_TRUE(p.showsLabel(c.shown)) << c.tile;
+        EXPECT_EQ(p.window.fittingSize().width(), 400) << c.tile;
+        p.press("뒤로", true);
+        EXPECT_EQ(p.view.page().kind, Kind::main) << c.tile;
+        EXPECT_TRUE(p.showsLabel("활성 상태 보기")) << c.tile;
+    }
+}
+
+TEST(DashboardPageSwitch, APageKeepsItsOwnObjectUntilItIsLeftAndIsBuiltAnewOnReturn) {
+    Pages p;
+    p.press("설정");
+    p.labels();
+    p.d.monitor.load.set(0.7);  // a publish the dashboard redraws on
+    p.labels();
+    EXPECT_EQ(p.stores.made.size(), 1u);
+    p.press("뒤로", true);
+    p.press("설정");
+    p.labels();
+    EXPECT_EQ(p.stores.made.size(), 2u);
+    // Leaving and coming back before any redraw still builds the page anew.
+    p.view.setPage(DashboardPage{Kind::main, {}});
+    p.view.setPage(DashboardPage{Kind::settings, {}});
+    p.labels();
+    EXPECT_EQ(p.stores.made.size(), 3u);
+}
+
+TEST(MoreMenu, HoldsTheUpdateCheckOnlyWhenGivenThenAboutAndQuit) {
+    struct Case {
+        bool withCheck;
+        std::vector<std::string> titles;
+    };
+    const Case cases[] = {
+        {true, {"업데이트 확인", "정보", "---", "종료"}},
+        {false, {"정보", "---", "종료"}},
+    };
+    qtTestApp();
+    for (const auto& c : cases) {
+        int checks = 0, quits = 0;
+        auto menu = MoreMenu::make(c.withCheck ? std::function<void()>([&] { ++checks; }) : std::function<void()>(),
+                                   [&] { ++quits; });
+        EXPECT_EQ(titles(*menu), c.titles);
+        const auto actions = menu->actions();
+        EXPECT_EQ(actions.back()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+        EXPECT_TRUE(actions.front()->shortcut().isEmpty());
+        actions.back()->trigger();
+        EXPECT_EQ(quits, 1);
+        if (c.withCheck) {
+            actions.front()->trigger();
+            EXPECT_EQ(checks, 1);
+        }
+    }
+}
+
+TEST(MoreMenu, TheMoreTilePopsUpTheMenuWithTheDashboardsUpdateCheck) {
+    Pages p;
+    p.press("더보기");
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(titles(*menu), (std::vector<std::string>{"업데이트 확인", "정보", "---", "종료"}));
+    menu->actions().front()->trigger();
+    EXPECT_EQ(p.view.page().kind, Kind::settings);
+    menu->actions().back()->trigger();
+    EXPECT_EQ(p.quits, 1);
+    menu->hide();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    p.view.setPage(DashboardPage{});
+}
+
+TEST(MoreMenu, TheAboutBoxNamesTheProgramAndItsVersion) {
+    qtTestApp();
+    const auto about = MoreMenu::makeAbout();
+    EXPECT_EQ(about->windowTitle().toStdString(), "브램블윅");
+    EXPECT_NE(about->text().toStdString().find("브램블윅"), std::string::npos);
+    EXPECT_NE(about->text().toStdString().find(AppInfo::version()), std::string::npos);
+    EXPECT_FALSE(about->informativeText().isEmpty());
+}
