@@ -2,11 +2,10 @@
 
 #include <memory>
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "Desktop/WindowCentre.hpp"
 #include "Kettlemoor/Drift/DriftCenter.hpp"
 #include "Kettlemoor/UI/Day/DayTimelineView.hpp"
 #include "TesselCore/Localization.hpp"
@@ -25,8 +24,7 @@ public:
         layout_ = new QVBoxLayout(this);
         layout_->setContentsMargins(0, 0, 0, 0);
         resize(600, 700);
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            move(screen->availableGeometry().center() - rect().center());
+        desktop::centreOnScreen(*this);
     }
 
     void freshContent() {

@@ -1,7 +1,5 @@
 #include "Kettlemoor/UI/GroupDraw/GroupDrawPanel.hpp"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -9,6 +7,7 @@
 #include <memory>
 #include <sstream>
 
+#include "Desktop/WindowCentre.hpp"
 #include "Kettlemoor/App/GroupDraw/GroupDraw.hpp"
 #include "Kettlemoor/App/HotspotPanel.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
@@ -89,8 +88,7 @@ private:
                 return;
             }
         }
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            move(screen->availableGeometry().center() - rect().center());
+        desktop::centreOnScreen(*this);
     }
 
     GroupDraw& draw_;

@@ -1,10 +1,9 @@
 #include "Kettlemoor/UI/Season/SeasonPanel.hpp"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include "Desktop/MotionPreference.hpp"
+#include "Desktop/WindowCentre.hpp"
 #include "Kettlemoor/App/FriendMenu.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
@@ -34,11 +33,7 @@ public:
         const auto saved = defaults_->data(frameKey);
         const bool restored =
             saved && restoreGeometry(QByteArray(reinterpret_cast<const char*>(saved->data()), qsizetype(saved->size())));
-        if (!restored) {
-            if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-                move(screen->availableGeometry().center() - rect().center());
-            }
-        }
+        if (!restored) desktop::centreOnScreen(*this);
     }
 
 protected:

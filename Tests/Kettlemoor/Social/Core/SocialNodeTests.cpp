@@ -30,11 +30,17 @@ platform::TxtRecord txtOf(const NodeWorld& world, const Machine& machine) {
     return advert && advert->txt ? *advert->txt : platform::TxtRecord{};
 }
 
-TEST(SocialNode, TwoFriendsLinkAndOnlyTheOneWhoseIdSortsFirstDials) {
+// Two machines that paired earlier, their nodes made but not started.
+class TwoBefriendedNodes : public ::testing::Test {
+protected:
+    TwoBefriendedNodes() { NodeWorld::befriend(a, b); }
+
     NodeWorld world;
-    auto& a = world.add("a", "10.0.0.1");
-    auto& b = world.add("b", "10.0.0.2");
-    NodeWorld::befriend(a, b);
+    Machine& a = world.add("a", "10.0.0.1");
+    Machine& b = world.add("b", "10.0.0.2");
+};
+
+TEST_F(TwoBefriendedNodes, LinkAndOnlyTheOneWhoseIdSortsFirstDials) {
     a.start();
     b.start();
     world.settle();
@@ -199,11 +205,7 @@ TEST(SocialNode, DialsOnlyFriendsWhoseIdSortsAfterItsOwn) {
     EXPECT_EQ(m.network.dials[0].to.port, 7000);
 }
 
-TEST(SocialNode, RedialsAFailingFriendWithBackOffThatRestartsAfterALiveLink) {
-    NodeWorld world;
-    auto& a = world.add("a", "10.0.0.1");
-    auto& b = world.add("b", "10.0.0.2");
-    NodeWorld::befriend(a, b);
+TEST_F(TwoBefriendedNodes, RedialsAFailingFriendWithBackOffThatRestartsAfterALiveLink) {
     a.psk.setBehaviour(b.host, platform::MemoryPskNetwork::Behaviour::fail);
     a.start();
     b.start();
@@ -227,11 +229,7 @@ TEST(SocialNode, RedialsAFailingFriendWithBackOffThatRestartsAfterALiveLink) {
     EXPECT_TRUE(b.network.dials.empty());
 }
 
-TEST(SocialNode, AnOutgoingLinkThatNeverBecomesReadyClosesAfterTenSeconds) {
-    NodeWorld world;
-    auto& a = world.add("a", "10.0.0.1");
-    auto& b = world.add("b", "10.0.0.2");
-    NodeWorld::befriend(a, b);
+TEST_F(TwoBefriendedNodes, AnOutgoingLinkThatNeverBecomesReadyClosesAfterTenSeconds) {
     a.psk.setBehaviour(b.host, platform::MemoryPskNetwork::Behaviour::hang);
     a.start();
     b.start();
@@ -247,11 +245,7 @@ TEST(SocialNode, AnOutgoingLinkThatNeverBecomesReadyClosesAfterTenSeconds) {
     EXPECT_TRUE(b.reports.online.empty());
 }
 
-TEST(SocialNode, ALiveLinkThatDropsReportsOfflineAtOnceAndTheDialerComesBack) {
-    NodeWorld world;
-    auto& a = world.add("a", "10.0.0.1");
-    auto& b = world.add("b", "10.0.0.2");
-    NodeWorld::befriend(a, b);
+TEST_F(TwoBefriendedNodes, ALiveLinkThatDropsReportsOfflineAtOnceAndTheDialerComesBack) {
     a.start();
     b.start();
     world.settle();
@@ -270,11 +264,7 @@ TEST(SocialNode, ALiveLinkThatDropsReportsOfflineAtOnceAndTheDialerComesBack) {
     EXPECT_TRUE(b.network.dials.empty());
 }
 
-TEST(SocialNode, ASecondLiveLinkReplacesTheFirstWithoutAnOfflineReport) {
-    NodeWorld world;
-    auto& a = world.add("a", "10.0.0.1");
-    auto& b = world.add("b", "10.0.0.2");
-    NodeWorld::befriend(a, b);
+TEST_F(TwoBefriendedNodes, ASecondLiveLinkReplacesTheFirstWithoutAnOfflineReport) {
     b.start();
     world.settle();
     auto copy = *world.advertOf(b);
@@ -298,11 +288,7 @@ TEST(SocialNode, ASecondLiveLinkReplacesTheFirstWithoutAnOfflineReport) {
     EXPECT_EQ(b.reports.online, (Online{{"a", true}, {"a", false}}));
 }
 
-TEST(SocialNode, StopEndsEveryLinkAndWithdrawsTheAdvert) {
-    NodeWorld world;
-    auto& a = world.add("a", "10.0.0.1");
-    auto& b = world.add("b", "10.0.0.2");
-    NodeWorld::befriend(a, b);
+TEST_F(TwoBefriendedNodes, StopEndsEveryLinkAndWithdrawsTheAdvert) {
     a.start();
     b.start();
     world.settle();
