@@ -2,9 +2,7 @@
 
 #include <iostream>
 
-#include <QEventLoop>
-#include <QTimer>
-
+#include "Desktop/EventLoopTurn.hpp"
 #include "Kettlemoor/Drift/DriftCenter.hpp"
 #include "Kettlemoor/Drift/DriftRuleBook.hpp"
 
@@ -77,11 +75,7 @@ int DriftCLI::runDryRun(const Arguments& arguments) {
 }
 
 int DriftCLI::runQATerminate(const Arguments& arguments) {
-    return qaTerminate(arguments, DriftCenter::shared(), std::cout, std::cerr, [](double seconds) {
-        QEventLoop loop;
-        QTimer::singleShot(static_cast<int>(seconds * 1000), &loop, &QEventLoop::quit);
-        loop.exec();
-    });
+    return qaTerminate(arguments, DriftCenter::shared(), std::cout, std::cerr, desktop::turnEventLoop);
 }
 
 }  // namespace kettlemoor

@@ -6,13 +6,12 @@
 #include <system_error>
 
 #include <QBuffer>
-#include <QEventLoop>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QTimer>
 #include <QWidget>
 
+#include "Desktop/EventLoopTurn.hpp"
 #include "Kettlemoor/App/CursorBuddy.hpp"
 #include "Kettlemoor/App/FriendMark.hpp"
 #include "Kettlemoor/App/Reaction.hpp"
@@ -39,12 +38,6 @@ struct MotionPose {
     std::optional<double> fly;
 };
 const MotionPose kMotionPoses[] = {{"windup", true, std::nullopt}, {"fly", false, 0.6}};
-
-void wait(double seconds) {
-    QEventLoop loop;
-    QTimer::singleShot(static_cast<int>(seconds * 1000), &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 // The view drawn over the background at kScale pixels per point; a view that is missing or has
 // no size is skipped.
@@ -82,20 +75,20 @@ void renderBuddyPoses(const std::filesystem::path& folder) {
         motion.buddyBoost.set(boost);
         for (const auto& pose : kSwingPoses) {
             QWidget* view = buddy.qaPose(pose.k, pose.dizzy, false, std::nullopt);
-            wait(0.1);
+            desktop::turnEventLoop(0.1);
             writePicture(view, folder / ("desktop-buddy-" + std::string(rawValue(boost)) + "-" + std::string(pose.name) + ".png"));
         }
     }
     for (const auto& pose : kMotionPoses) {
         QWidget* view = buddy.qaPose(0, false, pose.windup, pose.fly);
-        wait(0.1);
+        desktop::turnEventLoop(0.1);
         writePicture(view, folder / ("desktop-buddy-" + std::string(pose.name) + ".png"));
     }
 
     FriendMark::qa = true;
     for (const Reaction reaction : tessel::EnumCases<Reaction>::values) {
         QWidget* view = buddy.qaPose(reaction, 0.4 * duration(reaction));
-        wait(0.1);
+        desktop::turnEventLoop(0.1);
         writePicture(view, folder / ("desktop-buddy-react-" + std::string(rawValue(reaction)) + ".png"));
     }
     FriendMark::qa = false;

@@ -7,9 +7,7 @@
 #include <thread>
 #include <utility>
 
-#include <QEventLoop>
-#include <QTimer>
-
+#include "Desktop/EventLoopTurn.hpp"
 #include "Kettlemoor/Drift/DriftCenter.hpp"
 #include "Kettlemoor/Metrics/SystemMonitor.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
@@ -41,11 +39,7 @@ DashboardRenderRun::DashboardRenderRun(Shared shared, Hooks hooks)
 DashboardRenderRun DashboardRenderRun::program(AppSettings& settings) {
     Hooks hooks{
         [](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); },
-        [](double seconds) {
-            QEventLoop loop;
-            QTimer::singleShot(int(seconds * 1000), &loop, &QEventLoop::quit);
-            loop.exec();
-        },
+        desktop::turnEventLoop,
         DashboardSnapshot::snapshot,
         DashboardSnapshot::renderCleaner,
     };

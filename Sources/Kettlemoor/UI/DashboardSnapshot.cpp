@@ -8,11 +8,10 @@
 #include <unistd.h>
 
 #include <QBuffer>
-#include <QEventLoop>
 #include <QImage>
 #include <QPainter>
-#include <QTimer>
 
+#include "Desktop/EventLoopTurn.hpp"
 #include "ViewKit/Render.hpp"
 #include "ViewKit/ViewHost.hpp"
 
@@ -27,13 +26,6 @@ public:
         return "파일 오류 " + std::to_string(code);
     }
 };
-
-// Lets everything pending on the main loop run (posted work, timers, view updates) for a while.
-void turnMainLoop(double seconds) {
-    QEventLoop loop;
-    QTimer::singleShot(int(seconds * 1000), &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 viewkit::Environment environmentNamed(std::string_view appearance) {
     viewkit::Environment environment;
@@ -78,11 +70,11 @@ void DashboardSnapshot::snapshot(const viewkit::View& view, std::string_view app
     viewkit::ViewHost host([view] { return view; }, environmentNamed(appearance));
     host.setSize({400, 700});
     host.rebuild();
-    turnMainLoop(settle);
+    desktop::turnEventLoop(settle);
     for (int resize = 0; resize < 3; ++resize) {
         host.setSize(host.fittingSize());
         host.rebuild();
-        turnMainLoop(settle);
+        desktop::turnEventLoop(settle);
     }
 
     // floor(2 x points) pixels: a fraction of a pixel is dropped, never rounded up.
