@@ -78,17 +78,28 @@ void pair(Machine& a, Machine& b) {
     b.bus->friends.set({{a.id, "그쪽", {}, OfficeStatus::working, 0}});
 }
 
+// Two hubs of machines paired earlier, on one network.
+class PairedHubs : public ::testing::Test {
+protected:
+    PairedHubs() { pair(a, b); }
+
+    // Both switch the link on and a second passes.
+    void linkUp() {
+        a.bus->sync();
+        b.bus->sync();
+        net.advance(1);
+    }
+
+    Network net;
+    Machine a{net, "AAAA", "보리", "192.168.1.10"};
+    Machine b{net, "BBBB", "콩", "192.168.1.11"};
+};
+
 }  // namespace
 
-TEST(SocialBusLinks, ALinkComingUpSendsTheHelloAndTheNoteComesBack) {
-    Network net;
-    Machine a(net, "AAAA", "보리", "192.168.1.10");
-    Machine b(net, "BBBB", "콩", "192.168.1.11");
-    pair(a, b);
+TEST_F(PairedHubs, ALinkComingUpSendsTheHelloAndTheNoteComesBack) {
     a.bus->myStatus.set(OfficeStatus::pretendOff);
-    a.bus->sync();
-    b.bus->sync();
-    net.advance(1);
+    linkUp();
 
     ASSERT_TRUE(a.bus->online.get().contains("BBBB"));
     ASSERT_TRUE(b.bus->online.get().contains("AAAA"));
@@ -113,14 +124,8 @@ TEST(SocialBusLinks, ALinkComingUpSendsTheHelloAndTheNoteComesBack) {
     EXPECT_EQ(b.bus->findFriend("AAAA")->status, OfficeStatus::meeting);
 }
 
-TEST(SocialBusLinks, ALinkThatComesBackIsGreetedAndAnsweredAgain) {
-    Network net;
-    Machine a(net, "AAAA", "보리", "192.168.1.10");
-    Machine b(net, "BBBB", "콩", "192.168.1.11");
-    pair(a, b);
-    a.bus->sync();
-    b.bus->sync();
-    net.advance(1);
+TEST_F(PairedHubs, ALinkThatComesBackIsGreetedAndAnsweredAgain) {
+    linkUp();
     ASSERT_TRUE(b.bus->online.get().contains("AAAA"));
 
     b.bus->node()->drop("AAAA");
@@ -132,14 +137,8 @@ TEST(SocialBusLinks, ALinkThatComesBackIsGreetedAndAnsweredAgain) {
     EXPECT_EQ(a.from("BBBB", M::Kind::note).size(), 2u) << "the first hello of the new link is answered";
 }
 
-TEST(SocialBusLinks, ForgettingWithATellRemovesTheFriendOnBothSides) {
-    Network net;
-    Machine a(net, "AAAA", "보리", "192.168.1.10");
-    Machine b(net, "BBBB", "콩", "192.168.1.11");
-    pair(a, b);
-    a.bus->sync();
-    b.bus->sync();
-    net.advance(1);
+TEST_F(PairedHubs, ForgettingWithATellRemovesTheFriendOnBothSides) {
+    linkUp();
     ASSERT_TRUE(a.bus->online.get().contains("BBBB"));
 
     a.bus->forget("BBBB", true);
