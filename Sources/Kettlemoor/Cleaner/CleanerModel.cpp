@@ -101,20 +101,12 @@ CleanerModel::CleanerModel() : CleanerModel(Machine::live(), AppDefaults::store(
 CleanerModel::CleanerModel(Machine machine, std::shared_ptr<platform::SettingsStore> store, platform::MainQueue& queue)
     : machine_(std::move(machine)), store_(std::move(store)), queue_(queue) {
     protectedIDs.set(Cleaner::protectedIDs(*store_));
-    const auto announce = [this] { changed.emit(); };
-    subscriptions_.push_back(phase.didChange.connect(announce));
-    subscriptions_.push_back(apps.didChange.connect(announce));
-    subscriptions_.push_back(files.didChange.connect(announce));
-    subscriptions_.push_back(pickedApps.didChange.connect(announce));
-    subscriptions_.push_back(pickedFiles.didChange.connect(announce));
-    subscriptions_.push_back(runaways.didChange.connect(announce));
-    subscriptions_.push_back(pickedRunaways.didChange.connect(announce));
-    subscriptions_.push_back(pickedModules.didChange.connect(announce));
-    subscriptions_.push_back(showModules.didChange.connect(announce));
-    subscriptions_.push_back(agents.didChange.connect(announce));
-    subscriptions_.push_back(agentNote.didChange.connect(announce));
-    subscriptions_.push_back(busyAgent.didChange.connect(announce));
-    subscriptions_.push_back(protectedIDs.didChange.connect(announce));
+    for (auto* signal : {&phase.didChange, &apps.didChange, &files.didChange, &pickedApps.didChange,
+                         &pickedFiles.didChange, &runaways.didChange, &pickedRunaways.didChange,
+                         &pickedModules.didChange, &showModules.didChange, &agents.didChange, &agentNote.didChange,
+                         &busyAgent.didChange, &protectedIDs.didChange}) {
+        subscriptions_.push_back(signal->connect([this] { changed.emit(); }));
+    }
 }
 
 CleanerModel::~CleanerModel() = default;
