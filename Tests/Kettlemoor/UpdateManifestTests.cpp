@@ -64,14 +64,21 @@ TEST(UpdateCrypto, Base64AcceptsOnlyTheCanonicalPaddedForm) {
         {"Zm8=", std::string("fo")},
         {"Zm9v", std::string("foo")},
         {"+/8=", std::string("\xfb\xff")},
+        {"+/+/", std::string("\xfb\xff\xbf")},
         {"Zg", std::nullopt},        // padding missing
         {"Zh==", std::nullopt},      // stray bits
         {"Zm9v\n", std::nullopt},
         {"Zm 9", std::nullopt},
         {"Zg=a", std::nullopt},
+        {"Z=g=", std::nullopt},
         {"Z===", std::nullopt},
         {"-_8=", std::nullopt},      // the URL alphabet
         {"Zg==Zg==", std::nullopt},  // padding in the middle
     };
-    for (const auto& c : cases) EXPECT_EQ(updatecrypto::decodeBase64(c.text), c.bytes) << c.text;
+    for (const auto& c : cases) {
+        EXPECT_EQ(updatecrypto::decodeBase64(c.text), c.bytes) << c.text;
+        if (c.bytes) {
+            EXPECT_EQ(updatecrypto::encodeBase64(*c.bytes), c.text) << "encoding " << c.text;
+        }
+    }
 }

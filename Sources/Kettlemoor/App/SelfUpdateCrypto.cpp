@@ -49,6 +49,14 @@ std::optional<std::string> decodeBase64(std::string_view text) {
     return out;
 }
 
+std::string encodeBase64(std::string_view data) {
+    std::string text(4 * ((data.size() + 2) / 3), '\0');
+    const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), bytes(data),
+                                        static_cast<int>(data.size()));
+    text.resize(static_cast<std::size_t>(written));
+    return text;
+}
+
 bool verifyEd25519(std::string_view publicKey, std::string_view signature, std::string_view message) {
     if (publicKey.size() != 32 || signature.size() != 64) return false;
     std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(

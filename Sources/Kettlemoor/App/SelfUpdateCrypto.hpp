@@ -11,6 +11,8 @@ namespace kettlemoor::updatecrypto {
 // Standard Base64 with its padding, nothing else: white space, line breaks, the URL alphabet or
 // stray bits in the last group make it fail.
 std::optional<std::string> decodeBase64(std::string_view text);
+// Standard Base64 with "=" padding and no line breaks.
+std::string encodeBase64(std::string_view bytes);
 
 // True when signature (64 bytes) is a valid Ed25519 signature by publicKey (32 bytes) over
 // message. Keys or signatures of another size are simply not valid.

@@ -1,6 +1,5 @@
 #include "Kettlemoor/Social/Doodle.hpp"
 
-#include <openssl/evp.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,14 +14,6 @@ char cell(double coordinate, double extent) {
     const double scaled = coordinate / extent * Doodle::grid;
     if (!(scaled > 0)) return 0;  // NaN too
     return static_cast<char>(std::min(scaled, double(Doodle::grid - 1)));
-}
-
-std::string base64(const std::string& bytes) {
-    std::string text(4 * ((bytes.size() + 2) / 3), '\0');
-    const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()),
-                                        reinterpret_cast<const unsigned char*>(bytes.data()), int(bytes.size()));
-    text.resize(std::size_t(std::max(written, 0)));
-    return text;
 }
 
 }  // namespace
@@ -96,7 +87,7 @@ std::optional<Doodle> Doodle::decode(std::string_view json) {
 template <class BasicJson>
 void to_json(BasicJson& json, const Doodle& doodle) {
     auto strokes = BasicJson::array();
-    for (const auto& stroke : doodle.strokes) strokes.push_back(base64(stroke));
+    for (const auto& stroke : doodle.strokes) strokes.push_back(updatecrypto::encodeBase64(stroke));
     json = BasicJson::object();
     json["strokes"] = std::move(strokes);
 }

@@ -80,8 +80,4 @@ std::optional<Taken> take(std::string_view body, std::string_view me, std::int64
 // jittered by 0 to 120 s.
 std::optional<double> rest(const std::optional<std::string>& body, std::optional<int> status);
 
-// Standard Base64 with "=" padding and no line breaks; decoding refuses anything else.
-std::string base64(std::string_view bytes);
-std::optional<std::string> fromBase64(std::string_view text);
-
 }  // namespace kettlemoor::MeetWire

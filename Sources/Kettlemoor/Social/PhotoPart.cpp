@@ -4,21 +4,12 @@
 #include <limits>
 
 #include <nlohmann/json.hpp>
-#include <openssl/evp.h>
 
 #include "Kettlemoor/App/SelfUpdateCrypto.hpp"
 #include "Kettlemoor/Social/PhotoRules.hpp"
 
 namespace kettlemoor {
 namespace {
-
-std::string base64(const std::string& bytes) {
-    std::string text(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()),
-                                        reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
-    text.resize(static_cast<std::size_t>(std::max(written, 0)));
-    return text;
-}
 
 std::optional<std::int64_t> integer(const nlohmann::json& object, const char* key) {
     const auto found = object.find(key);
@@ -56,7 +47,7 @@ std::vector<PhotoPart> PhotoPart::split(const PreparedPhoto& photo, std::uint32_
 }
 
 nlohmann::ordered_json PhotoPart::json() const {
-    return {{"id", id}, {"index", index}, {"count", count}, {"total", total}, {"thumb", thumb}, {"data", base64(data)}};
+    return {{"id", id}, {"index", index}, {"count", count}, {"total", total}, {"thumb", thumb}, {"data", updatecrypto::encodeBase64(data)}};
 }
 
 std::optional<PhotoPart> PhotoPart::fromJSON(const nlohmann::json& json) {

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Kettlemoor/App/SelfUpdateCrypto.hpp"
 #include "Kettlemoor/Social/MeetRelay.hpp"
 #include "Kettlemoor/Social/MeetWire.hpp"
 
@@ -65,13 +66,13 @@ TEST(MeetSeal, OpensOnlyForTheSameRoomAndSender) {
     EXPECT_EQ(MeetWire::open(once, roomKeys(), kMe), std::nullopt) << "another member id";
     EXPECT_EQ(MeetWire::open(once, otherKeys(), kFriend), std::nullopt) << "another room";
 
-    std::string box = *MeetWire::fromBase64(once);
+    std::string box = *updatecrypto::decodeBase64(once);
     for (const std::size_t at : {std::size_t{0}, std::size_t{12}, box.size() - 1}) {
         std::string tampered = box;
         tampered[at] = static_cast<char>(tampered[at] ^ 1);
-        EXPECT_EQ(MeetWire::open(MeetWire::base64(tampered), roomKeys(), kFriend), std::nullopt) << "byte " << at;
+        EXPECT_EQ(MeetWire::open(updatecrypto::encodeBase64(tampered), roomKeys(), kFriend), std::nullopt) << "byte " << at;
     }
-    EXPECT_EQ(MeetWire::open(MeetWire::base64(box.substr(0, 27)), roomKeys(), kFriend), std::nullopt) << "too short";
+    EXPECT_EQ(MeetWire::open(updatecrypto::encodeBase64(box.substr(0, 27)), roomKeys(), kFriend), std::nullopt) << "too short";
 }
 
 TEST(MeetSeal, BoundsThePlaintextAndTheSealedText) {
@@ -85,20 +86,6 @@ TEST(MeetSeal, BoundsThePlaintextAndTheSealedText) {
     EXPECT_EQ(MeetWire::open(sealed(line(" \n "), kFriend), roomKeys(), kFriend), std::nullopt) << "cleaned away";
 }
 
-TEST(MeetSeal, Base64IsStandardAndStrict) {
-    struct Case { std::string text; std::optional<std::string> bytes; };
-    const Case cases[] = {
-        {"", ""}, {"Zg==", "f"}, {"Zm8=", "fo"}, {"Zm9v", "foo"}, {"+/+/", "\xfb\xff\xbf"},
-        {"Zg", std::nullopt}, {"Zg=", std::nullopt}, {"Z===", std::nullopt}, {"Zg==Zm9v", std::nullopt},
-        {"Zm9v\n", std::nullopt}, {"Zm 9", std::nullopt}, {"-_-_", std::nullopt}, {"Z=g=", std::nullopt},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(MeetWire::fromBase64(c.text), c.bytes) << c.text;
-        if (c.bytes) {
-            EXPECT_EQ(MeetWire::base64(*c.bytes), c.text);
-        }
-    }
-}
 
 TEST(MeetTake, TakesTheNewStoredEventsInSequenceOrder) {
     const json reply = {

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Kettlemoor/App/SelfUpdateCrypto.hpp"
 #include "Kettlemoor/Social/Core/SocialJson.hpp"
 #include "Kettlemoor/Social/MeetLook.hpp"
 
@@ -13,9 +14,9 @@ using namespace SocialJson;
 
 json payload(const PairStep::Hello& step) {
     const PairHello& h = step.hello;
-    return {{"_0", {{"id", h.id}, {"nickname", h.nickname}, {"look", h.look}, {"pub", base64(h.pub)}}}};
+    return {{"_0", {{"id", h.id}, {"nickname", h.nickname}, {"look", h.look}, {"pub", updatecrypto::encodeBase64(h.pub)}}}};
 }
-json payload(const PairStep::Reveal& step) { return {{"_0", base64(step.pub)}}; }
+json payload(const PairStep::Reveal& step) { return {{"_0", updatecrypto::encodeBase64(step.pub)}}; }
 json payload(const PairStep::Yes&) { return json::object(); }
 
 const char* name(const PairStep::Payload& payload) {

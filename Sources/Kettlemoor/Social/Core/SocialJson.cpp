@@ -1,7 +1,5 @@
 #include "Kettlemoor/Social/Core/SocialJson.hpp"
 
-#include <openssl/evp.h>
-
 #include <cmath>
 #include <limits>
 
@@ -98,13 +96,5 @@ std::string bytes(const nlohmann::json& json) {
     return std::move(*decoded);
 }
 
-std::string base64(std::string_view bytes) {
-    std::string text(4 * ((bytes.size() + 2) / 3), '\0');
-    const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()),
-                                        reinterpret_cast<const unsigned char*>(bytes.data()),
-                                        static_cast<int>(bytes.size()));
-    text.resize(static_cast<std::size_t>(written));
-    return text;
-}
 
 }  // namespace kettlemoor::SocialJson

@@ -26,8 +26,7 @@ std::int64_t int64(const nlohmann::json& json);
 std::uint32_t uint32(const nlohmann::json& json);
 // A JSON integer read exactly, all 64 bits: floating-point numbers and negative values fail.
 std::uint64_t uint64(const nlohmann::json& json);
-// Standard Base64 with its padding and no line breaks.
+// Standard Base64 with its padding and no line breaks (written by updatecrypto::encodeBase64).
 std::string bytes(const nlohmann::json& json);
-std::string base64(std::string_view bytes);
 
 }  // namespace kettlemoor::SocialJson

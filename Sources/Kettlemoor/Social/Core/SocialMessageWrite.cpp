@@ -1,5 +1,6 @@
 #include <nlohmann/json.hpp>
 
+#include "Kettlemoor/App/SelfUpdateCrypto.hpp"
 #include "Kettlemoor/Social/Core/SocialJson.hpp"
 #include "Kettlemoor/Social/Core/SocialMessage.hpp"
 #include "Kettlemoor/Social/Core/SocialRecords.hpp"
@@ -22,7 +23,7 @@ json payload(const Message::Invite& m) { return {{"_0", m.game}, {"seed", m.seed
 json payload(const Message::InviteAnswer& m) { return {{"accept", m.accept}}; }
 json payload(const Message::Play& m) { return unnamed(m.state); }
 json payload(const Message::StarTaken& m) { return unnamed(m.star); }
-json payload(const Message::Voice& m) { return {{"seq", m.seq}, {"pcm", SocialJson::base64(m.pcm)}}; }
+json payload(const Message::Voice& m) { return {{"seq", m.seq}, {"pcm", updatecrypto::encodeBase64(m.pcm)}}; }
 json payload(const Message::RemoteAnswer& m) { return {{"accept", m.accept}, {"screenSharingOn", m.screenSharingOn}}; }
 json payload(const Message::Emote& m) { return unnamed(m.emote); }
 json payload(const Message::Note& m) { return unnamed(m.note); }
