@@ -152,6 +152,7 @@ void HostWidget::resizeEvent(QResizeEvent*) {
 }
 void HostWidget::mousePressEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton) host_.pointerDown(e->position());
+    if (e->button() == Qt::RightButton && !host_.secondaryClick(e->position())) e->ignore();
 }
 void HostWidget::mouseMoveEvent(QMouseEvent* e) { host_.pointerMove(e->position()); }
 void HostWidget::mouseReleaseEvent(QMouseEvent* e) {
@@ -166,7 +167,8 @@ void HostWidget::wheelEvent(QWheelEvent* e) {
 void HostWidget::keyPressEvent(QKeyEvent* e) {
     const bool handled = (e->key() == Qt::Key_Escape && host_.key(Key::escape)) ||
                          ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && host_.key(Key::enter)) ||
-                         (e->key() == Qt::Key_Space && host_.key(Key::space));
+                         (e->key() == Qt::Key_Space && host_.key(Key::space)) ||
+                         (e->matches(QKeySequence::Undo) && host_.key(Key::undo));
     if (!handled) QWidget::keyPressEvent(e);
 }
 

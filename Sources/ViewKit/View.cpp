@@ -334,6 +334,15 @@ private:
     Key key_;
 };
 
+class ContextMenuNode final : public Node {
+public:
+    ContextMenuNode(View child, std::vector<MenuItem> items) : Node({std::move(child)}), items_(std::move(items)) {}
+    const std::vector<MenuItem>* contextMenu() const override { return &items_; }
+
+private:
+    std::vector<MenuItem> items_;
+};
+
 class AppearNode final : public Node {
 public:
     AppearNode(View child, std::function<void()> action) : Node({std::move(child)}), action_(std::move(action)) {}
@@ -435,6 +444,9 @@ View View::onTapGesture(std::function<void()> action) const {
     return wrap(std::make_shared<TapNode>(*this, std::move(action)));
 }
 View View::keyboardShortcut(Key key) const { return wrap(std::make_shared<ShortcutNode>(*this, key)); }
+View View::contextMenu(std::vector<MenuItem> items) const {
+    return wrap(std::make_shared<ContextMenuNode>(*this, std::move(items)));
+}
 View View::onAppear(std::function<void()> action) const {
     return wrap(std::make_shared<AppearNode>(*this, std::move(action)));
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ViewKit/Color.hpp"
 #include "ViewKit/Environment.hpp"
@@ -16,7 +17,14 @@ class Node;
 class Shape;
 class ShapeStyle;
 
-enum class Key : std::uint8_t { escape, enter, space };
+enum class Key : std::uint8_t { escape, enter, space, undo };
+
+// One entry of a pop-up or context menu.
+struct MenuItem {
+    std::string title;
+    bool checked = false;
+    std::function<void()> action;
+};
 
 // The limits of a flexible frame, set by name: FrameLimits().maxWidth(infinity).alignment(...).
 // An absent value leaves that limit open.
@@ -80,6 +88,8 @@ public:
     View id(std::string identity) const;
     View onTapGesture(std::function<void()> action) const;
     View keyboardShortcut(Key key) const;
+    // The menu a secondary click (right click) on the view opens at the pointer.
+    View contextMenu(std::vector<MenuItem> items) const;
     View help(std::string text) const;
     // Runs the action each time the view comes into the host's tree (not on every rebuild).
     View onAppear(std::function<void()> action) const;

@@ -177,9 +177,12 @@ Element* ViewHost::hitTest(QPointF point) {
 
 ControlState& ViewHost::state(const std::string& identity) { return states_[identity]; }
 
-std::string ViewHost::helpAt(QPointF point) {
-    ensureBuilt();
-    Element* under = root_->frame.contains(point) ? root_.get() : nullptr;
+namespace {
+
+// The innermost element under the point, whether or not it takes the pointer; the topmost of
+// overlapping siblings wins.
+Element* innermostAt(Element& root, QPointF point) {
+    Element* under = root.frame.contains(point) ? &root : nullptr;
     for (bool deeper = under != nullptr; deeper;) {
         deeper = false;
         if (under->node().clipsContent() && !under->frame.contains(point)) break;
@@ -191,12 +194,36 @@ std::string ViewHost::helpAt(QPointF point) {
             }
         }
     }
-    for (Element* e = under; e; e = e->parent()) {
+    return under;
+}
+
+}  // namespace
+
+std::string ViewHost::helpAt(QPointF point) {
+    ensureBuilt();
+    for (Element* e = innermostAt(*root_, point); e; e = e->parent()) {
         AccessibilityInfo info;
         e->node().describe(*e, info);
         if (!info.help.empty()) return info.help;
     }
     return {};
+}
+
+const std::vector<MenuItem>* ViewHost::contextMenuAt(QPointF point) {
+    ensureBuilt();
+    for (Element* e = innermostAt(*root_, point); e; e = e->parent()) {
+        if (!e->environment.enabled) continue;
+        if (const auto* items = e->node().contextMenu()) return items;
+    }
+    return nullptr;
+}
+
+bool ViewHost::secondaryClick(QPointF point) {
+    const auto* items = contextMenuAt(point);
+    if (!items || !screen_) return false;
+    const auto shown = *items;  // an item's action may rebuild the tree and free the node
+    screen_->showMenu(shown, QRectF(point, QSizeF(0, 0)));
+    return true;
 }
 
 std::vector<AccessibleItem> ViewHost::accessibleItems() {

@@ -46,12 +46,6 @@ struct AccessibleItem {
     QRectF frame;
 };
 
-struct MenuItem {
-    std::string title;
-    bool checked = false;
-    std::function<void()> action;
-};
-
 // What only a host on screen can do: real editors and pop-up menus.
 class ScreenServices {
 public:
@@ -99,6 +93,11 @@ public:
     void pointerUp(QPointF point);
     bool wheel(QPointF point, QPointF deltaPoints);
     bool key(Key key);
+    // A right click: opens the menu of the innermost enabled view under the point that has one
+    // through the screen services; false when there is none (or no screen to show it on).
+    bool secondaryClick(QPointF point);
+    // The menu a secondary click at the point would open; null when none.
+    const std::vector<MenuItem>* contextMenuAt(QPointF point);
 
     ControlState& state(const std::string& identity);
     // The help text of the innermost view under the point that has one.

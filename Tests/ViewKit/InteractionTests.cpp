@@ -69,16 +69,27 @@ TEST(Interaction, AClickRunsTheButtonUnderThePointerOnly) {
     EXPECT_EQ(clicked.size(), 1u);
 }
 
-TEST(Interaction, EscapeRunsTheButtonWithTheCancelShortcut) {
+TEST(Interaction, KeysRunTheButtonsWithTheirShortcuts) {
     test::app();
-    int backs = 0;
+    std::vector<std::string> pressed;
     HostWidget widget([&] {
-        return VStack(8, {Button("뒤로", [&] { ++backs; }).keyboardShortcut(Key::escape), Text("본문")});
+        return VStack(8, {Button("뒤로", [&] { pressed.push_back("back"); }).keyboardShortcut(Key::escape),
+                          Button("되돌리기", [&] { pressed.push_back("undo"); }).keyboardShortcut(Key::undo),
+                          Text("본문")});
     }, {}, nullptr);
     widget.resize(200, 100);
-    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QCoreApplication::sendEvent(&widget, &escape);
-    EXPECT_EQ(backs, 1);
+    struct Case { Qt::Key key; Qt::KeyboardModifiers modifiers; std::vector<std::string> pressed; };
+    const Case cases[] = {
+        {Qt::Key_Escape, Qt::NoModifier, {"back"}},
+        {Qt::Key_Z, Qt::ControlModifier, {"undo"}},
+        {Qt::Key_Z, Qt::NoModifier, {}},
+    };
+    for (const auto& c : cases) {
+        pressed.clear();
+        QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers);
+        QCoreApplication::sendEvent(&widget, &event);
+        EXPECT_EQ(pressed, c.pressed) << c.key;
+    }
 }
 
 TEST(Interaction, ATextFieldKeepsItsEditorTextAndFocusAcrossRebuilds) {
@@ -185,6 +196,43 @@ TEST(Interaction, AMenuPickerPopsUpItsOptionsBelowItselfAndChoosesOne) {
     EXPECT_EQ(shown, (std::vector<std::pair<std::string, bool>>{{"작게", false}, {"보통", true}, {"크게", false}}));
     menu.items[2].action();
     EXPECT_EQ(size, "large");
+}
+
+TEST(Interaction, ARightClickOpensTheMenuOfTheInnermostViewThatHasOne) {
+    test::app();
+    std::vector<std::string> chosen;
+    bool locked = false;
+    const auto item = [&](std::string title) { return MenuItem{title, false, [&chosen, title] { chosen.push_back(title); }}; };
+    ViewHost host([&] {
+        return VStack(0, {HStack(0, {Rectangle().frame(100, 40).contextMenu({item("지우기")}).id("inner"),
+                                     Rectangle().frame(100, 40).id("plain")})
+                              .contextMenu({item("바깥"), item("둘째")}),
+                          Rectangle().frame(100, 40).contextMenu({item("잠김")}).disabled(locked).id("locked"),
+                          Spacer()});
+    });
+    MenuRecorder menu;
+    host.setSize({300, 300});
+    const QPointF inner = host.find("inner")->frame.center();
+    EXPECT_FALSE(host.secondaryClick(inner)) << "no screen to show a menu on";
+    host.setScreenServices(&menu);
+
+    const auto titles = [&] {
+        std::vector<std::string> all;
+        for (const auto& shown : menu.items) all.push_back(shown.title);
+        return all;
+    };
+    ASSERT_TRUE(host.secondaryClick(inner));
+    EXPECT_EQ(titles(), std::vector<std::string>{"지우기"});
+    EXPECT_EQ(menu.below.topLeft(), inner) << "opens at the pointer";
+    ASSERT_TRUE(host.secondaryClick(host.find("plain")->frame.center()));
+    EXPECT_EQ(titles(), (std::vector<std::string>{"바깥", "둘째"})) << "the enclosing view's menu";
+    menu.items[1].action();
+    EXPECT_EQ(chosen, std::vector<std::string>{"둘째"});
+
+    locked = true;
+    host.rebuild();
+    EXPECT_FALSE(host.secondaryClick(host.find("locked")->frame.center())) << "a disabled view offers nothing";
+    EXPECT_FALSE(host.secondaryClick({290, 290})) << "empty space";
 }
 
 TEST(Interaction, AccessibilityTreeNamesTheControlsAndPressesButtons) {
