@@ -30,8 +30,8 @@ View segmented(const Environment& env, int selected, const std::vector<std::stri
                                                             .shadow(Color::black.opacity(0.2), 1, 0, 0.5)
                                                             .padding(1.5)))
                                .accessibilitySelected(chosen);
-        segments.push_back(Button(label, [choose, i] { choose(int(i)); }, ButtonStyles::plain).id(
-            "segment-" + std::to_string(i)));
+        // No explicit ids: those are global to the host, and a page may hold several pickers.
+        segments.push_back(Button(label, [choose, i] { choose(int(i)); }, ButtonStyles::plain));
     }
     return HStack(0, std::move(segments))
         .fixedSize(false, true)

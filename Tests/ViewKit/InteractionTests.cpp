@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include <QAccessible>
@@ -196,6 +197,33 @@ TEST(Interaction, AMenuPickerPopsUpItsOptionsBelowItselfAndChoosesOne) {
     EXPECT_EQ(shown, (std::vector<std::pair<std::string, bool>>{{"작게", false}, {"보통", true}, {"크게", false}}));
     menu.items[2].action();
     EXPECT_EQ(size, "large");
+}
+
+TEST(Interaction, SegmentsOfTwoSegmentedPickersAnswerTheirOwnPicker) {
+    test::app();
+    int style = 0, thickness = 0;
+    ViewHost host([&] {
+        const auto segmented = [](std::string label, int& value, std::vector<std::pair<std::string, int>> options) {
+            return Picker<int>(std::move(label), Binding<int>::to(value), std::move(options), PickerStyle::segmented);
+        };
+        return VStack(8, {segmented("스타일", style, {{"실사", 0}, {"도트", 1}}),
+                          segmented("외곽선", thickness, {{"없음", 0}, {"얇게", 1}, {"진하게", 2}}), Spacer()});
+    });
+    host.setSize({300, 200});
+    // The picker and each of its segments read as the picker's name; the segments are the
+    // narrower ones, and the outline's second segment is "얇게".
+    std::vector<QRectF> outline;
+    for (const auto& item : host.accessibleItems()) {
+        if (item.info.label == "외곽선") outline.push_back(item.frame);
+    }
+    std::sort(outline.begin(), outline.end(), [](const QRectF& a, const QRectF& b) { return a.width() < b.width(); });
+    ASSERT_EQ(outline.size(), 4u);
+    outline.pop_back();
+    std::sort(outline.begin(), outline.end(), [](const QRectF& a, const QRectF& b) { return a.left() < b.left(); });
+    host.pointerDown(outline[1].center());
+    host.pointerUp(outline[1].center());
+    EXPECT_EQ(thickness, 1);
+    EXPECT_EQ(style, 0) << "the first picker's segment of the same place stays as it was";
 }
 
 TEST(Interaction, ARightClickOpensTheMenuOfTheInnermostViewThatHasOne) {

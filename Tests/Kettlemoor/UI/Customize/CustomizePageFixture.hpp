@@ -107,14 +107,6 @@ struct Page {
         host.pointerUp(found->frame.center());
         return true;
     }
-    // Clicks a segment of the page's segmented picker.
-    void pressSegment(int index) {
-        host.rebuild();
-        const viewkit::Element* segment = host.find("segment-" + std::to_string(index));
-        ASSERT_NE(segment, nullptr);
-        host.pointerDown(segment->frame.center());
-        host.pointerUp(segment->frame.center());
-    }
     // Opens a well's chooser and picks a colour in it; false when the well opened nothing.
     bool pickColor(const std::string& well, viewkit::Color color) {
         chooser.reset();
