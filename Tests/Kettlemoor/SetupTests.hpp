@@ -11,6 +11,7 @@
 
 #include "Kettlemoor/App/SetupFile.hpp"
 #include "Platform/PropertyList.hpp"
+#include "Support/TempFolder.hpp"
 
 namespace setuptest {
 
@@ -18,24 +19,7 @@ namespace fs = std::filesystem;
 using kettlemoor::SetupFile::Bytes;
 using kettlemoor::SetupFile::Value;
 
-// A fresh folder, removed with everything in it at the end of the test.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "setup-tests-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using testsupport::TempFolder;
 
 inline void writeBytes(const fs::path& path, std::string_view bytes) {
     fs::create_directories(path.parent_path());

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "Support/TempFolder.hpp"
+
 namespace updatetest {
 
 inline std::string base64(std::string_view bytes) {
@@ -116,20 +118,6 @@ inline std::filesystem::path installProgram(const std::filesystem::path& root, c
     return root;
 }
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "bw-update-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using TempFolder = testsupport::TempFolder;
 
 }  // namespace updatetest

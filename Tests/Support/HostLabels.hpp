@@ -31,4 +31,18 @@ inline bool press(viewkit::ViewHost& host, std::string_view label, bool containi
     return false;
 }
 
+// Clicks the segment at `index` of the segmented picker named `picker`: its segments are the
+// buttons that carry the picker's name, in reading order. False when there is no such segment.
+inline bool pressSegment(viewkit::ViewHost& host, std::string_view picker, std::size_t index) {
+    host.rebuild();
+    std::size_t seen = 0;
+    for (const auto& item : host.accessibleItems()) {
+        if (item.info.label != picker || !item.info.isButton || seen++ != index) continue;
+        host.pointerDown(item.frame.center());
+        host.pointerUp(item.frame.center());
+        return true;
+    }
+    return false;
+}
+
 }  // namespace hostlabels

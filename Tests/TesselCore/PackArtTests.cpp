@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "Support/TempFolder.hpp"
 #include "TesselCore/FrameArt.hpp"
 
 namespace tessel {
@@ -50,18 +51,7 @@ void write(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "packart-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~TempFolder() { fs::remove_all(path_); }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using testsupport::TempFolder;
 
 // A valid pack folder: 1 lying frame, 2 of every other pose, at the manifest's density.
 struct PackFolder {

@@ -22,6 +22,7 @@
 #include "Kettlemoor/UI/DesktopSettings/DesktopSettingsView.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/MemorySettingsStore.hpp"
+#include "Support/HostLabels.hpp"
 #include "Support/QtTestApp.hpp"
 #include "ViewKit/ViewHost.hpp"
 
@@ -101,12 +102,7 @@ struct Page {
     }
 
     // The texts of the page as assistive technology reads them, after a fresh layout.
-    std::vector<std::string> labels() {
-        host.rebuild();
-        std::vector<std::string> all;
-        for (const auto& item : host.accessibleItems()) all.push_back(item.info.label);
-        return all;
-    }
+    std::vector<std::string> labels() { return hostlabels::labels(host); }
     bool says(const std::string& text) {
         for (const auto& label : labels()) {
             if (label == text) return true;

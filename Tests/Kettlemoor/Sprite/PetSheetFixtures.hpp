@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Kettlemoor/Sprite/PetSheet.hpp"
+#include "Support/TempFolder.hpp"
 #include "TesselCore/RGBAImage.hpp"
 
 namespace kettlemoor::test {
@@ -29,24 +30,7 @@ inline std::string failureOf(const std::function<void()>& body) {
     return "no failure";
 }
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "petsheet-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using testsupport::TempFolder;
 
 inline void writeFile(const std::filesystem::path& path, const std::string& bytes) {
     std::filesystem::create_directories(path.parent_path());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CustomizePageFixture.hpp"
+#include "Support/HostLabels.hpp"
 
 using namespace customizetest;
 using tessel::SpriteCharacter;
@@ -144,7 +145,7 @@ TEST(CustomizeView, EveryDogControlStoresTheWholeProfileUnderProfileAtOnce) {
         {"tail", [](Page& p) { p.choose("꼬리", "곧은 꼬리"); }, [](DogProfile& d) { d.tail = tessel::TailStyle::straight; }},
         {"build", [](Page& p) { p.choose("체형", "허리 긴 체형"); }, [](DogProfile& d) { d.build = tessel::BodyBuild::long_; }},
         {"pattern", [](Page& p) { p.choose("무늬", "점박이"); }, [](DogProfile& d) { d.pattern = tessel::CoatPattern::spots; }},
-        {"snout", [](Page& p) { p.press("길게"); }, [](DogProfile& d) { d.snout = tessel::SnoutStyle::long_; }},
+        {"snout", [](Page& p) { hostlabels::pressSegment(p.host, "주둥이", 2); }, [](DogProfile& d) { d.snout = tessel::SnoutStyle::long_; }},
         {"fluffy", [](Page& p) { ASSERT_TRUE(p.press("복슬복슬한 털")); }, [](DogProfile& d) { d.fluffy = !d.fluffy; }},
         {"fur colour", [](Page& p) { ASSERT_TRUE(p.pickColor("털색", viewkit::Color::rgb(1, 0, 0))); },
          [](DogProfile& d) { d.baseColor = {255, 0, 0}; }},

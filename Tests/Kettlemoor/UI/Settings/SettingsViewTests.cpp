@@ -21,6 +21,7 @@
 #include "Kettlemoor/Updates/UpdaterHarness.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/MemorySettingsStore.hpp"
+#include "Support/HostLabels.hpp"
 #include "Support/QtTestApp.hpp"
 #include "ViewKit/ViewHost.hpp"
 
@@ -84,12 +85,7 @@ struct Page {
                  [this] { log.push_back("backups"); }}};
     }
 
-    std::vector<std::string> labels() {
-        host.rebuild();
-        std::vector<std::string> all;
-        for (const auto& item : host.accessibleItems()) all.push_back(item.info.label);
-        return all;
-    }
+    std::vector<std::string> labels() { return hostlabels::labels(host); }
     bool says(const std::string& text) {
         const auto all = labels();
         return std::find(all.begin(), all.end(), text) != all.end();
