@@ -113,6 +113,11 @@ std::optional<CustomCharacter> CustomCharacterStore::character(const std::option
     return *found;
 }
 
+void CustomCharacterStore::setRoot(std::filesystem::path root) {
+    root_ = std::move(root);
+    reload();
+}
+
 void CustomCharacterStore::reload() {
     if (root_.empty()) {
         changed.emit();

@@ -38,6 +38,8 @@ public:
     static CustomCharacterStore& shared();
 
     const std::filesystem::path& root() const { return root_; }
+    // Moves the store onto another folder and reads it.
+    void setRoot(std::filesystem::path root);
     const std::vector<CustomCharacter>& characters() const { return characters_; }
     // Announced before every replacement of the list, also when nothing changed.
     platform::Signal<> changed;

@@ -19,6 +19,8 @@ const std::vector<AnimatedCharacterPtr>& OriginalCatalog::all() { return origina
 
 void OriginalCatalog::add(AnimatedCharacterPtr character) { originals().push_back(std::move(character)); }
 
+void OriginalCatalog::replace(std::vector<AnimatedCharacterPtr> characters) { originals() = std::move(characters); }
+
 AnimatedCharacterPtr OriginalCatalog::character(const std::optional<std::string>& id) {
     if (!id) return nullptr;
     const auto& list = all();

@@ -12,8 +12,10 @@ namespace kettlemoor {
 // Used on the main thread.
 struct OriginalCatalog {
     static const std::vector<AnimatedCharacterPtr>& all();
-    // Appends a character (a pack's); nothing is ever removed.
+    // Appends a character (a pack's).
     static void add(AnimatedCharacterPtr character);
+    // Puts this list in place of the whole catalogue.
+    static void replace(std::vector<AnimatedCharacterPtr> characters);
     // The original with exactly that id, or null.
     static AnimatedCharacterPtr character(const std::optional<std::string>& id);
 };

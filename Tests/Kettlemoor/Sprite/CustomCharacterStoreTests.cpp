@@ -77,6 +77,23 @@ TEST_F(CustomCharacterStoreTest, AMissingFolderIsAnEmptyStoreAndTheFirstSaveMake
     EXPECT_EQ(ids(), std::vector{kFirstID});
 }
 
+TEST_F(CustomCharacterStoreTest, MovingToAnotherFolderReadsItAndAnnouncesTheList) {
+    savePictures(kFirstID, {{CustomSlot::normal, test::blob(30, 24)}});
+    int announced = 0;
+    const auto watch = store.changed.connect([&] { ++announced; });
+
+    const auto other = home.path() / "Elsewhere";
+    store.setRoot(other);
+    EXPECT_EQ(store.root(), other);
+    EXPECT_TRUE(store.characters().empty());
+    EXPECT_EQ(announced, 1);
+    savePictures(kSecondID, {{CustomSlot::normal, test::blob(30, 24)}});
+    EXPECT_TRUE(std::filesystem::is_directory(other / kSecondID));
+
+    store.setRoot(home.path() / "Kettlemoor" / "Characters");
+    EXPECT_EQ(ids(), std::vector{kFirstID}) << "the first folder is untouched";
+}
+
 TEST_F(CustomCharacterStoreTest, EachKindOfCharacterReadsBackEqual) {
     struct Case {
         const char* what;
