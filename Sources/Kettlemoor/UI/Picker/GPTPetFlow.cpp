@@ -1,0 +1,101 @@
+#include "Kettlemoor/UI/Picker/GPTPetFlow.hpp"
+
+#include <exception>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include <QString>
+#include <QUrl>
+
+#include "Kettlemoor/App/AppOpener.hpp"
+#include "Kettlemoor/Sprite/CharacterPack.hpp"
+#include "Kettlemoor/Sprite/OriginalCatalog.hpp"
+#include "Kettlemoor/UI/Picker/CharacterPreviewView.hpp"
+#include "Kettlemoor/UI/Picker/PresetThumbs.hpp"
+#include "TesselCore/Localization.hpp"
+
+namespace kettlemoor {
+
+namespace fs = std::filesystem;
+using tessel::L;
+
+namespace {
+
+std::string fileURL(const fs::path& path) {
+    return QUrl::fromLocalFile(QString::fromStdString(path.string())).toString(QUrl::FullyEncoded).toStdString();
+}
+
+}  // namespace
+
+GPTPetFlow::GPTPetFlow(PetSheetDialogs dialogs, fs::path packsFolder, fs::path codexPets, AppOpener& opener)
+    : dialogs_(std::move(dialogs)),
+      packsFolder_(std::move(packsFolder)),
+      codexPets_(std::move(codexPets)),
+      opener_(&opener) {}
+
+GPTPetFlow::GPTPetFlow()
+    : GPTPetFlow(PetSheetDialogs::standard(), CharacterPack::userPacks(), GPTPet::codexPets(), AppOpener::shared()) {}
+
+std::optional<std::string> GPTPetFlow::add(const fs::path& path) const {
+    std::shared_ptr<const CharacterPack> pack;
+    try {
+        pack = GPTPet::importPack(GPTPet::read(path), packsFolder_);
+    } catch (const std::exception& error) {
+        dialogs_.inform(L("ChatGPT 펫을 가져오지 못했어요"), error.what());
+        return std::nullopt;
+    }
+    const std::string id = pack->id();
+    std::vector<AnimatedCharacterPtr> originals;
+    for (const auto& character : OriginalCatalog::all())
+        if (character->id() != id) originals.push_back(character);
+    originals.push_back(pack);
+    OriginalCatalog::replace(std::move(originals));
+    // A pet imported again under its id brings new art; the picker and the preview must not
+    // show the old.
+    PresetThumbs::forget(id);
+    PreviewCache::forget(id);
+    return id;
+}
+
+std::optional<std::string> GPTPetFlow::pick() const {
+    const auto chosen =
+        dialogs_.choosePet(L("ChatGPT 펫 시트(PNG·WebP), pet.json 이 든 펫 폴더, 또는 zip 을 골라 주세요"));
+    if (!chosen) return std::nullopt;
+    return add(*chosen);
+}
+
+bool GPTPetFlow::replaceOK(const fs::path& target, const std::string& title) const {
+    std::error_code error;
+    // A link left at the target counts as something there, even when it leads nowhere.
+    if (fs::symlink_status(target, error).type() == fs::file_type::not_found) return true;
+    return dialogs_.confirmReplace(title, target.string());
+}
+
+void GPTPetFlow::save(const GPTPet::Exportable& exportable) const {
+    const auto folder =
+        dialogs_.chooseFolder(L("펫 폴더(pet.json 과 spritesheet.png)를 만들 곳을 골라 주세요"), L("여기에 저장"));
+    if (!folder) return;
+    if (!replaceOK(*folder / exportable.id, L("이 폴더에 이미 같은 펫이 있어요. 바꿀까요?"))) return;
+    try {
+        GPTPet::exportPet(exportable, *folder);
+    } catch (const std::exception& error) {
+        dialogs_.inform(L("내보내지 못했어요"), error.what());
+        return;
+    }
+    opener_->openURL(fileURL(*folder));
+}
+
+void GPTPetFlow::install(const GPTPet::Exportable& exportable) const {
+    if (!replaceOK(codexPets_ / exportable.id, L("Codex 에 이미 같은 펫이 있어요. 바꿀까요?"))) return;
+    try {
+        GPTPet::exportPet(exportable, codexPets_);
+    } catch (const std::exception& error) {
+        dialogs_.inform(L("설치하지 못했어요"), error.what());
+        return;
+    }
+    dialogs_.inform(L("Codex 에 넣었어요"),
+                    L("ChatGPT 나 Codex 의 Settings > Pets 에서 Refresh 를 누르고 '%@' 을 고르세요.", exportable.name));
+}
+
+}  // namespace kettlemoor

@@ -1,0 +1,83 @@
+#include "Kettlemoor/UI/Picker/GPTPetRow.hpp"
+
+#include <utility>
+
+#include <QCursor>
+#include <QMenu>
+
+#include "Kettlemoor/Sprite/CustomCharacterStore.hpp"
+#include "TesselCore/Localization.hpp"
+#include "ViewKit/Button.hpp"
+#include "ViewKit/Color.hpp"
+#include "ViewKit/Font.hpp"
+#include "ViewKit/Stack.hpp"
+#include "ViewKit/Text.hpp"
+
+namespace kettlemoor {
+
+using namespace viewkit;
+using tessel::L;
+
+GPTPetRow::GPTPetRow(const CustomCharacterStore& store, std::function<void(const std::string&)> onImported,
+                     GPTPetFlow flow)
+    : store_(store), onImported_(std::move(onImported)), flow_(std::move(flow)) {}
+
+std::vector<GPTPet::Exportable> GPTPetRow::exportables() const { return GPTPet::exportables(store_); }
+
+std::vector<GPTPet::Discovered> GPTPetRow::found() const { return GPTPet::discovered(flow_.codexPets()); }
+
+void GPTPetRow::imported(const std::optional<std::string>& id) const {
+    changed.emit();
+    if (id && onImported_) onImported_(*id);
+}
+
+void GPTPetRow::showExportMenu() const {
+    QMenu menu;
+    for (const GPTPet::Exportable& entry : exportables()) {
+        QMenu* sub = menu.addMenu(QString::fromStdString(entry.name));
+        QObject::connect(sub->addAction(QString::fromStdString(L("폴더에 저장…"))), &QAction::triggered,
+                         [this, entry] {
+                             flow_.save(entry);
+                             changed.emit();
+                         });
+        QObject::connect(sub->addAction(QString::fromStdString(L("Codex 에 바로 설치"))), &QAction::triggered,
+                         [this, entry] {
+                             flow_.install(entry);
+                             changed.emit();
+                         });
+    }
+    menu.exec(QCursor::pos());
+}
+
+View GPTPetRow::body() const {
+    const View header = HStack(6, Alignment::center,
+                               {
+                                   Text(L("ChatGPT 펫"))
+                                       .font(Font::system(11, FontWeight::semibold))
+                                       .foregroundColor(Color::secondary),
+                                   Spacer(),
+                                   Button(L("가져오기…"), [this] { imported(flow_.pick()); }).controlSize(ControlSize::small),
+                                   Button(L("내보내기"), [this] { showExportMenu(); })
+                                       .controlSize(ControlSize::small)
+                                       .fixedSize(),
+                               });
+    const auto pets = found();
+    std::vector<View> petLine{Text(L("이 맥의 Codex 펫")).font(Font::system(10)).foregroundColor(Color::secondary)};
+    for (const GPTPet::Discovered& pet : pets) {
+        petLine.push_back(
+            Button(pet.name, [this, url = pet.url] { imported(flow_.add(url)); }).controlSize(ControlSize::mini));
+    }
+    return VStack(4, Alignment::leading,
+                  {
+                      header,
+                      Text(L("ChatGPT 펫 시트(PNG·WebP), 펫 폴더, zip 을 여기에 끌어다 놓아도 돼요"))
+                          .font(Font::system(10))
+                          .foregroundColor(Color::secondary)
+                          .fixedSize(false, true),
+                      viewkit::when(!pets.empty(), HStack(4, Alignment::center, std::move(petLine))),
+                  })
+        .padding(6)
+        .frame(FrameLimits().maxWidth(infinity).alignment(Alignment::leading));
+}
+
+}  // namespace kettlemoor

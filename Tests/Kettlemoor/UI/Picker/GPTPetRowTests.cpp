@@ -1,0 +1,303 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Kettlemoor/App/AppOpener.hpp"
+#include "Kettlemoor/Sprite/CustomCharacterStore.hpp"
+#include "Kettlemoor/Sprite/OriginalCatalog.hpp"
+#include "Kettlemoor/UI/Picker/CharacterPreviewView.hpp"
+#include "Kettlemoor/UI/Picker/GPTPetRow.hpp"
+#include "Support/HostLabels.hpp"
+#include "Support/QtTestApp.hpp"
+#include "Support/TempFolder.hpp"
+#include "ViewKit/ViewHost.hpp"
+
+using namespace kettlemoor;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Opener final : AppOpener {
+    bool openApplication(std::string_view) override { return false; }
+    bool openURL(std::string_view url) override {
+        opened.emplace_back(url);
+        return true;
+    }
+    std::vector<std::string> opened;
+};
+
+using testsupport::TempFolder;
+
+struct Alert {
+    std::string title, text;
+    friend bool operator==(const Alert&, const Alert&) = default;
+};
+
+// The flows over folders of a temporary tree, with dialogs that answer as the test says. The
+// original characters are put back as they were afterwards.
+struct Flow {
+    std::vector<AnimatedCharacterPtr> originals = OriginalCatalog::all();
+    TempFolder scratch{"bw-petrow"};
+    fs::path root = scratch.path();
+    std::optional<fs::path> pet;     // what the file panel returns
+    std::optional<fs::path> folder;  // what the folder panel returns
+    bool replace = true;
+    std::vector<Alert> questions, alerts;
+    Opener opener;
+
+    Flow() { fs::create_directories(root / "out"); }
+    ~Flow() { OriginalCatalog::replace(originals); }
+
+    fs::path packs() const { return root / "packs"; }
+    fs::path codex() const { return root / "codex" / "pets"; }
+
+    GPTPetFlow make() {
+        PetSheetDialogs dialogs{
+            [this](const std::string&) { return pet; },
+            [this](const std::string&, const std::string&) { return folder; },
+            [this](const std::string& title, const std::string& path) {
+                questions.push_back({title, path});
+                return replace;
+            },
+            [this](const std::string& title, const std::string& text) { alerts.push_back({title, text}); },
+        };
+        return GPTPetFlow(dialogs, packs(), codex(), opener);
+    }
+};
+
+GPTPet::Exportable sampleDog() {
+    const CustomCharacterStore none;
+    return GPTPet::exportables(none).front();
+}
+
+// A pet folder as the Codex application keeps one, of one of our characters under the given
+// id; drawn once per run, since drawing a sheet takes a while.
+fs::path petFolder(const fs::path& into, const std::string& id) {
+    static const TempFolder scratch;  // of this process: test programs run side by side
+    static const fs::path drawn = GPTPet::exportPet(sampleDog(), scratch.path() / "drawn");
+    const fs::path pet = into / id;
+    fs::create_directories(pet);
+    fs::copy(drawn, pet, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    auto manifest = nlohmann::json::parse(std::ifstream(pet / "pet.json"));
+    manifest["id"] = id;
+    std::ofstream(pet / "pet.json", std::ios::trunc) << manifest.dump();
+    return pet;
+}
+
+std::size_t countOf(const std::string& id) {
+    const auto& all = OriginalCatalog::all();
+    return static_cast<std::size_t>(
+        std::count_if(all.begin(), all.end(), [&](const auto& character) { return character->id() == id; }));
+}
+
+}  // namespace
+
+TEST(GPTPetFlow, ImportsAPetFolderAsAnOriginalCharacterAtTheEndOfTheList) {
+    Flow f;
+    auto flow = f.make();
+    const auto id = flow.add(petFolder(f.root / "in", "sea-otter"));
+    ASSERT_TRUE(id.has_value());
+    EXPECT_TRUE(f.alerts.empty());
+    EXPECT_TRUE(id->starts_with("pack-gpt-")) << *id;
+    EXPECT_EQ(OriginalCatalog::all().back()->id(), *id);
+    EXPECT_TRUE(fs::exists(f.packs() / *id / "pack.json"));
+}
+
+TEST(GPTPetFlow, ImportingTheSamePetAgainLeavesOneEntryAtTheEnd) {
+    Flow f;
+    auto flow = f.make();
+    const auto first = flow.add(petFolder(f.root / "in", "same-pet"));
+    ASSERT_TRUE(first.has_value());
+    PreviewCache::cache(*OriginalCatalog::character(first), 4, RenderStyle::auto_);
+    const auto again = flow.add(petFolder(f.root / "again", "same-pet"));
+    ASSERT_EQ(again, first);
+    EXPECT_EQ(countOf(*first), 1u);
+    EXPECT_EQ(OriginalCatalog::all().back()->id(), *first);
+    EXPECT_TRUE(PreviewCache::kept().empty()) << "the preview does not play the old art";
+}
+
+TEST(GPTPetFlow, AFailedImportTellsWhyAndChangesNothing) {
+    struct Case {
+        const char* name;
+        std::function<fs::path(const fs::path&)> make;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a text file named like a picture",
+         [](const fs::path& root) {
+             std::ofstream(root / "note.png") << "hello";
+             return root / "note.png";
+         },
+         "그림을 읽지 못했어요. PNG 나 WebP 파일인지 확인해 주세요."},
+        {"a link to a pet folder",
+         [](const fs::path& root) {
+             const auto target = petFolder(root / "in", "linked");
+             fs::create_directory_symlink(target, root / "link");
+             return root / "link";
+         },
+         "바로가기(링크)는 읽지 않아요. 원래 파일을 넣어 주세요."},
+        {"a folder without a sheet",
+         [](const fs::path& root) {
+             fs::create_directories(root / "empty");
+             std::ofstream(root / "empty" / "pet.json") << R"({"id": "empty"})";
+             return root / "empty";
+         },
+         "펫 폴더나 zip 안에서 스프라이트 시트(spritesheet.webp 나 .png)를 찾지 못했어요."},
+    };
+    for (const auto& c : cases) {
+        Flow f;
+        auto flow = f.make();
+        const auto before = OriginalCatalog::all().size();
+        EXPECT_EQ(flow.add(c.make(f.root)), std::nullopt) << c.name;
+        EXPECT_EQ(f.alerts, (std::vector<Alert>{{"ChatGPT 펫을 가져오지 못했어요", c.reason}})) << c.name;
+        EXPECT_EQ(OriginalCatalog::all().size(), before) << c.name;
+    }
+}
+
+TEST(GPTPetFlow, PickingImportsOnlyWhatTheUserChose) {
+    Flow f;
+    auto flow = f.make();
+    EXPECT_EQ(flow.pick(), std::nullopt) << "cancelled";
+    EXPECT_TRUE(f.alerts.empty());
+    f.pet = petFolder(f.root / "in", "picked");
+    EXPECT_TRUE(flow.pick().has_value());
+}
+
+TEST(GPTPetFlow, SavingWritesThePetFolderIntoTheChosenFolderAndShowsIt) {
+    Flow f;
+    auto flow = f.make();
+    const auto dog = sampleDog();
+
+    flow.save(dog);
+    EXPECT_FALSE(fs::exists(f.root / "out" / dog.id)) << "no folder chosen: nothing written";
+    EXPECT_TRUE(f.opener.opened.empty());
+
+    f.folder = f.root / "out";
+    flow.save(dog);
+    EXPECT_TRUE(fs::exists(f.root / "out" / dog.id / "spritesheet.png"));
+    EXPECT_TRUE(fs::exists(f.root / "out" / dog.id / "pet.json"));
+    EXPECT_TRUE(f.questions.empty()) << "nothing there to replace";
+    ASSERT_EQ(f.opener.opened.size(), 1u);
+    EXPECT_EQ(f.opener.opened[0], "file://" + (f.root / "out").string());
+    EXPECT_TRUE(f.alerts.empty());
+}
+
+TEST(GPTPetFlow, ReplacingAnExistingPetAsksWithItsPathFirst) {
+    struct Case {
+        const char* name;
+        bool install;
+        const char* question;
+    };
+    const Case cases[] = {
+        {"saving", false, "이 폴더에 이미 같은 펫이 있어요. 바꿀까요?"},
+        {"installing", true, "Codex 에 이미 같은 펫이 있어요. 바꿀까요?"},
+    };
+    for (const auto& c : cases) {
+        Flow f;
+        auto flow = f.make();
+        const auto dog = sampleDog();
+        f.folder = f.root / "out";
+        const fs::path target = (c.install ? f.codex() : *f.folder) / dog.id;
+        fs::create_directories(target);
+        std::ofstream(target / "pet.json") << "old";
+        const auto run = [&] { c.install ? flow.install(dog) : flow.save(dog); };
+
+        f.replace = false;
+        run();
+        EXPECT_EQ(f.questions, (std::vector<Alert>{{c.question, target.string()}})) << c.name;
+        EXPECT_FALSE(fs::exists(target / "spritesheet.png")) << c.name << ": cancelling leaves it untouched";
+        EXPECT_TRUE(f.alerts.empty()) << c.name;
+        EXPECT_TRUE(f.opener.opened.empty()) << c.name;
+
+        f.replace = true;
+        run();
+        EXPECT_TRUE(fs::exists(target / "spritesheet.png")) << c.name;
+        EXPECT_EQ(f.opener.opened.size(), c.install ? 0u : 1u) << c.name << ": only a saved pet is shown";
+    }
+}
+
+TEST(GPTPetFlow, InstallingMakesTheCodexPetsFolderAndSaysWhereToFindThePet) {
+    Flow f;
+    auto flow = f.make();
+    const auto dog = sampleDog();
+    flow.install(dog);
+    EXPECT_TRUE(fs::exists(f.codex() / dog.id / "spritesheet.png"));
+    EXPECT_EQ(f.alerts, (std::vector<Alert>{{"Codex 에 넣었어요",
+                                             "ChatGPT 나 Codex 의 Settings > Pets 에서 Refresh 를 누르고 '" +
+                                                 dog.name + "' 을 고르세요."}}));
+    EXPECT_TRUE(f.opener.opened.empty()) << "no folder is shown";
+}
+
+TEST(GPTPetFlow, AFailedExportSaysSoAndShowsNothing) {
+    struct Case {
+        const char* name;
+        bool install;
+        const char* title;
+    };
+    const Case cases[] = {{"saving", false, "내보내지 못했어요"}, {"installing", true, "설치하지 못했어요"}};
+    for (const auto& c : cases) {
+        Flow f;
+        // A file where the folder should be: nothing can be written below it.
+        fs::create_directories(f.root / "codex");
+        std::ofstream(f.root / "codex" / "pets") << "not a folder";
+        std::ofstream(f.root / "plain") << "not a folder";
+        f.folder = f.root / "plain";
+        auto flow = f.make();
+        c.install ? flow.install(sampleDog()) : flow.save(sampleDog());
+        ASSERT_EQ(f.alerts.size(), 1u) << c.name;
+        EXPECT_EQ(f.alerts[0].title, c.title) << c.name;
+        EXPECT_FALSE(f.alerts[0].text.empty()) << c.name;
+        EXPECT_TRUE(f.opener.opened.empty()) << c.name;
+    }
+}
+
+TEST(GPTPetRow, OffersThePetsFoundInTheCodexFolderAndImportsTheOneClicked) {
+    qtTestApp();
+    Flow f;
+    const CustomCharacterStore store;
+    std::vector<std::string> imported;
+    GPTPetRow row(store, [&](const std::string& id) { imported.push_back(id); }, f.make());
+    viewkit::ViewHost host([&] { return row.body(); });
+    host.setSize({360, 400});
+
+    const auto labels = hostlabels::labels(host);
+    EXPECT_EQ(std::count(labels.begin(), labels.end(), "이 맥의 Codex 펫"), 0) << "no Codex pets folder";
+
+    fs::create_directories(f.codex());
+    petFolder(f.codex(), "codex-buddy");
+    ASSERT_EQ(row.found().size(), 1u);
+    const std::string name = row.found()[0].name;
+    const auto withPet = hostlabels::labels(host);
+    EXPECT_NE(std::find(withPet.begin(), withPet.end(), "이 맥의 Codex 펫"), withPet.end());
+
+    ASSERT_TRUE(hostlabels::press(host, name));
+    ASSERT_EQ(imported.size(), 1u);
+    EXPECT_EQ(OriginalCatalog::all().back()->id(), imported[0]);
+}
+
+TEST(GPTPetRow, CallsBackOnlyAfterASuccessfulImport) {
+    qtTestApp();
+    Flow f;
+    const CustomCharacterStore store;
+    std::vector<std::string> imported;
+    GPTPetRow row(store, [&](const std::string& id) { imported.push_back(id); }, f.make());
+    viewkit::ViewHost host([&] { return row.body(); });
+    host.setSize({360, 400});
+
+    std::ofstream(f.root / "bad.png") << "not a picture";
+    f.pet = f.root / "bad.png";
+    ASSERT_TRUE(hostlabels::press(host, "가져오기…"));
+    EXPECT_TRUE(imported.empty());
+    EXPECT_EQ(f.alerts.size(), 1u);
+
+    f.pet = petFolder(f.root / "in", "chosen");
+    ASSERT_TRUE(hostlabels::press(host, "가져오기…"));
+    EXPECT_EQ(imported.size(), 1u);
+}
