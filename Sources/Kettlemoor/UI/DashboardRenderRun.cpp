@@ -11,9 +11,13 @@
 #include "Kettlemoor/Drift/DriftCenter.hpp"
 #include "Kettlemoor/Metrics/SystemMonitor.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Pet/PetModel.hpp"
+#include "Kettlemoor/Sprite/CustomCharacterStore.hpp"
+#include "Kettlemoor/UI/Components/QARender.hpp"
 #include "Kettlemoor/UI/DashboardSnapshot.hpp"
 #include "Kettlemoor/Updates/UpdateCheck.hpp"
 #include "Kettlemoor/Updates/Updater.hpp"
+#include "Platform/MainQueue.hpp"
 
 namespace kettlemoor {
 
@@ -31,6 +35,11 @@ ReleaseManifest sampleUpdate() {
 
 DashboardPage pageOf(DashboardPage::Kind kind) { return DashboardPage{kind, {}}; }
 
+std::filesystem::path pictureFile(const std::filesystem::path& to, std::string_view screen,
+                                  const DashboardRenderRun::Appearance& appearance) {
+    return to / (std::string(screen) + "-" + std::string(appearance.word) + ".png");
+}
+
 }  // namespace
 
 DashboardRenderRun::DashboardRenderRun(Shared shared, Hooks hooks)
@@ -42,6 +51,7 @@ DashboardRenderRun DashboardRenderRun::program(AppSettings& settings) {
         desktop::turnEventLoop,
         DashboardSnapshot::snapshot,
         DashboardSnapshot::renderCleaner,
+        [] { return platform::MainQueue::shared().clock().now(); },
     };
     return DashboardRenderRun(Shared{settings, Updater::shared(), DriftCenter::shared(), std::nullopt},
                               std::move(hooks));
@@ -66,12 +76,15 @@ void DashboardRenderRun::render(SystemMonitor& monitor, const std::filesystem::p
 
     const auto only = onlyGroup();
     if (only == Group::pages) return renderPages(monitor, to);
-    // The other groups, the picker among them, draw screens this program does not have yet.
-    if (only) return;
+    // The other groups draw screens this program does not have yet.
+    if (only && only != Group::picker) return;
 
+    renderPicker(monitor, to);
+    if (only == Group::picker) return;
     shared_.settings.character.set(tessel::SpriteCharacter::dog);
     renderDashboardPages(monitor, to);
     renderUpdate(monitor, to);
+    renderCustom(monitor, to);
     hooks_.renderCleaner(monitor, to);
     renderPages(monitor, to);
 }
@@ -89,6 +102,7 @@ void DashboardRenderRun::sample(SystemMonitor& monitor) {
 void DashboardRenderRun::renderDashboardPages(SystemMonitor& monitor, const std::filesystem::path& to) {
     for (const auto& appearance : appearances) {
         snapshotPage(monitor, pageOf(DashboardPage::Kind::settings), "settings", appearance, to);
+        snapshotPage(monitor, pageOf(DashboardPage::Kind::dog), "dog", appearance, to);
         snapshotPage(monitor, pageOf(DashboardPage::Kind::customize), "customize", appearance, to);
     }
 }
@@ -111,7 +125,9 @@ void DashboardRenderRun::renderPages(SystemMonitor& monitor, const std::filesyst
     shared_.settings.character.set(tessel::SpriteCharacter::dog);
     for (const auto& appearance : appearances) {
         snapshotPage(monitor, pageOf(DashboardPage::Kind::main), "dashboard", appearance, to);
+        snapshotPage(monitor, pageOf(DashboardPage::Kind::pet), "pet", appearance, to);
     }
+    renderPet(monitor, to);
 }
 
 void DashboardRenderRun::snapshotPage(SystemMonitor& monitor, DashboardPage page, std::string_view screen,
@@ -122,8 +138,29 @@ void DashboardRenderRun::snapshotPage(SystemMonitor& monitor, DashboardPage page
                                                       shared_.drift, *shared_.services)
                     : std::make_unique<DashboardView>(monitor, shared_.settings, quit, std::move(page), shared_.updater,
                                                       shared_.drift);
-    hooks_.snapshot(view->body(), appearance.name,
-                    to / (std::string(screen) + "-" + std::string(appearance.word) + ".png"));
+    hooks_.snapshot(view->body(), appearance.name, pictureFile(to, screen, appearance));
+}
+
+void DashboardRenderRun::snapshotWholePage(SystemMonitor& monitor, DashboardPage page, std::string_view screen,
+                                           const Appearance& appearance, const std::filesystem::path& to) {
+    QARender::fullHeight = true;
+    struct Off {
+        ~Off() { QARender::fullHeight = false; }
+    } off;
+    snapshotPage(monitor, std::move(page), screen, appearance, to);
+}
+
+void DashboardRenderRun::snapshotView(const viewkit::View& view, std::string_view screen, const Appearance& appearance,
+                                      const std::filesystem::path& to) {
+    hooks_.snapshot(view.frame(400, std::nullopt), appearance.name, pictureFile(to, screen, appearance));
+}
+
+CustomCharacterStore& DashboardRenderRun::customs() const {
+    return shared_.services && shared_.services->customs ? *shared_.services->customs : CustomCharacterStore::shared();
+}
+
+PetModel& DashboardRenderRun::pet() const {
+    return shared_.services && shared_.services->pet ? *shared_.services->pet : PetModel::shared();
 }
 
 }  // namespace kettlemoor

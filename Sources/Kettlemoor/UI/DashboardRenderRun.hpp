@@ -12,7 +12,9 @@
 namespace kettlemoor {
 
 class AppSettings;
+class CustomCharacterStore;
 class DriftCenter;
+class PetModel;
 class SystemMonitor;
 class Updater;
 
@@ -25,9 +27,11 @@ public:
         std::function<void(double seconds)> turnMainLoop;  // timers and posted work run meanwhile
         std::function<void(const viewkit::View&, std::string_view appearance, const std::filesystem::path&)> snapshot;
         std::function<void(SystemMonitor&, const std::filesystem::path&)> renderCleaner;
+        std::function<double()> now;  // seconds since 1970
     };
     // What every dashboard page image is built over besides the monitor; no services: the
-    // dashboard's own defaults.
+    // dashboard's own defaults. The services' custom characters must be the store the settings
+    // look them up in.
     struct Shared {
         AppSettings& settings;
         Updater& updater;
@@ -35,8 +39,8 @@ public:
         std::optional<DashboardView::Services> services;
     };
 
-    // The groups QA_ONLY can name, in the order they are compared. Only pages is drawn: the
-    // screens of the others are not part of this program yet, so they write nothing.
+    // The groups QA_ONLY can name, in the order they are compared. Only pages and picker are
+    // drawn: the screens of the others are not part of this program yet, so they write nothing.
     enum class Group { agent, extras, desktop, social, sponsor, breath, weather, pages, picker };
 
     DashboardRenderRun(Shared shared, Hooks hooks);
@@ -52,10 +56,14 @@ public:
     // Two direct samples a second apart, 4.5 s of the monitor's own ticks, a last sample; the
     // monitor is stopped afterwards.
     void sample(SystemMonitor& monitor);
-    // The settings and customize pages.
+    // The settings, dog and customize pages.
     void renderDashboardPages(SystemMonitor& monitor, const std::filesystem::path& to);
     void renderUpdate(SystemMonitor& monitor, const std::filesystem::path& to);
+    // The main and pet pages, then renderPet.
     void renderPages(SystemMonitor& monitor, const std::filesystem::path& to);
+    void renderPicker(SystemMonitor& monitor, const std::filesystem::path& to);
+    void renderCustom(SystemMonitor& monitor, const std::filesystem::path& to);
+    void renderPet(SystemMonitor& monitor, const std::filesystem::path& to);
 
     // The appearances every screen is drawn in, light first, with their file-name words.
     struct Appearance {
@@ -67,8 +75,18 @@ public:
     // The dashboard built for one page, drawn in one appearance into "<screen>-<word>.png".
     void snapshotPage(SystemMonitor& monitor, DashboardPage page, std::string_view screen,
                       const Appearance& appearance, const std::filesystem::path& to);
+    // The same with the page at its whole height.
+    void snapshotWholePage(SystemMonitor& monitor, DashboardPage page, std::string_view screen,
+                           const Appearance& appearance, const std::filesystem::path& to);
+    // Any view, 400 wide, in one appearance into "<screen>-<word>.png".
+    void snapshotView(const viewkit::View& view, std::string_view screen, const Appearance& appearance,
+                      const std::filesystem::path& to);
 
 private:
+    // The services' ones, else the program's shared ones.
+    CustomCharacterStore& customs() const;
+    PetModel& pet() const;
+
     Shared shared_;
     Hooks hooks_;
 };

@@ -22,6 +22,7 @@ class FileErrorCategory final : public std::error_category {
 public:
     const char* name() const noexcept override { return "kettlemoor.file"; }
     std::string message(int code) const override {
+        if (code == int(FileError::fileReadNoSuchFile)) return "파일을 찾을 수 없어요.";
         if (code == int(FileError::fileWriteUnknown)) return "파일을 저장하지 못했어요.";
         return "파일 오류 " + std::to_string(code);
     }

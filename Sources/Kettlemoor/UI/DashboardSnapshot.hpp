@@ -11,10 +11,13 @@
 namespace kettlemoor {
 
 class AppSettings;
+class LocalCalendar;
 class SystemMonitor;
+struct PetState;
 
-// The errors of writing a picture, by the numbers the program reports them with.
-enum class FileError { fileWriteUnknown = 512 };
+// The errors of reading a sample file and writing a picture, by the numbers the program reports
+// them with.
+enum class FileError { fileReadNoSuchFile = 260, fileWriteUnknown = 512 };
 const std::error_category& fileErrorCategory();
 std::error_code make_error_code(FileError error);
 
@@ -45,8 +48,27 @@ public:
     // The renders the run calls, each into the folder, light images before dark ones.
     // settings-update-available, dashboard-update-available: with the sample update on offer.
     static void renderUpdate(SystemMonitor& monitor, AppSettings& settings, const std::filesystem::path& to);
-    // dashboard: the main page with the dog.
+    // dashboard, pet: the main and pet pages with the dog; then the pet page renders.
     static void renderPages(SystemMonitor& monitor, AppSettings& settings, const std::filesystem::path& to);
+    // picker-dog, picker-cat, picker-characters, picker-characters-sample, preview,
+    // picker-characters-selected, dashboard-original, customize-original, customize-original-recolor
+    // (with "original-tan-cat" only), customize-cat (with a built-in cat only). The built-in
+    // original catalogue is put back and the character is the dog afterwards, also on failure.
+    static void renderPicker(SystemMonitor& monitor, AppSettings& settings, const std::filesystem::path& to);
+    // creator, creator-auto-drawing, creator-auto-done, creator-auto-failed, then dog-custom,
+    // customize-custom, dashboard-custom of a character made from the QA_CHARACTER photo in a
+    // temporary store, which is removed on every way out. A photo that cannot be read or cut out
+    // throws std::system_error of FileError::fileReadNoSuchFile whose text names the photo's path.
+    static void renderCustom(SystemMonitor& monitor, AppSettings& settings, const std::filesystem::path& to);
+    // pet-missions, pet-shop, pet-decor, pet-focus, pet-diary, pet-hungry, pet-away of the shared
+    // pet; its state is put back afterwards, also when a snapshot fails.
+    static void renderPet(SystemMonitor& monitor, AppSettings& settings, const std::filesystem::path& to);
+
+    // The sample pet of the pet renders at now: grown, with a furnished room, two of the day's
+    // missions done, three diary entries and a month of focus history; with focus, a work period
+    // that ends 1060 s after now.
+    static PetState furnished(double now, bool focus, const LocalCalendar& calendar);
+    static PetState furnished(double now, bool focus);
     // cleaner, cleaner-files, cleaner-dev, cleaner-agents, cleaner-result.
     static void renderCleaner(SystemMonitor& monitor, const std::filesystem::path& to);
 };

@@ -1,27 +1,51 @@
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "Kettlemoor/App/PageMemory.hpp"
 #include "Kettlemoor/Metrics/SystemMonitor.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Pet/PetModel.hpp"
+#include "Kettlemoor/Sprite/CharacterColors.hpp"
+#include "Kettlemoor/Sprite/CustomCharacterStore.hpp"
+#include "Kettlemoor/Sprite/OriginalCatalog.hpp"
 #include "Kettlemoor/UI/Cleaner/CleanerView.hpp"
+#include "Kettlemoor/UI/Creator/CharacterCreatorView.hpp"
 #include "Kettlemoor/UI/Customize/CustomizeView.hpp"
 #include "Kettlemoor/UI/Dashboard/DashboardView.hpp"
+#include "Kettlemoor/UI/PetHome/PetHomeView.hpp"
+#include "Kettlemoor/UI/Picker/CharacterPreviewView.hpp"
+#include "Kettlemoor/UI/Picker/DogPickerView.hpp"
 #include "Kettlemoor/UI/Settings/SettingsView.hpp"
+#include "Platform/MainQueue.hpp"
 #include "TesselCore/CharacterArt.hpp"
+#include "ViewKit/Shape.hpp"
 
 namespace kettlemoor {
 
 struct DashboardView::ShownPage {
     DashboardPage page;
+    std::optional<std::string> identity;  // the character a creator edits: another one needs a new page
     std::function<viewkit::View()> body;
     std::shared_ptr<void> object;  // the page's own state, dropped when the page is left
     std::vector<platform::Subscription> watch;
     bool left = false;  // another page was chosen since: coming back builds the page anew
 };
+
+namespace {
+
+// The custom character the customize page edits instead of the plain look controls.
+std::optional<std::string> customizeIdentity(const DashboardPage& page, const AppSettings& settings) {
+    if (page.kind != DashboardPage::Kind::customize) return std::nullopt;
+    const auto custom = settings.activeCustom();
+    return custom ? std::optional(custom->id) : std::nullopt;
+}
+
+}  // namespace
 
 void DashboardView::setPage(DashboardPage page) {
     if (shown_ && shown_->page != page) shown_->left = true;
@@ -35,13 +59,15 @@ void DashboardView::setPage(DashboardPage page) {
 viewkit::View DashboardView::body() {
     // The page is swapped here, not in setPage, so that a page's own back button never runs on a
     // page that is already gone.
-    if (shown_ && (shown_->left || shown_->page != page_)) shown_ = nullptr;
+    const auto identity = customizeIdentity(page_, settings_);
+    if (shown_ && (shown_->left || shown_->page != page_ || shown_->identity != identity)) shown_ = nullptr;
     if (!shown_) {
         using Kind = DashboardPage::Kind;
         const auto backTo = [this](Kind kind) { return [this, kind] { setPage(DashboardPage{kind, {}}); }; };
-        const auto showing = [this](std::function<viewkit::View()> draw) {
+        const auto showing = [this, &identity](std::function<viewkit::View()> draw) {
             shown_ = std::make_shared<ShownPage>();
             shown_->page = page_;
+            shown_->identity = identity;
             shown_->body = std::move(draw);
         };
         const auto hold = [this, &showing](auto object) {
@@ -51,17 +77,54 @@ viewkit::View DashboardView::body() {
             }
             shown_->object = std::move(object);
         };
+        // A page whose character is gone: nothing to see, straight back to the picker.
+        const auto gone = [&showing, back = backTo(Kind::dog)] {
+            showing([back] { return viewkit::Rectangle().fill(viewkit::Color::clear).onAppear(back); });
+        };
+        auto& customs = services_.customs ? *services_.customs : CustomCharacterStore::shared();
+        const auto creator = [&](std::optional<CustomCharacter> editing, Kind backKind) {
+            hold(std::make_shared<CharacterCreatorView>(settings_, customs, std::move(editing), std::nullopt,
+                                                        backTo(backKind)));
+        };
         switch (page_.kind) {
+            case Kind::dog:
+                hold(std::make_shared<DogPickerView>(
+                    settings_, sprites_, customs, GridColumns{3, 10, 8}, [this] { setPage({Kind::creator, {}}); },
+                    [this](const std::string& id) { setPage({Kind::editor, id}); },
+                    [this](const std::string& id) { setPage({Kind::preview, id}); }, backTo(Kind::main)));
+                break;
+            case Kind::preview:
+                if (auto character = OriginalCatalog::character(page_.payload)) {
+                    const auto& colors = settings_.characterColors.get();
+                    const auto entry = colors.find(page_.payload);
+                    hold(std::make_shared<CharacterPreviewView>(
+                        settings_,
+                        CharacterColors::apply(entry == colors.end() ? std::nullopt : std::optional(entry->second),
+                                               std::move(character)),
+                        backTo(Kind::dog), GridColumns{2, 10, 8}, platform::MainQueue::shared()));
+                } else {
+                    gone();
+                }
+                break;
             case Kind::customize:
-                // The character creator that edits an active custom character is not part of
-                // this program yet; with one active the main page stays.
-                if (settings_.activeCustom()) break;
+                if (auto custom = settings_.activeCustom()) {
+                    creator(std::move(custom), Kind::main);
+                    break;
+                }
                 // Made anew on every redraw, so that its preview follows the machine's load; its
                 // open question lives with its dialog, not in the page.
                 showing([this, back = backTo(Kind::main)] {
                     return CustomizeView(settings_, sprites_, monitor_.load.get(), back).body();
                 });
                 break;
+            case Kind::editor:
+                if (auto editing = customs.character(page_.payload)) {
+                    creator(std::move(editing), Kind::dog);
+                } else {
+                    gone();
+                }
+                break;
+            case Kind::creator: creator(std::nullopt, Kind::dog); break;
             case Kind::cleaner:
                 hold(std::make_shared<CleanerView>(monitor_, services_.cleanerModel ? services_.cleanerModel() : nullptr,
                                                    backTo(Kind::main)));
@@ -77,6 +140,10 @@ viewkit::View DashboardView::body() {
                          : std::make_shared<SettingsView>(settings_, std::move(available), backTo(Kind::main)));
                 break;
             }
+            case Kind::pet:
+                hold(std::make_shared<PetHomeView>(monitor_, settings_, backTo(Kind::main),
+                                                   services_.pet ? *services_.pet : PetModel::shared(), PetTab::missions));
+                break;
             default: break;
         }
         // The main page, and every page whose view this program does not have yet.

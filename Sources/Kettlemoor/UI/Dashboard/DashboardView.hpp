@@ -25,7 +25,9 @@ namespace kettlemoor {
 class AppOpener;
 class AppSettings;
 class CleanerModel;
+class CustomCharacterStore;
 class DriftCenter;
+class PetModel;
 class SettingsView;
 class SpeedTest;
 class SystemMonitor;
@@ -48,6 +50,9 @@ public:
             settingsPage = {};
         // Makes the cleaner page's model; none: the page makes its own over this machine.
         std::function<std::shared_ptr<CleanerModel>()> cleanerModel = {};
+        // The characters and the pet the pages show; none: the program's shared ones.
+        CustomCharacterStore* customs = nullptr;
+        PetModel* pet = nullptr;
     };
 
     // A statistics section as text: its symbol, its title and its detail lines in order.

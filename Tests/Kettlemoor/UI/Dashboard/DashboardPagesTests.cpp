@@ -11,10 +11,14 @@
 #include <QMessageBox>
 
 #include "DashboardFixture.hpp"
+#include "DashboardPet.hpp"
+#include "../../GroupDraw/LastingQueue.hpp"
 #include "SettingsPageStores.hpp"
 #include "Kettlemoor/App/AppInfo.hpp"
 #include "Kettlemoor/App/PageMemory.hpp"
 #include "Kettlemoor/Cleaner/CleanerModel.hpp"
+#include "Kettlemoor/Sprite/CustomCharacterStore.hpp"
+#include "Kettlemoor/Sprite/OriginalCatalog.hpp"
 #include "Kettlemoor/UI/Dashboard/MoreMenu.hpp"
 #include "Support/HostLabels.hpp"
 
@@ -44,6 +48,7 @@ private:
 struct Pages {
     Dashboard d;
     dashtest::SettingsPageStores stores;
+    dashtest::DashboardPet pet{d.store, *d.settings, d.queue};
     int quits = 0;
     DashboardView view{d.monitor,
                        *d.settings,
@@ -52,9 +57,11 @@ struct Pages {
                        *d.updater,
                        *d.drift,
                        DashboardView::Services{d.speed, d.queue.clock(), d.opener,
-                                               stores.factory(*d.settings, *d.updater), [this] { return idleCleaner(); }}};
+                                               stores.factory(*d.settings, *d.updater), [this] { return idleCleaner(); },
+                                               &d.customs, &pet.model}};
     viewkit::ViewHost window{[this] { return view.body(); }};
     Pages() {
+        installLastingQueue();  // the character and pet pages keep timers on the program's queue
         window.observe(view.changed);
         window.setSize({400, 1400});
     }
@@ -93,7 +100,7 @@ TEST(DashboardTiles, ShowsTheTilesOfTheBuiltPagesInTheirOrder) {
     viewkit::ViewHost tiles{[&] { return d.view->buttons(); }};
     tiles.setSize({96, 800});
     EXPECT_EQ(hostlabels::labels(tiles),
-              (std::vector<std::string>{"클리너", "꾸미기", "활성 상태 보기", "설정", "더보기"}));
+              (std::vector<std::string>{"클리너", "캐릭터 선택", "꾸미기", "펫 키우기", "활성 상태 보기", "설정", "더보기"}));
 }
 
 TEST(DashboardTiles, EachPageTileOpensItsPageAndTheMonitorTileKeepsTheMainPage) {
@@ -103,7 +110,9 @@ TEST(DashboardTiles, EachPageTileOpensItsPageAndTheMonitorTileKeepsTheMainPage) 
     };
     const Case cases[] = {
         {"클리너", Kind::cleaner},
+        {"캐릭터 선택", Kind::dog},
         {"꾸미기", Kind::customize},
+        {"펫 키우기", Kind::pet},
         {"설정", Kind::settings},
         {"활성 상태 보기", Kind::main},
     };
@@ -186,10 +195,7 @@ TEST(DashboardPageMemory, RemembersEveryPageAndKeepsTheAssistantsSettingsOnlyFor
 }
 
 TEST(DashboardPageSwitch, PagesThisProgramDoesNotHaveShowTheMainPage) {
-    const DashboardPage pages[] = {
-        {Kind::main, {}},     {Kind::dog, {}}, {Kind::security, {}}, {Kind::pet, {}},
-        {Kind::assistant, {}}, {Kind::creator, {}}, {Kind::editor, "7F1C"}, {Kind::preview, "original-tan-cat"},
-    };
+    const DashboardPage pages[] = {{Kind::main, {}}, {Kind::security, {}}, {Kind::assistant, {}}};
     for (const auto& page : pages) {
         Pages p;
         p.view.setPage(page);
@@ -198,13 +204,123 @@ TEST(DashboardPageSwitch, PagesThisProgramDoesNotHaveShowTheMainPage) {
     }
 }
 
+TEST(DashboardPageSwitch, ACharacterPageWhoseCharacterIsGoneTurnsIntoThePicker) {
+    const DashboardPage pages[] = {
+        {Kind::editor, "7F1C"},
+        {Kind::editor, "6B1F3C2A-0D4E-4F5A-9B8C-7D6E5F4A3B2C"},
+        {Kind::preview, "no-such-original"},
+    };
+    for (const auto& page : pages) {
+        Pages p;
+        p.view.setPage(page);
+        p.labels();
+        EXPECT_EQ(p.view.page(), (DashboardPage{Kind::dog, {}})) << page.payload;
+    }
+}
+
+TEST(DashboardPageSwitch, EachCharacterPageShowsItsCharacterAndGoesBackWhereItCameFrom) {
+    ASSERT_FALSE(OriginalCatalog::all().empty());
+    const auto original = OriginalCatalog::all().front();
+    struct Case {
+        DashboardPage page;
+        std::string title;
+        Kind back;
+    };
+    const Case cases[] = {
+        {{Kind::creator, {}}, "새 캐릭터 만들기", Kind::dog},
+        {{Kind::preview, original->id()}, original->displayName(), Kind::dog},
+    };
+    for (const auto& c : cases) {
+        Pages p;
+        p.view.setPage(c.page);
+        EXPECT_TRUE(p.showsLabel(c.title)) << c.title << " in " << ::testing::PrintToString(p.labels());
+        EXPECT_FALSE(p.showsLabel("활성 상태 보기")) << c.title;
+        EXPECT_EQ(p.window.fittingSize().width(), 400) << c.title;
+        p.press("뒤로", true);
+        EXPECT_EQ(p.view.page(), (DashboardPage{c.back, {}})) << c.title;
+    }
+}
+
+namespace {
+
+// A dashboard whose settings show one of two custom characters of its own store.
+struct WithCustoms {
+    static constexpr const char* marlo = "6B1F3C2A-0D4E-4F5A-9B8C-7D6E5F4A3B2C";
+    static constexpr const char* bori = "0A1B2C3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D";
+    Dashboard d;
+    CustomCharacterStore customs{{CustomCharacter(marlo, "마를로"), CustomCharacter(bori, "보리")}};
+    AppSettings settings{d.store, customs, std::nullopt};
+    std::unique_ptr<DashboardView> view;
+    std::unique_ptr<viewkit::ViewHost> window;
+
+    explicit WithCustoms(DashboardPage first) {
+        installLastingQueue();
+        settings.customCharacterID.set(std::string(marlo));
+        settings.character.set(tessel::SpriteCharacter::custom);
+        view = std::make_unique<DashboardView>(d.monitor, settings, [] {}, std::move(first), *d.updater, *d.drift,
+                                               DashboardView::Services{d.speed, d.queue.clock(), d.opener, {}, {},
+                                                                       &customs});
+        window = std::make_unique<viewkit::ViewHost>([this] { return view->body(); });
+        window->observe(view->changed);
+        window->setSize({400, 1400});
+    }
+    ~WithCustoms() {
+        window->setSize({0, 0});
+        window.reset();
+        view.reset();
+    }
+    // Whether a label or a field's value holds the text.
+    bool shows(const std::string& text) {
+        window->rebuild();
+        const auto items = window->accessibleItems();
+        return std::any_of(items.begin(), items.end(), [&](const auto& item) {
+            return item.info.label.find(text) != std::string::npos || item.info.value.find(text) != std::string::npos;
+        });
+    }
+};
+
+}  // namespace
+
+TEST(DashboardPageSwitch, TheCreatorEditsTheCharacterOfItsPageAndGoesBackWhereItCameFrom) {
+    struct Case {
+        DashboardPage page;
+        Kind back;
+    };
+    const Case cases[] = {
+        {{Kind::customize, {}}, Kind::main},
+        {{Kind::editor, WithCustoms::marlo}, Kind::dog},
+    };
+    for (const auto& c : cases) {
+        WithCustoms w(c.page);
+        EXPECT_TRUE(w.shows("마를로")) << ::testing::PrintToString(hostlabels::labels(*w.window));
+        EXPECT_FALSE(w.shows("활성 상태 보기"));
+        EXPECT_FALSE(w.shows("새 캐릭터 만들기"));
+        EXPECT_TRUE(hostlabels::press(*w.window, "뒤로", true));
+        EXPECT_EQ(w.view->page(), (DashboardPage{c.back, {}})) << int(c.page.kind);
+    }
+}
+
+TEST(DashboardPageSwitch, CustomizeFollowsTheShownCustomCharacterAndTheLookControlsWithoutOne) {
+    WithCustoms w({Kind::customize, {}});
+    ASSERT_TRUE(w.shows("마를로"));
+    w.settings.customCharacterID.set(std::string(WithCustoms::bori));
+    EXPECT_TRUE(w.shows("보리")) << ::testing::PrintToString(hostlabels::labels(*w.window));
+    EXPECT_FALSE(w.shows("마를로"));
+    // The dog shown: the customize page's own look controls.
+    w.settings.character.set(tessel::SpriteCharacter::dog);
+    EXPECT_FALSE(w.shows("보리"));
+    EXPECT_TRUE(w.shows("털색"));
+}
+
 TEST(DashboardPageSwitch, EachTilesPageShowsInPlaceOfTheMainPageAndItsBackReturns) {
     struct Case {
         const char* tile;
         const char* shown;
     };
     const Case cases[] = {
+        {"캐릭터 선택", "캐릭터 선택"},
         {"꾸미기", "꾸미기"},
+        {"펫 키우기", "펫 키우기"},
         {"설정", "설정"},
     };
     for (const auto& c : cases) {

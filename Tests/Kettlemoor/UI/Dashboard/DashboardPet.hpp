@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+
+#include "Kettlemoor/App/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/Assistant/AssistantSettings.hpp"
+#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Pet/PetModel.hpp"
+#include "Platform/ManualQueue.hpp"
+#include "Platform/SettingsStore.hpp"
+
+namespace kettlemoor::dashtest {
+
+// A pet of its own for a dashboard fixture, over the fixture's store, settings and queue, that
+// never speaks.
+struct DashboardPet {
+    PetSignals signals;
+    AssistantSettings assistant;
+    SpeechBubbleCenter bubbles;
+    PetModel model;
+
+    DashboardPet(std::shared_ptr<platform::SettingsStore> store, AppSettings& settings, platform::ManualQueue& queue)
+        : assistant(store),
+          bubbles(queue, [] { return true; }, [] { return false; }),
+          model(store, signals, queue, PetModel::Speech{settings, assistant, bubbles}) {}
+};
+
+}  // namespace kettlemoor::dashtest
