@@ -11,7 +11,7 @@
 #include "Kettlemoor/Sprite/CharacterFileError.hpp"
 #include "Kettlemoor/Sprite/CustomCharacterStore.hpp"
 #include "Kettlemoor/Sprite/RealSprite.hpp"
-#include "Kettlemoor/UI/Creator/CutoutTrimEditor.hpp"
+#include "Kettlemoor/UI/Creator/CutoutEditorView.hpp"
 #include "Kettlemoor/UI/Components/PageScaffold.hpp"
 #include "TesselCore/Localization.hpp"
 #include "ViewKit/Button.hpp"

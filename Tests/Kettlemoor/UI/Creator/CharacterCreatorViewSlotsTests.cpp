@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CharacterCreatorViewPage.hpp"
-#include "Kettlemoor/UI/Creator/CutoutTrimEditor.hpp"
+#include "Kettlemoor/UI/Creator/CutoutEditorView.hpp"
 
 using namespace creatorpage;
 

@@ -1,4 +1,4 @@
-#include "Kettlemoor/UI/Creator/CutoutTrimEditor.hpp"
+#include "Kettlemoor/UI/Creator/CutoutEditorView.hpp"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +56,7 @@ struct Editor {
     CutoutEditorView view;
 };
 
-TEST(CutoutTrimEditor, StartsWithTheSimilarColourToolAndNothingToUndo) {
+TEST(CutoutEditorView, StartsWithTheSimilarColourToolAndNothingToUndo) {
     Editor editor;
     EXPECT_EQ(editor.view.tool(), Tool::similar);
     EXPECT_EQ(editor.view.tolerance(), 40);
@@ -69,7 +69,7 @@ TEST(CutoutTrimEditor, StartsWithTheSimilarColourToolAndNothingToUndo) {
     EXPECT_EQ(rows(editor.view.bitmap()), leftover);
 }
 
-TEST(CutoutTrimEditor, FitCentresThePictureScaledToTheCanvas) {
+TEST(CutoutEditorView, FitCentresThePictureScaledToTheCanvas) {
     struct Case {
         QSizeF canvas;
         QRectF expected;
@@ -84,7 +84,7 @@ TEST(CutoutTrimEditor, FitCentresThePictureScaledToTheCanvas) {
     for (const auto& c : cases) EXPECT_EQ(editor.view.fit(c.canvas), c.expected) << c.canvas.width() << "x" << c.canvas.height();
 }
 
-TEST(CutoutTrimEditor, SimilarColourErasesTheConnectedBackgroundOnReleaseOnly) {
+TEST(CutoutEditorView, SimilarColourErasesTheConnectedBackgroundOnReleaseOnly) {
     Editor editor;
     editor.view.touch({0.5, 0.5}, oneToOne, false);
     editor.view.touch({3.5, 2.5}, oneToOne, false);
@@ -103,7 +103,7 @@ TEST(CutoutTrimEditor, SimilarColourErasesTheConnectedBackgroundOnReleaseOnly) {
     EXPECT_FALSE(editor.view.shown().smooth);
 }
 
-TEST(CutoutTrimEditor, PointsMapToPixelsByTruncationTowardZero) {
+TEST(CutoutEditorView, PointsMapToPixelsByTruncationTowardZero) {
     struct Case {
         QPointF at;
         bool erases;
@@ -125,14 +125,14 @@ TEST(CutoutTrimEditor, PointsMapToPixelsByTruncationTowardZero) {
     }
 }
 
-TEST(CutoutTrimEditor, SimilarColourOnATransparentPixelAddsNoUndoStep) {
+TEST(CutoutEditorView, SimilarColourOnATransparentPixelAddsNoUndoStep) {
     Editor editor;
     editor.click({0.5, 0.5});
     editor.click({0.5, 0.5});
     EXPECT_EQ(editor.view.undoSteps().items.size(), 1u);
 }
 
-TEST(CutoutTrimEditor, EraserStampsEveryHalfRadiusEndingAtTheNewPoint) {
+TEST(CutoutEditorView, EraserStampsEveryHalfRadiusEndingAtTheNewPoint) {
     struct Case {
         const char* name;
         QPointF from, to;
@@ -151,7 +151,7 @@ TEST(CutoutTrimEditor, EraserStampsEveryHalfRadiusEndingAtTheNewPoint) {
     }
 }
 
-TEST(CutoutTrimEditor, AnEraserStrokeOfAnyLengthIsOneUndoStep) {
+TEST(CutoutEditorView, AnEraserStrokeOfAnyLengthIsOneUndoStep) {
     Editor editor;
     editor.view.setTool(Tool::brush);
     editor.view.setRadius(3);
@@ -170,7 +170,7 @@ TEST(CutoutTrimEditor, AnEraserStrokeOfAnyLengthIsOneUndoStep) {
     EXPECT_TRUE(editor.view.undoSteps().items.empty());
 }
 
-TEST(CutoutTrimEditor, TheEraserRadiusIsInPointsOfTheShownPicture) {
+TEST(CutoutEditorView, TheEraserRadiusIsInPointsOfTheShownPicture) {
     // 400 pixels shown 200 points wide: radius 10 points clears a disc of 20 pixels.
     Bitmap big(400, 400);
     for (std::size_t i = 3; i < big.px.size(); i += 4) big.px[i] = 255;
@@ -185,7 +185,7 @@ TEST(CutoutTrimEditor, TheEraserRadiusIsInPointsOfTheShownPicture) {
     EXPECT_EQ(alpha(215, 215), 255);
 }
 
-TEST(CutoutTrimEditor, AnEraserStrokeOffThePictureStillCostsAnUndoStep) {
+TEST(CutoutEditorView, AnEraserStrokeOffThePictureStillCostsAnUndoStep) {
     Editor editor;
     editor.view.setTool(Tool::brush);
     editor.click({-100, -100});
@@ -193,7 +193,7 @@ TEST(CutoutTrimEditor, AnEraserStrokeOffThePictureStillCostsAnUndoStep) {
     EXPECT_EQ(rows(editor.view.bitmap()), leftover);
 }
 
-TEST(CutoutTrimEditor, OnlyTheTenNewestErasuresCanBeUndone) {
+TEST(CutoutEditorView, OnlyTheTenNewestErasuresCanBeUndone) {
     // Eleven pixels of alternating colours: each click erases one of them.
     Editor editor(picture({"axaxaxaxaxa"}));
     const QRectF rect(0, 0, 11, 1);
@@ -205,7 +205,7 @@ TEST(CutoutTrimEditor, OnlyTheTenNewestErasuresCanBeUndone) {
     EXPECT_EQ(rows(editor.view.bitmap()), std::vector<std::string>{".xaxaxaxaxa"});
 }
 
-TEST(CutoutTrimEditor, SwitchingToolsKeepsThePixelsTheStepsAndBothSliders) {
+TEST(CutoutEditorView, SwitchingToolsKeepsThePixelsTheStepsAndBothSliders) {
     Editor editor;
     editor.click({0.5, 0.5});
     editor.view.setTolerance(90);
@@ -218,7 +218,7 @@ TEST(CutoutTrimEditor, SwitchingToolsKeepsThePixelsTheStepsAndBothSliders) {
     EXPECT_EQ(editor.view.radius(), 25);
 }
 
-TEST(CutoutTrimEditor, DoneHandsBackThePremultipliedPictureAtItsSize) {
+TEST(CutoutEditorView, DoneHandsBackThePremultipliedPictureAtItsSize) {
     Editor editor(picture({"hha", "aaa"}));
     editor.click({2.5, 0.5}, QRectF(0, 0, 3, 2));
     editor.view.finish();
@@ -235,7 +235,7 @@ TEST(CutoutTrimEditor, DoneHandsBackThePremultipliedPictureAtItsSize) {
     EXPECT_EQ(done.bytes[11], 0);
 }
 
-TEST(CutoutTrimEditor, DoneWithEverythingErasedWarnsUntilTheNextTouch) {
+TEST(CutoutEditorView, DoneWithEverythingErasedWarnsUntilTheNextTouch) {
     Editor editor(picture({"aaa"}));
     const QRectF rect(0, 0, 3, 1);
     editor.click({0.5, 0.5}, rect);
@@ -249,7 +249,7 @@ TEST(CutoutTrimEditor, DoneWithEverythingErasedWarnsUntilTheNextTouch) {
     EXPECT_FALSE(editor.view.note().has_value());
 }
 
-TEST(CutoutTrimEditor, ThePageShowsTheActiveToolsSliderAndHint) {
+TEST(CutoutEditorView, ThePageShowsTheActiveToolsSliderAndHint) {
     qtTestApp();
     struct Case {
         Tool tool;
@@ -273,7 +273,7 @@ TEST(CutoutTrimEditor, ThePageShowsTheActiveToolsSliderAndHint) {
     }
 }
 
-TEST(CutoutTrimEditor, TheCanvasTakesClicksInItsOwnCoordinatesAndTheButtonsAct) {
+TEST(CutoutEditorView, TheCanvasTakesClicksInItsOwnCoordinatesAndTheButtonsAct) {
     qtTestApp();
     Editor editor;
     viewkit::ViewHost host([&] { return editor.view.body(); });

@@ -1,4 +1,4 @@
-#include "Kettlemoor/UI/Creator/CutoutTrimEditor.hpp"
+#include "Kettlemoor/UI/Creator/CutoutEditorView.hpp"
 
 #include <algorithm>
 #include <cmath>
