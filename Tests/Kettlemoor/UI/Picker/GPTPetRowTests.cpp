@@ -258,14 +258,23 @@ TEST(GPTPetFlow, AFailedExportSaysSoAndShowsNothing) {
     }
 }
 
-TEST(GPTPetRow, OffersThePetsFoundInTheCodexFolderAndImportsTheOneClicked) {
-    qtTestApp();
+// The row over the flows' folders, hosted off screen, noting the ids it reports imported.
+struct HostedRow {
+    HostedRow() { host.setSize({360, 400}); }
     Flow f;
     const CustomCharacterStore store;
     std::vector<std::string> imported;
-    GPTPetRow row(store, [&](const std::string& id) { imported.push_back(id); }, f.make());
-    viewkit::ViewHost host([&] { return row.body(); });
-    host.setSize({360, 400});
+    GPTPetRow row{store, [this](const std::string& id) { imported.push_back(id); }, f.make()};
+    viewkit::ViewHost host{[this] { return row.body(); }};
+};
+
+TEST(GPTPetRow, OffersThePetsFoundInTheCodexFolderAndImportsTheOneClicked) {
+    qtTestApp();
+    HostedRow hosted;
+    Flow& f = hosted.f;
+    GPTPetRow& row = hosted.row;
+    viewkit::ViewHost& host = hosted.host;
+    const std::vector<std::string>& imported = hosted.imported;
 
     const auto labels = hostlabels::labels(host);
     EXPECT_EQ(std::count(labels.begin(), labels.end(), "이 맥의 Codex 펫"), 0) << "no Codex pets folder";
@@ -284,12 +293,10 @@ TEST(GPTPetRow, OffersThePetsFoundInTheCodexFolderAndImportsTheOneClicked) {
 
 TEST(GPTPetRow, CallsBackOnlyAfterASuccessfulImport) {
     qtTestApp();
-    Flow f;
-    const CustomCharacterStore store;
-    std::vector<std::string> imported;
-    GPTPetRow row(store, [&](const std::string& id) { imported.push_back(id); }, f.make());
-    viewkit::ViewHost host([&] { return row.body(); });
-    host.setSize({360, 400});
+    HostedRow hosted;
+    Flow& f = hosted.f;
+    viewkit::ViewHost& host = hosted.host;
+    const std::vector<std::string>& imported = hosted.imported;
 
     std::ofstream(f.root / "bad.png") << "not a picture";
     f.pet = f.root / "bad.png";
