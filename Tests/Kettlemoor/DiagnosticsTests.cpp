@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Kettlemoor/App/ProblemReport.hpp"
+#include "Platform/PercentEncoding.hpp"
 #include "TesselCore/Text.hpp"
 
 using namespace kettlemoor;
@@ -95,9 +96,7 @@ TEST(Diagnostics, TheReportIsScrubbedAsAWhole) {
 TEST(Diagnostics, MailLinkCarriesTheStartOfTheReportFullyEncoded) {
     const std::string report = std::string(3990, 'a') + "끝 줄\n";  // 4,000 characters
     const std::string url = Diagnostics::mailURL(report);
-    const std::string subject = "subject=" + Diagnostics::percentEncoded("브램블윅 문제 보내기");
-    const std::string body = "body=" + Diagnostics::percentEncoded("어떤 문제인지 적어 주세요:\n\n\n---\n" + std::string(1500, 'a'));
+    const std::string subject = "subject=" + platform::percentEncoded("브램블윅 문제 보내기");
+    const std::string body = "body=" + platform::percentEncoded("어떤 문제인지 적어 주세요:\n\n\n---\n" + std::string(1500, 'a'));
     EXPECT_EQ(url, "mailto:" + std::string(Diagnostics::supportAddress) + "?" + subject + "&" + body);
-    EXPECT_EQ(Diagnostics::percentEncoded("a b\n~@"), "a%20b%0A~%40");
-    EXPECT_EQ(Diagnostics::percentEncoded("a@b", "@"), "a@b");
 }

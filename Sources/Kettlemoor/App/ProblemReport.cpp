@@ -14,6 +14,7 @@
 #include "Kettlemoor/App/AppInfo.hpp"
 #include "Kettlemoor/App/SelfUpdateBundle.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
+#include "Platform/PercentEncoding.hpp"
 #include "TesselCore/Localization.hpp"
 #include "TesselCore/Models.hpp"
 #include "TesselCore/PackArt.hpp"
@@ -165,29 +166,13 @@ std::string Diagnostics::report(const Facts& facts) {
     return Redact::scrub(joined, facts.pushTopic, facts.home);
 }
 
-std::string Diagnostics::percentEncoded(std::string_view text, std::string_view alsoAllowed) {
-    static constexpr std::string_view unreserved =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-._~";
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (const char c : text) {
-        if (unreserved.find(c) != std::string_view::npos || alsoAllowed.find(c) != std::string_view::npos) {
-            out.push_back(c);
-            continue;
-        }
-        const auto byte = static_cast<unsigned char>(c);
-        out += {'%', hex[byte >> 4], hex[byte & 0xF]};
-    }
-    return out;
-}
-
 std::string Diagnostics::mailURL(std::string_view report) {
     const std::string subject = tessel::L("브램블윅 문제 보내기");
     const std::string body = tessel::L("어떤 문제인지 적어 주세요:") + "\n\n\n---\n" + tessel::text::prefix(report, 1500);
     std::vector<std::string> items;
-    if (!subject.empty()) items.push_back("subject=" + percentEncoded(subject));
-    if (!body.empty()) items.push_back("body=" + percentEncoded(body));
-    std::string url = "mailto:" + percentEncoded(supportAddress, "@");
+    if (!subject.empty()) items.push_back("subject=" + platform::percentEncoded(subject));
+    if (!body.empty()) items.push_back("body=" + platform::percentEncoded(body));
+    std::string url = "mailto:" + platform::percentEncoded(supportAddress, "@");
     for (std::size_t i = 0; i < items.size(); ++i) url += (i == 0 ? "?" : "&") + items[i];
     return url;
 }

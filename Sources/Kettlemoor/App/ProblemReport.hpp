@@ -60,8 +60,6 @@ struct Diagnostics {
     static std::string chip();
     // The "mailto:" link with the subject, a prompt and the first 1500 characters of the report.
     static std::string mailURL(std::string_view report);
-    // Percent-encoding of UTF-8 that leaves only letters, digits, "-._~" and the extra characters.
-    static std::string percentEncoded(std::string_view text, std::string_view alsoAllowed = {});
 };
 
 }  // namespace kettlemoor
