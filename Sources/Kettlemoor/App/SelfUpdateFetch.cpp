@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <mutex>
 
@@ -49,6 +50,7 @@ struct Hop {
     const std::atomic<bool>* cancelled;
     std::string body = {};
     std::string location = {};  // of a redirect, as sent
+    std::map<std::string, std::string> headers = {};
     bool tooLong = false;
 };
 
@@ -62,11 +64,15 @@ std::size_t receiveHeader(char* data, std::size_t size, std::size_t count, void*
     auto& hop = *static_cast<Hop*>(target);
     const std::size_t length = size * count;
     const std::string_view line(data, length);
-    if (line.size() > 9 && lowered(std::string(line.substr(0, 9))) == "location:") {
-        const auto value = line.substr(9);
+    if (line.starts_with("HTTP/")) hop.headers.clear();  // a new answer's status line
+    if (const auto colon = line.find(':'); colon != std::string_view::npos && !line.starts_with("HTTP/")) {
+        const auto value = line.substr(colon + 1);
         const auto start = value.find_first_not_of(" \t");
         const auto end = value.find_last_not_of(" \t\r\n");
-        hop.location = start == std::string_view::npos ? "" : std::string(value.substr(start, end - start + 1));
+        const std::string name = lowered(std::string(line.substr(0, colon)));
+        std::string trimmed = start == std::string_view::npos ? "" : std::string(value.substr(start, end - start + 1));
+        if (name == "location") hop.location = trimmed;
+        hop.headers[name] = std::move(trimmed);
     }
     if (line != "\r\n" && line != "\n") return length;
     // The head is complete: only a 200 answer of an acceptable length is read on.
@@ -118,6 +124,8 @@ HttpsAnswer httpsGet(const HttpsGet& request) {
                                              std::chrono::duration<double>(request.totalSeconds));
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> routes(nullptr, curl_slist_free_all);
     for (const auto& route : request.connectTo) routes.reset(curl_slist_append(routes.release(), route.c_str()));
+    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers(nullptr, curl_slist_free_all);
+    for (const auto& header : request.headers) headers.reset(curl_slist_append(headers.release(), header.c_str()));
 
     std::string url = request.url;
     for (int redirects = 0;; ++redirects) {
@@ -145,6 +153,7 @@ HttpsAnswer httpsGet(const HttpsGet& request) {
         curl_easy_setopt(h, CURLOPT_XFERINFODATA, &hop);
         if (request.caFile) curl_easy_setopt(h, CURLOPT_CAINFO, request.caFile->c_str());
         if (routes) curl_easy_setopt(h, CURLOPT_CONNECT_TO, routes.get());
+        if (headers) curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
 
         const CURLcode result = curl_easy_perform(h);
         const long status = responseCode(h);
@@ -153,12 +162,13 @@ HttpsAnswer httpsGet(const HttpsGet& request) {
         if (status == 0) return {Outcome::failed, 0, url, {}};
         if (status == 200) {
             if (result != CURLE_OK) return {Outcome::failed, status, url, {}};
-            return {Outcome::answered, status, url, std::move(hop.body)};
+            return {Outcome::answered, status, url, std::move(hop.body), std::move(hop.headers)};
         }
         const auto target = resolved(url, hop.location);
-        if (status / 100 != 3 || !target || redirects == maxRedirects) return {Outcome::answered, status, url, {}};
+        if (status / 100 != 3 || !target || redirects == maxRedirects)
+            return {Outcome::answered, status, url, {}, std::move(hop.headers)};
         url = *target;
-        if (!request.allowed(url)) return {Outcome::answered, status, url, {}};
+        if (!request.allowed(url)) return {Outcome::answered, status, url, {}, std::move(hop.headers)};
     }
 }
 

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,6 +52,7 @@ struct HttpsGet {
     const std::atomic<bool>* cancelled = nullptr;
     std::optional<std::string> caFile;    // a certificate bundle to trust instead of the system's
     std::vector<std::string> connectTo;   // "HOST:PORT:TO-HOST:TO-PORT" routes (tests)
+    std::vector<std::string> headers = {};  // further request headers, "Name: value"
 };
 
 struct HttpsAnswer {
@@ -64,6 +66,8 @@ struct HttpsAnswer {
     long status = 0;
     std::string finalURL;
     std::string body;
+    // The last answer's header fields by lower-case name (the last one of a repeated name).
+    std::map<std::string, std::string> headers = {};
 };
 
 HttpsAnswer httpsGet(const HttpsGet& request);
