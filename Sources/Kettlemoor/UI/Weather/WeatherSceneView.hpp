@@ -1,0 +1,138 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <QPointF>
+
+#include "Kettlemoor/Metrics/Weather/WeatherKind.hpp"
+#include "Kettlemoor/Metrics/Weather/WeatherService.hpp"
+#include "Kettlemoor/Sprite/DogSpriteCache.hpp"
+#include "Kettlemoor/UI/PetHome/PetWalker.hpp"
+#include "Kettlemoor/UI/Picker/FramesPlayer.hpp"
+#include "Kettlemoor/UI/Weather/WeatherOrbShell.hpp"
+#include "Kettlemoor/UI/Weather/WeatherProps.hpp"
+#include "Kettlemoor/UI/Weather/WeatherTheme.hpp"
+#include "Platform/Clock.hpp"
+#include "Platform/MainQueue.hpp"
+#include "Platform/Signal.hpp"
+#include "Platform/Timer.hpp"
+#include "TesselCore/Models.hpp"
+#include "ViewKit/View.hpp"
+
+namespace kettlemoor {
+
+// What the scene reads of the weather window on every rebuild.
+struct WeatherSceneWindow {
+    double scale = 1;  // of the window's size step (0.5 at the smallest step, 1 at the middle one)
+    WeatherTheme theme = WeatherTheme::cream;
+    bool showTemp = true;
+    bool seasonal = true;
+    std::shared_ptr<const DogSpriteCache> cache;  // none: the orb shows no character
+    bool animating = true;
+    std::optional<double> heartsAt;  // the last click, seconds since 1970
+};
+
+// The weather window's whole picture: the glass orb on its stand with the city's weather inside,
+// the character walking on the orb's ground with a prop for the weather, the marks that rise
+// after a click, and the temperature on the stand's plate. The window makes one scene and keeps
+// it while it is shown (the walker, the frame player and the redraw timer live here) and rebuilds
+// its body on `changed`.
+class WeatherSceneView {
+public:
+    // Every size of the window derives from the size step's scale k.
+    struct Geometry {
+        double side = 160;    // the scene box S, also the view's width
+        double height = 186;  // the view's height
+        QPointF c;            // the ball's centre from the view's top left
+        double r = 0;         // the ball's radius
+        double u = 2;         // the art unit: one pixel of pixel art
+        static Geometry of(double scale);
+    };
+
+    // The walker as the scene reads it.
+    struct Walk {
+        double position = 0.5;
+        bool facingLeft = false;
+        bool paused = true;
+    };
+
+    // The character inside the ball at one moment, in the ball's bounding square of side s.
+    struct Character {
+        tessel::DogPose pose = tessel::DogPose::walk;
+        bool walking = false;
+        bool firstFrameOnly = false;  // a still picture
+        bool flip = false;            // shown mirrored, walking left
+        double x = 0;                 // the sprite's top-left corner
+        double y = 0;
+        double every = 0;  // seconds per frame
+    };
+
+    // One mark that rises after a click.
+    struct Mark {
+        std::string_view text;
+        QPointF centre;
+        double opacity = 0;
+        std::string_view hex;
+    };
+
+    static constexpr double redrawInterval = 1.0 / 30;
+    // Seconds from 1970 to the scene's reference date, 1 January 2001 UTC.
+    static constexpr double referenceDate = 978307200;
+
+    WeatherSceneView(platform::MainQueue& queue, const platform::Clock& clock,
+                     PetWalker::Dice dice = PetWalker::Dice::system());
+    WeatherSceneView(const WeatherSceneView&) = delete;
+    WeatherSceneView& operator=(const WeatherSceneView&) = delete;
+    ~WeatherSceneView();
+
+    // The picture, side x height points. Starts or stops the walker and the redraw timer as the
+    // weather and the window's animating ask.
+    viewkit::View body(const WeatherSceneWindow& window, const WeatherService& service);
+    // The scene left the screen: the walker, the frames and the redraw timer halt.
+    void stop();
+
+    PetWalker& walker() { return walker_; }
+    bool redrawing() const { return redraw_.running(); }
+
+    // On every redraw tick, walker step and frame.
+    platform::Signal<> changed;
+
+    // The temperature the scene shows: the reading's, but none while a preview is forced.
+    static std::optional<long long> temperature(const WeatherService& service);
+    // The plate's text: none when the temperature is switched off; the title alone without a
+    // temperature; "23°" at the smallest scale; "23° " and the title otherwise.
+    static std::optional<std::string> label(bool showTemp, std::optional<long long> temperature, WeatherKind kind,
+                                            double scale);
+    // The month (1 to 12) of a time in the user's calendar.
+    static int month(double now);
+    // Whether the character walks: only while animating, by day and not in thunder.
+    static bool walks(bool animating, WeatherScene scene);
+    static Character character(double s, double u, double now, WeatherScene scene, bool animating, const Walk& walk,
+                               PointSize sprite, std::optional<double> heartsAt);
+    // The head point in the ball's square, from the frame's anchor in fractions of the sprite.
+    static QPointF head(const Character& character, PointSize sprite, PetWalker::Point anchor);
+    // The marks at now after a click at heartsAt; none once they have faded (1.2 s) or before.
+    static std::optional<std::array<Mark, 3>> marks(WeatherKind kind, bool asleep, QPointF head, double u, double now,
+                                                    double heartsAt, bool animating);
+
+private:
+    viewkit::View inside(const WeatherSceneWindow& window, const WeatherService& service, double s, double u,
+                         double now);
+
+    const platform::Clock& clock_;
+    PetWalker walker_;
+    FramesPlayer player_;
+    platform::Timer redraw_;
+    std::optional<double> drawnAt_;  // the date the inside last drew, kept while it stands still
+    std::optional<bool> walked_;     // walks as of the last rebuild
+    std::shared_ptr<WeatherOrbShell::Picture> backPicture_ = std::make_shared<WeatherOrbShell::Picture>();
+    std::shared_ptr<WeatherOrbShell::Picture> frontPicture_ = std::make_shared<WeatherOrbShell::Picture>();
+    platform::Subscription walkerChanged_;
+    platform::Subscription playerChanged_;
+};
+
+}  // namespace kettlemoor
