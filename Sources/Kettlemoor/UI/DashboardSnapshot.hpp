@@ -71,6 +71,9 @@ public:
     static PetState furnished(double now, bool focus);
     // cleaner, cleaner-files, cleaner-dev, cleaner-agents, cleaner-result.
     static void renderCleaner(SystemMonitor& monitor, const std::filesystem::path& to);
+    // The weather orb in every weather, size and stand colour, two sheets of all orbs and the
+    // desktop settings page, all without the network: the 38 "weather-" pictures.
+    static void renderWeather(AppSettings& settings, const std::filesystem::path& to);
 };
 
 }  // namespace kettlemoor
