@@ -12,6 +12,7 @@
 #include "Kettlemoor/App/BuddyWindow.hpp"
 #include "Kettlemoor/App/CursorBuddy.hpp"
 #include "Kettlemoor/App/DesktopKit.hpp"
+#include "Kettlemoor/App/Focus/FocusCenter.hpp"
 #include "Kettlemoor/App/FriendMenu.hpp"
 #include "Kettlemoor/App/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/Assistant/AssistantModel.hpp"
@@ -45,8 +46,10 @@ CursorBuddy::Environment CursorBuddy::systemEnvironment(MotionStore& motion) {
     env.frontWindow = [] { return frontWindowFrame(); };
     env.systemIdle = [] { return desktop::idleSeconds(); };
     env.battery = [sampler = std::make_shared<BatterySampler>(), &clock] { return sampler->sample(clock.now()); };
-    // No focus timer exists in this program yet.
-    env.studying = [] { return false; };
+    env.studying = [] {
+        const auto& focus = FocusCenter::shared().session();
+        return focus && !focus->paused();
+    };
     env.menuOpen = [] { return FriendMenu::isOpen; };
     env.reduceMotion = [] { return DesktopKit::reduceMotion(); };
     env.longCheer = [] { return AppDefaults::store()->boolean("friends.dance").value_or(false); };

@@ -30,6 +30,19 @@ std::string label(FocusTheme theme) {
     return {};
 }
 
+std::string_view menuEmoji(FocusTheme theme) {
+    switch (theme) {
+        case FocusTheme::lavender: return "🍇";
+        case FocusTheme::strawberry: return "🍓";
+        case FocusTheme::mint: return "🌿";
+        case FocusTheme::lemon: return "🍋";
+        case FocusTheme::sky: return "☁️";
+        case FocusTheme::peach: return "🍑";
+        case FocusTheme::cocoa: return "☕";
+    }
+    return "🍇";
+}
+
 std::optional<SponsorGift> gift(FocusTheme theme) {
     switch (theme) {
         case FocusTheme::peach: return SponsorGift::peach;

@@ -17,6 +17,8 @@ enum class FocusTheme : std::uint8_t { lavender, strawberry, mint, lemon, sky, p
 std::string_view rawValue(FocusTheme theme);
 // The Korean colour name, localised.
 std::string label(FocusTheme theme);
+// The theme's emoji: it leads the focus clock and marks the theme in the rug's colour menus.
+std::string_view menuEmoji(FocusTheme theme);
 // peach and cocoa are sponsor gifts.
 std::optional<SponsorGift> gift(FocusTheme theme);
 

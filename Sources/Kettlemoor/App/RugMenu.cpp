@@ -94,19 +94,6 @@ void pickPhoto(std::function<void(std::optional<std::string>)> done) {
         std::move(done));
 }
 
-std::string colorMark(FocusTheme theme) {
-    switch (theme) {
-        case FocusTheme::lavender: return "🍇";
-        case FocusTheme::strawberry: return "🍓";
-        case FocusTheme::mint: return "🌿";
-        case FocusTheme::lemon: return "🍋";
-        case FocusTheme::sky: return "☁️";
-        case FocusTheme::peach: return "🍑";
-        case FocusTheme::cocoa: return "☕";
-    }
-    return "";
-}
-
 std::vector<QAction*> items(RugStore& store, const Choices& choices, Actions actions) {
     using tessel::L;
     const RugPrefs prefs = store.prefs.get();
@@ -132,7 +119,7 @@ std::vector<QAction*> items(RugStore& store, const Choices& choices, Actions act
     items.push_back(FriendMenu::submenu(
         L("러그 색"), choiceItems(
                           store, choices.colors, prefs.color,
-                          [](FocusTheme theme) { return colorMark(theme) + " " + label(theme); },
+                          [](FocusTheme theme) { return std::string(menuEmoji(theme)) + " " + label(theme); },
                           [](RugPrefs& p, FocusTheme theme) { p.color = theme; })));
 
     items.push_back(FriendMenu::submenu(

@@ -41,9 +41,6 @@ Choices choices(const RugPrefs& prefs);
 // The entries top to bottom, check marks from the store's settings now.
 std::vector<QAction*> items(RugStore& store, const Choices& choices, Actions actions);
 
-// The mark before a colour's name.
-std::string colorMark(FocusTheme theme);
-
 // Checks and stores a picked file off the main thread (save gives the problem's message, or none
 // once stored); then, back on the main queue, prints it on the rug and announces the change once
 // more, since the face may already have been the photo. done gets the message, or none.

@@ -106,7 +106,7 @@ std::vector<StatusMenuItem> StatusMenu::rugItems() const {
     rows.push_back(StatusMenuItem::submenu(
         "러그 색", choiceRows<FocusTheme>(
                        store, choices.colors, prefs.color,
-                       [](FocusTheme theme) { return RugMenu::colorMark(theme) + " " + label(theme); },
+                       [](FocusTheme theme) { return std::string(menuEmoji(theme)) + " " + label(theme); },
                        [](RugStore& s, const FocusTheme& theme) { change(s, [&](RugPrefs& p) { p.color = theme; }); })));
     rows.push_back(StatusMenuItem::submenu(
         "러그 크기", choiceRows<RugSize>(store, allOf<RugSize>(), prefs.size, sizeTitle, [](RugStore& s, const RugSize& size) {

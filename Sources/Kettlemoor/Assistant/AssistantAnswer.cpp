@@ -8,6 +8,9 @@
 namespace kettlemoor {
 
 AssistantAnswer AssistantAnswer::make(const ChatRequest& request, ChatEngine& engine) {
+    if (focus && request.resolvedIntent() == AssistantIntent::focus) {
+        return {focus(request.question, request.persona), std::nullopt, std::nullopt};
+    }
     if (auto fixed = TemplateEngine::fixed(request)) return {std::move(*fixed), std::nullopt, std::nullopt};
     const auto cleaned = [&](const std::string& reply) {
         return AssistantPrompt::clean(reply, request.persona, request.maxCharacters, &request);

@@ -26,7 +26,6 @@ namespace {
 
 const tm::Words focusStartWords{"집중 시작", "집중시작", "집중할래", "집중 할래", "집중 모드",
                                 "집중모드", "뽀모도로", "pomodoro", "start focus", "focus mode"};
-const tm::Words focusStopWords{"집중 그만", "집중그만", "집중 끝", "집중끝", "집중 멈춰", "그만 집중", "stop focus"};
 const tm::Words progressWords{"얼마나 했", "몇 개 했", "몇개 했", "몇 개나 했", "다 했어", "진행률", "how many did", "how much did"};
 const tm::Words todoWords{"할 일", "할일", "미리알림", "to-do", "todo"};
 const tm::Words inboxWords{"메일", "문자", "메시지", "메세지", "카톡", "카카오톡", "알림", "연락", "디엠", "슬랙",
@@ -133,7 +132,7 @@ struct Forms {
 
 AssistantIntent routeAlone(std::string_view question, bool hasHistory, std::optional<std::string_view> previous) {
     const Forms f(question);
-    if (f.a(focusStartWords) || f.a(focusStopWords)) return AssistantIntent::focus;
+    if (f.a(focusStartWords) || f.a(focusStopWords())) return AssistantIntent::focus;
     if (f.a(progressWords) && f.a(todoWords)) return AssistantIntent::todoProgress;
     if (actionKind(question)) return AssistantIntent::action;
 
@@ -165,6 +164,11 @@ AssistantIntent routeAlone(std::string_view question, bool hasHistory, std::opti
 }
 
 }  // namespace
+
+const std::vector<std::string_view>& focusStopWords() {
+    static const tm::Words words{"집중 그만", "집중그만", "집중 끝", "집중끝", "집중 멈춰", "그만 집중", "stop focus"};
+    return words;
+}
 
 AssistantIntent route(std::string_view question, bool hasHistory, std::optional<std::string_view> previous) {
     const AssistantIntent r = routeAlone(question, hasHistory, previous);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "TesselCore/RawEnum.hpp"
 
@@ -30,6 +31,8 @@ bool asksToWrite(std::string_view text);
 std::optional<RealtimeKind> realtimeKind(std::string_view text);
 // Days from today that the text names (0, 1, 2, 3, -1, -2).
 std::optional<int> dayOffset(std::string_view text);
+// The words that make a focus request a stop request, in the order they are tried.
+const std::vector<std::string_view>& focusStopWords();
 
 }  // namespace assistantintent
 

@@ -18,6 +18,7 @@
 #include "Desktop/IdleTime.hpp"
 #include "Desktop/WindowList.hpp"
 #include "Desktop/X11.hpp"
+#include "Kettlemoor/App/Focus/FocusCenter.hpp"
 #include "Kettlemoor/App/StatusItemController.hpp"
 #include "Kettlemoor/Cleaner/Cleaner.hpp"
 #include "Kettlemoor/Cleaner/CleanerPlaces.hpp"
@@ -240,9 +241,12 @@ bool DriftX11Desk::quiet() {
     return (front && DriftRuleBook::meetingApps().contains(front->id)) || screenMaybeShared();
 }
 
-// The focus timer is not part of this program yet: there is never a session.
-bool DriftX11Desk::focusSession() { return false; }
-bool DriftX11Desk::focusRunning() { return false; }
+bool DriftX11Desk::focusSession() { return FocusCenter::shared().running(); }
+
+bool DriftX11Desk::focusRunning() {
+    const auto& session = FocusCenter::shared().session();
+    return session && !session->paused();
+}
 
 void DriftX11Desk::readTab(const std::string&, std::function<void(std::optional<Tab>, bool denied)> done) {
     platform::MainQueue::shared().post([done = std::move(done)] { done(std::nullopt, false); });

@@ -1,0 +1,122 @@
+#include "Kettlemoor/UI/Focus/FocusBubble.hpp"
+
+#include <QGuiApplication>
+#include <QPalette>
+
+#include "Desktop/BubbleWindowPlacement.hpp"
+#include "Desktop/Pointer.hpp"
+#include "Desktop/Screens.hpp"
+#include "Kettlemoor/App/DesktopKit.hpp"
+#include "Kettlemoor/App/Focus/FocusCenter.hpp"
+#include "Kettlemoor/App/Focus/FriendSpeaker.hpp"
+#include "Kettlemoor/UI/Focus/FirstClickHost.hpp"
+#include "Kettlemoor/UI/Focus/FocusWidget.hpp"
+#include "ViewKit/Animation.hpp"
+#include "ViewKit/ViewHost.hpp"
+
+namespace kettlemoor {
+namespace {
+
+// The beat of the status dot: one scale change each second, eased over most of it.
+constexpr double kBeat = 0.9;
+
+}  // namespace
+
+FocusBubble::FocusBubble(FocusCenter& center, platform::MainQueue& queue, Desk desk)
+    : center_(center), queue_(queue), desk_(std::move(desk)) {}
+
+FocusBubble::~FocusBubble() = default;
+
+FocusBubble& FocusBubble::shared() {
+    static FocusBubble bubble(
+        FocusCenter::shared(), platform::MainQueue::shared(),
+        {
+            .screens = [] { return desktop::Screens::shared().space().screens(); },
+            .pointer = [] { return desktop::Pointer::location(); },
+            // A tray icon's place on screen is not known on this desktop.
+            .iconFrame = [] { return std::optional<desktop::Rect>(); },
+            .speaker = friendSpeaker,
+            .reduceMotion = [] { return DesktopKit::reduceMotion(); },
+            .dark = [] { return QGuiApplication::palette().color(QPalette::Window).lightness() < 128; },
+        });
+    return bubble;
+}
+
+void FocusBubble::show() {
+    if (!panel_) panel_ = std::make_unique<FirstClickHost>(queue_);
+    auto widget = std::make_unique<FocusWidget>(center_, desk_.reduceMotion);
+    panel_->setContent([view = widget.get()] { return view->body(); },
+                       viewkit::Environment::forAppearance(desk_.dark() ? viewkit::Appearance::dark
+                                                                        : viewkit::Appearance::light));
+    widget_ = std::move(widget);  // the old widget goes only once the panel no longer reads it
+    panel_->observe(center_.willChange);
+    anchor_ = desk_.speaker();
+    fit();
+    panel_->orderFront();
+
+    // Changes arrive before they are made: fit once they are, on the next turn of the queue.
+    changes_ = center_.willChange.connect([this] {
+        if (!refit_.pending()) refit_ = queue_.after(0, [this] { fit(); });
+    });
+    follow_ = queue_.every(followEvery, followTolerance, [this] { place(); });
+    clock_ = queue_.every(1, 0.1, [this] { refresh(); });
+}
+
+void FocusBubble::hide() {
+    follow_.cancel();
+    clock_.cancel();
+    refit_.cancel();
+    changes_.cancel();
+    if (panel_) panel_->orderOut();
+    anchor_ = nullptr;
+    over_.reset();
+}
+
+void FocusBubble::fit() {
+    if (!panel_ || !panel_->hasContent()) return;
+    const desktop::Size fitting = panel_->fittingSize();
+    if (fitting != panel_->frame().size()) panel_->fit();
+    place();
+}
+
+void FocusBubble::place() {
+    if (!panel_) return;
+    over_ = anchor_ ? anchor_() : std::nullopt;
+    const desktop::Rect frame = panel_->frame();
+    const desktop::Point next = origin(over_, frame.size());
+    if (next != frame.origin()) panel_->setOrigin(next);
+}
+
+void FocusBubble::refresh() {
+    if (!panel_ || !panel_->hasContent()) return;
+    const auto& session = center_.session();
+    if (desk_.reduceMotion() || !session || session->paused()) {
+        panel_->host().invalidate();
+    } else {
+        panel_->host().withAnimation(viewkit::Animation::easeInOut(kBeat), [] {});
+    }
+    // The clock and the mood line change width without the timer announcing anything when the
+    // menu-bar clock is off (59:59 to 1:00:00, say): measure again so the card is never cut.
+    fit();
+}
+
+desktop::Point FocusBubble::origin(std::optional<desktop::Point> anchor, desktop::Size size) const {
+    namespace place = desktop::BubbleWindowPlacement;
+    const auto screens = desk_.screens();
+    if (!anchor) return place::underIcon(size, desk_.iconFrame(), desk_.pointer(), screens);
+    return place::above(*anchor, size, 0, screens);
+}
+
+double FocusBubble::lift(desktop::Point point) const {
+    if (!shown()) return 0;
+    return lift(over_, point, panel_->frame().height);
+}
+
+double FocusBubble::lift(std::optional<desktop::Point> over, desktop::Point point, double height) {
+    if (!over || desktop::distance(*over, point) >= liftReach) return 0;
+    return height;
+}
+
+bool FocusBubble::shown() const { return panel_ && panel_->visible(); }
+
+}  // namespace kettlemoor

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "Desktop/Geometry.hpp"
+#include "Desktop/ScreenSpace.hpp"
+#include "Kettlemoor/App/SpeechLine.hpp"
+#include "Platform/Cancellable.hpp"
+#include "Platform/MainQueue.hpp"
+#include "Platform/Signal.hpp"
+
+namespace kettlemoor {
+
+class FirstClickHost;
+class FocusCenter;
+class FocusWidget;
+
+// The floating panel that carries the focus widget while a session runs: just above the
+// character's head, following it twenty times a second, or under the tray icon when no character
+// is out. The focus timer shows and hides it; nothing else does. Main thread only.
+class FocusBubble {
+public:
+    // What the bubble reads of the desktop.
+    struct Desk {
+        std::function<std::vector<desktop::Screen>()> screens;  // [0] is the main screen
+        std::function<desktop::Point()> pointer;
+        std::function<std::optional<desktop::Rect>()> iconFrame;
+        std::function<SpeechAnchor()> speaker;  // read once per show()
+        std::function<bool()> reduceMotion;
+        std::function<bool()> dark;
+    };
+
+    static constexpr double followEvery = 0.05;
+    static constexpr double followTolerance = 0.02;
+    // How close another panel's anchor must be to the bubble's to stand on top of it.
+    static constexpr double liftReach = 24;
+
+    FocusBubble(FocusCenter& center, platform::MainQueue& queue, Desk desk);
+    ~FocusBubble();
+    FocusBubble(const FocusBubble&) = delete;
+    FocusBubble& operator=(const FocusBubble&) = delete;
+
+    // Over FocusCenter::shared() and the real desktop, made on first use and kept.
+    static FocusBubble& shared();
+
+    // Puts a fresh widget into the panel (made at the first call, then reused), reads the anchor
+    // again and places it in front; starts following the anchor and the timer's changes.
+    void show();
+    // Stops following and takes the panel down; harmless before any show().
+    void hide();
+    // The panel's height when it is shown and its last placement pointed within liftReach of
+    // `point`; else 0. Panels aimed at the same spot pass it on to stand above the bubble.
+    double lift(desktop::Point point) const;
+    static double lift(std::optional<desktop::Point> over, desktop::Point point, double height);
+
+    // Where a panel of `size` goes: above the anchor point, or under the tray icon without one.
+    desktop::Point origin(std::optional<desktop::Point> anchor, desktop::Size size) const;
+
+    bool shown() const;
+    // The panel, once show() made it.
+    const FirstClickHost* panel() const { return panel_.get(); }
+
+private:
+    void fit();
+    void place();
+    void refresh();
+
+    FocusCenter& center_;
+    platform::MainQueue& queue_;
+    Desk desk_;
+    std::unique_ptr<FocusWidget> widget_;  // outlives the panel's view, which reads it
+    std::unique_ptr<FirstClickHost> panel_;
+    platform::Cancellable follow_;
+    platform::Cancellable clock_;  // redraws the status block and refits once a second
+    platform::Cancellable refit_;  // a fit after the timer's change, posted once
+    platform::Subscription changes_;
+    SpeechAnchor anchor_;
+    std::optional<desktop::Point> over_;
+};
+
+}  // namespace kettlemoor

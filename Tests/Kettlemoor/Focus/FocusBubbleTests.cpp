@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include "Desktop/OverlayWindow.hpp"
+#include "FocusRig.hpp"
+#include "Kettlemoor/UI/Focus/FirstClickHost.hpp"
+#include "Kettlemoor/UI/Focus/FocusBubble.hpp"
+#include "Support/QtTestApp.hpp"
+
+using desktop::Point;
+using desktop::Rect;
+using desktop::Size;
+using kettlemoor::FocusBubble;
+
+namespace {
+
+// One 1440 x 900 screen whose top 25 points are the menu bar, the pointer in the middle.
+struct BubbleRig : FocusRig {
+    std::optional<Point> head{Point{700, 400}};
+    FocusBubble bubble;
+
+    BubbleRig()
+        : bubble(*center, queue,
+                 {
+                     .screens = [] { return std::vector<desktop::Screen>{{{0, 0, 1440, 900}, {0, 0, 1440, 875}, 1}}; },
+                     .pointer = [] { return Point{720, 450}; },
+                     .iconFrame = [] { return std::optional<Rect>(); },
+                     .speaker = [this]() -> kettlemoor::SpeechAnchor { return [this] { return head; }; },
+                     .reduceMotion = [] { return false; },
+                     .dark = [] { return false; },
+                 }) {
+        qtTestApp();
+    }
+    Rect frame() const { return bubble.panel()->frame(); }
+};
+
+}  // namespace
+
+TEST(FocusBubble, LiftsPanelsAimedWithinReachOfItsAnchor) {
+    struct Case {
+        std::optional<Point> over;
+        Point point;
+        double lift;
+    };
+    const Case cases[] = {
+        {Point{100, 100}, Point{100, 100}, 90},
+        {Point{100, 100}, Point{123.9, 100}, 90},
+        {Point{100, 100}, Point{124, 100}, 0},
+        {Point{100, 100}, Point{100, 76}, 0},
+        {std::nullopt, Point{100, 100}, 0},
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(FocusBubble::lift(c.over, c.point, 90), c.lift) << c.point.x << "," << c.point.y;
+}
+
+TEST(FocusBubble, PlacementStaysInsideTheVisibleFrame) {
+    BubbleRig rig;
+    const Size size{180, 120};
+    struct Case {
+        const char* name;
+        std::optional<Point> anchor;
+        Point origin;
+    };
+    const Case cases[] = {
+        {"above the head, 4 points below the anchor", Point{700, 400}, {610, 396}},
+        {"at the top of the screen it overlaps the character", Point{700, 895}, {610, 755}},
+        {"at the left edge it slides right", Point{30, 400}, {0, 396}},
+        {"at the right edge it slides left", Point{1430, 400}, {1260, 396}},
+        {"no character: beside the pointer", std::nullopt, {736, 460}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(rig.bubble.origin(c.anchor, size), c.origin) << c.name;
+}
+
+TEST(FocusBubble, HideBeforeAnyShowChangesNothing) {
+    BubbleRig rig;
+    rig.bubble.hide();
+    EXPECT_FALSE(rig.bubble.shown());
+    EXPECT_EQ(rig.bubble.panel(), nullptr);
+    EXPECT_DOUBLE_EQ(rig.bubble.lift(Point{700, 400}), 0);
+}
+
+TEST(FocusBubble, FollowsTheCharacterAndFallsBackUnderTheIcon) {
+    BubbleRig rig;
+    rig.center->start();
+    rig.bubble.show();
+    ASSERT_TRUE(rig.bubble.shown());
+    const Rect first = rig.frame();
+    EXPECT_GT(first.width, 16);
+    EXPECT_DOUBLE_EQ(first.midX(), 700);
+    EXPECT_DOUBLE_EQ(first.y, 396);
+    EXPECT_DOUBLE_EQ(rig.bubble.lift(Point{700, 423.9}), first.height);
+    EXPECT_DOUBLE_EQ(rig.bubble.lift(Point{700, 424}), 0);
+
+    rig.head = Point{300, 200};
+    rig.wait(FocusBubble::followEvery);
+    EXPECT_DOUBLE_EQ(rig.frame().midX(), 300);
+    rig.head.reset();  // the buddy is put to rest
+    rig.wait(FocusBubble::followEvery);
+    EXPECT_EQ(rig.frame().origin(), (Point{736, 460}));
+    EXPECT_DOUBLE_EQ(rig.bubble.lift(Point{736, 460}), 0);
+    rig.head = Point{700, 400};
+    rig.wait(FocusBubble::followEvery);
+    EXPECT_DOUBLE_EQ(rig.frame().y, 396);
+
+    rig.bubble.hide();
+    EXPECT_FALSE(rig.bubble.shown());
+    EXPECT_DOUBLE_EQ(rig.bubble.lift(Point{700, 400}), 0);
+}
+
+TEST(FocusBubble, ASecondShowReusesThePanelWithOneFollowTimer) {
+    BubbleRig rig;
+    rig.center->setShowInMenuBar(false);
+    rig.center->start();
+    // Counts the repeating calls only: a redraw the panel asked for runs first.
+    const auto timers = [&] {
+        rig.queue.runPending();
+        return rig.queue.scheduledCount();
+    };
+    const std::size_t clockOnly = timers();
+    rig.bubble.show();
+    const auto* panel = rig.bubble.panel();
+    const std::size_t once = timers();
+    EXPECT_GT(once, clockOnly);
+    rig.bubble.show();
+    EXPECT_EQ(rig.bubble.panel(), panel);
+    EXPECT_EQ(timers(), once);
+    rig.bubble.hide();
+    EXPECT_EQ(timers(), clockOnly);
+
+    rig.center->stop();
+    rig.center->start();
+    rig.bubble.show();
+    EXPECT_EQ(rig.bubble.panel(), panel);
+    EXPECT_TRUE(rig.bubble.shown());
+}
+
+TEST(FocusBubble, RefitsAfterTheTimerChanges) {
+    BubbleRig rig;
+    rig.center->start();
+    rig.bubble.show();
+    const double height = rig.frame().height;
+    rig.center->start();  // already running: nothing
+    rig.center->stop();
+    rig.center->start(kettlemoor::FocusTask{std::nullopt, "메일 답장"});
+    rig.queue.runPending();
+    EXPECT_GT(rig.frame().height, height) << "the task pill joined the card";
+    EXPECT_DOUBLE_EQ(rig.frame().y, 396) << "still standing on the same anchor";
+}
+
+TEST(FocusBubble, ThePanelTakesTheClicksOnTheWidget) {
+    BubbleRig rig;
+    rig.center->start();
+    rig.bubble.show();
+    const Rect frame = rig.frame();
+    const QRegion& input = rig.bubble.panel()->window()->inputRegion();
+    EXPECT_TRUE(input.contains(QRect(0, 0, int(frame.width), int(frame.height)))) << "a panel without input passes every click";
+}
