@@ -1,0 +1,89 @@
+#include "Kettlemoor/UI/Breath/BreathPanel.hpp"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QWindow>
+
+#include "Desktop/OverlayWindow.hpp"
+#include "Desktop/Screens.hpp"
+#include "Kettlemoor/App/Breath/BreathCenter.hpp"
+#include "Kettlemoor/App/DesktopKit.hpp"
+#include "Kettlemoor/UI/Breath/BreathView.hpp"
+#include "ViewKit/HostWidget.hpp"
+#include "ViewKit/ViewHost.hpp"
+
+namespace kettlemoor {
+namespace {
+
+constexpr double kFrameInterval = 1.0 / 30;
+// The transparent margin around the card, room for its shadow; clicks there pass through.
+constexpr double kMargin = 14;
+
+// A press on the card's background, where no control takes it, drags the panel.
+class BackgroundDrag final : public QObject {
+public:
+    BackgroundDrag(viewkit::HostWidget& widget, desktop::OverlayWindow& window) : widget_(widget), window_(window) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != &widget_ || event->type() != QEvent::MouseButtonPress) return false;
+        const auto* press = static_cast<QMouseEvent*>(event);
+        if (press->button() != Qt::LeftButton || widget_.host().hitTest(press->position())) return false;
+        QWindow* native = window_.windowHandle();
+        return native && native->startSystemMove();
+    }
+
+private:
+    viewkit::HostWidget& widget_;
+    desktop::OverlayWindow& window_;
+};
+
+}  // namespace
+
+BreathPanel::BreathPanel(platform::MainQueue& queue) : queue_(queue), host_(queue), frames_(queue) {}
+
+BreathPanel::~BreathPanel() = default;
+
+void BreathPanel::show(BreathCenter& center) {
+    if (!host_.hasContent() || center_ != &center) {
+        center_ = &center;
+        host_.setContent([&center] { return BreathView(center, std::nullopt).body(); });
+        host_.host().observe(center.changed);
+        watch_ = center.changed.connect([this] { follow(); });
+        if (auto* window = host_.window()) {
+            if (auto* widget = window->findChild<viewkit::HostWidget*>()) {
+                drag_ = std::make_unique<BackgroundDrag>(*widget, *window);
+                widget->installEventFilter(drag_.get());
+            }
+        }
+    }
+    host_.fit();
+    const desktop::Size size = host_.fittingSize();
+    const auto& screens = desktop::Screens::shared().space().screens();
+    const desktop::Rect visible = screens.empty() ? desktop::Rect{} : screens.front().visibleFrame;
+    host_.setOrigin({visible.x + visible.width / 2 - size.width / 2, visible.y + visible.height / 2 - size.height / 2});
+    host_.orderFront();
+    follow();
+}
+
+void BreathPanel::hide() {
+    frames_.stop();
+    host_.orderOut();
+}
+
+void BreathPanel::follow() {
+    if (!center_) return;
+    // The card's height follows the stage; the panel keeps its bottom-left corner.
+    host_.fit();
+    if (auto* window = host_.window()) {
+        const desktop::Size size = host_.fittingSize();
+        window->setInputRects({{kMargin, kMargin, size.width - 2 * kMargin, size.height - 2 * kMargin}});
+    }
+    if (host_.visible() && BreathView::animates(center_->stage(), DesktopKit::reduceMotion())) {
+        frames_.start(kFrameInterval, 0.01, [this] { host_.host().invalidate(); });
+    } else {
+        frames_.stop();
+    }
+}
+
+}  // namespace kettlemoor
