@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,8 +20,16 @@ enum class SponsorGift : std::uint8_t { rugHearts, peach, cloud, party, ribbon, 
 
 std::string_view rawValue(SponsorGift gift);
 
-// The gifts unlocked so far (settings key "sponsor.gifts": JSON data, a list of raw texts). With
-// allOpen every gift counts as open.
+// The gift's name, where it is used and how to pick it there, all localised, and the mark shown
+// before its name.
+std::string label(SponsorGift gift);
+std::string place(SponsorGift gift);
+std::string howTo(SponsorGift gift);
+std::string_view emoji(SponsorGift gift);
+
+// The gifts unlocked so far (settings key "sponsor.gifts": JSON data, a list of raw texts), read
+// from the store each time, so observers of that key see every change. Gifts open one at a time in
+// case order. With allOpen every gift counts as open.
 class SponsorGifts {
 public:
     static constexpr std::string_view settingsKey = "sponsor.gifts";
@@ -30,9 +39,14 @@ public:
     static SponsorGifts& shared();
 
     bool allOpen() const { return allOpen_; }
-    // In stored order; texts that name no gift are skipped.
+    // In case order, each once; texts that name no gift are skipped.
     std::vector<SponsorGift> unlocked() const;
     bool isOpen(SponsorGift gift) const;
+    int openCount() const;
+    // The first gift, in case order, not unlocked yet; none with allOpen or when all are.
+    std::optional<SponsorGift> next() const;
+    // Opens next() and stores the new list; none, writing nothing, when there is no next.
+    std::optional<SponsorGift> unlock();
 
 private:
     std::shared_ptr<platform::SettingsStore> defaults_;
