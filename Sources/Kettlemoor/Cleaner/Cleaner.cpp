@@ -16,14 +16,6 @@ double wallClock() {
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
-std::vector<std::string> processPaths(const std::string& root) {
-    std::vector<std::string> paths;
-    Processes::forEach(root, [&](Processes::Reading&& reading) {
-        if (auto path = Processes::executablePath(reading.row.pid, root)) paths.push_back(std::move(*path));
-    });
-    return paths;
-}
-
 }  // namespace
 
 Cleaner::Machine Cleaner::Machine::live() {
@@ -32,6 +24,14 @@ Cleaner::Machine Cleaner::Machine::live() {
     machine.run = Shell::standard();
     machine.now = wallClock;
     return machine;
+}
+
+std::vector<std::string> Cleaner::processPaths(const std::string& root) {
+    std::vector<std::string> paths;
+    Processes::forEach(root, [&](Processes::Reading&& reading) {
+        if (auto path = Processes::executablePath(reading.row.pid, root)) paths.push_back(std::move(*path));
+    });
+    return paths;
 }
 
 std::set<std::string> Cleaner::protectedIDs(const platform::SettingsStore& store) {

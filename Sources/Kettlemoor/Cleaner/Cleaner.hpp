@@ -43,6 +43,9 @@ struct Cleaner {
     // texts) is saved there.
     static std::set<std::string> protectedIDs(const platform::SettingsStore& store);
 
+    // The executables of all processes whose executable can be read.
+    static std::vector<std::string> processPaths(const std::string& root = "/");
+
     static CleanerScan scanNow(const std::set<std::string>& protectedIDs, const Machine& machine);
 };
 

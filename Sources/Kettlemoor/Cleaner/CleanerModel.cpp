@@ -5,13 +5,13 @@
 #include <utility>
 
 #include "Kettlemoor/Cleaner/CleanerFiles.hpp"
+#include "Kettlemoor/Cleaner/CleaningRun.hpp"
 #include "Kettlemoor/Cleaner/CleanerPlaces.hpp"
 #include "Kettlemoor/Cleaner/CleanerRules.hpp"
 #include "Kettlemoor/Cleaner/KeepAwake.hpp"
 #include "Kettlemoor/Cleaner/RunningApps.hpp"
 #include "Kettlemoor/Cleaner/ToolProc.hpp"
 #include "Kettlemoor/Metrics/Fmt.hpp"
-#include "Kettlemoor/Metrics/Processes.hpp"
 #include "Kettlemoor/Metrics/RunawayTracker.hpp"
 #include "Kettlemoor/Metrics/Sysctl.hpp"
 #include "Kettlemoor/Metrics/SystemMonitor.hpp"
@@ -29,14 +29,6 @@ constexpr std::string_view protectedKey = "cleanerProtected";
 
 double wallClock() {
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
-
-std::vector<std::string> processPaths() {
-    std::vector<std::string> paths;
-    Processes::forEach("/", [&](Processes::Reading&& reading) {
-        if (auto path = Processes::executablePath(reading.row.pid)) paths.push_back(std::move(*path));
-    });
-    return paths;
 }
 
 std::string joined(const std::vector<std::string>& segments, std::string_view separator) {
@@ -74,23 +66,17 @@ CleanerModel::Machine CleanerModel::Machine::live() {
         const double now = wallClock();
         FilesFound found;
         found.files = CleanerFiles::scan(*places, {.runningIDs = runningIDs,
-                                                   .processPaths = processPaths(),
+                                                   .processPaths = Cleaner::processPaths(),
                                                    .tools = ToolProc::running(),
                                                    .now = now,
                                                    .nodeBudget = 15});
         found.agents = LoginItems::scan(*places, Shell::standard(), now);
         return found;
     };
-    // This edition has no quitting, signalling or deleting engine: the run touches nothing and
-    // names every picked app and process as not asked, so the result never claims work undone.
-    machine.clean = [](const CleanPlan& plan) {
-        CleanerResult result;
-        for (const auto& app : plan.apps) result.skipped.push_back(app.name);
-        for (const auto& runaway : plan.runaways) result.skipped.push_back(runaway.name);
-        return result;
-    };
-    machine.toggleAgent = [](const LaunchAgent&) -> std::optional<std::string> {
-        return L("이 항목은 아직 여기서 끄거나 켤 수 없어요");
+    machine.clean = [places](const CleanPlan& plan) { return CleaningRun::run(plan, CleaningRun::Machine::live(*places)); };
+    machine.toggleAgent = [places](const LaunchAgent& agent) {
+        return agent.disabled ? LoginItems::enable(agent, *places, Shell::standard())
+                              : LoginItems::disable(agent, *places, Shell::standard());
     };
     machine.agents = [places] { return LoginItems::scan(*places, Shell::standard(), wallClock()); };
     return machine;

@@ -3,8 +3,14 @@
 #include <algorithm>
 #include <cctype>
 
+#include "Kettlemoor/Cleaner/DevCacheRules.hpp"
+#include "Kettlemoor/Cleaner/NodeModules.hpp"
+#include "Kettlemoor/Cleaner/SafePath.hpp"
+
 namespace kettlemoor {
 namespace {
+
+std::string lastComponent(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
 std::string lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -62,6 +68,52 @@ bool CleanerRules::holdsProcess(const std::string& folder, const std::vector<std
     const std::string prefix = folder.ends_with('/') ? folder : folder + "/";
     return std::any_of(processPaths.begin(), processPaths.end(),
                        [&](const std::string& path) { return path.starts_with(prefix); });
+}
+
+std::vector<CleanTarget> CleanerRules::recheck(const std::vector<CleanTarget>& chosen,
+                                               const std::vector<std::string>& runningIDs,
+                                               const std::vector<std::string>& processPaths,
+                                               const std::vector<ToolProc>& tools, double now) {
+    using Kind = CleanTarget::Kind;
+    std::vector<CleanTarget> kept;
+    for (const auto& target : chosen) {
+        switch (target.kind) {
+            case Kind::logs:
+            case Kind::trash: kept.push_back(target); break;
+            case Kind::caches: {
+                CleanTarget narrowed = target;
+                std::erase_if(narrowed.paths, [&](const std::string& path) {
+                    return !isAppCacheName(lastComponent(path), runningIDs) ||
+                           holdsProcess(SafePath::real(path).value_or(path), processPaths);
+                });
+                if (!narrowed.paths.empty()) kept.push_back(std::move(narrowed));
+                break;
+            }
+            case Kind::nodeModules: {
+                CleanTarget narrowed = target;
+                std::erase_if(narrowed.projects, [&](const NodeProject& project) {
+                    if (lastComponent(project.modules) != "node_modules" || !SafePath::isDirectory(project.modules) ||
+                        !SafePath::resolve(project.modules, target.root))
+                        return true;
+                    const auto used = NodeModules::lastUsed(project.modules);
+                    return !used || now - *used < NodeModules::idleSeconds ||
+                           NodeModules::inUse(project.modules, processPaths, tools);
+                });
+                if (narrowed.projects.empty()) break;
+                narrowed.paths.clear();
+                for (const auto& project : narrowed.projects) narrowed.paths.push_back(project.modules);
+                kept.push_back(std::move(narrowed));
+                break;
+            }
+            case Kind::npmCache:
+            case Kind::brewCache:
+            case Kind::pipCache:
+            case Kind::yarnCache:
+                if (!DevCacheRules::blocker(target.kind, tools)) kept.push_back(target);
+                break;
+        }
+    }
+    return kept;
 }
 
 }  // namespace kettlemoor

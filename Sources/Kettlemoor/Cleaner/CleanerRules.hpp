@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "Kettlemoor/Cleaner/CleanTarget.hpp"
 #include "Kettlemoor/Cleaner/CleanerApp.hpp"
+#include "Kettlemoor/Cleaner/ToolProc.hpp"
 
 namespace kettlemoor {
 
@@ -28,6 +30,15 @@ struct CleanerRules {
     static bool isAppCacheName(const std::string& name, const std::vector<std::string>& runningIDs);
     // A running program lies inside the folder.
     static bool holdsProcess(const std::string& folder, const std::vector<std::string>& processPaths);
+
+    // The chosen groups tested again against the machine as it is now, just before deleting: app
+    // caches narrowed to those still of no running application and holding no program, projects
+    // narrowed to real node_modules folders inside their root still unused for 30 days, package
+    // caches left out while their tool runs. Logs and the Trash pass as they are. `now` is
+    // seconds since 1970.
+    static std::vector<CleanTarget> recheck(const std::vector<CleanTarget>& chosen, const std::vector<std::string>& runningIDs,
+                                            const std::vector<std::string>& processPaths,
+                                            const std::vector<ToolProc>& tools, double now);
 };
 
 }  // namespace kettlemoor

@@ -83,16 +83,19 @@ struct Candidate {
     bool disabled;
 };
 
-std::vector<Candidate> candidates(const std::string& folder, bool (*wanted)(std::string_view)) {
+// The entries of the folder and then those of the archive that are wanted.
+std::vector<Candidate> candidates(const CleanerPlaces& places, const std::string& folder, bool (*wanted)(std::string_view)) {
     std::vector<Candidate> found;
     for (const bool disabled : {false, true}) {
-        const std::string dir = disabled ? folder + "/" + std::string(LoginItems::archiveName) : folder;
+        const std::string dir = disabled ? LoginItems::archiveFolder(places) : folder;
         for (const auto& name : SafePath::entries(dir)) {
             if (wanted(name)) found.push_back({dir, name, disabled});
         }
     }
     return found;
 }
+
+bool isAutostartName(std::string_view name) { return name.size() > 8 && name.ends_with(".desktop"); }
 
 }  // namespace
 
@@ -155,9 +158,7 @@ std::vector<LaunchAgent> LoginItems::list(const CleanerPlaces& places, const Job
         items.push_back(std::move(item));
     };
 
-    const auto autostart = candidates(autostartFolder(places), [](std::string_view name) {
-        return name.size() > 8 && name.ends_with(".desktop");
-    });
+    const auto autostart = candidates(places, autostartFolder(places), isAutostartName);
     const auto leaders = autostart.empty() ? std::unordered_map<std::string, std::int32_t>{} : groupLeaders(root);
     for (const auto& c : autostart) {
         const auto entry = DesktopEntry::read(c.folder + "/" + c.name);
@@ -173,7 +174,7 @@ std::vector<LaunchAgent> LoginItems::list(const CleanerPlaces& places, const Job
               .mine = false});
     }
 
-    for (const auto& c : candidates(unitFolder(places), [](std::string_view name) { return isUnitName(name); })) {
+    for (const auto& c : candidates(places, unitFolder(places), [](std::string_view name) { return isUnitName(name); })) {
         const auto unit = UnitFile::read(c.folder + "/" + c.name);
         if (!unit) continue;
         const bool service = c.name.ends_with(".service");
@@ -202,7 +203,7 @@ std::vector<LaunchAgent> LoginItems::scan(const CleanerPlaces& places, const She
         if (isUnitName(name)) units.push_back(name);
     }
     std::sort(units.begin(), units.end());
-    return list(places, jobs(run, units).value_or(Jobs{}), "kettlemoor", now, root);
+    return list(places, jobs(run, units).value_or(Jobs{}), ownPrefix, now, root);
 }
 
 }  // namespace kettlemoor

@@ -17,7 +17,7 @@ namespace kettlemoor {
 struct LaunchAgent {
     std::string label;    // the file's name: "nextcloud.desktop", "backup.timer"
     std::string program;  // what it runs
-    std::string file;     // absolute path, in its folder or in that folder's archive
+    std::string file;     // absolute path, in its folder or in the archive folder
     bool loaded = false;  // an enabled autostart entry, or a unit the service manager has active
     bool disabled = false;  // the file lies in the archive folder: turned off here
     std::int32_t pid = 0;   // its running process; 0 when none or turned off
@@ -36,12 +36,17 @@ struct LoginItems {
     };
     using Jobs = std::map<std::string, Job, std::less<>>;  // by unit name
 
-    // The subfolder of the autostart and unit folders where turned-off items are kept; neither
-    // the desktop nor systemd looks into subfolders for them.
+    // The folder in the program's data folder where items turned off here are kept, out of
+    // sight of the desktop and of systemd.
     static constexpr std::string_view archiveName = "렌필드가 끈 항목";
+    // The label prefix of the program's own items, which are never listed nor turned off here.
+    static constexpr std::string_view ownPrefix = "kettlemoor";
 
     static std::string autostartFolder(const CleanerPlaces& places) { return places.config + "/autostart"; }
     static std::string unitFolder(const CleanerPlaces& places) { return places.config + "/systemd/user"; }
+    static std::string archiveFolder(const CleanerPlaces& places) {
+        return places.data + "/Kettlemoor/" + std::string(archiveName);
+    }
 
     // The service manager's view of the units, from "systemctl --user show"; nothing when it
     // cannot be asked.
@@ -56,6 +61,14 @@ struct LoginItems {
     // list() with the service manager asked through run.
     static std::vector<LaunchAgent> scan(const CleanerPlaces& places, const Shell::Runner& run, double now,
                                        const std::string& root = "/");
+
+    // Turns an item off: a unit is stopped and disabled through systemctl, then the file moves
+    // into the archive folder. A running item is refused and nothing is deleted or replaced.
+    // Nothing on success, else the Korean reason.
+    static std::optional<std::string> disable(const LaunchAgent& item, const CleanerPlaces& places, const Shell::Runner& run,
+                                              const std::string& root = "/");
+    // Turns an item back on: the file moves back to its folder, then a unit is enabled again.
+    static std::optional<std::string> enable(const LaunchAgent& item, const CleanerPlaces& places, const Shell::Runner& run);
 
     // A program under the home folder, not in a hidden folder of it.
     static bool isMine(const std::string& program, const std::string& home);

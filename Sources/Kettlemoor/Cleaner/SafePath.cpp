@@ -50,14 +50,24 @@ bool SafePath::isDirectory(const std::string& path) {
 }
 
 std::vector<std::string> SafePath::entries(const std::string& folder) {
-    std::vector<std::string> names;
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return names;
-    DIR* listing = ::fdopendir(fd);
+    if (fd < 0) return {};
+    auto names = entries(fd);
+    ::close(fd);
+    return names;
+}
+
+std::vector<std::string> SafePath::entries(int folder) {
+    std::vector<std::string> names;
+    // A stream of its own, so the caller's descriptor stays open; the copy shares the position.
+    const int copy = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0) return names;
+    DIR* listing = ::fdopendir(copy);
     if (!listing) {
-        ::close(fd);
+        ::close(copy);
         return names;
     }
+    ::rewinddir(listing);
     while (const dirent* entry = ::readdir(listing)) {
         const std::string name = entry->d_name;
         if (name != "." && name != "..") names.push_back(name);
@@ -82,6 +92,49 @@ void SafePath::walk(const std::string& path, const std::function<void(const std:
 
 std::uint64_t SafePath::allocated(const struct stat& status) {
     return status.st_blocks > 0 ? static_cast<std::uint64_t>(status.st_blocks) * 512 : 0;
+}
+
+std::uint64_t SafePath::removeEntry(const std::string& name, int folder) {
+    struct stat s {};
+    if (::fstatat(folder, name.c_str(), &s, AT_SYMLINK_NOFOLLOW) != 0) return 0;
+    if (!S_ISDIR(s.st_mode)) return ::unlinkat(folder, name.c_str(), 0) == 0 ? allocated(s) : 0;
+
+    const int fd = openFolder(folder, name);
+    if (fd < 0) return 0;
+    std::uint64_t freed = 0;
+    for (const auto& child : entries(fd)) freed += removeEntry(child, fd);
+    ::close(fd);
+    ::unlinkat(folder, name.c_str(), AT_REMOVEDIR);  // fails, as it should, when something stayed
+    return freed;
+}
+
+int SafePath::openFolder(int folder, const std::string& name) {
+    return ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+std::uint64_t SafePath::remove(const std::string& path, const std::string& root) {
+    const auto resolved = resolve(path, root);
+    const auto realRoot = real(root);
+    if (!resolved || !realRoot) return 0;
+    const auto slash = resolved->rfind('/');
+    const std::string name = resolved->substr(slash + 1);
+    // The resolved parent is the real root or lies below it; walk down to it from the root.
+    std::string below = resolved->substr(0, slash);
+    below = below.size() > realRoot->size() ? below.substr(withSlash(*realRoot).size()) : "";
+
+    int fd = ::open(realRoot->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    std::size_t at = 0;
+    while (fd >= 0 && at < below.size()) {
+        const auto end = std::min(below.find('/', at), below.size());
+        const int next = openFolder(fd, below.substr(at, end - at));
+        ::close(fd);
+        fd = next;
+        at = end + 1;
+    }
+    if (fd < 0) return 0;
+    const auto freed = removeEntry(name, fd);
+    ::close(fd);
+    return freed;
 }
 
 std::uint64_t SafePath::size(const std::string& path) {

@@ -45,7 +45,7 @@ struct DryRunHome {
         home.write(".config/autostart/sync.desktop",
                    "[Desktop Entry]\nType=Application\nName=Sync\nExec=" + home.path() + "/bin/sync --quiet %U\n");
         home.write(".config/autostart/kettlemoor.desktop", "[Desktop Entry]\nName=Kettlemoor\nExec=/usr/bin/Kettlemoor\n");
-        home.write(".config/autostart/렌필드가 끈 항목/chat.desktop", "[Desktop Entry]\nName=Chat\nExec=/usr/bin/chat\n");
+        home.write(".local/share/Kettlemoor/렌필드가 끈 항목/chat.desktop", "[Desktop Entry]\nName=Chat\nExec=/usr/bin/chat\n");
         home.write(".config/systemd/user/backup.service",
                    "[Service]\nExecStart=/bin/sh -c " + home.path() + "/bin/backup.sh\nRestart=always\n");
         home.write(".config/systemd/user/backup.timer", "[Timer]\nOnCalendar=Mon *-*-* 09:05:00\n");

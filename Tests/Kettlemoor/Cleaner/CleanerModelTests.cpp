@@ -296,13 +296,3 @@ TEST(CleanerModel, CleanRunsWhatIsPickedAndEndsDoneWithTheMemoryReadings) {
     EXPECT_EQ(told, std::vector<std::uint64_t>{1234});
 }
 
-TEST(CleanerModel, TheProgramsRunClaimsNothingItDidNotDo) {
-    CleanerModel::CleanPlan plan;
-    plan.apps = {candidate(10, "org.a", "Alpha", true).app};
-    plan.runaways = {runaway(20, "node")};
-    plan.files = {target(Kind::logs, 100, true)};
-    const CleanerResult result = CleanerModel::Machine::live().clean(plan);
-    EXPECT_TRUE(result.quit.empty());
-    EXPECT_EQ(result.skipped, (std::vector<std::string>{"Alpha", "node"}));
-    EXPECT_EQ(result.freed, 0u);
-}

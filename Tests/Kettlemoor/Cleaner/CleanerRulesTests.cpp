@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Kettlemoor/Cleaner/CleanerFixtures.hpp"
 #include "Kettlemoor/Cleaner/CleanerRules.hpp"
 #include "Kettlemoor/Cleaner/CleanerText.hpp"
 #include "Kettlemoor/Cleaner/DevCacheRules.hpp"
@@ -60,6 +61,58 @@ TEST(CleanerRules, AnAppCacheIsADottedNameOfNoRunningApp) {
     EXPECT_TRUE(CleanerRules::isAppCacheName("org.mozilla", {}));
     EXPECT_TRUE(CleanerRules::holdsProcess("/c/org.a", {"/usr/bin/x", "/c/org.a/bin/run"}));
     EXPECT_FALSE(CleanerRules::holdsProcess("/c/org.a", {"/c/org.ab/run", "/c/org.a"}));
+}
+
+TEST(CleanerRules, TheRecheckNarrowsOrDropsGroupsByTheMachineAsItIsNow) {
+    using Kind = CleanTarget::Kind;
+    testing::FakeHome home;
+    const std::string h = home.path();
+    const double now = testing::wallNow();
+    const auto group = [](Kind kind, std::string root, std::vector<std::string> paths) {
+        CleanTarget t;
+        t.kind = kind;
+        t.root = std::move(root);
+        t.paths = std::move(paths);
+        return t;
+    };
+    for (const char* name : {"org.gone.App", "org.running.App", "org.holds.App"}) home.makeFolder(std::string(".cache/") + name);
+    const auto project = [&](const std::string& name, double age) {
+        home.write(name + "/yarn.lock", "x");
+        home.write(name + "/node_modules/x/index.js", "x");
+        home.touch(name + "/yarn.lock", now - age);
+        home.touch(name, now - age);
+        return NodeProject{h + "/" + name + "/node_modules", 1, now - age};
+    };
+    CleanTarget nodes = group(Kind::nodeModules, h, {});
+    nodes.projects = {project("idle", 40 * 86400), project("recent", 86400), project("swapped", 40 * 86400)};
+    home.remove("swapped/node_modules");
+    home.link(h + "/idle/node_modules", "swapped/node_modules");
+    for (const auto& p : nodes.projects) nodes.paths.push_back(p.modules);
+
+    const std::vector<CleanTarget> chosen{
+        group(Kind::logs, h + "/.local/state", {h + "/.local/state/a.log"}),
+        group(Kind::caches, h + "/.cache", {h + "/.cache/org.gone.App", h + "/.cache/org.running.App", h + "/.cache/org.holds.App"}),
+        nodes,
+        group(Kind::npmCache, h + "/.npm", {h + "/.npm/_cacache"}),
+        group(Kind::pipCache, h + "/.cache/pip", {h + "/.cache/pip/http"}),
+        group(Kind::trash, h + "/.local/share/Trash", {}),
+    };
+    const std::vector<std::string> running{"ORG.RUNNING.APP"};
+    const std::vector<std::string> paths{h + "/.cache/org.holds.App/bin/helper"};
+    const std::vector<ToolProc> tools{{.name = "npm", .path = "/usr/bin/node", .args = {"npm", "install"}, .age = 5, .cwd = "/"}};
+    const auto kept = CleanerRules::recheck(chosen, running, paths, tools, now);
+
+    ASSERT_EQ(kept.size(), 5u) << "the npm cache is left out while npm runs";
+    EXPECT_EQ(kept[0], chosen[0]);
+    EXPECT_EQ(kept[1].paths, std::vector<std::string>{h + "/.cache/org.gone.App"});
+    EXPECT_EQ(kept[2].paths, std::vector<std::string>{h + "/idle/node_modules"});
+    ASSERT_EQ(kept[2].projects.size(), 1u);
+    EXPECT_EQ(kept[2].projects[0].modules, h + "/idle/node_modules");
+    EXPECT_EQ(kept[3].kind, Kind::pipCache);
+    EXPECT_EQ(kept[4], chosen.back());
+
+    const auto allRunning = CleanerRules::recheck({chosen[1]}, {"org.gone.App", "org.running.App", "org.holds.App"}, {}, {}, now);
+    EXPECT_TRUE(allRunning.empty()) << "no cache left, no group";
 }
 
 TEST(DevCacheRules, ACacheIsBlockedWhileAToolThatUsesItRuns) {

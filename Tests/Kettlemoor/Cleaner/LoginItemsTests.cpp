@@ -104,7 +104,7 @@ TEST(LoginItems, ListsTheUsersOwnItemsAndLeavesOutLinksOtherFilesAndItsOwn) {
     home.write(".config/systemd/user/sync.timer", "[Timer]\nOnUnitActiveSec=30m\n");
     home.write(".config/systemd/user/idle.path", "[Path]\nUnit=gone.service\n");
     home.write(".config/systemd/user/default.target.wants/x", "");
-    home.write(".config/systemd/user/렌필드가 끈 항목/old.service", "[Service]\nExecStart=" + h + "/bin/old\n");
+    home.write(".local/share/Kettlemoor/렌필드가 끈 항목/old.service", "[Service]\nExecStart=" + h + "/bin/old\n");
     testing::FakeRoot machine;
     machine.makeFolder("proc");
 
@@ -128,7 +128,7 @@ TEST(LoginItems, ListsTheUsersOwnItemsAndLeavesOutLinksOtherFilesAndItsOwn) {
     };
     EXPECT_EQ(rows, expected);
     EXPECT_EQ(items.back().pid, 0) << "a turned-off item runs nothing";
-    EXPECT_EQ(items.back().file, h + "/.config/systemd/user/렌필드가 끈 항목/old.service");
+    EXPECT_EQ(items.back().file, h + "/.local/share/Kettlemoor/렌필드가 끈 항목/old.service");
 }
 
 TEST(RunningApps, TheApplicationOfAControlGroup) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <set>
 
 #include "Kettlemoor/Cleaner/CleanerFixtures.hpp"
@@ -53,6 +57,36 @@ TEST(SafePath, WalksATreeWithoutEnteringLinksAndCountsAllocatedBlocks) {
     EXPECT_GE(expected, 10000u);
     EXPECT_LT(expected, 100000u);
     EXPECT_EQ(SafePath::size(home.path() + "/missing"), 0u);
+}
+
+TEST(SafePath, RemovesATreeEntryByEntryAndCountsOnlyItsFiles) {
+    testing::FakeHome home;
+    home.write("root/tree/file", std::string(5000, 'x'));
+    home.makeFolder("root/tree/empty");
+    const auto fileBytes = SafePath::allocated(*SafePath::status(home.path() + "/root/tree/file"));
+    const int folder = ::open((home.path() + "/root").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    EXPECT_EQ(SafePath::removeEntry("tree", folder), fileBytes) << "the directories' own blocks are not counted";
+    EXPECT_EQ(SafePath::removeEntry("missing", folder), 0u);
+    ::close(folder);
+    EXPECT_FALSE(std::filesystem::exists(home.path() + "/root/tree"));
+}
+
+TEST(SafePath, RemovalNeverFollowsALinkOutOfTheRoot) {
+    testing::FakeHome home;
+    home.write("outside/keep/file", "precious");
+    home.link(home.path() + "/outside/keep", "root/link");          // the last component is a link
+    home.link(home.path() + "/outside", "root/away");               // a folder on the way is a link
+    home.write("root/sub/gone", "x");
+    const std::string root = home.path() + "/root";
+
+    EXPECT_EQ(SafePath::remove(root + "/away/keep", root), 0u);
+    EXPECT_EQ(SafePath::remove(root, root), 0u) << "the root itself is never removed";
+    SafePath::remove(root + "/link", root);
+    EXPECT_FALSE(std::filesystem::is_symlink(root + "/link")) << "the link goes as a link";
+    SafePath::remove(root + "/sub/gone", root);
+    EXPECT_FALSE(std::filesystem::exists(root + "/sub/gone"));
+    EXPECT_TRUE(std::filesystem::exists(home.path() + "/outside/keep/file"));
 }
 
 }  // namespace
