@@ -1,10 +1,12 @@
 #include "Kettlemoor/App/FeatureHooks.hpp"
 
+#include "Kettlemoor/App/Breath/BreathCenter.hpp"
 #include "Kettlemoor/App/Chairs/ChairCenter.hpp"
 #include "Kettlemoor/App/ClickGames/BallGame.hpp"
 #include "Kettlemoor/App/ClickGames/ClickGames.hpp"
 #include "Kettlemoor/App/ClickGames/HideAndSeek.hpp"
 #include "Kettlemoor/App/ClickGames/WhackAMole.hpp"
+#include "Kettlemoor/App/Focus/FocusCenter.hpp"
 #include "Kettlemoor/App/Fortune.hpp"
 #include "Kettlemoor/App/FriendMenu.hpp"
 #include "Kettlemoor/App/GroupDraw/GroupDraw.hpp"
@@ -14,9 +16,13 @@
 #include "Kettlemoor/App/SocialMenu/SocialPairing.hpp"
 #include "Kettlemoor/App/SocialLaunch.hpp"
 #include "Kettlemoor/App/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/App/Sponsor/SponsorCenter.hpp"
+#include "Kettlemoor/App/Weather/WeatherDesktop.hpp"
+#include "Kettlemoor/Assistant/AssistantAnswer.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Social/FriendRoom/FriendRoom.hpp"
 #include "Kettlemoor/Social/SocialBus.hpp"
+#include "Kettlemoor/UI/DesktopSettings/DesktopFriends.hpp"
 #include "Kettlemoor/UI/FriendNotes/DoodleCenter.hpp"
 #include "Kettlemoor/UI/FriendNotes/TodayLineAlert.hpp"
 #include "Kettlemoor/UI/GroupDraw/GroupDrawPanel.hpp"
@@ -38,7 +44,16 @@ void install() {
                                                   [] { SocialBus::shared().shareNote(); }, {}});
     };
     menu.seasonItems = SeasonPanel::menuItems;
+    menu.toggles = [] { return DesktopFriends::toggles(); };
+    menu.focusRunning = [] { return FocusCenter::shared().running(); };
+    menu.startFocus = [] { FocusCenter::shared().start(); };
+    menu.stopFocus = [] { FocusCenter::shared().stop(); };
+    AssistantAnswer::focus = [](std::string_view request, const tessel::Persona& persona) {
+        return FocusCenter::shared().chat(request, persona);
+    };
     menu.showGroupDraw = [] { GroupDrawPanel::show(GroupDraw::shared()); };
+    menu.showSponsor = [] { SponsorCenter::shared().showNow(); };
+    menu.openBreath = [] { BreathCenter::shared().open(); };
     ClickGames::makers()[ClickGames::Kind::ball] = [](const GameDesk& desk) { return std::make_unique<BallGame>(desk); };
     ClickGames::makers()[ClickGames::Kind::hide] = HideAndSeek::make;
     ClickGames::makers()[ClickGames::Kind::mole] = MoleGame::make;
@@ -55,6 +70,8 @@ void install() {
     menu.socialOn = [] { return SocialBus::shared().isOn.get(); };
     menu.socialItems = [] { return friendMenu(SocialBus::shared(), FriendRoom::shared()); };
     social.setPairing(SocialPairing::shared().handlers());
+    // The weather orb shows while its switch is on.
+    WeatherDesktop::shared().start();
 }
 
 }  // namespace kettlemoor::FeatureHooks

@@ -3,7 +3,8 @@
 namespace kettlemoor::FeatureHooks {
 
 // Connects the character menu and the hot keys to the features this program has: the daily
-// fortune, the season board, the group draw and the collected talk. Main thread, once at launch.
+// fortune, focus sessions and the breathing break, the sponsor friend, the season board, the group
+// draw and the collected talk; starts the weather orb. Main thread, once at launch.
 void install();
 
 }  // namespace kettlemoor::FeatureHooks

@@ -9,11 +9,12 @@ using desktopsettings::Page;
 
 namespace {
 
+// The marked palette dots; other cards mark their own swatches.
 std::vector<std::string> selected(Page& page) {
     page.host.rebuild();
     std::vector<std::string> labels;
     for (const auto& item : page.host.accessibleItems()) {
-        if (item.info.selected) labels.push_back(item.info.label);
+        if (item.info.selected && item.identity.find("#decor.palette.") != std::string::npos) labels.push_back(item.info.label);
     }
     return labels;
 }

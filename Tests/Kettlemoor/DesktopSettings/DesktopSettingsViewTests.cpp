@@ -6,6 +6,7 @@
 
 #include <QImage>
 
+#include "Kettlemoor/UI/DesktopSettings/DesktopFriends.hpp"
 #include "Kettlemoor/UI/DesktopSettings/DesktopSettingsView.hpp"
 #include "PageFixture.hpp"
 #include "ViewKit/Render.hpp"
@@ -44,6 +45,38 @@ TEST(DesktopSettingsView, TheHeaderCountsTheFriendsThatAreOut) {
     rug.on = true;
     page.rug.prefs.set(rug);
     EXPECT_TRUE(page.says("친구 2명이 나와 있어요"));
+    page.weather.setOn(true);
+    EXPECT_TRUE(page.says("친구 3명이 나와 있어요"));
+}
+
+TEST(DesktopSettingsView, TheWeatherSwitchStandsBetweenTheCursorBuddyAndTheRug) {
+    Page page;
+    const auto toggles = DesktopFriends::toggles(page.motion, page.rug, page.weather);
+    std::vector<std::string> titles;
+    for (const auto& toggle : toggles) titles.push_back(toggle.title);
+    ASSERT_EQ(titles, (std::vector<std::string>{"커서 친구", "날씨 창문", "바탕화면 러그"}));
+    const DesktopToggle& weather = toggles[1];
+    EXPECT_FALSE(weather.isOn());
+    weather.set(true);
+    EXPECT_TRUE(page.weather.on());
+    EXPECT_EQ(page.store->boolean("weatherWindow"), true);
+    EXPECT_TRUE(weather.isOn());
+    EXPECT_FALSE(page.store->value("weatherSize").has_value()) << "the switch writes only its own key";
+}
+
+TEST(DesktopSettingsView, TheFeatureCardsFollowInPageOrder) {
+    Page page;
+    page.host.rebuild();
+    double last = -1;
+    auto headerSwitch = [](DesktopTool tool) { return "switch." + std::to_string(rawValue(tool)); };
+    for (const std::string& id : std::vector<std::string>{"hero.greeting", "sticky.count", headerSwitch(DesktopTool::rug),
+                                                          headerSwitch(DesktopTool::weather), "focus.run",
+                                                          headerSwitch(DesktopTool::sponsor)}) {
+        const auto* element = page.host.find(id);
+        ASSERT_NE(element, nullptr) << id;
+        EXPECT_GT(element->frame.top(), last) << id;
+        last = element->frame.top();
+    }
 }
 
 TEST(DesktopSettingsView, OneCardModesShowTheirCardAloneAndStickyWins) {
@@ -52,12 +85,12 @@ TEST(DesktopSettingsView, OneCardModesShowTheirCardAloneAndStickyWins) {
         std::vector<std::string> shown;
     };
     const Case cases[] = {
-        {false, false, false, {"hero.greeting", "sticky.count", "play.start"}},
+        {false, false, false, {"hero.greeting", "sticky.count", "play.start", "sponsor.now"}},
         {true, false, false, {"sticky.count"}},
         {false, false, true, {"play.start"}},
         {true, false, true, {"sticky.count"}},
         {true, true, true, {"sticky.count"}},
-        {false, true, true, {}},  // the sponsor card is not built: nothing
+        {false, true, true, {"sponsor.now"}},
     };
     for (const auto& c : cases) {
         Page page;
@@ -65,7 +98,7 @@ TEST(DesktopSettingsView, OneCardModesShowTheirCardAloneAndStickyWins) {
         page.view.sponsorOnly = c.sponsor;
         page.view.playOnly = c.play;
         const std::string what = std::string(c.sticky ? "sticky " : "") + (c.sponsor ? "sponsor " : "") + (c.play ? "play" : "");
-        for (const std::string id : {"hero.greeting", "sticky.count", "play.start"}) {
+        for (const std::string id : {"hero.greeting", "sticky.count", "play.start", "sponsor.now"}) {
             const bool expected = std::find(c.shown.begin(), c.shown.end(), id) != c.shown.end();
             EXPECT_EQ(page.shows(id), expected) << what << ": " << id;
         }

@@ -1,6 +1,7 @@
 #include "Kettlemoor/UI/DesktopSettings/DesktopFriends.hpp"
 
 #include "Kettlemoor/App/RugStore.hpp"
+#include "Kettlemoor/App/Weather/WeatherWindow.hpp"
 #include "Kettlemoor/Sprite/MotionStore.hpp"
 #include "TesselCore/Localization.hpp"
 
@@ -8,10 +9,12 @@ namespace kettlemoor::DesktopFriends {
 
 namespace {
 
-std::vector<DesktopToggle> make(std::function<MotionStore&()> motion, std::function<RugStore&()> rug) {
+std::vector<DesktopToggle> make(std::function<MotionStore&()> motion, std::function<RugStore&()> rug,
+                                std::function<WeatherWindow&()> weather) {
     return {
         {tessel::L("커서 친구"), [motion] { return motion().cursorBuddy.get(); },
          [motion](bool on) { motion().cursorBuddy.set(on); }},
+        {tessel::L("날씨 창문"), [weather] { return weather().on(); }, [weather](bool on) { weather().setOn(on); }},
         {tessel::L("바탕화면 러그"), [rug] { return rug().prefs.get().on; },
          [rug](bool on) {
              RugPrefs prefs = rug().prefs.get();
@@ -23,10 +26,11 @@ std::vector<DesktopToggle> make(std::function<MotionStore&()> motion, std::funct
 
 }  // namespace
 
-std::vector<DesktopToggle> toggles(MotionStore& motion, RugStore& rug) {
-    return make([&motion]() -> MotionStore& { return motion; }, [&rug]() -> RugStore& { return rug; });
+std::vector<DesktopToggle> toggles(MotionStore& motion, RugStore& rug, WeatherWindow& weather) {
+    return make([&motion]() -> MotionStore& { return motion; }, [&rug]() -> RugStore& { return rug; },
+                [&weather]() -> WeatherWindow& { return weather; });
 }
 
-std::vector<DesktopToggle> toggles() { return make(MotionStore::shared, RugStore::shared); }
+std::vector<DesktopToggle> toggles() { return make(MotionStore::shared, RugStore::shared, WeatherWindow::shared); }
 
 }  // namespace kettlemoor::DesktopFriends

@@ -8,13 +8,14 @@ namespace kettlemoor {
 
 class MotionStore;
 class RugStore;
+class WeatherWindow;
 
 // The switches of the desktop friends, in menu order, each over its feature's store. Only the
-// friends this program has are listed: the cursor buddy and the rug (the hanging, weather,
-// meadow, folder and clone friends join when they are built).
+// friends this program has are listed: the cursor buddy, the weather window and the rug (the
+// hanging, meadow, folder and clone friends join when they are built).
 namespace DesktopFriends {
 
-std::vector<DesktopToggle> toggles(MotionStore& motion, RugStore& rug);
+std::vector<DesktopToggle> toggles(MotionStore& motion, RugStore& rug, WeatherWindow& weather);
 // Over the shared stores, reached each time a switch is read or set.
 std::vector<DesktopToggle> toggles();
 

@@ -9,10 +9,12 @@
 
 #include "Desktop/Screens.hpp"
 #include "Kettlemoor/App/ChimeSound.hpp"
+#include "Kettlemoor/App/Breath/BreathCenter.hpp"
 #include "Kettlemoor/App/Chairs/ChairCenter.hpp"
 #include "Kettlemoor/App/ClickGames/ClickGames.hpp"
 #include "Kettlemoor/App/DesktopKit.hpp"
 #include "Kettlemoor/App/FriendCry.hpp"
+#include "Kettlemoor/App/Focus/FocusCenter.hpp"
 #include "Kettlemoor/App/FriendMenu.hpp"
 #include "Kettlemoor/App/Hotkeys.hpp"
 #include "Kettlemoor/App/Office/StickyStore.hpp"
@@ -25,7 +27,11 @@
 #include "Kettlemoor/App/RugPhoto.hpp"
 #include "Kettlemoor/App/RugStore.hpp"
 #include "Kettlemoor/App/Season/SeasonCenter.hpp"
+#include "Kettlemoor/App/Sponsor/SponsorCenter.hpp"
+#include "Kettlemoor/App/Sponsor/SponsorRules.hpp"
+#include "Kettlemoor/App/Weather/WeatherWindow.hpp"
 #include "Kettlemoor/Drift/DriftCenter.hpp"
+#include "Kettlemoor/Metrics/Weather/WeatherService.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/Sprite/DogSpriteCache.hpp"
@@ -81,6 +87,11 @@ DesktopSettingsView::Stores DesktopSettingsView::sharedStores() {
         PlayMode::shared(),
         StarGame::shared(),
         SponsorGifts::shared(),
+        WeatherWindow::shared(),
+        WeatherService::shared(),
+        FocusCenter::shared(),
+        BreathCenter::shared(),
+        SponsorCenter::shared(),
         [] { return DesktopKit::reduceMotion(); },
         [](PoseCard card) { DesktopKit::celebrate().emit(card); },
         // The notes' own panels come with the sticky board; until then the note is stored and
@@ -98,6 +109,8 @@ DesktopSettingsView::Stores DesktopSettingsView::sharedStores() {
         [] { return RugPhoto::stamp().has_value(); },
         [](RugCard::Done done) { RugMenu::pickPhoto(std::move(done)); },
         [] { DesktopRug::shared().smooth(); },
+        WeatherWindow::askCity,
+        SponsorRules::today,
         [] { return sectionOf(std::make_shared<PluginsSection>(), {}); },
         [&settings] {
             auto& keys = Hotkeys::shared();
@@ -148,7 +161,10 @@ DesktopSettingsView::DesktopSettingsView(Stores stores)
       play_(kit_, {stores_.defaults, stores_.p2, stores_.play, stores_.stars, stores_.games, stores_.showLunch}),
       sticky_(kit_, stores_.stickies, stores_.addNote),
       mac_(kit_, stores_.motion),
-      rug_(kit_, {stores_.rug, stores_.gifts, stores_.hasRugPhoto, stores_.pickRugPhoto, stores_.smoothRug}) {
+      rug_(kit_, {stores_.rug, stores_.gifts, stores_.hasRugPhoto, stores_.pickRugPhoto, stores_.smoothRug}),
+      weather_(kit_, {stores_.weather, stores_.forecast, stores_.askCity}),
+      focus_(kit_, {stores_.focus, stores_.breath, stores_.gifts}),
+      sponsor_(kit_, {stores_.sponsor, stores_.gifts, stores_.today}) {
     for (const char* key : kPageKeys) keyWatch_.push_back(stores_.defaults->observe(key, [this] { changed.emit(); }));
 }
 
@@ -183,7 +199,7 @@ std::shared_ptr<const DogSpriteCache> DesktopSettingsView::heroCache(const Sprit
 
 int DesktopSettingsView::friendCount() const {
     int count = 0;
-    for (const auto& toggle : DesktopFriends::toggles(stores_.motion, stores_.rug)) count += toggle.isOn() ? 1 : 0;
+    for (const auto& toggle : DesktopFriends::toggles(stores_.motion, stores_.rug, stores_.weather)) count += toggle.isOn() ? 1 : 0;
     return count;
 }
 
@@ -278,8 +294,8 @@ View DesktopSettingsView::cards() {
         const Section& s = (*sections_)[i];
         return s.body ? s.body() : View();
     };
-    // The clones, hanging, meadow, folder, toy box,
-    // weather, focus, quick-ask and sponsor cards join the list as their features are built.
+    // The clones, hanging, meadow, folder, toy box and quick-ask cards join the list as their
+    // features are built.
     return VStack(10, Alignment::leading,
                   {
                       hero(),
@@ -292,15 +308,17 @@ View DesktopSettingsView::cards() {
                       mac_.body(),
                       rug_.body(),
                       section(2),
+                      weather_.body(),
+                      focus_.body(),
                       section(3),
                       section(4),
+                      sponsor_.body(),
                   });
 }
 
 View DesktopSettingsView::body() {
     if (stickyOnly) return sticky_.body();
-    // The sponsor friend's card comes with the sponsor friend; until then its page is empty.
-    if (sponsorOnly) return View();
+    if (sponsorOnly) return sponsor_.body();
     if (playOnly) return play_.body();
     return cards();
 }
@@ -317,7 +335,9 @@ void DesktopSettingsView::attach(ViewHost& host) {
         host.withAnimation(animation, change);
     };
     for (platform::Signal<>* signal : {&stores_.settings.willChange, &stores_.motion.willChange, &stores_.rug.willChange,
-                                       &stores_.stickies.willChange, &stores_.games.playing.didChange, &kit_.changed,
+                                       &stores_.stickies.willChange, &stores_.games.playing.didChange,
+                                       &stores_.weather.didChange, &stores_.forecast.didChange, &stores_.focus.willChange,
+                                       &stores_.breath.changed, &stores_.sponsor.didChange, &kit_.changed,
                                        &rug_.changed, &changed}) {
         hostWatch_.push_back(signal->connect([&host] { host.invalidate(); }));
     }

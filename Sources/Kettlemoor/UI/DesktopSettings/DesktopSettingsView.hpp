@@ -10,10 +10,13 @@
 #include "Kettlemoor/UI/DesktopSettings/CardKit.hpp"
 #include "Kettlemoor/UI/DesktopSettings/CursorCard.hpp"
 #include "Kettlemoor/UI/DesktopSettings/DecorCard.hpp"
+#include "Kettlemoor/UI/DesktopSettings/FocusCard.hpp"
 #include "Kettlemoor/UI/DesktopSettings/MacCard.hpp"
 #include "Kettlemoor/UI/DesktopSettings/PlayCard.hpp"
 #include "Kettlemoor/UI/DesktopSettings/RugCard.hpp"
+#include "Kettlemoor/UI/DesktopSettings/SponsorFriendCard.hpp"
 #include "Kettlemoor/UI/DesktopSettings/StickyCard.hpp"
+#include "Kettlemoor/UI/DesktopSettings/WeatherCard.hpp"
 #include "Platform/Cancellable.hpp"
 #include "Platform/MainQueue.hpp"
 #include "Platform/SettingsStore.hpp"
@@ -27,11 +30,16 @@ class ViewHost;
 namespace kettlemoor {
 
 class AppSettings;
+class BreathCenter;
 class DogSpriteCache;
+class FocusCenter;
 class MotionStore;
 class RugStore;
+class SponsorCenter;
 class SponsorGifts;
 class StickyStore;
+class WeatherService;
+class WeatherWindow;
 struct SpriteLook;
 
 // The page of every desktop feature's settings: a greeting header with the walking character,
@@ -62,6 +70,11 @@ public:
         PlayMode& play;
         StarGame& stars;
         const SponsorGifts& gifts;
+        WeatherWindow& weather;
+        WeatherService& forecast;
+        FocusCenter& focus;
+        BreathCenter& breath;
+        SponsorCenter& sponsor;
         std::function<bool()> reduceMotion;
         std::function<void(PoseCard)> celebrate;
         std::function<void()> addNote;
@@ -71,6 +84,10 @@ public:
         std::function<bool()> hasRugPhoto;
         std::function<void(RugCard::Done)> pickRugPhoto;
         std::function<void()> smoothRug;
+        // Asks for the weather's city by name; a city found becomes the forecast's city.
+        std::function<void()> askCity;
+        // Today's day text, as the sponsor friend keeps the day it was stopped on.
+        std::function<std::string()> today;
         // The embedded sections, in page order.
         SectionMaker plugins, hotkeys, chairs, drift, day;
     };
@@ -132,6 +149,9 @@ private:
     StickyCard sticky_;
     MacCard mac_;
     RugCard rug_;
+    WeatherCard weather_;
+    FocusCard focus_;
+    SponsorFriendCard sponsor_;
     std::optional<std::vector<Section>> sections_;  // in the order of the makers; made once
     viewkit::ViewHost* host_ = nullptr;
     bool heroHop_ = false;
