@@ -13,8 +13,10 @@
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/Pet/PetModel.hpp"
 #include "Kettlemoor/Sprite/CustomCharacterStore.hpp"
+#include "Kettlemoor/UI/Breath/BreathView.hpp"
 #include "Kettlemoor/UI/Components/QARender.hpp"
 #include "Kettlemoor/UI/DashboardSnapshot.hpp"
+#include "Kettlemoor/UI/SponsorQA.hpp"
 #include "Kettlemoor/Updates/UpdateCheck.hpp"
 #include "Kettlemoor/Updates/Updater.hpp"
 #include "Platform/MainQueue.hpp"
@@ -52,6 +54,14 @@ DashboardRenderRun DashboardRenderRun::program(AppSettings& settings) {
         DashboardSnapshot::snapshot,
         DashboardSnapshot::renderCleaner,
         [] { return platform::MainQueue::shared().clock().now(); },
+        [&settings](Group group, const std::filesystem::path& to) {
+            switch (group) {
+            case Group::sponsor: return SponsorQA::render(to);
+            case Group::breath: return BreathView::render(to);
+            case Group::weather: return DashboardSnapshot::renderWeather(settings, to);
+            default: return;
+            }
+        },
     };
     return DashboardRenderRun(Shared{settings, Updater::shared(), DriftCenter::shared(), std::nullopt},
                               std::move(hooks));
@@ -76,8 +86,10 @@ void DashboardRenderRun::render(SystemMonitor& monitor, const std::filesystem::p
 
     const auto only = onlyGroup();
     if (only == Group::pages) return renderPages(monitor, to);
-    // The other groups draw screens this program does not have yet.
-    if (only && only != Group::picker) return;
+    if (only && only != Group::picker) {
+        if (hooks_.renderGroup) hooks_.renderGroup(*only, to);
+        return;
+    }
 
     renderPicker(monitor, to);
     if (only == Group::picker) return;

@@ -22,12 +22,18 @@ class Updater;
 // from and the waits and pictures it goes through: the program's own, or a test's. Main thread.
 class DashboardRenderRun {
 public:
+    // The groups QA_ONLY can name, in the order they are compared. The agent, extras, desktop and
+    // social screens are not part of this program yet: those groups write nothing.
+    enum class Group { agent, extras, desktop, social, sponsor, breath, weather, pages, picker };
+
     struct Hooks {
         std::function<void(double seconds)> sleep;         // blocks the thread
         std::function<void(double seconds)> turnMainLoop;  // timers and posted work run meanwhile
         std::function<void(const viewkit::View&, std::string_view appearance, const std::filesystem::path&)> snapshot;
         std::function<void(SystemMonitor&, const std::filesystem::path&)> renderCleaner;
         std::function<double()> now;  // seconds since 1970
+        // The group QA_ONLY names, when it is neither pages nor picker; none draws nothing.
+        std::function<void(Group, const std::filesystem::path&)> renderGroup;
     };
     // What every dashboard page image is built over besides the monitor; no services: the
     // dashboard's own defaults. The services' custom characters must be the store the settings
@@ -39,9 +45,6 @@ public:
         std::optional<DashboardView::Services> services;
     };
 
-    // The groups QA_ONLY can name, in the order they are compared. Only pages and picker are
-    // drawn: the screens of the others are not part of this program yet, so they write nothing.
-    enum class Group { agent, extras, desktop, social, sponsor, breath, weather, pages, picker };
 
     DashboardRenderRun(Shared shared, Hooks hooks);
     // The settings with Updater::shared() and DriftCenter::shared(), real waits, real pictures.

@@ -81,6 +81,11 @@ struct RenderRun : dashtest::Dashboard {
             },
             [this](SystemMonitor&, const std::filesystem::path&) { steps.push_back("cleaner"); },
             [this] { return queue.clock().now(); },
+            [this](DashboardRenderRun::Group group, const std::filesystem::path&) {
+                static constexpr const char* names[] = {"agent",  "extras",  "desktop", "social", "sponsor",
+                                                        "breath", "weather", "pages",   "picker"};
+                steps.push_back(std::string("group ") + names[static_cast<int>(group)]);
+            },
         }};
 
     // The character and pet pages keep timers on the program's queue.
@@ -234,8 +239,9 @@ TEST(DashboardRenderRun, SamplesTheMachineForEveryGroupThenWritesWhatTheGroupHas
         {"Picker", fullSequence()},
         {"pages", pagesScreens()},
         {"picker", pickerSequence()},
-        {"weather", {}},
-        {"agent", {}},
+        {"weather", {"group weather"}},
+        {"agent", {"group agent"}},
+        {"sponsor", {"group sponsor"}},
     };
     for (const auto& c : cases) {
         ScopedVariable only("QA_ONLY", c.only);
@@ -400,7 +406,7 @@ TEST(DashboardRenderPet, AFailedPictureStillPutsThePetBack) {
     DashboardRenderRun real{
         DashboardRenderRun::Shared{*r.settings, *r.updater, *r.drift,
                                    DashboardView::Services{r.speed, r.queue.clock(), r.opener, {}, {}, &r.customs, &r.pet}},
-        DashboardRenderRun::Hooks{{}, {}, DashboardSnapshot::snapshot, {}, [&] { return r.queue.clock().now(); }}};
+        DashboardRenderRun::Hooks{{}, {}, DashboardSnapshot::snapshot, {}, [&] { return r.queue.clock().now(); }, {}}};
     EXPECT_THROW(real.renderPet(r.monitor, file), std::system_error);
     EXPECT_EQ(r.pet.state(), before);
     EXPECT_FALSE(QARender::fullHeight);
