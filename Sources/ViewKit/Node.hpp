@@ -32,6 +32,8 @@ struct AccessibilityInfo {
     bool ignoreChildren = false;  // ... named only by its own label, not its children's texts
     bool isButton = false;
     bool selected = false;
+    bool standIn = false;   // the label is only a name for an unlabelled picture: read it alone,
+                            // not among the texts of a combined element
 };
 
 // The behaviour behind a View. Nodes are immutable and shared between trees; everything that

@@ -161,7 +161,9 @@ public:
     }
 
     void describe(const Element&, AccessibilityInfo& info) const override {
-        if (info.label.empty()) info.label = name_;
+        if (!info.label.empty()) return;
+        info.label = name_;
+        info.standIn = true;
     }
 
 private:

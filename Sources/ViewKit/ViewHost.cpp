@@ -1,5 +1,6 @@
 #include "ViewKit/ViewHost.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -32,12 +33,31 @@ Element* shortcutIn(Element& element, Key key) {
     return nullptr;
 }
 
-void collectTexts(const Element& element, std::vector<std::string>& texts) {
+struct ChildText {
+    std::string text;
+    bool standIn;
+};
+
+void collectTexts(const Element& element, std::vector<ChildText>& texts) {
     AccessibilityInfo info;
     element.node().describe(element, info);
     if (info.hidden) return;
-    if (element.children.empty() && !info.label.empty()) texts.push_back(info.label);
+    if (element.children.empty() && !info.label.empty()) texts.push_back({info.label, info.standIn});
     for (const auto& child : element.children) collectTexts(*child, texts);
+}
+
+// The texts of a combined element's children, joined. A symbol's name is read only when the
+// element has no other text: "35 코인", not "circle.circle.fill, 35 코인".
+std::string combinedLabel(const Element& element) {
+    std::vector<ChildText> texts;
+    for (const auto& child : element.children) collectTexts(*child, texts);
+    const bool anyText = std::any_of(texts.begin(), texts.end(), [](const ChildText& t) { return !t.standIn; });
+    std::string label;
+    for (const ChildText& t : texts) {
+        if (anyText && t.standIn) continue;
+        label += (label.empty() ? "" : ", ") + t.text;
+    }
+    return label;
 }
 
 void collectItems(const Element& element, const AccessibilityInfo& inherited, std::vector<AccessibleItem>& out) {
@@ -46,11 +66,7 @@ void collectItems(const Element& element, const AccessibilityInfo& inherited, st
     if (info.hidden) return;
     const bool leaf = element.children.empty();
     if (info.combine || info.isButton || (leaf && !info.label.empty())) {
-        if (info.label.empty() && !info.ignoreChildren) {
-            std::vector<std::string> texts;
-            for (const auto& child : element.children) collectTexts(*child, texts);
-            for (const std::string& t : texts) info.label += (info.label.empty() ? "" : ", ") + t;
-        }
+        if (info.label.empty() && !info.ignoreChildren) info.label = combinedLabel(element);
         out.push_back({element.identity, info, element.frame});
         return;
     }

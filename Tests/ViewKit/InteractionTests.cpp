@@ -277,18 +277,21 @@ TEST(Interaction, AccessibilityTreeNamesTheControlsAndPressesButtons) {
                               .accessibilityElement(false)
                               .accessibilityLabel("최근 1분 기록")
                               .help("Macintosh HD")
-                              .id("chart")});
+                              .id("chart"),
+                          Button(Symbol("xmark"), [] {})});
     }, {}, nullptr);
     widget.resize(300, 200);
     QAccessibleInterface* root = QAccessible::queryAccessibleInterface(&widget);
     ASSERT_NE(root, nullptr);
-    ASSERT_EQ(root->childCount(), 5);
+    ASSERT_EQ(root->childCount(), 6);
     struct Case { int index; const char* name; QAccessible::Role role; };
-    const Case cases[] = {{0, "chevron.left, 뒤로", QAccessible::Button},
+    // A symbol beside a text is not read; a symbol alone is read by its name.
+    const Case cases[] = {{0, "뒤로", QAccessible::Button},
                           {1, "소리", QAccessible::Button},
                           {2, "CPU: 12.5%, 대기: 80.0%", QAccessible::StaticText},
                           {3, "안내 문구", QAccessible::StaticText},
-                          {4, "최근 1분 기록", QAccessible::StaticText}};
+                          {4, "최근 1분 기록", QAccessible::StaticText},
+                          {5, "xmark", QAccessible::Button}};
     for (const auto& c : cases) {
         QAccessibleInterface* item = root->child(c.index);
         ASSERT_NE(item, nullptr) << c.index;

@@ -142,7 +142,7 @@ TEST(CharacterCreatorViewSlots, TheTrimEditorCoversThePageUntilItIsDoneOrCancell
     EXPECT_FALSE(p.says("평소 그림")) << "the page below is hidden";
     EXPECT_FALSE(p.press("평소 그림 빼기"));
 
-    ASSERT_TRUE(p.press("chevron.left, 뒤로"));
+    ASSERT_TRUE(p.press("뒤로"));
     EXPECT_FALSE(p.page->trimming());
     EXPECT_TRUE(p.says("평소 그림"));
     EXPECT_EQ(p.page->model().inputs().at(CustomSlot::normal), before) << "cancelling changes nothing";
