@@ -146,7 +146,8 @@ void ViewHost::invalidate() {
     dirty_ = true;
     if (queue_ && !rebuildPosted_) {
         rebuildPosted_ = true;
-        queue_->post([this] {
+        queue_->post([this, alive = std::weak_ptr<char>(alive_)] {
+            if (alive.expired()) return;
             rebuildPosted_ = false;
             if (dirty_) rebuild();
             needsDisplay.emit();

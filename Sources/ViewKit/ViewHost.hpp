@@ -137,6 +137,8 @@ private:
     bool dirty_ = true;
     std::uint64_t generation_ = 0;
     bool rebuildPosted_ = false;
+    // Expires with the host, so a rebuild posted before it went does not run on a dead host.
+    std::shared_ptr<char> alive_ = std::make_shared<char>();
     std::map<std::string, ControlState, std::less<>> states_;
     std::set<std::string, std::less<>> present_;  // views that watch their appearance, now in the tree
     std::vector<platform::Subscription> subscriptions_;

@@ -46,6 +46,23 @@ void type(QWidget& target, const QString& text) {
 
 }  // namespace
 
+TEST(Interaction, ARebuildPostedBeforeItsHostWentDoesNothing) {
+    test::app();
+    platform::ManualQueue queue;
+    platform::Signal<> changed;
+    int builds = 0;
+    {
+        ViewHost host([&] { ++builds; return Text("안내"); }, {}, &queue);
+        host.observe(changed);
+        host.setSize({100, 40});
+        host.fittingSize();
+        changed.emit();
+    }
+    const int before = builds;
+    queue.runPending();  // would rebuild the destroyed host
+    EXPECT_EQ(builds, before);
+}
+
 TEST(Interaction, AClickRunsTheButtonUnderThePointerOnly) {
     test::app();
     std::vector<std::string> clicked;
