@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "Kettlemoor/Metrics/Weather/WeatherCalendar.hpp"
 #include "Kettlemoor/Metrics/Weather/WeatherService.hpp"
 #include "Kettlemoor/Weather/ForecastDocument.hpp"
 #include "Kettlemoor/Weather/ServiceFakes.hpp"
@@ -311,14 +312,13 @@ TEST(WeatherServiceDates, NextFetchIsTheLaterOfExpiresAndHalfAnHour) {
 
 TEST(WeatherServiceDates, HttpDatesReadOnlyInTheirOneForm) {
     struct Case {
-        std::optional<std::string_view> text;
+        std::string_view text;
         std::optional<double> date;
     };
     const Case cases[] = {
         {"Wed, 01 May 2024 00:00:00 GMT", mayFirst},
         {"Wed, 01 May 2024 13:45:10 GMT", mayFirst + 13 * hour + 45 * 60 + 10},
         {"Sun, 06 Nov 1994 08:49:37 GMT", 784111777},
-        {std::nullopt, std::nullopt},
         {"", std::nullopt},
         {"Wednesday, 01-May-24 00:00:00 GMT", std::nullopt},
         {"Wed May  1 00:00:00 2024", std::nullopt},
@@ -327,7 +327,7 @@ TEST(WeatherServiceDates, HttpDatesReadOnlyInTheirOneForm) {
         {"Wed, 32 May 2024 00:00:00 GMT", std::nullopt},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(WeatherService::httpDate(c.text), c.date) << (c.text ? std::string(*c.text) : "none");
+        EXPECT_EQ(httpDate(c.text), c.date) << c.text;
 }
 
 }  // namespace

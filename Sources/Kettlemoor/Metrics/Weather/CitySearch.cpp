@@ -1,7 +1,6 @@
 #include "Kettlemoor/Metrics/Weather/CitySearch.hpp"
 
-
-#include <nlohmann/json.hpp>
+#include <fmt/format.h>
 
 #include "Kettlemoor/App/SelfUpdateFetch.hpp"
 #include "Kettlemoor/Metrics/Weather/WeatherService.hpp"
@@ -14,48 +13,13 @@ namespace {
 constexpr std::size_t maxAnswerBytes = 1024 * 1024;
 constexpr double timeoutSeconds = 10;
 
-std::optional<std::string> text(const nlohmann::json& object, const char* key) {
-    const auto found = object.find(key);
-    if (found == object.end() || !found->is_string()) return std::nullopt;
-    return found->get<std::string>();
-}
-
-std::optional<double> number(const nlohmann::json& object, const char* key) {
-    const auto found = object.find(key);
-    if (found == object.end() || !found->is_number()) return std::nullopt;
-    return found->get<double>();
-}
-
 }  // namespace
-
-// The answer: {"results": [{"name", "latitude", "longitude", "timezone", "feature_code", ...}]}
-// with no "results" when nothing matched.
-std::optional<std::vector<GeoPlace>> readGeocoderAnswer(std::string_view body) {
-    const auto document = nlohmann::json::parse(body.begin(), body.end(), nullptr, false);
-    if (document.is_discarded() || !document.is_object() || document.contains("error")) return std::nullopt;
-    std::vector<GeoPlace> places;
-    const auto results = document.find("results");
-    if (results == document.end() || !results->is_array()) return places;
-    for (const auto& result : *results) {
-        if (!result.is_object()) continue;
-        GeoPlace place;
-        place.name = text(result, "name");
-        // A populated place's name is its locality.
-        if (const auto code = text(result, "feature_code"); code && code->starts_with("PPL")) place.locality = place.name;
-        place.timeZone = text(result, "timezone");
-        const auto lat = number(result, "latitude");
-        const auto lon = number(result, "longitude");
-        if (lat && lon) place.location = GeoPlace::Coordinate{*lat, *lon};
-        places.push_back(std::move(place));
-    }
-    return places;
-}
 
 Geocoder networkGeocoder() {
     return [](const std::string& typed) -> std::optional<std::vector<GeoPlace>> {
         const bool english = tessel::Localizer::shared().language() == tessel::Language::english;
-        const std::string url = std::string("https://") + geocoderHost + "/v1/search?name=" + platform::percentEncoded(typed) +
-                                "&count=1&format=json&language=" + (english ? "en" : "ko");
+        const std::string url = fmt::format("https://{}/v1/search?name={}&count=1&format=json&language={}", geocoderHost,
+                                            platform::percentEncoded(typed), english ? "en" : "ko");
         const HttpsAnswer answer = httpsGet({
             .url = url,
             .maxBytes = maxAnswerBytes,

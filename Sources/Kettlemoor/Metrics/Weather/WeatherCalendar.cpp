@@ -1,6 +1,7 @@
 #include "Kettlemoor/Metrics/Weather/WeatherCalendar.hpp"
 
 #include <unicode/gregocal.h>
+#include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 
 #include <cmath>
@@ -117,6 +118,21 @@ std::optional<double> internetTime(std::string_view text) {
     }
     const long long days = daysFromCivil(*year, static_cast<unsigned>(*month), static_cast<unsigned>(*day));
     return static_cast<double>(days * 86400 + *hours * 3600 + *minutes * 60 + *seconds - offset);
+}
+
+std::optional<double> httpDate(std::string_view text) {
+    UErrorCode status = U_ZERO_ERROR;
+    icu::SimpleDateFormat formatter(icu::UnicodeString("EEE, dd MMM yyyy HH:mm:ss zzz"), icu::Locale("en_US_POSIX"),
+                                    status);
+    if (U_FAILURE(status)) return std::nullopt;
+    formatter.adoptTimeZone(icu::TimeZone::createTimeZone("GMT"));
+    formatter.setLenient(false);
+    const auto input = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    icu::ParsePosition position(0);
+    const UDate date = formatter.parse(input, position);
+    // The whole text must be the date.
+    if (position.getErrorIndex() >= 0 || position.getIndex() != input.length()) return std::nullopt;
+    return date / 1000.0;
 }
 
 }  // namespace kettlemoor

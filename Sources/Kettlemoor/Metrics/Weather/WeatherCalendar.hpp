@@ -34,4 +34,8 @@ std::string machineZoneID();
 // seconds. None for anything else.
 std::optional<double> internetTime(std::string_view text);
 
+// The time an HTTP date ("Sun, 06 Nov 1994 08:49:37 GMT") names, read strictly; none for anything
+// else.
+std::optional<double> httpDate(std::string_view text);
+
 }  // namespace kettlemoor

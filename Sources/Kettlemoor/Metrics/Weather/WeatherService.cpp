@@ -1,8 +1,5 @@
 #include "Kettlemoor/Metrics/Weather/WeatherService.hpp"
 
-#include <unicode/smpdtfmt.h>
-#include <unicode/timezone.h>
-
 #include <charconv>
 #include <limits>
 #include <utility>
@@ -129,7 +126,7 @@ void WeatherService::apply(const WeatherCity& asked, double now, WeatherResponse
         case Outcome::http:
             break;
     }
-    due_ = nextFetch(httpDate(response.expires), now);
+    due_ = nextFetch(response.expires ? httpDate(*response.expires) : std::nullopt, now);
     if (response.status == 200) {
         auto reading = WeatherNow::parse(response.body, asked, now);
         if (!reading) {
@@ -196,22 +193,6 @@ double WeatherService::nextFetch(std::optional<double> expires, double now) {
     const double e = expires.value_or(now);
     const double soonest = now + retrySeconds;
     return e > soonest ? e : soonest;
-}
-
-std::optional<double> WeatherService::httpDate(std::optional<std::string_view> text) {
-    if (!text) return std::nullopt;
-    UErrorCode status = U_ZERO_ERROR;
-    icu::SimpleDateFormat formatter(icu::UnicodeString("EEE, dd MMM yyyy HH:mm:ss zzz"), icu::Locale("en_US_POSIX"),
-                                    status);
-    if (U_FAILURE(status)) return std::nullopt;
-    formatter.adoptTimeZone(icu::TimeZone::createTimeZone("GMT"));
-    formatter.setLenient(false);
-    const auto input = icu::UnicodeString::fromUTF8(icu::StringPiece(text->data(), static_cast<int32_t>(text->size())));
-    icu::ParsePosition position(0);
-    const UDate date = formatter.parse(input, position);
-    // The whole text must be the date.
-    if (position.getErrorIndex() >= 0 || position.getIndex() != input.length()) return std::nullopt;
-    return date / 1000.0;
 }
 
 bool WeatherService::night(const std::optional<WeatherNow>& reading, const WeatherCity& city, double now) {

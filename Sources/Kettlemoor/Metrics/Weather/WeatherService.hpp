@@ -83,8 +83,6 @@ public:
     static WeatherRequest request(const WeatherCity& city, const std::optional<std::string>& lastModified);
     // The next time a refresh may load: the later of expires (now when none) and now + 1800 s.
     static double nextFetch(std::optional<double> expires, double now);
-    // The time an HTTP date ("Sun, 06 Nov 1994 08:49:37 GMT") names; none when it does not read.
-    static std::optional<double> httpDate(std::optional<std::string_view> text);
     // Whether it is night for the scene: the reading's own flag when it has one, else the hour of
     // now in the city's zone (the machine's zone when the name is unknown) before 6 or from 19.
     static bool night(const std::optional<WeatherNow>& reading, const WeatherCity& city, double now);
