@@ -15,6 +15,8 @@
 #include "Kettlemoor/App/Focus/FocusCenter.hpp"
 #include "Kettlemoor/App/FriendMenu.hpp"
 #include "Kettlemoor/App/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/App/ToyBox/ToyBox.hpp"
+#include "Kettlemoor/App/ToyBox/ToyKind.hpp"
 #include "Kettlemoor/Assistant/AssistantModel.hpp"
 #include "Kettlemoor/Assistant/AssistantSettings.hpp"
 #include "Kettlemoor/Metrics/BatterySampler.hpp"
@@ -80,13 +82,10 @@ CursorBuddy::Environment CursorBuddy::systemEnvironment(MotionStore& motion) {
     // No working hours are kept in this program yet.
     env.working = [] { return false; };
     env.quiet = [] { return AppDefaults::store()->boolean("quiet.mode").value_or(false); };
-    // No desktop toys are ever placed in this program.
-    env.pickToy = [](desktop::Point, double) { return std::optional<ToyPick>{}; };
-    env.toyFrame = [](const std::string&) { return std::optional<desktop::Rect>{}; };
-    env.toyPlayed = [](const std::string&, double) {};
-    env.toySpot = [](ToyKind, const desktop::Rect& frame, double, double) {
-        return desktop::Point{frame.midX(), frame.maxY()};
-    };
+    env.pickToy = [](desktop::Point near, double reach) { return ToyBox::shared().pick(near, reach); };
+    env.toyFrame = [](const std::string& id) { return ToyBox::shared().frame(id); };
+    env.toyPlayed = [](const std::string& id, double dir) { ToyBox::shared().played(id, dir); };
+    env.toySpot = spot;
 
     env.settingsChanged = {&AppSettings::shared().willChange, &CustomCharacterStore::shared().changed, &motion.willChange};
     env.screensDidSleep = &session->screensDidSleep;

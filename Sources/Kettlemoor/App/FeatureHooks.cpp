@@ -6,11 +6,15 @@
 #include "Kettlemoor/App/ClickGames/ClickGames.hpp"
 #include "Kettlemoor/App/ClickGames/HideAndSeek.hpp"
 #include "Kettlemoor/App/ClickGames/WhackAMole.hpp"
+#include "Kettlemoor/App/Clones/DesktopClones.hpp"
 #include "Kettlemoor/App/Focus/FocusCenter.hpp"
 #include "Kettlemoor/App/Fortune.hpp"
 #include "Kettlemoor/App/FriendMenu.hpp"
 #include "Kettlemoor/App/GroupDraw/GroupDraw.hpp"
+#include "Kettlemoor/App/Hanging/HangingFriends.hpp"
 #include "Kettlemoor/App/HotkeyRun.hpp"
+#include "Kettlemoor/App/Meadow/MeadowFriends.hpp"
+#include "Kettlemoor/App/QuickAsk/FriendQuickAsk.hpp"
 #include "Kettlemoor/App/RecentLog.hpp"
 #include "Kettlemoor/App/SocialMenu/SocialFriendMenu.hpp"
 #include "Kettlemoor/App/SocialMenu/SocialPairing.hpp"
@@ -54,6 +58,7 @@ void install() {
     menu.showGroupDraw = [] { GroupDrawPanel::show(GroupDraw::shared()); };
     menu.showSponsor = [] { SponsorCenter::shared().showNow(); };
     menu.openBreath = [] { BreathCenter::shared().open(); };
+    menu.closeQuickAsk = [] { FriendQuickAsk::shared().close(); };
     ClickGames::makers()[ClickGames::Kind::ball] = [](const GameDesk& desk) { return std::make_unique<BallGame>(desk); };
     ClickGames::makers()[ClickGames::Kind::hide] = HideAndSeek::make;
     ClickGames::makers()[ClickGames::Kind::mole] = MoleGame::make;
@@ -72,6 +77,12 @@ void install() {
     social.setPairing(SocialPairing::shared().handlers());
     // The weather orb shows while its switch is on.
     WeatherDesktop::shared().start();
+    // The desktop clones show while their switch is on and spots are stored.
+    DesktopClones::shared().start();
+    // The meadow strip shows while its switch is on.
+    MeadowFriends::shared().start();
+    // The hanging friends show while their switch is on.
+    HangingFriends::shared().start();
 }
 
 }  // namespace kettlemoor::FeatureHooks

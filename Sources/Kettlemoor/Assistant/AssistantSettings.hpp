@@ -1,13 +1,35 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
+#include "Kettlemoor/Assistant/WorkSchedule.hpp"
 #include "Kettlemoor/Models/Setting.hpp"
 #include "Platform/SettingsStore.hpp"
 #include "Platform/Signal.hpp"
 #include "TesselCore/Persona.hpp"
+
+namespace kettlemoor {
+
+// How often the character speaks first.
+enum class NudgeFrequency : std::uint8_t { off, rarely, normal, often };
+
+std::string_view rawValue(NudgeFrequency frequency);
+// "끄기", "가끔", "보통", "자주"
+std::string label(NudgeFrequency frequency);
+
+}  // namespace kettlemoor
+
+template <>
+struct tessel::EnumCases<kettlemoor::NudgeFrequency> {
+    using T = kettlemoor::NudgeFrequency;
+    static constexpr std::array values{T::off, T::rarely, T::normal, T::often};
+};
 
 namespace kettlemoor {
 
@@ -35,6 +57,22 @@ public:
     // The user's own versions of canned lines, by line key; stored as a dictionary of texts, and
     // read as none at all when any stored value is not a text.
     Setting<std::map<std::string, std::string>> lines;
+    // How often the character speaks first. Missing or unknown: the first-run choice, written
+    // back at once.
+    Setting<NudgeFrequency> nudges;
+    // The user's AI phrases the proactive lines; on unless a Boolean says otherwise.
+    Setting<bool> aiNudges;
+    // The day's fortune is told once in the morning.
+    Setting<bool> fortuneMorning;
+    // Lines nobody asked for stay silent until then (seconds since 1970); none removes the key.
+    Setting<std::optional<double>> mutedUntil;
+    // The working hours and the work-day reminders, kept as JSON; the default when missing or
+    // not decodable.
+    Setting<WorkSchedule> workHours;
+
+    // The first-run frequency: off when an earlier installation left its marks in the store,
+    // else rarely.
+    static NudgeFrequency firstNudges(const platform::SettingsStore& defaults);
 };
 
 }  // namespace kettlemoor

@@ -30,9 +30,11 @@ public:
     bool strong() const override { return true; }
     ChatReply answer(const ChatRequest& request) override;
 
+    // The provider's program found where it is looked for, or none.
+    std::optional<std::string> programPath() const;
+
 private:
     ChatReply ask(const ChatRequest& request) const;
-    std::optional<std::string> programPath() const;
 
     BYOProvider provider_;
     BYOSettings::Method method_;

@@ -16,6 +16,10 @@ enum class BYOProvider : std::uint8_t { claude, chatgpt, gemini };
 std::string_view rawValue(BYOProvider provider);
 // "Claude", "ChatGPT", "Gemini"
 std::string_view displayName(BYOProvider provider);
+// The model a provider answers with when the user has chosen none.
+std::string_view defaultModel(BYOProvider provider);
+// The provider's web page where the user makes an API key.
+std::string_view keyURL(BYOProvider provider);
 
 // The user's AI choice: which provider, reached how, with which model.
 struct BYOSettings {

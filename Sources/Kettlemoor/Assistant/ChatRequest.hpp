@@ -9,6 +9,7 @@
 
 #include "Kettlemoor/Assistant/AssistantIntent.hpp"
 #include "Kettlemoor/Assistant/WorkSchedule.hpp"
+#include "Kettlemoor/Metrics/Weather/WeatherNow.hpp"
 #include "TesselCore/Persona.hpp"
 
 namespace kettlemoor {
@@ -38,6 +39,7 @@ struct ChatRequest {
     bool calendarLinked = false;
     bool remindersLinked = false;
     std::optional<WorkSchedule> workHours;
+    std::optional<WeatherNow> weather;  // fetched only for a weather question
     double now = 0;  // seconds since 1970
 
     friend bool operator==(const ChatRequest&, const ChatRequest&) = default;

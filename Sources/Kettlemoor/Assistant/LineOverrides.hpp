@@ -4,10 +4,27 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kettlemoor::LineOverrides {
 
 using Values = std::map<std::string, std::string>;
+
+// One line the user may replace: its key in the assistant settings' lines, its name in the
+// editor, the placeholder names it fills (in text order) and the built-in line.
+struct Slot {
+    std::string id;
+    std::string label;
+    std::vector<std::string> vars;
+    std::string sample;
+};
+
+// The thirteen editable lines in the editor's order, their texts in the current language.
+std::vector<Slot> slots();
+
+// Every placeholder name of the text, in order and with repeats, that is not exactly one of
+// allowed.
+std::vector<std::string> unknown(std::string_view text, const std::vector<std::string>& allowed);
 
 // The user's own line for a line key, with each placeholder written in braces ("{코인}": a name of
 // 1 to 10 characters without braces or white space) that values holds filled in; others stay as

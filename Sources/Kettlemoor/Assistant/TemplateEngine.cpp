@@ -71,6 +71,26 @@ std::optional<std::string> TemplateEngine::fixed(const ChatRequest& request) {
     }
 }
 
+const std::vector<TemplateEngine::LinePair>& TemplateEngine::cheerLines() {
+    static const std::vector<LinePair> lines{
+        {"넌 잘하고 있어. 내가 옆에서 응원할게!", "잘하고 계세요. 제가 옆에서 응원할게요!"},
+        {"조금만 더 힘내! 거의 다 왔어!", "조금만 더 힘내요! 거의 다 왔어요!"},
+        {"오늘도 애쓰는 거 다 알아. 최고야!", "오늘도 애쓰시는 거 다 알아요. 최고예요!"},
+        {"천천히 해도 괜찮아. 난 네 편이야!", "천천히 하셔도 괜찮아요. 저는 늘 응원해요!"},
+    };
+    return lines;
+}
+
+const std::vector<TemplateEngine::LinePair>& TemplateEngine::danceLines() {
+    static const std::vector<LinePair> lines{
+        {"좋아, 춤 간다! 하나 둘, 하나 둘!", "좋아요, 춤 갑니다! 하나 둘, 하나 둘!"},
+        {"빙글빙글~ 같이 흔들어 보자!", "빙글빙글~ 같이 흔들어 봐요!"},
+        {"신나는 리듬 타고 폴짝폴짝!", "신나는 리듬 타고 폴짝폴짝 뛰어 볼게요!"},
+        {"춤추니까 기분이 좋아졌어!", "춤추니까 기분이 좋아졌어요!"},
+    };
+    return lines;
+}
+
 std::string TemplateEngine::offline(const ChatRequest& request) {
     const bool polite = politeOf(request);
     switch (request.resolvedIntent()) {

@@ -2,6 +2,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "Kettlemoor/Assistant/ChatEngine.hpp"
 
@@ -17,6 +19,15 @@ public:
     static std::optional<std::string> fixed(const ChatRequest& request);
     // The offline answer, in the persona's speech level.
     static std::string offline(const ChatRequest& request);
+
+    // A line in both speech levels; texts are keys to pass through tessel::L.
+    struct LinePair {
+        std::string_view casual;
+        std::string_view polite;
+    };
+    // The offline cheers and dances the character answers with.
+    static const std::vector<LinePair>& cheerLines();
+    static const std::vector<LinePair>& danceLines();
 
     const std::string& label() const { return label_; }
     bool strong() const override { return false; }

@@ -16,6 +16,7 @@
 #include "Kettlemoor/UI/Breath/BreathView.hpp"
 #include "Kettlemoor/UI/Components/QARender.hpp"
 #include "Kettlemoor/UI/DashboardSnapshot.hpp"
+#include "Kettlemoor/UI/QuickAsk/QuickAskQA.hpp"
 #include "Kettlemoor/UI/SponsorQA.hpp"
 #include "Kettlemoor/Updates/UpdateCheck.hpp"
 #include "Kettlemoor/Updates/Updater.hpp"
@@ -57,6 +58,7 @@ DashboardRenderRun DashboardRenderRun::program(AppSettings& settings) {
         [&settings](Group group, const std::filesystem::path& to) {
             switch (group) {
             case Group::sponsor: return SponsorQA::render(to);
+            case Group::desktop: return QuickAskQA::render(to);
             case Group::breath: return BreathView::render(to);
             case Group::weather: return DashboardSnapshot::renderWeather(settings, to);
             default: return;
@@ -138,8 +140,10 @@ void DashboardRenderRun::renderPages(SystemMonitor& monitor, const std::filesyst
     for (const auto& appearance : appearances) {
         snapshotPage(monitor, pageOf(DashboardPage::Kind::main), "dashboard", appearance, to);
         snapshotPage(monitor, pageOf(DashboardPage::Kind::pet), "pet", appearance, to);
+        snapshotPage(monitor, pageOf(DashboardPage::Kind::assistant), "assistant", appearance, to);
     }
     renderPet(monitor, to);
+    renderAssistant(monitor, to);
 }
 
 void DashboardRenderRun::snapshotPage(SystemMonitor& monitor, DashboardPage page, std::string_view screen,

@@ -62,11 +62,12 @@ public:
     // The settings, dog and customize pages.
     void renderDashboardPages(SystemMonitor& monitor, const std::filesystem::path& to);
     void renderUpdate(SystemMonitor& monitor, const std::filesystem::path& to);
-    // The main and pet pages, then renderPet.
+    // The main, pet and assistant pages, then renderPet and renderAssistant.
     void renderPages(SystemMonitor& monitor, const std::filesystem::path& to);
     void renderPicker(SystemMonitor& monitor, const std::filesystem::path& to);
     void renderCustom(SystemMonitor& monitor, const std::filesystem::path& to);
     void renderPet(SystemMonitor& monitor, const std::filesystem::path& to);
+    void renderAssistant(SystemMonitor& monitor, const std::filesystem::path& to);
 
     // The appearances every screen is drawn in, light first, with their file-name words.
     struct Appearance {

@@ -13,6 +13,7 @@ namespace kettlemoor {
 class AppSettings;
 class LocalCalendar;
 class SystemMonitor;
+struct ChatRequest;
 struct PetState;
 
 // The errors of reading a sample file and writing a picture, by the numbers the program reports
@@ -48,7 +49,8 @@ public:
     // The renders the run calls, each into the folder, light images before dark ones.
     // settings-update-available, dashboard-update-available: with the sample update on offer.
     static void renderUpdate(SystemMonitor& monitor, AppSettings& settings, const std::filesystem::path& to);
-    // dashboard, pet: the main and pet pages with the dog; then the pet page renders.
+    // dashboard, pet, assistant: the main, pet and assistant pages with the dog; then the pet
+    // page renders and the assistant renders.
     static void renderPages(SystemMonitor& monitor, AppSettings& settings, const std::filesystem::path& to);
     // picker-dog, picker-cat, picker-characters, picker-characters-sample, preview,
     // picker-characters-selected, dashboard-original, customize-original, customize-original-recolor
@@ -63,6 +65,13 @@ public:
     // pet-missions, pet-shop, pet-decor, pet-focus, pet-diary, pet-hungry, pet-away of the shared
     // pet; its state is put back afterwards, also when a snapshot fails.
     static void renderPet(SystemMonitor& monitor, AppSettings& settings, const std::filesystem::path& to);
+
+    // assistant-chat, assistant-settings-plain, assistant-settings-full: the chat page with a sample
+    // conversation and the assistant settings without and with an own AI that failed last. The
+    // chat is emptied and no own AI is chosen afterwards, also when a snapshot fails.
+    static void renderAssistant(SystemMonitor& monitor, AppSettings& settings, const std::filesystem::path& to);
+    // The inbox question of the sample conversation, asked at now.
+    static ChatRequest inboxSample(const AppSettings& settings, double now);
 
     // The sample pet of the pet renders at now: grown, with a furnished room, two of the day's
     // missions done, three diary entries and a month of focus history; with focus, a work period

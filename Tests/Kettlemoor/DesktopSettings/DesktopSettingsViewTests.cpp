@@ -54,8 +54,9 @@ TEST(DesktopSettingsView, TheWeatherSwitchStandsBetweenTheCursorBuddyAndTheRug) 
     const auto toggles = DesktopFriends::toggles(page.motion, page.rug, page.weather);
     std::vector<std::string> titles;
     for (const auto& toggle : toggles) titles.push_back(toggle.title);
-    ASSERT_EQ(titles, (std::vector<std::string>{"커서 친구", "날씨 창문", "바탕화면 러그"}));
-    const DesktopToggle& weather = toggles[1];
+    ASSERT_EQ(titles, (std::vector<std::string>{"커서 친구", "대롱대롱 친구", "풀밭 친구들", "날씨 창문", "바탕화면 러그",
+                                                "복제 친구"}));
+    const DesktopToggle& weather = toggles[3];
     EXPECT_FALSE(weather.isOn());
     weather.set(true);
     EXPECT_TRUE(page.weather.on());

@@ -15,6 +15,8 @@
 #include "Dashboard/SettingsPageStores.hpp"
 #include "Dashboard/DashboardPet.hpp"
 #include "../GroupDraw/LastingQueue.hpp"
+#include "Kettlemoor/Assistant/AssistantModel.hpp"
+#include "Kettlemoor/Assistant/BYOStore.hpp"
 #include "Kettlemoor/Pet/PetModel.hpp"
 #include "Kettlemoor/Sprite/CatCharacter.hpp"
 #include "Kettlemoor/Sprite/OriginalCatalog.hpp"
@@ -140,6 +142,16 @@ std::vector<std::filesystem::path> leftoverStores() {
     return found;
 }
 
+// A temporary folder of the test's own, so that renders in other test processes leave nothing
+// in the folder a test looks for leftovers in.
+struct OwnTemporaryFolder {
+    explicit OwnTemporaryFolder(const std::filesystem::path& root) : path(root / "tmp") {
+        std::filesystem::create_directories(path);
+    }
+    std::filesystem::path path;
+    ScopedVariable variable{"TMPDIR", path.c_str()};
+};
+
 // A photo of a brown subject on a white ground, which the cut-out finds.
 std::filesystem::path writePhoto(const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder);
@@ -171,10 +183,20 @@ std::vector<std::string> petScreens() {
     return screens;
 }
 
+std::vector<std::string> assistantScreens() {
+    std::vector<std::string> screens;
+    for (const char* word : {"light", "dark"}) {
+        for (const char* screen : {"chat", "settings-plain", "settings-full"}) {
+            screens.push_back(std::string("assistant-") + screen + "-" + word + ".png");
+        }
+    }
+    return screens;
+}
+
 std::vector<std::string> pagesScreens() {
-    std::vector<std::string> screens = {"dashboard-light.png", "pet-light.png", "dashboard-dark.png", "pet-dark.png"};
-    const auto pets = petScreens();
-    screens.insert(screens.end(), pets.begin(), pets.end());
+    std::vector<std::string> screens = {"dashboard-light.png", "pet-light.png",  "assistant-light.png",
+                                        "dashboard-dark.png",  "pet-dark.png",   "assistant-dark.png"};
+    for (const auto& more : {petScreens(), assistantScreens()}) screens.insert(screens.end(), more.begin(), more.end());
     return screens;
 }
 
@@ -394,6 +416,36 @@ TEST(DashboardRenderPet, DrawsEveryTabOfTheSamplePetThenTheHungryAndTheAwayPetAn
     EXPECT_FALSE(QARender::fullHeight);
 }
 
+TEST(DashboardRenderAssistant, DrawsTheSampleChatAndBothSettingsThenEmptiesTheChatAndForgetsTheOwnAI) {
+    RenderRun r;
+    auto& model = AssistantModel::shared();
+    auto& byo = BYOStore::shared();
+    std::map<std::string, std::pair<std::optional<BYOProvider>, bool>> seen;  // provider, full height
+    r.onPicture = [&](const std::string& file) { seen[file] = {byo.provider.get(), QARender::fullHeight}; };
+    r.run.renderAssistant(r.monitor, "/out");
+
+    EXPECT_EQ(r.files(), assistantScreens());
+    for (const char* word : {"light", "dark"}) {
+        const auto at = [&](const char* screen) { return seen.at(std::string("assistant-") + screen + "-" + word + ".png"); };
+        EXPECT_EQ(at("settings-plain").first, std::nullopt) << word;
+        EXPECT_EQ(at("settings-full").first, BYOProvider::claude) << word;
+        EXPECT_TRUE(at("chat").second) << word;
+        EXPECT_TRUE(r.imageShows(std::string("assistant-chat-") + word + ".png", "저장 공간 정리할 거 있어?")) << word;
+    }
+    EXPECT_TRUE(model.messages.get().empty());
+    EXPECT_EQ(byo.provider.get(), std::nullopt);
+    EXPECT_FALSE(QARender::fullHeight);
+}
+
+TEST(DashboardRenderAssistant, AFailedPictureStillEmptiesTheChat) {
+    RenderRun r;
+    r.failAt = "assistant-settings-full-light.png";
+    EXPECT_THROW(r.run.renderAssistant(r.monitor, "/out"), std::runtime_error);
+    EXPECT_TRUE(AssistantModel::shared().messages.get().empty());
+    EXPECT_EQ(BYOStore::shared().provider.get(), std::nullopt);
+    EXPECT_FALSE(QARender::fullHeight);
+}
+
 TEST(DashboardRenderPet, AFailedPictureStillPutsThePetBack) {
     RenderRun r;
     PetState before(r.queue.clock().now());
@@ -469,6 +521,7 @@ TEST(DashboardRenderCustom, DrawsTheCreatorStatesAndThePhotoCharacterFromAStoreI
     RenderRun r;
     const auto photo = writePhoto(r.folder);
     ScopedVariable character("QA_CHARACTER", photo.c_str());
+    const OwnTemporaryFolder temporary(r.folder);
     const auto before = leftoverStores();
     const auto root = r.customs.root();
     std::map<std::string, std::pair<std::size_t, bool>> creatorState;  // qaInputs size, qaAI set
@@ -508,6 +561,7 @@ TEST(DashboardRenderCustom, APhotoThatCannotBeReadFailsNamingItAfterCleaningUp) 
         ASSERT_TRUE(white.save(QString::fromStdString(plain.string()), "PNG"));
     }
     const std::string missing = (r.folder / "no-such-photo.jpg").string();
+    const OwnTemporaryFolder temporary(r.folder);
     for (const std::string& path : {missing, plain.string()}) {
         ScopedVariable character("QA_CHARACTER", path.c_str());
         const auto before = leftoverStores();

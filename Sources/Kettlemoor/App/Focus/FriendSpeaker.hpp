@@ -6,7 +6,8 @@ namespace kettlemoor {
 
 // Where lines and panels about the character point: while the cursor buddy runs and is drawn, a
 // closure answering the top centre of its drawn sprite on every call (none once it is put away);
-// otherwise no anchor at all, and bubbles stand under the tray icon.
+// else, while the meadow shows, the same over its first friend's head; otherwise no anchor at
+// all, and bubbles stand under the tray icon.
 SpeechAnchor friendSpeaker();
 
 }  // namespace kettlemoor

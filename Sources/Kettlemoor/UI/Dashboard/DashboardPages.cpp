@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "Kettlemoor/App/PageMemory.hpp"
+#include "Kettlemoor/Assistant/AssistantModel.hpp"
 #include "Kettlemoor/Metrics/SystemMonitor.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/Pet/PetModel.hpp"
 #include "Kettlemoor/Sprite/CharacterColors.hpp"
 #include "Kettlemoor/Sprite/CustomCharacterStore.hpp"
 #include "Kettlemoor/Sprite/OriginalCatalog.hpp"
+#include "Kettlemoor/UI/Assistant/AssistantView.hpp"
 #include "Kettlemoor/UI/Cleaner/CleanerView.hpp"
 #include "Kettlemoor/UI/Creator/CharacterCreatorView.hpp"
 #include "Kettlemoor/UI/Customize/CustomizeView.hpp"
@@ -140,6 +142,14 @@ viewkit::View DashboardView::body() {
                          : std::make_shared<SettingsView>(settings_, std::move(available), backTo(Kind::main)));
                 break;
             }
+            case Kind::assistant:
+                hold(std::make_shared<AssistantView>(
+                    monitor_, settings_, AssistantModel::shared(), backTo(Kind::main),
+                    PopoverMemory::shared().assistantSettings,
+                    AssistantView::Services{.cleanerModel = services_.cleanerModel,
+                                            .openActivityMonitor = [this] { openActivityMonitor(); },
+                                            .clock = &services_.clock}));
+                break;
             case Kind::pet:
                 hold(std::make_shared<PetHomeView>(monitor_, settings_, backTo(Kind::main),
                                                    services_.pet ? *services_.pet : PetModel::shared(), PetTab::missions));

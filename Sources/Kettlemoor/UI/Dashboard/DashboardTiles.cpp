@@ -31,14 +31,14 @@ constexpr std::array systemMonitors = {
 viewkit::View DashboardView::buttons() {
     using namespace viewkit;
     const auto go = [this](DashboardPage::Kind kind) { return [this, kind] { setPage(DashboardPage{kind, {}}); }; };
-    // The tiles of the security check and the assistant are left out: their pages are not part of
-    // this program yet.
+    // The security check's tile is left out: its page is not part of this program yet.
     return VStack(8, Alignment::center,
                   {
                       TileButton("sparkles", L("클리너"), go(DashboardPage::Kind::cleaner)),
                       TileButton("person.crop.square", L("캐릭터 선택"), go(DashboardPage::Kind::dog)),
                       TileButton("square.and.pencil", L("꾸미기"), go(DashboardPage::Kind::customize)),
                       TileButton("house", L("펫 키우기"), go(DashboardPage::Kind::pet)),
+                      TileButton("bubble.left.and.bubble.right", L("AI 비서"), go(DashboardPage::Kind::assistant)),
                       TileButton("waveform.path.ecg", L("활성 상태 보기"), [this] { openActivityMonitor(); }),
                       TileButton("gearshape", L("설정"), go(DashboardPage::Kind::settings)),
                       TileButton("ellipsis", L("더보기"),

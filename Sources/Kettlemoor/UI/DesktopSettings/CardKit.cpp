@@ -135,7 +135,11 @@ View CardKit::details(const std::string& id, const std::vector<std::string>& lin
 }
 
 View CardKit::swatch(FocusTheme theme, bool chosen, std::function<void()> pick) const {
-    const auto hexes = focusThemeHexes(theme, false);
+    return swatch(focusThemeHexes(theme, false), label(theme), chosen, std::move(pick));
+}
+
+View CardKit::swatch(const std::array<std::string_view, 3>& hexes, const std::string& label, bool chosen,
+                     std::function<void()> pick) const {
     const Color fill = Color::hex(hexes[0]), ink = Color::hex(hexes[1]), accent = Color::hex(hexes[2]);
     return Button(Circle()
                       .fill(fill)
@@ -144,8 +148,8 @@ View CardKit::swatch(FocusTheme theme, bool chosen, std::function<void()> pick) 
                       .padding(2)
                       .overlay(Circle().strokeBorder(ink.opacity(chosen ? 1 : 0), 1.5)),
                   std::move(pick), ButtonStyles::plain)
-        .help(label(theme))
-        .accessibilityLabel(label(theme))
+        .help(label)
+        .accessibilityLabel(label)
         .accessibilitySelected(chosen);
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Kettlemoor/App/FocusTheme.hpp"
@@ -61,6 +63,9 @@ public:
     // Explanations whose open state the kit keeps under id until "설명 다 펼치기" changes.
     viewkit::View details(const std::string& id, const std::vector<std::string>& lines);
     viewkit::View swatch(FocusTheme theme, bool chosen, std::function<void()> pick) const;
+    // A colour button drawn from a theme's fill, ink and accent ("#RRGGBB"), named by its label.
+    viewkit::View swatch(const std::array<std::string_view, 3>& hexes, const std::string& label, bool chosen,
+                         std::function<void()> pick) const;
 
     // The header switch's binding: writing on over off greets on the card, anything else only
     // writes.

@@ -11,8 +11,9 @@ class RugStore;
 class WeatherWindow;
 
 // The switches of the desktop friends, in menu order, each over its feature's store. Only the
-// friends this program has are listed: the cursor buddy, the weather window and the rug (the
-// hanging, meadow, folder and clone friends join when they are built).
+// friends this program has are listed: the cursor buddy, the hanging friends (over their shared
+// store), the weather window, the rug and the clones (the meadow and folder friends join when
+// they are built).
 namespace DesktopFriends {
 
 std::vector<DesktopToggle> toggles(MotionStore& motion, RugStore& rug, WeatherWindow& weather);

@@ -12,15 +12,20 @@
 #include "Kettlemoor/App/Breath/BreathCenter.hpp"
 #include "Kettlemoor/App/Chairs/ChairCenter.hpp"
 #include "Kettlemoor/App/ClickGames/ClickGames.hpp"
+#include "Kettlemoor/App/Clones/CloneStore.hpp"
+#include "Kettlemoor/App/Clones/DesktopClones.hpp"
 #include "Kettlemoor/App/DesktopKit.hpp"
 #include "Kettlemoor/App/FriendCry.hpp"
 #include "Kettlemoor/App/Focus/FocusCenter.hpp"
 #include "Kettlemoor/App/FriendMenu.hpp"
+#include "Kettlemoor/App/Hanging/HangingPrefs.hpp"
+#include "Kettlemoor/App/Meadow/MeadowStore.hpp"
 #include "Kettlemoor/App/Hotkeys.hpp"
 #include "Kettlemoor/App/Office/StickyStore.hpp"
 #include "Kettlemoor/App/Play/P2Character.hpp"
 #include "Kettlemoor/App/Play/PlayMode.hpp"
 #include "Kettlemoor/App/Play/StarGame.hpp"
+#include "Kettlemoor/App/QuickAsk/FriendQuickAsk.hpp"
 #include "Kettlemoor/App/DesktopRug.hpp"
 #include "Kettlemoor/App/GiftChoice.hpp"
 #include "Kettlemoor/App/RugMenu.hpp"
@@ -29,7 +34,10 @@
 #include "Kettlemoor/App/Season/SeasonCenter.hpp"
 #include "Kettlemoor/App/Sponsor/SponsorCenter.hpp"
 #include "Kettlemoor/App/Sponsor/SponsorRules.hpp"
+#include "Kettlemoor/App/ToyBox/ToyStore.hpp"
 #include "Kettlemoor/App/Weather/WeatherWindow.hpp"
+#include "Kettlemoor/Assistant/AssistantModel.hpp"
+#include "Kettlemoor/Assistant/AssistantSettings.hpp"
 #include "Kettlemoor/Drift/DriftCenter.hpp"
 #include "Kettlemoor/Metrics/Weather/WeatherService.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
@@ -151,6 +159,28 @@ double DesktopSettingsView::hangingVolume(const platform::SettingsStore& store) 
     return std::isfinite(volume) ? std::clamp(volume, 0.0, 1.0) : fallback;
 }
 
+namespace {
+
+// The quick-ask preview answers today's progress at three of four to-dos, on the page's queue
+// and in the persona's speech level; it takes no clicks.
+QuickAskCard::Services quickAskServices(const DesktopSettingsView::Stores& stores) {
+    FriendQuickAskView::Services preview = FriendQuickAskView::systemServices();
+    preview.reduceMotion = stores.reduceMotion;
+    const AppSettings* settings = &stores.settings;
+    platform::MainQueue* queue = &stores.queue;
+    return {stores.motion,
+            [settings, queue] {
+                FriendQuickAsk::Hooks hooks = FriendQuickAsk::systemHooks();
+                hooks.polite = [settings] {
+                    return AssistantModel::persona(*settings, AssistantSettings::shared()).style == tessel::PersonaStyle::polite;
+                };
+                return FriendQuickAsk::sample({3, 4}, *queue, std::move(hooks), {});
+            },
+            std::move(preview)};
+}
+
+}  // namespace
+
 DesktopSettingsView::DesktopSettingsView() : DesktopSettingsView(sharedStores()) {}
 
 DesktopSettingsView::DesktopSettingsView(Stores stores)
@@ -158,12 +188,26 @@ DesktopSettingsView::DesktopSettingsView(Stores stores)
       kit_(stores_.settings, stores_.queue, {stores_.reduceMotion, stores_.celebrate}),
       decor_(kit_, stores_.settings, stores_.sampleChime),
       cursor_(kit_, stores_.motion, stores_.settings, stores_.sampleCry),
+      clones_(kit_, {CloneStore::shared(), stores_.defaults,
+                     [] {
+                         const auto& screens = desktop::Screens::shared().space().screens();
+                         if (screens.empty()) return;
+                         static std::mt19937 random{std::random_device{}()};
+                         DesktopClones::shared().add(DesktopClones::randomAddPoint(
+                             screens.front().visibleFrame,
+                             [] { return std::uniform_real_distribution<double>(0, 1)(random); }));
+                     }}),
+      hanging_(kit_, {HangingStore::shared(), stores_.weather, stores_.settings, HangingCard::choosePicture,
+                      stores_.sampleChime}),
+      meadow_(kit_, {MeadowStore::shared(), stores_.defaults, HangingCard::choosePicture}),
       play_(kit_, {stores_.defaults, stores_.p2, stores_.play, stores_.stars, stores_.games, stores_.showLunch}),
+      toys_(kit_, {ToyStore::shared(), stores_.gifts}),
       sticky_(kit_, stores_.stickies, stores_.addNote),
       mac_(kit_, stores_.motion),
       rug_(kit_, {stores_.rug, stores_.gifts, stores_.hasRugPhoto, stores_.pickRugPhoto, stores_.smoothRug}),
       weather_(kit_, {stores_.weather, stores_.forecast, stores_.askCity}),
       focus_(kit_, {stores_.focus, stores_.breath, stores_.gifts}),
+      quickAsk_(kit_, quickAskServices(stores_)),
       sponsor_(kit_, {stores_.sponsor, stores_.gifts, stores_.today}) {
     for (const char* key : kPageKeys) keyWatch_.push_back(stores_.defaults->observe(key, [this] { changed.emit(); }));
 }
@@ -294,8 +338,7 @@ View DesktopSettingsView::cards() {
         const Section& s = (*sections_)[i];
         return s.body ? s.body() : View();
     };
-    // The clones, hanging, meadow, folder, toy box and quick-ask cards join the list as their
-    // features are built.
+    // The folder card joins the list when its feature is built.
     return VStack(10, Alignment::leading,
                   {
                       hero(),
@@ -303,7 +346,11 @@ View DesktopSettingsView::cards() {
                       section(0),
                       section(1),
                       cursor_.body(),
+                      clones_.body(),
+                      hanging_.body(),
+                      meadow_.body(),
                       play_.body(),
+                      toys_.body(),
                       sticky_.body(),
                       mac_.body(),
                       rug_.body(),
@@ -312,6 +359,7 @@ View DesktopSettingsView::cards() {
                       focus_.body(),
                       section(3),
                       section(4),
+                      quickAsk_.body(),
                       sponsor_.body(),
                   });
 }
@@ -335,6 +383,10 @@ void DesktopSettingsView::attach(ViewHost& host) {
         host.withAnimation(animation, change);
     };
     for (platform::Signal<>* signal : {&stores_.settings.willChange, &stores_.motion.willChange, &stores_.rug.willChange,
+                                       &HangingStore::shared().willChange,
+                                       &MeadowStore::shared().willChange,
+                                       &CloneStore::shared().willChange,
+                                       &ToyStore::shared().willChange,
                                        &stores_.stickies.willChange, &stores_.games.playing.didChange,
                                        &stores_.weather.didChange, &stores_.forecast.didChange, &stores_.focus.willChange,
                                        &stores_.breath.changed, &stores_.sponsor.didChange, &kit_.changed,

@@ -8,14 +8,19 @@
 
 #include "Kettlemoor/App/PoseCard.hpp"
 #include "Kettlemoor/UI/DesktopSettings/CardKit.hpp"
+#include "Kettlemoor/UI/DesktopSettings/ClonesCard.hpp"
 #include "Kettlemoor/UI/DesktopSettings/CursorCard.hpp"
 #include "Kettlemoor/UI/DesktopSettings/DecorCard.hpp"
 #include "Kettlemoor/UI/DesktopSettings/FocusCard.hpp"
+#include "Kettlemoor/UI/DesktopSettings/HangingCard.hpp"
+#include "Kettlemoor/UI/DesktopSettings/MeadowCard.hpp"
 #include "Kettlemoor/UI/DesktopSettings/MacCard.hpp"
 #include "Kettlemoor/UI/DesktopSettings/PlayCard.hpp"
+#include "Kettlemoor/UI/DesktopSettings/QuickAskCard.hpp"
 #include "Kettlemoor/UI/DesktopSettings/RugCard.hpp"
 #include "Kettlemoor/UI/DesktopSettings/SponsorFriendCard.hpp"
 #include "Kettlemoor/UI/DesktopSettings/StickyCard.hpp"
+#include "Kettlemoor/UI/DesktopSettings/ToyBoxCard.hpp"
 #include "Kettlemoor/UI/DesktopSettings/WeatherCard.hpp"
 #include "Platform/Cancellable.hpp"
 #include "Platform/MainQueue.hpp"
@@ -145,12 +150,17 @@ private:
     CardKit kit_;
     DecorCard decor_;
     CursorCard cursor_;
+    ClonesCard clones_;
+    HangingCard hanging_;
+    MeadowCard meadow_;
     PlayCard play_;
+    ToyBoxCard toys_;
     StickyCard sticky_;
     MacCard mac_;
     RugCard rug_;
     WeatherCard weather_;
     FocusCard focus_;
+    QuickAskCard quickAsk_;
     SponsorFriendCard sponsor_;
     std::optional<std::vector<Section>> sections_;  // in the order of the makers; made once
     viewkit::ViewHost* host_ = nullptr;

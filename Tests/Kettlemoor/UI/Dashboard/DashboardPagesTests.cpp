@@ -100,7 +100,8 @@ TEST(DashboardTiles, ShowsTheTilesOfTheBuiltPagesInTheirOrder) {
     viewkit::ViewHost tiles{[&] { return d.view->buttons(); }};
     tiles.setSize({96, 800});
     EXPECT_EQ(hostlabels::labels(tiles),
-              (std::vector<std::string>{"클리너", "캐릭터 선택", "꾸미기", "펫 키우기", "활성 상태 보기", "설정", "더보기"}));
+              (std::vector<std::string>{"클리너", "캐릭터 선택", "꾸미기", "펫 키우기", "AI 비서", "활성 상태 보기", "설정",
+                                        "더보기"}));
 }
 
 TEST(DashboardTiles, EachPageTileOpensItsPageAndTheMonitorTileKeepsTheMainPage) {
@@ -113,6 +114,7 @@ TEST(DashboardTiles, EachPageTileOpensItsPageAndTheMonitorTileKeepsTheMainPage) 
         {"캐릭터 선택", Kind::dog},
         {"꾸미기", Kind::customize},
         {"펫 키우기", Kind::pet},
+        {"AI 비서", Kind::assistant},
         {"설정", Kind::settings},
         {"활성 상태 보기", Kind::main},
     };
@@ -195,7 +197,7 @@ TEST(DashboardPageMemory, RemembersEveryPageAndKeepsTheAssistantsSettingsOnlyFor
 }
 
 TEST(DashboardPageSwitch, PagesThisProgramDoesNotHaveShowTheMainPage) {
-    const DashboardPage pages[] = {{Kind::main, {}}, {Kind::security, {}}, {Kind::assistant, {}}};
+    const DashboardPage pages[] = {{Kind::main, {}}, {Kind::security, {}}};
     for (const auto& page : pages) {
         Pages p;
         p.view.setPage(page);
@@ -321,6 +323,7 @@ TEST(DashboardPageSwitch, EachTilesPageShowsInPlaceOfTheMainPageAndItsBackReturn
         {"캐릭터 선택", "캐릭터 선택"},
         {"꾸미기", "꾸미기"},
         {"펫 키우기", "펫 키우기"},
+        {"AI 비서", "AI 비서"},
         {"설정", "설정"},
     };
     for (const auto& c : cases) {

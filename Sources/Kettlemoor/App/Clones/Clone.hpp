@@ -1,0 +1,66 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Desktop/Geometry.hpp"
+#include "Kettlemoor/App/BuddyGait.hpp"
+#include "Kettlemoor/App/Clones/CloneBody.hpp"
+#include "Kettlemoor/App/CursorMotion.hpp"
+#include "Kettlemoor/App/HotspotPanel.hpp"
+#include "Kettlemoor/Sprite/SpriteImage.hpp"
+
+namespace kettlemoor {
+
+// How a clone's sprite is drawn on one frame, in the clones' panel points: the image's box has
+// its bottom middle at `feet`, is mirrored when facing left, then turned by `angle` (radians,
+// counter-clockwise) and scaled about `pivot` points above its bottom middle.
+struct ClonePose {
+    SpriteImagePtr image;
+    desktop::Point feet;
+    desktop::Size size;
+    bool mirrored = false;
+    double angle = 0;
+    double sx = 1;
+    double sy = 1;
+    double pivot = 0;
+    bool smooth = false;
+};
+
+// One desktop clone: its body (moved by its behaviour), its sprite frames and how far its
+// animation has run, and its own click panel.
+struct Clone : CloneBody {
+    std::map<BuddyGait, SpriteFrames> frames;  // a gait without frames is absent
+    bool smooth = false;
+    double phase = 0;
+    ClickCombo combo{0, -10};
+    int frame = 0;
+    double clock = 0;                // time since the last frame change
+    std::optional<ClonePose> shown;  // what the panel draws of it; none before the first layout
+    std::unique_ptr<HotspotPanel> hot;
+
+    bool has(BuddyGait g) const { return frames.count(g) > 0; }
+    // The animation it shows now.
+    BuddyGait gait() const;
+    // Seconds per frame of a gait.
+    static double period(BuddyGait g);
+    // Moves the animation on by dt; frames change only while animate is set.
+    void advance(double dt, bool animate);
+    // The pose at `now`; none when neither its gait nor walk has frames. animate: motion on and
+    // reduced motion off; still: reduced motion.
+    std::optional<ClonePose> pose(double now, bool animate, bool still) const;
+
+    // Where its click panel goes, in panel points, for a drawn pose: from the lower of the sprite
+    // and the ground line up to the top of the sprite, or of the ground spot while it reacts or
+    // hops (which stays clickable as `groundSpot`).
+    struct HotArea {
+        desktop::Rect frame;
+        desktop::Rect drawn;  // inside the frame
+        std::optional<desktop::Rect> groundSpot;
+    };
+    HotArea hotArea(const ClonePose& shown) const;
+};
+
+}  // namespace kettlemoor

@@ -1,0 +1,179 @@
+#include "Kettlemoor/App/Clones/ClonePanel.hpp"
+
+#include <cmath>
+#include <map>
+
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
+#include <QColor>
+#include <QFont>
+
+#include "Desktop/OverlayWindow.hpp"
+#include "Kettlemoor/App/FriendMark.hpp"
+#include "Kettlemoor/UI/SpriteView.hpp"
+#include "Platform/Cancellable.hpp"
+#include "TesselCore/Localization.hpp"
+
+namespace kettlemoor {
+namespace {
+
+constexpr double kMarkFrame = 1.0 / 30;
+
+class DesktopClonePanel;
+
+class CloneCanvas final : public QWidget {
+public:
+    CloneCanvas(DesktopClonePanel& owner, QWidget* parent) : QWidget(parent), owner_(owner) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    DesktopClonePanel& owner_;
+};
+
+class DesktopClonePanel final : public ClonePanel, public desktop::OverlayWindow {
+public:
+    DesktopClonePanel(platform::MainQueue& queue, bool hidden)
+        : OverlayWindow(Layer::aboveDesktop), queue_(queue), marks_(queue, {}), canvas_(new CloneCanvas(*this, this)) {
+        setInputRects({});
+        if (hidden) setWindowOpacity(0);
+    }
+
+    void setFrame(const desktop::Rect& frame) override {
+        OverlayWindow::setFrame(frame);
+        marks_.setBounds({0, 0, frame.width, frame.height});
+        canvas_->setGeometry(rect());
+    }
+    desktop::Rect frame() const override { return OverlayWindow::frame(); }
+    void orderFront() override {
+        if (!QWidget::isVisible()) showWithoutActivating();
+        raiseInLayer();
+    }
+    void orderOut() override {
+        markTimer_.cancel();
+        hide();
+    }
+    bool isVisible() const override { return QWidget::isVisible(); }
+    double backingScale() const override { return devicePixelRatioF(); }
+
+    void draw(std::vector<ClonePose> poses) override {
+        poses_ = std::move(poses);
+        canvas_->update();
+    }
+
+    void pop(std::string_view text, MarkColor color, const desktop::Rect& over, bool still) override {
+        FriendMark::pop(text, color, over, marks_, still, backingScale());
+        canvas_->update();
+        // Repaints while a mark floats; the clones' own timer may be slow or stopped.
+        if (markTimer_.pending()) return;
+        markTimer_ = queue_.every(kMarkFrame, kMarkFrame / 10, [this] {
+            canvas_->update();
+            if (marks_.marks().empty()) markTimer_.cancel();
+        });
+    }
+
+    void setTag(std::optional<desktop::Point> at) override {
+        if (tag_ == at) return;
+        tag_ = at;
+        canvas_->update();
+    }
+
+    QImage render(const desktop::Rect& area) const override {
+        QImage picture(std::max(1, static_cast<int>(std::ceil(area.width))),
+                       std::max(1, static_cast<int>(std::ceil(area.height))), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        // The area's top left goes to the picture's origin.
+        painter.translate(-area.x, area.maxY() - frame().height);
+        paint(painter, 1);
+        return picture;
+    }
+
+    void paint(QPainter& painter, double scale) const {
+        const QTransform base = painter.transform();
+        const QTransform toWidget(1, 0, 0, -1, 0, frame().height);
+        for (const ClonePose& pose : poses_) {
+            if (!pose.image || !(pose.size.width > 0) || !(pose.size.height > 0)) continue;
+            const double w = pose.size.width, h = pose.size.height;
+            const QRectF box(-w / 2, 0, w, h);
+            // The image's top row goes to the top of the box, which is the larger y here.
+            const QTransform upright(1, 0, 0, -1, 0, h);
+            QTransform place;
+            place.translate(pose.feet.x, pose.feet.y);
+            if (pose.mirrored) place.scale(-1, 1);
+            place.translate(0, pose.pivot);
+            place.rotateRadians(pose.angle);
+            place.scale(pose.sx, pose.sy);
+            place.translate(0, -pose.pivot);
+            painter.setTransform(upright * place * toWidget * base);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, pose.smooth);
+            painter.drawImage(box, bitmap(pose, scale));
+        }
+        painter.setTransform(base);
+        if (tag_) paintTag(painter, *tag_);
+        marks_.paint(painter, queue_.clock().uptime());
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        OverlayWindow::showEvent(event);
+        if (onVisibility) onVisibility(true);
+    }
+
+private:
+    void paintTag(QPainter& painter, desktop::Point at) const {
+        const QRectF badge(at.x - kTagWidth / 2, frame().height - at.y - kTagHeight / 2, kTagWidth, kTagHeight);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setPen(Qt::NoPen);
+        const RGB8 orange = rgb(MarkColor::orange);
+        painter.setBrush(QColor(orange.r, orange.g, orange.b));
+        painter.drawRoundedRect(badge, kTagRadius, kTagRadius);
+        QFont font = painter.font();
+        font.setPixelSize(kTagFont);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(badge, Qt::AlignCenter, QString::fromStdString(tessel::L("술래")));
+    }
+
+    static constexpr double kTagWidth = 30;
+    static constexpr double kTagHeight = 14;
+    static constexpr double kTagRadius = 4;
+    static constexpr int kTagFont = 10;
+
+    // Made once per frame image and scale. Each entry keeps its image alive, so that its address
+    // is not reused by another image while the entry stands.
+    const QImage& bitmap(const ClonePose& pose, double scale) const {
+        const auto key = std::make_pair(pose.image.get(), scale);
+        if (const auto found = bitmaps_.find(key); found != bitmaps_.end()) return found->second.second;
+        if (bitmaps_.size() >= kBitmapsKept) bitmaps_.clear();
+        auto made = SpriteView::bitmap(*pose.image, scale, Appearance::light, pose.smooth);
+        return bitmaps_.emplace(key, std::make_pair(pose.image, std::move(made))).first->second.second;
+    }
+
+    static constexpr std::size_t kBitmapsKept = 256;
+
+    platform::MainQueue& queue_;
+    MarkLayer marks_;
+    CloneCanvas* canvas_;
+    std::vector<ClonePose> poses_;
+    std::optional<desktop::Point> tag_;
+    mutable std::map<std::pair<const SpriteImage*, double>, std::pair<SpriteImagePtr, QImage>> bitmaps_;
+    platform::Cancellable markTimer_;
+};
+
+void CloneCanvas::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    owner_.paint(painter, owner_.backingScale());
+}
+
+}  // namespace
+
+std::unique_ptr<ClonePanel> ClonePanel::onDesktop(platform::MainQueue& queue, bool hidden) {
+    return std::make_unique<DesktopClonePanel>(queue, hidden);
+}
+
+}  // namespace kettlemoor

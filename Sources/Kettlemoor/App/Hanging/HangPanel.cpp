@@ -1,0 +1,172 @@
+#include "Kettlemoor/App/Hanging/HangPanel.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QWidget>
+
+#include "Desktop/OverlayWindow.hpp"
+#include "Kettlemoor/App/BuddyWindow.hpp"
+#include "Kettlemoor/App/Hanging/HangSparks.hpp"
+#include "Kettlemoor/UI/SpriteView.hpp"
+
+namespace kettlemoor {
+namespace {
+
+QColor qcolor(const HangColor& c) { return QColor::fromRgbF(float(c.r), float(c.g), float(c.b), float(c.a)); }
+
+QPen pen(const RopeStroke& stroke) {
+    QPen pen(qcolor(*stroke.color), stroke.width);
+    pen.setCapStyle(stroke.cap == RopeStroke::Cap::butt ? Qt::FlatCap : Qt::RoundCap);
+    pen.setJoinStyle(stroke.join == RopeStroke::Join::round ? Qt::RoundJoin : Qt::MiterJoin);
+    if (!stroke.dash.empty() && stroke.width > 0) {
+        // Qt measures dashes in line widths.
+        QList<qreal> pattern;
+        for (double d : stroke.dash) pattern.push_back(d / stroke.width);
+        pen.setDashPattern(pattern);
+    }
+    return pen;
+}
+
+// Draws in panel points, y up, onto a painter whose y runs down over a height.
+void paint(QPainter& painter, const std::vector<HangDrawing>& friends, double height, double scale) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    auto flip = [height](desktop::Point p) { return QPointF(p.x, height - p.y); };
+    for (const HangDrawing& f : friends) {
+        QPainterPath path;
+        for (const auto& strand : f.strands) {
+            path.moveTo(flip(strand.start));
+            if (strand.ripple.empty()) {
+                path.quadTo(flip(strand.control), flip(strand.end));
+            } else {
+                for (const auto& p : strand.ripple) path.lineTo(flip(p));
+            }
+        }
+        for (const RopeStroke* stroke : {&f.edge, &f.rope}) {
+            if (stroke->width > 0 && stroke->color) painter.strokePath(path, pen(*stroke));
+        }
+    }
+    for (const HangDrawing& f : friends) {
+        painter.save();
+        painter.translate(flip(f.top));
+        // Counter-clockwise in y-up points is clockwise on the y-down painter.
+        painter.rotate(-f.angle * 180 / std::acos(-1));
+        if (f.charm) {
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+            painter.drawImage(QRectF(-f.charmSize.width / 2, 0, f.charmSize.width, f.charmSize.height),
+                              BuddyWindow::image(*f.charm));
+        }
+        if (f.frame) {
+            const QImage bitmap = SpriteView::bitmap(*f.frame, scale, Appearance::light, f.smooth);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, f.smooth);
+            if (!bitmap.isNull()) {
+                painter.drawImage(QRectF(-f.size.width / 2, f.charmSize.height, f.size.width, f.size.height), bitmap);
+            }
+        }
+        painter.restore();
+    }
+}
+
+// White plus signs 6 points wide, tinted warm.
+void paintSparks(QPainter& painter, const std::vector<HangSparks::Shown>& sparks, double height) {
+    for (const auto& spark : sparks) {
+        painter.save();
+        painter.translate(spark.at.x, height - spark.at.y);
+        painter.scale(spark.scale, spark.scale);
+        const QColor tint = QColor::fromRgbF(1, 0.95f, 0.6f, float(spark.alpha));
+        painter.fillRect(QRectF(-1, -3, 2, 6), tint);
+        painter.fillRect(QRectF(-3, -1, 6, 2), tint);
+        painter.restore();
+    }
+}
+
+class DesktopHangPanel;
+
+class HangCanvas final : public QWidget {
+public:
+    HangCanvas(DesktopHangPanel& owner, QWidget* parent) : QWidget(parent), owner_(owner) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    DesktopHangPanel& owner_;
+};
+
+class DesktopHangPanel final : public HangPanel, public desktop::OverlayWindow {
+public:
+    DesktopHangPanel(platform::MainQueue& queue, bool hidden)
+        : OverlayWindow(Layer::aboveDesktop), queue_(queue), canvas_(new HangCanvas(*this, this)) {
+        setInputRects({});
+        if (hidden) setWindowOpacity(0);
+    }
+
+    void setFrame(const desktop::Rect& frame) override {
+        OverlayWindow::setFrame(frame);
+        canvas_->setGeometry(rect());
+    }
+    desktop::Rect frame() const override { return OverlayWindow::frame(); }
+    void setOnTop(bool onTop) override { setLayer(onTop ? Layer::aboveWindows : Layer::aboveDesktop); }
+    void orderFront() override {
+        if (!QWidget::isVisible()) showWithoutActivating();
+        raiseInLayer();
+    }
+    void orderOut() override { hide(); }
+    bool isVisible() const override { return QWidget::isVisible(); }
+    void draw(std::vector<HangDrawing> friends) override {
+        friends_ = std::move(friends);
+        canvas_->update();
+    }
+    void sparkle(desktop::Point at) override {
+        static std::mt19937 random{std::random_device{}()};
+        sparks_.add(at, queue_.clock().uptime(), [] { return std::uniform_real_distribution<double>(0, 1)(random); });
+        canvas_->update();
+        if (sparkTimer_.pending()) return;
+        // Repaints while sparks fly; the friends' own timer may be stopped.
+        sparkTimer_ = queue_.every(1.0 / 30, 1.0 / 300, [this] {
+            canvas_->update();
+            if (!sparks_.prune(queue_.clock().uptime())) sparkTimer_.cancel();
+        });
+    }
+    QImage render() const override {
+        const desktop::Rect area = frame();
+        QImage picture(std::max(1, int(std::ceil(area.width))), std::max(1, int(std::ceil(area.height))),
+                       QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        paint(painter, friends_, area.height, 1);
+        paintSparks(painter, sparks_.at(queue_.clock().uptime()), area.height);
+        return picture;
+    }
+
+    void paintOn(QPainter& painter) const {
+        paint(painter, friends_, frame().height, devicePixelRatioF());
+        paintSparks(painter, sparks_.at(queue_.clock().uptime()), frame().height);
+    }
+
+private:
+    platform::MainQueue& queue_;
+    HangCanvas* canvas_;
+    HangSparks sparks_;
+    platform::Cancellable sparkTimer_;
+    std::vector<HangDrawing> friends_;
+};
+
+void HangCanvas::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    owner_.paintOn(painter);
+}
+
+}  // namespace
+
+std::unique_ptr<HangPanel> HangPanel::onDesktop(platform::MainQueue& queue, bool hidden) {
+    return std::make_unique<DesktopHangPanel>(queue, hidden);
+}
+
+}  // namespace kettlemoor

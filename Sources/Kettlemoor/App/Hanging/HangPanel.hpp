@@ -1,0 +1,58 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "Desktop/Geometry.hpp"
+#include "Kettlemoor/App/Hanging/HangFigure.hpp"
+#include "Kettlemoor/App/Hanging/HangingLooks.hpp"
+#include "Kettlemoor/Sprite/SpriteImage.hpp"
+#include "Platform/MainQueue.hpp"
+
+class QImage;
+
+namespace kettlemoor {
+
+// One hanging friend as its screen's panel draws it, in the panel's points (origin bottom left,
+// y up): both strands with the rope's strokes, then the body turned about its top centre.
+struct HangDrawing {
+    std::array<HangFigure::Strand, 2> strands;
+    RopeStroke rope;
+    RopeStroke edge;
+    desktop::Point top;  // the rope's end, the body's top centre
+    double angle = 0;    // the body's turn, counter-clockwise
+    SpriteImagePtr frame;
+    bool smooth = false;
+    desktop::Size size;
+    std::optional<tessel::RGBAImage> charm;
+    desktop::Size charmSize;
+};
+
+// The clear window of one screen that the hanging friends are drawn in, over the upper half of
+// the screen, just above the desktop or floating over windows. It never takes the pointer: each
+// friend's own click panel does. Frames are global points.
+class HangPanel {
+public:
+    virtual ~HangPanel() = default;
+
+    virtual void setFrame(const desktop::Rect& frame) = 0;
+    virtual desktop::Rect frame() const = 0;
+    virtual void setOnTop(bool onTop) = 0;
+    // Shows it without activating the program.
+    virtual void orderFront() = 0;
+    virtual void orderOut() = 0;
+    virtual bool isVisible() const = 0;
+    // Replaces what is drawn; ropes under every body.
+    virtual void draw(std::vector<HangDrawing> friends) = 0;
+    // A short burst of sparks from a point of the panel.
+    virtual void sparkle(desktop::Point at) = 0;
+    // The whole drawing at one pixel per point (for the screenshot scene).
+    virtual QImage render() const = 0;
+
+    // The real window; with hidden, it is never seen on screen while it still draws.
+    static std::unique_ptr<HangPanel> onDesktop(platform::MainQueue& queue, bool hidden);
+};
+
+}  // namespace kettlemoor

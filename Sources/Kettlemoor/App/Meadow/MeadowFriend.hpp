@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Desktop/Geometry.hpp"
+#include "Kettlemoor/App/BuddyGait.hpp"
+#include "Kettlemoor/App/CursorMotion.hpp"
+#include "Kettlemoor/App/Meadow/MeadowReaction.hpp"
+#include "Kettlemoor/App/Meadow/MeadowStrip.hpp"
+#include "Kettlemoor/App/Meadow/MeadowWalk.hpp"
+#include "Kettlemoor/Sprite/SpriteImage.hpp"
+
+namespace kettlemoor {
+
+// What a meadow friend is made of: its animations, its own lines and how to scale its art.
+struct MeadowBody {
+    std::map<BuddyGait, SpriteFrames> frames;  // a gait without frames is absent
+    std::map<BuddyGait, std::vector<std::string>> says;
+    bool smooth = false;
+    bool picture = false;  // a framed picture instead of a character
+};
+
+// One friend on the meadow strip.
+struct MeadowFriend {
+    struct Playing {
+        MeadowReaction r;
+        double start = 0;
+    };
+
+    std::size_t slot = 0;
+    MeadowWalk walk;
+    std::map<BuddyGait, SpriteFrames> frames;
+    BuddyGait rest = BuddyGait::stand;
+    std::map<BuddyGait, std::vector<std::string>> says;
+    std::optional<std::string> character;
+    desktop::Size size;
+    bool smooth = false;
+    double phase = 0;
+    int frame = 0;
+    double clock = 0;
+    double think = 0;
+    double sitUntil = 0;
+    bool facingLeft = false;
+    bool held = false;
+    std::optional<Playing> react;
+    ClickCombo combo{0, -10};
+    MeadowSprite sprite;  // what the strip shows of it
+
+    bool has(BuddyGait g) const;
+    // The animation it shows now: the reaction's (when it has it, else stand), else walk while
+    // walking or in the air, sleep while sitting, else its rest gait.
+    BuddyGait gait() const;
+    // Puts it down where it is: idle on the ground line at walking speed.
+    void stop();
+};
+
+}  // namespace kettlemoor

@@ -1,0 +1,228 @@
+#include <algorithm>
+#include <cmath>
+
+#include "Kettlemoor/App/Meadow/MeadowFriends.hpp"
+#include "Kettlemoor/App/Reaction.hpp"
+
+namespace kettlemoor {
+
+namespace {
+
+double period(BuddyGait gait) {
+    switch (gait) {
+        case BuddyGait::walk: return 0.12;
+        case BuddyGait::eat: return 0.22;
+        case BuddyGait::special: return 0.12;
+        case BuddyGait::dizzy: return 0.12;
+        case BuddyGait::sulk: return 0.38;
+        case BuddyGait::run:
+        case BuddyGait::sleep:
+        case BuddyGait::stand:
+        case BuddyGait::study: return 0.5;
+    }
+    return 0.5;
+}
+
+double framePeriod(const MeadowFriend& f) {
+    if (f.react) return f.has(f.react->r.gait) ? period(f.react->r.gait) : 0.5;
+    if (f.walk.state == MeadowWalk::State::walk || f.walk.airborne()) return 0.12;
+    if (f.walk.state == MeadowWalk::State::sit) return 0.5;
+    return period(f.rest);
+}
+
+}  // namespace
+
+void MeadowFriends::tick() {
+    const double t = now();
+    const double dt = std::clamp(t - lastTick_, 0.0, MeadowWalk::maxStep);
+    lastTick_ = t;
+    handle(clicks_.poll(t));
+    games(t);
+
+    bool moving = false;
+    bool busy = false;
+    const auto list = friends_;
+    for (const auto& f : list) {
+        if (f->held) continue;
+        if (f->react && t - f->react->start >= duration(f->react->r.reaction)) f->react.reset();
+        if (!still_ && !f->react && !ropeRound_ && !dance_) think(*f, t);
+        f->walk.step(dt);
+        if (f->walk.state == MeadowWalk::State::sit && t >= f->sitUntil) f->walk.state = MeadowWalk::State::idle;
+        if (f->walk.vx < -1) f->facingLeft = true;
+        if (f->walk.vx > 1) f->facingLeft = false;
+        moving = moving || f->walk.airborne() || f->walk.state == MeadowWalk::State::walk || (f->react && !still_);
+        busy = busy || f->react || f->walk.state == MeadowWalk::State::sit;
+    }
+    separate();
+    for (const auto& f : list) {
+        f->clock += dt;
+        if (!still_ && f->clock >= framePeriod(*f)) {
+            f->clock = 0;
+            f->frame += 1;
+        }
+        layout(*f, t);
+    }
+    const bool visible = strip_ && strip_->uncovered();
+    if (!visible && (ropeRound_ || dance_)) endGames();
+
+    if (moving || ropeRound_) {
+        schedule(fastTick);
+    } else if (!still_ || busy || dance_ || pressed_) {
+        if (visible)
+            schedule(dance_ || pressed_ ? fastTick : slowTick);
+        else
+            stopTimer();
+    } else {
+        stopTimer();
+    }
+}
+
+void MeadowFriends::think(MeadowFriend& f, double t) {
+    if (t < f.think || f.walk.state != MeadowWalk::State::idle || !strip_) return;
+    f.think = t + uniform(3, 8);
+    const double r = services_.random();
+    const double w = f.slot % 2 == 1 ? 0.6 : 0.15;
+    if (r < w) {
+        const double d = uniform(-220, 220);
+        if (f.walk.airborne()) return;
+        const double width = strip_->frame().width;
+        f.walk.target = std::min(width - f.size.width / 2, std::max(f.size.width / 2, f.walk.x + d));
+        f.walk.state = MeadowWalk::State::walk;
+        return;
+    }
+    if (r < w + 0.2 && f.has(BuddyGait::sleep)) {
+        f.walk.state = MeadowWalk::State::sit;
+        f.sitUntil = t + uniform(4, 9);
+        return;
+    }
+    if (r < w + 0.3 && !f.walk.airborne()) {
+        f.walk.state = MeadowWalk::State::hop;
+        f.walk.vy = hopSpeed;
+    }
+}
+
+void MeadowFriends::separate() {
+    if (!strip_ || friends_.empty()) return;
+    std::vector<MeadowWalk> walks;
+    std::vector<double> widths;
+    std::optional<std::size_t> pinned;
+    for (std::size_t i = 0; i < friends_.size(); ++i) {
+        walks.push_back(friends_[i]->walk);
+        widths.push_back(0.8 * friends_[i]->size.width);
+        if (friends_[i]->held && !pinned) pinned = i;
+    }
+    MeadowWalk::separate(walks, widths, 6, 0, strip_->frame().width, pinned);
+    for (std::size_t i = 0; i < friends_.size(); ++i) friends_[i]->walk = walks[i];
+}
+
+void MeadowFriends::layout(MeadowFriend& f, double t) {
+    const SpriteFrames* list = nullptr;
+    if (const auto found = f.frames.find(f.gait()); found != f.frames.end() && !found->second.empty())
+        list = &found->second;
+    else if (const auto walk = f.frames.find(BuddyGait::walk); walk != f.frames.end() && !walk->second.empty())
+        list = &walk->second;
+    if (!list) {
+        f.sprite = {};
+        place(f);
+        redraw();
+        return;
+    }
+    const SpriteImagePtr& image =
+        still_ ? list->front() : (*list)[static_cast<std::size_t>(std::max(f.frame, 0)) % list->size()];
+    ReactionPose shape;
+    double pivot = 0;
+    if (f.react) {
+        shape = pose(f.react->r.reaction, t - f.react->start, still_);
+        if (spins(f.react->r.reaction)) pivot = 0.5 * f.size.height;
+        if (f.react->r.reaction == Reaction::pout && !still_) {
+            shape.sx = 1.04;
+            shape.sy = 0.94;
+        }
+    }
+    const auto mirror = desktop::AffineTransform{f.facingLeft ? -1.0 : 1.0, 0, 0, 1, 0, 0};
+    const auto scale = desktop::AffineTransform{shape.sx, 0, 0, shape.sy, 0, 0};
+    const auto turn = desktop::AffineTransform::translation(0, pivot)
+                          .after(desktop::AffineTransform::rotation(shape.angle))
+                          .after(scale)
+                          .after(desktop::AffineTransform::translation(0, -pivot))
+                          .after(mirror);
+    f.sprite.image = image;
+    f.sprite.position = {f.walk.x, f.walk.y + ground + shape.lift * f.size.height};
+    f.sprite.transform = turn;
+    f.sprite.smooth = f.smooth;
+    f.sprite.phase = f.phase;
+    f.sprite.bob = !still_ && !f.held && !f.walk.airborne() && f.walk.state != MeadowWalk::State::sit && !f.react;
+    place(f);
+    redraw();
+}
+
+void MeadowFriends::place(MeadowFriend& f) {
+    if (!strip_) return;
+    const SpriteImage* image = f.sprite.image.get();
+    if (!strip_->visible() || !image) {
+        strip_->hideClicks(f.slot);
+        return;
+    }
+    auto hit = hits_.find(image);
+    if (hit == hits_.end()) {
+        const auto pixels = image->render(static_cast<int>(std::ceil(image->width())),
+                                          static_cast<int>(std::ceil(image->height())), Appearance::light,
+                                          Interpolation::none);
+        hit = hits_.emplace(image, AlphaHit::from(pixels)).first;
+    }
+    const double py = f.sprite.position.y;
+    const double base = f.walk.y + ground;
+    const double lo = std::min(base, py);
+    const double top = f.react ? std::max(py, base) : py;
+    HotspotShape shape;
+    shape.hit = hit->second;
+    shape.drawn = {0, py - lo, f.size.width, f.size.height};
+    shape.flipped = f.facingLeft;
+    if (f.react) shape.extra.push_back({0, base - lo, f.size.width, f.size.height});
+    const desktop::Rect strip = strip_->frame();
+    const desktop::Rect frame{strip.minX() + f.walk.x - f.size.width / 2, strip.minY() + lo, f.size.width,
+                              top + f.size.height - lo};
+    strip_->placeClicks(f.slot, frame, shape, strip_->level());
+}
+
+void MeadowFriends::redraw() {
+    if (!strip_) return;
+    std::vector<MeadowSprite> sprites;
+    sprites.reserve(friends_.size());
+    for (const auto& f : friends_)
+        if (f->sprite.image) sprites.push_back(f->sprite);
+    strip_->draw(sprites, rope_);
+}
+
+void MeadowFriends::cheer(bool party) {
+    const bool dancing = services_.defaults->boolean(danceKey).value_or(false);
+    if (party && dancing && !still_ && !friends_.empty()) {
+        endGames();
+        for (const auto& f : friends_) {
+            if (f->held) continue;
+            f->react.reset();
+            f->stop();
+        }
+        dance_ = Dance{now(), -1};
+        if (services_.store.prefs.get().on && !life_.asleep()) schedule(fastTick);
+        return;
+    }
+    std::weak_ptr<MeadowFriends*> weak = self_;
+    for (std::size_t i = 0; i < friends_.size(); ++i) {
+        const std::shared_ptr<MeadowFriend> f = friends_[i];
+        later(static_cast<double>(i) * 0.12, [weak, f] {
+            const auto self = weak.lock();
+            if (!self || f->held) return;
+            MeadowFriends& scene = **self;
+            if (scene.still_) {
+                scene.pop("♥", MarkColor::pink, *f, 0.35 * f->size.height);
+            } else if (!f->walk.airborne()) {
+                f->walk.state = MeadowWalk::State::hop;
+                f->walk.vy = hopSpeed;
+            }
+            scene.scheduleFast();
+        });
+    }
+}
+
+}  // namespace kettlemoor

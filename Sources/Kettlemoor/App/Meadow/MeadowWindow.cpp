@@ -1,0 +1,188 @@
+#include "Kettlemoor/App/Meadow/MeadowWindow.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include "Desktop/OverlayWindow.hpp"
+#include "Desktop/Screens.hpp"
+#include "Kettlemoor/App/FriendMenu.hpp"
+#include "Kettlemoor/App/Meadow/MeadowFriends.hpp"
+#include "Kettlemoor/UI/SpriteView.hpp"
+
+namespace kettlemoor {
+
+namespace {
+
+constexpr double bobHeight = 2;
+constexpr double bobSeconds = std::numbers::pi / 6;
+constexpr double animationStep = 1.0 / 15;
+
+desktop::OverlayWindow::Layer layerFor(int level) {
+    return level >= 3 ? desktop::OverlayWindow::Layer::aboveWindows : desktop::OverlayWindow::Layer::aboveDesktop;
+}
+
+QTransform qtTransform(const desktop::AffineTransform& t) { return QTransform(t.a, t.b, t.c, t.d, t.tx, t.ty); }
+
+}  // namespace
+
+class MeadowWindow::Panel final : public desktop::OverlayWindow {
+public:
+    Panel(MeadowWindow& owner, int level) : OverlayWindow(layerFor(level)), owner_(owner) {
+        setInputRects({});
+        if (MeadowFriends::qaHidden) setWindowOpacity(0);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const double t = owner_.queue_.clock().uptime();
+        const QTransform toWidget(1, 0, 0, -1, 0, contentHeight());
+        const auto rope = [&](bool front) {
+            if (!owner_.rope_ || owner_.rope_->front != front) return;
+            const MeadowRopeCurve& r = *owner_.rope_;
+            QPainterPath path(QPointF(r.from.x, r.from.y));
+            path.quadTo(QPointF(r.control.x, r.control.y), QPointF(r.to.x, r.to.y));
+            p.setTransform(toWidget);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(QPen(QColor::fromRgbF(0.95f, 0.5f, 0.35f), 2.5, Qt::SolidLine, Qt::RoundCap));
+            p.setBrush(Qt::NoBrush);
+            p.drawPath(path);
+        };
+        rope(false);
+        for (const MeadowSprite& s : owner_.sprites_) {
+            const double w = s.image->width(), h = s.image->height();
+            const double lift = s.bob ? bobLift(t, s.phase) : 0;
+            // The image's top row goes up; the sprite transform is measured from its bottom centre.
+            const QTransform upright(1, 0, 0, -1, 0, h);
+            const QTransform place = QTransform::fromTranslate(s.position.x, s.position.y + lift);
+            p.setTransform(upright * QTransform::fromTranslate(-w / 2, 0) * qtTransform(s.transform) * place * toWidget);
+            p.setRenderHint(QPainter::SmoothPixmapTransform, s.smooth);
+            p.drawImage(QRectF(0, 0, w, h), owner_.picture(s));
+        }
+        rope(true);
+        if (owner_.marks_) {
+            p.resetTransform();
+            owner_.marks_->paint(p, t);
+        }
+    }
+
+private:
+    MeadowWindow& owner_;
+};
+
+MeadowWindow::MeadowWindow(platform::MainQueue& queue) : queue_(queue), animation_(queue) {}
+
+MeadowWindow::~MeadowWindow() { animation_.stop(); }
+
+double MeadowWindow::bobLift(double t, double phase) {
+    const double cycle = std::fmod(t + phase / 3, 2 * bobSeconds);
+    const double u = cycle < bobSeconds ? cycle / bobSeconds : 2 - cycle / bobSeconds;
+    return bobHeight * (1 - (1 - u) * (1 - u));  // ease out on the way up, mirrored on the way down
+}
+
+void MeadowWindow::show(const desktop::Rect& frame, int level) {
+    if (!panel_) {
+        level_ = level;
+        panel_ = std::make_unique<Panel>(*this, level);
+        marks_ = std::make_unique<MarkLayer>(queue_, desktop::Rect{0, 0, frame.width, frame.height});
+    }
+    setLevel(level);
+    panel_->setFrame(frame);
+    marks_->setBounds({0, 0, frame.width, frame.height});
+    panel_->showWithoutActivating();
+    panel_->raiseInLayer();
+    pictures_.clear();
+}
+
+void MeadowWindow::setLevel(int level) {
+    level_ = level;
+    if (panel_) panel_->setLayer(layerFor(level));
+}
+
+void MeadowWindow::orderOut() {
+    animation_.stop();
+    if (panel_) panel_->hide();
+}
+
+bool MeadowWindow::visible() const { return panel_ && panel_->isVisible(); }
+
+desktop::Rect MeadowWindow::frame() const { return panel_ ? panel_->frame() : desktop::Rect{}; }
+
+double MeadowWindow::backingScale() const { return panel_ ? panel_->devicePixelRatioF() : 2; }
+
+const QImage& MeadowWindow::picture(const MeadowSprite& sprite) {
+    auto found = pictures_.find(sprite.image.get());
+    if (found == pictures_.end())
+        found = pictures_.emplace(sprite.image.get(), SpriteView::bitmap(*sprite.image, backingScale(), Appearance::light,
+                                                                          sprite.smooth))
+                    .first;
+    return found->second;
+}
+
+void MeadowWindow::draw(const std::vector<MeadowSprite>& sprites, const std::optional<MeadowRopeCurve>& rope) {
+    if (sprites == sprites_ && rope == rope_) return;
+    sprites_ = sprites;
+    rope_ = rope;
+    // Pictures of frames no longer shown are let go with the frames.
+    std::erase_if(pictures_, [&](const auto& entry) {
+        return std::none_of(sprites_.begin(), sprites_.end(),
+                            [&](const MeadowSprite& s) { return s.image.get() == entry.first; });
+    });
+    if (panel_) panel_->update();
+    animate();
+}
+
+void MeadowWindow::animate() {
+    const bool moving = std::any_of(sprites_.begin(), sprites_.end(), [](const MeadowSprite& s) { return s.bob; }) ||
+                        (marks_ && !marks_->marks().empty());
+    if (!moving || !visible()) {
+        animation_.stop();
+        return;
+    }
+    animation_.start(animationStep, animationStep * 0.2, [this] {
+        if (panel_) panel_->update();
+        animate();
+    });
+}
+
+void MeadowWindow::mark(std::string_view text, MarkColor color, const desktop::Rect& over, bool still, double scale) {
+    if (!marks_) return;
+    FriendMark::pop(text, color, over, *marks_, still, scale);
+    if (panel_) panel_->update();
+    animate();
+}
+
+void MeadowWindow::placeClicks(std::size_t key, const desktop::Rect& frame, const HotspotShape& shape, int level) {
+    auto& panel = clicks_[key];
+    if (!panel) {
+        panel = std::make_unique<HotspotPanel>();
+        panel->onMouse = [this, key](const HotspotPanel::MouseEvent& event) {
+            if (onMouse) onMouse(key, event);
+        };
+    }
+    panel->place(frame, shape, level);
+}
+
+void MeadowWindow::hideClicks(std::size_t key) {
+    if (const auto found = clicks_.find(key); found != clicks_.end()) found->second->hide();
+}
+
+void MeadowWindow::popMenu(std::size_t, const std::vector<MeadowMenuItem>& items, desktop::Point at) {
+    std::vector<QAction*> actions;
+    for (const auto& item : items) actions.push_back(FriendMenu::item(item.title, item.checked, item.run));
+    const desktop::Point local = desktop::Screens::shared().space().toDesktop(at);
+    FriendMenu::pop(actions, QPoint(static_cast<int>(local.x), static_cast<int>(local.y)));
+}
+
+QWidget* MeadowWindow::clicksWindow(std::size_t key) const {
+    const auto found = clicks_.find(key);
+    return found == clicks_.end() ? nullptr : found->second->window();
+}
+
+QWidget* MeadowWindow::view() { return panel_.get(); }
+
+}  // namespace kettlemoor

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include <QImage>
+
+#include "Kettlemoor/App/FriendMark.hpp"
+#include "Kettlemoor/App/Meadow/MeadowStrip.hpp"
+#include "Platform/MainQueue.hpp"
+#include "Platform/Timer.hpp"
+
+namespace kettlemoor {
+
+// The meadow on the X11 desktop: a click-through overlay strip that paints the friends, the rope
+// and the marks, just above the desktop or above every window, and a hot-spot panel per friend.
+// The idle bob and the marks are animated by the strip itself, repainting only the friends' boxes.
+class MeadowWindow final : public MeadowStrip {
+public:
+    explicit MeadowWindow(platform::MainQueue& queue);
+    ~MeadowWindow() override;
+
+    void show(const desktop::Rect& frame, int level) override;
+    void setLevel(int level) override;
+    int level() const override { return level_; }
+    void orderOut() override;
+    bool visible() const override;
+    bool uncovered() const override { return visible(); }
+    desktop::Rect frame() const override;
+    double backingScale() const override;
+    void draw(const std::vector<MeadowSprite>& sprites, const std::optional<MeadowRopeCurve>& rope) override;
+    void mark(std::string_view text, MarkColor color, const desktop::Rect& over, bool still, double scale) override;
+    void placeClicks(std::size_t key, const desktop::Rect& frame, const HotspotShape& shape, int level) override;
+    void hideClicks(std::size_t key) override;
+    void popMenu(std::size_t key, const std::vector<MeadowMenuItem>& items, desktop::Point at) override;
+    QWidget* clicksWindow(std::size_t key) const override;
+    QWidget* view() override;
+
+    // How far a bobbing sprite is lifted at a moment: up to 2 points and back every π/3 s.
+    static double bobLift(double t, double phase);
+
+private:
+    class Panel;
+    const QImage& picture(const MeadowSprite& sprite);
+    void animate();
+
+    platform::MainQueue& queue_;
+    std::unique_ptr<Panel> panel_;
+    std::unique_ptr<MarkLayer> marks_;
+    std::map<std::size_t, std::unique_ptr<HotspotPanel>> clicks_;
+    std::vector<MeadowSprite> sprites_;
+    std::optional<MeadowRopeCurve> rope_;
+    std::map<const SpriteImage*, QImage> pictures_;
+    platform::Timer animation_;
+    int level_ = 1;
+};
+
+}  // namespace kettlemoor

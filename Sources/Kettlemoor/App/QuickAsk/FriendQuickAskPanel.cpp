@@ -1,0 +1,107 @@
+#include <QWindow>
+
+#include "Desktop/BubbleWindowPlacement.hpp"
+#include "Desktop/OverlayWindow.hpp"
+#include "Kettlemoor/App/QuickAsk/FriendQuickAsk.hpp"
+#include "Kettlemoor/App/QuickAsk/QuickAskClicks.hpp"
+#include "Kettlemoor/UI/Focus/FirstClickHost.hpp"
+
+// The panel's life: which character it belongs to, following it, and closing on a press
+// anywhere else.
+namespace kettlemoor {
+
+namespace {
+
+constexpr unsigned kLeftAndRight = 0b11;
+
+}  // namespace
+
+void FriendQuickAsk::toggle(QWidget* owner, std::optional<Key> key, Anchor anchor) {
+    if (shown() && owner == owner_.data() && key == key_) {
+        close();
+    } else {
+        show(owner, std::move(key), std::move(anchor));
+    }
+}
+
+bool FriendQuickAsk::shown() const { return panel_ && panel_->visible(); }
+
+void FriendQuickAsk::show(QWidget* owner, std::optional<Key> key, Anchor anchor) {
+    announce([this] {
+        answer_.reset();
+        asked_.reset();
+        progress_.reset();
+        todos_ = false;
+        card_ = PoseCard::wave;
+    });
+    anchor_ = std::move(anchor);
+    owner_ = owner;
+    key_ = std::move(key);
+    if (!panel_) panel_ = std::make_unique<FirstClickHost>(queue_);
+    content_ = desk_.host(*panel_, *this);
+    fit();
+    panel_->orderFront();
+
+    // Changes are announced before they are made: refit once they are, on the next turn.
+    changes_ = willChange.connect([this] {
+        if (!refit_.pending()) refit_ = queue_.after(0, [this] { fit(); });
+    });
+    follow_ = queue_.every(followEvery, followTolerance, [this] {
+        watchPresses();
+        place();
+    });
+    if (!clicks_) {
+        heldButtons_ = desk_.pressedButtons() & kLeftAndRight;
+        clicks_ = std::make_unique<QuickAskClicks>(
+            [this](const QWindow* window) {
+                const auto ours = [window](const QWidget* widget) {
+                    return widget && widget->window()->windowHandle() == window;
+                };
+                return ours(panel_ ? panel_->window() : nullptr) || ours(owner_.data());
+            },
+            // Not from inside the monitor's own event filter, which close() removes.
+            [this] { pressClose_ = queue_.after(0, [this] { close(); }); });
+    }
+}
+
+void FriendQuickAsk::close() {
+    follow_.cancel();
+    refit_.cancel();
+    pressClose_.cancel();
+    changes_.cancel();
+    clicks_.reset();
+    if (panel_) panel_->orderOut();
+    anchor_ = nullptr;
+    owner_ = nullptr;
+    key_.reset();
+}
+
+void FriendQuickAsk::fit() {
+    if (!panel_ || !panel_->hasContent()) return;
+    if (panel_->fittingSize() != panel_->frame().size()) panel_->fit();
+    place();
+}
+
+void FriendQuickAsk::place() {
+    if (!panel_) return;
+    const auto point = anchor_ ? anchor_() : std::nullopt;
+    if (!point) {
+        close();
+        return;
+    }
+    const desktop::Rect frame = panel_->frame();
+    const desktop::Point next =
+        desktop::BubbleWindowPlacement::above(*point, frame.size(), desk_.lift(*point), desk_.screens());
+    if (next != frame.origin()) panel_->setOrigin(next);
+}
+
+// A press that begins while the pointer is over none of this program's windows went to another
+// program. Presses inside this program are the click monitor's.
+void FriendQuickAsk::watchPresses() {
+    const unsigned held = desk_.pressedButtons() & kLeftAndRight;
+    const bool pressed = (held & ~heldButtons_) != 0;
+    heldButtons_ = held;
+    if (pressed && !desk_.pointerOverProgram()) close();
+}
+
+}  // namespace kettlemoor

@@ -1,0 +1,100 @@
+#include <QCursor>
+#include <QMenu>
+
+#include "Kettlemoor/Assistant/AIKeychain.hpp"
+#include "Kettlemoor/Assistant/BYOStore.hpp"
+#include "Kettlemoor/Assistant/OnDeviceEngine.hpp"
+#include "Kettlemoor/UI/Assistant/AssistantView.hpp"
+#include "Platform/SecretStore.hpp"
+#include "TesselCore/Localization.hpp"
+#include "ViewKit/Button.hpp"
+#include "ViewKit/Symbol.hpp"
+
+namespace kettlemoor {
+
+using tessel::L;
+using namespace viewkit;
+
+namespace {
+
+std::string checked(bool on, const std::string& title) { return on ? "✓ " + title : title; }
+
+void fill(QMenu& menu, const std::vector<AssistantView::EngineChoice>& choices) {
+    for (const auto& choice : choices) {
+        if (choice.choose) {
+            menu.addAction(QString::fromStdString(choice.title), choice.choose);
+        } else {
+            fill(*menu.addMenu(QString::fromStdString(choice.title)), choice.models);
+        }
+    }
+}
+
+}  // namespace
+
+BYOStore& AssistantView::byo() const { return services_.byo ? *services_.byo : BYOStore::shared(); }
+
+std::string AssistantView::engineLine() const {
+    const BYOStore& store = byo();
+    if (const auto provider = store.provider.get()) {
+        std::string line = L("%@ (%@)로 답해요. 질문과 필요한 맥 숫자만 보내요.", std::string(displayName(*provider)),
+                             store.model(*provider));
+        if (const auto& failure = store.lastFailure()) line += " " + L("방금은 연결이 안 돼서 이 맥이 답했어요: %@", *failure);
+        return line;
+    }
+    // This desktop has no language model of its own, so without the user's AI the basic answers
+    // reply and the line says why.
+    return OnDeviceEngine::unavailableReason().value_or(L("기본 답변이에요. 숫자로 지금 상태를 알려 드려요."));
+}
+
+std::vector<BYOProvider> AssistantView::readyProviders() const {
+    auto& keyring = services_.keyring ? *services_.keyring : platform::SecretStore::desktop();
+    std::vector<BYOProvider> ready;
+    for (const BYOProvider provider : tessel::allCases<BYOProvider>()) {
+        if (byo().method.get() == BYOSettings::Method::cli || AIKeychain::exists(keyring, provider)) {
+            ready.push_back(provider);
+        }
+    }
+    return ready;
+}
+
+std::vector<AssistantView::EngineChoice> AssistantView::engineChoices() const {
+    BYOStore& store = byo();
+    const auto chosen = store.provider.get();
+    std::vector<EngineChoice> choices{{checked(!chosen, L("이 맥")), [&store] { store.provider.set(std::nullopt); }, {}}};
+    for (const BYOProvider provider : readyProviders()) {
+        const std::string name(displayName(provider));
+        const auto known = store.available().find(provider);
+        if (known == store.available().end() || known->second.empty()) {
+            choices.push_back({checked(chosen == provider, name), [&store, provider] { store.provider.set(provider); }, {}});
+            continue;
+        }
+        EngineChoice submenu{name, {}, {}};
+        for (const std::string& model : known->second) {
+            const bool on = chosen == provider && store.model(provider) == model;
+            submenu.models.push_back({checked(on, model),
+                                      [&store, provider, model] {
+                                          auto models = store.models.get();
+                                          models[std::string(rawValue(provider))] = model;
+                                          store.models.set(std::move(models));
+                                          store.provider.set(provider);
+                                      },
+                                      {}});
+        }
+        choices.push_back(std::move(submenu));
+    }
+    return choices;
+}
+
+View AssistantView::brainMenu() const {
+    const auto show = [this] {
+        QMenu menu;
+        fill(menu, engineChoices());
+        menu.exec(QCursor::pos());
+    };
+    return Button(Symbol("chevron.up.chevron.down").font(Font::system(9)), show, ButtonStyles::borderless)
+        .fixedSize()
+        .help(L("답할 AI 고르기"))
+        .accessibilityLabel(L("답할 AI 고르기"));
+}
+
+}  // namespace kettlemoor

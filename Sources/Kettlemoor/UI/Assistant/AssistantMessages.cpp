@@ -1,0 +1,151 @@
+#include "Kettlemoor/Assistant/AssistantModel.hpp"
+#include "Kettlemoor/Assistant/SpeechLevel.hpp"
+#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/UI/Assistant/AssistantView.hpp"
+#include "Kettlemoor/UI/Components/QARender.hpp"
+#include "TesselCore/Localization.hpp"
+#include "ViewKit/Button.hpp"
+#include "ViewKit/ProgressView.hpp"
+#include "ViewKit/ScrollView.hpp"
+#include "ViewKit/ScrollViewReader.hpp"
+#include "ViewKit/Shape.hpp"
+#include "ViewKit/Stack.hpp"
+#include "ViewKit/Symbol.hpp"
+#include "ViewKit/Text.hpp"
+
+namespace kettlemoor {
+
+using tessel::L;
+using namespace viewkit;
+
+namespace {
+
+constexpr std::string_view thinkingID = "thinking";
+
+std::string_view symbolOf(AssistantAction action) {
+    switch (action) {
+        case AssistantAction::cleaner: return "sparkles";
+        case AssistantAction::activityMonitor: return "waveform.path.ecg";
+        case AssistantAction::security: return "lock.shield";
+    }
+    return "sparkles";
+}
+
+}  // namespace
+
+View AssistantView::messages() {
+    return ScrollViewReader([this](ScrollProxy proxy) {
+        const auto& list = model_.messages.get();
+        std::vector<View> rows;
+        rows.push_back(when(list.empty(), [this] {
+            return startersBlock().frame(FrameLimits().maxWidth(infinity).alignment(Alignment::leading)).padding(
+                Edges::vertical, 6);
+        }));
+        for (const ChatMessage& message : list) {
+            // A new row brings itself into view, so the list follows the conversation.
+            rows.push_back(bubble(message).id(message.id).onAppear([proxy, id = message.id] { proxy.scrollTo(id); }));
+        }
+        rows.push_back(when(model_.thinking.get(), [this, proxy] {
+            return thinkingRow().id(std::string(thinkingID)).onAppear([proxy] { proxy.scrollTo(std::string(thinkingID)); });
+        }));
+        View stack = VStack(8, Alignment::leading, std::move(rows))
+                         .padding(Edges::horizontal, 12)
+                         .padding(Edges::vertical, 4);
+        if (QARender::fullHeight) return stack;
+        return ScrollView(stack).frame(std::nullopt, 330);
+    });
+}
+
+View AssistantView::bubble(const ChatMessage& message) {
+    switch (message.role) {
+        case ChatMessage::Role::user:
+            return HStack(0, Alignment::center,
+                          {
+                              Spacer(40),
+                              Text(message.text)
+                                  .font(Font::system(12))
+                                  .foregroundColor(Color::white)
+                                  .padding(Edges::horizontal, 10)
+                                  .padding(Edges::vertical, 7)
+                                  .background(RoundedRectangle(12, Corners::continuous).fill(Color::accent)),
+                          });
+        case ChatMessage::Role::notice:
+            return Label(message.text, "info.circle")
+                .font(Font::system(10))
+                .foregroundColor(Color::secondary)
+                .frame(FrameLimits().maxWidth(infinity).alignment(Alignment::leading));
+        case ChatMessage::Role::character: return characterBubble(message);
+    }
+    return View();
+}
+
+View AssistantView::characterBubble(const ChatMessage& message) {
+    std::vector<View> chips;
+    std::string chipsLabel;
+    for (const std::string& chip : message.chips) {
+        chips.push_back(Text(chip)
+                            .font(Font::system(10).monospacedDigit())
+                            .foregroundColor(Color::secondary)
+                            .padding(Edges::horizontal, 6)
+                            .padding(Edges::vertical, 2)
+                            .overlay(Capsule().strokeBorder(Color::primary.opacity(0.15), 1)));
+        chipsLabel += (chipsLabel.empty() ? "" : ", ") + chip;
+    }
+    std::vector<View> actions;
+    for (const AssistantAction action : message.actions) actions.push_back(actionButton(action));
+    return VStack(5, Alignment::leading,
+                  {
+                      when(!message.text.empty(),
+                           [&] {
+                               return Text(message.text)
+                                   .font(Font::system(12))
+                                   .padding(Edges::horizontal, 10)
+                                   .padding(Edges::vertical, 7)
+                                   .background(RoundedRectangle(12, Corners::continuous).fill(Color::primary.opacity(0.08)));
+                           }),
+                      when(message.by.has_value(),
+                           [&] {
+                               return Text(*message.by)
+                                   .font(Font::system(10))
+                                   .foregroundColor(Color::secondary)
+                                   .padding(Edges::leading, 4);
+                           }),
+                      when(!chips.empty(),
+                           [&] {
+                               return ScrollView(HStack(4, Alignment::center, std::move(chips)), Axis::horizontal, false)
+                                   .accessibilityElement(false)
+                                   .accessibilityLabel(L("답에 쓴 숫자: ") + chipsLabel);
+                           }),
+                      when(!actions.empty(), [&] { return HStack(6, Alignment::center, std::move(actions)); }),
+                  })
+        .padding(Edges::trailing, 30);
+}
+
+View AssistantView::actionButton(AssistantAction action) {
+    std::function<void()> tap;
+    switch (action) {
+        case AssistantAction::cleaner: tap = [this] { open(Sub::cleaner); }; break;
+        case AssistantAction::activityMonitor:
+            tap = [this] {
+                if (services_.openActivityMonitor) services_.openActivityMonitor();
+            };
+            break;
+        // The security check is not part of this program, so its button is not offered.
+        case AssistantAction::security: return View();
+    }
+    return Button(Label(title(action), symbolOf(action)), std::move(tap)).controlSize(ControlSize::small);
+}
+
+View AssistantView::thinkingRow() const {
+    const std::string name = settings_.characterName();
+    return HStack(6, Alignment::center,
+                  {
+                      ProgressView().controlSize(ControlSize::small),
+                      Text(name + Banmal::particle(name, "이", "가") + " " + L("생각 중이에요"))
+                          .font(Font::system(11))
+                          .foregroundColor(Color::secondary)
+                          .lineLimit(1),
+                  });
+}
+
+}  // namespace kettlemoor

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Kettlemoor/UI/Assistant/Settings/SettingsPageState.hpp"
+#include "Platform/Signal.hpp"
+#include "ViewKit/View.hpp"
+
+namespace viewkit {
+class ViewHost;
+}
+
+namespace kettlemoor {
+
+class AppSettings;
+
+// The assistant's settings page: one column of panels over the assistant's stores (own AI,
+// speaking style, answer engine, proactive lines and work hours, the line editor, voice, phone
+// pushes and the say address, and what the assistant never does). Every control writes straight
+// into its store; the page keeps only the transient state of its panels, made with the page and
+// dropped with it. Hosts rebuild on `changed`. Main thread.
+class AssistantSettingsView {
+public:
+    using Services = SettingsPageServices;
+
+    // The line editor starts open on every new page while this is set (the screenshot renderer).
+    static bool qaShowLines;
+
+    // onBack: the page's back button.
+    AssistantSettingsView(AppSettings& settings, std::function<void()> onBack);
+    AssistantSettingsView(AppSettings& settings, std::function<void()> onBack, Services services);
+    ~AssistantSettingsView();
+    AssistantSettingsView(const AssistantSettingsView&) = delete;
+    AssistantSettingsView& operator=(const AssistantSettingsView&) = delete;
+
+    viewkit::View body();
+
+    // Redraws the host on `changed`. The host must outlive the page's use of it.
+    void attach(viewkit::ViewHost& host);
+
+    // After a change of the page's state or of a store it shows.
+    platform::Signal<> changed;
+
+    const SettingsPageState& state() const { return *state_; }
+
+private:
+    viewkit::View personaPanel() const;
+    std::string personaNote() const;
+    viewkit::View enginePanel() const;
+    viewkit::View linesDisclosure() const;
+    viewkit::View voicePanel() const;
+    viewkit::View neverPanel() const;
+
+    AppSettings& settings_;
+    std::function<void()> onBack_;
+    std::shared_ptr<SettingsPageState> state_;
+    std::vector<platform::Subscription> watch_;
+    std::vector<platform::Subscription> hostWatch_;
+};
+
+}  // namespace kettlemoor

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "Kettlemoor/Assistant/BYOSettings.hpp"
+#include "Kettlemoor/Assistant/ChatError.hpp"
+#include "Platform/Signal.hpp"
+
+namespace platform {
+class MainQueue;
+class SecretStore;
+}  // namespace platform
+
+namespace kettlemoor {
+
+class AssistantSettings;
+class BYOStore;
+struct PopoverMemory;
+
+// What the own-AI panel asks outside the program. key and program block while they run and are
+// called off the main thread; programPath is asked each time the rows are drawn.
+struct OwnAIChecks {
+    struct Models {
+        std::vector<std::string> names;  // the account's chat models, best first
+        std::optional<std::string> note;  // set when the provider was reached but is busy
+    };
+    using KeyOutcome = std::variant<Models, ChatError>;
+
+    std::function<KeyOutcome(BYOProvider, const std::string& key)> key;
+    std::function<std::optional<std::string>(BYOProvider)> programPath;
+    // A short test of the program with the model: none when it is ready, else what is wrong.
+    std::function<std::optional<std::string>(BYOProvider, const std::string& model)> program;
+
+    // Through the program's own engines.
+    static OwnAIChecks live();
+};
+
+// The stores and services the settings page works over: the program's shared ones, or a test's.
+struct SettingsPageServices {
+    AssistantSettings& assistant;
+    BYOStore& byo;
+    PopoverMemory& memory;
+    platform::MainQueue& queue;
+    platform::SecretStore& keyring;
+    // Sends the user out of the program to a link, remembering the panel to come back to.
+    std::function<void(std::string_view url, std::optional<std::string> anchor)> openSettings;
+    // Takes down the speech line now shown.
+    std::function<void()> dismissBubble;
+    // Runs work off the main thread.
+    std::function<void(std::function<void()>)> background;
+    OwnAIChecks checks;
+
+    static SettingsPageServices shared();
+};
+
+// The page's transient state, made with the page and dropped with it. Work that a panel starts
+// holds the state until it ends, so a check that outlives the page still finishes.
+struct SettingsPageState {
+    explicit SettingsPageState(SettingsPageServices services) : services(std::move(services)) {}
+
+    SettingsPageServices services;
+
+    std::string byoKey;                  // the key field, as typed
+    std::optional<std::string> byoNote;  // the own-AI panel's result line
+    bool byoChecking = false;
+    std::map<std::string, std::string> lineDrafts;  // slot id -> the field as typed
+    bool showLines = false;
+    std::optional<std::string> anchor;  // the panel to scroll to when the page opens
+
+    // After each change of the state above.
+    platform::Signal<> changed;
+};
+
+}  // namespace kettlemoor

@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../../Assistant/ChatFixture.hpp"
+#include "Kettlemoor/App/PageMemory.hpp"
+#include "Kettlemoor/Assistant/AIKeychain.hpp"
+#include "Kettlemoor/Assistant/BYOStore.hpp"
+#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/CustomCharacterStore.hpp"
+#include "Kettlemoor/UI/Assistant/AssistantView.hpp"
+#include "Platform/MemorySettingsStore.hpp"
+#include "Settings/SettingsPageFixture.hpp"
+#include "Support/HostLabels.hpp"
+#include "Support/QtTestApp.hpp"
+#include "ViewKit/ViewHost.hpp"
+
+namespace kettlemoor {
+namespace {
+
+using Role = ChatMessage::Role;
+
+struct AssistantPage : ::testing::Test, testing::ChatFixture {
+    std::shared_ptr<platform::MemorySettingsStore> store = std::make_shared<platform::MemorySettingsStore>();
+    CustomCharacterStore customs;
+    AppSettings settings{store, customs, std::nullopt};
+    BYOStore byo{store};
+    settingspage::FakeKeyring keyring;
+    int backs = 0;
+    int monitorsOpened = 0;
+    std::unique_ptr<AssistantView> page;
+    std::unique_ptr<viewkit::ViewHost> host;
+
+    void open(bool startOnSettings = false) {
+        qtTestApp();
+        page = std::make_unique<AssistantView>(monitor, settings, model, [this] { ++backs; }, startOnSettings,
+                                               AssistantView::Services{.cleanerModel = {},
+                                                                       .openActivityMonitor = [this] { ++monitorsOpened; },
+                                                                       .clock = &queue.clock(),
+                                                                       .byo = &byo,
+                                                                       .keyring = &keyring});
+        host = std::make_unique<viewkit::ViewHost>([this] { return page->body(); });
+        host->setSize({400, 900});
+    }
+    bool press(std::string_view label) {
+        const bool pressed = hostlabels::press(*host, label);
+        queue.runPending();
+        return pressed;
+    }
+    bool shows(std::string_view label) {
+        const auto all = hostlabels::labels(*host);
+        return std::find(all.begin(), all.end(), label) != all.end();
+    }
+};
+
+TEST_F(AssistantPage, AnEmptyChatOffersTheStartersAndATapSendsOneAsIs) {
+    open();
+    EXPECT_TRUE(shows("무엇이든 물어보세요. 지금 맥의 숫자를 보고 답해요."));
+    for (const auto& question : AssistantView::starters()) EXPECT_TRUE(shows(question)) << question;
+    EXPECT_EQ(AssistantView::starters(),
+              (std::vector<std::string>{"내 맥 왜 느려?", "저장 공간 괜찮아?", "배터리 얼마나 남았어?", "오늘 일정 알려줘", "응원해 줘"}));
+
+    ASSERT_TRUE(press("배터리 얼마나 남았어?"));
+    ASSERT_FALSE(model.messages.get().empty());
+    EXPECT_EQ(model.messages.get().front().text, "배터리 얼마나 남았어?");
+    EXPECT_FALSE(shows("무엇이든 물어보세요. 지금 맥의 숫자를 보고 답해요."));
+}
+
+TEST_F(AssistantPage, TheQuickChipsShowAfterAnAnswerWhileNothingIsTyped) {
+    open();
+    EXPECT_FALSE(page->showsChips()) << "an empty chat shows the starters instead";
+    holdJobs = true;
+    page->ask("하늘은 왜 파래?");
+    EXPECT_FALSE(page->showsChips()) << "while thinking";
+    jobs.front()();
+    queue.runPending();
+    EXPECT_TRUE(page->showsChips());
+    page->setDraft(" ");
+    EXPECT_FALSE(page->showsChips()) << "a draft of blanks counts as typed";
+    page->setDraft("");
+    EXPECT_TRUE(page->showsChips());
+}
+
+TEST_F(AssistantPage, AskSendsTrimmedQuestionsAndKeepsTheDraftOtherwise) {
+    open();
+    struct Case {
+        std::string draft;
+        bool sent;
+    };
+    const std::vector<Case> cases = {
+        {"  \t ", false},
+        {"\n \n", false},
+        {"  하늘은 왜 파래?  ", true},
+    };
+    for (const auto& c : cases) {
+        model.clear();
+        page->setDraft(c.draft);
+        page->ask(page->draft());
+        queue.runPending();
+        EXPECT_EQ(model.messages.get().empty(), !c.sent) << c.draft;
+        EXPECT_EQ(page->draft(), c.sent ? "" : c.draft);
+    }
+    EXPECT_EQ(model.messages.get().front().text, "하늘은 왜 파래?");
+}
+
+TEST_F(AssistantPage, TheSendButtonSendsTheDraftUnlessAnAnswerIsComing) {
+    open();
+    page->setDraft("하늘은 왜 파래?");
+    ASSERT_TRUE(press("보내기"));
+    EXPECT_EQ(model.messages.get().front().text, "하늘은 왜 파래?");
+    EXPECT_EQ(page->draft(), "");
+
+    holdJobs = true;
+    page->setDraft("바다는 왜 파래?");
+    press("보내기");
+    page->setDraft("그럼 구름은?");
+    press("보내기");
+    EXPECT_EQ(page->draft(), "그럼 구름은?");
+    EXPECT_EQ(own->asked.size(), 1u);
+}
+
+TEST_F(AssistantPage, TheSettingsPageOpensInPlaceAndIsRemembered) {
+    open();
+    PopoverMemory::shared().assistantSettings = false;
+    ASSERT_TRUE(press("비서 설정"));
+    EXPECT_EQ(page->shown(), AssistantView::Sub::settings);
+    EXPECT_TRUE(PopoverMemory::shared().assistantSettings);
+    page->open(std::nullopt);
+    EXPECT_EQ(page->shown(), std::nullopt);
+    EXPECT_FALSE(PopoverMemory::shared().assistantSettings);
+}
+
+TEST_F(AssistantPage, OpeningOnTheSettingsStaysOnTheChatOnceLeft) {
+    PopoverMemory::shared().assistantSettings = true;
+    open(true);
+    EXPECT_EQ(page->shown(), AssistantView::Sub::settings);
+    EXPECT_TRUE(PopoverMemory::shared().assistantSettings) << "nothing is written before the page changes";
+    page->open(std::nullopt);
+    EXPECT_EQ(page->shown(), std::nullopt);
+    EXPECT_FALSE(PopoverMemory::shared().assistantSettings);
+    host->rebuild();
+    EXPECT_EQ(page->shown(), std::nullopt);
+}
+
+TEST_F(AssistantPage, AnswerButtonsOpenTheCleanerOrTheActivityMonitor) {
+    open();
+    page->ask("맥이 느려, 디스크도 꽉 찼고 바이러스일까?");
+    queue.runPending();
+    const auto& actions = model.messages.get().back().actions;
+    ASSERT_EQ(actions.size(), 3u);
+    EXPECT_FALSE(shows("보안 점검 열기")) << "the security check is not part of this program";
+    ASSERT_TRUE(press("활성 상태 보기 열기"));
+    EXPECT_EQ(monitorsOpened, 1);
+    EXPECT_EQ(page->shown(), std::nullopt);
+    ASSERT_TRUE(press("클리너 열기"));
+    EXPECT_EQ(page->shown(), AssistantView::Sub::cleaner);
+    EXPECT_FALSE(PopoverMemory::shared().assistantSettings);
+}
+
+TEST_F(AssistantPage, NoticesAndAnswersShowTheirParts) {
+    open();
+    own->reply = ChatError::server("boom");
+    page->ask("하늘은 왜 파래?");
+    queue.runPending();
+    const auto& messages = model.messages.get();
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[1].role, Role::notice);
+    EXPECT_TRUE(shows(messages[1].text));
+    EXPECT_TRUE(shows(messages[2].text));
+    EXPECT_TRUE(shows("뒤로"));
+    ASSERT_TRUE(press("뒤로"));
+    EXPECT_EQ(backs, 1);
+}
+
+// The picker's titles, a submenu as its title followed by its entries in brackets.
+std::vector<std::string> titles(const std::vector<AssistantView::EngineChoice>& choices) {
+    std::vector<std::string> all;
+    for (const auto& choice : choices) {
+        all.push_back(choice.title);
+        if (choice.choose) continue;
+        all.emplace_back("[");
+        for (const auto& model : titles(choice.models)) all.push_back(model);
+        all.emplace_back("]");
+    }
+    return all;
+}
+
+TEST_F(AssistantPage, TheEnginePickerOffersThisMachineAndTheReadyProviders) {
+    open();
+    EXPECT_EQ(titles(page->engineChoices()), (std::vector<std::string>{"✓ 이 맥", "Claude", "ChatGPT", "Gemini"}))
+        << "the command-line programs need no key";
+
+    byo.method.set(BYOSettings::Method::api);
+    ASSERT_TRUE(AIKeychain::save(keyring, "sk-test", BYOProvider::chatgpt));
+    EXPECT_EQ(titles(page->engineChoices()), (std::vector<std::string>{"✓ 이 맥", "ChatGPT"}));
+
+    ASSERT_TRUE(AIKeychain::save(keyring, "sk-test", BYOProvider::claude));
+    byo.setAvailable(BYOProvider::claude, std::vector<std::string>{"claude-a", "claude-b"});
+    page->engineChoices()[1].models[1].choose();
+    EXPECT_EQ(byo.provider.get(), BYOProvider::claude);
+    EXPECT_EQ(byo.models.get().at("claude"), "claude-b");
+    EXPECT_EQ(titles(page->engineChoices()),
+              (std::vector<std::string>{"이 맥", "Claude", "[", "claude-a", "✓ claude-b", "]", "ChatGPT"}));
+
+    ASSERT_TRUE(AIKeychain::remove(keyring, BYOProvider::claude));
+    EXPECT_EQ(titles(page->engineChoices()), (std::vector<std::string>{"이 맥", "ChatGPT"}))
+        << "a chosen provider that is no longer ready is not listed";
+    page->engineChoices()[0].choose();
+    EXPECT_EQ(byo.provider.get(), std::nullopt);
+}
+
+TEST_F(AssistantPage, TheEngineLineSaysWhoAnswers) {
+    open();
+    EXPECT_FALSE(page->engineLine().empty());
+    byo.provider.set(BYOProvider::gemini);
+    byo.models.set({{"gemini", "gemini-z"}});
+    EXPECT_EQ(page->engineLine(), "Gemini (gemini-z)로 답해요. 질문과 필요한 맥 숫자만 보내요.");
+    byo.setLastFailure("timeout");
+    EXPECT_EQ(page->engineLine(),
+              "Gemini (gemini-z)로 답해요. 질문과 필요한 맥 숫자만 보내요. 방금은 연결이 안 돼서 이 맥이 답했어요: timeout");
+    EXPECT_TRUE(shows("답할 AI 고르기"));
+}
+
+}  // namespace
+}  // namespace kettlemoor
