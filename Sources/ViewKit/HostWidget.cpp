@@ -103,6 +103,7 @@ void HostWidget::placeEditors(const std::vector<EditorSpec>& specs) {
         }
         if (auto* line = qobject_cast<QLineEdit*>(editor.widget)) {
             line->setPlaceholderText(QString::fromStdString(spec.placeholder));
+            line->setEchoMode(spec.secure ? QLineEdit::Password : QLineEdit::Normal);
         }
         editor.set = spec.set;
         editor.widget->setFont(spec.font.qfont());

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "TesselCore/Text.hpp"
 #include "ViewKit/Node.hpp"
 #include "ViewKit/Shape.hpp"
 #include "ViewKit/Text.hpp"
@@ -10,10 +11,20 @@
 namespace viewkit {
 namespace {
 
+enum class FieldKind { line, multiline, secure };
+
+// A dot for each character of a secret.
+std::string dots(const std::string& secret) {
+    std::string shown;
+    for (std::size_t i = tessel::text::characterCount(secret); i > 0; --i) shown += "\u2022";
+    return shown;
+}
+
 class TextFieldNode final : public Node {
 public:
-    TextFieldNode(std::string placeholder, Binding<std::string> text, bool multiline)
-        : placeholder_(std::move(placeholder)), text_(std::move(text)), multiline_(multiline) {}
+    TextFieldNode(std::string placeholder, Binding<std::string> text, FieldKind kind)
+        : placeholder_(std::move(placeholder)), text_(std::move(text)), multiline_(kind == FieldKind::multiline),
+          secure_(kind == FieldKind::secure) {}
 
     QSizeF sizeThatFits(Element& element, const Proposal& p) const override {
         auto length = [](std::optional<double> v, double ideal) { return !v || std::isinf(*v) ? ideal : *v; };
@@ -32,7 +43,7 @@ public:
         painter.restore();
         // On screen the editor draws the text itself.
         if (element.host().screenServices()) return;
-        const std::string text = text_.get();
+        const std::string text = secure_ ? dots(text_.get()) : text_.get();
         const bool empty = text.empty();
         const QRectF inner = r.adjusted(6, 3, -6, -3);
         painter.save();
@@ -47,27 +58,31 @@ public:
     }
 
     void editor(const Element& element, std::vector<EditorSpec>& editors) const override {
-        editors.push_back({element.identity, element.frame, multiline_, placeholder_, element.environment.font,
-                           element.environment.enabled, text_.get, text_.set});
+        editors.push_back({element.identity, element.frame, multiline_, secure_, placeholder_,
+                           element.environment.font, element.environment.enabled, text_.get, text_.set});
     }
     void describe(const Element&, AccessibilityInfo& info) const override {
         if (info.label.empty()) info.label = placeholder_;
-        info.value = text_.get();
+        info.value = secure_ ? dots(text_.get()) : text_.get();
     }
 
 private:
     std::string placeholder_;
     Binding<std::string> text_;
     bool multiline_;
+    bool secure_;
 };
 
 }  // namespace
 
 View TextField(std::string_view placeholder, Binding<std::string> text) {
-    return View(std::make_shared<TextFieldNode>(std::string(placeholder), std::move(text), false));
+    return View(std::make_shared<TextFieldNode>(std::string(placeholder), std::move(text), FieldKind::line));
+}
+View SecureField(std::string_view placeholder, Binding<std::string> text) {
+    return View(std::make_shared<TextFieldNode>(std::string(placeholder), std::move(text), FieldKind::secure));
 }
 View TextEditor(Binding<std::string> text) {
-    return View(std::make_shared<TextFieldNode>(std::string(), std::move(text), true));
+    return View(std::make_shared<TextFieldNode>(std::string(), std::move(text), FieldKind::multiline));
 }
 
 }  // namespace viewkit

@@ -11,6 +11,9 @@ namespace viewkit {
 // One line of text entry. On screen a real editor sits over it (keyed by the field's identity,
 // so its text and focus survive rebuilds); off screen it draws its text or placeholder.
 View TextField(std::string_view placeholder, Binding<std::string> text);
+// One line for a secret: a dot stands for each character, on screen, off screen and to assistive
+// technology.
+View SecureField(std::string_view placeholder, Binding<std::string> text);
 // Several lines of text entry; it takes the space it is offered.
 View TextEditor(Binding<std::string> text);
 

@@ -32,6 +32,7 @@ struct EditorSpec {
     std::string identity;
     QRectF frame;
     bool multiline = false;
+    bool secure = false;  // shows a dot for each character, never the text
     std::string placeholder;
     Font font;
     bool enabled = true;

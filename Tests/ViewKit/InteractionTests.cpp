@@ -153,6 +153,23 @@ TEST(Interaction, ATextEditorIsAPlainTextEditorOverItsRectangleThatWritesBack) {
     EXPECT_EQ(note, "첫 줄\n둘째 줄");
 }
 
+TEST(Interaction, ASecureFieldEditsItsSecretButShowsOnlyADotPerCharacter) {
+    test::app();
+    std::string key = "sk-12";
+    HostWidget widget([&] { return VStack(0, {SecureField("키", Binding<std::string>::to(key)).frame(200, std::nullopt).id("key"), Spacer()}); },
+                      {}, nullptr);
+    widget.resize(300, 100);
+    auto* editor = qobject_cast<QLineEdit*>(widget.editor("key"));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(editor->text(), QString::fromUtf8("sk-12"));
+    type(*editor, "3");
+    EXPECT_EQ(key, "sk-123");
+    std::vector<std::string> values;
+    for (const auto& item : widget.host().accessibleItems()) values.push_back(item.info.value);
+    EXPECT_EQ(values, std::vector<std::string>{"\u2022\u2022\u2022\u2022\u2022\u2022"});
+}
+
 TEST(Interaction, AToggleFlipsItsBindingAndTheWheelScrolls) {
     test::app();
     bool on = false;

@@ -48,6 +48,7 @@ protected:
                 auto* me = static_cast<QMouseEvent*>(e);
                 where = me->globalPosition();
                 m.control = me->modifiers() & Qt::ControlModifier;
+                m.option = me->modifiers() & Qt::AltModifier;
                 const bool press = e->type() != QEvent::MouseButtonRelease && e->type() != QEvent::MouseMove;
                 if (press) {
                     m.type = me->button() == Qt::LeftButton    ? Type::leftDown

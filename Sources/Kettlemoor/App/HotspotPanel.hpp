@@ -27,6 +27,7 @@ public:
         desktop::Point location;  // global points
         double time = 0;          // uptime seconds
         bool control = false;
+        bool option = false;  // Alt held
     };
 
     // What the panel reads of the desktop; the defaults read the real one.

@@ -51,12 +51,12 @@ TEST(DesktopSettingsView, TheHeaderCountsTheFriendsThatAreOut) {
 
 TEST(DesktopSettingsView, TheWeatherSwitchStandsBetweenTheCursorBuddyAndTheRug) {
     Page page;
-    const auto toggles = DesktopFriends::toggles(page.motion, page.rug, page.weather);
+    const auto toggles = DesktopFriends::toggles({page.motion, page.hanging, page.weather, page.meadow, page.rug, page.clones});
     std::vector<std::string> titles;
     for (const auto& toggle : toggles) titles.push_back(toggle.title);
-    ASSERT_EQ(titles, (std::vector<std::string>{"커서 친구", "대롱대롱 친구", "풀밭 친구들", "날씨 창문", "바탕화면 러그",
+    ASSERT_EQ(titles, (std::vector<std::string>{"커서 친구", "대롱대롱 친구", "날씨 창문", "풀밭 친구들", "바탕화면 러그",
                                                 "복제 친구"}));
-    const DesktopToggle& weather = toggles[3];
+    const DesktopToggle& weather = toggles[2];
     EXPECT_FALSE(weather.isOn());
     weather.set(true);
     EXPECT_TRUE(page.weather.on());

@@ -10,8 +10,11 @@
 
 #include "Kettlemoor/App/Breath/BreathCenter.hpp"
 #include "Kettlemoor/App/ClickGames/ClickGames.hpp"
+#include "Kettlemoor/App/Clones/CloneStore.hpp"
 #include "Kettlemoor/App/Focus/FocusCenter.hpp"
 #include "Kettlemoor/App/GiftChoice.hpp"
+#include "Kettlemoor/App/Hanging/HangingPrefs.hpp"
+#include "Kettlemoor/App/Meadow/MeadowStore.hpp"
 #include "Kettlemoor/App/Office/StickyStore.hpp"
 #include "Kettlemoor/App/Play/P2Character.hpp"
 #include "Kettlemoor/App/Play/PlayMode.hpp"
@@ -19,6 +22,7 @@
 #include "Kettlemoor/App/PoseCard.hpp"
 #include "Kettlemoor/App/RugStore.hpp"
 #include "Kettlemoor/App/Sponsor/SponsorCenter.hpp"
+#include "Kettlemoor/App/ToyBox/ToyStore.hpp"
 #include "Kettlemoor/App/Weather/WeatherWindow.hpp"
 #include "Kettlemoor/Metrics/Weather/WeatherService.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
@@ -99,6 +103,10 @@ struct Page {
     std::string today = "2026-12-20";
     int sponsorFetches = 0;
     kettlemoor::SponsorCenter sponsor{store, queue, {}, sponsorNeighbours()};
+    kettlemoor::HangingStore hanging{store};
+    kettlemoor::MeadowStore meadow{store};
+    kettlemoor::CloneStore clones{store};
+    kettlemoor::ToyStore toys{store};
     int cityQuestions = 0;
     bool hasPhoto = false;
     std::optional<std::string> pickAnswer;  // what the next picture pick reports
@@ -172,7 +180,7 @@ struct Page {
 
     kettlemoor::DesktopSettingsView::Stores stores() {
         return {settings, store, queue, motion, rug, stickies, games, p2, play, stars, gifts,
-                weather, forecast, focus, breath, sponsor,
+                weather, forecast, focus, breath, sponsor, hanging, meadow, clones, toys,
                 [this] { return reduced; },
                 [this](kettlemoor::PoseCard card) { celebrated.push_back(card); },
                 [this] { stickies.add({0, 0, 1440, 900}); },

@@ -1,7 +1,9 @@
 #include <cmath>
+#include <memory>
 
 #include "Kettlemoor/App/Clones/DesktopClones.hpp"
 #include "Kettlemoor/App/LinePick.hpp"
+#include "Kettlemoor/App/QuickAsk/FriendQuickAsk.hpp"
 #include "TesselCore/Localization.hpp"
 
 namespace kettlemoor {
@@ -64,6 +66,10 @@ void DesktopClones::mouse(const HotspotPanel::MouseEvent& event, Clone& clone) {
         case MouseType::leftDown:
             if (event.control) {
                 showMenu(clone, p);
+                break;
+            }
+            if (event.option) {
+                quickAsk(clone);
                 break;
             }
             handle(clicks_.mouseDown(p, now));
@@ -215,6 +221,14 @@ std::vector<DesktopClones::MenuEntry> DesktopClones::menuItems(const Clone& clon
 void DesktopClones::showMenu(Clone& clone, desktop::Point at) {
     endPress(at);
     if (env_.popMenu) env_.popMenu(menuItems(clone), at);
+}
+
+void DesktopClones::quickAsk(Clone& clone) {
+    if (!clone.hot) return;
+    FriendQuickAsk::shared().toggle(clone.hot->window(), FriendQuickAsk::Key{clone.id},
+                                    [this, alive = std::weak_ptr<int>(alive_), id = clone.id] {
+                                        return alive.expired() ? std::nullopt : head(id);
+                                    });
 }
 
 }  // namespace kettlemoor

@@ -174,6 +174,8 @@ private:
     void endPress(desktop::Point pointer);
     void click(Clone& clone, double now);
     void showMenu(Clone& clone, desktop::Point at);
+    // Opens the quick-ask panel above the clone's head, or closes it for the same clone.
+    void quickAsk(Clone& clone);
     std::optional<std::string> characterOf(const std::string& id) const;
 
     Environment env_;

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include <nlohmann/json.hpp>
-
+#include "Kettlemoor/App/Meadow/SlotPrefsJson.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 
 namespace kettlemoor {
@@ -27,21 +26,9 @@ std::string_view rawValue(StringFeel feel) {
 namespace {
 
 using nlohmann::json;
-
-[[noreturn]] void reject(const json& value, const std::string& why) {
-    throw json::type_error::create(302, why, &value);
-}
-
-// A key that is missing or null counts as absent.
-const json* present(const json& object, std::string_view key) {
-    const auto found = object.find(key);
-    return found == object.end() || found->is_null() ? nullptr : &*found;
-}
-
-bool boolean(const json& value) {
-    if (!value.is_boolean()) reject(value, "expected a Boolean");
-    return value.get<bool>();
-}
+using slotjson::boolean;
+using slotjson::present;
+using slotjson::reject;
 
 // Anything but a string naming a case falls back.
 template <tessel::RawEnum E>
@@ -122,43 +109,17 @@ std::optional<std::string> HangPrefs::encoded() const {
 }
 
 std::optional<HangPrefs> HangPrefs::decoded(std::string_view text) {
-    const json parsed = json::parse(text, nullptr, false);
-    if (parsed.is_discarded()) return std::nullopt;
-    try {
-        return parsed.get<HangPrefs>();
-    } catch (const json::exception&) {
-        return std::nullopt;
-    }
+    return slotjson::decoded<HangPrefs>(text);
 }
 
 HangPrefs HangPrefs::stored(const std::optional<platform::SettingsValue::Data>& data) {
-    if (!data) return {};
-    const std::string_view text(reinterpret_cast<const char*>(data->data()), data->size());
-    return decoded(text).value_or(HangPrefs{});
+    return slotjson::stored<HangPrefs>(data);
 }
-
-namespace {
-
-Setting<HangPrefs>::Codec hangPrefs() {
-    return {
-        [](const platform::SettingsStore& store, std::string_view key) { return HangPrefs::stored(store.data(key)); },
-        [](platform::SettingsStore& store, std::string_view key, const HangPrefs& value) {
-            if (const auto text = value.encoded()) store.set(key, platform::SettingsValue::Data(text->begin(), text->end()));
-        },
-    };
-}
-
-}  // namespace
 
 HangingStore::HangingStore(std::shared_ptr<platform::SettingsStore> defaults)
     : defaults_(std::move(defaults)),
-      prefs(*defaults_, std::string(HangPrefs::settingsKey), hangPrefs(), willChange) {
-    if (prefs.get().slots.size() < HangPrefs::slotCount) {
-        HangPrefs topped = prefs.get();
-        const auto& fill = HangPrefs::defaultSlots();
-        topped.slots.insert(topped.slots.end(), fill.begin() + static_cast<std::ptrdiff_t>(topped.slots.size()), fill.end());
-        prefs.set(std::move(topped));
-    }
+      prefs(*defaults_, std::string(HangPrefs::settingsKey), slotjson::codec<HangPrefs>(), willChange) {
+    slotjson::topUp(prefs);
 }
 
 HangingStore& HangingStore::shared() {

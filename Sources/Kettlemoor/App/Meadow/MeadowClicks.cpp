@@ -54,6 +54,10 @@ void MeadowFriends::mouse(const HotspotPanel::MouseEvent& event, const std::shar
                 showMenu(event, f);
                 break;
             }
+            if (event.option) {
+                quickAsk(f);
+                break;
+            }
             handle(clicks_.mouseDown(p, t));
             pressed_ = f;
             if (strip_) {

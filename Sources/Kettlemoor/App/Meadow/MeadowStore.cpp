@@ -4,8 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include <nlohmann/json.hpp>
-
+#include "Kettlemoor/App/Meadow/SlotPrefsJson.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 
 namespace kettlemoor {
@@ -44,26 +43,14 @@ HangSlot HangSlot::normalized() const {
 namespace {
 
 using nlohmann::json;
-
-[[noreturn]] void reject(const json& value, const std::string& why) {
-    throw json::type_error::create(302, why, &value);
-}
-
-// A key that is missing or null counts as absent.
-const json* present(const json& object, std::string_view key) {
-    const auto found = object.find(key);
-    return found == object.end() || found->is_null() ? nullptr : &*found;
-}
+using slotjson::boolean;
+using slotjson::present;
+using slotjson::reject;
 
 const json& required(const json& object, std::string_view key) {
     const json* value = present(object, key);
     if (!value) reject(object, "missing " + std::string(key));
     return *value;
-}
-
-bool boolean(const json& value) {
-    if (!value.is_boolean()) reject(value, "expected a Boolean");
-    return value.get<bool>();
 }
 
 double number(const json& value) {
@@ -165,43 +152,17 @@ std::optional<std::string> MeadowPrefs::encoded() const {
 }
 
 std::optional<MeadowPrefs> MeadowPrefs::decoded(std::string_view text) {
-    const json parsed = json::parse(text, nullptr, false);
-    if (parsed.is_discarded()) return std::nullopt;
-    try {
-        return parsed.get<MeadowPrefs>();
-    } catch (const json::exception&) {
-        return std::nullopt;
-    }
+    return slotjson::decoded<MeadowPrefs>(text);
 }
 
 MeadowPrefs MeadowPrefs::stored(const std::optional<platform::SettingsValue::Data>& data) {
-    if (!data) return {};
-    const std::string_view text(reinterpret_cast<const char*>(data->data()), data->size());
-    return decoded(text).value_or(MeadowPrefs{});
+    return slotjson::stored<MeadowPrefs>(data);
 }
-
-namespace {
-
-Setting<MeadowPrefs>::Codec meadowPrefs() {
-    return {
-        [](const platform::SettingsStore& store, std::string_view key) { return MeadowPrefs::stored(store.data(key)); },
-        [](platform::SettingsStore& store, std::string_view key, const MeadowPrefs& value) {
-            if (const auto text = value.encoded()) store.set(key, platform::SettingsValue::Data(text->begin(), text->end()));
-        },
-    };
-}
-
-}  // namespace
 
 MeadowStore::MeadowStore(std::shared_ptr<platform::SettingsStore> defaults)
     : defaults_(std::move(defaults)),
-      prefs(*defaults_, std::string(MeadowPrefs::settingsKey), meadowPrefs(), willChange) {
-    if (prefs.get().slots.size() < MeadowPrefs::slotCount) {
-        MeadowPrefs topped = prefs.get();
-        const auto& fill = MeadowPrefs::defaultSlots();
-        topped.slots.insert(topped.slots.end(), fill.begin() + static_cast<std::ptrdiff_t>(topped.slots.size()), fill.end());
-        prefs.set(std::move(topped));
-    }
+      prefs(*defaults_, std::string(MeadowPrefs::settingsKey), slotjson::codec<MeadowPrefs>(), willChange) {
+    slotjson::topUp(prefs);
 }
 
 MeadowStore& MeadowStore::shared() {

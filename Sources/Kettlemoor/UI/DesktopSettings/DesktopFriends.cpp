@@ -12,46 +12,48 @@ namespace kettlemoor::DesktopFriends {
 
 namespace {
 
-std::vector<DesktopToggle> make(std::function<MotionStore&()> motion, std::function<RugStore&()> rug,
-                                std::function<WeatherWindow&()> weather) {
+template <class Store>
+using Reach = std::function<Store&()>;
+
+// A switch over the "on" of a store's preferences; setting it writes the whole record back.
+template <class Store>
+DesktopToggle prefsSwitch(const char* title, Reach<Store> store) {
+    return {tessel::L(title), [store] { return store().prefs.get().on; },
+            [store](bool on) {
+                auto prefs = store().prefs.get();
+                prefs.on = on;
+                store().prefs.set(std::move(prefs));
+            }};
+}
+
+std::vector<DesktopToggle> make(Reach<MotionStore> motion, Reach<HangingStore> hanging, Reach<WeatherWindow> weather,
+                                Reach<MeadowStore> meadow, Reach<RugStore> rug, Reach<CloneStore> clones) {
     return {
         {tessel::L("커서 친구"), [motion] { return motion().cursorBuddy.get(); },
          [motion](bool on) { motion().cursorBuddy.set(on); }},
-        {tessel::L("대롱대롱 친구"), [] { return HangingStore::shared().prefs.get().on; },
-         [](bool on) {
-             HangPrefs prefs = HangingStore::shared().prefs.get();
-             prefs.on = on;
-             HangingStore::shared().prefs.set(std::move(prefs));
-         }},
-        {tessel::L("풀밭 친구들"), [] { return MeadowStore::shared().prefs.get().on; },
-         [](bool on) {
-             MeadowPrefs prefs = MeadowStore::shared().prefs.get();
-             prefs.on = on;
-             MeadowStore::shared().prefs.set(std::move(prefs));
-         }},
+        prefsSwitch("대롱대롱 친구", hanging),
         {tessel::L("날씨 창문"), [weather] { return weather().on(); }, [weather](bool on) { weather().setOn(on); }},
-        {tessel::L("바탕화면 러그"), [rug] { return rug().prefs.get().on; },
-         [rug](bool on) {
-             RugPrefs prefs = rug().prefs.get();
-             prefs.on = on;
-             rug().prefs.set(prefs);
-         }},
-        {tessel::L("복제 친구"), [] { return CloneStore::shared().prefs.get().on; },
-         [](bool on) {
-             ClonePrefs prefs = CloneStore::shared().prefs.get();
-             prefs.on = on;
-             CloneStore::shared().prefs.set(std::move(prefs));
-         }},
+        prefsSwitch("풀밭 친구들", meadow),
+        prefsSwitch("바탕화면 러그", rug),
+        prefsSwitch("복제 친구", clones),
     };
+}
+
+template <class Store>
+Reach<Store> always(Store& store) {
+    return [&store]() -> Store& { return store; };
 }
 
 }  // namespace
 
-std::vector<DesktopToggle> toggles(MotionStore& motion, RugStore& rug, WeatherWindow& weather) {
-    return make([&motion]() -> MotionStore& { return motion; }, [&rug]() -> RugStore& { return rug; },
-                [&weather]() -> WeatherWindow& { return weather; });
+std::vector<DesktopToggle> toggles(const Stores& stores) {
+    return make(always(stores.motion), always(stores.hanging), always(stores.weather), always(stores.meadow),
+                always(stores.rug), always(stores.clones));
 }
 
-std::vector<DesktopToggle> toggles() { return make(MotionStore::shared, RugStore::shared, WeatherWindow::shared); }
+std::vector<DesktopToggle> toggles() {
+    return make(MotionStore::shared, HangingStore::shared, WeatherWindow::shared, MeadowStore::shared, RugStore::shared,
+                CloneStore::shared);
+}
 
 }  // namespace kettlemoor::DesktopFriends

@@ -6,17 +6,28 @@
 
 namespace kettlemoor {
 
+class CloneStore;
+class HangingStore;
+class MeadowStore;
 class MotionStore;
 class RugStore;
 class WeatherWindow;
 
 // The switches of the desktop friends, in menu order, each over its feature's store. Only the
-// friends this program has are listed: the cursor buddy, the hanging friends (over their shared
-// store), the weather window, the rug and the clones (the meadow and folder friends join when
-// they are built).
+// friends this program has are listed: the cursor buddy, the hanging friends, the weather window,
+// the meadow, the rug and the clones (the folder friends join when they are built).
 namespace DesktopFriends {
 
-std::vector<DesktopToggle> toggles(MotionStore& motion, RugStore& rug, WeatherWindow& weather);
+struct Stores {
+    MotionStore& motion;
+    HangingStore& hanging;
+    WeatherWindow& weather;
+    MeadowStore& meadow;
+    RugStore& rug;
+    CloneStore& clones;
+};
+
+std::vector<DesktopToggle> toggles(const Stores& stores);
 // Over the shared stores, reached each time a switch is read or set.
 std::vector<DesktopToggle> toggles();
 

@@ -100,6 +100,10 @@ DesktopSettingsView::Stores DesktopSettingsView::sharedStores() {
         FocusCenter::shared(),
         BreathCenter::shared(),
         SponsorCenter::shared(),
+        HangingStore::shared(),
+        MeadowStore::shared(),
+        CloneStore::shared(),
+        ToyStore::shared(),
         [] { return DesktopKit::reduceMotion(); },
         [](PoseCard card) { DesktopKit::celebrate().emit(card); },
         // The notes' own panels come with the sticky board; until then the note is stored and
@@ -188,7 +192,7 @@ DesktopSettingsView::DesktopSettingsView(Stores stores)
       kit_(stores_.settings, stores_.queue, {stores_.reduceMotion, stores_.celebrate}),
       decor_(kit_, stores_.settings, stores_.sampleChime),
       cursor_(kit_, stores_.motion, stores_.settings, stores_.sampleCry),
-      clones_(kit_, {CloneStore::shared(), stores_.defaults,
+      clones_(kit_, {stores_.clones, stores_.defaults,
                      [] {
                          const auto& screens = desktop::Screens::shared().space().screens();
                          if (screens.empty()) return;
@@ -197,11 +201,11 @@ DesktopSettingsView::DesktopSettingsView(Stores stores)
                              screens.front().visibleFrame,
                              [] { return std::uniform_real_distribution<double>(0, 1)(random); }));
                      }}),
-      hanging_(kit_, {HangingStore::shared(), stores_.weather, stores_.settings, HangingCard::choosePicture,
+      hanging_(kit_, {stores_.hanging, stores_.weather, stores_.settings, HangingCard::choosePicture,
                       stores_.sampleChime}),
-      meadow_(kit_, {MeadowStore::shared(), stores_.defaults, HangingCard::choosePicture}),
+      meadow_(kit_, {stores_.meadow, stores_.defaults, HangingCard::choosePicture}),
       play_(kit_, {stores_.defaults, stores_.p2, stores_.play, stores_.stars, stores_.games, stores_.showLunch}),
-      toys_(kit_, {ToyStore::shared(), stores_.gifts}),
+      toys_(kit_, {stores_.toys, stores_.gifts}),
       sticky_(kit_, stores_.stickies, stores_.addNote),
       mac_(kit_, stores_.motion),
       rug_(kit_, {stores_.rug, stores_.gifts, stores_.hasRugPhoto, stores_.pickRugPhoto, stores_.smoothRug}),
@@ -243,7 +247,7 @@ std::shared_ptr<const DogSpriteCache> DesktopSettingsView::heroCache(const Sprit
 
 int DesktopSettingsView::friendCount() const {
     int count = 0;
-    for (const auto& toggle : DesktopFriends::toggles(stores_.motion, stores_.rug, stores_.weather)) count += toggle.isOn() ? 1 : 0;
+    for (const auto& toggle : DesktopFriends::toggles({stores_.motion, stores_.hanging, stores_.weather, stores_.meadow, stores_.rug, stores_.clones})) count += toggle.isOn() ? 1 : 0;
     return count;
 }
 
@@ -383,10 +387,8 @@ void DesktopSettingsView::attach(ViewHost& host) {
         host.withAnimation(animation, change);
     };
     for (platform::Signal<>* signal : {&stores_.settings.willChange, &stores_.motion.willChange, &stores_.rug.willChange,
-                                       &HangingStore::shared().willChange,
-                                       &MeadowStore::shared().willChange,
-                                       &CloneStore::shared().willChange,
-                                       &ToyStore::shared().willChange,
+                                       &stores_.hanging.willChange, &stores_.meadow.willChange,
+                                       &stores_.clones.willChange, &stores_.toys.willChange,
                                        &stores_.stickies.willChange, &stores_.games.playing.didChange,
                                        &stores_.weather.didChange, &stores_.forecast.didChange, &stores_.focus.willChange,
                                        &stores_.breath.changed, &stores_.sponsor.didChange, &kit_.changed,

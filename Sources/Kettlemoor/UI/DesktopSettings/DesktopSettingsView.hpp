@@ -36,13 +36,17 @@ namespace kettlemoor {
 
 class AppSettings;
 class BreathCenter;
+class CloneStore;
 class DogSpriteCache;
 class FocusCenter;
+class HangingStore;
+class MeadowStore;
 class MotionStore;
 class RugStore;
 class SponsorCenter;
 class SponsorGifts;
 class StickyStore;
+class ToyStore;
 class WeatherService;
 class WeatherWindow;
 struct SpriteLook;
@@ -80,6 +84,10 @@ public:
         FocusCenter& focus;
         BreathCenter& breath;
         SponsorCenter& sponsor;
+        HangingStore& hanging;
+        MeadowStore& meadow;
+        CloneStore& clones;
+        ToyStore& toys;
         std::function<bool()> reduceMotion;
         std::function<void(PoseCard)> celebrate;
         std::function<void()> addNote;

@@ -7,7 +7,6 @@
 #include "Kettlemoor/Agent/AgentEngine.hpp"
 #include "Kettlemoor/Assistant/AIKeychain.hpp"
 #include "Kettlemoor/Assistant/BYOStore.hpp"
-#include "Kettlemoor/UI/Assistant/Settings/SecureField.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/SettingsRows.hpp"
 #include "Platform/MainQueue.hpp"
 #include "TesselCore/Localization.hpp"
@@ -16,6 +15,7 @@
 #include "ViewKit/Picker.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Text.hpp"
+#include "ViewKit/TextField.hpp"
 #include "ViewKit/Toggle.hpp"
 
 namespace kettlemoor {
@@ -116,7 +116,7 @@ View OwnAIPanel::keyRows(BYOProvider provider) const {
     return VStack(6, Alignment::leading,
                   {
                       HStack(6, Alignment::center,
-                             {SecureField(placeholder, key).controlSize(ControlSize::small),
+                             {viewkit::SecureField(placeholder, key).controlSize(ControlSize::small),
                               Button(state->byoChecking ? L("확인 중…") : L("연결 확인"), verify)
                                   .controlSize(ControlSize::small)
                                   .disabled(state->byoChecking || (state->byoKey.empty() && !hasKey))}),
