@@ -4,28 +4,13 @@
 
 namespace kettlemoor {
 
-namespace {
-
-FriendCry::Kind cryOf(Reaction reaction) {
-    switch (reaction) {
-        case Reaction::jump:
-        case Reaction::spin:
-        case Reaction::party: return FriendCry::Kind::hop;
-        case Reaction::dizzy: return FriendCry::Kind::dizzy;
-        case Reaction::pout: return FriendCry::Kind::sulk;
-        default: return FriendCry::Kind::normal;
-    }
-}
-
-}  // namespace
-
 void CursorBuddy::react(Reaction reaction, double now) {
     if (mode_.is<Mode::Hang>() || mode_.is<Mode::Drop>() || mode_.is<Mode::Fly>() || mode_.is<Mode::Deliver>() ||
         mode_.is<Mode::Kick>() || mode_.is<Mode::Sponsor>()) {
         return;
     }
     endStory();
-    env_.cry(cryOf(reaction));
+    env_.cry(FriendCry::of(reaction));
     if (reaction == Reaction::pout) facingLeft_ = !facingLeft_;
     mode_ = Mode{Mode::React{reaction, now}};
     parked_ = true;

@@ -18,6 +18,18 @@
 #include "Platform/Files.hpp"
 
 namespace kettlemoor {
+
+FriendCry::Kind FriendCry::of(Reaction reaction) {
+    switch (reaction) {
+        case Reaction::jump:
+        case Reaction::spin:
+        case Reaction::party: return Kind::hop;
+        case Reaction::dizzy: return Kind::dizzy;
+        case Reaction::pout: return Kind::sulk;
+        default: return Kind::normal;
+    }
+}
+
 namespace fs = std::filesystem;
 namespace {
 

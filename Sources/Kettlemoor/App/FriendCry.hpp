@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Desktop/AudioPlayer.hpp"
+#include "Kettlemoor/App/Reaction.hpp"
 #include "Platform/Clock.hpp"
 
 namespace kettlemoor {
@@ -24,6 +25,8 @@ class AnimatedCharacter;
 class FriendCry {
 public:
     enum class Kind { normal, dizzy, sulk, hop };
+    // The cry a desktop character gives with a reaction.
+    static Kind of(Reaction reaction);
 
     struct Voice {
         enum class Type { chirp, bark, meow };

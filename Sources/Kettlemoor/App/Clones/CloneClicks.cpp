@@ -19,17 +19,6 @@ constexpr double kThrowSpeed = 500;
 constexpr double kFastestThrow = 3000;
 constexpr double kLostRelease = 0.5;
 
-FriendCry::Kind cryFor(Reaction r) {
-    switch (r) {
-        case Reaction::jump:
-        case Reaction::spin:
-        case Reaction::party: return FriendCry::Kind::hop;
-        case Reaction::dizzy: return FriendCry::Kind::dizzy;
-        case Reaction::pout: return FriendCry::Kind::sulk;
-        default: return FriendCry::Kind::normal;
-    }
-}
-
 std::string friendKey(const Clone& clone) { return "clone-" + clone.id; }
 
 }  // namespace
@@ -167,7 +156,7 @@ void DesktopClones::click(Clone& clone, double now) {
         if (env_.partyOpen && env_.partyOpen()) pool.push_back(Reaction::party);
         return LinePick::pick("buddy.react", pool);
     }();
-    if (env_.cry) env_.cry(cryFor(r), friendKey(clone), characterOf(clone.id));
+    if (env_.cry) env_.cry(FriendCry::of(r), friendKey(clone), characterOf(clone.id));
     behaviour_.react(clone, r, now);
 }
 

@@ -32,17 +32,6 @@ std::string gaitName(BuddyGait gait) {
     return "stand";
 }
 
-FriendCry::Kind cryKind(Reaction r) {
-    switch (r) {
-        case Reaction::jump:
-        case Reaction::spin:
-        case Reaction::party: return FriendCry::Kind::hop;
-        case Reaction::dizzy: return FriendCry::Kind::dizzy;
-        case Reaction::pout: return FriendCry::Kind::sulk;
-        default: return FriendCry::Kind::normal;
-    }
-}
-
 }  // namespace
 
 void MeadowFriends::mouse(const HotspotPanel::MouseEvent& event, const std::shared_ptr<MeadowFriend>& f) {
@@ -113,7 +102,7 @@ void MeadowFriends::handle(const ClickRecognizer::Gestures& gestures) {
                             if (play.gait == BuddyGait::stand) candidates.push_back(play);
                     r = LinePick::pick("meadow.react." + std::to_string(f->slot), candidates);
                 }
-                services_.cry(cryKind(r.reaction), "meadow-" + std::to_string(f->slot), f->character);
+                services_.cry(FriendCry::of(r.reaction), "meadow-" + std::to_string(f->slot), f->character);
                 react(f, r, t);
                 neighbourLooks(f, r.reaction == Reaction::dizzy || r.reaction == Reaction::pout);
                 break;
