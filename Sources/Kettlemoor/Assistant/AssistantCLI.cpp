@@ -64,6 +64,9 @@ ChatRequest requestFrom(const Arguments& arguments, const std::string& question,
     request.remindersLinked = request.calendarLinked;
     if (arguments.has("--work-hours")) request.workHours = WorkSchedule{540, 720, 1080, {2, 3, 4, 5, 6}, {WorkSchedule::Greet::leave}};
     request.now = services.now();
+    if (arguments.has("--inbox") && request.resolvedIntent() == AssistantIntent::inbox) {
+        request.inbox = InboxReport::made(listOf(arguments, "--inbox"), request.inboxQuery(), request.now);
+    }
     return request;
 }
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Kettlemoor/Assistant/Calc.hpp"
-#include "Kettlemoor/Assistant/InboxSender.hpp"
+#include "Kettlemoor/Assistant/InboxQuery.hpp"
 #include "Kettlemoor/Assistant/MacTopic.hpp"
 #include "Kettlemoor/Assistant/TextMatch.hpp"
 

@@ -1,8 +1,10 @@
 #include "Kettlemoor/Assistant/ChatRequest.hpp"
 
 #include <nlohmann/json.hpp>
+#include <unicode/calendar.h>
 
 #include "Kettlemoor/Assistant/MacTopic.hpp"
+#include "Kettlemoor/Drift/DriftCalendar.hpp"
 
 namespace kettlemoor {
 
@@ -23,6 +25,12 @@ AssistantIntent ChatRequest::resolvedIntent() const {
     const auto before = previous();
     return assistantintent::route(question, !history.empty(),
                                   before ? std::optional<std::string_view>(*before) : std::nullopt);
+}
+
+InboxQuery ChatRequest::inboxQuery() const {
+    auto before = previous();
+    if (before && assistantintent::route(*before, false, std::nullopt) != AssistantIntent::inbox) before.reset();
+    return InboxQuery::parse(question, before, now, *driftcalendar::current());
 }
 
 std::string ChatRequest::macQuestion() const {

@@ -8,6 +8,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "Kettlemoor/Assistant/AssistantIntent.hpp"
+#include "Kettlemoor/Assistant/InboxReport.hpp"
 #include "Kettlemoor/Assistant/WorkSchedule.hpp"
 #include "Kettlemoor/Metrics/Weather/WeatherNow.hpp"
 #include "TesselCore/Persona.hpp"
@@ -36,6 +37,7 @@ struct ChatRequest {
     int maxCharacters = 0;
     bool strong = false;
     std::optional<AssistantIntent> intent;  // none: the question is routed
+    std::optional<InboxReport> inbox;       // the inbox material, when the caller has it
     bool calendarLinked = false;
     bool remindersLinked = false;
     std::optional<WorkSchedule> workHours;
@@ -45,6 +47,8 @@ struct ChatRequest {
     friend bool operator==(const ChatRequest&, const ChatRequest&) = default;
 
     AssistantIntent resolvedIntent() const;
+    // The question read as an inbox question, after the previous one when that was one too.
+    InboxQuery inboxQuery() const;
     // The text in which machine topics are looked for.
     std::string macQuestion() const;
     // The facts and hints of the asked machine topics; both empty unless the intent is mac.

@@ -95,6 +95,12 @@ std::string TemplateEngine::offline(const ChatRequest& request) {
     const bool polite = politeOf(request);
     switch (request.resolvedIntent()) {
     case AssistantIntent::mac: return machineAnswer(request, polite);
+    case AssistantIntent::inbox: {
+        if (request.inbox) return request.inbox->answer(polite, request.now);
+        InboxReport empty;
+        empty.query = request.inboxQuery();
+        return empty.answer(polite, request.now);
+    }
     case AssistantIntent::realtime:
         return spoken(tessel::L("실시간 정보는 여기서 알 수 없어. 검색이나 관련 앱에서 확인해 봐."), polite);
     default:

@@ -81,6 +81,9 @@ ChatRequest DashboardSnapshot::inboxSample(const AppSettings& settings, double n
     request.maxCharacters = AssistantPrompt::maxAnswer();
     request.intent = AssistantIntent::inbox;
     request.now = now;
+    request.inbox = InboxReport::made({either("14:05 문자 엄마: 저녁 먹었어? 오늘 늦게 와?", "14:05 문자 Mom: Did you have dinner?"),
+                                       either("13:40 문자 김서연: 10분 늦어요", "13:40 문자 Emily Carter: Running late")},
+                                      request.inboxQuery(), now);
     return request;
 }
 

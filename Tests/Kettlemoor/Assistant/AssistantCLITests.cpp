@@ -115,6 +115,15 @@ TEST_F(AssistantCLITest, AMachineQuestionFallsBackToTheMachinesOwnNumbers) {
     EXPECT_TRUE(battery.out.ends_with("== 기본 답변\n이 컴퓨터에서는 배터리 정보를 읽을 수 없어.\n")) << battery.out;
 }
 
+TEST_F(AssistantCLITest, AnInboxQuestionIsAnsweredFromTheGivenLines) {
+    const Outcome result = run({"--assistant-ask", "문자 온 거 있어?", "--inbox", "14:05 문자 엄마: 밥 먹었어?|메일: 권한 없음"});
+    EXPECT_TRUE(result.out.ends_with("최근 받은 문자는 이거 하나야. 엄마한테서 14:05에 왔어: 밥 먹었어?\n")) << result.out;
+
+    // Lines given with a question about something else are not read as an inbox.
+    const Outcome other = run({"--assistant-ask", "메모리 얼마나 써?", "--inbox", "14:05 문자 엄마: 밥 먹었어?"});
+    EXPECT_EQ(other.out.find("엄마"), std::string::npos);
+}
+
 TEST_F(AssistantCLITest, OwnEngineGetsTheStrongRequestBuiltFromTheOptions) {
     const Outcome result = run({"--assistant-ask", "하늘은 왜 파래?", "--engine", "gemini-cli", "--history", "a||b", "--previous",
                             "c", "--personal", "14:00 회의"});
