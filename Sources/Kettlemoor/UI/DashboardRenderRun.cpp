@@ -88,6 +88,7 @@ void DashboardRenderRun::render(SystemMonitor& monitor, const std::filesystem::p
 
     const auto only = onlyGroup();
     if (only == Group::pages) return renderPages(monitor, to);
+    if (only == Group::extras) return DashboardSnapshot::renderExtras(monitor, shared_.settings, to);
     if (only && only != Group::picker) {
         if (hooks_.renderGroup) hooks_.renderGroup(*only, to);
         return;

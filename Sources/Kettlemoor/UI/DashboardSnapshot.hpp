@@ -70,6 +70,12 @@ public:
     // conversation and the assistant settings without and with an own AI that failed last. The
     // chat is emptied and no own AI is chosen afterwards, also when a snapshot fails.
     static void renderAssistant(SystemMonitor& monitor, AppSettings& settings, const std::filesystem::path& to);
+    // extras-settings, extras-help-sheet, extras-guide-sheet, extras-chat-chips,
+    // extras-assistant-settings, extras-pet-focus, extras-creator-cry (only when the QA_CHARACTER
+    // photo can be cut out), then ten extras-bubble- pictures of tour, update, nudge and persona
+    // lines. The chat, the line editor flag, the custom lines and the work-hour greetings are put
+    // back and the temporary character store removed afterwards, also when a snapshot fails.
+    static void renderExtras(SystemMonitor& monitor, AppSettings& settings, const std::filesystem::path& to);
     // The inbox question of the sample conversation, asked at now.
     static ChatRequest inboxSample(const AppSettings& settings, double now);
 
