@@ -1,5 +1,6 @@
 #include "Kettlemoor/Assistant/InboxReport.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <memory>
 #include <optional>
@@ -8,6 +9,7 @@
 
 #include "Kettlemoor/Assistant/TextMatch.hpp"
 #include "Kettlemoor/Drift/DriftCalendar.hpp"
+#include "TesselCore/Localization.hpp"
 #include "TesselCore/Text.hpp"
 
 namespace kettlemoor {
@@ -182,6 +184,42 @@ std::string shortened(std::string_view text, std::size_t max) {
     }
     if (tm::characters(joined) <= max) return joined;
     return tessel::text::prefix(joined, max) + "…";
+}
+
+std::optional<std::string> line(const std::vector<InboxItem>& items, bool polite) {
+    if (items.empty()) return std::nullopt;
+    const auto& via = items.front().via;
+    if (via && std::all_of(items.begin(), items.end(), [&](const InboxItem& item) { return item.via == via; })) {
+        std::vector<InboxItem> plain = items;
+        for (InboxItem& item : plain) item.via.reset();
+        const auto said = line(plain, polite);
+        return said ? std::optional(*via + ": " + *said) : std::nullopt;
+    }
+    const std::string ending = polite ? tessel::L("왔어요") : tessel::L("왔어");
+    if (items.size() == 1) {
+        const InboxItem& item = items.front();
+        std::string said;
+        switch (item.kind) {
+        case Kind::message: said = tessel::L("%@한테서 문자 %@", item.who, ending); break;
+        case Kind::mail: said = tessel::L("%@한테서 메일 %@", item.who, ending); break;
+        case Kind::notification: said = tessel::L("%@ 알림 %@", item.who, ending); break;
+        }
+        if (item.preview) said += ": " + shortened(*item.preview, 30);
+        return said;
+    }
+    std::vector<std::string> names;
+    for (const InboxItem& item : items) {
+        if (std::find(names.begin(), names.end(), item.who) == names.end()) names.push_back(item.who);
+    }
+    std::string list = names[0] + (names.size() > 1 ? ", " + names[1] : "");
+    if (names.size() > 2) list = tessel::L("%@ 외 %lld", list, static_cast<long long>(names.size() - 2));
+    const auto count = static_cast<long long>(items.size());
+    switch (items.front().kind) {
+    case Kind::message: return tessel::L("문자 %lld개 %@: %@", count, ending, list);
+    case Kind::mail: return tessel::L("메일 %lld통 %@: %@", count, ending, list);
+    case Kind::notification: return tessel::L("알림 %lld개 %@: %@", count, ending, list);
+    }
+    return std::nullopt;
 }
 
 }  // namespace InboxLine

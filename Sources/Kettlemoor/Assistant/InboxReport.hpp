@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -45,9 +46,12 @@ struct InboxReport {
     static std::string said(std::string_view note, bool polite);
 };
 
-// A preview on one line: attachment marks and empty lines dropped, cut to max characters and "…".
 namespace InboxLine {
+// A preview on one line: attachment marks and empty lines dropped, cut to max characters and "…".
 std::string shortened(std::string_view text, std::size_t max);
+// New items of one kind said as one line ("엄마한테서 문자 왔어: 지금 어디야?", "문자 3개 왔어: 엄마, 아빠");
+// none for no items.
+std::optional<std::string> line(const std::vector<InboxItem>& items, bool polite);
 }  // namespace InboxLine
 
 }  // namespace kettlemoor

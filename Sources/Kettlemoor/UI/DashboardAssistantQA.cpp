@@ -9,11 +9,14 @@
 #include "Kettlemoor/Assistant/AssistantSettings.hpp"
 #include "Kettlemoor/Assistant/BYOStore.hpp"
 #include "Kettlemoor/Assistant/FactChips.hpp"
+#include "Kettlemoor/Assistant/InboxReport.hpp"
+#include "Kettlemoor/Assistant/Nudge.hpp"
 #include "Kettlemoor/Assistant/TemplateEngine.hpp"
 #include "Kettlemoor/UI/Assistant/AssistantView.hpp"
 #include "Kettlemoor/UI/Components/QARender.hpp"
 #include "Kettlemoor/UI/DashboardRenderRun.hpp"
 #include "Kettlemoor/UI/DashboardSnapshot.hpp"
+#include "Kettlemoor/UI/SampleBubble.hpp"
 #include "Platform/Uuid.hpp"
 #include "TesselCore/Localization.hpp"
 #include "TesselCore/Text.hpp"
@@ -121,6 +124,14 @@ void DashboardRenderRun::renderAssistant(SystemMonitor& monitor, const std::file
         {"plain", std::nullopt, std::nullopt},
         {"full", BYOProvider::claude, tessel::L(pause)},
     };
+    const InboxItem fromMom{InboxItem::Kind::message, either("엄마", "Mom"),
+                            either("저녁 먹었어? 오늘 늦게 와? 반찬 해 놨어", "Did you have dinner? Coming home late today?"),
+                            hooks_.now(), std::nullopt, std::nullopt};
+    const std::pair<std::string_view, std::string> bubbles[] = {
+        {"bubble-", Nudge{Nudge::BatteryLow{9}}.templatePairs().front().casual},
+        {"bubble-short-", Nudge{Nudge::Calendar{either("디자인 리뷰", "Design review"), 10, ""}}.templates(false).front()},
+        {"bubble-inbox-", InboxLine::line({fromMom}, false).value_or("")},
+    };
     for (const auto& appearance : appearances) {
         QARender::fullHeight = true;
         draw(false, "assistant-chat", appearance);
@@ -131,6 +142,10 @@ void DashboardRenderRun::renderAssistant(SystemMonitor& monitor, const std::file
             draw(true, "assistant-settings-" + std::string(variant.name), appearance);
         }
         QARender::fullHeight = false;
+        for (const auto& [stem, text] : bubbles) {
+            hooks_.snapshot(sampleBubble(text).body(), appearance.name,
+                            to / (std::string(stem) + std::string(appearance.word) + ".png"));
+        }
     }
 }
 

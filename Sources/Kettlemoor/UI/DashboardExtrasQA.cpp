@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "Kettlemoor/App/ProblemReport.hpp"
-#include "Kettlemoor/App/Season/SeasonCenter.hpp"
 #include "Kettlemoor/App/Tour.hpp"
 #include "Kettlemoor/App/WhatsNew.hpp"
 #include "Kettlemoor/Assistant/AssistantModel.hpp"
@@ -31,7 +30,7 @@
 #include "Kettlemoor/UI/GuideSheet/GuideSheet.hpp"
 #include "Kettlemoor/UI/PetHome/PetHomeView.hpp"
 #include "Kettlemoor/UI/Settings/HelpSheet.hpp"
-#include "Kettlemoor/UI/SpeechBubbleView.hpp"
+#include "Kettlemoor/UI/SampleBubble.hpp"
 #include "Kettlemoor/Updates/Updater.hpp"
 #include "Platform/MainQueue.hpp"
 #include "Platform/Uuid.hpp"
@@ -74,13 +73,6 @@ std::vector<SampleBubble> sampleBubbles(double now) {
         {"cheer-polite", L(cheers.at(3).polite)},
         {"cry", crying.dress(batteryLine, true, dayOf(now))},
     };
-}
-
-std::optional<viewkit::Color> seasonTint() {
-    const auto hex = SeasonCenter::shared().bubbleHex();
-    if (!hex) return std::nullopt;
-    const auto colour = tessel::RGBColor::fromHex(*hex);
-    return viewkit::Color::rgb(colour.r / 255.0, colour.g / 255.0, colour.b / 255.0);
 }
 
 // The QA_CHARACTER photo (or the default sample path) cut out of its background; none when it
@@ -180,13 +172,7 @@ void DashboardSnapshot::renderExtras(SystemMonitor& monitor, AppSettings& settin
         }
         QARender::fullHeight = false;
 
-        for (const auto& bubble : bubbles) {
-            SpeechBubbleView view;
-            view.text = bubble.text;
-            view.tailUp = true;
-            view.tint = seasonTint();
-            draw(view.body(), "extras-bubble-" + bubble.name + "-");
-        }
+        for (const auto& bubble : bubbles) draw(sampleBubble(bubble.text).body(), "extras-bubble-" + bubble.name + "-");
     }
 }
 

@@ -167,5 +167,28 @@ TEST(InboxLine, ShortensAPreviewToOneLine) {
     EXPECT_EQ(InboxLine::shortened("가나다", 3), "가나다");
 }
 
+TEST(InboxLine, SaysABatchOfOneKindInOneLine) {
+    const auto item = [](Kind kind, std::string who, std::optional<std::string> preview = std::nullopt,
+                         std::optional<std::string> via = std::nullopt) {
+        return InboxItem{kind, std::move(who), std::move(preview), 0, std::move(via), std::nullopt};
+    };
+    struct Case {
+        std::vector<InboxItem> items;
+        bool polite;
+        std::optional<std::string> line;
+    };
+    const std::vector<Case> cases{
+        {{}, false, std::nullopt},
+        {{item(Kind::message, "엄마", "지금 어디야?")}, true, "엄마한테서 문자 왔어요: 지금 어디야?"},
+        {{item(Kind::notification, "카카오톡")}, false, "카카오톡 알림 왔어"},
+        {{item(Kind::message, "엄마"), item(Kind::message, "아빠"), item(Kind::message, "엄마")}, true, "문자 3개 왔어요: 엄마, 아빠"},
+        {{item(Kind::mail, "a"), item(Kind::mail, "b"), item(Kind::mail, "c"), item(Kind::mail, "d"), item(Kind::mail, "a")},
+         false, "메일 5통 왔어: a, b 외 2"},
+        {{item(Kind::mail, "팀장", "회의", "회사 메일")}, false, "회사 메일: 팀장한테서 메일 왔어: 회의"},
+        {{item(Kind::message, "엄마", std::string(40, 'x'))}, false, "엄마한테서 문자 왔어: " + std::string(30, 'x') + "…"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(InboxLine::line(c.items, c.polite), c.line);
+}
+
 }  // namespace
 }  // namespace kettlemoor

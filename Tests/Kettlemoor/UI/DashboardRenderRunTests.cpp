@@ -189,6 +189,7 @@ std::vector<std::string> assistantScreens() {
         for (const char* screen : {"chat", "settings-plain", "settings-full"}) {
             screens.push_back(std::string("assistant-") + screen + "-" + word + ".png");
         }
+        for (const char* bubble : {"bubble-", "bubble-short-", "bubble-inbox-"}) screens.push_back(bubble + std::string(word) + ".png");
     }
     return screens;
 }
@@ -431,6 +432,9 @@ TEST(DashboardRenderAssistant, DrawsTheSampleChatAndBothSettingsThenEmptiesTheCh
         EXPECT_EQ(at("settings-full").first, BYOProvider::claude) << word;
         EXPECT_TRUE(at("chat").second) << word;
         EXPECT_TRUE(r.imageShows(std::string("assistant-chat-") + word + ".png", "저장 공간 정리할 거 있어?")) << word;
+        EXPECT_TRUE(r.imageShows(std::string("assistant-chat-") + word + ".png", "최근 받은 문자 2개야.")) << word;
+        EXPECT_TRUE(r.imageShows(std::string("bubble-inbox-") + word + ".png", "엄마한테서 문자 왔어: 저녁 먹었어? 오늘 늦게 와? 반찬 해 놨어"))
+            << word;
     }
     EXPECT_TRUE(model.messages.get().empty());
     EXPECT_EQ(byo.provider.get(), std::nullopt);
