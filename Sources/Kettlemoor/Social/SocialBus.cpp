@@ -57,7 +57,8 @@ SocialBus::~SocialBus() {
 SocialBus& SocialBus::shared() {
     static SocialBus& bus = []() -> SocialBus& {
         static SocialBus made(AppDefaults::store(), Lunch::shared(), platform::MainQueue::shared(),
-                              FriendKeys::keychain());
+                              // Keys made during the test run never reach the keyring.
+                              SocialQA::active ? FriendKeys::memory() : FriendKeys::keychain());
         made.setMeet({.note = [](const FriendNote& note) { return postToMeet(MeetEvent::Kind::note, note, {}); },
                       .doodle = [](const Doodle& doodle) { return postToMeet(MeetEvent::Kind::doodle, {}, doodle); }});
         return made;

@@ -19,6 +19,7 @@
 #include "Kettlemoor/App/HotspotPanel.hpp"
 #include "Kettlemoor/App/SetupFlow.hpp"
 #include "Kettlemoor/App/SetupHandOff.hpp"
+#include "Kettlemoor/App/SocialQA/SocialQARun.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Pet/PetModel.hpp"
 #include "Kettlemoor/main/FailureReport.hpp"
@@ -73,7 +74,8 @@ std::vector<std::string> openedFiles(const Arguments& arguments) {
     return files;
 }
 
-int runDesktopCompanion(const Arguments& arguments) {
+// testRun: the scripted social test run starts once the main queue exists, before the launch.
+int runDesktopCompanion(const Arguments& arguments, bool testRun = false) {
     if (!hasDisplay()) {
         std::cerr << tessel::L("화면을 찾지 못했어요. X11 데스크톱(DISPLAY)에서 실행해 주세요.") << "\n";
         return 1;
@@ -87,6 +89,7 @@ int runDesktopCompanion(const Arguments& arguments) {
     if (SetupHandOff::handToRunningInstance(openedFiles(arguments))) return 0;
     platform::QtMainQueue queue;
     platform::MainQueue::setShared(queue);
+    if (testRun) SocialQARun::start(arguments);
 
     AppDelegate delegate(queue, {.launch = NubbinCursor::launch, .importSetupFile = SetupFlow::confirmAndImport});
     SetupHandOff::listen([&delegate](const std::vector<std::string>& files) { delegate.open(files); });
@@ -187,7 +190,7 @@ int startup(const Arguments& arguments, const std::vector<Mode>& table) {
         case ModeKind::check: endProcess(runCheckMode(*mode, arguments));
         case ModeKind::testRun:
             if (const auto status = beginTestRun(arguments, std::cerr)) endProcess(*status);
-            return runDesktopCompanion(arguments);
+            return runDesktopCompanion(arguments, true);
     }
     return 0;
 }

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Kettlemoor/App/Chairs/ChairArt.hpp"
+#include "Kettlemoor/App/SocialQA/SocialQARecord.hpp"
+#include "Kettlemoor/App/SocialQA/SocialQAStep.hpp"
+#include "Kettlemoor/Social/Doodle.hpp"
+#include "Kettlemoor/Social/SocialFriend.hpp"
+#include "Kettlemoor/main/Arguments.hpp"
+
+namespace kettlemoor {
+
+// The scripted social test run between two copies of the program (started by --qa-defaults):
+// the host, join and remote-meet scripts over the real social features, the record of what
+// arrived from the friend and the observers that print state changes. Main thread only.
+struct SocialQARun {
+    SocialQARun() = delete;
+
+    // Turns the run on (SocialQA::active), switches the social features on in the settings,
+    // starts the observers and the scripts the options ask for. Needs the main queue.
+    static void start(const Arguments& arguments);
+
+    static SocialQARecord& record();
+
+    // The first paired friend ("friend" is a keyword in C++), and whether it is online.
+    static std::optional<SocialFriend> buddy();
+    static bool friendOnline();
+    // The first chair that belongs to no season.
+    static const ChairArt* freeChair();
+    // The doodle the scripts send: one stroke of the bytes 10, 10, 32, 40, 54, 10.
+    static const Doodle& doodle();
+    // Three lines of 200 characters in all, as the meet's chat keeps them.
+    static const std::string& longLine();
+
+    static SocialQASteps hostSteps();
+    static SocialQASteps joinSteps(const std::string& codeFile);
+    static SocialQASteps meetSteps(bool first);
+
+    // The lines the observers print for a state.
+    static std::string onlineLine(const std::set<std::string>& online);
+    static std::string friendsLine(const std::vector<SocialFriend>& friends);
+
+    // Uptime of the main queue's clock.
+    static double now();
+};
+
+}  // namespace kettlemoor
