@@ -32,8 +32,10 @@ void putOptional(json& object, const char* key, const std::optional<T>& value) {
     if (value) object[key] = *value;
 }
 
-void putOptionalDate(json& object, const char* key, const std::optional<AgentDate>& value) {
-    if (value) object[key] = isoDate(*value);
+using DateText = std::string (*)(AgentDate);
+
+void putOptionalDate(json& object, const char* key, const std::optional<AgentDate>& value, DateText date) {
+    if (value) object[key] = date(*value);
 }
 
 json recipients(const std::vector<Recipient>& list) {
@@ -54,9 +56,10 @@ json mail(const MailDraft& draft) {
 }
 
 struct Encoder {
+    DateText date;
     json operator()(const AgentAction::EventAdd& a) const {
         const auto& d = a.draft;
-        json object = {{"title", d.title}, {"start", isoDate(d.start)}, {"end", isoDate(d.end)},
+        json object = {{"title", d.title}, {"start", date(d.start)}, {"end", date(d.end)},
                        {"fromOwnerWords", d.fromOwnerWords}};
         putOptional(object, "location", d.location);
         putOptional(object, "notes", d.notes);
@@ -65,7 +68,7 @@ struct Encoder {
     json operator()(const AgentAction::ReminderAdd& a) const {
         const auto& d = a.draft;
         json object = {{"title", d.title}, {"fromOwnerWords", d.fromOwnerWords}};
-        putOptionalDate(object, "due", d.due);
+        putOptionalDate(object, "due", d.due, date);
         putOptional(object, "notes", d.notes);
         return {{"reminderAdd", {{"_0", object}}}};
     }
@@ -87,8 +90,8 @@ struct Encoder {
     }
     json operator()(const AgentAction::FlightSearch& a) const {
         const auto& q = a.query;
-        json object = {{"from", q.from}, {"to", q.to}, {"depart", isoDate(q.depart)}, {"adults", q.adults}};
-        putOptionalDate(object, "returnDate", q.returnDate);
+        json object = {{"from", q.from}, {"to", q.to}, {"depart", date(q.depart)}, {"adults", q.adults}};
+        putOptionalDate(object, "returnDate", q.returnDate, date);
         putOptional(object, "airline", q.airline);
         return {{"flightSearch", {{"_0", object}}}};
     }
@@ -158,7 +161,9 @@ std::vector<std::string> AgentAction::outboundTexts() const {
     return {};
 }
 
-json AgentAction::toJSON() const { return std::visit(Encoder{}, value); }
+json AgentAction::toJSON() const { return toJSON(isoDate); }
+
+json AgentAction::toJSON(DateText date) const { return std::visit(Encoder{date}, value); }
 
 std::string isoDate(AgentDate date) {
     const std::time_t seconds = std::chrono::system_clock::to_time_t(date);

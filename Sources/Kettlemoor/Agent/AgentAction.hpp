@@ -131,8 +131,10 @@ struct AgentAction {
     std::vector<Recipient> recipients() const;
     // The texts that would leave the machine.
     std::vector<std::string> outboundTexts() const;
-    // The act's own keyed form: one member named by its case; dates as ISO 8601 with offset.
+    // The act's own keyed form: one member named by its case; dates as ISO 8601 with the local
+    // offset, or in the form `date` writes.
     nlohmann::json toJSON() const;
+    nlohmann::json toJSON(std::string (*date)(AgentDate)) const;
 
     friend bool operator==(const AgentAction&, const AgentAction&) = default;
 };

@@ -25,105 +25,11 @@ constexpr std::array<std::pair<ShopStore, std::string_view>, 2> shopStores{{
 }};
 
 template <class E, std::size_t N>
-std::string_view nameOf(const std::array<std::pair<E, std::string_view>, N>& table, E value) {
-    for (const auto& [entry, name] : table)
-        if (entry == value) return name;
-    return "";
-}
-
-template <class E, std::size_t N>
 E caseNamed(const std::array<std::pair<E, std::string_view>, N>& table, const std::string& name) {
     for (const auto& [entry, entryName] : table)
         if (entryName == name) return entry;
     throw CardFormatError("unknown case \"" + name + "\"");
 }
-
-// ---- writing
-
-template <class T>
-void putOptional(json& object, const char* key, const std::optional<T>& value) {
-    if (value) object[key] = *value;
-}
-
-void putOptionalDate(json& object, const char* key, const std::optional<AgentDate>& value) {
-    if (value) object[key] = dateText(*value);
-}
-
-json recipientsJSON(const std::vector<Recipient>& list) {
-    json array = json::array();
-    for (const auto& recipient : list) {
-        json item = {{"address", recipient.address}, {"provenance", nameOf(provenances, recipient.provenance)}};
-        putOptional(item, "name", recipient.name);
-        array.push_back(std::move(item));
-    }
-    return array;
-}
-
-json mailJSON(const MailDraft& draft) {
-    json object = {{"to", recipientsJSON(draft.to)}, {"cc", recipientsJSON(draft.cc)}, {"subject", draft.subject},
-                   {"body", draft.body}};
-    putOptional(object, "accountID", draft.accountID);
-    return object;
-}
-
-struct Writer {
-    json operator()(const AgentAction::EventAdd& a) const {
-        const auto& d = a.draft;
-        json object = {{"title", d.title}, {"start", dateText(d.start)}, {"end", dateText(d.end)},
-                       {"fromOwnerWords", d.fromOwnerWords}};
-        putOptional(object, "location", d.location);
-        putOptional(object, "notes", d.notes);
-        return {{"eventAdd", {{"_0", object}}}};
-    }
-    json operator()(const AgentAction::ReminderAdd& a) const {
-        const auto& d = a.draft;
-        json object = {{"title", d.title}, {"fromOwnerWords", d.fromOwnerWords}};
-        putOptionalDate(object, "due", d.due);
-        putOptional(object, "notes", d.notes);
-        return {{"reminderAdd", {{"_0", object}}}};
-    }
-    json operator()(const AgentAction::ReminderDone& a) const {
-        return {{"reminderDone", {{"id", a.id}, {"title", a.title}}}};
-    }
-    json operator()(const AgentAction::MailSend& a) const { return {{"mailSend", {{"_0", mailJSON(a.draft)}}}}; }
-    json operator()(const AgentAction::MailReply& a) const {
-        return {{"mailReply", {{"_0", mailJSON(a.draft)}, {"inReplyTo", a.inReplyTo}}}};
-    }
-    json operator()(const AgentAction::MessagePrepare& a) const {
-        return {{"messagePrepare", {{"to", recipientsJSON(a.to)}, {"body", a.body}}}};
-    }
-    json operator()(const AgentAction::KakaoPrepare& a) const { return {{"kakaoPrepare", {{"body", a.body}}}}; }
-    json operator()(const AgentAction::ShopSearch& a) const {
-        json object = {{"query", a.query}};
-        if (a.store) object["store"] = nameOf(shopStores, *a.store);
-        return {{"shopSearch", object}};
-    }
-    json operator()(const AgentAction::FlightSearch& a) const {
-        const auto& q = a.query;
-        json object = {{"from", q.from}, {"to", q.to}, {"depart", dateText(q.depart)}, {"adults", q.adults}};
-        putOptionalDate(object, "returnDate", q.returnDate);
-        putOptional(object, "airline", q.airline);
-        return {{"flightSearch", {{"_0", object}}}};
-    }
-    json operator()(const AgentAction::GoalCreate& a) const {
-        const auto& g = a.goal;
-        json kind;
-        if (const auto* watch = std::get_if<PriceWatch>(&g.kind)) {
-            json payload = {{"query", watch->query}};
-            putOptional(payload, "target", watch->target);
-            putOptional(payload, "dropPercent", watch->dropPercent);
-            kind = {{"priceWatch", payload}};
-        } else {
-            kind = {{"agent", {{"prompt", std::get<AgentGoal>(g.kind).prompt}}}};
-        }
-        return {{"goalCreate", {{"_0", {{"title", g.title}, {"kind", kind}, {"everyMinutes", g.everyMinutes}}}}}};
-    }
-    json operator()(const AgentAction::MemoryAdd& a) const { return {{"memoryAdd", {{"key", a.key}, {"value", a.value}}}}; }
-    json operator()(const AgentAction::Undo& a) const { return {{"undo", {{"actionID", a.actionID}}}}; }
-    json operator()(const AgentAction::MessageSend& a) const {
-        return {{"messageSend", {{"to", recipientsJSON(a.to)}, {"body", a.body}}}};
-    }
-};
 
 // ---- reading
 
@@ -183,7 +89,7 @@ AgentAction::ShopSearch shopSearch(const json& value) {
 
 }  // namespace
 
-json actionJSON(const AgentAction& action) { return std::visit(Writer{}, action.value); }
+json actionJSON(const AgentAction& action) { return action.toJSON(dateText); }
 
 AgentAction action(const json& value) {
     const auto [name, body] =
