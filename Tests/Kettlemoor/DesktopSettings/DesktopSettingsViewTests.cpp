@@ -51,11 +51,12 @@ TEST(DesktopSettingsView, TheHeaderCountsTheFriendsThatAreOut) {
 
 TEST(DesktopSettingsView, TheWeatherSwitchStandsBetweenTheCursorBuddyAndTheRug) {
     Page page;
-    const auto toggles = DesktopFriends::toggles({page.motion, page.hanging, page.weather, page.meadow, page.rug, page.clones});
+    const auto toggles = DesktopFriends::toggles(
+        {page.motion, page.hanging, page.weather, page.meadow, page.folders, page.rug, page.clones});
     std::vector<std::string> titles;
     for (const auto& toggle : toggles) titles.push_back(toggle.title);
-    ASSERT_EQ(titles, (std::vector<std::string>{"커서 친구", "대롱대롱 친구", "날씨 창문", "풀밭 친구들", "바탕화면 러그",
-                                                "복제 친구"}));
+    ASSERT_EQ(titles, (std::vector<std::string>{"커서 친구", "대롱대롱 친구", "날씨 창문", "풀밭 친구들", "폴더 친구",
+                                                "바탕화면 러그", "복제 친구"}));
     const DesktopToggle& weather = toggles[2];
     EXPECT_FALSE(weather.isOn());
     weather.set(true);

@@ -11,6 +11,8 @@
 #include "Kettlemoor/App/Breath/BreathCenter.hpp"
 #include "Kettlemoor/App/ClickGames/ClickGames.hpp"
 #include "Kettlemoor/App/Clones/CloneStore.hpp"
+#include "Kettlemoor/App/FolderFriends/FolderStore.hpp"
+#include "Kettlemoor/App/FolderIcons/FolderIcons.hpp"
 #include "Kettlemoor/App/Focus/FocusCenter.hpp"
 #include "Kettlemoor/App/GiftChoice.hpp"
 #include "Kettlemoor/App/Hanging/HangingPrefs.hpp"
@@ -29,6 +31,7 @@
 #include "Kettlemoor/Sprite/CustomCharacterStore.hpp"
 #include "Kettlemoor/Sprite/MotionStore.hpp"
 #include "Kettlemoor/UI/DesktopSettings/DesktopSettingsView.hpp"
+#include "Kettlemoor/FolderIcons/FakeFolderWorkspace.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/MemorySettingsStore.hpp"
 #include "Support/HostLabels.hpp"
@@ -107,6 +110,10 @@ struct Page {
     kettlemoor::MeadowStore meadow{store};
     kettlemoor::CloneStore clones{store};
     kettlemoor::ToyStore toys{store};
+    kettlemoor::FolderStore folders{store};
+    // Icons kept in memory, drawn as a plain square: no folder on disk gets one.
+    kettlemoor::FolderIcons folderIcons{store, std::make_unique<foldericons::FakeFolderWorkspace>(),
+                                        [](kettlemoor::FolderIconStyle) { return std::optional<QImage>(QImage(4, 4, QImage::Format_ARGB32)); }};
     int cityQuestions = 0;
     bool hasPhoto = false;
     std::optional<std::string> pickAnswer;  // what the next picture pick reports
@@ -180,7 +187,7 @@ struct Page {
 
     kettlemoor::DesktopSettingsView::Stores stores() {
         return {settings, store, queue, motion, rug, stickies, games, p2, play, stars, gifts,
-                weather, forecast, focus, breath, sponsor, hanging, meadow, clones, toys,
+                weather, forecast, focus, breath, sponsor, hanging, meadow, clones, toys, folders, folderIcons,
                 [this] { return reduced; },
                 [this](kettlemoor::PoseCard card) { celebrated.push_back(card); },
                 [this] { stickies.add({0, 0, 1440, 900}); },

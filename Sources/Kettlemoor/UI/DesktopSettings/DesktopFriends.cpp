@@ -1,6 +1,7 @@
 #include "Kettlemoor/UI/DesktopSettings/DesktopFriends.hpp"
 
 #include "Kettlemoor/App/Clones/CloneStore.hpp"
+#include "Kettlemoor/App/FolderFriends/FolderStore.hpp"
 #include "Kettlemoor/App/Hanging/HangingPrefs.hpp"
 #include "Kettlemoor/App/Meadow/MeadowStore.hpp"
 #include "Kettlemoor/App/RugStore.hpp"
@@ -27,13 +28,15 @@ DesktopToggle prefsSwitch(const char* title, Reach<Store> store) {
 }
 
 std::vector<DesktopToggle> make(Reach<MotionStore> motion, Reach<HangingStore> hanging, Reach<WeatherWindow> weather,
-                                Reach<MeadowStore> meadow, Reach<RugStore> rug, Reach<CloneStore> clones) {
+                                Reach<MeadowStore> meadow, Reach<FolderStore> folders, Reach<RugStore> rug,
+                                Reach<CloneStore> clones) {
     return {
         {tessel::L("커서 친구"), [motion] { return motion().cursorBuddy.get(); },
          [motion](bool on) { motion().cursorBuddy.set(on); }},
         prefsSwitch("대롱대롱 친구", hanging),
         {tessel::L("날씨 창문"), [weather] { return weather().on(); }, [weather](bool on) { weather().setOn(on); }},
         prefsSwitch("풀밭 친구들", meadow),
+        prefsSwitch("폴더 친구", folders),
         prefsSwitch("바탕화면 러그", rug),
         prefsSwitch("복제 친구", clones),
     };
@@ -48,12 +51,12 @@ Reach<Store> always(Store& store) {
 
 std::vector<DesktopToggle> toggles(const Stores& stores) {
     return make(always(stores.motion), always(stores.hanging), always(stores.weather), always(stores.meadow),
-                always(stores.rug), always(stores.clones));
+                always(stores.folders), always(stores.rug), always(stores.clones));
 }
 
 std::vector<DesktopToggle> toggles() {
-    return make(MotionStore::shared, HangingStore::shared, WeatherWindow::shared, MeadowStore::shared, RugStore::shared,
-                CloneStore::shared);
+    return make(MotionStore::shared, HangingStore::shared, WeatherWindow::shared, MeadowStore::shared,
+                FolderStore::shared, RugStore::shared, CloneStore::shared);
 }
 
 }  // namespace kettlemoor::DesktopFriends

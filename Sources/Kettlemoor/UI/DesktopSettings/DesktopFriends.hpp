@@ -7,15 +7,16 @@
 namespace kettlemoor {
 
 class CloneStore;
+class FolderStore;
 class HangingStore;
 class MeadowStore;
 class MotionStore;
 class RugStore;
 class WeatherWindow;
 
-// The switches of the desktop friends, in menu order, each over its feature's store. Only the
-// friends this program has are listed: the cursor buddy, the hanging friends, the weather window,
-// the meadow, the rug and the clones (the folder friends join when they are built).
+// The seven switches of the desktop friends, in menu order, each over its feature's store: the
+// cursor buddy, the hanging friends, the weather window, the meadow, the folder friends, the rug
+// and the clones.
 namespace DesktopFriends {
 
 struct Stores {
@@ -23,6 +24,7 @@ struct Stores {
     HangingStore& hanging;
     WeatherWindow& weather;
     MeadowStore& meadow;
+    FolderStore& folders;
     RugStore& rug;
     CloneStore& clones;
 };

@@ -17,6 +17,8 @@
 #include "Kettlemoor/App/DesktopKit.hpp"
 #include "Kettlemoor/App/FriendCry.hpp"
 #include "Kettlemoor/App/Focus/FocusCenter.hpp"
+#include "Kettlemoor/App/FolderFriends/FolderStore.hpp"
+#include "Kettlemoor/App/FolderIcons/FolderIcons.hpp"
 #include "Kettlemoor/App/FriendMenu.hpp"
 #include "Kettlemoor/App/Hanging/HangingPrefs.hpp"
 #include "Kettlemoor/App/Meadow/MeadowStore.hpp"
@@ -50,9 +52,9 @@
 #include "Kettlemoor/UI/DesktopSettings/DesktopFriends.hpp"
 #include "Kettlemoor/UI/Drift/DriftSection.hpp"
 #include "Kettlemoor/UI/HotkeysSection.hpp"
-#include "Kettlemoor/UI/Meet/PluginsSection.hpp"
 #include "Kettlemoor/UI/PaletteAccent.hpp"
 #include "Kettlemoor/UI/Panel.hpp"
+#include "Kettlemoor/UI/Plugins/PluginsSection.hpp"
 #include "TesselCore/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Image.hpp"
@@ -104,6 +106,8 @@ DesktopSettingsView::Stores DesktopSettingsView::sharedStores() {
         MeadowStore::shared(),
         CloneStore::shared(),
         ToyStore::shared(),
+        FolderStore::shared(),
+        FolderIcons::shared(),
         [] { return DesktopKit::reduceMotion(); },
         [](PoseCard card) { DesktopKit::celebrate().emit(card); },
         // The notes' own panels come with the sticky board; until then the note is stored and
@@ -123,7 +127,10 @@ DesktopSettingsView::Stores DesktopSettingsView::sharedStores() {
         [] { DesktopRug::shared().smooth(); },
         WeatherWindow::askCity,
         SponsorRules::today,
-        [] { return sectionOf(std::make_shared<PluginsSection>(), {}); },
+        [] {
+            auto section = std::make_shared<PluginsSection>();
+            return sectionOf(section, section->watched());
+        },
         [&settings] {
             auto& keys = Hotkeys::shared();
             auto section = std::make_shared<HotkeysSection>(keys, settings);
@@ -204,6 +211,8 @@ DesktopSettingsView::DesktopSettingsView(Stores stores)
       hanging_(kit_, {stores_.hanging, stores_.weather, stores_.settings, HangingCard::choosePicture,
                       stores_.sampleChime}),
       meadow_(kit_, {stores_.meadow, stores_.defaults, HangingCard::choosePicture}),
+      folder_(kit_, {stores_.folders, stores_.folderIcons, stores_.gifts,
+                     [] { return FolderIcons::desktopFolders(); }, FolderCard::chooseFolders}),
       play_(kit_, {stores_.defaults, stores_.p2, stores_.play, stores_.stars, stores_.games, stores_.showLunch}),
       toys_(kit_, {stores_.toys, stores_.gifts}),
       sticky_(kit_, stores_.stickies, stores_.addNote),
@@ -247,7 +256,10 @@ std::shared_ptr<const DogSpriteCache> DesktopSettingsView::heroCache(const Sprit
 
 int DesktopSettingsView::friendCount() const {
     int count = 0;
-    for (const auto& toggle : DesktopFriends::toggles({stores_.motion, stores_.hanging, stores_.weather, stores_.meadow, stores_.rug, stores_.clones})) count += toggle.isOn() ? 1 : 0;
+    for (const auto& toggle : DesktopFriends::toggles({stores_.motion, stores_.hanging, stores_.weather, stores_.meadow,
+                                                       stores_.folders, stores_.rug, stores_.clones})) {
+        count += toggle.isOn() ? 1 : 0;
+    }
     return count;
 }
 
@@ -342,7 +354,6 @@ View DesktopSettingsView::cards() {
         const Section& s = (*sections_)[i];
         return s.body ? s.body() : View();
     };
-    // The folder card joins the list when its feature is built.
     return VStack(10, Alignment::leading,
                   {
                       hero(),
@@ -353,6 +364,7 @@ View DesktopSettingsView::cards() {
                       clones_.body(),
                       hanging_.body(),
                       meadow_.body(),
+                      folder_.body(),
                       play_.body(),
                       toys_.body(),
                       sticky_.body(),
@@ -388,6 +400,7 @@ void DesktopSettingsView::attach(ViewHost& host) {
     };
     for (platform::Signal<>* signal : {&stores_.settings.willChange, &stores_.motion.willChange, &stores_.rug.willChange,
                                        &stores_.hanging.willChange, &stores_.meadow.willChange,
+                                       &stores_.folders.willChange, &stores_.folderIcons.didChange,
                                        &stores_.clones.willChange, &stores_.toys.willChange,
                                        &stores_.stickies.willChange, &stores_.games.playing.didChange,
                                        &stores_.weather.didChange, &stores_.forecast.didChange, &stores_.focus.willChange,

@@ -12,6 +12,7 @@
 #include "Kettlemoor/UI/DesktopSettings/CursorCard.hpp"
 #include "Kettlemoor/UI/DesktopSettings/DecorCard.hpp"
 #include "Kettlemoor/UI/DesktopSettings/FocusCard.hpp"
+#include "Kettlemoor/UI/DesktopSettings/FolderCard.hpp"
 #include "Kettlemoor/UI/DesktopSettings/HangingCard.hpp"
 #include "Kettlemoor/UI/DesktopSettings/MeadowCard.hpp"
 #include "Kettlemoor/UI/DesktopSettings/MacCard.hpp"
@@ -39,6 +40,8 @@ class BreathCenter;
 class CloneStore;
 class DogSpriteCache;
 class FocusCenter;
+class FolderIcons;
+class FolderStore;
 class HangingStore;
 class MeadowStore;
 class MotionStore;
@@ -88,6 +91,8 @@ public:
         MeadowStore& meadow;
         CloneStore& clones;
         ToyStore& toys;
+        FolderStore& folders;
+        FolderIcons& folderIcons;
         std::function<bool()> reduceMotion;
         std::function<void(PoseCard)> celebrate;
         std::function<void()> addNote;
@@ -161,6 +166,7 @@ private:
     ClonesCard clones_;
     HangingCard hanging_;
     MeadowCard meadow_;
+    FolderCard folder_;
     PlayCard play_;
     ToyBoxCard toys_;
     StickyCard sticky_;

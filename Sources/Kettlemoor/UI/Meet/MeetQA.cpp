@@ -7,8 +7,8 @@
 #include "Kettlemoor/App/Fortune.hpp"
 #include "Kettlemoor/Social/RemoteMeet.hpp"
 #include "Kettlemoor/UI/DashboardSnapshot.hpp"
-#include "Kettlemoor/UI/Meet/PluginsSection.hpp"
 #include "Kettlemoor/UI/Meet/RemoteMeetSettings.hpp"
+#include "Kettlemoor/UI/Plugins/PluginsSection.hpp"
 #include "Platform/Uuid.hpp"
 #include "TesselCore/Localization.hpp"
 

@@ -1,0 +1,146 @@
+#include "Kettlemoor/App/FolderIcons/FolderIcons.hpp"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <set>
+#include <system_error>
+
+#include <QStandardPaths>
+
+#include "Kettlemoor/App/FolderIcons/GioFolderIcons.hpp"
+#include "Kettlemoor/Models/AppDefaults.hpp"
+#include "Platform/Files.hpp"
+
+namespace kettlemoor {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> storedPaths(const platform::SettingsStore& store) {
+    std::vector<std::string> paths;
+    const auto stored = store.value(FolderIcons::settingsKey);
+    const auto* list = stored ? stored->get<platform::SettingsValue::Array>() : nullptr;
+    if (!list) return paths;
+    for (const auto& item : *list) {
+        if (const auto* text = item.get<std::string>()) paths.push_back(*text);
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+// The folder's own path when it is a real folder of this user, not reached through a link at its
+// last step; none for anything else. The stored list comes back from the settings, which a
+// settings import can fill, so every path is checked again before its icon is touched.
+std::optional<std::string> ownFolder(const fs::path& folder) {
+    if (!folder.is_absolute()) return std::nullopt;
+    struct stat info{};
+    if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid()) {
+        return std::nullopt;
+    }
+    std::error_code error;
+    const fs::path real = fs::canonical(folder, error);
+    if (error) return std::nullopt;
+    return real.string();
+}
+
+bool exists(const std::string& path) {
+    std::error_code error;
+    return fs::exists(fs::symlink_status(path, error));
+}
+
+}  // namespace
+
+FolderIcons::FolderIcons(std::shared_ptr<platform::SettingsStore> defaults,
+                         std::unique_ptr<FolderIconWorkspace> workspace, Art art)
+    : defaults_(std::move(defaults)), workspace_(std::move(workspace)), art_(std::move(art)),
+      dressed_(storedPaths(*defaults_)) {}
+
+FolderIcons& FolderIcons::shared() {
+    static FolderIcons icons(AppDefaults::store(),
+                             std::make_unique<GioFolderIcons>(platform::files::dataFolder() / "FolderIcons"),
+                             [](FolderIconStyle style) { return art(std::nullopt, style); });
+    return icons;
+}
+
+void FolderIcons::publish(std::vector<std::string> paths) {
+    std::sort(paths.begin(), paths.end());
+    willChange.emit();
+    dressed_ = std::move(paths);
+    platform::SettingsValue::Array list(dressed_.begin(), dressed_.end());
+    defaults_->set(settingsKey, std::move(list));
+    didChange.emit();
+}
+
+int FolderIcons::dress(const std::vector<fs::path>& folders, FolderIconStyle style) {
+    const auto icon = art_(style);
+    if (!icon || icon->isNull()) return 0;
+
+    const std::set<std::string> before(dressed_.begin(), dressed_.end());
+    std::set<std::string> kept = before;
+    std::vector<std::string> given;
+    for (const fs::path& folder : folders) {
+        const auto path = ownFolder(folder);
+        if (!path) continue;
+        given.push_back(*path);
+        const auto current = workspace_->customIcon(*path);
+        // A folder with an icon of its own, or one whose icon from here was since replaced.
+        if (current && (!before.count(*path) || !workspace_->madeHere(*current))) {
+            if (before.count(*path)) kept.erase(*path);
+            continue;
+        }
+        if (workspace_->setIcon(*path, *icon)) {
+            kept.insert(*path);
+        } else {
+            // A failed re-dress counts only while the earlier icon is still there.
+            const auto still = workspace_->customIcon(*path);
+            if (!still || !workspace_->madeHere(*still)) kept.erase(*path);
+        }
+    }
+
+    std::vector<std::string> paths;
+    for (const auto& path : kept) {
+        if (exists(path)) paths.push_back(path);
+    }
+    publish(std::move(paths));
+    return static_cast<int>(std::count_if(given.begin(), given.end(),
+                                          [&kept](const std::string& path) { return kept.count(path) > 0; }));
+}
+
+void FolderIcons::restore() {
+    std::vector<std::string> left;
+    for (const auto& path : dressed_) {
+        if (!exists(path) || !ownFolder(path)) continue;
+        const auto current = workspace_->customIcon(path);
+        // Only an icon made here is taken away; one set by hand since then stays.
+        if (!current || !workspace_->madeHere(*current)) continue;
+        if (!workspace_->clearIcon(path)) left.push_back(path);
+    }
+    if (left.empty()) workspace_->removePictures();
+    publish(std::move(left));
+}
+
+std::vector<fs::path> FolderIcons::desktopFolders() {
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (desktop.isEmpty()) return {};
+    return desktopFolders(fs::path(desktop.toStdString()));
+}
+
+std::vector<fs::path> FolderIcons::desktopFolders(const fs::path& desktop) {
+    std::vector<fs::path> folders;
+    std::error_code error;
+    for (fs::directory_iterator item(desktop, error), end; item != end; item.increment(error)) {
+        const std::string name = item->path().filename().string();
+        if (name.empty() || name.front() == '.') continue;
+        std::error_code statError;
+        const fs::file_status status = item->symlink_status(statError);
+        if (statError) continue;
+        if (fs::is_directory(status)) folders.push_back(item->path());
+    }
+    if (error) return {};
+    return folders;
+}
+
+}  // namespace kettlemoor

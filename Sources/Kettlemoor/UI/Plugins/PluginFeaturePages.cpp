@@ -1,0 +1,58 @@
+#include "Kettlemoor/UI/Plugins/PluginFeaturePages.hpp"
+
+#include "Kettlemoor/App/Season/SeasonCenter.hpp"
+#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Social/RemoteMeet.hpp"
+#include "Kettlemoor/Social/SocialBus.hpp"
+#include "Kettlemoor/UI/Meet/RemoteMeetSettings.hpp"
+#include "Kettlemoor/UI/Nearby/NearbySettings.hpp"
+#include "Kettlemoor/UI/Season/SeasonPanel.hpp"
+#include "Kettlemoor/UI/Season/SeasonSettings.hpp"
+#include "Kettlemoor/UI/Wardrobe/WardrobeSettings.hpp"
+
+namespace kettlemoor {
+
+using plugins::PluginID;
+
+PluginFeaturePages::PluginFeaturePages() = default;
+PluginFeaturePages::~PluginFeaturePages() = default;
+
+void PluginFeaturePages::relay(platform::Signal<>& signal) {
+    relays_.push_back(signal.connect([this] { changed.emit(); }));
+}
+
+viewkit::View PluginFeaturePages::page(PluginID plugin) {
+    switch (plugin) {
+    case PluginID::remoteMeet:
+        if (!meet_) {
+            meet_ = std::make_unique<RemoteMeetSettings>();
+            RemoteMeet& meet = meet_->meet();
+            for (auto* signal : {&meet.isOn.didChange, &meet.phase.didChange, &meet.code.didChange, &meet.log.didChange,
+                                 &meet.members.didChange, &meet_->bus().willChange}) {
+                relay(*signal);
+            }
+        }
+        return meet_->body();
+    case PluginID::season:
+        return SeasonSettings{SeasonCenter::shared(), AppSettings::shared(), SeasonPanel::show}.body();
+    case PluginID::wardrobe:
+        if (!wardrobe_) {
+            wardrobe_ = std::make_unique<WardrobeSettings>();
+            for (auto* signal : wardrobe_->watched()) relay(*signal);
+        }
+        return wardrobe_->body();
+    case PluginID::nearby:
+        if (!nearby_) {
+            nearby_ = std::make_unique<NearbySettings>();
+            relay(nearby_->changed);
+            relay(SocialBus::shared().willChange);
+            nearby_->appeared();
+        }
+        return nearby_->body();
+    default:
+        // The walkie-talkie, the virtual office and remote help have no settings here.
+        return {};
+    }
+}
+
+}  // namespace kettlemoor

@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QImage>
+
+#include "FakeFolderWorkspace.hpp"
+#include "Kettlemoor/App/FolderIcons/FolderIcons.hpp"
+#include "Platform/MemorySettingsStore.hpp"
+#include "Support/TempFolder.hpp"
+
+using namespace kettlemoor;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Folders "A" to "D" in a folder of their own, and FolderIcons over a memory store and icons
+// kept in memory.
+struct Icons {
+    testsupport::TempFolder root{"folder-icons"};
+    std::shared_ptr<platform::MemorySettingsStore> store = std::make_shared<platform::MemorySettingsStore>();
+    foldericons::FakeFolderWorkspace* workspace = nullptr;
+    bool canDraw = true;
+    std::vector<FolderIconStyle> drawn;
+    std::unique_ptr<FolderIcons> icons = make();
+
+    Icons() {
+        for (const char* name : {"A", "B", "C", "D"}) fs::create_directory(root.path() / name);
+    }
+    std::unique_ptr<FolderIcons> make() {
+        auto fake = std::make_unique<foldericons::FakeFolderWorkspace>();
+        workspace = fake.get();
+        return std::make_unique<FolderIcons>(store, std::move(fake), [this](FolderIconStyle style) -> std::optional<QImage> {
+            drawn.push_back(style);
+            if (!canDraw) return std::nullopt;
+            return QImage(8, 8, QImage::Format_ARGB32);
+        });
+    }
+    std::string at(const char* name) const { return (root.path() / name).string(); }
+    std::vector<std::string> paths(std::initializer_list<const char*> names) const {
+        std::vector<std::string> out;
+        for (const char* name : names) out.push_back(at(name));
+        return out;
+    }
+    int dress(std::initializer_list<const char*> names, FolderIconStyle style = FolderIconStyle::stand) {
+        std::vector<fs::path> folders;
+        for (const char* name : names) folders.push_back(root.path() / name);
+        return icons->dress(folders, style);
+    }
+    std::vector<std::string> stored() const {
+        std::vector<std::string> out;
+        const auto value = store->value(FolderIcons::settingsKey);
+        if (!value || !value->get<platform::SettingsValue::Array>()) return out;
+        for (const auto& item : *value->get<platform::SettingsValue::Array>()) out.push_back(*item.get<std::string>());
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST(FolderIcons, DressingSetsEachIconAndStoresTheSortedPaths) {
+    Icons t;
+    EXPECT_EQ(t.dress({"B", "A"}, FolderIconStyle::peek), 2);
+    EXPECT_EQ(t.drawn, std::vector{FolderIconStyle::peek});
+    EXPECT_EQ(t.workspace->log, (std::vector<std::string>{"set " + t.at("B"), "set " + t.at("A")}));
+    EXPECT_EQ(t.icons->dressed(), t.paths({"A", "B"}));
+    EXPECT_EQ(t.stored(), t.paths({"A", "B"}));
+
+    // A new instance starts from the stored list.
+    t.icons = t.make();
+    EXPECT_EQ(t.icons->dressed(), t.paths({"A", "B"}));
+}
+
+TEST(FolderIcons, TheSameFolderTwiceInOneCallIsSetOnceAndCountedTwice) {
+    Icons t;
+    EXPECT_EQ(t.dress({"A", "A"}), 2);
+    EXPECT_EQ(t.workspace->log, std::vector<std::string>{"set " + t.at("A")});
+    EXPECT_EQ(t.icons->dressed(), t.paths({"A"}));
+}
+
+TEST(FolderIcons, OnlyIconsMadeHereAreReplaced) {
+    struct Case {
+        const char* name;
+        bool dressedBefore;
+        std::optional<std::string> iconBefore;
+        bool set;
+        bool listedAfter;
+    };
+    const Case cases[] = {
+        {"a plain folder", false, std::nullopt, true, true},
+        {"the user's own icon", false, "file:///home/me/cat.png", false, false},
+        {"a theme icon of the user's", false, "folder-music", false, false},
+        {"dressed here before", true, "ours:0", true, true},
+        {"dressed here, icon since taken away", true, std::nullopt, true, true},
+        {"dressed here, then the user chose another", true, "file:///home/me/cat.png", false, false},
+    };
+    for (const auto& c : cases) {
+        Icons t;
+        if (c.dressedBefore) {
+            t.store->set(FolderIcons::settingsKey, platform::SettingsValue::Array{t.at("A")});
+            t.icons = t.make();
+        }
+        if (c.iconBefore) t.workspace->icons[t.at("A")] = *c.iconBefore;
+        EXPECT_EQ(t.dress({"A"}), c.listedAfter ? 1 : 0) << c.name;
+        EXPECT_EQ(!t.workspace->log.empty(), c.set) << c.name;
+        EXPECT_EQ(t.icons->dressed().size(), c.listedAfter ? 1u : 0u) << c.name;
+        if (!c.set && c.iconBefore) {
+            EXPECT_EQ(t.workspace->icons[t.at("A")], *c.iconBefore) << c.name;
+        }
+    }
+}
+
+TEST(FolderIcons, AFolderWhoseIconCannotBeSetIsNotCountedButTheOthersAre) {
+    Icons t;
+    t.workspace->refuseSet.insert(t.at("B"));
+    EXPECT_EQ(t.dress({"A", "B", "C"}), 2);
+    EXPECT_EQ(t.icons->dressed(), t.paths({"A", "C"}));
+
+    // A dressed folder keeps counting while its earlier icon is still there.
+    t.workspace->refuseSet.insert(t.at("A"));
+    EXPECT_EQ(t.dress({"A"}, FolderIconStyle::nap), 1);
+    EXPECT_EQ(t.icons->dressed(), t.paths({"A", "C"}));
+    // Once that icon is gone, a failed re-dress drops it.
+    t.workspace->icons.erase(t.at("A"));
+    EXPECT_EQ(t.dress({"A"}), 0);
+    EXPECT_EQ(t.icons->dressed(), t.paths({"C"}));
+}
+
+TEST(FolderIcons, WithoutAnIconNothingChanges) {
+    Icons t;
+    t.canDraw = false;
+    EXPECT_EQ(t.dress({"A"}), 0);
+    EXPECT_TRUE(t.workspace->log.empty());
+    EXPECT_FALSE(t.store->has(FolderIcons::settingsKey));
+}
+
+TEST(FolderIcons, RefusesLinksFilesAndRelativePaths) {
+    Icons t;
+    fs::create_directory_symlink(t.root.path() / "A", t.root.path() / "link");
+    std::ofstream(t.root.path() / "file") << "x";
+    const std::vector<fs::path> given{t.root.path() / "link", t.root.path() / "file", "A", t.root.path() / "missing"};
+    EXPECT_EQ(t.icons->dress(given, FolderIconStyle::stand), 0);
+    EXPECT_TRUE(t.workspace->log.empty());
+    EXPECT_TRUE(t.icons->dressed().empty());
+}
+
+TEST(FolderIcons, ADeletedFolderDropsOutAtTheNextDress) {
+    Icons t;
+    t.dress({"A", "B"});
+    fs::remove(t.root.path() / "B");
+    EXPECT_EQ(t.dress({"C"}), 1);
+    EXPECT_EQ(t.icons->dressed(), t.paths({"A", "C"}));
+}
+
+TEST(FolderIcons, RestoreClearsOnlyIconsMadeHereAndEmptiesTheList) {
+    Icons t;
+    t.dress({"A", "B", "C"});
+    fs::remove(t.root.path() / "B");                           // deleted meanwhile: skipped
+    t.workspace->icons[t.at("C")] = "file:///home/me/cat.png";  // replaced by hand: kept
+    t.workspace->log.clear();
+    t.icons->restore();
+    EXPECT_EQ(t.workspace->log, (std::vector<std::string>{"clear " + t.at("A"), "remove pictures"}));
+    EXPECT_EQ(t.workspace->icons[t.at("C")], "file:///home/me/cat.png");
+    EXPECT_TRUE(t.icons->dressed().empty());
+    ASSERT_TRUE(t.store->has(FolderIcons::settingsKey));
+    EXPECT_TRUE(t.stored().empty());
+}
+
+TEST(FolderIcons, RestoreKeepsTheFoldersItCouldNotClear) {
+    Icons t;
+    t.dress({"A", "B"});
+    t.workspace->refuseClear.insert(t.at("B"));
+    t.icons->restore();
+    EXPECT_EQ(t.icons->dressed(), t.paths({"B"}));
+    EXPECT_EQ(t.stored(), t.paths({"B"}));
+    EXPECT_EQ(std::count(t.workspace->log.begin(), t.workspace->log.end(), "remove pictures"), 0)
+        << "the picture still shows on B";
+}
+
+TEST(FolderIcons, AStoredListOfOtherFoldersIsCheckedBeforeAnythingIsCleared) {
+    Icons t;
+    // A list from an imported settings file: a link, a file, a relative path and a folder whose
+    // icon is the user's own.
+    fs::create_directory_symlink(t.root.path() / "A", t.root.path() / "link");
+    std::ofstream(t.root.path() / "file") << "x";
+    t.store->set(FolderIcons::settingsKey,
+                 platform::SettingsValue::Array{t.at("link"), t.at("file"), "A", t.at("D"), std::int64_t(3)});
+    t.icons = t.make();
+    t.workspace->icons[t.at("A")] = "ours:0";
+    t.workspace->icons[t.at("D")] = "file:///home/me/cat.png";
+    t.icons->restore();
+    EXPECT_TRUE(t.workspace->log.size() == 1 && t.workspace->log[0] == "remove pictures");
+    EXPECT_EQ(t.workspace->icons[t.at("D")], "file:///home/me/cat.png");
+    EXPECT_TRUE(t.icons->dressed().empty());
+}
+
+TEST(FolderIcons, DesktopFoldersAreTheVisibleRealFolders) {
+    testsupport::TempFolder desktop{"desktop"};
+    const fs::path& d = desktop.path();
+    fs::create_directory(d / "Work");
+    fs::create_directory(d / ".hidden");
+    fs::create_directory(d / "Photos");
+    fs::create_directory_symlink(d / "Work", d / "Work link");
+    std::ofstream(d / "notes.txt") << "x";
+    auto found = FolderIcons::desktopFolders(d);
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<fs::path>{d / "Photos", d / "Work"}));
+    EXPECT_TRUE(FolderIcons::desktopFolders(d / "missing").empty());
+}
