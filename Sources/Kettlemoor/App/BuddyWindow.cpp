@@ -32,7 +32,9 @@ public:
     explicit Panel(BuddyWindow& owner) : OverlayWindow(Layer::aboveWindows), owner_(owner) {
         setSizeSlack(true);
         setInputRects({});
-        if (CursorBuddy::qaHidden) setWindowOpacity(0);
+        // Screenshot runs: never mapped, though it draws; a clear window would still show without a
+        // compositing manager.
+        if (CursorBuddy::qaHidden) setAttribute(Qt::WA_DontShowOnScreen);
     }
 
 protected:

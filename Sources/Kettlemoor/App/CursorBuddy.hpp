@@ -237,6 +237,8 @@ public:
     // Screenshot poses: lay the buddy out off screen and hand back its content view.
     QWidget* qaPose(double k, bool dizzy, bool windup, std::optional<double> fly);
     QWidget* qaPose(Reaction reaction, double t);
+    // Takes the marks of the last reaction pose off its view.
+    void qaClearMarks();
 
     // The frame of the front window of another program on the real desktop: the first window of
     // the active program in front-to-back order, else the frontmost of any other program.

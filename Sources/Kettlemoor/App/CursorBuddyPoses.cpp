@@ -41,4 +41,6 @@ QWidget* CursorBuddy::qaPose(Reaction reaction, double t) {
     return surface_->view();
 }
 
+void CursorBuddy::qaClearMarks() { surface_->clearMarks(); }
+
 }  // namespace kettlemoor

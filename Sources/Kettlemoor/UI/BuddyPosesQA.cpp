@@ -3,27 +3,21 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 
-#include <QBuffer>
-#include <QFile>
-#include <QImage>
-#include <QPainter>
 #include <QWidget>
 
-#include "Desktop/EventLoopTurn.hpp"
 #include "Kettlemoor/App/CursorBuddy.hpp"
 #include "Kettlemoor/App/FriendMark.hpp"
 #include "Kettlemoor/App/Reaction.hpp"
 #include "Kettlemoor/Sprite/MotionStore.hpp"
-#include "Kettlemoor/UI/DashboardSnapshot.hpp"
+#include "Kettlemoor/UI/DesktopScenesQA.hpp"
 #include "TesselCore/RawEnum.hpp"
 
 namespace kettlemoor::BuddyPosesQA {
 namespace {
 
 constexpr double kScale = 3;
-const QColor kLightBackground = QColor::fromRgbF(0.8f, 0.86f, 0.93f);
+constexpr double kSettle = 0.1;
 
 struct SwingPose {
     std::string_view name;
@@ -39,33 +33,14 @@ struct MotionPose {
 };
 const MotionPose kMotionPoses[] = {{"windup", true, std::nullopt}, {"fly", false, 0.6}};
 
-// The view drawn over the background at kScale pixels per point; a view that is missing or has
-// no size is skipped.
 void writePicture(QWidget* view, const std::filesystem::path& to) {
-    if (!view || view->width() <= 0 || view->height() <= 0) return;
-    QImage image(static_cast<int>(view->width() * kScale), static_cast<int>(view->height() * kScale),
-                 QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull()) throw std::system_error(FileError::fileWriteUnknown);
-    image.fill(kLightBackground);
-    {
-        QPainter painter(&image);
-        painter.scale(kScale, kScale);
-        view->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
-    }
-    QByteArray png;
-    QBuffer buffer(&png);
-    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG") || png.isEmpty()) {
-        throw std::system_error(FileError::fileWriteUnknown);
-    }
-    QFile file(QString::fromStdString(to.string()));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(png) != png.size()) {
-        throw std::system_error(std::make_error_code(std::errc::io_error), to.string());
-    }
+    if (!view) return;
+    DesktopQA::layerPNG(DesktopQA::Layer::of(*view), DesktopQA::lightBackdrop.colour, kScale, std::nullopt, to);
 }
 
 }  // namespace
 
-void renderBuddyPoses(const std::filesystem::path& folder) {
+void renderBuddyPoses(const std::filesystem::path& folder, const std::function<void(double seconds)>& wait) {
     auto& motion = MotionStore::shared();
     auto& buddy = CursorBuddy::shared();
     CursorBuddy::qaHidden = true;
@@ -75,22 +50,23 @@ void renderBuddyPoses(const std::filesystem::path& folder) {
         motion.buddyBoost.set(boost);
         for (const auto& pose : kSwingPoses) {
             QWidget* view = buddy.qaPose(pose.k, pose.dizzy, false, std::nullopt);
-            desktop::turnEventLoop(0.1);
+            wait(kSettle);
             writePicture(view, folder / ("desktop-buddy-" + std::string(rawValue(boost)) + "-" + std::string(pose.name) + ".png"));
         }
     }
     for (const auto& pose : kMotionPoses) {
         QWidget* view = buddy.qaPose(0, false, pose.windup, pose.fly);
-        desktop::turnEventLoop(0.1);
+        wait(kSettle);
         writePicture(view, folder / ("desktop-buddy-" + std::string(pose.name) + ".png"));
     }
 
     FriendMark::qa = true;
     for (const Reaction reaction : tessel::EnumCases<Reaction>::values) {
         QWidget* view = buddy.qaPose(reaction, 0.4 * duration(reaction));
-        desktop::turnEventLoop(0.1);
+        wait(kSettle);
         writePicture(view, folder / ("desktop-buddy-react-" + std::string(rawValue(reaction)) + ".png"));
     }
+    buddy.qaClearMarks();
     FriendMark::qa = false;
     motion.cursorBuddy.set(false);
 }

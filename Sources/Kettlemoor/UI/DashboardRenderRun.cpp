@@ -16,7 +16,8 @@
 #include "Kettlemoor/UI/Breath/BreathView.hpp"
 #include "Kettlemoor/UI/Components/QARender.hpp"
 #include "Kettlemoor/UI/DashboardSnapshot.hpp"
-#include "Kettlemoor/UI/QuickAsk/QuickAskQA.hpp"
+#include "Kettlemoor/UI/DesktopQA.hpp"
+#include "Kettlemoor/UI/Plugins/PluginsQA.hpp"
 #include "Kettlemoor/UI/SponsorQA.hpp"
 #include "Kettlemoor/Updates/UpdateCheck.hpp"
 #include "Kettlemoor/Updates/Updater.hpp"
@@ -58,8 +59,9 @@ DashboardRenderRun DashboardRenderRun::program(AppSettings& settings) {
         [&settings](Group group, const std::filesystem::path& to) {
             switch (group) {
             case Group::sponsor: return SponsorQA::render(to);
-            case Group::desktop: return QuickAskQA::render(to);
+            case Group::desktop: return DesktopQA::render(to);
             case Group::breath: return BreathView::render(to);
+            case Group::social: return PluginsQA::render(to);
             case Group::weather: return DashboardSnapshot::renderWeather(settings, to);
             default: return;
             }

@@ -42,4 +42,11 @@ QImage hotspotCanvas(const HotspotPicture& picture);
 // pictures written before a failure stay.
 void renderHotspots(const std::filesystem::path& folder);
 
+// The desktop group of the dashboard render run: the desktop settings page off, on and
+// customised, still pictures of the hanging friends, the cursor buddy's poses and reactions, the
+// clones, the meadow and the folder friends, then the focus widgets, the quick-ask bubbles, the
+// rug faces and the sponsor friend (DesktopScenes in DesktopScenesQA.hpp). Throws the first
+// error; pictures written before it stay.
+void render(const std::filesystem::path& folder);
+
 }  // namespace kettlemoor::DesktopQA

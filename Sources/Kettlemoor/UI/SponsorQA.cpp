@@ -2,18 +2,27 @@
 
 #include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include <QImage>
-#include <QPainter>
 #include <QWidget>
 
+#include "Kettlemoor/App/BuddyCut.hpp"
+#include "Kettlemoor/App/FolderIcons/FolderIcons.hpp"
 #include "Kettlemoor/App/GiftChoice.hpp"
 #include "Kettlemoor/App/LanguageProbe.hpp"
+#include "Kettlemoor/App/Sponsor/SponsorCenter.hpp"
+#include "Kettlemoor/App/Sponsor/SponsorRules.hpp"
+#include "Kettlemoor/App/ToyBox/ToyArt.hpp"
+#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/DogSpriteCache.hpp"
 #include "Kettlemoor/UI/DashboardSnapshot.hpp"
+#include "Kettlemoor/UI/DesktopScenesQA.hpp"
+#include "Kettlemoor/UI/DesktopSettings/DesktopSettingsView.hpp"
+#include "Kettlemoor/UI/RugFacesQA.hpp"
 #include "Kettlemoor/UI/Sponsor/SponsorCardView.hpp"
 #include "Kettlemoor/UI/Sponsor/SponsorFrame.hpp"
+#include "Kettlemoor/UI/SpriteView.hpp"
 #include "Kettlemoor/Updates/SponsorManifest.hpp"
 #include "TesselCore/Localization.hpp"
 #include "ViewKit/Stack.hpp"
@@ -54,35 +63,66 @@ SponsorCardView card(const SponsorCard& card, double watched, bool paused, std::
 
 // The covered frame at three pixels per point over the screenshots' light backdrop.
 void writeFrame(const std::filesystem::path& to) {
-    const std::error_code unknown = make_error_code(FileError::fileWriteUnknown);
     SponsorFrame frame({platform::MainQueue::shared(), [] { return false; }});
-    QWidget* view = frame.qaView();
-    const double w = view->width(), h = view->height();
-    if (!(w > 0) || !(h > 0)) throw std::system_error(unknown);
-    QImage image(int(3 * w), int(3 * h), QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull()) throw std::system_error(unknown);
-    {
-        QPainter painter(&image);
-        painter.scale(3, 3);
-        painter.fillRect(QRectF(0, 0, w, h), QColor::fromRgbF(0.8f, 0.86f, 0.93f));
-        view->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    DesktopQA::layerPNG(DesktopQA::Layer::of(*frame.qaView()), DesktopQA::lightBackdrop.colour, 3, std::nullopt,
+                        to / "sponsor-frame.png");
+}
+
+// What the gifts look like where they turn up: the cloud toy, and a folder icon with the default
+// dog on a ribbon when the dog has a standing frame.
+void writeGiftPreviews(const std::filesystem::path& to) {
+    DesktopQA::imagePNG(ToyArt::image(ToyKind::cloud), to / "sponsor-toy-cloud.png");
+    const DogSpriteCache cache(tessel::DogProfile::defaultDog(), std::nullopt, 8, RenderStyle::auto_, std::nullopt);
+    const BuddyCut cut = BuddyCut::from(cache);
+    const auto stand = cut.frames.find(BuddyGait::stand);
+    if (stand == cut.frames.end() || stand->second.empty() || !stand->second.front()) return;
+    const QImage character = SpriteView::bitmap(*stand->second.front(), 1, Appearance::light, cache.smooth());
+    const QImage icon = FolderIcons::art(FolderIcons::systemFolder(), FolderIcons::trimmed(character), cache.smooth(),
+                                         FolderIconStyle::ribbon);
+    DesktopQA::imagePNG(icon, to / "sponsor-folder-ribbon.png");
+}
+
+// The settings page with the sponsor friend's card alone, 380 wide, in both appearances.
+void settings(const std::string& name, const std::string& tag, const std::filesystem::path& to) {
+    for (const auto& look : DesktopQA::looks) {
+        DesktopSettingsView page;
+        page.sponsorOnly = true;
+        DashboardSnapshot::snapshot(page.body().frame(380, std::nullopt).padding(), look.name,
+                                    to / ("sponsor-settings-" + name + "-" + tag + "-" + std::string(look.word) + ".png"));
     }
-    if (!image.save(QString::fromStdString((to / "sponsor-frame.png").string()), "PNG")) throw std::system_error(unknown);
+}
+
+// Three gifts open and a sample record: a few offers taken, one link followed, stopped for today.
+void earnGifts() {
+    for (int i = 0; i < 3; ++i) SponsorGifts::shared().unlock();
+    SponsorCenter& center = SponsorCenter::shared();
+    SponsorState state = center.state();
+    state.stats = SponsorStats{7, 4, 3, 1};
+    center.setState(state);
+    state = center.state();
+    state.stoppedDay = SponsorRules::today();
+    center.setState(std::move(state));
 }
 
 }  // namespace
 
 void render(const std::filesystem::path& to) {
     const std::string tag = appIsEnglish() ? "en" : "ko";
-    const std::pair<std::string_view, const char*> appearances[] = {{DashboardSnapshot::aqua, "light"},
-                                                                     {DashboardSnapshot::darkAqua, "dark"}};
+    settings("fresh", tag, to);
+    earnGifts();
+    AppSettings& app = AppSettings::shared();
+    app.expandDetails.set(true);
+    settings("gifts", tag, to);
+    app.expandDetails.set(false);
+
     const SponsorManifest& manifest = SponsorManifest::bundled();
     if (manifest.cards.empty()) return;
     const SponsorCard& first = manifest.cards.front();
     for (const Variant& v : variants()) {
-        for (const auto& [appearance, word] : appearances) {
-            DashboardSnapshot::snapshot(card(first, v.watched, v.paused, v.done).body().padding(14), appearance,
-                                        to / ("sponsor-card-" + std::string(v.word) + "-" + tag + "-" + word + ".png"));
+        for (const auto& look : DesktopQA::looks) {
+            DashboardSnapshot::snapshot(card(first, v.watched, v.paused, v.done).body().padding(14), look.name,
+                                        to / ("sponsor-card-" + std::string(v.word) + "-" + tag + "-" +
+                                              std::string(look.word) + ".png"));
         }
     }
     std::vector<viewkit::View> all;
@@ -90,6 +130,8 @@ void render(const std::filesystem::path& to) {
     DashboardSnapshot::snapshot(viewkit::VStack(10, viewkit::Alignment::center, std::move(all)).padding(14),
                                 DashboardSnapshot::aqua, to / ("sponsor-cards-all-" + tag + ".png"));
     writeFrame(to);
+    writeGiftPreviews(to);
+    DesktopQA::rugFaces(to);
 }
 
 }  // namespace kettlemoor::SponsorQA

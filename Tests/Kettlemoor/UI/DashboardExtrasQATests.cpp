@@ -25,25 +25,14 @@
 #include "Platform/MemorySettingsStore.hpp"
 #include "Support/QtTestApp.hpp"
 #include "Support/TempFolder.hpp"
+#include "Support/ScopedVariable.hpp"
 
 namespace kettlemoor {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Sets or clears an environment variable for one scope, and puts the old value back.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        value ? ::setenv(name, value, 1) : ::unsetenv(name);
-    }
-    ~ScopedVariable() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using testsupport::ScopedVariable;
 
 // One render into a folder of its own, with settings in memory, virtual time and a temporary
 // folder of its own, so that only this render's leftovers can show up there.

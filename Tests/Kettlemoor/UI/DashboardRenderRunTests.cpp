@@ -25,25 +25,14 @@
 #include "Kettlemoor/UI/DashboardRenderRun.hpp"
 #include "Kettlemoor/UI/DashboardSnapshot.hpp"
 #include "Support/HostLabels.hpp"
+#include "Support/ScopedVariable.hpp"
 
 using namespace kettlemoor;
 using Group = DashboardRenderRun::Group;
 
 namespace {
 
-// Sets or clears an environment variable for one scope, and puts the old value back.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        value ? ::setenv(name, value, 1) : ::unsetenv(name);
-    }
-    ~ScopedVariable() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using testsupport::ScopedVariable;
 
 // A render run over the dashboard fixture whose waits advance the manual queue and whose pictures
 // are only recorded, with what each page image showed.

@@ -40,7 +40,9 @@ public:
     DesktopClonePanel(platform::MainQueue& queue, bool hidden)
         : OverlayWindow(Layer::aboveDesktop), queue_(queue), marks_(queue, {}), canvas_(new CloneCanvas(*this, this)) {
         setInputRects({});
-        if (hidden) setWindowOpacity(0);
+        // Screenshot runs: never mapped, though it draws; a clear window would still show without a
+        // compositing manager.
+        if (hidden) setAttribute(Qt::WA_DontShowOnScreen);
     }
 
     void setFrame(const desktop::Rect& frame) override {
@@ -82,14 +84,15 @@ public:
         canvas_->update();
     }
 
-    QImage render(const desktop::Rect& area) const override {
-        QImage picture(std::max(1, static_cast<int>(std::ceil(area.width))),
-                       std::max(1, static_cast<int>(std::ceil(area.height))), QImage::Format_ARGB32_Premultiplied);
+    QImage render(const desktop::Rect& area, double scale) const override {
+        QImage picture(std::max(1, static_cast<int>(std::ceil(area.width * scale))),
+                       std::max(1, static_cast<int>(std::ceil(area.height * scale))), QImage::Format_ARGB32_Premultiplied);
         picture.fill(Qt::transparent);
         QPainter painter(&picture);
+        painter.scale(scale, scale);
         // The area's top left goes to the picture's origin.
         painter.translate(-area.x, area.maxY() - frame().height);
-        paint(painter, 1);
+        paint(painter, scale);
         return picture;
     }
 

@@ -38,8 +38,8 @@ public:
     virtual void pop(std::string_view text, MarkColor color, const desktop::Rect& over, bool still) = 0;
     // The tag badge centred on a point, or none to remove it.
     virtual void setTag(std::optional<desktop::Point> at) = 0;
-    // The drawing inside a rectangle, at one pixel per point (for the screenshot scene).
-    virtual QImage render(const desktop::Rect& area) const = 0;
+    // The drawing inside a rectangle, at `scale` pixels per point (for the screenshot scene).
+    virtual QImage render(const desktop::Rect& area, double scale) const = 0;
 
     // The real window; with hidden, it is never seen on screen while it still draws.
     static std::unique_ptr<ClonePanel> onDesktop(platform::MainQueue& queue, bool hidden);

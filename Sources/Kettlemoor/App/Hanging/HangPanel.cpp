@@ -104,7 +104,9 @@ public:
     DesktopHangPanel(platform::MainQueue& queue, bool hidden)
         : OverlayWindow(Layer::aboveDesktop), queue_(queue), canvas_(new HangCanvas(*this, this)) {
         setInputRects({});
-        if (hidden) setWindowOpacity(0);
+        // Screenshot runs: never mapped, though it draws; a clear window would still show without a
+        // compositing manager.
+        if (hidden) setAttribute(Qt::WA_DontShowOnScreen);
     }
 
     void setFrame(const desktop::Rect& frame) override {
@@ -134,13 +136,14 @@ public:
             if (!sparks_.prune(queue_.clock().uptime())) sparkTimer_.cancel();
         });
     }
-    QImage render() const override {
+    QImage render(double scale) const override {
         const desktop::Rect area = frame();
-        QImage picture(std::max(1, int(std::ceil(area.width))), std::max(1, int(std::ceil(area.height))),
+        QImage picture(std::max(1, int(std::ceil(area.width * scale))), std::max(1, int(std::ceil(area.height * scale))),
                        QImage::Format_ARGB32_Premultiplied);
         picture.fill(Qt::transparent);
         QPainter painter(&picture);
-        paint(painter, friends_, area.height, 1);
+        painter.scale(scale, scale);
+        paint(painter, friends_, area.height, scale);
         paintSparks(painter, sparks_.at(queue_.clock().uptime()), area.height);
         return picture;
     }

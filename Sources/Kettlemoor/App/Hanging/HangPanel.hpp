@@ -48,8 +48,8 @@ public:
     virtual void draw(std::vector<HangDrawing> friends) = 0;
     // A short burst of sparks from a point of the panel.
     virtual void sparkle(desktop::Point at) = 0;
-    // The whole drawing at one pixel per point (for the screenshot scene).
-    virtual QImage render() const = 0;
+    // The whole drawing at `scale` pixels per point (for the screenshot scene).
+    virtual QImage render(double scale) const = 0;
 
     // The real window; with hidden, it is never seen on screen while it still draws.
     static std::unique_ptr<HangPanel> onDesktop(platform::MainQueue& queue, bool hidden);

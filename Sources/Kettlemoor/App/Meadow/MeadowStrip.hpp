@@ -68,6 +68,8 @@ public:
 
     virtual void draw(const std::vector<MeadowSprite>& sprites, const std::optional<MeadowRopeCurve>& rope) = 0;
     virtual void mark(std::string_view text, MarkColor color, const desktop::Rect& over, bool still, double scale) = 0;
+    // Takes every mark off at once, also still ones (screenshot scenes).
+    virtual void clearMarks() = 0;
 
     virtual void placeClicks(std::size_t key, const desktop::Rect& frame, const HotspotShape& shape, int level) = 0;
     // Shrinks the panel, forgets its pending press and takes it off the screen.

@@ -33,7 +33,9 @@ class MeadowWindow::Panel final : public desktop::OverlayWindow {
 public:
     Panel(MeadowWindow& owner, int level) : OverlayWindow(layerFor(level)), owner_(owner) {
         setInputRects({});
-        if (MeadowFriends::qaHidden) setWindowOpacity(0);
+        // Screenshot runs: never mapped, though it draws; a clear window would still show without a
+        // compositing manager.
+        if (MeadowFriends::qaHidden) setAttribute(Qt::WA_DontShowOnScreen);
     }
 
 protected:
@@ -154,6 +156,12 @@ void MeadowWindow::mark(std::string_view text, MarkColor color, const desktop::R
     FriendMark::pop(text, color, over, *marks_, still, scale);
     if (panel_) panel_->update();
     animate();
+}
+
+void MeadowWindow::clearMarks() {
+    if (!marks_) return;
+    marks_ = std::make_unique<MarkLayer>(queue_, marks_->bounds());
+    if (panel_) panel_->update();
 }
 
 void MeadowWindow::placeClicks(std::size_t key, const desktop::Rect& frame, const HotspotShape& shape, int level) {

@@ -30,6 +30,7 @@ public:
     double backingScale() const override;
     void draw(const std::vector<MeadowSprite>& sprites, const std::optional<MeadowRopeCurve>& rope) override;
     void mark(std::string_view text, MarkColor color, const desktop::Rect& over, bool still, double scale) override;
+    void clearMarks() override;
     void placeClicks(std::size_t key, const desktop::Rect& frame, const HotspotShape& shape, int level) override;
     void hideClicks(std::size_t key) override;
     void popMenu(std::size_t key, const std::vector<MeadowMenuItem>& items, desktop::Point at) override;

@@ -29,7 +29,7 @@ public:
     void draw(std::vector<ClonePose> drawn) override { poses = std::move(drawn); }
     void pop(std::string_view text, MarkColor, const desktop::Rect&, bool) override { pops.emplace_back(text); }
     void setTag(std::optional<desktop::Point> at) override { tag = at; }
-    QImage render(const desktop::Rect&) const override { return {}; }
+    QImage render(const desktop::Rect&, double) const override { return {}; }
 
     bool visible = false;
     std::vector<ClonePose> poses;

@@ -34,14 +34,15 @@ TEST(HangPanel, DrawsTheRopeFromTheTopAndTheBodyBelowItsEnd) {
     drawing.size = {20, 20};
     panel->draw({drawing});
 
-    const QImage picture = panel->render();
-    ASSERT_EQ(picture.size(), QSize(100, 100));
-    EXPECT_GT(qAlpha(picture.pixel(50, 30)), 0) << "the rope, 30 points from the top";
-    EXPECT_EQ(qAlpha(picture.pixel(20, 30)), 0) << "clear beside it";
-    const QRgb body = picture.pixel(50, 70);  // 10 points below the rope's end
+    // At two pixels per point, so every point below is doubled.
+    const QImage picture = panel->render(2);
+    ASSERT_EQ(picture.size(), QSize(200, 200));
+    EXPECT_GT(qAlpha(picture.pixel(100, 60)), 0) << "the rope, 30 points from the top";
+    EXPECT_EQ(qAlpha(picture.pixel(40, 60)), 0) << "clear beside it";
+    const QRgb body = picture.pixel(100, 140);  // 10 points below the rope's end
     EXPECT_EQ(qRed(body), 255);
     EXPECT_EQ(qAlpha(body), 255);
-    EXPECT_EQ(qAlpha(picture.pixel(50, 90)), 0) << "nothing under the body";
+    EXPECT_EQ(qAlpha(picture.pixel(100, 180)), 0) << "nothing under the body";
 }
 
 TEST(HangPanel, ASparkBurstEmitsForAMomentAndEachSparkFadesOutWithinItsLife) {

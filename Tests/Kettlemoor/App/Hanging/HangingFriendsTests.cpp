@@ -30,7 +30,7 @@ struct FakePanel final : HangPanel {
     bool isVisible() const override { return visible; }
     void draw(std::vector<HangDrawing> f) override { drawn = std::move(f); }
     void sparkle(Point at) override { sparks.push_back(at); }
-    QImage render() const override { return {}; }
+    QImage render(double) const override { return {}; }
 
     desktop::Rect frame_;
     bool onTop = false;

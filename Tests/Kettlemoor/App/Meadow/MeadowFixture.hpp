@@ -48,6 +48,7 @@ public:
     void mark(std::string_view text, MarkColor color, const desktop::Rect& over, bool, double) override {
         marks.push_back({std::string(text), color, over});
     }
+    void clearMarks() override { marks.clear(); }
     void placeClicks(std::size_t key, const desktop::Rect& frame, const HotspotShape& shape, int) override {
         clicks[key] = {frame, shape, true};
     }
