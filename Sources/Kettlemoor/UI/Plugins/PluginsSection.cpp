@@ -48,10 +48,10 @@ bool isWeekly(PluginID plugin) { return std::ranges::find(plugins::drip, plugin)
 PluginsSection::Stores sharedStores(PluginFeaturePages& pages) {
     auto& season = SeasonCenter::shared();
     auto& meet = RemoteMeet::shared();
+    auto& center = PluginCenter::shared();
     return {
-        PluginCenter::shared(),
-        // The centre does not carry the manifest in use yet; the built-in one holds its days.
-        PluginManifest::bundled(),
+        center,
+        center.manifest.get(),
         AppSettings::shared(),
         AppDefaults::store(),
         AppOpener::shared(),

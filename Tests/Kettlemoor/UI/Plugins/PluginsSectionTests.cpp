@@ -47,7 +47,7 @@ struct Card {
     std::shared_ptr<platform::MemorySettingsStore> store = std::make_shared<platform::MemorySettingsStore>();
     CustomCharacterStore customs;
     AppSettings settings{store, customs, std::nullopt};
-    PluginCenter center;
+    PluginCenter center{*store, PluginManifest{}, std::chrono::system_clock::time_point{}};
     PluginManifest manifest = sampleManifest();
     RecordingOpener opener;
     bool testRun = false;
