@@ -37,6 +37,7 @@
 #include "Support/HostLabels.hpp"
 #include "Support/QtTestApp.hpp"
 #include "ViewKit/ViewHost.hpp"
+#include "Support/HostElements.hpp"
 
 namespace desktopsettings {
 
@@ -222,24 +223,14 @@ struct Page {
     std::vector<std::pair<std::string, std::string>> marked(const std::string& prefix) {
         return desktopsettings::marked(host, prefix);
     }
-    bool shows(const std::string& id) {
-        host.rebuild();
-        return host.find(id) != nullptr;
-    }
+    bool shows(const std::string& id) { return hostelements::shows(host, id); }
     // The items of the pop-up menu the view with that id opens; empty when it opens none.
     std::vector<viewkit::MenuItem> menu(const std::string& id) {
         screen.menu.clear();
         press(id);
         return screen.menu;
     }
-    bool press(const std::string& id) {
-        host.rebuild();
-        auto* element = host.find(id);
-        if (!element) return false;
-        host.pointerDown(element->frame.center());
-        host.pointerUp(element->frame.center());
-        return true;
-    }
+    bool press(const std::string& id) { return hostelements::press(host, id); }
 };
 
 }  // namespace desktopsettings

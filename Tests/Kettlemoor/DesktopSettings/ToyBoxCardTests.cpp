@@ -16,6 +16,7 @@
 #include "Support/HostLabels.hpp"
 #include "Support/QtTestApp.hpp"
 #include "ViewKit/ViewHost.hpp"
+#include "Support/HostElements.hpp"
 
 using namespace kettlemoor;
 
@@ -43,18 +44,8 @@ struct Card {
         qtTestApp();
         host.setSize({420, 1400});
     }
-    bool shows(const std::string& id) {
-        host.rebuild();
-        return host.find(id) != nullptr;
-    }
-    bool press(const std::string& id) {
-        host.rebuild();
-        auto* element = host.find(id);
-        if (!element) return false;
-        host.pointerDown(element->frame.center());
-        host.pointerUp(element->frame.center());
-        return true;
-    }
+    bool shows(const std::string& id) { return hostelements::shows(host, id); }
+    bool press(const std::string& id) { return hostelements::press(host, id); }
     bool pressSwitch() { return press("switch." + std::to_string(rawValue(DesktopTool::toys))); }
     bool says(const std::string& text) {
         for (const auto& label : hostlabels::labels(host)) {

@@ -24,6 +24,7 @@
 #include "Support/QtTestApp.hpp"
 #include "Support/TempFolder.hpp"
 #include "ViewKit/ViewHost.hpp"
+#include "Support/HostElements.hpp"
 
 using namespace kettlemoor;
 namespace fs = std::filesystem;
@@ -74,18 +75,8 @@ struct Card {
         workspace = fake.get();
         return fake;
     }
-    bool shows(const std::string& id) {
-        host.rebuild();
-        return host.find(id) != nullptr;
-    }
-    bool press(const std::string& id) {
-        host.rebuild();
-        auto* element = host.find(id);
-        if (!element) return false;
-        host.pointerDown(element->frame.center());
-        host.pointerUp(element->frame.center());
-        return true;
-    }
+    bool shows(const std::string& id) { return hostelements::shows(host, id); }
+    bool press(const std::string& id) { return hostelements::press(host, id); }
     bool says(const std::string& text) {
         for (const auto& label : hostlabels::labels(host)) {
             if (label == text) return true;

@@ -13,6 +13,7 @@
 #include "Platform/MemorySettingsStore.hpp"
 #include "Support/QtTestApp.hpp"
 #include "ViewKit/ViewHost.hpp"
+#include "Support/HostElements.hpp"
 
 using namespace kettlemoor;
 
@@ -39,18 +40,8 @@ struct Card {
         prefs.count = count;
         meadow.prefs.set(prefs);
     }
-    bool shows(const std::string& id) {
-        host.rebuild();
-        return host.find(id) != nullptr;
-    }
-    bool press(const std::string& id) {
-        host.rebuild();
-        auto* element = host.find(id);
-        if (!element) return false;
-        host.pointerDown(element->frame.center());
-        host.pointerUp(element->frame.center());
-        return true;
-    }
+    bool shows(const std::string& id) { return hostelements::shows(host, id); }
+    bool press(const std::string& id) { return hostelements::press(host, id); }
 };
 
 }  // namespace
