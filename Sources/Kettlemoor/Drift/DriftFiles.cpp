@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Platform/Files.hpp"
+#include "Platform/UtcDate.hpp"
 
 namespace kettlemoor {
 
@@ -53,14 +54,7 @@ T readRecord(const std::filesystem::path& file) {
     }
 }
 
-std::string timestamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    return text;
-}
+std::string timestamp() { return platform::utcDateText(std::time(nullptr)); }
 
 bool append(const std::filesystem::path& file, const std::string& line) {
     const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);

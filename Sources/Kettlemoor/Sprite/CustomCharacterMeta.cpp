@@ -1,14 +1,13 @@
 #include "Kettlemoor/Sprite/CustomCharacterMeta.hpp"
 
-#include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <ctime>
 
 #include <nlohmann/json.hpp>
 
 #include "Kettlemoor/Sprite/CharacterFileError.hpp"
 #include "Kettlemoor/Sprite/CustomCharacter.hpp"
+#include "Platform/UtcDate.hpp"
 #include "TesselCore/RawEnum.hpp"
 
 namespace kettlemoor {
@@ -16,44 +15,12 @@ namespace {
 
 using nlohmann::json;
 
-std::string isoDate(double seconds) {
-    const auto whole = static_cast<std::time_t>(std::floor(seconds));
-    std::tm utc{};
-    ::gmtime_r(&whole, &utc);
-    char text[64];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
-                  utc.tm_hour, utc.tm_min, utc.tm_sec);
-    return text;
-}
+std::string isoDate(double seconds) { return platform::utcDateText(static_cast<std::time_t>(std::floor(seconds))); }
 
-// Only the written form YYYY-MM-DDTHH:MM:SSZ, with a real calendar day.
 std::optional<double> parsedDate(std::string_view text) {
-    constexpr std::string_view shape = "0000-00-00T00:00:00Z";
-    if (text.size() != shape.size()) return std::nullopt;
-    for (std::size_t i = 0; i < shape.size(); ++i) {
-        const bool digit = std::isdigit(static_cast<unsigned char>(text[i])) != 0;
-        if (shape[i] == '0' ? !digit : text[i] != shape[i]) return std::nullopt;
-    }
-    const auto number = [&](std::size_t at, std::size_t length) {
-        int value = 0;
-        for (std::size_t i = at; i < at + length; ++i) value = value * 10 + (text[i] - '0');
-        return value;
-    };
-    std::tm fields{};
-    fields.tm_year = number(0, 4) - 1900;
-    fields.tm_mon = number(5, 2) - 1;
-    fields.tm_mday = number(8, 2);
-    fields.tm_hour = number(11, 2);
-    fields.tm_min = number(14, 2);
-    fields.tm_sec = number(17, 2);
-    std::tm asked = fields;
-    const std::time_t seconds = ::timegm(&fields);
-    // timegm carries overflowing fields into the next ones; a day like February 30 shows up here.
-    if (fields.tm_year != asked.tm_year || fields.tm_mon != asked.tm_mon || fields.tm_mday != asked.tm_mday ||
-        fields.tm_hour != asked.tm_hour || fields.tm_min != asked.tm_min || fields.tm_sec != asked.tm_sec) {
-        return std::nullopt;
-    }
-    return static_cast<double>(seconds);
+    const auto seconds = platform::utcDate(text);
+    if (!seconds) return std::nullopt;
+    return static_cast<double>(*seconds);
 }
 
 // Absent and null mean none; any other value must have the type.

@@ -1,10 +1,8 @@
 #include "Kettlemoor/Agent/Cards/CardJSON.hpp"
 
-#include <cctype>
 #include <ctime>
 
-#include <fmt/format.h>
-
+#include "Platform/UtcDate.hpp"
 #include "TesselCore/RawEnum.hpp"
 
 namespace kettlemoor::cardjson {
@@ -18,43 +16,15 @@ std::string canonical(const json& value) {
 AgentDate wholeSeconds(AgentDate date) { return std::chrono::floor<std::chrono::seconds>(date); }
 
 std::string dateText(AgentDate date) {
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(wholeSeconds(date));
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
-    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}Z", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
-                       utc.tm_hour, utc.tm_min, utc.tm_sec);
+    return platform::utcDateText(std::chrono::system_clock::to_time_t(wholeSeconds(date)));
 }
 
 AgentDate date(const json& value) {
     if (!value.is_string()) throw CardFormatError("expected a date text, got " + value.dump());
     const auto& text = value.get_ref<const std::string&>();
-    constexpr std::string_view shape = "0000-00-00T00:00:00Z";
-    bool fits = text.size() == shape.size();
-    for (std::size_t i = 0; fits && i < shape.size(); ++i) {
-        const bool digit = std::isdigit(static_cast<unsigned char>(text[i])) != 0;
-        fits = shape[i] == '0' ? digit : text[i] == shape[i];
-    }
-    if (!fits) throw CardFormatError("not a whole-second UTC date: " + text);
-    const auto number = [&](std::size_t at, std::size_t length) {
-        int result = 0;
-        for (std::size_t i = at; i < at + length; ++i) result = result * 10 + (text[i] - '0');
-        return result;
-    };
-    std::tm fields{};
-    fields.tm_year = number(0, 4) - 1900;
-    fields.tm_mon = number(5, 2) - 1;
-    fields.tm_mday = number(8, 2);
-    fields.tm_hour = number(11, 2);
-    fields.tm_min = number(14, 2);
-    fields.tm_sec = number(17, 2);
-    const std::tm asked = fields;
-    const std::time_t seconds = ::timegm(&fields);
-    // timegm carries overflowing fields into the next ones; a day like February 30 shows up here.
-    if (fields.tm_year != asked.tm_year || fields.tm_mon != asked.tm_mon || fields.tm_mday != asked.tm_mday ||
-        fields.tm_hour != asked.tm_hour || fields.tm_min != asked.tm_min || fields.tm_sec != asked.tm_sec) {
-        throw CardFormatError("no such date: " + text);
-    }
-    return std::chrono::system_clock::from_time_t(seconds);
+    const auto seconds = platform::utcDate(text);
+    if (!seconds) throw CardFormatError("not a whole-second UTC date, or no such date: " + text);
+    return std::chrono::system_clock::from_time_t(*seconds);
 }
 
 std::pair<std::string_view, const json&> oneCase(const json& object, std::initializer_list<std::string_view> names) {
