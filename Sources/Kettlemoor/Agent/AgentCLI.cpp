@@ -186,10 +186,11 @@ int runPlan(const Arguments& arguments, std::ostream& out, std::ostream& err, co
     const AgentAction& action = *plan.action;
     out << "== action " << rawValue(action.type()) << "\n" << pretty(action.toJSON()) << "\n";
 
-    std::vector<Concern> concerns = AgentGuard::expiry(Origin::chat, t0, std::chrono::system_clock::now());
+    const auto now = std::chrono::system_clock::now();
+    std::vector<Concern> concerns = AgentGuard::expiry(Origin::chat, t0, now);
     const auto fromRecipients = AgentGuard::provenance(action.recipients(), *request);
     concerns.insert(concerns.end(), fromRecipients.begin(), fromRecipients.end());
-    const Decision decision = AgentPolicy::decideWithDefaults(action, Origin::chat, concerns);
+    const Decision decision = AgentPolicy::decide(action, Origin::chat, {}, {}, {}, concerns, now, false);
     std::vector<std::string> messages;
     for (const auto& concern : concerns) messages.push_back(concern.message);
     out << "== 판정 " << label(decision.tier) << (messages.empty() ? "" : " · " + joined(messages, " / ")) << "\n";

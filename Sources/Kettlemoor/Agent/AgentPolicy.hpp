@@ -1,13 +1,21 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "Kettlemoor/Agent/AgentAction.hpp"
 #include "Kettlemoor/Agent/AgentGuard.hpp"
+#include "Kettlemoor/Agent/ToolRule.hpp"
 
 namespace kettlemoor {
 
+// How an act may run, from the most to the least free; the order counts.
 enum class Tier { auto_, preapproved, confirm, prepareOnly, blocked };
 
 std::string label(Tier tier);
@@ -21,9 +29,38 @@ struct Decision {
 
 namespace AgentPolicy {
 
-// How an act may run when the user has chosen no tiers and no standing rules and no own
-// addresses are known: each kind's default tier, then the concerns.
-Decision decideWithDefaults(const AgentAction& action, Origin origin, const std::vector<Concern>& concerns);
+// The owner's policy: a tier per kind of act and the standing rules, in the owner's order.
+struct Settings {
+    std::map<AgentActionType, Tier> tiers;
+    std::vector<ToolRule> rules;
+
+    // The tier the settings panel shows for a kind.
+    Tier tier(AgentActionType type) const;
+
+    // "tiers" is a flat array of kind, tier, kind, tier ...; reading throws
+    // nlohmann::json::exception when the value does not read as a whole.
+    nlohmann::json toJSON() const;
+    static Settings fromJSON(const nlohmann::json& value);
+
+    friend bool operator==(const Settings&, const Settings&) = default;
+};
+
+// Today's uses of each standing rule, by rule id; a rule without an entry has none.
+using RuleUses = std::map<std::string, std::int64_t>;
+
+// inAgentList: for a reminder completion, whether the reminder is in the assistant's own list.
+Decision decide(const AgentAction& action, Origin origin, const Settings& settings,
+                const std::set<std::string>& ownerAddresses, const RuleUses& ruleUsesToday,
+                const std::vector<Concern>& concerns, AgentDate now, bool inAgentList);
+
+// None when a standing rule lets the act run without a card; otherwise why not.
+std::optional<std::string> ruleRefusal(const AgentAction& action, const std::vector<ToolRule>& rules,
+                                       const RuleUses& ruleUsesToday, AgentDate now);
+
+// Kinds whose tier the owner cannot change.
+bool isFixed(AgentActionType type);
+// An outbound act whose every recipient is one of the owner's addresses, letter case aside.
+bool isSelfMail(const AgentAction& action, const std::set<std::string>& ownerAddresses);
 
 }  // namespace AgentPolicy
 
