@@ -187,9 +187,16 @@ int runPlan(const Arguments& arguments, std::ostream& out, std::ostream& err, co
     out << "== action " << rawValue(action.type()) << "\n" << pretty(action.toJSON()) << "\n";
 
     const auto now = std::chrono::system_clock::now();
-    std::vector<Concern> concerns = AgentGuard::expiry(Origin::chat, t0, now);
-    const auto fromRecipients = AgentGuard::provenance(action.recipients(), *request);
-    concerns.insert(concerns.end(), fromRecipients.begin(), fromRecipients.end());
+    std::vector<Concern> concerns;
+    const auto add = [&](std::vector<Concern> found) { concerns.insert(concerns.end(), found.begin(), found.end()); };
+    add(AgentGuard::expiry(Origin::chat, t0, now));
+    // There is no airport table here yet: every code of the right shape counts as known.
+    add(AgentGuard::schema(action, now, [](std::string_view) { return true; }));
+    add(AgentGuard::provenance(action.recipients(), *request));
+    const auto outbound = action.outboundTexts();
+    for (const auto& text : outbound) add(AgentGuard::secrets(text));
+    add(AgentGuard::forwarding(outbound, {}));
+    add(AgentGuard::caps(action.type(), {}));
     const Decision decision = AgentPolicy::decide(action, Origin::chat, {}, {}, {}, concerns, now, false);
     std::vector<std::string> messages;
     for (const auto& concern : concerns) messages.push_back(concern.message);

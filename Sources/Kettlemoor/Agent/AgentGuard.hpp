@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -33,6 +35,30 @@ std::vector<Concern> expiry(Origin origin, AgentDate proposedAt, AgentDate now);
 
 // One concern per recipient whose address came neither from the owner's words nor the contacts.
 std::vector<Concern> provenance(const std::vector<Recipient>& recipients, std::string_view ownerWords);
+
+// The Luhn checksum over a text of digits; any other character fails it, an empty text passes.
+bool luhn(std::string_view digits);
+// A run of 13 to 19 digits that passes the checksum, written whole or in groups.
+bool hasCardNumber(std::string_view text);
+// One-time codes, card, resident registration and account numbers, passwords and API keys in one
+// outgoing text.
+std::vector<Concern> secrets(std::string_view text);
+// A 12-character piece of a received line copied into the outgoing texts.
+std::vector<Concern> forwarding(const std::vector<std::string>& outgoing, const std::vector<std::string>& received);
+
+// Today's tallies of the acts the daily caps limit.
+struct Counts {
+    std::int64_t sends = 0;   // mails, replies and messages
+    std::int64_t writes = 0;  // calendar and reminder acts
+    std::int64_t goals = 0;
+    friend bool operator==(const Counts&, const Counts&) = default;
+};
+std::vector<Concern> caps(AgentActionType type, const Counts& counts);
+
+// The fields of the act: dates within 400 days, recipients' shapes, airports, passengers and how
+// often a goal is checked. knownAirport: whether the airport table holds an upper-case code.
+std::vector<Concern> schema(const AgentAction& action, AgentDate now,
+                            const std::function<bool(std::string_view)>& knownAirport);
 
 }  // namespace AgentGuard
 

@@ -62,17 +62,6 @@ Tier atLeast(Tier tier, Tier floor) { return std::max(tier, floor); }
 
 bool outbound(AgentActionType type) { return type == T::mailSend || type == T::mailReply || type == T::messageSend; }
 
-std::optional<std::string> ruleTarget(AgentActionType type) {
-    switch (type) {
-        case T::eventAdd: return "agent-calendar";
-        case T::reminderAdd:
-        case T::reminderDone: return "agent-reminders";
-        case T::mailSend:
-        case T::mailReply: return "self";
-        default: return std::nullopt;
-    }
-}
-
 // Whether an event or reminder was taken from somewhere other than the owner's own words.
 bool fromElsewhere(const AgentAction& action) {
     if (const auto* a = std::get_if<AgentAction::EventAdd>(&action.value)) return !a->draft.fromOwnerWords;
@@ -126,6 +115,17 @@ Settings Settings::fromJSON(const json& value) {
     if (!rules.is_array()) unreadable(value, "the rules are not a list");
     for (const auto& rule : rules) settings.rules.push_back(ToolRule::fromJSON(rule));
     return settings;
+}
+
+std::optional<std::string> ruleTarget(AgentActionType type) {
+    switch (type) {
+        case T::eventAdd: return "agent-calendar";
+        case T::reminderAdd:
+        case T::reminderDone: return "agent-reminders";
+        case T::mailSend:
+        case T::mailReply: return "self";
+        default: return std::nullopt;
+    }
 }
 
 bool isFixed(AgentActionType type) { return fixedTier(type).has_value(); }

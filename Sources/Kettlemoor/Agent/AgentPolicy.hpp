@@ -57,6 +57,10 @@ Decision decide(const AgentAction& action, Origin origin, const Settings& settin
 std::optional<std::string> ruleRefusal(const AgentAction& action, const std::vector<ToolRule>& rules,
                                        const RuleUses& ruleUsesToday, AgentDate now);
 
+// What a standing rule for the kind covers: "agent-calendar", "agent-reminders" or "self"; none
+// for a kind no rule can cover.
+std::optional<std::string> ruleTarget(AgentActionType type);
+
 // Kinds whose tier the owner cannot change.
 bool isFixed(AgentActionType type);
 // An outbound act whose every recipient is one of the owner's addresses, letter case aside.

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "Kettlemoor/Mail/MailPreset.hpp"
+
 namespace kettlemoor {
 
 // The page the dashboard popover shows; editor carries a character id, preview a name.
@@ -14,9 +16,6 @@ struct DashboardPage {
 
     friend bool operator==(const DashboardPage&, const DashboardPage&) = default;
 };
-
-// The mail services of the add-account form, in their order.
-enum class MailPreset : std::uint8_t { gmail, naver, daum, icloud, custom };
 
 // What the dashboard popover shows again when it reopens soon after closing: the page, the
 // row to scroll to and the half-filled add-account form. Lives for the process, never stored.

@@ -1,0 +1,110 @@
+#include "Kettlemoor/Mail/InboxCenter.hpp"
+
+#include <algorithm>
+
+#include "Kettlemoor/App/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/Assistant/AssistantModel.hpp"
+#include "Kettlemoor/Assistant/AssistantSettings.hpp"
+#include "Kettlemoor/Assistant/InboxReport.hpp"
+#include "Kettlemoor/Drift/DriftX11Desk.hpp"
+#include "Kettlemoor/Mail/InboxSettings.hpp"
+#include "Kettlemoor/Mail/MailAccounts.hpp"
+#include "Kettlemoor/Models/AppDefaults.hpp"
+#include "Kettlemoor/Models/AppSettings.hpp"
+
+namespace kettlemoor {
+
+InboxCenter::InboxCenter(InboxSettings& settings, MailAccounts& accounts, InboxMemory& memory,
+                         const platform::Clock& clock, Hooks hooks)
+    : settings_(settings), accounts_(accounts), memory_(memory), clock_(clock), hooks_(std::move(hooks)) {}
+
+InboxCenter& InboxCenter::shared() {
+    static InboxCenter center(
+        InboxSettings::shared(), MailAccounts::shared(), InboxMemory::shared(), platform::MainQueue::shared().clock(),
+        Hooks{
+            .muted = [] { return SpeechBubbleCenter::shared().isMuted() || DriftX11Desk::shared().screenMaybeShared(); },
+            .polite =
+                [] {
+                    const auto persona = AssistantModel::persona(AppSettings::shared(), AssistantSettings::shared());
+                    return persona.style == tessel::PersonaStyle::polite;
+                },
+            .mailSwitch = [] { return AppDefaults::store()->boolean("assistant.mail").value_or(false); },
+            .say =
+                [](const std::string& text) {
+                    SpeechBubbleCenter::Options options;
+                    options.aloud = true;
+                    options.repeats = true;
+                    options.closable = true;
+                    return SpeechBubbleCenter::shared().say(text, SpeechSource::assistant, std::move(options));
+                },
+        });
+    return center;
+}
+
+void InboxCenter::add(const std::vector<InboxItem>& items, Kind kind) {
+    if (items.empty()) return;
+    auto& held = batches_[kind].held;
+    held.insert(held.end(), items.begin(), items.end());
+    memory_.add(items);
+}
+
+void InboxCenter::flush() {
+    const bool muted = hooks_.muted();
+    const bool polite = hooks_.polite();
+    const bool mailSwitch = hooks_.mailSwitch();
+    const auto on = [&](Kind kind) {
+        switch (kind) {
+        case Kind::message: return settings_.messages();
+        case Kind::mail: return mailSwitch || accounts_.anyOn();
+        case Kind::notification: return settings_.notifications();
+        }
+        return false;
+    };
+    const auto previews = [&](Kind kind) {
+        switch (kind) {
+        case Kind::message: return settings_.messagesPreview();
+        case Kind::mail: return settings_.mailSubject();
+        case Kind::notification: return settings_.notificationsPreview();
+        }
+        return false;
+    };
+    const double now = clock_.now();
+    for (const Kind kind : InboxItem::kinds) {
+        if (!on(kind)) {
+            batches_.erase(kind);
+            continue;
+        }
+        auto items = batches_[kind].take(now, muted);
+        // Mail of an account that is off (or gone), and account-less mail while the assistant's
+        // mail alerts are off, is never said.
+        std::erase_if(items, [&](const InboxItem& item) {
+            return item.account ? !accounts_.isOn(*item.account) : kind == Kind::mail && !mailSwitch;
+        });
+        if (!previews(kind)) {
+            for (InboxItem& item : items) item.preview.reset();
+        }
+        const auto line = InboxLine::line(items, polite);
+        if (!line) continue;
+        const std::string text = SpeechBubbleCenter::tidy(*line);
+        if (text.empty() || !hooks_.say(text)) {
+            // Taking them marked the kind as said, so they wait a minute before the next try.
+            auto& held = batches_[kind].held;
+            held.insert(held.end(), items.begin(), items.end());
+        }
+        return;
+    }
+}
+
+void InboxCenter::forget(Kind kind, bool previewOnly, const InboxMemory::Filter& only) {
+    InboxMemory::shared().forget(kind, previewOnly, only);
+}
+
+std::vector<InboxItem> InboxCenter::memory() { return memory(InboxMemory::shared(), MailAccounts::shared()); }
+
+std::vector<InboxItem> InboxCenter::memory(const InboxMemory& memory, const MailAccounts& accounts) {
+    auto items = memory.items();
+    std::erase_if(items, [&](const InboxItem& item) { return item.account && !accounts.isOn(*item.account); });
+    return items;
+}
+
+}  // namespace kettlemoor
