@@ -13,6 +13,7 @@
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/Pet/PetModel.hpp"
 #include "Kettlemoor/Sprite/CustomCharacterStore.hpp"
+#include "Kettlemoor/UI/Agent/AgentQA.hpp"
 #include "Kettlemoor/UI/Breath/BreathView.hpp"
 #include "Kettlemoor/UI/Components/QARender.hpp"
 #include "Kettlemoor/UI/DashboardSnapshot.hpp"
@@ -58,6 +59,7 @@ DashboardRenderRun DashboardRenderRun::program(AppSettings& settings) {
         [] { return platform::MainQueue::shared().clock().now(); },
         [&settings](Group group, const std::filesystem::path& to) {
             switch (group) {
+            case Group::agent: return AgentQA::render(to);
             case Group::sponsor: return SponsorQA::render(to);
             case Group::desktop: return DesktopQA::render(to);
             case Group::breath: return BreathView::render(to);

@@ -22,8 +22,7 @@ class Updater;
 // from and the waits and pictures it goes through: the program's own, or a test's. Main thread.
 class DashboardRenderRun {
 public:
-    // The groups QA_ONLY can name, in the order they are compared. The agent screens are not part
-    // of this program yet: that group writes nothing.
+    // The groups QA_ONLY can name, in the order they are compared.
     enum class Group { agent, extras, desktop, social, sponsor, breath, weather, pages, picker };
 
     struct Hooks {

@@ -1,0 +1,94 @@
+#include "Kettlemoor/UI/Agent/ActionCopy.hpp"
+#include "Kettlemoor/UI/Agent/AgentCardView.hpp"
+#include "Kettlemoor/UI/Agent/CardLine.hpp"
+#include "TesselCore/Localization.hpp"
+#include "ViewKit/Binding.hpp"
+#include "ViewKit/Button.hpp"
+#include "ViewKit/Stack.hpp"
+#include "ViewKit/Text.hpp"
+#include "ViewKit/TextField.hpp"
+
+namespace kettlemoor {
+
+using namespace viewkit;
+using tessel::L;
+
+View AgentCardView::recipients(const std::vector<Recipient>& list) const {
+    std::vector<View> lines;
+    bool anyUntrusted = false;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const int index = static_cast<int>(i);
+        lines.push_back(recipientLine(index, list[i]).id("recipient:" + std::to_string(index)));
+        anyUntrusted = anyUntrusted || list[i].provenance == Provenance::untrusted;
+    }
+    const View block = VStack(6, Alignment::leading, std::move(lines));
+    if (!anyUntrusted) return block;
+    // Return in an address field arrives as the host's enter key; the shortcut takes no space
+    // and no clicks.
+    const View submitTyped = Text("")
+                                 .frame(0, 0)
+                                 .onTapGesture([state = state_, retype = onRetype, list] {
+                                     for (std::size_t i = 0; i < list.size(); ++i)
+                                         if (list[i].provenance == Provenance::untrusted)
+                                             submit(*state, retype, static_cast<int>(i));
+                                 })
+                                 .keyboardShortcut(Key::enter)
+                                 .accessibilityHidden();
+    return block.background(submitTyped, Alignment::topLeading);
+}
+
+View AgentCardView::recipientLine(int index, const Recipient& recipient) const {
+    const View label = cardline::label(index == 0 ? L("받는 사람") : std::string());
+    if (recipient.provenance == Provenance::untrusted) {
+        auto state = state_;
+        const Binding<std::string> typed{
+            [state, index] {
+                const auto it = state->retyped.find(index);
+                return it == state->retyped.end() ? std::string() : it->second;
+            },
+            [state, index](std::string text) { state->retyped[index] = std::move(text); },
+        };
+        return HStack(5, Alignment::center,
+                      {
+                          label,
+                          TextField(L("주소를 직접 입력"), typed).font(Font::system(11)).id(fieldID(index)),
+                          Text(L("받은 메일에서 나온 주소예요: %@", recipient.address))
+                              .font(Font::system(9))
+                              .foregroundColor(Color::red)
+                              .lineLimit(2),
+                      });
+    }
+    const std::string shown =
+        recipient.name ? *recipient.name + " <" + recipient.address + ">" : recipient.address;
+    return HStack(5, Alignment::center,
+                  {
+                      label,
+                      Text(shown).font(Font::system(11)),
+                      Text(ActionCopy::badge(recipient.provenance))
+                          .font(Font::system(9))
+                          .foregroundColor(Color::secondary),
+                  });
+}
+
+// Hands a typed address on as it was typed; an empty or untouched field hands on nothing.
+void AgentCardView::submit(const ViewState& state, const Retype& retype, int index) {
+    const auto it = state.retyped.find(index);
+    if (it != state.retyped.end() && !it->second.empty()) retype(index, it->second);
+}
+
+View AgentCardView::row(const std::string& label, const std::string& value) const {
+    return HStack(5, Alignment::top, {cardline::label(label), cardline::wrapping(value, 11)});
+}
+
+View AgentCardView::linkButton(const std::string& title, const std::string& url) const {
+    return Button(title, [open = onOpen, url] { open(url); })
+        .controlSize(ControlSize::small)
+        .id(linkID(title));
+}
+
+View AgentCardView::linkRow(std::vector<View> buttons) const {
+    if (buttons.empty()) return View();
+    return HStack(6, Alignment::center, std::move(buttons));
+}
+
+}  // namespace kettlemoor

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Kettlemoor/Agent/AgentAction.hpp"
+
+namespace kettlemoor {
+
+// What an approval card reads beyond its act, at the moment it is drawn: the sending addresses
+// of the user's mail accounts and the prepared search links with the names of airports and
+// airlines. A source that is not there gives nothing, and the card leaves out what needs it.
+struct AgentCardSources {
+    struct SendingAccount {
+        std::string id;       // the account's identity
+        std::string address;  // the address its mail goes out from
+    };
+    using Link = std::optional<std::string>;
+
+    std::function<std::vector<SendingAccount>()> sendingAccounts = [] { return std::vector<SendingAccount>{}; };
+    std::function<Link(const std::string& query)> naverShopping = [](const std::string&) { return Link(); };
+    std::function<Link(const std::string& query)> coupang = [](const std::string&) { return Link(); };
+    std::function<Link(const FlightQuery&)> naverFlights = [](const FlightQuery&) { return Link(); };
+    std::function<Link(const FlightQuery&)> skyscanner = [](const FlightQuery&) { return Link(); };
+    std::function<Link(const FlightQuery&)> googleFlights = [](const FlightQuery&) { return Link(); };
+    // The Korean name of an airport code.
+    std::function<std::optional<std::string>(const std::string& code)> airportName = [](const std::string&) {
+        return std::optional<std::string>();
+    };
+    // The home page of the airline a typed name or code means.
+    std::function<Link(const std::string& airline)> airlineHome = [](const std::string&) { return Link(); };
+
+    // The program's sources: the mail accounts' sending addresses; the search links and the
+    // airport and airline names are filled in by the agent's browser once it is there.
+    static AgentCardSources& shared();
+};
+
+}  // namespace kettlemoor
