@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "Kettlemoor/Agent/Cards/ActionJSON.hpp"
+
 namespace kettlemoor {
 
 using nlohmann::json;
@@ -97,16 +99,8 @@ struct Encoder {
     }
     json operator()(const AgentAction::GoalCreate& a) const {
         const auto& g = a.goal;
-        json kind;
-        if (const auto* watch = std::get_if<PriceWatch>(&g.kind)) {
-            json payload = {{"query", watch->query}};
-            putOptional(payload, "target", watch->target);
-            putOptional(payload, "dropPercent", watch->dropPercent);
-            kind = {{"priceWatch", payload}};
-        } else {
-            kind = {{"agent", {{"prompt", std::get<AgentGoal>(g.kind).prompt}}}};
-        }
-        return {{"goalCreate", {{"_0", {{"title", g.title}, {"kind", kind}, {"everyMinutes", g.everyMinutes}}}}}};
+        return {{"goalCreate",
+                 {{"_0", {{"title", g.title}, {"kind", cardjson::goalKindJSON(g.kind)}, {"everyMinutes", g.everyMinutes}}}}}};
     }
     json operator()(const AgentAction::MemoryAdd& a) const {
         return {{"memoryAdd", {{"key", a.key}, {"value", a.value}}}};
@@ -134,6 +128,11 @@ std::optional<AgentActionType> agentActionType(std::string_view raw) {
     for (const auto type : allAgentActionTypes())
         if (rawValue(type) == raw) return type;
     return std::nullopt;
+}
+
+bool isOutbound(AgentActionType type) {
+    return type == AgentActionType::mailSend || type == AgentActionType::mailReply ||
+           type == AgentActionType::messageSend;
 }
 
 std::vector<Recipient> AgentAction::recipients() const {

@@ -22,6 +22,8 @@ enum class AgentActionType {
 const std::vector<AgentActionType>& allAgentActionTypes();
 std::string_view rawValue(AgentActionType type);
 std::optional<AgentActionType> agentActionType(std::string_view raw);
+// Acts that send something to another person: mail send, mail reply, message send.
+bool isOutbound(AgentActionType type);
 
 // Where a recipient's address came from; only the owner's words and the contacts are trusted.
 enum class Provenance { ownerWords, contact, pointedMail, ownerProfile, untrusted };

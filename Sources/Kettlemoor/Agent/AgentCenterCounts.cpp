@@ -19,11 +19,10 @@ double seconds(AgentDate date) { return std::chrono::duration<double>(date.time_
 
 std::string day(AgentDate date) { return Goals::dayFormat(seconds(date)); }
 
-bool isSend(AgentActionType type) { return type == T::mailSend || type == T::mailReply || type == T::messageSend; }
 bool isWrite(AgentActionType type) { return type == T::eventAdd || type == T::reminderAdd || type == T::reminderDone; }
 
 void tally(AgentGuard::Counts& counts, AgentActionType type) {
-    if (isSend(type)) ++counts.sends;
+    if (isOutbound(type)) ++counts.sends;
     if (isWrite(type)) ++counts.writes;
 }
 

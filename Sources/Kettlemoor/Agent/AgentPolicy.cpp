@@ -60,8 +60,6 @@ Tier shownFloor(AgentActionType type) {
 
 Tier atLeast(Tier tier, Tier floor) { return std::max(tier, floor); }
 
-bool outbound(AgentActionType type) { return type == T::mailSend || type == T::mailReply || type == T::messageSend; }
-
 // Whether an event or reminder was taken from somewhere other than the owner's own words.
 bool fromElsewhere(const AgentAction& action) {
     if (const auto* a = std::get_if<AgentAction::EventAdd>(&action.value)) return !a->draft.fromOwnerWords;
@@ -132,7 +130,7 @@ bool isFixed(AgentActionType type) { return fixedTier(type).has_value(); }
 
 bool isSelfMail(const AgentAction& action, const std::set<std::string>& ownerAddresses) {
     const auto recipients = action.recipients();
-    if (!outbound(action.type()) || recipients.empty() || ownerAddresses.empty()) return false;
+    if (!isOutbound(action.type()) || recipients.empty() || ownerAddresses.empty()) return false;
     std::set<std::string> owner;
     for (const auto& address : ownerAddresses) owner.insert(lowered(address));
     return std::all_of(recipients.begin(), recipients.end(),
@@ -199,7 +197,7 @@ Decision decide(const AgentAction& action, Origin origin, const Settings& settin
         decision.tier = Tier::confirm;
     }
     const auto recipients = action.recipients();
-    decision.needsReview = decision.tier == Tier::preapproved || outbound(type) || type == T::goalCreate ||
+    decision.needsReview = decision.tier == Tier::preapproved || isOutbound(type) || type == T::goalCreate ||
                            type == T::webStep || fromElsewhere(action) ||
                            std::any_of(recipients.begin(), recipients.end(),
                                        [](const Recipient& r) { return r.provenance == Provenance::untrusted; });

@@ -54,11 +54,6 @@ MailDraft mail(const json& object) {
             text(object, "subject"), text(object, "body")};
 }
 
-std::variant<PriceWatch, AgentGoal> goalKind(const json& object) {
-    const auto [name, value] = oneCase(object, {"priceWatch", "agent"});
-    if (name == "agent") return AgentGoal{text(value, "prompt")};
-    return PriceWatch{text(value, "query"), optionalInteger(value, "target"), optionalInteger(value, "dropPercent")};
-}
 
 AgentAction::EventAdd eventAdd(const json& value) {
     const auto& d = member(value, "_0");
@@ -109,6 +104,22 @@ AgentAction action(const json& value) {
     if (name == "memoryAdd") return {AgentAction::MemoryAdd{text(body, "key"), text(body, "value")}};
     if (name == "undo") return {AgentAction::Undo{text(body, "actionID")}};
     return {AgentAction::MessageSend{recipients(body, "to"), text(body, "body")}};
+}
+
+json goalKindJSON(const std::variant<PriceWatch, AgentGoal>& kind) {
+    if (const auto* watch = std::get_if<PriceWatch>(&kind)) {
+        json payload = {{"query", watch->query}};
+        if (watch->target) payload["target"] = *watch->target;
+        if (watch->dropPercent) payload["dropPercent"] = *watch->dropPercent;
+        return {{"priceWatch", payload}};
+    }
+    return {{"agent", {{"prompt", std::get<AgentGoal>(kind).prompt}}}};
+}
+
+std::variant<PriceWatch, AgentGoal> goalKind(const json& object) {
+    const auto [name, value] = oneCase(object, {"priceWatch", "agent"});
+    if (name == "agent") return AgentGoal{text(value, "prompt")};
+    return PriceWatch{text(value, "query"), optionalInteger(value, "target"), optionalInteger(value, "dropPercent")};
 }
 
 }  // namespace kettlemoor::cardjson

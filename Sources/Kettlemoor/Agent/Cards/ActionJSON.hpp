@@ -13,4 +13,8 @@ nlohmann::json actionJSON(const AgentAction& action);
 // Throws CardFormatError for anything that is not such an act.
 AgentAction action(const nlohmann::json& value);
 
+// A goal's kind: {"priceWatch": {...}} or {"agent": {"prompt": ...}}, as acts and goal files keep it.
+nlohmann::json goalKindJSON(const std::variant<PriceWatch, AgentGoal>& kind);
+std::variant<PriceWatch, AgentGoal> goalKind(const nlohmann::json& object);
+
 }  // namespace kettlemoor::cardjson

@@ -37,11 +37,6 @@ bool anyBlocking(const std::vector<Concern>& concerns) {
 Executor::Executor(PendingStore& store, Delay delay, Now now)
     : store_(store), delay_(std::move(delay)), now_(std::move(now)) {}
 
-bool Executor::isOutbound(AgentActionType type) {
-    return type == AgentActionType::mailSend || type == AgentActionType::mailReply ||
-           type == AgentActionType::messageSend;
-}
-
 Executor::Delay Executor::queueDelay(platform::MainQueue& queue) {
     return [&queue](double seconds, std::function<void(bool)> done) {
         return queue.after(seconds, [done = std::move(done)] { done(true); });

@@ -59,8 +59,6 @@ public:
     // executor sets it.
     platform::Published<std::set<std::string>> countingDown;
 
-    // Acts that send something to another person: mail send, mail reply, message send.
-    static bool isOutbound(AgentActionType type);
     // Waits on the queue's timers; never cut short.
     static Delay queueDelay(platform::MainQueue& queue);
     // Waits on the program's main queue, looked up when a countdown starts.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Kettlemoor/Agent/Cards/ActionJSON.hpp"
 #include "Kettlemoor/Agent/Cards/CardJSON.hpp"
 #include "Kettlemoor/App/WorkHours.hpp"
 #include "Kettlemoor/Sprite/CustomCharacter.hpp"
@@ -44,22 +45,6 @@ std::string uuid(const json& object, std::string_view key) {
     return *canonical;
 }
 
-json kindJSON(const GoalKind& kind) {
-    if (const auto* watch = std::get_if<PriceWatch>(&kind)) {
-        json body = {{"query", watch->query}};
-        if (watch->target) body["target"] = *watch->target;
-        if (watch->dropPercent) body["dropPercent"] = *watch->dropPercent;
-        return {{"priceWatch", body}};
-    }
-    return {{"agent", {{"prompt", std::get<AgentGoal>(kind).prompt}}}};
-}
-
-GoalKind goalKind(const json& value) {
-    const auto [name, body] = cardjson::oneCase(value, {"priceWatch", "agent"});
-    if (name == "agent") return AgentGoal{cardjson::text(body, "prompt")};
-    return PriceWatch{cardjson::text(body, "query"), optionalInteger(body, "target"), optionalInteger(body, "dropPercent")};
-}
-
 struct StateJSON {
     json operator()(const GoalState::Active&) const { return {{"active", json::object()}}; }
     json operator()(const GoalState::Waiting& s) const { return {{"waiting", {{"cardID", s.cardID}}}}; }
@@ -89,7 +74,7 @@ json Goal::toJSON() const {
         {"id", id},
         {"title", title},
         {"ownerWords", ownerWords},
-        {"kind", kindJSON(kind)},
+        {"kind", cardjson::goalKindJSON(kind)},
         {"everyMinutes", everyMinutes},
         {"state", std::visit(StateJSON{}, state.value)},
         {"createdAt", dateNumber(createdAt)},
@@ -109,7 +94,7 @@ Goal Goal::fromJSON(const json& value) {
     goal.id = uuid(value, "id");
     goal.title = cardjson::text(value, "title");
     goal.ownerWords = cardjson::text(value, "ownerWords");
-    goal.kind = goalKind(cardjson::member(value, "kind"));
+    goal.kind = cardjson::goalKind(cardjson::member(value, "kind"));
     goal.everyMinutes = cardjson::integer(value, "everyMinutes");
     goal.state = goalState(cardjson::member(value, "state"));
     goal.createdAt = date(value, "createdAt");

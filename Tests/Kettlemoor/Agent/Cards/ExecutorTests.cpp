@@ -251,11 +251,11 @@ TEST_F(ExecutorTest, AnAutoCardGoesFromProposedToRunning) {
     EXPECT_EQ(audit(card.id), (std::vector<std::string>{"proposed", "running", "done"}));
 }
 
-TEST(Executor, OutboundActsAreTheSendsToOtherPeople) {
+TEST(AgentActionOutbound, AreTheSendsToOtherPeople) {
     using T = AgentActionType;
     const std::set<T> outbound = {T::mailSend, T::mailReply, T::messageSend};
     for (const T type : allAgentActionTypes()) {
-        EXPECT_EQ(Executor::isOutbound(type), outbound.contains(type)) << static_cast<int>(type);
+        EXPECT_EQ(isOutbound(type), outbound.contains(type)) << static_cast<int>(type);
     }
 }
 
