@@ -1,9 +1,9 @@
 #include <chrono>
 
 #include "Kettlemoor/Agent/AgentCenter.hpp"
-#include "Kettlemoor/Sprite/CustomCharacter.hpp"
 #include "Platform/Files.hpp"
 #include "Platform/UtcDate.hpp"
+#include "Platform/Uuid.hpp"
 
 namespace kettlemoor {
 
@@ -51,7 +51,7 @@ AgentPolicy::RuleUses AgentCenter::ruleUses(AgentDate now) const {
     AgentPolicy::RuleUses uses;
     for (const auto& [name, count] : stored.items()) {
         if (!count.is_number_integer()) return {};
-        if (const auto id = CustomCharacter::canonicalID(name)) uses[*id] = count.get<std::int64_t>();
+        if (const auto id = platform::canonicalUUID(name)) uses[*id] = count.get<std::int64_t>();
     }
     return uses;
 }

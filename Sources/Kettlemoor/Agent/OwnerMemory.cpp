@@ -8,7 +8,6 @@
 #include "Kettlemoor/Agent/Cards/AgentFolder.hpp"
 #include "Kettlemoor/Agent/Cards/CardJSON.hpp"
 #include "Kettlemoor/Drift/DriftFiles.hpp"
-#include "Kettlemoor/Sprite/CustomCharacter.hpp"
 #include "Platform/Files.hpp"
 #include "Platform/Uuid.hpp"
 #include "TesselCore/Text.hpp"
@@ -22,7 +21,7 @@ namespace {
 constexpr std::size_t maxFileBytes = 16 * 1024 * 1024;
 
 MemoryEntry entryOf(const json& value) {
-    const auto id = CustomCharacter::canonicalID(cardjson::text(value, "id"));
+    const auto id = platform::canonicalUUID(cardjson::text(value, "id"));
     if (!id) throw cardjson::CardFormatError("\"id\" is not a UUID");
     return {*id, cardjson::text(value, "key"), cardjson::text(value, "value"), cardjson::boolean(value, "showToAI")};
 }

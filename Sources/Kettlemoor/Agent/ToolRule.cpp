@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "Kettlemoor/Sprite/CustomCharacter.hpp"
+#include "Platform/Uuid.hpp"
 
 namespace kettlemoor {
 
@@ -34,7 +34,7 @@ json ToolRule::toJSON() const {
 
 ToolRule ToolRule::fromJSON(const json& value) {
     ToolRule rule;
-    const auto id = CustomCharacter::canonicalID(value.at("id").get<std::string>());
+    const auto id = platform::canonicalUUID(value.at("id").get<std::string>());
     if (!id) unreadable(value, "the id is not a UUID");
     rule.id = *id;
     const auto type = agentActionType(value.at("type").get<std::string>());

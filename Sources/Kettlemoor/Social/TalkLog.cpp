@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 
 #include "Kettlemoor/Models/AppDefaults.hpp"
-#include "Kettlemoor/Sprite/CustomCharacter.hpp"
 #include "Platform/Files.hpp"
 #include "Platform/MainQueue.hpp"
 #include "Platform/Uuid.hpp"
@@ -39,7 +38,7 @@ std::optional<TalkState> stateNamed(std::string_view name) {
 }
 
 json encode(const TalkEntry& entry) {
-    json object{{"id", CustomCharacter::canonicalID(entry.id).value_or(entry.id)},
+    json object{{"id", platform::canonicalUUID(entry.id).value_or(entry.id)},
                 {"date", entry.date - kReferenceDate},
                 {"thread", entry.thread},
                 {"name", entry.name},
@@ -68,7 +67,7 @@ std::optional<TalkEntry> decode(const json& object) {
     const auto date = object.find("date");
     if (date == object.end() || !date->is_number() || !std::isfinite(date->get<double>())) return std::nullopt;
     const auto id = stringAt(object, "id");
-    const auto canonical = id ? CustomCharacter::canonicalID(*id) : std::nullopt;
+    const auto canonical = id ? platform::canonicalUUID(*id) : std::nullopt;
     const auto thread = stringAt(object, "thread"), name = stringAt(object, "name"), text = stringAt(object, "text");
     const auto mine = booleanAt(object, "mine"), note = booleanAt(object, "note");
     if (!canonical || !thread || !name || !text || !mine || !note) return std::nullopt;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Kettlemoor/Sprite/CustomSprite.hpp"
+#include "Platform/Uuid.hpp"
 #include "TesselCore/Localization.hpp"
 
 namespace kettlemoor {
@@ -61,7 +62,7 @@ CustomCharacter CustomCharacter::styled(RenderStyle style, const CustomCharacter
     if ((wanted == PhotoLook::Style::real) == real.has_value()) return *this;
     if (const auto& entry = kept(); entry && entry->style == style && entry->source == *this) return entry->result;
 
-    const auto folderName = canonicalID(id);
+    const auto folderName = platform::canonicalUUID(id);
     if (store.root().empty() || !folderName) return *this;
     const auto inputs = CustomCharacterStore::inputs(store.root() / *folderName);
     if (inputs.empty()) return *this;

@@ -59,9 +59,6 @@ struct CustomCharacter {
 
     // The name shown for a character whose name is empty; localised on first use.
     static const std::string& defaultName();
-    // The canonical upper-case form of a UUID text (8-4-4-4-12 hexadecimal digits, either case),
-    // or none for any other text.
-    static std::optional<std::string> canonicalID(std::string_view text);
 };
 
 }  // namespace kettlemoor

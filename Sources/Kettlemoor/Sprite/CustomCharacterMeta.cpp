@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "Kettlemoor/Sprite/CharacterFileError.hpp"
-#include "Kettlemoor/Sprite/CustomCharacter.hpp"
 #include "Platform/UtcDate.hpp"
+#include "Platform/Uuid.hpp"
 #include "TesselCore/RawEnum.hpp"
 
 namespace kettlemoor {
@@ -74,7 +74,7 @@ std::optional<CustomCharacterMeta> CustomCharacterMeta::decoded(std::string_view
         CustomCharacterMeta meta;
         meta.version = tessel::exactInteger(record.at("version"));
         meta.id = record.at("id").get<std::string>();
-        if (!CustomCharacter::canonicalID(meta.id)) return std::nullopt;
+        if (!platform::canonicalUUID(meta.id)) return std::nullopt;
         meta.name = record.at("name").get<std::string>();
         meta.lightRim = record.at("lightRim").get<bool>();
         meta.flipped = record.at("flipped").get<bool>();

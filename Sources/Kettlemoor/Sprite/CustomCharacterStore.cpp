@@ -14,6 +14,7 @@
 #include "Kettlemoor/Sprite/PetSheet.hpp"
 #include "Platform/Files.hpp"
 #include "TesselCore/FileDescriptor.hpp"
+#include "Platform/Uuid.hpp"
 
 namespace kettlemoor {
 namespace {
@@ -61,7 +62,7 @@ std::optional<tessel::PersonaStyle> voiceOf(const std::optional<std::string>& pe
 // The character a folder describes, without its voice and cries; none when it cannot be built.
 std::optional<CustomCharacter> drawn(int folderFd, const CustomCharacterMeta& meta) {
     CustomCharacter character;
-    character.id = *CustomCharacter::canonicalID(meta.id);
+    character.id = *platform::canonicalUUID(meta.id);
     character.name = meta.name;
     character.lightRim = meta.lightRim;
     character.flipped = meta.flipped;
@@ -105,7 +106,7 @@ CustomCharacterStore& CustomCharacterStore::shared() {
 
 std::optional<CustomCharacter> CustomCharacterStore::character(const std::optional<std::string>& id) const {
     if (!id) return std::nullopt;
-    const auto uuid = CustomCharacter::canonicalID(*id);
+    const auto uuid = platform::canonicalUUID(*id);
     if (!uuid) return std::nullopt;
     const auto found = std::find_if(characters_.begin(), characters_.end(),
                                     [&](const CustomCharacter& character) { return character.id == *uuid; });
@@ -130,11 +131,11 @@ void CustomCharacterStore::reload() {
         while (const dirent* entry = ::readdir(listing)) {
             const std::string name = entry->d_name;
             // Folders are named by upper-case UUID texts only; anything else is not ours.
-            if (CustomCharacter::canonicalID(name) != name) continue;
+            if (platform::canonicalUUID(name) != name) continue;
             const tessel::FileDescriptor folderFd(CustomCharacterFolder::openAt(rootFd.get(), name));
             if (folderFd.get() < 0) continue;
             const auto meta = CustomCharacterFolder::readMeta(folderFd.get());
-            if (!meta || CustomCharacter::canonicalID(meta->id) != name) continue;
+            if (!meta || platform::canonicalUUID(meta->id) != name) continue;
             auto character = drawn(folderFd.get(), *meta);
             if (!character) continue;
             character->voice = voiceOf(meta->persona);
@@ -157,7 +158,7 @@ CustomCharacter CustomCharacterStore::save(const std::string& id, const std::str
                                            const std::optional<tessel::FrameArt>& art, double created,
                                            std::optional<tessel::PersonaStyle> voice,
                                            const std::vector<std::string>& cries) {
-    const auto uuid = CustomCharacter::canonicalID(id);
+    const auto uuid = platform::canonicalUUID(id);
     if (!uuid) throw CharacterFileError(Kind::fileWriteInvalidFileName, "not a character id: " + id);
     if (root_.empty()) throw CharacterFileError(Kind::fileWriteNoPermission, "this store keeps no folder");
     if (voice == tessel::PersonaStyle::auto_) voice.reset();
@@ -228,14 +229,14 @@ CustomCharacter CustomCharacterStore::save(const std::string& id, const std::str
 }
 
 std::set<CustomSlot> CustomCharacterStore::aiSlots(const std::string& id) const {
-    const auto uuid = CustomCharacter::canonicalID(id);
+    const auto uuid = platform::canonicalUUID(id);
     if (!uuid || root_.empty()) return {};
     const tessel::FileDescriptor rootFd(::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (rootFd.get() < 0) return {};
     const tessel::FileDescriptor folderFd(CustomCharacterFolder::openAt(rootFd.get(), *uuid));
     if (folderFd.get() < 0) return {};
     const auto meta = CustomCharacterFolder::readMeta(folderFd.get());
-    if (!meta || CustomCharacter::canonicalID(meta->id) != *uuid || !meta->aiSlots) return {};
+    if (!meta || platform::canonicalUUID(meta->id) != *uuid || !meta->aiSlots) return {};
     return {meta->aiSlots->begin(), meta->aiSlots->end()};
 }
 
@@ -269,7 +270,7 @@ bool CustomCharacterStore::mergeAI(const std::string& id, const std::map<CustomS
 }
 
 void CustomCharacterStore::remove(const std::string& id) {
-    const auto uuid = CustomCharacter::canonicalID(id);
+    const auto uuid = platform::canonicalUUID(id);
     if (!uuid || root_.empty()) {
         throw CharacterFileError(Kind::fileWriteNoPermission, "not a character folder: " + id);
     }

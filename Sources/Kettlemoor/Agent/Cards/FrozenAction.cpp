@@ -4,7 +4,7 @@
 #include "Kettlemoor/Agent/Cards/CardJSON.hpp"
 #include "Kettlemoor/Agent/Cards/CardStateJSON.hpp"
 #include "Kettlemoor/App/SelfUpdateCrypto.hpp"
-#include "Kettlemoor/Sprite/CustomCharacter.hpp"
+#include "Platform/Uuid.hpp"
 
 namespace kettlemoor {
 
@@ -84,7 +84,7 @@ json FrozenAction::toJSON() const {
 FrozenAction FrozenAction::fromJSON(const json& value) {
     if (!value.is_object()) throw CardFormatError("a card is not an object");
     const auto idText = text(value, "id");
-    const auto canonicalID = CustomCharacter::canonicalID(idText);
+    const auto canonicalID = platform::canonicalUUID(idText);
     if (!canonicalID) throw CardFormatError("not a UUID: " + idText);
     FrozenAction card;
     card.id = *canonicalID;

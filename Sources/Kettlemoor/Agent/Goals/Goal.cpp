@@ -5,7 +5,7 @@
 #include "Kettlemoor/Agent/Cards/ActionJSON.hpp"
 #include "Kettlemoor/Agent/Cards/CardJSON.hpp"
 #include "Kettlemoor/App/WorkHours.hpp"
-#include "Kettlemoor/Sprite/CustomCharacter.hpp"
+#include "Platform/Uuid.hpp"
 
 namespace kettlemoor {
 
@@ -40,7 +40,7 @@ std::optional<std::int64_t> optionalInteger(const json& object, std::string_view
 
 std::string uuid(const json& object, std::string_view key) {
     const auto raw = cardjson::text(object, key);
-    const auto canonical = CustomCharacter::canonicalID(raw);
+    const auto canonical = platform::canonicalUUID(raw);
     if (!canonical) throw CardFormatError("\"" + std::string(key) + "\" is not a UUID: " + raw);
     return *canonical;
 }

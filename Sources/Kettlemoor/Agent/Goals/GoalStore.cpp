@@ -5,8 +5,8 @@
 
 #include "Kettlemoor/Agent/Cards/AgentFolder.hpp"
 #include "Kettlemoor/Agent/Cards/CardJSON.hpp"
-#include "Kettlemoor/Sprite/CustomCharacter.hpp"
 #include "Platform/Files.hpp"
+#include "Platform/Uuid.hpp"
 
 namespace kettlemoor {
 
@@ -80,7 +80,7 @@ bool GoalStore::add(Goal goal) {
     if (activeCount() >= limit) return false;
     if (this->goal(goal.id)) return false;
     // The id names the goal's file; anything but a canonical UUID could name another file.
-    if (CustomCharacter::canonicalID(goal.id) != goal.id) return false;
+    if (platform::canonicalUUID(goal.id) != goal.id) return false;
     willChange.emit();
     goals_.push_back(std::move(goal));
     save(goals_.back());
@@ -106,7 +106,7 @@ void GoalStore::pause(const std::string& id, const std::string& reason, std::opt
 void GoalStore::remove(const std::string& id) {
     willChange.emit();
     std::erase_if(goals_, [&](const Goal& goal) { return goal.id == id; });
-    if (CustomCharacter::canonicalID(id) != id) return;
+    if (platform::canonicalUUID(id) != id) return;
     std::error_code error;
     std::filesystem::remove(fileOf(id), error);
     std::filesystem::remove(GoalNotes::of(root_, id).url, error);

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Kettlemoor/Models/AppDefaults.hpp"
-#include "Kettlemoor/Sprite/CustomCharacter.hpp"
+#include "Platform/Uuid.hpp"
 
 namespace kettlemoor {
 namespace {
@@ -41,7 +41,7 @@ CloneSpot spot(const json& in) {
     CloneSpot read;
     const json* id = present(in, "id");
     if (!id || !id->is_string()) reject(in, "a spot needs an id");
-    auto canonical = CustomCharacter::canonicalID(id->get<std::string>());
+    auto canonical = platform::canonicalUUID(id->get<std::string>());
     if (!canonical) reject(*id, "the id is no UUID");
     read.id = std::move(*canonical);
     if (const json* character = present(in, "character")) {

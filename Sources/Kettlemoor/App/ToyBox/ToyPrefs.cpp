@@ -6,7 +6,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Kettlemoor/Sprite/CustomCharacter.hpp"
 #include "Platform/Uuid.hpp"
 
 namespace kettlemoor {
@@ -35,7 +34,7 @@ std::optional<Toy> decodedToy(const json& element) {
     if (!element.is_object()) return std::nullopt;
     std::string id;
     if (const json* value = present(element, "id")) {
-        auto canonical = value->is_string() ? CustomCharacter::canonicalID(value->get<std::string>()) : std::nullopt;
+        auto canonical = value->is_string() ? platform::canonicalUUID(value->get<std::string>()) : std::nullopt;
         if (!canonical) return std::nullopt;
         id = std::move(*canonical);
     } else {
