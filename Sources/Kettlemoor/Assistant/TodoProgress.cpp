@@ -28,4 +28,28 @@ std::string TodoProgress::next(const std::vector<std::string>& titles, bool poli
     return text;
 }
 
+std::optional<std::string> TodoProgress::milestone(const std::optional<TodoProgress>& old, const TodoProgress& now,
+                                                tessel::PersonaStyle style) {
+    using tessel::PersonaStyle;
+    if (!old || old->done >= now.done || now.total < 1) return std::nullopt;
+    if (now.done < now.total) {
+        switch (style) {
+        case PersonaStyle::polite: return L("벌써 %lld/%lld! 잘 가고 계세요.", now.done, now.total);
+        case PersonaStyle::proud: return L("흠! 벌써 %lld/%lld! 나쁘지 않네.", now.done, now.total);
+        default: return L("벌써 %lld/%lld! 잘 가고 있어.", now.done, now.total);
+        }
+    }
+    switch (style) {
+    case PersonaStyle::calm: return L("오늘 할 일 %lld개 다 했어. 수고했어.", now.total);
+    case PersonaStyle::shy: return L("오늘 할 일 %lld개 다 했네… 정말 대단해.", now.total);
+    case PersonaStyle::proud: return L("뭐야, 오늘 할 일 %lld개 다 끝냈어? 흥, 제법인걸.", now.total);
+    case PersonaStyle::bright: return L("오늘 할 일 %lld개 완주! 최고야!", now.total);
+    case PersonaStyle::polite: return L("오늘 할 일 %lld개를 다 끝내셨어요. 정말 수고하셨어요!", now.total);
+    case PersonaStyle::auto_:
+    case PersonaStyle::friendly:
+    case PersonaStyle::cry: break;
+    }
+    return L("오늘 할 일 %lld개 다 끝냈어! 정말 잘했어.", now.total);
+}
+
 }  // namespace kettlemoor

@@ -153,7 +153,7 @@ std::vector<LaunchAgent> LoginItems::list(const CleanerPlaces& places, const Job
                                         const std::string& root) {
     std::vector<LaunchAgent> items;
     const auto keep = [&](LaunchAgent item) {
-        if (item.label.starts_with(own)) return;
+        if (!own.empty() && item.label.starts_with(own)) return;
         item.mine = isMine(item.program, places.home);
         items.push_back(std::move(item));
     };
@@ -197,13 +197,13 @@ std::vector<LaunchAgent> LoginItems::list(const CleanerPlaces& places, const Job
 }
 
 std::vector<LaunchAgent> LoginItems::scan(const CleanerPlaces& places, const Shell::Runner& run, double now,
-                                        const std::string& root) {
+                                        const std::string& root, std::string_view own) {
     std::vector<std::string> units;
     for (const auto& name : SafePath::entries(unitFolder(places))) {
         if (isUnitName(name)) units.push_back(name);
     }
     std::sort(units.begin(), units.end());
-    return list(places, jobs(run, units).value_or(Jobs{}), ownPrefix, now, root);
+    return list(places, jobs(run, units).value_or(Jobs{}), own, now, root);
 }
 
 }  // namespace kettlemoor

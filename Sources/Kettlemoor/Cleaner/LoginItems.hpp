@@ -53,14 +53,14 @@ struct LoginItems {
     static std::optional<Jobs> jobs(const Shell::Runner& run, const std::vector<std::string>& units);
     static Jobs parseJobs(std::string_view shown);
 
-    // The items of both folders and their archives, those whose label begins with own left out:
-    // turned-on ones first, each part by label. Processes of autostart entries are found by
-    // their control group under root's /proc.
+    // The items of both folders and their archives, those whose label begins with own (when not
+    // empty) left out: turned-on ones first, each part by label. Processes of autostart entries
+    // are found by their control group under root's /proc.
     static std::vector<LaunchAgent> list(const CleanerPlaces& places, const Jobs& jobs, std::string_view own, double now,
                                        const std::string& root = "/");
     // list() with the service manager asked through run.
     static std::vector<LaunchAgent> scan(const CleanerPlaces& places, const Shell::Runner& run, double now,
-                                       const std::string& root = "/");
+                                       const std::string& root = "/", std::string_view own = ownPrefix);
 
     // Turns an item off: a unit is stopped and disabled through systemctl, then the file moves
     // into the archive folder. A running item is refused and nothing is deleted or replaced.

@@ -19,6 +19,7 @@
 #include "Kettlemoor/UI/DashboardSnapshot.hpp"
 #include "Kettlemoor/UI/DesktopQA.hpp"
 #include "Kettlemoor/UI/Plugins/PluginsQA.hpp"
+#include "Kettlemoor/UI/Security/SecurityQA.hpp"
 #include "Kettlemoor/UI/SponsorQA.hpp"
 #include "Kettlemoor/Updates/UpdateCheck.hpp"
 #include "Kettlemoor/Updates/Updater.hpp"
@@ -68,6 +69,9 @@ DashboardRenderRun DashboardRenderRun::program(AppSettings& settings) {
             default: return;
             }
         },
+        [](DashboardRenderRun& run, SystemMonitor& monitor, const std::filesystem::path& to) {
+            SecurityQA::render(run, monitor, to);
+        },
     };
     return DashboardRenderRun(Shared{settings, Updater::shared(), DriftCenter::shared(), std::nullopt},
                               std::move(hooks));
@@ -105,6 +109,7 @@ void DashboardRenderRun::render(SystemMonitor& monitor, const std::filesystem::p
     renderUpdate(monitor, to);
     renderCustom(monitor, to);
     hooks_.renderCleaner(monitor, to);
+    if (hooks_.renderSecurity) hooks_.renderSecurity(*this, monitor, to);
     renderPages(monitor, to);
 }
 

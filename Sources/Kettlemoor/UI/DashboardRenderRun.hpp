@@ -33,6 +33,8 @@ public:
         std::function<double()> now;  // seconds since 1970
         // The group QA_ONLY names, when it is neither pages nor picker; none draws nothing.
         std::function<void(Group, const std::filesystem::path&)> renderGroup;
+        // The security page from a scan of the machine, after the cleaner; none skips it.
+        std::function<void(DashboardRenderRun&, SystemMonitor&, const std::filesystem::path&)> renderSecurity;
     };
     // What every dashboard page image is built over besides the monitor; no services: the
     // dashboard's own defaults. The services' custom characters must be the store the settings

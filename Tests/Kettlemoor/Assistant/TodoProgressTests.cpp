@@ -44,3 +44,32 @@ TEST(TodoProgress, NextNamesTheFirstToDoAndAtMostTwoMore) {
     };
     for (const auto& c : cases) EXPECT_EQ(TodoProgress::next(c.titles, c.polite), c.text) << c.titles.size() << " titles";
 }
+
+TEST(TodoProgress, MilestoneCheersANewlyDoneToDoInTheStylesWords) {
+    using tessel::PersonaStyle;
+    struct Case {
+        std::optional<TodoProgress> old;
+        TodoProgress now;
+        PersonaStyle style;
+        std::optional<std::string> line;
+    };
+    const Case cases[] = {
+        {TodoProgress{1, 5}, {2, 5}, PersonaStyle::proud, "흠! 벌써 2/5! 나쁘지 않네."},
+        {TodoProgress{1, 5}, {2, 5}, PersonaStyle::polite, "벌써 2/5! 잘 가고 계세요."},
+        {TodoProgress{0, 3}, {1, 3}, PersonaStyle::cry, "벌써 1/3! 잘 가고 있어."},
+        {TodoProgress{4, 5}, {5, 5}, PersonaStyle::bright, "오늘 할 일 5개 완주! 최고야!"},
+        {TodoProgress{4, 5}, {5, 5}, PersonaStyle::auto_, "오늘 할 일 5개 다 끝냈어! 정말 잘했어."},
+        {TodoProgress{1, 2}, {2, 2}, PersonaStyle::calm, "오늘 할 일 2개 다 했어. 수고했어."},
+        {TodoProgress{1, 2}, {2, 2}, PersonaStyle::shy, "오늘 할 일 2개 다 했네… 정말 대단해."},
+        {TodoProgress{1, 2}, {2, 2}, PersonaStyle::proud, "뭐야, 오늘 할 일 2개 다 끝냈어? 흥, 제법인걸."},
+        {TodoProgress{1, 2}, {3, 2}, PersonaStyle::polite, "오늘 할 일 2개를 다 끝내셨어요. 정말 수고하셨어요!"},
+        {TodoProgress{2, 5}, {2, 5}, PersonaStyle::bright, std::nullopt},
+        {TodoProgress{3, 5}, {2, 4}, PersonaStyle::bright, std::nullopt},
+        {TodoProgress{0, 0}, {1, 0}, PersonaStyle::bright, std::nullopt},
+        {std::nullopt, {1, 5}, PersonaStyle::bright, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TodoProgress::milestone(c.old, c.now, c.style), c.line)
+            << (c.old ? std::to_string(c.old->done) : "none") << " -> " << c.now.done << "/" << c.now.total;
+    }
+}

@@ -77,6 +77,7 @@ struct RenderRun : dashtest::Dashboard {
                                                         "breath", "weather", "pages",   "picker"};
                 steps.push_back(std::string("group ") + names[static_cast<int>(group)]);
             },
+            [this](DashboardRenderRun&, SystemMonitor&, const std::filesystem::path&) { steps.push_back("security"); },
         }};
 
     // The character and pet pages keep timers on the program's queue.
@@ -216,6 +217,7 @@ std::vector<std::string> fullSequence() {
     auto screens = untilCustom();
     screens.insert(screens.end(), customScreens.begin(), customScreens.end());
     screens.push_back("cleaner");
+    screens.push_back("security");
     const auto pages = pagesScreens();
     screens.insert(screens.end(), pages.begin(), pages.end());
     return screens;
@@ -451,7 +453,7 @@ TEST(DashboardRenderPet, AFailedPictureStillPutsThePetBack) {
     DashboardRenderRun real{
         DashboardRenderRun::Shared{*r.settings, *r.updater, *r.drift,
                                    DashboardView::Services{r.speed, r.queue.clock(), r.opener, {}, {}, &r.customs, &r.pet}},
-        DashboardRenderRun::Hooks{{}, {}, DashboardSnapshot::snapshot, {}, [&] { return r.queue.clock().now(); }, {}}};
+        DashboardRenderRun::Hooks{{}, {}, DashboardSnapshot::snapshot, {}, [&] { return r.queue.clock().now(); }, {}, {}}};
     EXPECT_THROW(real.renderPet(r.monitor, file), std::system_error);
     EXPECT_EQ(r.pet.state(), before);
     EXPECT_FALSE(QARender::fullHeight);

@@ -130,8 +130,7 @@ View AssistantView::actionButton(AssistantAction action) {
                 if (services_.openActivityMonitor) services_.openActivityMonitor();
             };
             break;
-        // The security check is not part of this program, so its button is not offered.
-        case AssistantAction::security: return View();
+        case AssistantAction::security: tap = [this] { open(Sub::security); }; break;
     }
     return Button(Label(title(action), symbolOf(action)), std::move(tap)).controlSize(ControlSize::small);
 }

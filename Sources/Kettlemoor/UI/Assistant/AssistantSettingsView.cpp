@@ -8,13 +8,19 @@
 #include "Kettlemoor/Assistant/AssistantSettings.hpp"
 #include "Kettlemoor/Assistant/BYOStore.hpp"
 #include "Kettlemoor/Assistant/OnDeviceEngine.hpp"
+#include "Kettlemoor/Mail/InboxSettings.hpp"
+#include "Kettlemoor/Mail/MailAccounts.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/UI/Assistant/Settings/IntegrationsPanel.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/LineEditor.hpp"
+#include "Kettlemoor/UI/Assistant/Settings/MailAccountsPage.hpp"
+#include "Kettlemoor/UI/Assistant/Settings/MailRemovalQuestion.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/NudgePanel.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/OwnAIPanel.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/SettingsRows.hpp"
 #include "Kettlemoor/UI/Components/PageScaffold.hpp"
 #include "Kettlemoor/UI/Panel.hpp"
+#include "Kettlemoor/UI/Pasteboard.hpp"
 #include "Platform/MainQueue.hpp"
 #include "Platform/SecretStore.hpp"
 #include "Platform/WorkerPool.hpp"
@@ -46,7 +52,16 @@ SettingsPageServices SettingsPageServices::shared() {
             },
             [] { SpeechBubbleCenter::shared().dismiss(); },
             [](std::function<void()> work) { platform::WorkerPool::shared().run(std::move(work)); },
-            OwnAIChecks::live()};
+            OwnAIChecks::live(),
+            InboxSettings::shared(),
+            Pasteboard::general(),
+            Phone::httpsTransport(),
+            CalendarAccess::live(),
+            [](std::optional<std::string> anchor, std::function<void(std::function<void()>)> prompt) {
+                PermissionFlow::shared().holdUntilAnswered(std::move(anchor), prompt);
+            },
+            MailAccountsModel::over(MailAccounts::shared()),
+            askMailRemoval};
 }
 
 AssistantSettingsView::AssistantSettingsView(AppSettings& settings, std::function<void()> onBack)
@@ -59,7 +74,13 @@ AssistantSettingsView::AssistantSettingsView(AppSettings& settings, std::functio
     watch_.push_back(state_->changed.connect([this] { changed.emit(); }));
     watch_.push_back(state_->services.assistant.willChange.connect([this] { changed.emit(); }));
     watch_.push_back(state_->services.byo.willChange.connect([this] { changed.emit(); }));
+    watch_.push_back(state_->services.inbox.willChange.connect([this] { changed.emit(); }));
     watch_.push_back(settings_.willChange.connect([this] { changed.emit(); }));
+
+    SettingsPageServices& s = state_->services;
+    mailPage_ = std::make_unique<MailAccountsPage>(MailAccountsPage::Services{
+        s.mailAccounts, s.inbox, [&a = s.assistant] { return a.mail.get(); }, s.memory, s.openSettings, s.confirmRemoval});
+    watch_.push_back(mailPage_->changed.connect([this] { changed.emit(); }));
 }
 
 AssistantSettingsView::~AssistantSettingsView() = default;
@@ -73,6 +94,8 @@ View AssistantSettingsView::body() {
     const View content = VStack(8, Alignment::leading,
                                 {
                                     Panel({OwnAIPanel(state_).body()}).id("byo"),
+                                    Panel({IntegrationsPanel(state_, settings_).body()}).id("integrations"),
+                                    Panel({mailPanel()}).id("mail"),
                                     Panel({personaPanel()}),
                                     Panel({enginePanel()}),
                                     Panel({NudgePanel(state_).body()}),
@@ -82,6 +105,10 @@ View AssistantSettingsView::body() {
                                 })
                              .onAppear([state] { state->services.memory.anchor.reset(); });
     return PageScaffold(L("비서 설정"), onBack_, std::nullopt, state_->anchor, content);
+}
+
+View AssistantSettingsView::mailPanel() const {
+    return VStack(8, Alignment::leading, {title(L("메일 계정")), mailPage_->body()});
 }
 
 View AssistantSettingsView::personaPanel() const {

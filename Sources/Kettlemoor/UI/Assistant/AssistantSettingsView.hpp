@@ -17,10 +17,11 @@ class ViewHost;
 namespace kettlemoor {
 
 class AppSettings;
+class MailAccountsPage;
 
 // The assistant's settings page: one column of panels over the assistant's stores (own AI,
-// speaking style, answer engine, proactive lines and work hours, the line editor, voice, phone
-// pushes and the say address, and what the assistant never does). Every control writes straight
+// integrations, mail accounts, speaking style, answer engine, proactive lines and work hours, the
+// line editor, voice, and what the assistant never does). Every control writes straight
 // into its store; the page keeps only the transient state of its panels, made with the page and
 // dropped with it. Hosts rebuild on `changed`. Main thread.
 class AssistantSettingsView {
@@ -48,6 +49,7 @@ public:
     const SettingsPageState& state() const { return *state_; }
 
 private:
+    viewkit::View mailPanel() const;
     viewkit::View personaPanel() const;
     std::string personaNote() const;
     viewkit::View enginePanel() const;
@@ -58,6 +60,7 @@ private:
     AppSettings& settings_;
     std::function<void()> onBack_;
     std::shared_ptr<SettingsPageState> state_;
+    std::unique_ptr<MailAccountsPage> mailPage_;
     std::vector<platform::Subscription> watch_;
     std::vector<platform::Subscription> hostWatch_;
 };

@@ -4,11 +4,13 @@
 #include "Kettlemoor/Assistant/AssistantModel.hpp"
 #include "Kettlemoor/Assistant/AssistantSettings.hpp"
 #include "Kettlemoor/Assistant/BYOStore.hpp"
+#include "Kettlemoor/Cleaner/SecurityCenter.hpp"
 #include "Kettlemoor/Metrics/SystemMonitor.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/UI/Assistant/AssistantSettingsView.hpp"
 #include "Kettlemoor/UI/Cleaner/CleanerView.hpp"
 #include "Kettlemoor/UI/FriendRoom/AnimatedDog.hpp"
+#include "Kettlemoor/UI/Security/SecurityView.hpp"
 #include "Platform/MainQueue.hpp"
 #include "TesselCore/Localization.hpp"
 #include "ViewKit/Button.hpp"
@@ -61,6 +63,7 @@ View AssistantView::body() {
     if (!shown()) {
         settingsPage_ = nullptr;
         cleanerPage_ = nullptr;
+        securityPage_ = nullptr;
         pageWatch_.clear();
         return chat();
     }
@@ -75,6 +78,13 @@ View AssistantView::subPage() {
             pageWatch_.push_back(settingsPage_->changed.connect([this] { changed.emit(); }));
         }
         return settingsPage_->body();
+    }
+    if (shown() == Sub::security) {
+        if (!securityPage_) {
+            securityPage_ = std::make_shared<SecurityView>(SecurityCenter::shared(), back);
+            pageWatch_.push_back(securityPage_->changed.connect([this] { changed.emit(); }));
+        }
+        return securityPage_->body();
     }
     if (!cleanerPage_) {
         cleanerPage_ = std::make_shared<CleanerView>(monitor_, services_.cleanerModel ? services_.cleanerModel() : nullptr,

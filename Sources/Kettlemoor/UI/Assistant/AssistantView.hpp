@@ -25,6 +25,7 @@ class AssistantSettingsView;
 class BYOStore;
 class CleanerModel;
 class CleanerView;
+class SecurityView;
 class SystemMonitor;
 
 // The assistant's chat page: the character with its name and speaking style, the line that says
@@ -34,7 +35,7 @@ class SystemMonitor;
 // rebuild on `changed`. Main thread.
 class AssistantView {
 public:
-    enum class Sub { settings, cleaner };
+    enum class Sub { settings, cleaner, security };
 
     struct Services {
         // Makes the cleaner page's model; none: the page makes its own over this machine.
@@ -114,6 +115,7 @@ private:
     std::string draft_;
     std::shared_ptr<AssistantSettingsView> settingsPage_;
     std::shared_ptr<CleanerView> cleanerPage_;
+    std::shared_ptr<SecurityView> securityPage_;
     std::vector<platform::Subscription> watch_;
     std::vector<platform::Subscription> pageWatch_;
 };

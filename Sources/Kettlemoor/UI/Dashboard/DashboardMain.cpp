@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include "Kettlemoor/Cleaner/SecurityCenter.hpp"
 #include "Kettlemoor/Drift/DriftCenter.hpp"
 #include "Kettlemoor/Metrics/Fmt.hpp"
 #include "Kettlemoor/Metrics/RestartAdvice.hpp"
@@ -211,10 +212,13 @@ bool DashboardView::isBusy() const { return isBusy(monitor_); }
 
 View DashboardView::dashboard() {
     const auto& update = updater_.available.get();
+    const auto& report = security_.report.get();
+    const bool attention = report && report->needsAttention();
     return VStack(10, Alignment::center,
                   {
                       header(),
                       when(update.has_value(), [&] { return updateLine(*update); }),
+                      when(attention, [&] { return securityLine(); }),
                       when(isBusy(), [&] { return busyBanner(); }),
                       dayRow(),
                       HStack(10, Alignment::top, {statsPanel(), buttons().frame(96, std::nullopt)})
@@ -280,6 +284,11 @@ View DashboardView::updateLine(const ReleaseManifest& update) {
         setPage({DashboardPage::Kind::settings, {}});
         updater_.install(true);
     });
+}
+
+View DashboardView::securityLine() {
+    static const LineLook look{"exclamationmark.shield.fill", 5, 11, 9, Color::red, 12, 4, 8, Color::red.opacity(0.1)};
+    return lineButton(look, L("보안 점검이 필요해요"), [this] { setPage({DashboardPage::Kind::security, {}}); });
 }
 
 View DashboardView::busyBanner() {

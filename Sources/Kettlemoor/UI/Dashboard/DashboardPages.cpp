@@ -22,6 +22,7 @@
 #include "Kettlemoor/UI/PetHome/PetHomeView.hpp"
 #include "Kettlemoor/UI/Picker/CharacterPreviewView.hpp"
 #include "Kettlemoor/UI/Picker/DogPickerView.hpp"
+#include "Kettlemoor/UI/Security/SecurityView.hpp"
 #include "Kettlemoor/UI/Settings/SettingsView.hpp"
 #include "Platform/MainQueue.hpp"
 #include "TesselCore/CharacterArt.hpp"
@@ -131,6 +132,7 @@ viewkit::View DashboardView::body() {
                 hold(std::make_shared<CleanerView>(monitor_, services_.cleanerModel ? services_.cleanerModel() : nullptr,
                                                    backTo(Kind::main)));
                 break;
+            case Kind::security: hold(std::make_shared<SecurityView>(security_, backTo(Kind::main))); break;
             case Kind::settings: {
                 std::set<tessel::ExtraMotion> available;
                 const auto sprites = sprites_.cache(settings_);

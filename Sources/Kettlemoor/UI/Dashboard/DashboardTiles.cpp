@@ -31,10 +31,10 @@ constexpr std::array systemMonitors = {
 viewkit::View DashboardView::buttons() {
     using namespace viewkit;
     const auto go = [this](DashboardPage::Kind kind) { return [this, kind] { setPage(DashboardPage{kind, {}}); }; };
-    // The security check's tile is left out: its page is not part of this program yet.
     return VStack(8, Alignment::center,
                   {
                       TileButton("sparkles", L("클리너"), go(DashboardPage::Kind::cleaner)),
+                      TileButton("shield.lefthalf.filled", L("보안"), go(DashboardPage::Kind::security)),
                       TileButton("person.crop.square", L("캐릭터 선택"), go(DashboardPage::Kind::dog)),
                       TileButton("square.and.pencil", L("꾸미기"), go(DashboardPage::Kind::customize)),
                       TileButton("house", L("펫 키우기"), go(DashboardPage::Kind::pet)),

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "Kettlemoor/App/AppOpener.hpp"
+#include "Kettlemoor/Cleaner/SecurityCenter.hpp"
 #include "Kettlemoor/Drift/DriftCenter.hpp"
 #include "Kettlemoor/Metrics/SpeedTest.hpp"
 #include "Kettlemoor/Metrics/SystemMonitor.hpp"
@@ -25,11 +26,13 @@ DashboardView::DashboardView(SystemMonitor& monitor, AppSettings& settings, std:
       page_(std::move(first)),
       updater_(updater),
       drift_(drift),
-      services_(services) {
+      services_(services),
+      security_(services.security ? *services.security : SecurityCenter::shared()) {
     for (auto* signal : {&monitor.snapshot.didChange, &monitor.cpuUsage.didChange, &monitor.cpuHistory.didChange,
                          &monitor.memory.didChange, &monitor.loadCause.didChange, &monitor.load.didChange,
-                         &settings.willChange, &updater.changed, &drift.didChange, &services.speed.last.didChange,
-                         &services.speed.isRunning.didChange, &services.speed.failed.didChange})
+                         &settings.willChange, &updater.changed, &drift.didChange, &security_.report.didChange,
+                         &services.speed.last.didChange, &services.speed.isRunning.didChange,
+                         &services.speed.failed.didChange})
         observe(*signal);
 }
 

@@ -28,6 +28,7 @@ class CleanerModel;
 class CustomCharacterStore;
 class DriftCenter;
 class PetModel;
+class SecurityCenter;
 class SettingsView;
 class SpeedTest;
 class SystemMonitor;
@@ -53,6 +54,9 @@ public:
         // The characters and the pet the pages show; none: the program's shared ones.
         CustomCharacterStore* customs = nullptr;
         PetModel* pet = nullptr;
+        // The security check whose report the alert line and the security page show; none: the
+        // program's shared one.
+        SecurityCenter* security = nullptr;
     };
 
     // A statistics section as text: its symbol, its title and its detail lines in order.
@@ -81,6 +85,7 @@ public:
     viewkit::View dashboard();
     viewkit::View header();
     viewkit::View updateLine(const ReleaseManifest& update);
+    viewkit::View securityLine();
     viewkit::View busyBanner();
     bool isBusy() const;
     viewkit::View statsPanel();
@@ -140,6 +145,7 @@ private:
     Updater& updater_;
     DriftCenter& drift_;
     Services services_;
+    SecurityCenter& security_;
     std::vector<platform::Subscription> watch_;
     std::shared_ptr<ShownPage> shown_;
 };

@@ -151,7 +151,7 @@ TEST_F(AssistantPage, AnswerButtonsOpenTheCleanerOrTheActivityMonitor) {
     queue.runPending();
     const auto& actions = model.messages.get().back().actions;
     ASSERT_EQ(actions.size(), 3u);
-    EXPECT_FALSE(shows("보안 점검 열기")) << "the security check is not part of this program";
+    EXPECT_TRUE(shows("보안 점검 열기"));
     ASSERT_TRUE(press("활성 상태 보기 열기"));
     EXPECT_EQ(monitorsOpened, 1);
     EXPECT_EQ(page->shown(), std::nullopt);

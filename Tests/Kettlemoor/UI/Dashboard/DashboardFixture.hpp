@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Kettlemoor/App/AppOpener.hpp"
+#include "Kettlemoor/Cleaner/SecurityCenter.hpp"
 #include "Kettlemoor/Drift/DriftCenter.hpp"
 #include "Kettlemoor/Drift/DriftFiles.hpp"
 #include "Kettlemoor/Drift/DriftTestSupport.hpp"
@@ -64,6 +65,8 @@ struct Dashboard {
     std::shared_ptr<platform::SettingsStore> before = AppDefaults::store();
     platform::ManualQueue queue;
     platform::WorkerPool pool{1};
+    // Its scans never read the machine; the tests set its report.
+    SecurityCenter security{[] { return SecurityReport{}; }, pool, queue};
     CustomCharacterStore customs;
     std::unique_ptr<AppSettings> settings;
     SystemMonitor monitor{1.0, queue};
@@ -91,7 +94,7 @@ struct Dashboard {
                                          [this](const std::string& url) { sitesOpened.push_back(url); }});
         view = std::make_unique<DashboardView>(
             monitor, *settings, [] {}, DashboardPage{}, *updater, *drift,
-            DashboardView::Services{speed, queue.clock(), opener});
+            DashboardView::Services{speed, queue.clock(), opener, {}, {}, nullptr, nullptr, &security});
         host.observe(view->changed);
         host.setSize({400, 1400});
     }

@@ -370,6 +370,32 @@ TEST(DashboardPage, BusyBannerAppearsWhenBusyAndLeadsToTheCleaner) {
     EXPECT_EQ(d.view->page().kind, Kind::cleaner);
 }
 
+TEST(DashboardPage, SecurityLineShowsOnlyForAReportThatNeedsAttentionAndOpensTheSecurityPage) {
+    ProtectionRow danger;
+    danger.id = "autologin";
+    danger.level = SecurityLevel::danger;
+    ProtectionRow fine;
+    fine.id = "firewall";
+    struct Case {
+        const char* name;
+        std::optional<SecurityReport> report;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"no report yet", std::nullopt, false},
+        {"all fine", SecurityReport{{fine}, {}, 0, 0}, false},
+        {"a row at danger", SecurityReport{{fine, danger}, {}, 0, 0}, true},
+    };
+    for (const auto& c : cases) {
+        Dashboard d;
+        d.security.report.set(c.report);
+        EXPECT_EQ(d.shows("보안 점검이 필요해요"), c.shown) << c.name;
+        if (!c.shown) continue;
+        ASSERT_TRUE(d.click("보안 점검이 필요해요"));
+        EXPECT_EQ(d.view->page().kind, Kind::security);
+    }
+}
+
 TEST(DashboardPage, DayRowPrefersTheDayRecordOverTheGuard) {
     struct Case {
         bool guard, timer, dayRecord;
@@ -427,7 +453,8 @@ TEST(DashboardPage, EveryPublishOfAnObservedObjectAsksForARebuild) {
     d.drift->setOn(true);
     d.settings->photoPath.set(std::nullopt);
     d.speed.isRunning.set(true);
-    EXPECT_GE(asked, 5);
+    d.security.report.set(std::nullopt);
+    EXPECT_GE(asked, 6);
 }
 
 }  // namespace

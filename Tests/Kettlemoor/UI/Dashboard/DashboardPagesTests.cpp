@@ -58,7 +58,7 @@ struct Pages {
                        *d.drift,
                        DashboardView::Services{d.speed, d.queue.clock(), d.opener,
                                                stores.factory(*d.settings, *d.updater), [this] { return idleCleaner(); },
-                                               &d.customs, &pet.model}};
+                                               &d.customs, &pet.model, &d.security}};
     viewkit::ViewHost window{[this] { return view.body(); }};
     Pages() {
         installLastingQueue();  // the character and pet pages keep timers on the program's queue
@@ -100,7 +100,7 @@ TEST(DashboardTiles, ShowsTheTilesOfTheBuiltPagesInTheirOrder) {
     viewkit::ViewHost tiles{[&] { return d.view->buttons(); }};
     tiles.setSize({96, 800});
     EXPECT_EQ(hostlabels::labels(tiles),
-              (std::vector<std::string>{"클리너", "캐릭터 선택", "꾸미기", "펫 키우기", "AI 비서", "활성 상태 보기", "설정",
+              (std::vector<std::string>{"클리너", "보안", "캐릭터 선택", "꾸미기", "펫 키우기", "AI 비서", "활성 상태 보기", "설정",
                                         "더보기"}));
 }
 
@@ -111,6 +111,7 @@ TEST(DashboardTiles, EachPageTileOpensItsPageAndTheMonitorTileKeepsTheMainPage) 
     };
     const Case cases[] = {
         {"클리너", Kind::cleaner},
+        {"보안", Kind::security},
         {"캐릭터 선택", Kind::dog},
         {"꾸미기", Kind::customize},
         {"펫 키우기", Kind::pet},
@@ -197,7 +198,7 @@ TEST(DashboardPageMemory, RemembersEveryPageAndKeepsTheAssistantsSettingsOnlyFor
 }
 
 TEST(DashboardPageSwitch, PagesThisProgramDoesNotHaveShowTheMainPage) {
-    const DashboardPage pages[] = {{Kind::main, {}}, {Kind::security, {}}};
+    const DashboardPage pages[] = {{Kind::main, {}}};
     for (const auto& page : pages) {
         Pages p;
         p.view.setPage(page);
@@ -320,6 +321,7 @@ TEST(DashboardPageSwitch, EachTilesPageShowsInPlaceOfTheMainPageAndItsBackReturn
         const char* shown;
     };
     const Case cases[] = {
+        {"보안", "보안 점검"},
         {"캐릭터 선택", "캐릭터 선택"},
         {"꾸미기", "꾸미기"},
         {"펫 키우기", "펫 키우기"},

@@ -9,7 +9,11 @@
 #include <vector>
 
 #include "Kettlemoor/Assistant/BYOSettings.hpp"
+#include "Kettlemoor/Assistant/CalendarStore.hpp"
 #include "Kettlemoor/Assistant/ChatError.hpp"
+#include "Kettlemoor/Assistant/Phone.hpp"
+#include "Kettlemoor/UI/Assistant/Settings/CalendarAccess.hpp"
+#include "Kettlemoor/UI/Assistant/Settings/MailAccountsModel.hpp"
 #include "Platform/Signal.hpp"
 
 namespace platform {
@@ -21,6 +25,8 @@ namespace kettlemoor {
 
 class AssistantSettings;
 class BYOStore;
+class InboxSettings;
+class Pasteboard;
 struct PopoverMemory;
 
 // What the own-AI panel asks outside the program. key and program block while they run and are
@@ -55,6 +61,19 @@ struct SettingsPageServices {
     // Runs work off the main thread.
     std::function<void(std::function<void()>)> background;
     OwnAIChecks checks;
+    InboxSettings& inbox;
+    Pasteboard& pasteboard;
+    // Carries the phone pushes.
+    Phone::Transport pushTransport;
+    CalendarAccess calendarAccess;
+    // Runs a prompt of the system while the popover keeps its place and the panel to come back
+    // to; the prompt calls what it is given once the user has answered.
+    std::function<void(std::optional<std::string> anchor, std::function<void(std::function<void()> answered)> prompt)>
+        holdPrompt;
+    MailAccountsModel mailAccounts;
+    // The removal question with "빼기" and "취소", answered once with whether to remove.
+    std::function<void(const std::string& title, const std::string& message, std::function<void(bool remove)> answered)>
+        confirmRemoval;
 
     static SettingsPageServices shared();
 };
@@ -72,6 +91,13 @@ struct SettingsPageState {
     std::map<std::string, std::string> lineDrafts;  // slot id -> the field as typed
     bool showLines = false;
     std::optional<std::string> anchor;  // the panel to scroll to when the page opens
+    std::optional<std::string> calendarNote;   // under the calendar switch
+    std::optional<std::string> remindersNote;  // under the reminders switch
+    std::optional<std::string> phoneNote;      // the test push's result line
+    bool sending = false;                      // a test push is on its way
+    // How often each access switch has been changed, so that only the answer to its latest
+    // turn-on counts.
+    std::map<CalendarEntity, unsigned> accessTurns;
 
     // After each change of the state above.
     platform::Signal<> changed;

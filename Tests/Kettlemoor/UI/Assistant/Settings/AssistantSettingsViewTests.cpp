@@ -9,6 +9,7 @@
 #include "Kettlemoor/UI/Components/QARender.hpp"
 #include "Kettlemoor/UI/Assistant/AssistantSettingsView.hpp"
 #include "SettingsPageFixture.hpp"
+#include "Support/HostElements.hpp"
 #include "Support/HostLabels.hpp"
 #include "Support/QtTestApp.hpp"
 #include "ViewKit/ViewHost.hpp"
@@ -72,6 +73,29 @@ TEST_F(SettingsPage, TheLineEditorOpensAndClosesFromItsLabel) {
     AssistantSettingsView::qaShowLines = true;
     EXPECT_TRUE(open()->state().showLines);
     AssistantSettingsView::qaShowLines = false;
+}
+
+TEST_F(SettingsPage, TheIntegrationsAndMailPanelsFollowTheOwnAIPanelAndCanBeScrolledTo) {
+    auto page = open();
+    viewkit::ViewHost host([&page] { return page->body(); });
+    host.setSize({400, 4000});
+    ASSERT_TRUE(hostelements::shows(host, "byo"));
+    ASSERT_TRUE(hostelements::shows(host, "integrations"));
+    ASSERT_TRUE(hostelements::shows(host, "mail"));
+    EXPECT_LT(host.find("byo")->frame.top(), host.find("integrations")->frame.top());
+    EXPECT_LT(host.find("integrations")->frame.top(), host.find("mail")->frame.top());
+    EXPECT_TRUE(shows(*page, "연동"));
+    EXPECT_TRUE(shows(*page, "메일 계정"));
+}
+
+TEST_F(SettingsPage, RedrawsWhenTheMailAccountsOrTheInboxOptionsChange) {
+    auto page = open();
+    int redraws = 0;
+    auto watch = page->changed.connect([&redraws] { ++redraws; });
+    mail.didChange.emit();
+    EXPECT_EQ(redraws, 1);
+    inbox.setMessages(true);
+    EXPECT_EQ(redraws, 2);
 }
 
 }  // namespace

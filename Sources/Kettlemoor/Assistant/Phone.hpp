@@ -1,0 +1,69 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kettlemoor {
+
+class AssistantSettings;
+
+// Short notices pushed to the user's phone through the public ntfy service (a topic the phone
+// subscribes to) or the user's own Pushover account. Whether a push is wanted is the caller's
+// choice: send looks at neither the phone switch nor the chosen events.
+namespace Phone {
+
+// One ready HTTP POST. The body may carry the Pushover token and user key: a request is never
+// logged or shown.
+struct Request {
+    std::string url;
+    std::string contentType;
+    std::string body;
+    double timeoutSeconds = 15;
+    friend bool operator==(const Request&, const Request&) = default;
+};
+
+// The ntfy service: JSON is posted to its root, and a phone subscribes to the base address
+// followed by the topic.
+inline constexpr std::string_view ntfyBase = "https://ntfy.sh/";
+inline constexpr std::string_view pushoverEndpoint = "https://api.pushover.net/1/messages.json";
+// Where the user finds their user key and makes an application token.
+inline constexpr std::string_view pushoverSite = "pushover.net";
+
+// The HTTP status of the answer (0 for an answer that is no HTTP answer), or none when the
+// transfer failed or ran out of time. Handed to `done` on the main queue.
+using Answered = std::function<void(std::optional<long> status)>;
+// Carries one request; the answer's body is never read.
+using Transport = std::function<void(const Request& request, Answered done)>;
+// None when the service accepted the push; otherwise the Korean text to show.
+using Sent = std::function<void(std::optional<std::string> failure)>;
+
+// {"topic", "title", "message", "tags": ["computer"]} to the ntfy root. The topic is sent as it
+// is, even empty: the service's answer decides.
+std::optional<Request> ntfyRequest(std::string_view topic, std::string_view title, std::string_view body);
+// The form token=…&user=…&title=…&message=… to the messages endpoint; none when the user key or
+// the token is empty.
+std::optional<Request> pushoverRequest(std::string_view user, std::string_view token, std::string_view title,
+                                       std::string_view body);
+
+// "bramblewick-" and 16 characters drawn uniformly from "abcdefghijkmnpqrstuvwxyz23456789" by the
+// system's secure random source.
+std::string newTopic();
+
+// What a push's answer means to the user.
+std::optional<std::string> failure(std::optional<long> status);
+
+// Pushes through the service the settings choose. Reads the settings at once (main thread);
+// `done` runs on the main queue when the answer is in.
+void send(std::string_view title, std::string_view body, const AssistantSettings& settings, Sent done);
+void send(std::string_view title, std::string_view body, const AssistantSettings& settings,
+          const Transport& transport, Sent done);
+
+// The program's transport: https only, no redirects, 15 seconds for the whole transfer, on a
+// background thread; the answer comes back on the main queue.
+Transport httpsTransport();
+
+}  // namespace Phone
+
+}  // namespace kettlemoor

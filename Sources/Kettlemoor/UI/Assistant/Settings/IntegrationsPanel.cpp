@@ -1,0 +1,123 @@
+#include "Kettlemoor/UI/Assistant/Settings/IntegrationsPanel.hpp"
+
+#include <utility>
+#include <vector>
+
+#include "Kettlemoor/Assistant/AssistantSettings.hpp"
+#include "Kettlemoor/UI/Assistant/Settings/InboxRows.hpp"
+#include "Kettlemoor/UI/Assistant/Settings/PhonePushRows.hpp"
+#include "Kettlemoor/UI/Assistant/Settings/SettingsRows.hpp"
+#include "TesselCore/Localization.hpp"
+#include "ViewKit/Button.hpp"
+#include "ViewKit/Picker.hpp"
+#include "ViewKit/Stack.hpp"
+#include "ViewKit/Text.hpp"
+
+namespace kettlemoor {
+
+using namespace viewkit;
+using SettingsRows::note;
+using SettingsRows::switchRow;
+using SettingsRows::title;
+using SettingsRows::warning;
+using tessel::L;
+
+namespace {
+
+Setting<bool>& alerts(AssistantSettings& a, CalendarEntity type) {
+    return type == CalendarEntity::events ? a.calendar : a.reminders;
+}
+
+std::optional<std::string>& noteOf(SettingsPageState& state, CalendarEntity type) {
+    return type == CalendarEntity::events ? state.calendarNote : state.remindersNote;
+}
+
+}  // namespace
+
+Binding<bool> IntegrationsPanel::permissionBinding(CalendarEntity type) const {
+    auto state = state_;
+    return {[state, type] { return alerts(state->services.assistant, type).get(); },
+            [state, type](bool on) {
+                AssistantSettings& a = state->services.assistant;
+                a.integrationNotice.set(std::nullopt);
+                const auto turn = ++state->accessTurns[type];
+                if (!on) {
+                    alerts(a, type).set(false);
+                    noteOf(*state, type).reset();
+                    state->changed.emit();
+                    return;
+                }
+                const auto answered = [state, type, turn](std::optional<std::string> text) {
+                    if (state->accessTurns[type] != turn) return;
+                    noteOf(*state, type) = text;
+                    if (!text) alerts(state->services.assistant, type).set(true);
+                    state->changed.emit();
+                };
+                CalendarAccess& access = state->services.calendarAccess;
+                if (!access.mayPrompt(type)) {
+                    access.request(type, answered);
+                    return;
+                }
+                state->services.holdPrompt("integrations", [&access, type, answered](std::function<void()> done) {
+                    access.request(type, [answered, done = std::move(done)](std::optional<std::string> text) {
+                        done();
+                        answered(std::move(text));
+                    });
+                });
+            }};
+}
+
+View IntegrationsPanel::noticeRow() const {
+    AssistantSettings& a = state_->services.assistant;
+    const auto& notice = a.integrationNotice.get();
+    return when(notice.has_value(), [&] {
+        return HStack(8, Alignment::top,
+                      {warning(*notice), Spacer(),
+                       Button(L("확인"), [&a] { a.integrationNotice.set(std::nullopt); }).controlSize(ControlSize::small)});
+    });
+}
+
+View IntegrationsPanel::calendarRows() const {
+    AssistantSettings& a = state_->services.assistant;
+    std::vector<std::pair<std::string, std::vector<int>>> presets;
+    for (const auto& preset : AssistantSettings::leadPresets()) presets.emplace_back(AssistantSettings::leadLabel(preset), preset);
+    const Binding<std::vector<int>> leads{[&a] { return a.calendarLeads.get(); },
+                                          [&a](std::vector<int> minutes) { a.calendarLeads.set(std::move(minutes)); }};
+    return VStack(8, Alignment::leading,
+                  {
+                      switchRow(L("캘린더 일정 알림"), permissionBinding(CalendarEntity::events), false),
+                      when(state_->calendarNote.has_value(), [&] { return warning(*state_->calendarNote); }),
+                      when(a.calendar.get(),
+                           [&] {
+                               return VStack(8, Alignment::leading,
+                                             {Picker(L("알림 시점"), leads, std::move(presets), PickerStyle::segmented)
+                                                  .controlSize(ControlSize::small),
+                                              note(L("시작할 때까지 말풍선이 떠 있고 캐릭터가 특별 모션을 보여 줘요. 취소·불참·한가함 일정은 건너뛰어요."))});
+                           }),
+                      switchRow(L("미리알림 시간 알림"), permissionBinding(CalendarEntity::reminders), false),
+                      when(state_->remindersNote.has_value(), [&] { return warning(*state_->remindersNote); }),
+                  });
+}
+
+View IntegrationsPanel::body() const {
+    AssistantSettings& a = state_->services.assistant;
+    const PhonePushRows phone(state_, settings_);
+    const Binding<bool> pushes{[&a] { return a.phone.get(); }, [&a](bool on) { a.phone.set(on); }};
+    return VStack(8, Alignment::leading,
+                  {
+                      title(L("연동")),
+                      note(L("처음엔 모두 꺼져 있어요. 켠 것만 이 맥에서 확인해요.")),
+                      noticeRow(),
+                      Divider(),
+                      calendarRows(),
+                      Divider(),
+                      InboxRows(state_).body(),
+                      Divider(),
+                      switchRow(L("아이폰으로 알림 보내기"), pushes, false),
+                      when(a.phone.get(), [&] { return phone.options().padding(Edges::leading, 4); }),
+                      Divider(),
+                      phone.shortcutRow(),
+                  });
+}
+
+}  // namespace kettlemoor

@@ -1,0 +1,40 @@
+#include "Kettlemoor/UI/Assistant/Settings/MailRemovalQuestion.hpp"
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+
+#include "Kettlemoor/App/StatusItemController.hpp"
+#include "TesselCore/Localization.hpp"
+
+namespace kettlemoor {
+
+void askMailRemoval(const std::string& title, const std::string& message, std::function<void(bool remove)> answered) {
+    static QPointer<QMessageBox> open;
+    if (open) {
+        open->raise();
+        open->activateWindow();
+        answered(false);
+        return;
+    }
+    auto* box = new QMessageBox();
+    open = box;
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setIcon(QMessageBox::NoIcon);
+    // The title carries the account's address as the user typed it.
+    box->setTextFormat(Qt::PlainText);
+    box->setText(QString::fromStdString(title));
+    box->setInformativeText(QString::fromStdString(message));
+    QPushButton* remove = box->addButton(QString::fromStdString(tessel::L("빼기")), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box->addButton(QString::fromStdString(tessel::L("취소")), QMessageBox::RejectRole);
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
+    QObject::connect(box, &QMessageBox::finished, box, [box, remove, answered = std::move(answered)] {
+        if (PopoverLayer::restore) PopoverLayer::restore();
+        answered(box->clickedButton() == remove);
+    });
+    if (PopoverLayer::lower) PopoverLayer::lower();
+    box->open();
+}
+
+}  // namespace kettlemoor
