@@ -6,77 +6,28 @@
 #include <string_view>
 
 #include "Kettlemoor/Mail/IMAPError.hpp"
-#include "Kettlemoor/Mail/IMAPReader.hpp"
 #include "Kettlemoor/Mail/IMAPSession.hpp"
 
 namespace kettlemoor::SentCopy {
 
 namespace {
 
-constexpr std::size_t bufferLimit = 4'194'304;
-
 bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
-
-// One short conversation: commands tagged a1, a2, ... each waiting for its completion.
-class Conversation {
-public:
-    explicit Conversation(IMAPTransport& transport) : t_(transport) {}
-
-    IMAPResponse read() {
-        for (;;) {
-            if (auto response = reader_.next()) return std::move(*response);
-            if (reader_.buf.size() >= bufferLimit) throw IMAPError::server("response too large");
-            const std::string chunk = t_.receive();
-            if (chunk.empty()) throw IMAPError::network("connection closed");
-            reader_.buf += chunk;
-        }
-    }
-
-    // Sends the command, and its literal once the server asks for it with "+"; gives the
-    // responses that came before the tagged OK. Any other completion fails.
-    std::vector<IMAPResponse> command(std::string_view text, const std::string* literal = nullptr) {
-        const std::string tag = "a" + std::to_string(++count_);
-        t_.send(tag + " " + std::string(text) + "\r\n");
-        std::vector<IMAPResponse> untagged;
-        for (;;) {
-            IMAPResponse response = read();
-            if (literal && startsWith(response.text, "+")) {
-                t_.send(*literal + "\r\n");
-                literal = nullptr;
-                continue;
-            }
-            if (response.tag() == tag) {
-                const std::string_view rest = std::string_view(response.text).substr(std::min(tag.size() + 1, response.text.size()));
-                if (startsWith(rest, "OK")) return untagged;
-                throw IMAPError::server(response.text);
-            }
-            untagged.push_back(std::move(response));
-        }
-    }
-
-private:
-    IMAPTransport& t_;
-    IMAPReader reader_;
-    int count_ = 0;
-};
 
 bool printable(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
 }
 
 bool copy(IMAPTransport& transport, const std::string& user, const std::string& password, const std::string& message) {
-    Conversation conversation(transport);
-    if (!startsWith(conversation.read().text, "* OK")) return false;
-    const auto quotedUser = IMAPSession::quoted(user);
-    const auto quotedPassword = IMAPSession::quoted(password);
-    if (!quotedUser || !quotedPassword) return false;
-    conversation.command("LOGIN " + *quotedUser + " " + *quotedPassword);
-    const auto folder = sentFolder(conversation.command(R"(LIST "" "*")"));
+    IMAPSession session(transport);
+    if (!startsWith(session.greeting().text, "* OK")) return false;
+    session.login(user, password);
+    const auto folder = sentFolder(session.command(R"(LIST "" "*")"));
     if (!folder || !printable(*folder)) return false;
-    conversation.command("APPEND " + *IMAPSession::quoted(*folder) + " (\\Seen) {" + std::to_string(message.size()) + "}",
-                         &message);
+    session.command("APPEND " + *IMAPSession::quoted(*folder) + " (\\Seen) {" + std::to_string(message.size()) + "}",
+                    message);
     try {
-        conversation.command("LOGOUT");
+        session.command("LOGOUT");
     } catch (const IMAPError&) {
         // The copy is in; how the server says goodbye does not matter.
     }

@@ -42,12 +42,23 @@ IMAPResponse IMAPSession::read() {
     }
 }
 
-std::vector<IMAPResponse> IMAPSession::command(std::string_view text, bool login) {
+std::vector<IMAPResponse> IMAPSession::command(std::string_view text, bool login) { return run(text, login, nullptr); }
+
+std::vector<IMAPResponse> IMAPSession::command(std::string_view text, const std::string& literal) {
+    return run(text, false, &literal);
+}
+
+std::vector<IMAPResponse> IMAPSession::run(std::string_view text, bool login, const std::string* literal) {
     const std::string tag = "a" + std::to_string(++count_);
     t_.send(tag + " " + std::string(text) + "\r\n");
     std::vector<IMAPResponse> responses;
     for (;;) {
         IMAPResponse response = read();
+        if (literal && startsWith(response.text, "+")) {
+            t_.send(*literal + "\r\n");
+            literal = nullptr;
+            continue;
+        }
         if (response.tag() == tag) {
             const std::string rest = response.text.size() > tag.size() ? response.text.substr(tag.size() + 1) : "";
             if (startsWith(rest, "OK")) return responses;
@@ -60,10 +71,11 @@ std::vector<IMAPResponse> IMAPSession::command(std::string_view text, bool login
     }
 }
 
-void IMAPSession::greeting() {
-    const IMAPResponse response = read();
+IMAPResponse IMAPSession::greeting() {
+    IMAPResponse response = read();
     if (!startsWith(response.text, "* OK") && !startsWith(response.text, "* PREAUTH"))
         throw IMAPError::server(response.text);
+    return response;
 }
 
 std::optional<std::string> IMAPSession::quoted(std::string_view value) {

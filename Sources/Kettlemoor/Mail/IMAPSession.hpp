@@ -29,7 +29,8 @@ public:
 
     explicit IMAPSession(IMAPTransport& transport) : t_(transport) {}
 
-    void greeting();
+    // The server's greeting, which must be OK or PREAUTH.
+    IMAPResponse greeting();
     void login(const std::string& user, const std::string& password);
     IMAPMailbox examine();
     // The messages with UIDs from...to (from <= to), ascending by UID, one per UID.
@@ -37,6 +38,9 @@ public:
     // Sends one tagged command and gives the responses before its completion. With login true a
     // NO is read as a refused login (see refusedLogin).
     std::vector<IMAPResponse> command(std::string_view text, bool login = false);
+    // The same for a command that ends in a literal's size: the literal goes once the server asks
+    // for it with "+".
+    std::vector<IMAPResponse> command(std::string_view text, const std::string& literal);
 
     // The value in double quotes with backslashes and quotes escaped; none when it holds anything
     // but printable ASCII.
@@ -46,6 +50,7 @@ public:
 
 private:
     IMAPResponse read();
+    std::vector<IMAPResponse> run(std::string_view text, bool login, const std::string* literal);
 
     IMAPTransport& t_;
     IMAPReader reader_;
