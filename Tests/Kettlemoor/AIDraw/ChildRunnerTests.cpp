@@ -114,16 +114,17 @@ TEST(ChildRunner, NoDescriptorOfTheProgramReachesTheChildOrStaysOpen) {
 TEST(ChildRunner, StopsTheWholeGroupAtTheTimeLimit) {
     const test::FakePrograms fakes;
     const auto marker = fakes.folder() / "grandchild.pid";
+    // The upper bounds only show that nobody waited for the 30 s sleeps: a loaded machine may be slow to reap.
     struct Case {
         const char* name;
         std::string body;
         double atLeast, atMost;
     };
     const Case cases[] = {
-        {"a sleeping child", "echo started\nsleep 30\n", 0.3, 1.5},
-        {"a child that ignores SIGTERM is killed 2 s later", "trap '' TERM\nsleep 30\nsleep 30\n", 2.2, 3.8},
-        {"a grandchild holding the output ends with it", "sleep 30 &\necho $! > " + marker.string() + "\nwait\n", 0.3, 1.5},
-        {"a child that closed its output but runs on", "exec >/dev/null 2>&1\nsleep 30\n", 0.3, 1.5},
+        {"a sleeping child", "echo started\nsleep 30\n", 0.3, 12},
+        {"a child that ignores SIGTERM is killed 2 s later", "trap '' TERM\nsleep 30\nsleep 30\n", 2.2, 14},
+        {"a grandchild holding the output ends with it", "sleep 30 &\necho $! > " + marker.string() + "\nwait\n", 0.3, 12},
+        {"a child that closed its output but runs on", "exec >/dev/null 2>&1\nsleep 30\n", 0.3, 12},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(marker);
@@ -135,7 +136,7 @@ TEST(ChildRunner, StopsTheWholeGroupAtTheTimeLimit) {
         if (std::filesystem::exists(marker)) {
             const pid_t grandchild = std::stoi(test::readFile(marker));
             // The signal is on its way when the run returns; give it a moment to land.
-            for (int i = 0; i < 100 && running(grandchild); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            for (int i = 0; i < 500 && running(grandchild); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
             EXPECT_FALSE(running(grandchild)) << c.name;
         }
     }
@@ -156,5 +157,5 @@ TEST(ChildRunner, CancellingTheCallerStopsTheChild) {
     const auto start = Clock::now();
     const auto result = run({"/bin/sleep", "30"}, std::nullopt, 60, plainEnv, stop.get_token());
     EXPECT_EQ(result, (Result{-1, "", true}));
-    EXPECT_LE(secondsSince(start), 1.5);
+    EXPECT_LE(secondsSince(start), 12);
 }

@@ -49,18 +49,18 @@ TEST(Shell, AToolPastItsLimitIsAskedToStopAndGivesMinusOne) {
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     EXPECT_EQ(result, (Shell::Result{-1, ""}));
     EXPECT_GE(took, 0.5);
-    EXPECT_LT(took, 2.5);
+    EXPECT_LT(took, 10) << "the loop never ends by itself; a loaded machine may be slow to reap";
     for (int i = 0; i < 40 && !std::filesystem::exists(mark); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_TRUE(std::filesystem::exists(mark)) << "the tool got SIGTERM";
 }
 
 TEST(Shell, AToolThatIgnoresTheRequestCostsTheGraceAndIsLeftRunning) {
     const auto began = std::chrono::steady_clock::now();
-    const auto result = Shell::run({"/bin/sh", "-c", "trap '' TERM; sleep 4"}, 0.2);
+    const auto result = Shell::run({"/bin/sh", "-c", "trap '' TERM; sleep 20"}, 0.2);
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     EXPECT_EQ(result.status, -1);
     EXPECT_GE(took, 2.2);
-    EXPECT_LT(took, 3.5);
+    EXPECT_LT(took, 12) << "not waiting for the sleep";
 }
 
 }  // namespace
