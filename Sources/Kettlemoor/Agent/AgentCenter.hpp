@@ -98,6 +98,18 @@ public:
     static bool wantsAgent(std::string_view text, AssistantIntent intent);
 
     static bool chosenProvider();
+
+    // ==== agentplan: chat requests, planning turns, freezing and rechecking ====
+    // ==== end agentplan ====
+
+    // ==== agentperform: choosing a contact, performing cards, mail acts ====
+    // ==== end agentperform ====
+
+    // ==== agenttools: tool runs ====
+    // ==== end agenttools ====
+
+    // ==== agentphone: phone cards and message acts ====
+    // ==== end agentphone ====
 };
 
 }  // namespace kettlemoor

@@ -51,14 +51,6 @@ std::string question(std::string_view text) {
     return q;
 }
 
-ChatMessage message(ChatMessage::Role role, std::string text) {
-    ChatMessage made;
-    made.id = platform::newUUID();
-    made.role = role;
-    made.text = std::move(text);
-    return made;
-}
-
 std::vector<std::string> chipsOf(const ChatRequest& request) {
     std::vector<std::string> chips;
     for (const std::string& fact : request.focused().first) {
@@ -107,7 +99,7 @@ void AssistantModel::send(std::string_view text, SystemMonitor& monitor) {
     auto turn = std::make_shared<Turn>();
     turn->q = question(text);
     if (turn->q.empty() || thinking.get()) return;
-    append(message(ChatMessage::Role::user, turn->q));
+    append(ChatMessage::fresh(ChatMessage::Role::user, turn->q));
     thinking.set(true);
 
     turn->snapshot = monitor.sampleNow();
@@ -176,9 +168,9 @@ void AssistantModel::finish(const Turn& turn, const AssistantAnswer& result) {
     }
     const bool inbox = turn.intent == AssistantIntent::inbox;
     const std::string reply = inbox ? result.text : turn.persona.dress(result.text, false, day);
-    if (result.error) append(message(ChatMessage::Role::notice, result.error->message()));
+    if (result.error) append(ChatMessage::fresh(ChatMessage::Role::notice, result.error->message()));
 
-    ChatMessage answer = message(ChatMessage::Role::character, reply);
+    ChatMessage answer = ChatMessage::fresh(ChatMessage::Role::character, reply);
     answer.chips = chipsOf(turn.request);
     answer.actions = actionsOf(turn.q, turn.intent, turn.snapshot);
     answer.by = answeredBy(result.raw.has_value(), turn.mine ? &*turn.mine : nullptr,
@@ -199,7 +191,7 @@ void AssistantModel::finish(const Turn& turn, const AssistantAnswer& result) {
 }
 
 void AssistantModel::answerLocally(const Turn& turn, std::string answer) {
-    append(message(ChatMessage::Role::character, turn.persona.dress(answer, false, dayOf(services_.now()))));
+    append(ChatMessage::fresh(ChatMessage::Role::character, turn.persona.dress(answer, false, dayOf(services_.now()))));
     remember({turn.q, std::string(unrecorded)});
     thinking.set(false);
 }

@@ -49,7 +49,10 @@ std::string either(std::string_view korean, std::string_view english) {
 
 ChatMessage message(ChatMessage::Role role, std::string text, std::vector<std::string> chips = {},
                     std::vector<AssistantAction> actions = {}) {
-    return ChatMessage{platform::newUUID(), role, std::move(text), std::move(chips), std::move(actions), std::nullopt};
+    auto shown = ChatMessage::fresh(role, std::move(text));
+    shown.chips = std::move(chips);
+    shown.actions = std::move(actions);
+    return shown;
 }
 
 std::vector<ChatMessage> sampleConversation(const AppSettings& settings, double now) {

@@ -124,9 +124,8 @@ void DashboardSnapshot::renderExtras(SystemMonitor& monitor, AppSettings& settin
     assistant.lines.set({{LineOverrides::slots().at(0).id, std::string(customBatteryLine)}});
     AssistantSettingsView::qaShowLines = true;
     model.messages.set({
-        ChatMessage{platform::newUUID(), ChatMessage::Role::user, AssistantView::starters().at(4), {}, {}, std::nullopt},
-        ChatMessage{platform::newUUID(), ChatMessage::Role::character, L(TemplateEngine::cheerLines().at(0).casual), {},
-                    {}, std::nullopt},
+        ChatMessage::fresh(ChatMessage::Role::user, AssistantView::starters().at(4)),
+        ChatMessage::fresh(ChatMessage::Role::character, L(TemplateEngine::cheerLines().at(0).casual)),
     });
 
     CustomCharacterStore store(cleanUp.temporary);
