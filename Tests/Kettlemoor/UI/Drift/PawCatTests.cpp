@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Kettlemoor/App/HotspotPanel.hpp"
 #include "Kettlemoor/Drift/PawCat.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Support/QtTestApp.hpp"
@@ -23,7 +24,11 @@ struct FakeSurface final : PawCatSurface {
 
 // One 1440 x 900 screen; the distracting application's window is 800 x 600 with its top at 700.
 struct CatBench {
-    CatBench() { qtTestApp(); }
+    // A screenshot run earlier in this process leaves the program-wide inert switch on.
+    CatBench() {
+        qtTestApp();
+        HotspotPanel::qaInert = false;
+    }
     platform::ManualQueue queue;
     FakeSurface surface;
     bool cat = true, catPlays = true, wanted = true, reduceMotion = false;
