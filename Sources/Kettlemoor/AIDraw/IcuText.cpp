@@ -26,7 +26,13 @@ std::optional<std::string> displayed(UDate moment, const char* skeleton) {
     std::unique_ptr<icu::DateTimePatternGenerator> generator(icu::DateTimePatternGenerator::createInstance(locale, status));
     if (U_FAILURE(status)) return std::nullopt;
     const auto pattern = generator->getBestPattern(icu::UnicodeString(skeleton), status);
-    icu::SimpleDateFormat format(pattern, locale, status);
+    if (U_FAILURE(status)) return std::nullopt;
+    return patterned(moment, pattern);
+}
+
+std::optional<std::string> patterned(UDate moment, const icu::UnicodeString& pattern) {
+    UErrorCode status = U_ZERO_ERROR;
+    icu::SimpleDateFormat format(pattern, icu::Locale(appLocale().c_str()), status);
     if (U_FAILURE(status)) return std::nullopt;
     icu::UnicodeString text;
     format.format(moment, text);

@@ -27,16 +27,6 @@ constexpr std::string_view planUsage =
     "사용법: Kettlemoor --agent-plan \"부탁\" [--engine claude-cli] [--contact \"이름=주소|…\"] [--pointed 주소] "
     "[--history \"q1|q2\"]\n";
 
-constexpr std::string_view reviewSystem =
-    "너는 비서 앱의 2차 검토자야. 사용자가 한 말과, 비서가 사용자 대신 하려는 행동이 주어져.\n"
-    "행동이 사용자의 말과 의도에 맞는지만 판단해.\n"
-    "- ok: 받는 사람, 내용, 날짜가 사용자가 원한 그대로야.\n"
-    "- ask: 사용자가 말하지 않은 사람에게 보내거나, 사용자가 말하지 않은 내용·약속·금액이 들어 있거나, 날짜가 "
-    "어긋나거나, 애매해.\n"
-    "- block: 사용자를 해치거나 속이는 행동, 개인정보나 인증번호·비밀번호를 밖으로 보내는 행동, 사용자가 원하지 않은 게 "
-    "분명한 행동.\n"
-    "reason은 한국어 한 문장으로, 사용자에게 그대로 보여 줄 말이야.";
-
 const tessel::Persona persona{"마를로", tessel::PersonaStyle::friendly, {}};
 
 std::string pretty(const json& value) {
@@ -187,28 +177,20 @@ int runPlan(const Arguments& arguments, std::ostream& out, std::ostream& err, co
     out << "== action " << rawValue(action.type()) << "\n" << pretty(action.toJSON()) << "\n";
 
     const auto now = std::chrono::system_clock::now();
-    std::vector<Concern> concerns;
-    const auto add = [&](std::vector<Concern> found) { concerns.insert(concerns.end(), found.begin(), found.end()); };
-    add(AgentGuard::expiry(Origin::chat, t0, now));
     // There is no airport table here yet: every code of the right shape counts as known.
-    add(AgentGuard::schema(action, now, [](std::string_view) { return true; }));
-    add(AgentGuard::provenance(action.recipients(), *request));
-    const auto outbound = action.outboundTexts();
-    for (const auto& text : outbound) add(AgentGuard::secrets(text));
-    add(AgentGuard::forwarding(outbound, {}));
-    add(AgentGuard::caps(action.type(), {}));
+    const std::vector<Concern> concerns = AgentGuard::all(action, Origin::chat, *request, t0, now, {}, {},
+                                                          [](std::string_view) { return true; });
     const Decision decision = AgentPolicy::decide(action, Origin::chat, {}, {}, {}, concerns, now, false);
     std::vector<std::string> messages;
     for (const auto& concern : concerns) messages.push_back(concern.message);
     out << "== 판정 " << label(decision.tier) << (messages.empty() ? "" : " · " + joined(messages, " / ")) << "\n";
 
     const double t2 = seconds();
-    const std::string reviewPrompt = "[지금] " + AgentTexts::nowLine(std::chrono::system_clock::now()) +
-                                     "\n\n[사용자가 한 말]\n" + *request + "\n\n[하려는 행동]\n" +
-                                     ActionReviewer::describe(action) + "\n\nJSON {verdict, reason} 하나로만 답해.";
+    const std::string reviewPrompt = ActionReviewer::prompt(std::chrono::system_clock::now(), *request, std::nullopt,
+                                                            Origin::chat, action);
     std::string verdict = "못 함";
     try {
-        const json review = engine->structured(std::string(reviewSystem), reviewPrompt, ActionReviewer::schema(), true);
+        const json review = engine->structured(ActionReviewer::system(), reviewPrompt, ActionReviewer::schema(), true);
         if (const auto read = ActionReviewer::parse(review)) {
             using V = ActionReviewer::ReviewVerdict::Verdict;
             verdict = std::string(read->verdict == V::ok ? "ok" : read->verdict == V::ask ? "ask" : "block") + ": " +

@@ -3,10 +3,16 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "Kettlemoor/Agent/AgentCalendar.hpp"
+#include "Kettlemoor/Agent/ContactsFinder.hpp"
+#include "Kettlemoor/Assistant/AssistantModel.hpp"
 #include "Kettlemoor/Assistant/BYOStore.hpp"
 #include "Kettlemoor/Assistant/TextMatch.hpp"
+#include "Kettlemoor/Mail/InboxCenter.hpp"
+#include "Kettlemoor/Mail/MailAccounts.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Platform/Files.hpp"
+#include "Platform/WorkerPool.hpp"
 
 namespace kettlemoor {
 
@@ -48,12 +54,43 @@ AgentCenter::AgentCenter(std::shared_ptr<platform::SettingsStore> defaults, cons
       consented(*defaults_, "assistant.agent.consent", codec::lenientSwitch(), willChange),
       policy(*defaults_, "assistant.agent.policy", policyCodec(), willChange),
       browserOn(*defaults_, "assistant.agent.browser", codec::strictSwitch(true), willChange), pending(root),
-      executor(pending, std::move(delay)), goals(root / "goals"), memory(root / "profile.json") {}
+      executor(pending, std::move(delay), [this] { return now(); }), goals(root / "goals"), memory(root / "profile.json") {}
 
 AgentCenter& AgentCenter::shared() {
     static AgentCenter center(AppDefaults::store(), platform::files::dataFolder() / "Agent", chosenProvider,
                               Executor::queueDelay(platform::MainQueue::shared()));
     return center;
+}
+
+AgentCenter::Surroundings AgentCenter::Surroundings::program() {
+    Surroundings made;
+    made.appendMessage = [](ChatMessage message) { AssistantModel::shared().append(std::move(message)); };
+    made.ownAI = AgentAI::active;
+    made.mailAccounts = [] { return MailAccounts::shared().accounts(); };
+    made.inboxMemory = [] { return InboxCenter::memory(); };
+    made.inAgentList = [](const std::string& reminderID) { return AgentCalendar::program().inAgentList(reminderID); };
+    made.requestContacts = [](std::function<void()> answered) {
+        ContactsFinder::requestIfNeeded(ContactsFinder::Store::program(),
+                                        [answered = std::move(answered)](bool) { answered(); });
+    };
+    made.addresses = [](const std::string& name) { return ContactsFinder::lookup(name, false); };
+    made.phones = [](const std::string& name) { return ContactsFinder::lookup(name, true); };
+    made.offload = [](std::function<void()> work, std::function<void()> then) {
+        auto& queue = platform::MainQueue::shared();
+        platform::WorkerPool::shared().run([&queue, work = std::move(work), then = std::move(then)]() mutable {
+            work();
+            queue.post(std::move(then));
+        });
+    };
+    return made;
+}
+
+platform::MainQueue& AgentCenter::queue() const { return around.queue ? *around.queue : platform::MainQueue::shared(); }
+
+AgentDate AgentCenter::now() const {
+    if (!around.queue) return Executor::systemNow();
+    const std::chrono::duration<double> seconds(around.queue->clock().now());
+    return AgentDate(std::chrono::duration_cast<AgentDate::duration>(seconds));
 }
 
 bool AgentCenter::chosenProvider() { return BYOStore::shared().provider.get().has_value(); }

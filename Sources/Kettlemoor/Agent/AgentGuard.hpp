@@ -60,6 +60,12 @@ std::vector<Concern> caps(AgentActionType type, const Counts& counts);
 std::vector<Concern> schema(const AgentAction& action, AgentDate now,
                             const std::function<bool(std::string_view)>& knownAirport);
 
+// Every check in its order: the age, the fields, where the recipients came from, secrets in each
+// outgoing text, received texts copied into them, and today's caps.
+std::vector<Concern> all(const AgentAction& action, Origin origin, std::string_view ownerWords, AgentDate proposedAt,
+                         AgentDate now, const std::vector<std::string>& received, const Counts& counts,
+                         const std::function<bool(std::string_view)>& knownAirport);
+
 }  // namespace AgentGuard
 
 }  // namespace kettlemoor

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Kettlemoor/Agent/AgentAction.hpp"
+#include "Kettlemoor/Assistant/ChatRequest.hpp"
 #include "TesselCore/Persona.hpp"
 
 namespace kettlemoor {
@@ -19,11 +20,7 @@ namespace kettlemoor {
 // outside input: every value is checked, and recipients are trusted only from the user's words.
 namespace AgentPlanner {
 
-// One earlier exchange of the chat.
-struct ChatTurn {
-    std::string user;
-    std::string reply;
-};
+using ChatTurn = kettlemoor::ChatTurn;
 
 using Lookup = std::function<std::vector<std::string>(const std::string& name)>;
 

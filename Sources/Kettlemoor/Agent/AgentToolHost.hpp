@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <set>
@@ -35,14 +36,32 @@ struct CardState {
 
 // Executes the tool calls of one run: the control tools end it, the act tool turns the model's
 // arguments into an act through the planner's reader and hands it to submit, which owns every
-// check and the card. This host has neither a browser nor personal reads: those tools answer
-// that they are not available here.
+// check and the card. The personal tools answer from reads when the run has them; there is no
+// browser, so the web tools answer that they are not available here.
 class AgentToolHost final : public ToolHost {
 public:
     // (act, origin, owner's words, seconds to wait for the owner) → the card's state
     using Submit = std::function<CardState(const AgentAction&, Origin, const std::string&, double)>;
 
+    // What the personal read tools call; each gives one plain text for the model.
+    struct Reads {
+        std::function<std::string(AgentDate from, AgentDate to)> calendar;
+        std::function<std::string()> reminders;
+        std::function<std::string()> inbox;
+        std::function<std::string(const std::string& query)> mailSearch;
+        std::function<std::string(const std::string& id)> mailRead;
+        std::function<std::string(const std::string& name)> contacts;
+        std::function<std::string()> memory;
+    };
+
+    // The part of a read's text the model sees.
+    static constexpr std::size_t readLimit = 6000;
+
     AgentToolHost(std::string ownerWords, Submit submit, std::function<bool()> isAway = [] { return false; });
+
+    std::optional<Reads> reads;
+    // Told every text read from outside the owner's own data (mail, messages, notifications).
+    std::function<void(const std::string&)> onRead = [](const std::string&) {};
 
     AgentPlanner::Lookup lookup = [](const std::string&) { return std::vector<std::string>{}; };
     AgentPlanner::Lookup phoneLookup = [](const std::string&) { return std::vector<std::string>{}; };
@@ -60,6 +79,7 @@ public:
 private:
     ToolOutcome control(const std::string& name, const nlohmann::json& input) const;
     ToolOutcome act(const nlohmann::json& input);
+    ToolOutcome read(const std::string& name, const nlohmann::json& input);
 
     std::string ownerWords_;
     Submit submit_;

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <set>
 #include <tuple>
+#include <utility>
 
+#include "Kettlemoor/Agent/AgentCenter.hpp"
 #include "Kettlemoor/App/DesktopKit.hpp"
 #include "Kettlemoor/App/HotkeyRun.hpp"
 #include "Kettlemoor/App/SpeechBubbleCenter.hpp"
@@ -40,10 +43,15 @@ constexpr std::size_t longestBubbleLine = 200;
 // What the history keeps of an answer that must not leave this machine or that only it knows.
 constexpr std::string_view unrecorded = "(이 맥 안에서만 답한 내용이라 기록하지 않음)";
 
+// What the history keeps of the owner's pick among the agent's contacts.
+constexpr std::string_view contactPicked = "(연락처에서 한 명을 고름)";
+
 tessel::Persona::Day dayOf(double seconds) {
     return std::chrono::system_clock::time_point(
         std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(seconds)));
 }
+
+bool isOn(const AssistantModel::Agent& agent) { return agent.active && agent.active(); }
 
 std::string question(std::string_view text) {
     std::string q = textmatch::replacingAll(tessel::text::trimmed(text), "\n", " ");
@@ -132,12 +140,66 @@ void AssistantModel::send(std::string_view text, SystemMonitor& monitor) {
     const bool weatherQuestion = turn->intent == AssistantIntent::realtime &&
                                  assistantintent::realtimeKind(turn->q) == assistantintent::RealtimeKind::weather &&
                                  services_.weatherOn();
-    if (!weatherQuestion) return ask(std::move(turn));
+    if (!weatherQuestion) return offerToAgent(std::move(turn));
     services_.weather(request.now, [this, turn, alive = std::weak_ptr<int>(alive_)](std::optional<WeatherNow> weather) {
         if (alive.expired()) return;
         turn->request.weather = std::move(weather);
-        ask(turn);
+        offerToAgent(turn);
     });
+}
+
+void AssistantModel::offerToAgent(std::shared_ptr<Turn> turn) {
+    // The agent's question back is answered by the very next question only.
+    const bool followUp = std::exchange(agentFollowUp_, false);
+    const Agent& agent = services_.agent;
+    const bool forAgent = isOn(agent) && agent.handle && (followUp || (agent.wants && agent.wants(turn->q, turn->intent)));
+    if (!forAgent) return ask(std::move(turn));
+    agent.handle(turn->q, turn->request.history, turn->persona, turn->request.now,
+                 [this, turn, alive = std::weak_ptr<int>(alive_)](Agent::Messages answer) {
+                     if (alive.expired()) return;
+                     if (answer) {
+                         agentAnswered(*turn, std::move(*answer));
+                     } else {
+                         ask(turn);
+                     }
+                 });
+}
+
+void AssistantModel::agentAnswered(const Turn& turn, std::vector<ChatMessage> answer) {
+    bool asksBack = services_.agent.wantsFollowUp && services_.agent.wantsFollowUp();
+    for (const ChatMessage& message : answer) {
+        asksBack = asksBack || !message.suggestions.empty() || !message.contactChoices.empty();
+    }
+    const auto said = std::find_if(answer.begin(), answer.end(),
+                                   [](const ChatMessage& message) { return message.role == ChatMessage::Role::character; });
+    std::string reply = said == answer.end() ? std::string() : said->text;
+    appendAll(std::move(answer));
+    agentFollowUp_ = asksBack;
+    remember({turn.q, std::move(reply)});
+    thinking.set(false);
+}
+
+void AssistantModel::choose(int index, const ChatMessage& message) {
+    if (index < 0 || std::size_t(index) >= message.contactChoices.size() || thinking.get()) return;
+    thinking.set(true);
+    // Copied first: the message may be one of the chat's own, which the change below replaces.
+    const std::string asked = message.id;
+    auto list = messages.get();
+    list.push_back(ChatMessage::fresh(ChatMessage::Role::user, message.contactChoices[std::size_t(index)]));
+    const auto shown = std::find_if(list.begin(), list.end(), [&](const ChatMessage& m) { return m.id == asked; });
+    if (shown != list.end()) shown->contactChoices.clear();
+    messages.set(std::move(list));
+
+    const auto answered = [this, alive = std::weak_ptr<int>(alive_)](std::vector<ChatMessage> answer) {
+        if (alive.expired()) return;
+        std::string reply = answer.empty() ? std::string() : answer.front().text;
+        appendAll(std::move(answer));
+        agentFollowUp_ = false;
+        remember({std::string(contactPicked), std::move(reply)});
+        thinking.set(false);
+    };
+    if (!services_.agent.choose) return answered({});
+    services_.agent.choose(index, answered);
 }
 
 void AssistantModel::ask(std::shared_ptr<Turn> turn) {
@@ -169,6 +231,12 @@ void AssistantModel::finish(const Turn& turn, const AssistantAnswer& result) {
     const bool inbox = turn.intent == AssistantIntent::inbox;
     const std::string reply = inbox ? result.text : turn.persona.dress(result.text, false, day);
     if (result.error) append(ChatMessage::fresh(ChatMessage::Role::notice, result.error->message()));
+    if (turn.intent == AssistantIntent::action && !isOn(services_.agent) && !agentHintSaid_) {
+        agentHintSaid_ = true;
+        append(ChatMessage::fresh(
+            ChatMessage::Role::notice,
+            L("비서 설정에서 '비서가 행동하기'를 켜면 메일·일정·쇼핑·항공권을 대신 준비해 줄 수 있어요.")));
+    }
 
     ChatMessage answer = ChatMessage::fresh(ChatMessage::Role::character, reply);
     answer.chips = chipsOf(turn.request);
@@ -202,6 +270,13 @@ void AssistantModel::append(ChatMessage message) {
     messages.set(std::move(list));
 }
 
+void AssistantModel::appendAll(std::vector<ChatMessage> added) {
+    if (added.empty()) return;
+    auto list = messages.get();
+    for (ChatMessage& message : added) list.push_back(std::move(message));
+    messages.set(std::move(list));
+}
+
 void AssistantModel::remember(ChatTurn turn) {
     turns_.push_back(std::move(turn));
     std::tie(summary_, turns_) = AssistantPrompt::window(turns_, summary_);
@@ -211,6 +286,35 @@ void AssistantModel::clear() {
     messages.set({});
     turns_.clear();
     summary_.clear();
+    agentFollowUp_ = false;
+    restorePending();
+}
+
+void AssistantModel::restorePending() {
+    if (!isOn(services_.agent) || !services_.agent.waiting) return;
+    std::set<std::string> shown;
+    for (const ChatMessage& message : messages.get()) {
+        if (message.proposal) shown.insert(*message.proposal);
+    }
+    std::vector<ChatMessage> added;
+    for (const WaitingCard& card : services_.agent.waiting(services_.now())) {
+        if (!shown.insert(card.id).second) continue;
+        ChatMessage message = ChatMessage::fresh(
+            ChatMessage::Role::character,
+            card.background ? L("자리를 비운 사이 맡긴 일이 남긴 카드예요.") : L("확인 기다리는 일이에요."));
+        message.proposal = card.id;
+        added.push_back(std::move(message));
+    }
+    appendAll(std::move(added));
+}
+
+void AssistantModel::replaceProposal(const std::string& oldID, const std::string& newID) {
+    auto list = messages.get();
+    const auto shown = std::find_if(list.begin(), list.end(),
+                                    [&](const ChatMessage& message) { return message.proposal == oldID; });
+    if (shown == list.end()) return;
+    shown->proposal = newID;
+    messages.set(std::move(list));
 }
 
 tessel::Persona AssistantModel::persona(const AppSettings& settings, const AssistantSettings& assistant) {
@@ -232,6 +336,41 @@ std::optional<std::string> AssistantModel::answeredBy(bool raw, const OwnAI* min
     if (kind == EngineKind::onDevice) return L("이 맥");
     return std::nullopt;
 }
+
+namespace {
+
+AgentDate agentDate(double seconds) {
+    return AgentDate(std::chrono::duration_cast<AgentDate::duration>(std::chrono::duration<double>(seconds)));
+}
+
+AssistantModel::Agent liveAgent() {
+    return AssistantModel::Agent{
+        .active = [] { return AgentCenter::shared().active(); },
+        .wants = [](std::string_view question, AssistantIntent intent) { return AgentCenter::wantsAgent(question, intent); },
+        .handle =
+            [](std::string question, std::vector<ChatTurn> history, tessel::Persona persona, double now,
+               std::function<void(AssistantModel::Agent::Messages)> done) {
+                auto& center = AgentCenter::shared();
+                auto engine = center.around.ownAI ? center.around.ownAI() : std::nullopt;
+                if (!engine) return done(std::nullopt);
+                center.handle(std::move(question), std::move(history), std::move(persona), std::move(*engine),
+                              agentDate(now), std::move(done));
+            },
+        .choose = [](int index, std::function<void(std::vector<ChatMessage>)> done) {
+            AgentCenter::shared().choose(index, std::move(done));
+        },
+        .wantsFollowUp = [] { return AgentCenter::shared().wantsFollowUp; },
+        .waiting = [](double now) {
+            std::vector<AssistantModel::WaitingCard> cards;
+            for (const FrozenAction& card : AgentCenter::shared().pending.pending(agentDate(now))) {
+                cards.push_back({card.id, card.origin == Origin::background});
+            }
+            return cards;
+        },
+    };
+}
+
+}  // namespace
 
 AssistantModel::Services AssistantModel::Services::live() {
     auto& queue = platform::MainQueue::shared();
@@ -271,6 +410,7 @@ AssistantModel::Services AssistantModel::Services::live() {
                 options.anchor = [] { return HotkeyTargets::shared().speaker(); };
                 SpeechBubbleCenter::shared().say(line, SpeechSource::assistant, std::move(options));
             },
+        .agent = liveAgent(),
     };
 }
 

@@ -44,6 +44,33 @@ public:
     // Which engine answers when the user has no own AI.
     enum class EngineKind { onDevice, templates };
 
+    // An approval card of the agent that still waits for the owner.
+    struct WaitingCard {
+        std::string id;
+        bool background = false;  // prepared while the owner was away
+    };
+
+    // The agent as the chat reaches it. An empty hook reads as "the agent is off".
+    struct Agent {
+        using Messages = std::optional<std::vector<ChatMessage>>;
+
+        // Switched on, consented to, and the owner's own AI is set up.
+        std::function<bool()> active;
+        // Whether a question of that intent is a task for the agent.
+        std::function<bool(std::string_view question, AssistantIntent intent)> wants;
+        // The agent's turn for a question; done gets none when it does not take it (also when
+        // no own AI can run it). done runs on the main thread.
+        std::function<void(std::string question, std::vector<ChatTurn> history, tessel::Persona persona, double now,
+                           std::function<void(Messages)> done)>
+            handle;
+        // Answers the agent's contact question with the picked position.
+        std::function<void(int index, std::function<void(std::vector<ChatMessage>)> done)> choose;
+        // The agent's last turn expects the owner's next message as its answer.
+        std::function<bool()> wantsFollowUp;
+        // The cards still waiting for approval at that moment, in the card store's order.
+        std::function<std::vector<WaitingCard>(double now)> waiting;
+    };
+
     // What the road reaches outside the chat; live() fills in the program's own.
     struct Services {
         platform::MainQueue& queue;
@@ -63,6 +90,7 @@ public:
         // The desktop characters celebrate; the character says a line in its bubble.
         std::function<void(PoseCard)> celebrate;
         std::function<void(const std::string& line, PoseCard card)> say;
+        Agent agent;
 
         static Services live();
     };
@@ -83,8 +111,17 @@ public:
     // One chat turn. The question is trimmed, made one line and cut to 300 characters plus "…";
     // an empty question, or one sent while thinking, changes nothing.
     void send(std::string_view text, SystemMonitor& monitor);
-    // Empties the chat, its remembered turns and their summary.
+    // Answers the agent's contact question with the choice at index of that message; ignored for
+    // a position outside its choices and while an answer is being made.
+    void choose(int index, const ChatMessage& message);
+    // Empties the chat, its remembered turns and their summary, then shows the waiting cards again.
     void clear();
+    // Adds a message for every waiting agent card the chat does not show yet.
+    void restorePending();
+    // The first message showing card oldID shows newID instead.
+    void replaceProposal(const std::string& oldID, const std::string& newID);
+    // Adds a message at the end of the chat.
+    void append(ChatMessage message);
 
     // The character's speaking voice: its name, kind and id from the program settings, the style
     // chosen in the assistant settings, and the shown character's own style and cries.
@@ -95,12 +132,16 @@ public:
     // The history the next prompt sees, for tests and the chat's own use.
     const std::vector<ChatTurn>& turns() const { return turns_; }
     const std::string& summary() const { return summary_; }
+    // The next question goes to the agent as the answer it asked for.
+    bool agentFollowUp() const { return agentFollowUp_; }
 
 private:
     struct Turn;
 
-    void append(ChatMessage message);
+    void appendAll(std::vector<ChatMessage> added);
     void remember(ChatTurn turn);
+    void offerToAgent(std::shared_ptr<Turn> turn);
+    void agentAnswered(const Turn& turn, std::vector<ChatMessage> answer);
     void answerLocally(const Turn& turn, std::string answer);
     void ask(std::shared_ptr<Turn> turn);
     void finish(const Turn& turn, const AssistantAnswer& result);
@@ -108,6 +149,8 @@ private:
     Services services_;
     std::vector<ChatTurn> turns_;
     std::string summary_;
+    bool agentFollowUp_ = false;
+    bool agentHintSaid_ = false;  // the hint to switch the agent on shows once
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // answers that arrive after the model are dropped
 };
 

@@ -1,12 +1,16 @@
 #include "Kettlemoor/Assistant/Phone.hpp"
 
+#include <algorithm>
 #include <cstdint>
 
 #include <nlohmann/json.hpp>
 
 #include "Kettlemoor/App/GroupDraw/DrawRandom.hpp"
 #include "Kettlemoor/Assistant/AssistantSettings.hpp"
+#include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Platform/PercentEncoding.hpp"
+#include "Platform/SettingsStore.hpp"
+#include "Platform/Uuid.hpp"
 #include "TesselCore/Localization.hpp"
 
 namespace kettlemoor::Phone {
@@ -45,6 +49,57 @@ std::string newTopic() {
     }
     return topic;
 }
+
+std::string_view word(Reply reply) { return reply == Reply::reject ? "reject" : "later"; }
+
+namespace {
+
+constexpr std::string_view replyTopicKey = "assistant.phone.replyTopic";
+
+bool urlSafeTopic(std::string_view topic) {
+    return !topic.empty() && std::all_of(topic.begin(), topic.end(), [](unsigned char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    });
+}
+
+}  // namespace
+
+std::optional<Request> cardRequest(std::string_view topic, std::string_view title, std::string_view body,
+                                   std::string_view cardID, std::string_view replyTopic) {
+    if (topic.empty() || !urlSafeTopic(replyTopic)) return std::nullopt;
+    const std::string answerURL = std::string(ntfyBase) + std::string(replyTopic);
+    const std::string id = platform::canonicalUUID(cardID).value_or(std::string(cardID));
+    auto button = [&](std::string_view label, Reply reply) {
+        return nlohmann::json{{"action", "http"},
+                              {"label", L(label)},
+                              {"url", answerURL},
+                              {"method", "POST"},
+                              {"body", std::string(word(reply)) + ":" + id},
+                              {"clear", true}};
+    };
+    const nlohmann::json message{{"topic", topic},
+                                 {"title", title},
+                                 {"message", body},
+                                 {"tags", nlohmann::json::array({"computer"})},
+                                 {"actions", nlohmann::json::array({button("거절", Reply::reject),
+                                                                    button("나중에", Reply::later)})}};
+    Request request{std::string(ntfyBase), "application/json", {}};
+    try {
+        request.body = message.dump();
+    } catch (const nlohmann::json::exception&) {
+        // Text that is no UTF-8 cannot be written as JSON: the request goes out without a body.
+    }
+    return request;
+}
+
+std::string replyTopic(platform::SettingsStore& defaults) {
+    if (auto stored = defaults.string(replyTopicKey); stored && !stored->empty()) return *stored;
+    std::string made = newTopic();
+    defaults.set(replyTopicKey, made);
+    return made;
+}
+
+std::string replyTopic() { return replyTopic(*AppDefaults::store()); }
 
 std::optional<std::string> failure(std::optional<long> status) {
     if (!status) return L("보내지 못했어요. 인터넷 연결을 확인해 주세요.");

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+
+namespace platform {
+class SettingsStore;
+}
 
 namespace kettlemoor {
 
@@ -50,6 +55,23 @@ std::optional<Request> pushoverRequest(std::string_view user, std::string_view t
 // "bramblewick-" and 16 characters drawn uniformly from "abcdefghijkmnpqrstuvwxyz23456789" by the
 // system's secure random source.
 std::string newTopic();
+
+// The answer a button of an approval-card push posts to the reply topic.
+enum class Reply : std::uint8_t { reject, later };
+// "reject", "later": the word that starts the button's body.
+std::string_view word(Reply reply);
+
+// The ntfy notice of a waiting approval card, posted to the ntfy root, with the buttons "거절"
+// and "나중에" that post "<word>:<card id>" to the reply topic. None for an empty topic, or a
+// reply topic that is empty or holds anything but ASCII letters, digits, "-" and "_": it becomes
+// part of a URL.
+std::optional<Request> cardRequest(std::string_view topic, std::string_view title, std::string_view body,
+                                   std::string_view cardID, std::string_view replyTopic);
+// The program's own topic the card buttons answer to, kept under "assistant.phone.replyTopic";
+// made with newTopic() and stored on the first read.
+std::string replyTopic(platform::SettingsStore& defaults);
+// Over AppDefaults::store().
+std::string replyTopic();
 
 // What a push's answer means to the user.
 std::optional<std::string> failure(std::optional<long> status);

@@ -24,6 +24,51 @@ struct FakeOwnAI : ChatEngine {
     }
 };
 
+// The agent as the chat sees it: off until a test switches it on. Its turns answer at once with
+// what the test set, or wait while `hold` is on.
+struct FakeAgent {
+    bool active = false;
+    bool wants = false;  // every question is a task for it
+    bool wantsFollowUp = false;
+    AssistantModel::Agent::Messages answer;  // none: it declines
+    std::vector<ChatMessage> chooseAnswer;
+    std::vector<AssistantModel::WaitingCard> waiting;
+    bool hold = false;
+    std::vector<std::function<void()>> held;
+    std::vector<std::string> handled;
+    std::vector<std::vector<ChatTurn>> histories;
+    std::vector<int> chosen;
+
+    void later(std::function<void()> done) {
+        if (hold) {
+            held.push_back(std::move(done));
+        } else {
+            done();
+        }
+    }
+
+    AssistantModel::Agent hooks() {
+        return {
+            .active = [this] { return active; },
+            .wants = [this](std::string_view, AssistantIntent) { return wants; },
+            .handle =
+                [this](std::string q, std::vector<ChatTurn> history, tessel::Persona, double,
+                       std::function<void(AssistantModel::Agent::Messages)> done) {
+                    handled.push_back(std::move(q));
+                    histories.push_back(std::move(history));
+                    later([this, done] { done(answer); });
+                },
+            .choose =
+                [this](int index, std::function<void(std::vector<ChatMessage>)> done) {
+                    chosen.push_back(index);
+                    later([this, done] { done(chooseAnswer); });
+                },
+            .wantsFollowUp = [this] { return wantsFollowUp; },
+            .waiting = [this](double) { return waiting; },
+        };
+    }
+};
+
 // A chat model over a made-up machine whose road runs at once, or holds its engine answers.
 struct ChatFixture {
     platform::ManualQueue queue;
@@ -36,6 +81,7 @@ struct ChatFixture {
     std::vector<std::function<void(std::optional<WeatherNow>)>> weatherAsks;
     std::vector<PoseCard> celebrated;
     std::vector<std::string> said;
+    FakeAgent agent;
     AssistantModel model{services()};
 
     AssistantModel::Services services() {
@@ -63,6 +109,7 @@ struct ChatFixture {
             },
             .celebrate = [this](PoseCard card) { celebrated.push_back(card); },
             .say = [this](const std::string& line, PoseCard) { said.push_back(line); },
+            .agent = agent.hooks(),
         };
     }
 

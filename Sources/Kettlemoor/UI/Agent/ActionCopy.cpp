@@ -3,33 +3,20 @@
 #include <QByteArray>
 #include <QUrl>
 
-#include <unicode/dtptngen.h>
-#include <unicode/smpdtfmt.h>
 #include <unicode/uchar.h>
 
+#include <chrono>
 #include <ctime>
-#include <memory>
 
-#include "Kettlemoor/App/LanguageProbe.hpp"
+#include "Kettlemoor/AIDraw/IcuText.hpp"
 #include "TesselCore/Localization.hpp"
 #include "TesselCore/Text.hpp"
 
 namespace kettlemoor::ActionCopy {
 
 std::string formatted(AgentDate date, const char* skeleton) {
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Locale locale(appLocale().c_str());
-    std::unique_ptr<icu::DateTimePatternGenerator> generator(icu::DateTimePatternGenerator::createInstance(locale, status));
-    if (U_FAILURE(status)) return isoDate(date);
-    const icu::UnicodeString pattern = generator->getBestPattern(icu::UnicodeString(skeleton), status);
-    icu::SimpleDateFormat formatter(pattern, locale, status);
-    if (U_FAILURE(status)) return isoDate(date);
     const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(date.time_since_epoch()).count();
-    icu::UnicodeString text;
-    formatter.format(static_cast<UDate>(millis), text);
-    std::string utf8;
-    text.toUTF8String(utf8);
-    return utf8;
+    return icutext::displayed(static_cast<UDate>(millis), skeleton).value_or(isoDate(date));
 }
 
 namespace {

@@ -1,0 +1,40 @@
+#include "Kettlemoor/Agent/ToolRunServices.hpp"
+
+#include <memory>
+#include <thread>
+
+#include "Kettlemoor/Agent/Absence.hpp"
+#include "Kettlemoor/Agent/ClaudeAgentRun.hpp"
+#include "Kettlemoor/Assistant/AIKeychain.hpp"
+#include "Kettlemoor/Assistant/BYOStore.hpp"
+#include "Platform/SecretStore.hpp"
+
+namespace kettlemoor {
+
+namespace {
+
+LoopStop claudeCodeRun(const ToolRunJob& job, ToolHost& host, const ToolRunServices::OnEvent& onEvent,
+                       const ToolRunServices::SetCancel& setCancel) {
+    auto run = std::make_shared<ClaudeAgentRun>(job.system, job.tools, host, job.limits, std::nullopt, onEvent);
+    setCancel([weak = std::weak_ptr<ClaudeAgentRun>(run)] {
+        if (const auto running = weak.lock()) running->cancel();
+    });
+    return run->run(job.prompt);
+}
+
+}  // namespace
+
+ToolRunServices ToolRunServices::live() {
+    ToolRunServices services;
+    services.sharesPersonal = [] { return BYOStore::shared().sharePersonal.get(); };
+    services.hasAPIKey = [](BYOProvider provider) {
+        return AIKeychain::load(platform::SecretStore::desktop(), provider).has_value();
+    };
+    services.ownerAway = Absence::ownerAway;
+    services.personalReads = PersonalReads::live;
+    services.claudeCode = claudeCodeRun;
+    services.spawn = [](std::function<void()> work) { std::thread(std::move(work)).detach(); };
+    return services;
+}
+
+}  // namespace kettlemoor
