@@ -1,7 +1,13 @@
+#include <algorithm>
+#include <iterator>
+
+#include "Kettlemoor/Agent/AgentCenter.hpp"
 #include "Kettlemoor/Assistant/AssistantModel.hpp"
 #include "Kettlemoor/Assistant/SpeechLevel.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/UI/Agent/AgentCardView.hpp"
 #include "Kettlemoor/UI/Assistant/AssistantView.hpp"
+#include "Kettlemoor/UI/Assistant/FlowChips.hpp"
 #include "Kettlemoor/UI/Components/QARender.hpp"
 #include "TesselCore/Localization.hpp"
 #include "ViewKit/Button.hpp"
@@ -36,6 +42,11 @@ std::string_view symbolOf(AssistantAction action) {
 View AssistantView::messages() {
     return ScrollViewReader([this](ScrollProxy proxy) {
         const auto& list = model_.messages.get();
+        // Cards no longer in the chat let go of what was typed into them.
+        std::erase_if(cards_, [&](const auto& entry) {
+            return std::none_of(list.begin(), list.end(),
+                                [&](const ChatMessage& message) { return message.proposal == entry.first; });
+        });
         std::vector<View> rows;
         rows.push_back(when(list.empty(), [this] {
             return startersBlock().frame(FrameLimits().maxWidth(infinity).alignment(Alignment::leading)).padding(
@@ -117,6 +128,12 @@ View AssistantView::characterBubble(const ChatMessage& message) {
                                    .accessibilityLabel(L("답에 쓴 숫자: ") + chipsLabel);
                            }),
                       when(!actions.empty(), [&] { return HStack(6, Alignment::center, std::move(actions)); }),
+                      when(!message.suggestions.empty(),
+                           [&] {
+                               return FlowChips{message.suggestions, [this](const std::string& text) { ask(text); }}.body();
+                           }),
+                      when(!message.contactChoices.empty(), [&] { return choices(message); }),
+                      when(message.proposal.has_value(), [&] { return agentCard(*message.proposal); }),
                   })
         .padding(Edges::trailing, 30);
 }
@@ -135,16 +152,65 @@ View AssistantView::actionButton(AssistantAction action) {
     return Button(Label(title(action), symbolOf(action)), std::move(tap)).controlSize(ControlSize::small);
 }
 
-View AssistantView::thinkingRow() const {
+View AssistantView::choices(const ChatMessage& message) {
+    return FlowChips{message.contactChoices, [this, message](const std::string& name) {
+                         const auto& names = message.contactChoices;
+                         // Two people of one name both answer with the first of them.
+                         const auto found = std::find(names.begin(), names.end(), name);
+                         if (found != names.end()) model_.choose(int(std::distance(names.begin(), found)), message);
+                     }}
+        .body();
+}
+
+View AssistantView::agentCard(const std::string& id) {
+    AgentCenter& center = agent();
+    const auto card = center.pending.get(id);
+    if (!card) {
+        cards_.erase(id);
+        return View();
+    }
+    const AgentDate at = cardNow();
+    auto& shown = cards_[id];
+    if (!shown) {
+        shown = std::make_shared<AgentCardView>(
+            *card, false, false, [&center, id] { center.approve(id); },
+            [&center, id] {
+                center.executor.cancel(id);
+                center.goals.cardResolved(id);
+            },
+            [&center, id] { center.undo(id); },
+            [&center, id](int index, const std::string& address) { center.retype(id, index, address); });
+    }
+    shown->card = *card;
+    shown->countingDown = center.executor.countingDown.get().contains(id);
+    const auto undoable = center.pending.undoable(at);
+    shown->undoable = std::any_of(undoable.begin(), undoable.end(), [&](const FrozenAction& c) { return c.id == id; });
+    return shown->body(at);
+}
+
+View AssistantView::thinkingRow() {
     const std::string name = settings_.characterName();
+    const auto progress = agent().progress.get();
+    // There is no agent browser on this desktop, so a run offers only to stop.
     return HStack(6, Alignment::center,
                   {
                       ProgressView().controlSize(ControlSize::small),
-                      Text(name + Banmal::particle(name, "이", "가") + " " + L("생각 중이에요"))
+                      Text(name + Banmal::particle(name, "이", "가") + " " + progress.value_or(L("생각 중이에요")))
                           .font(Font::system(11))
                           .foregroundColor(Color::secondary)
                           .lineLimit(1),
+                      when(progress.has_value(), [this] {
+                          return HStack(0, Alignment::center,
+                                        {Spacer(4), Button(L("멈추기"), [this] { stopRun(); }).controlSize(ControlSize::small)});
+                      }),
                   });
+}
+
+void AssistantView::stopRun() {
+    AgentCenter& center = agent();
+    center.runCancelled = true;
+    if (center.runCancel) center.runCancel();
+    center.progress.set(L("멈추는 중"));
 }
 
 }  // namespace kettlemoor

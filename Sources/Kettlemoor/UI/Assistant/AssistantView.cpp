@@ -1,5 +1,6 @@
 #include "Kettlemoor/UI/Assistant/AssistantView.hpp"
 
+#include "Kettlemoor/Agent/AgentCenter.hpp"
 #include "Kettlemoor/App/PageMemory.hpp"
 #include "Kettlemoor/Assistant/AssistantModel.hpp"
 #include "Kettlemoor/Assistant/AssistantSettings.hpp"
@@ -7,6 +8,7 @@
 #include "Kettlemoor/Cleaner/SecurityCenter.hpp"
 #include "Kettlemoor/Metrics/SystemMonitor.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/UI/Agent/AgentCardView.hpp"
 #include "Kettlemoor/UI/Assistant/AssistantSettingsView.hpp"
 #include "Kettlemoor/UI/Cleaner/CleanerView.hpp"
 #include "Kettlemoor/UI/FriendRoom/AnimatedDog.hpp"
@@ -39,9 +41,24 @@ AssistantView::AssistantView(SystemMonitor& monitor, AppSettings& settings, Assi
     watch_.push_back(settings_.willChange.connect(announce));
     watch_.push_back(byo().willChange.connect(announce));
     watch_.push_back(AssistantSettings::shared().willChange.connect(announce));
+    AgentCenter& center = agent();
+    watch_.push_back(center.willChange.connect(announce));
+    watch_.push_back(center.progress.didChange.connect(announce));
+    watch_.push_back(center.pending.willChange.connect(announce));
+    watch_.push_back(center.executor.countingDown.didChange.connect(announce));
 }
 
 AssistantView::~AssistantView() = default;
+
+AgentCenter& AssistantView::agent() const { return services_.agent ? *services_.agent : AgentCenter::shared(); }
+
+double AssistantView::now() const {
+    return services_.clock ? services_.clock->now() : platform::MainQueue::shared().clock().now();
+}
+
+AgentDate AssistantView::cardNow() const {
+    return AgentDate(std::chrono::duration_cast<AgentDate::duration>(std::chrono::duration<double>(now())));
+}
 
 std::optional<AssistantView::Sub> AssistantView::shown() const {
     if (sub_) return sub_;
@@ -74,7 +91,7 @@ View AssistantView::subPage() {
     const auto back = [this] { open(std::nullopt); };
     if (shown() == Sub::settings) {
         if (!settingsPage_) {
-            settingsPage_ = std::make_shared<AssistantSettingsView>(settings_, back);
+            settingsPage_ = std::make_shared<AssistantSettingsView>(settings_, back, AssistantSettingsView::Services::shared(), &agent());
             pageWatch_.push_back(settingsPage_->changed.connect([this] { changed.emit(); }));
         }
         return settingsPage_->body();
@@ -99,11 +116,24 @@ View AssistantView::chat() {
                   {
                       titleBar().padding(Edges::horizontal, 14),
                       header(),
+                      waitingBadge(),
                       messages(),
                       when(showsChips(), [this] { return quickChips().padding(Edges::horizontal, 12); }),
                       inputBar().padding(Edges::horizontal, 12),
                   })
-        .padding(Edges::vertical, 12);
+        .padding(Edges::vertical, 12)
+        // Cards left waiting (also those made while the chat was away) come back into the chat.
+        .onAppear([this] { model_.restorePending(); });
+}
+
+View AssistantView::waitingBadge() const {
+    const AgentCenter& center = agent();
+    if (!center.active()) return View();
+    const auto waiting = center.pending.pending(cardNow());
+    if (waiting.empty()) return View();
+    return Label(L("확인 기다리는 일 %lld개", static_cast<long long>(waiting.size())), "tray.full")
+        .font(Font::system(11))
+        .foregroundColor(Color::accent);
 }
 
 View AssistantView::titleBar() {
@@ -123,11 +153,10 @@ View AssistantView::titleBar() {
 View AssistantView::header() {
     const auto cache = sprites_.cache(settings_);
     const double load = monitor_.load.get();
-    const double now = services_.clock ? services_.clock->now() : platform::MainQueue::shared().clock().now();
     const tessel::Persona persona = AssistantModel::persona(settings_, AssistantSettings::shared());
     return HStack(10, Alignment::center,
                   {
-                      AnimatedDog{*cache, tessel::forCPU(load), load, now}
+                      AnimatedDog{*cache, tessel::forCPU(load), load, now()}
                           .body()
                           .frame(104, 62),
                       VStack(3, Alignment::leading,

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +21,8 @@ class SecretStore;
 
 namespace kettlemoor {
 
+class AgentCardView;
+class AgentCenter;
 class AppSettings;
 class AssistantModel;
 class AssistantSettingsView;
@@ -46,6 +50,8 @@ public:
         // The user's own-AI choice and the keyring of its keys; none: the program's own.
         BYOStore* byo = nullptr;
         platform::SecretStore* keyring = nullptr;
+        // The agent with its cards; none: the program's own.
+        AgentCenter* agent = nullptr;
     };
 
     // One entry of the engine picker: a choice, or a provider's submenu of its models.
@@ -95,13 +101,21 @@ private:
     viewkit::View bubble(const ChatMessage& message);
     viewkit::View characterBubble(const ChatMessage& message);
     viewkit::View actionButton(AssistantAction action);
-    viewkit::View thinkingRow() const;
+    viewkit::View choices(const ChatMessage& message);
+    viewkit::View agentCard(const std::string& id);
+    viewkit::View waitingBadge() const;
+    viewkit::View thinkingRow();
+    void stopRun();
     viewkit::View startersBlock();
     viewkit::View quickChips();
     viewkit::View inputBar();
     viewkit::View subPage();
     viewkit::View brainMenu() const;
     BYOStore& byo() const;
+    AgentCenter& agent() const;
+    double now() const;
+    // The same moment as the agent's cards count time.
+    std::chrono::system_clock::time_point cardNow() const;
 
     SystemMonitor& monitor_;
     AppSettings& settings_;
@@ -116,6 +130,8 @@ private:
     std::shared_ptr<AssistantSettingsView> settingsPage_;
     std::shared_ptr<CleanerView> cleanerPage_;
     std::shared_ptr<SecurityView> securityPage_;
+    // The cards shown in the chat by id, kept across rebuilds with what was typed into them.
+    std::map<std::string, std::shared_ptr<AgentCardView>> cards_;
     std::vector<platform::Subscription> watch_;
     std::vector<platform::Subscription> pageWatch_;
 };

@@ -6,16 +6,22 @@
 #include <vector>
 
 #include "../../Assistant/ChatFixture.hpp"
+#include "../../Agent/Cards/CardFixtures.hpp"
+#include "Kettlemoor/Agent/AgentCenter.hpp"
+#include "Kettlemoor/UI/Agent/AgentCardView.hpp"
 #include "Kettlemoor/App/PageMemory.hpp"
 #include "Kettlemoor/Assistant/AIKeychain.hpp"
 #include "Kettlemoor/Assistant/BYOStore.hpp"
+#include "Kettlemoor/Assistant/SpeechLevel.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/Sprite/CustomCharacterStore.hpp"
 #include "Kettlemoor/UI/Assistant/AssistantView.hpp"
 #include "Platform/MemorySettingsStore.hpp"
 #include "Settings/SettingsPageFixture.hpp"
+#include "Support/HostElements.hpp"
 #include "Support/HostLabels.hpp"
 #include "Support/QtTestApp.hpp"
+#include "Support/TempFolder.hpp"
 #include "ViewKit/ViewHost.hpp"
 
 namespace kettlemoor {
@@ -29,6 +35,9 @@ struct AssistantPage : ::testing::Test, testing::ChatFixture {
     AppSettings settings{store, customs, std::nullopt};
     BYOStore byo{store};
     settingspage::FakeKeyring keyring;
+    testsupport::TempFolder folder;
+    bool agentReady = true;
+    AgentCenter center{store, folder.path() / "Agent", [this] { return agentReady; }, Executor::queueDelay(queue)};
     int backs = 0;
     int monitorsOpened = 0;
     std::unique_ptr<AssistantView> page;
@@ -36,12 +45,14 @@ struct AssistantPage : ::testing::Test, testing::ChatFixture {
 
     void open(bool startOnSettings = false) {
         qtTestApp();
+        center.around.queue = &queue;
         page = std::make_unique<AssistantView>(monitor, settings, model, [this] { ++backs; }, startOnSettings,
                                                AssistantView::Services{.cleanerModel = {},
                                                                        .openActivityMonitor = [this] { ++monitorsOpened; },
                                                                        .clock = &queue.clock(),
                                                                        .byo = &byo,
-                                                                       .keyring = &keyring});
+                                                                       .keyring = &keyring,
+                                                                       .agent = &center});
         host = std::make_unique<viewkit::ViewHost>([this] { return page->body(); });
         host->setSize({400, 900});
     }
@@ -53,6 +64,25 @@ struct AssistantPage : ::testing::Test, testing::ChatFixture {
     bool shows(std::string_view label) {
         const auto all = hostlabels::labels(*host);
         return std::find(all.begin(), all.end(), label) != all.end();
+    }
+    void switchAgentOn() {
+        center.enabled.set(true);
+        center.consented.set(true);
+    }
+    // A waiting card in the agent's store and a message that shows it.
+    std::string cardInChat() {
+        FrozenAction card = cardtest::card(cardtest::reminder(), cardtest::now(queue.clock()));
+        center.pending.add(card, cardtest::now(queue.clock()));
+        ChatMessage message = ChatMessage::fresh(Role::character, "확인 기다리는 일이에요.");
+        message.proposal = card.id;
+        model.append(message);
+        host->rebuild();
+        return card.id;
+    }
+    // The chat's name before the thinking text: the character's name and its subject particle.
+    std::string thinking(std::string_view text) const {
+        const std::string name = settings.characterName();
+        return name + Banmal::particle(name, "이", "가") + " " + std::string(text);
     }
 };
 
@@ -222,6 +252,99 @@ TEST_F(AssistantPage, TheEngineLineSaysWhoAnswers) {
     EXPECT_EQ(page->engineLine(),
               "Gemini (gemini-z)로 답해요. 질문과 필요한 맥 숫자만 보내요. 방금은 연결이 안 돼서 이 맥이 답했어요: timeout");
     EXPECT_TRUE(shows("답할 AI 고르기"));
+}
+
+TEST_F(AssistantPage, TheThinkingRowTellsTheAgentsProgressAndStopsItsRun) {
+    open();
+    holdJobs = true;
+    page->ask("하늘은 왜 파래?");
+    host->rebuild();
+    EXPECT_TRUE(shows(thinking("생각 중이에요")));
+    EXPECT_FALSE(shows("멈추기")) << "no run, nothing to stop";
+
+    int cancels = 0;
+    center.runCancel = [&cancels] { ++cancels; };
+    center.progress.set("메일 찾는 중");
+    host->rebuild();
+    EXPECT_TRUE(shows(thinking("메일 찾는 중")));
+    EXPECT_FALSE(shows("브라우저 보기"));
+    ASSERT_TRUE(press("멈추기"));
+    EXPECT_TRUE(center.runCancelled);
+    EXPECT_EQ(cancels, 1);
+    host->rebuild();
+    EXPECT_TRUE(shows(thinking("멈추는 중")));
+    EXPECT_TRUE(shows("멈추기")) << "the button stays";
+}
+
+TEST_F(AssistantPage, ASuggestionIsAskedAndAContactPickAnswersTheAgent) {
+    open();
+    ChatMessage message = ChatMessage::fresh(Role::character, "어떻게 할까요?");
+    message.suggestions = {"내일 오전으로", "다음 주로"};
+    model.append(message);
+    host->rebuild();
+    ASSERT_TRUE(press("다음 주로"));
+    ASSERT_GE(model.messages.get().size(), 2u) << "the question, then its answer";
+    EXPECT_EQ(model.messages.get()[1].text, "다음 주로");
+    EXPECT_EQ(agent.handled.size(), 0u) << "a suggestion is a question like any other; the agent is off here";
+
+    model.clear();
+    ChatMessage whom = ChatMessage::fresh(Role::character, "누구에게요?");
+    whom.contactChoices = {"김하나 <hana@example.com>", "이두리 <duri@example.com>"};
+    model.append(whom);
+    host->rebuild();
+    ASSERT_TRUE(press("이두리 <duri@example.com>"));
+    EXPECT_EQ(agent.chosen, std::vector<int>{1});
+    host->rebuild();
+    EXPECT_FALSE(shows("김하나 <hana@example.com>")) << "the choices go once one is picked";
+}
+
+TEST_F(AssistantPage, AMessageShowsItsCardWhileTheStoreHoldsIt) {
+    open();
+    const std::string id = cardInChat();
+    EXPECT_TRUE(hostelements::shows(*host, std::string(AgentCardView::cancelID)));
+    EXPECT_TRUE(shows("미리알림 추가"));
+
+    ASSERT_TRUE(hostelements::press(*host, std::string(AgentCardView::cancelID)));
+    queue.runPending();
+    EXPECT_TRUE(std::holds_alternative<CardState::Cancelled>(center.pending.get(id)->state.value));
+
+    ChatMessage orphan = ChatMessage::fresh(Role::character, "사라진 카드");
+    orphan.proposal = "NOT-IN-THE-STORE";
+    model.clear();
+    model.append(orphan);
+    host->rebuild();
+    EXPECT_TRUE(shows("사라진 카드"));
+    EXPECT_FALSE(hostelements::shows(*host, std::string(AgentCardView::cancelID)));
+}
+
+TEST_F(AssistantPage, TheBadgeCountsWaitingCardsWhileTheAgentIsActive) {
+    open();
+    cardInChat();
+    cardInChat();
+    EXPECT_FALSE(shows("확인 기다리는 일 2개")) << "the agent is off";
+    switchAgentOn();
+    host->rebuild();
+    EXPECT_TRUE(shows("확인 기다리는 일 2개"));
+}
+
+TEST_F(AssistantPage, TheChatBringsBackWaitingCardsWheneverItComesIntoView) {
+    agent.active = true;
+    agent.waiting = {{"CARD-1", false}};
+    open();
+    // The chat leaves the window and comes back, as when another page is shown over it.
+    bool away = false;
+    host = std::make_unique<viewkit::ViewHost>([this, &away] { return away ? viewkit::View() : page->body(); });
+    host->rebuild();
+    ASSERT_EQ(model.messages.get().size(), 1u);
+    EXPECT_EQ(model.messages.get()[0].proposal, "CARD-1");
+
+    away = true;
+    host->rebuild();
+    agent.waiting.push_back({"CARD-2", true});
+    away = false;
+    host->rebuild();
+    ASSERT_EQ(model.messages.get().size(), 2u);
+    EXPECT_EQ(model.messages.get()[1].proposal, "CARD-2");
 }
 
 }  // namespace
