@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "Kettlemoor/Agent/AgentCenter.hpp"
 #include "Kettlemoor/App/PageMemory.hpp"
 #include "Kettlemoor/App/PermissionFlow.hpp"
 #include "Kettlemoor/App/SpeechBubbleCenter.hpp"
@@ -11,6 +12,8 @@
 #include "Kettlemoor/Mail/InboxSettings.hpp"
 #include "Kettlemoor/Mail/MailAccounts.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/UI/Agent/Settings/AgentPanelState.hpp"
+#include "Kettlemoor/UI/Agent/Settings/AgentSettingsPanel.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/IntegrationsPanel.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/LineEditor.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/MailAccountsPage.hpp"
@@ -65,10 +68,12 @@ SettingsPageServices SettingsPageServices::shared() {
 }
 
 AssistantSettingsView::AssistantSettingsView(AppSettings& settings, std::function<void()> onBack)
-    : AssistantSettingsView(settings, std::move(onBack), Services::shared()) {}
+    : AssistantSettingsView(settings, std::move(onBack), Services::shared(), &AgentCenter::shared()) {}
 
-AssistantSettingsView::AssistantSettingsView(AppSettings& settings, std::function<void()> onBack, Services services)
-    : settings_(settings), onBack_(std::move(onBack)), state_(std::make_shared<SettingsPageState>(std::move(services))) {
+AssistantSettingsView::AssistantSettingsView(AppSettings& settings, std::function<void()> onBack, Services services,
+                                             AgentCenter* agent)
+    : settings_(settings), onBack_(std::move(onBack)), state_(std::make_shared<SettingsPageState>(std::move(services))),
+      agent_(agent), agentPanel_(std::make_shared<AgentPanelState>()) {
     state_->showLines = qaShowLines;
     state_->anchor = state_->services.memory.anchor;
     watch_.push_back(state_->changed.connect([this] { changed.emit(); }));
@@ -76,6 +81,11 @@ AssistantSettingsView::AssistantSettingsView(AppSettings& settings, std::functio
     watch_.push_back(state_->services.byo.willChange.connect([this] { changed.emit(); }));
     watch_.push_back(state_->services.inbox.willChange.connect([this] { changed.emit(); }));
     watch_.push_back(settings_.willChange.connect([this] { changed.emit(); }));
+    if (agent_) {
+        for (auto* signal : {&agent_->willChange, &agent_->goals.willChange, &agent_->memory.willChange, &agentPanel_->changed}) {
+            watch_.push_back(signal->connect([this] { changed.emit(); }));
+        }
+    }
 
     SettingsPageServices& s = state_->services;
     mailPage_ = std::make_unique<MailAccountsPage>(MailAccountsPage::Services{
@@ -94,6 +104,13 @@ View AssistantSettingsView::body() {
     const View content = VStack(8, Alignment::leading,
                                 {
                                     Panel({OwnAIPanel(state_).body()}).id("byo"),
+                                    when(agent_ != nullptr,
+                                         [&] {
+                                             return AgentSettingsPanel(*agent_, state_->services.byo, state_->services.keyring,
+                                                                       agentPanel_)
+                                                 .body()
+                                                 .id("agent");
+                                         }),
                                     Panel({IntegrationsPanel(state_, settings_).body()}).id("integrations"),
                                     Panel({mailPanel()}).id("mail"),
                                     Panel({personaPanel()}),

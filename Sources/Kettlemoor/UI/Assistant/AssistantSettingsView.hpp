@@ -16,12 +16,14 @@ class ViewHost;
 
 namespace kettlemoor {
 
+class AgentCenter;
 class AppSettings;
 class MailAccountsPage;
+struct AgentPanelState;
 
-// The assistant's settings page: one column of panels over the assistant's stores (own AI,
-// integrations, mail accounts, speaking style, answer engine, proactive lines and work hours, the
-// line editor, voice, and what the assistant never does). Every control writes straight
+// The assistant's settings page: one column of panels over the assistant's stores (own AI, the
+// agent, integrations, mail accounts, speaking style, answer engine, proactive lines and work
+// hours, the line editor, voice, and what the assistant never does). Every control writes straight
 // into its store; the page keeps only the transient state of its panels, made with the page and
 // dropped with it. Hosts rebuild on `changed`. Main thread.
 class AssistantSettingsView {
@@ -31,9 +33,11 @@ public:
     // The line editor starts open on every new page while this is set (the screenshot renderer).
     static bool qaShowLines;
 
-    // onBack: the page's back button.
+    // onBack: the page's back button. The program's page shows the panel of its own agent.
     AssistantSettingsView(AppSettings& settings, std::function<void()> onBack);
-    AssistantSettingsView(AppSettings& settings, std::function<void()> onBack, Services services);
+    // agent: the agent the agent panel works over; none leaves the panel out.
+    AssistantSettingsView(AppSettings& settings, std::function<void()> onBack, Services services,
+                          AgentCenter* agent = nullptr);
     ~AssistantSettingsView();
     AssistantSettingsView(const AssistantSettingsView&) = delete;
     AssistantSettingsView& operator=(const AssistantSettingsView&) = delete;
@@ -61,6 +65,8 @@ private:
     std::function<void()> onBack_;
     std::shared_ptr<SettingsPageState> state_;
     std::unique_ptr<MailAccountsPage> mailPage_;
+    AgentCenter* agent_;
+    std::shared_ptr<AgentPanelState> agentPanel_;
     std::vector<platform::Subscription> watch_;
     std::vector<platform::Subscription> hostWatch_;
 };
