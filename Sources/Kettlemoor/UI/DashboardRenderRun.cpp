@@ -18,8 +18,8 @@
 #include "Kettlemoor/UI/Components/QARender.hpp"
 #include "Kettlemoor/UI/DashboardSnapshot.hpp"
 #include "Kettlemoor/UI/DesktopQA.hpp"
-#include "Kettlemoor/UI/Plugins/PluginsQA.hpp"
 #include "Kettlemoor/UI/Security/SecurityQA.hpp"
+#include "Kettlemoor/UI/SocialScreensQA.hpp"
 #include "Kettlemoor/UI/SponsorQA.hpp"
 #include "Kettlemoor/Updates/UpdateCheck.hpp"
 #include "Kettlemoor/Updates/Updater.hpp"
@@ -64,7 +64,7 @@ DashboardRenderRun DashboardRenderRun::program(AppSettings& settings) {
             case Group::sponsor: return SponsorQA::render(to);
             case Group::desktop: return DesktopQA::render(to);
             case Group::breath: return BreathView::render(to);
-            case Group::social: return PluginsQA::render(to);
+            case Group::social: return SocialScreensQA::render(to);
             case Group::weather: return DashboardSnapshot::renderWeather(settings, to);
             default: return;
             }
