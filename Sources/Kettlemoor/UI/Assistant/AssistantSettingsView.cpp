@@ -17,11 +17,11 @@
 #include "Kettlemoor/UI/Assistant/Settings/IntegrationsPanel.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/LineEditor.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/MailAccountsPage.hpp"
-#include "Kettlemoor/UI/Assistant/Settings/MailRemovalQuestion.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/NudgePanel.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/OwnAIPanel.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/SettingsRows.hpp"
 #include "Kettlemoor/UI/Components/PageScaffold.hpp"
+#include "Kettlemoor/UI/Components/RemovalQuestion.hpp"
 #include "Kettlemoor/UI/Panel.hpp"
 #include "Kettlemoor/UI/Pasteboard.hpp"
 #include "Platform/MainQueue.hpp"
@@ -64,7 +64,9 @@ SettingsPageServices SettingsPageServices::shared() {
                 PermissionFlow::shared().holdUntilAnswered(std::move(anchor), prompt);
             },
             MailAccountsModel::over(MailAccounts::shared()),
-            askMailRemoval};
+            [](const std::string& title, const std::string& message, std::function<void(bool)> answered) {
+                askRemoval(title, message, tessel::L("빼기"), std::move(answered));
+            }};
 }
 
 AssistantSettingsView::AssistantSettingsView(AppSettings& settings, std::function<void()> onBack)

@@ -4,11 +4,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QImageReader>
-#include <QMessageBox>
-#include <QPointer>
-#include <QPushButton>
 
 #include "Kettlemoor/App/StatusItemController.hpp"
+#include "Kettlemoor/UI/Components/RemovalQuestion.hpp"
 #include "TesselCore/Localization.hpp"
 
 namespace kettlemoor {
@@ -21,34 +19,6 @@ void lowerPopover() {
 }
 void restorePopover() {
     if (PopoverLayer::restore) PopoverLayer::restore();
-}
-
-// One removal question at a time, also across pages made anew for each redraw.
-void askRemoval(const std::string& title, const std::string& message, std::function<void(bool)> answered) {
-    static QPointer<QMessageBox> open;
-    if (open) {
-        open->raise();
-        open->activateWindow();
-        return;
-    }
-    auto* box = new QMessageBox();
-    open = box;
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setIcon(QMessageBox::NoIcon);
-    // The title carries a character's name, which a character pack chooses.
-    box->setTextFormat(Qt::PlainText);
-    box->setText(qt(title));
-    box->setInformativeText(qt(message));
-    QPushButton* remove = box->addButton(qt(tessel::L("지우기")), QMessageBox::DestructiveRole);
-    QPushButton* cancel = box->addButton(qt(tessel::L("취소")), QMessageBox::RejectRole);
-    box->setDefaultButton(cancel);
-    box->setEscapeButton(cancel);
-    QObject::connect(box, &QMessageBox::finished, box, [box, remove, answered = std::move(answered)] {
-        restorePopover();
-        answered(box->clickedButton() == remove);
-    });
-    lowerPopover();
-    box->open();
 }
 
 std::optional<std::string> pickPhoto(const std::string& message) {
@@ -92,6 +62,12 @@ void pickColor(const std::string& title, viewkit::Color current, std::function<v
 
 }  // namespace
 
-CustomizeDialogs CustomizeDialogs::standard() { return {askRemoval, pickPhoto, pickColor}; }
+CustomizeDialogs CustomizeDialogs::standard() {
+    const auto confirmRemoval = [](const std::string& title, const std::string& message,
+                                   std::function<void(bool)> answered) {
+        askRemoval(title, message, tessel::L("지우기"), std::move(answered));
+    };
+    return {confirmRemoval, pickPhoto, pickColor};
+}
 
 }  // namespace kettlemoor

@@ -4,9 +4,9 @@
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Pet/LocalCalendar.hpp"
 #include "Kettlemoor/Social/SocialBus.hpp"
+#include "Kettlemoor/UI/Components/RemovalQuestion.hpp"
 #include "Kettlemoor/UI/FriendRoom/RoomPlaceSettings.hpp"
 #include "Kettlemoor/UI/Nearby/NearbyNote.hpp"
-#include "Kettlemoor/UI/Nearby/RemovalDialog.hpp"
 #include "TesselCore/Localization.hpp"
 #include "ViewKit/Binding.hpp"
 #include "ViewKit/Button.hpp"
@@ -27,7 +27,9 @@ NearbySettings::NearbySettings(QWidget* dialogParent)
     : NearbySettings(Parts{SocialBus::shared(), SocialPairing::shared(), AppDefaults::store(),
                            [] { return RoomPlaceSettings().body(); },
                            [dialogParent](std::function<void(bool)> answered) {
-                               RemovalDialog::open(dialogParent, std::move(answered));
+                               askRemoval(L("친구를 삭제할까요?"),
+                                          L("서로의 친구 목록에서 빠져요. 다시 친구가 되려면 코드를 새로 넣어야 해요."),
+                                          L("삭제"), std::move(answered), dialogParent);
                            }}) {}
 
 NearbySettings::NearbySettings(Parts parts)

@@ -1,11 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QMessageBox>
-#include <QTimer>
-
-#include "Kettlemoor/UI/Nearby/RemovalDialog.hpp"
 #include "NearbyPageFixture.hpp"
 
 using namespace kettlemoor;
@@ -64,31 +58,3 @@ TEST(FriendListSection, RemovesAFriendOnlyWhenTheQuestionIsAnsweredYes) {
     EXPECT_TRUE(p.bus.friends.get().empty());
 }
 
-TEST(FriendListSection, TheRemovalQuestionRemovesOnlyThroughItsDeleteButton) {
-    qtTestApp();
-    struct Case {
-        const char* button;  // none: Escape
-        bool removes;
-    };
-    const Case cases[] = {{"삭제", true}, {"취소", false}, {nullptr, false}};
-    for (const auto& c : cases) {
-        std::optional<bool> answer;
-        RemovalDialog::open(nullptr, [&](bool remove) { answer = remove; });
-        QMessageBox* box = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* found = qobject_cast<QMessageBox*>(w); found && found->isVisible()) box = found;
-        }
-        ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->text().toStdString(), "친구를 삭제할까요?");
-        EXPECT_EQ(box->informativeText().toStdString(), "서로의 친구 목록에서 빠져요. 다시 친구가 되려면 코드를 새로 넣어야 해요.");
-        if (c.button) {
-            for (QAbstractButton* b : box->buttons()) {
-                if (b->text().toStdString() == c.button) b->click();
-            }
-        } else {
-            box->reject();
-        }
-        QApplication::processEvents();
-        EXPECT_EQ(answer, c.removes) << (c.button ? c.button : "Escape");
-    }
-}

@@ -1,4 +1,4 @@
-#include "Kettlemoor/UI/Assistant/Settings/MailRemovalQuestion.hpp"
+#include "Kettlemoor/UI/Components/RemovalQuestion.hpp"
 
 #include <QMessageBox>
 #include <QPointer>
@@ -9,7 +9,8 @@
 
 namespace kettlemoor {
 
-void askMailRemoval(const std::string& title, const std::string& message, std::function<void(bool remove)> answered) {
+void askRemoval(const std::string& title, const std::string& message, const std::string& removeWord,
+                std::function<void(bool remove)> answered, QWidget* parent) {
     static QPointer<QMessageBox> open;
     if (open) {
         open->raise();
@@ -17,15 +18,15 @@ void askMailRemoval(const std::string& title, const std::string& message, std::f
         answered(false);
         return;
     }
-    auto* box = new QMessageBox();
+    auto* box = new QMessageBox(parent);
     open = box;
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setIcon(QMessageBox::NoIcon);
-    // The title carries the account's address as the user typed it.
+    // Titles carry names chosen elsewhere: a character pack's, a typed mail address.
     box->setTextFormat(Qt::PlainText);
     box->setText(QString::fromStdString(title));
     box->setInformativeText(QString::fromStdString(message));
-    QPushButton* remove = box->addButton(QString::fromStdString(tessel::L("빼기")), QMessageBox::DestructiveRole);
+    QPushButton* remove = box->addButton(QString::fromStdString(removeWord), QMessageBox::DestructiveRole);
     QPushButton* cancel = box->addButton(QString::fromStdString(tessel::L("취소")), QMessageBox::RejectRole);
     box->setDefaultButton(cancel);
     box->setEscapeButton(cancel);
