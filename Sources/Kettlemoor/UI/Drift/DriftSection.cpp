@@ -6,6 +6,7 @@
 #include <QMenu>
 
 #include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/UI/Components/Checkbox.hpp"
 #include "Kettlemoor/UI/Drift/AppDisplayName.hpp"
 #include "Kettlemoor/UI/Drift/DriftColors.hpp"
 #include "Kettlemoor/UI/PaletteAccent.hpp"
@@ -30,20 +31,6 @@ using tessel::L;
 namespace {
 
 constexpr double kLargeText = 1.15;
-
-// A box with a check mark beside its title.
-View checkbox(const std::string& title, Binding<bool> isOn, double textSize) {
-    const bool on = isOn.get();
-    View box = RoundedRectangle(3, Corners::circular)
-                   .fill(on ? Color::accent : Color::controlBackground)
-                   .overlay(RoundedRectangle(3, Corners::circular).strokeBorder(Color::secondary.opacity(on ? 0 : 0.6), 1))
-                   .overlay(when(on, Symbol("checkmark").font(Font::system(8, FontWeight::bold)).foregroundColor(Color::white)))
-                   .frame(12, 12);
-    return Button(HStack(4, Alignment::center, {box, Text(title).font(Font::system(textSize))}),
-                  [isOn, on] { isOn.set(!on); }, ButtonStyles::plain)
-        .accessibilityLabel(title)
-        .accessibilitySelected(on);
-}
 
 }  // namespace
 

@@ -1,28 +1,11 @@
 #include "Kettlemoor/UI/Assistant/Settings/CheckRow.hpp"
 
-#include "ViewKit/Button.hpp"
-#include "ViewKit/Color.hpp"
-#include "ViewKit/Shape.hpp"
-#include "ViewKit/Stack.hpp"
-#include "ViewKit/Symbol.hpp"
-#include "ViewKit/Text.hpp"
+#include "Kettlemoor/UI/Components/Checkbox.hpp"
 
 namespace kettlemoor::SettingsRows {
 
-using namespace viewkit;
-
-View check(const std::string& label, Binding<bool> isOn) {
-    const bool on = isOn.get();
-    const View box = RoundedRectangle(3, Corners::circular)
-                         .fill(on ? Color::accent : Color::controlBackground)
-                         .overlay(RoundedRectangle(3, Corners::circular).strokeBorder(Color::secondary.opacity(on ? 0 : 0.6), 1))
-                         .overlay(when(on, Symbol("checkmark").font(Font::system(8, FontWeight::bold)).foregroundColor(Color::white)))
-                         .frame(12, 12);
-    return Button(HStack(4, Alignment::center, {box, Text(label).font(Font::system(11))}),
-                  [isOn, on] { isOn.set(!on); }, ButtonStyles::plain)
-        .accessibilityLabel(label)
-        .accessibilitySelected(on)
-        .padding(Edges::leading, 4);
+viewkit::View check(const std::string& label, viewkit::Binding<bool> isOn) {
+    return checkbox(label, isOn, 11).padding(viewkit::Edges::leading, 4);
 }
 
 }  // namespace kettlemoor::SettingsRows
