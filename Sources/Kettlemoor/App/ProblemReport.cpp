@@ -13,7 +13,11 @@
 
 #include "Kettlemoor/App/AppInfo.hpp"
 #include "Kettlemoor/App/SelfUpdateBundle.hpp"
+#include "Kettlemoor/Assistant/AssistantSettings.hpp"
+#include "Kettlemoor/Assistant/BYOStore.hpp"
+#include "Kettlemoor/Assistant/OnDeviceEngine.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Updates/Updater.hpp"
 #include "Platform/PercentEncoding.hpp"
 #include "TesselCore/Localization.hpp"
 #include "TesselCore/Models.hpp"
@@ -134,6 +138,17 @@ Diagnostics::Facts Diagnostics::Facts::current() {
     facts.character = std::string(tessel::rawValue(shown));
     if (shown == tessel::SpriteCharacter::cat) facts.characterID = settings.catID.get();
     if (shown == tessel::SpriteCharacter::original) facts.characterID = settings.originalID.get();
+    const auto& byo = BYOStore::shared();
+    if (const auto provider = byo.provider.get()) {
+        facts.ownAI = OwnAI{std::string(rawValue(*provider)),
+                            byo.method.get() == BYOSettings::Method::api ? "apiKey" : "cli", byo.model(*provider)};
+    }
+    facts.onDeviceUsable = !OnDeviceEngine::unavailableReason();
+    facts.aiFailure = byo.lastFailure();
+    const auto& assistant = AssistantSettings::shared();
+    facts.integration = assistant.integrationNotice.get();
+    facts.pushTopic = assistant.ntfyTopic.get();
+    facts.update = Updater::shared().status.get();
     facts.packSkipped = tessel::PackArt::skipped();
     facts.home = homeFolder();
     return facts;
