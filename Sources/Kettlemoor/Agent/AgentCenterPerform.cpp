@@ -102,8 +102,8 @@ void AgentCenter::act(const AgentAction& action, const std::string& id,
                        done(summary("기억했어요. 비서 설정에서 고치거나 지울 수 있어요"));
                    },
                    [&](const AgentAction::Undo& undo) { undoAct(undo.actionID, std::move(done)); },
-                   [&](const AgentAction::MessageSend&) {
-                       done(failure(tessel::L("이 일은 여기서 할 수 없어요.")));
+                   [&](const AgentAction::MessageSend& message) {
+                       performMessage(message.to, message.body, std::move(done));
                    },
                },
                action.value);

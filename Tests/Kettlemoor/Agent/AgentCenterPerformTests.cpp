@@ -133,6 +133,15 @@ TEST_F(AgentCenterPerform, TheCentresOwnActsAnswerWithTheirLines) {
     EXPECT_EQ(text(found), "1. 에어팟 199,000원 (몰)");
     EXPECT_EQ(undoID(found), std::nullopt);
     EXPECT_EQ(asked, "에어팟");
+
+    std::vector<std::string> texted;
+    center->phoneHands.sendMessages = [&](const std::vector<std::string>& addresses, const std::string&) {
+        texted = addresses;
+        return AgentCenter::MessageSent{};
+    };
+    const AgentAction message{AgentAction::MessageSend{{cardtest::to("010-1234-5678")}, "7시에 봐요"}};
+    EXPECT_EQ(text(perform(message, add(message))), "010-1234-5678에게 보냈어요");
+    EXPECT_EQ(texted, std::vector<std::string>{"010-1234-5678"});
     EXPECT_TRUE(nativeCalls.empty());
 }
 
