@@ -22,7 +22,7 @@ struct AgentAI {
     bool runsTools() const { return method == BYOSettings::Method::api || provider == BYOProvider::claude; }
 
     // The owner's chosen provider, method and model; none when no provider is chosen. The
-    // structured call goes through the provider's command-line program.
+    // structured call takes the same road as the owner's answers: the API key or the program.
     static std::optional<AgentAI> active();
 };
 

@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "Kettlemoor/Agent/AgentCenter.hpp"
+#include "Kettlemoor/Agent/AgentLoop.hpp"
 #include "Kettlemoor/Agent/AgentTexts.hpp"
 #include "Kettlemoor/Agent/MailSender.hpp"
 #include "TesselCore/Localization.hpp"
@@ -186,11 +187,29 @@ std::shared_ptr<AgentToolHost> AgentCenter::makeHost(const std::string& words) {
 
 void AgentCenter::drive(const AgentAI& engine, ToolRunJob job, std::shared_ptr<AgentToolHost> host,
                         std::function<void(LoopStop)> done) {
-    const std::string name(displayName(engine.provider));
+    ToolRunServices::Runner runner = runServices.claudeCode;
     if (engine.method == BYOSettings::Method::api) {
-        if (!runServices.hasAPIKey(engine.provider)) return done(LoopStop::failed(tessel::L("%@ API 키가 없어요", name)));
-        // There is no tool-calling client for the providers' APIs on this platform yet.
-        return done(LoopStop::failed(tessel::L("%@에 API로 묻는 방법은 이 컴퓨터에서 아직 쓸 수 없어요.", name)));
+        auto key = runServices.apiKey(engine.provider);
+        if (!key || key->empty()) {
+            return done(LoopStop::failed(tessel::L("%@ API 키가 없어요", std::string(displayName(engine.provider)))));
+        }
+        runner = [client = BYOAPIClient(engine.provider, std::move(*key), runServices.loopTransport),
+                  model = engine.model](const ToolRunJob& given, ToolHost& runHost,
+                                        const ToolRunServices::OnEvent& onEvent,
+                                        const ToolRunServices::SetCancel& setCancel) {
+            // Shared so that a late stop finds the loop gone instead of dangling.
+            const std::shared_ptr<AgentLoop> loop(new AgentLoop{.client = client,
+                                                                .model = model,
+                                                                .system = given.system,
+                                                                .tools = given.tools,
+                                                                .host = runHost,
+                                                                .limits = given.limits,
+                                                                .onEvent = onEvent});
+            setCancel([weak = std::weak_ptr<AgentLoop>(loop)] {
+                if (const auto running = weak.lock()) running->cancel();
+            });
+            return loop->run(given.prompt);
+        };
     }
     auto& mainQueue = queue();
     std::weak_ptr<char> alive = toolsAlive_;
@@ -201,7 +220,7 @@ void AgentCenter::drive(const AgentAI& engine, ToolRunJob job, std::shared_ptr<A
             if (!alive.expired()) note(event);
         });
     };
-    runServices.spawn([runner = runServices.claudeCode, job = std::move(job), host = std::move(host),
+    runServices.spawn([runner = std::move(runner), job = std::move(job), host = std::move(host),
                        onEvent = std::move(onEvent), stopper, &mainQueue, done = std::move(done)]() mutable {
         const LoopStop stop =
             runner(job, *host, onEvent, [stopper](std::function<void()> cancel) { stopper->install(std::move(cancel)); });

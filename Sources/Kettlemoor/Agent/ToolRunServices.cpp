@@ -6,6 +6,7 @@
 #include "Kettlemoor/Agent/Absence.hpp"
 #include "Kettlemoor/Agent/ClaudeAgentRun.hpp"
 #include "Kettlemoor/Assistant/AIKeychain.hpp"
+#include "Kettlemoor/Assistant/BYOAPIClient.hpp"
 #include "Kettlemoor/Assistant/BYOStore.hpp"
 #include "Platform/SecretStore.hpp"
 
@@ -27,12 +28,11 @@ LoopStop claudeCodeRun(const ToolRunJob& job, ToolHost& host, const ToolRunServi
 ToolRunServices ToolRunServices::live() {
     ToolRunServices services;
     services.sharesPersonal = [] { return BYOStore::shared().sharePersonal.get(); };
-    services.hasAPIKey = [](BYOProvider provider) {
-        return AIKeychain::load(platform::SecretStore::desktop(), provider).has_value();
-    };
+    services.apiKey = [](BYOProvider provider) { return AIKeychain::load(platform::SecretStore::desktop(), provider); };
     services.ownerAway = Absence::ownerAway;
     services.personalReads = PersonalReads::live;
     services.claudeCode = claudeCodeRun;
+    services.loopTransport = BYOAPIClient::sessionTransport(90);
     services.spawn = [](std::function<void()> work) { std::thread(std::move(work)).detach(); };
     return services;
 }

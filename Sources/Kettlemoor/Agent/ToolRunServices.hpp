@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "Kettlemoor/Agent/Reads/PersonalReads.hpp"
 #include "Kettlemoor/Agent/ToolRecords.hpp"
 #include "Kettlemoor/Assistant/BYOSettings.hpp"
+#include "Platform/Https.hpp"
 
 namespace kettlemoor {
 
@@ -31,13 +33,15 @@ struct ToolRunServices {
 
     // The owner lets personal data go to their own AI.
     std::function<bool()> sharesPersonal;
-    // Whether an API key is stored for the provider (the key itself is never read here).
-    std::function<bool(BYOProvider)> hasAPIKey;
+    // The provider's stored API key; none when there is none.
+    std::function<std::optional<std::string>(BYOProvider)> apiKey;
     // The owner is away from the computer; called on the run's thread.
     std::function<bool()> ownerAway;
     std::function<PersonalReads()> personalReads;
     // The Claude Code run over the program's own tool server.
     Runner claudeCode;
+    // Carries the requests of a run with an API key.
+    platform::HttpsTransport loopTransport;
     // Starts work on a thread of its own.
     std::function<void(std::function<void()>)> spawn;
 

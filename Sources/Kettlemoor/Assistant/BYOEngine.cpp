@@ -8,9 +8,11 @@
 #include "Kettlemoor/AIDraw/AICharacter.hpp"
 #include "Kettlemoor/AIDraw/ChatGPTCharacterClient.hpp"
 #include "Kettlemoor/AIDraw/ClaudeCharacterClient.hpp"
+#include "Kettlemoor/Assistant/AIKeychain.hpp"
 #include "Kettlemoor/Assistant/AssistantPrompt.hpp"
 #include "Kettlemoor/Assistant/ChatRequest.hpp"
 #include "Platform/Files.hpp"
+#include "Platform/SecretStore.hpp"
 #include "TesselCore/Localization.hpp"
 #include "TesselCore/Text.hpp"
 
@@ -45,6 +47,7 @@ ChatGPTCharacterClient codexClient(const std::optional<std::string>& program, co
 
 BYOEngine::BYOEngine(BYOProvider provider, BYOSettings::Method method, std::string model, ChatEngine* fallback)
     : environment(ChatGPTCharacterClient::standard().environment),
+      key([provider] { return AIKeychain::load(platform::SecretStore::desktop(), provider); }),
       provider_(provider),
       method_(method),
       model_(std::move(model)),
@@ -72,26 +75,26 @@ std::optional<std::string> BYOEngine::programPath() const {
 }
 
 ChatReply BYOEngine::answer(const ChatRequest& request) {
-    ChatReply reply = ChatError{};
-    try {
-        reply = ask(request);
-    } catch (const std::exception&) {
-        // The private folder could not be made or read: no answer, as for any other failure.
-    }
-    if (fallback_ && std::holds_alternative<ChatError>(reply)) return fallback_->answer(request);
-    return reply;
+    ChatReply answered = reply(AssistantPrompt::instructions(request.persona, request.strong), AssistantPrompt::compose(request));
+    if (fallback_ && std::holds_alternative<ChatError>(answered)) return fallback_->answer(request);
+    return answered;
 }
 
-ChatReply BYOEngine::ask(const ChatRequest& request) const {
-    const std::string name(displayName(provider_));
-    if (method_ != BYOSettings::Method::cli) {
-        return ChatError::unavailable(tessel::L("%@에 API로 묻는 방법은 이 컴퓨터에서 아직 쓸 수 없어요.", name));
+ChatReply BYOEngine::reply(const std::string& instructions, const std::string& prompt) const {
+    try {
+        if (method_ == BYOSettings::Method::api) return askAPI(instructions, prompt);
+        return askProgram(instructions, prompt);
+    } catch (const std::exception&) {
+        // The private folder could not be made or read: no answer, as for any other failure.
+        return ChatError{};
     }
+}
+
+ChatReply BYOEngine::askProgram(const std::string& instructions, const std::string& prompt) const {
+    const std::string name(displayName(provider_));
     const auto path = programPath();
     if (!path) return ChatError::unavailable(tessel::L("%@ 프로그램을 찾지 못했어요. 설치한 뒤 다시 해 주세요.", name));
 
-    const std::string instructions = AssistantPrompt::instructions(request.persona, request.strong);
-    const std::string prompt = AssistantPrompt::compose(request);
     const WorkFolder folder("kettlemoor-ask-");
     const fs::path answerFile = folder.path() / "answer.txt";
     std::vector<std::string> args{*path};
@@ -122,6 +125,18 @@ ChatReply BYOEngine::ask(const ChatRequest& request) const {
     text = tessel::text::trimmed(tessel::text::decodeUTF8(text));
     if (text.empty()) return ChatError::server(tessel::L("%@ 프로그램이 답하지 못했어요.", name));
     return text;
+}
+
+ChatReply BYOEngine::askAPI(const std::string& instructions, const std::string& prompt) const {
+    const auto stored = key ? key() : std::nullopt;
+    if (!stored || stored->empty()) {
+        return ChatError::unavailable(tessel::L("%@ API 키가 없어요. 비서 설정에서 넣어 주세요.", std::string(displayName(provider_))));
+    }
+    try {
+        return BYOAPIClient(provider_, *stored, transport).answer(model_, instructions, prompt).text;
+    } catch (const ChatError& error) {
+        return error;
+    }
 }
 
 }  // namespace kettlemoor

@@ -10,6 +10,7 @@
 #include "Kettlemoor/Drift/DriftCalendar.hpp"
 #include "Kettlemoor/Drift/DriftFiles.hpp"
 #include "Kettlemoor/Drift/DriftRuleBook.hpp"
+#include "Kettlemoor/Drift/DriftOwnAI.hpp"
 #include "Kettlemoor/Drift/DriftX11Desk.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "TesselCore/Localization.hpp"
@@ -63,7 +64,11 @@ DriftCenter::DriftCenter(std::shared_ptr<platform::SettingsStore> defaults, plat
 DriftCenter::~DriftCenter() = default;
 
 DriftCenter& DriftCenter::shared() {
-    static DriftCenter center(AppDefaults::store(), platform::MainQueue::shared(), DriftX11Desk::shared());
+    static DriftCenter center = []() -> DriftCenter {
+        // The program's own centre sends its day-record batches to the own AI; a test's sends none.
+        DayAI::remote = DriftOwnAIRoad::remote();
+        return {AppDefaults::store(), platform::MainQueue::shared(), DriftX11Desk::shared()};
+    }();
     return center;
 }
 

@@ -25,6 +25,8 @@
 #include "Kettlemoor/Cleaner/KeepAwake.hpp"
 #include "Kettlemoor/Cleaner/RunningApps.hpp"
 #include "Kettlemoor/Cleaner/Shell.hpp"
+#include "Kettlemoor/Assistant/BYOStore.hpp"
+#include "Kettlemoor/Drift/DriftOwnAI.hpp"
 #include "Kettlemoor/Drift/DriftRuleBook.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Platform/MainQueue.hpp"
@@ -277,7 +279,6 @@ bool DriftX11Desk::ask(const DriftAlert& alert) {
     return agree && box.clickedButton() == agree;
 }
 
-// The assistant has no own-AI connection in this program yet.
-std::optional<DriftOwnAI> DriftX11Desk::ownAI() { return std::nullopt; }
+std::optional<DriftOwnAI> DriftX11Desk::ownAI() { return DriftOwnAIRoad::chosen(BYOStore::shared()); }
 
 }  // namespace kettlemoor

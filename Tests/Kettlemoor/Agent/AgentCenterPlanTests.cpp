@@ -51,7 +51,7 @@ const CardState proposed{CardState::Proposed{}};
 
 TEST_F(PlanTest, EnginesThatRunToolsNeverPlan) {
     center->runServices.spawn = [](std::function<void()> work) { work(); };
-    center->runServices.hasAPIKey = [](BYOProvider) { return false; };
+    center->runServices.apiKey = [](BYOProvider) { return std::optional<std::string>(); };
     center->runServices.sharesPersonal = [] { return false; };
     center->runServices.claudeCode = [](const ToolRunJob&, ToolHost&, const auto&, const auto&) {
         return LoopStop{LoopStop::Finished{""}};

@@ -1,5 +1,6 @@
 #include "Kettlemoor/UI/Assistant/Settings/SettingsPageState.hpp"
 
+#include "Kettlemoor/Assistant/BYOAPIClient.hpp"
 #include "Kettlemoor/Assistant/BYOEngine.hpp"
 #include "Kettlemoor/Assistant/ChatRequest.hpp"
 
@@ -14,12 +15,12 @@ constexpr double programCheckLimit = 25;
 
 OwnAIChecks OwnAIChecks::live() {
     OwnAIChecks checks;
-    checks.key = [](BYOProvider provider, const std::string&) -> KeyOutcome {
-        // The engine says whether the provider can be asked through its API on this computer.
-        BYOEngine engine(provider, BYOSettings::Method::api, std::string(defaultModel(provider)));
-        const ChatReply reply = engine.answer(ChatRequest{});
-        if (const auto* error = std::get_if<ChatError>(&reply)) return *error;
-        return Models{};
+    checks.key = [](BYOProvider provider, const std::string& key) -> KeyOutcome {
+        try {
+            return BYOAPIClient(provider, key).check();
+        } catch (const ChatError& error) {
+            return error;
+        }
     };
     checks.programPath = [](BYOProvider provider) {
         return BYOEngine(provider, BYOSettings::Method::cli, std::string(defaultModel(provider))).programPath();

@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "Kettlemoor/Assistant/BYOAPIClient.hpp"
 #include "Kettlemoor/Assistant/BYOSettings.hpp"
 #include "Kettlemoor/Assistant/CalendarStore.hpp"
 #include "Kettlemoor/Assistant/ChatError.hpp"
@@ -32,10 +33,7 @@ struct PopoverMemory;
 // What the own-AI panel asks outside the program. key and program block while they run and are
 // called off the main thread; programPath is asked each time the rows are drawn.
 struct OwnAIChecks {
-    struct Models {
-        std::vector<std::string> names;  // the account's chat models, best first
-        std::optional<std::string> note;  // set when the provider was reached but is busy
-    };
+    using Models = BYOAPIClient::Models;
     using KeyOutcome = std::variant<Models, ChatError>;
 
     std::function<KeyOutcome(BYOProvider, const std::string& key)> key;
