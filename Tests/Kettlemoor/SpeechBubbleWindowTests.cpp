@@ -12,12 +12,18 @@ struct World {
     platform::ManualQueue queue;
     SpeechBubbleCenter center{queue, [] { return false; }, [] { return false; }};
     std::optional<desktop::Point> anchor;
+    std::optional<PoseCardPicture> art;
+    std::vector<PoseCard> cardsDrawn;
     SpeechBubbleWindow bubble;
 
     World()
         : bubble((qtTestApp(), center), queue,
                  {[] { return std::vector<desktop::Screen>{{{0, 0, 1280, 800}, {0, 0, 1280, 770}, 1}}; },
-                  [] { return desktop::Point{100, 100}; }, [] { return std::optional<desktop::Rect>(); }}) {}
+                  [] { return desktop::Point{100, 100}; }, [] { return std::optional<desktop::Rect>(); },
+                  [this](PoseCard card) {
+                      cardsDrawn.push_back(card);
+                      return art;
+                  }}) {}
 
     void say(const std::string& text, SpeechOptions options = {}) {
         options.repeats = true;
@@ -55,6 +61,23 @@ TEST(SpeechBubbleWindow, WithoutAnAnchorTheBubbleSitsBesideThePointer) {
     world.say("안녕");
     ASSERT_TRUE(world.bubble.showing());
     EXPECT_EQ(world.frame().origin(), (desktop::Point{116, 110}));
+}
+
+TEST(SpeechBubbleWindow, APoseCardShowsTheCharactersPictureUnderTheWords) {
+    SpeechOptions cheering;
+    cheering.card = PoseCard::cheer;
+    World without;
+    without.say("잘했어", cheering);
+    World with;
+    with.art = PoseCardPicture{*tessel::RGBAImage::blank(68, 40), false};
+    with.say("잘했어", cheering);
+    EXPECT_EQ(with.cardsDrawn, std::vector<PoseCard>{PoseCard::cheer});
+    EXPECT_GT(with.frame().height, without.frame().height + 90) << "the 96-point card sits under the words";
+
+    World plain;
+    plain.art = with.art;
+    plain.say("안녕");
+    EXPECT_TRUE(plain.cardsDrawn.empty()) << "a line without a card draws none";
 }
 
 TEST(SpeechBubbleWindow, GoesAfterItsTimeUnlessThePointerRestsOnIt) {

@@ -27,7 +27,8 @@ SpeechBubbleWindow& SpeechBubbleWindow::shared() {
                                      {[] { return desktop::Screens::shared().space().screens(); },
                                       [] { return desktop::Pointer::location(); },
                                       // A tray icon's place on screen is not known on this desktop.
-                                      [] { return std::optional<desktop::Rect>(); }});
+                                      [] { return std::optional<desktop::Rect>(); },
+                                      PoseCardArt::current});
     return window;
 }
 
@@ -58,6 +59,12 @@ void SpeechBubbleWindow::show(const SpeechLine& line) {
     bubble.closable = line.closable;
     bubble.tailDown = !below;
     bubble.card = line.card;
+    if (line.card && desk_.art) {
+        if (auto art = desk_.art(*line.card)) {
+            bubble.art = std::move(art->image);
+            bubble.smooth = art->smooth;
+        }
+    }
     bubble.fortune = line.fortune;
     if (line.photo) bubble.photo = *line.photo;
     if (!window_) {

@@ -7,6 +7,7 @@
 
 #include "Desktop/BubbleWindow.hpp"
 #include "Desktop/ScreenSpace.hpp"
+#include "Kettlemoor/App/PoseCardArt.hpp"
 #include "Kettlemoor/App/SpeechBubbleCenter.hpp"
 #include "Platform/Cancellable.hpp"
 #include "Platform/MainQueue.hpp"
@@ -24,6 +25,8 @@ public:
         std::function<std::vector<desktop::Screen>()> screens;
         std::function<desktop::Point()> pointer;
         std::function<std::optional<desktop::Rect>()> iconFrame;
+        // The picture of a line's pose card for the current character; may be empty.
+        std::function<std::optional<PoseCardPicture>(PoseCard)> art;
     };
 
     SpeechBubbleWindow(SpeechBubbleCenter& center, platform::MainQueue& queue, Desk desk);

@@ -10,6 +10,7 @@
 
 #include "Kettlemoor/App/CursorBuddy.hpp"
 #include "Kettlemoor/App/DesktopKit.hpp"
+#include "Kettlemoor/App/PoseCardArt.hpp"
 #include "Kettlemoor/Sprite/MotionStore.hpp"
 #include "Kettlemoor/UI/Assistant/ChipFlow.hpp"
 #include "Kettlemoor/UI/Focus/FirstClickHost.hpp"
@@ -73,8 +74,7 @@ FriendQuickAskView::FriendQuickAskView(FriendQuickAsk& model, MotionStore& store
 FriendQuickAskView::Services FriendQuickAskView::systemServices() {
     return {
         .reduceMotion = [] { return DesktopKit::reduceMotion(); },
-        // No pose-card pictures are drawn for the characters yet.
-        .art = [](PoseCard) { return std::optional<Avatar>(); },
+        .art = PoseCardArt::current,
         // This desktop has no reminders application to hand over to.
         .openReminders = [] {},
         .openAssistant =
@@ -146,7 +146,7 @@ View FriendQuickAskView::header(Color ink, Color accent, double pt, bool dark) c
 }
 
 View FriendQuickAskView::avatar(const Avatar& art, bool dark) const {
-    return Image(art.image)
+    return Image(art.image.width, art.image.height, art.image.bytes)
         .interpolation(art.smooth ? viewkit::Interpolation::smooth : viewkit::Interpolation::none)
         .scaledTo(ContentMode::fit)
         .padding(2)

@@ -3,9 +3,8 @@
 #include <functional>
 #include <optional>
 
-#include <QImage>
-
 #include "Kettlemoor/App/PoseCard.hpp"
+#include "Kettlemoor/App/PoseCardArt.hpp"
 #include "Kettlemoor/App/QuickAsk/FriendQuickAsk.hpp"
 #include "Platform/Cancellable.hpp"
 #include "Platform/Signal.hpp"
@@ -31,10 +30,7 @@ viewkit::ButtonStyle QuickChipStyle(viewkit::Color fill, viewkit::Color ink, dou
 // again and, for the cheerful cards, throws a burst of the season's emoji.
 class FriendQuickAskView {
 public:
-    struct Avatar {
-        QImage image;
-        bool smooth = false;  // false: hard pixels
-    };
+    using Avatar = PoseCardPicture;
     struct Services {
         std::function<bool()> reduceMotion;
         // The pose card's picture for the current character, or none.
