@@ -30,6 +30,7 @@
 #include "Kettlemoor/UI/FriendNotes/DoodleCenter.hpp"
 #include "Kettlemoor/UI/FriendNotes/TodayLineAlert.hpp"
 #include "Kettlemoor/UI/GroupDraw/GroupDrawPanel.hpp"
+#include "Kettlemoor/UI/Photo/FriendWindow.hpp"
 #include "Kettlemoor/UI/Season/SeasonPanel.hpp"
 #include "Platform/Clock.hpp"
 
@@ -41,6 +42,7 @@ void install() {
         for (const auto& seat : FriendRoom::shared().seats) seat->x.reset();
     };
     HotkeyTargets::shared().layoutRoom = [] { FriendRoom::shared().layout(); };
+    HotkeyTargets::shared().openFriendWindow = FriendWindow::open;
     auto& menu = FriendMenu::services();
     menu.fortuneItems = [] {
         return Fortune::menuItems(platform::SystemClock::shared().now(),

@@ -20,6 +20,7 @@
 #include "Kettlemoor/Social/SocialBus.hpp"
 #include "Kettlemoor/Social/TalkLog.hpp"
 #include "Kettlemoor/UI/Photo/FriendPhotoHub.hpp"
+#include "Kettlemoor/UI/Photo/FriendWindow.hpp"
 #include "Kettlemoor/UI/Photo/SocialChat.hpp"
 #include "Platform/MainQueue.hpp"
 #include "Platform/WorkerPool.hpp"
@@ -48,6 +49,8 @@ void install() {
     auto& bus = SocialBus::shared();
     static auto* photoHub = new FriendPhotoHub(bus, *chat);
     static auto* photos = new PhotoTransfer(*photoHub, queue, platform::WorkerPool::shared());
+    FriendWindow::install(*chat, *photos);
+    photoHub->chatOpen = FriendWindow::isOpen;
     static const platform::Subscription dayAfterWake = session->machineDidWake.connect([] { day->rearm(); });
     static const platform::Subscription seatChanged =
         ChairCenter::shared().lookChanged.connect([] { SocialBus::shared().sendLookIfChanged(); });
@@ -79,7 +82,7 @@ void install() {
         .appendChat = [](const std::string& id, const std::string& text,
                          bool mine) { chat->append(id, text, mine, false); },
         .removeChat = [](const std::string& id) { chat->remove(id); },
-        .chatOpen = {},  // no chat window yet: every line comes as a visit or an unread mark
+        .chatOpen = FriendWindow::isOpen,
         .visit = [](const std::string& id, const std::string& line) { return FriendVisit::shared().show(id, line, true); },
         .emote = [](EmoteKind kind, const std::string& from) { FriendRoom::shared().received(kind, from); },
         .knockedOut = [](const std::string& id, std::int64_t seconds) { FriendRoom::shared().knockedOut(id, seconds); },

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace platform {
+class MainQueue;
+}
+
+namespace kettlemoor {
+
+class FriendChatPanel;
+class PhotoTransfer;
+class SocialBus;
+class SocialChat;
+
+// The friends' chat windows, at most one per friend. A closed window is let go; opening the
+// chat again makes a fresh one. Main thread only.
+class FriendChatPanels {
+public:
+    FriendChatPanels(SocialBus& bus, SocialChat& chat, PhotoTransfer& photos, platform::MainQueue& queue);
+    FriendChatPanels(const FriendChatPanels&) = delete;
+    FriendChatPanels& operator=(const FriendChatPanels&) = delete;
+    ~FriendChatPanels();
+
+    // Clears the friend's unread mark and brings its window forward, making it when there is
+    // none. Someone who is not a paired friend gets nothing, and keeps any mark.
+    void open(const std::string& friendID);
+    // The friend's window is on screen; a minimised one is not.
+    bool isOpen(const std::string& friendID) const;
+
+private:
+    void closed(const std::string& friendID);
+
+    SocialBus& bus_;
+    SocialChat& chat_;
+    PhotoTransfer& photos_;
+    platform::MainQueue& queue_;
+    std::map<std::string, std::unique_ptr<FriendChatPanel>> panels_;
+};
+
+}  // namespace kettlemoor
