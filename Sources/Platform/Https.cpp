@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "Platform/HttpsBody.hpp"
 
 namespace platform {
 namespace {
@@ -20,23 +21,6 @@ std::string_view trimmedSpace(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r\n");
     if (first == std::string_view::npos) return {};
     return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
-struct Sink {
-    std::string body;
-    std::size_t maxBytes;
-    bool overflowed = false;
-};
-
-std::size_t collect(char* data, std::size_t size, std::size_t count, void* user) {
-    auto* sink = static_cast<Sink*>(user);
-    const std::size_t bytes = size * count;
-    if (sink->body.size() + bytes > sink->maxBytes) {
-        sink->overflowed = true;
-        return 0;  // ends the transfer
-    }
-    sink->body.append(data, bytes);
-    return bytes;
 }
 
 std::size_t collectHeader(char* data, std::size_t size, std::size_t count, void* user) {
@@ -68,7 +52,7 @@ HttpsResult sendHttps(const HttpsRequest& request) {
     curl_slist* list = curl_slist_append(nullptr, "Expect:");
     for (const auto& [name, value] : request.headers) list = curl_slist_append(list, (name + ": " + value).c_str());
     const std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headerList(list, curl_slist_free_all);
-    Sink sink{{}, request.maxBytes};
+    HttpsBody sink{{}, request.maxBytes};
     HttpsResponse response;
     CURL* handle = curl.get();
     curl_easy_setopt(handle, CURLOPT_URL, request.url.c_str());
@@ -78,7 +62,7 @@ HttpsResult sendHttps(const HttpsRequest& request) {
     curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutSeconds * 1000));
     curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, request.method.c_str());
     curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headerList.get());
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, collect);
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, HttpsBody::collect);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, collectHeader);
     curl_easy_setopt(handle, CURLOPT_HEADERDATA, &response.headers);

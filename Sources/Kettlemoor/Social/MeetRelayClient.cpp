@@ -7,6 +7,7 @@
 
 #include "Kettlemoor/Social/MeetRelay.hpp"
 #include "Kettlemoor/Social/MeetWire.hpp"
+#include "Platform/HttpsBody.hpp"
 #include "Platform/WorkerPool.hpp"
 
 namespace kettlemoor::MeetRelayClient {
@@ -20,23 +21,6 @@ struct Answer {
     std::optional<std::string> body;
 };
 
-struct Sink {
-    std::string body;
-    std::size_t maxBytes;
-    bool overflowed = false;
-};
-
-std::size_t collect(char* data, std::size_t size, std::size_t count, void* user) {
-    auto* sink = static_cast<Sink*>(user);
-    const std::size_t bytes = size * count;
-    if (sink->body.size() + bytes > sink->maxBytes) {
-        sink->overflowed = true;
-        return 0;  // ends the transfer
-    }
-    sink->body.append(data, bytes);
-    return bytes;
-}
-
 Answer transfer(const std::string& url, const std::optional<std::string>& post, const std::vector<std::string>& headers,
                 std::size_t maxBytes) {
     const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
@@ -44,7 +28,7 @@ Answer transfer(const std::string& url, const std::optional<std::string>& post, 
     curl_slist* list = nullptr;
     for (const auto& header : headers) list = curl_slist_append(list, header.c_str());
     const std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headerList(list, curl_slist_free_all);
-    Sink sink{{}, maxBytes};
+    platform::HttpsBody sink{{}, maxBytes};
     CURL* handle = curl.get();
     curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "https");
@@ -55,7 +39,7 @@ Answer transfer(const std::string& url, const std::optional<std::string>& post, 
     curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, kIdleSeconds);
     curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headerList.get());
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, collect);
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, platform::HttpsBody::collect);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
     if (post) curl_easy_setopt(handle, CURLOPT_COPYPOSTFIELDS, post->c_str());
     const CURLcode result = curl_easy_perform(handle);
