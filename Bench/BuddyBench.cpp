@@ -4,8 +4,8 @@
 // 0.5 % of one core.
 #include <benchmark/benchmark.h>
 
-#include "../Tests/Kettlemoor/CursorBuddyTestSupport.hpp"
-#include "Kettlemoor/App/BuddyMath.hpp"
+#include "../Tests/Kettlemoor/App/Buddy/CursorBuddyTestSupport.hpp"
+#include "Kettlemoor/App/Buddy/BuddyMath.hpp"
 
 using namespace kettlemoor;
 using namespace kettlemoor::buddytest;

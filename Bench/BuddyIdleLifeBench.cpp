@@ -2,7 +2,7 @@
 // more than a few comparisons of stored times: the baseline is four such comparisons.
 #include <benchmark/benchmark.h>
 
-#include "../Tests/Kettlemoor/CursorBuddyTestSupport.hpp"
+#include "../Tests/Kettlemoor/App/Buddy/CursorBuddyTestSupport.hpp"
 
 using namespace kettlemoor;
 using namespace kettlemoor::buddytest;

@@ -12,14 +12,14 @@
 
 #include <unistd.h>
 
-#include "Kettlemoor/Metrics/BatterySampler.hpp"
-#include "Kettlemoor/Metrics/CPUSampler.hpp"
-#include "Kettlemoor/Metrics/DiskSampler.hpp"
-#include "Kettlemoor/Metrics/MemorySampler.hpp"
-#include "Kettlemoor/Metrics/NetworkSampler.hpp"
-#include "Kettlemoor/Metrics/RunawayTracker.hpp"
-#include "Kettlemoor/Metrics/SystemFiles.hpp"
-#include "Kettlemoor/Metrics/SystemMonitor.hpp"
+#include "Kettlemoor/Metrics/Samplers/BatterySampler.hpp"
+#include "Kettlemoor/Metrics/Samplers/CPUSampler.hpp"
+#include "Kettlemoor/Metrics/Samplers/DiskSampler.hpp"
+#include "Kettlemoor/Metrics/Samplers/MemorySampler.hpp"
+#include "Kettlemoor/Metrics/Samplers/NetworkSampler.hpp"
+#include "Kettlemoor/Metrics/Situation/RunawayTracker.hpp"
+#include "Kettlemoor/Metrics/Samplers/SystemFiles.hpp"
+#include "Kettlemoor/Metrics/Samplers/SystemMonitor.hpp"
 #include "Platform/ManualQueue.hpp"
 
 using namespace kettlemoor;

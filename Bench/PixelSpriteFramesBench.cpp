@@ -8,7 +8,7 @@
 #include <map>
 #include <new>
 
-#include "Kettlemoor/Sprite/PixelSpriteFrames.hpp"
+#include "Kettlemoor/Sprite/Making/PixelSpriteFrames.hpp"
 
 namespace {
 

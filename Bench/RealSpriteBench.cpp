@@ -7,7 +7,7 @@
 
 #include <QGuiApplication>
 
-#include "Kettlemoor/Sprite/RealSprite.hpp"
+#include "Kettlemoor/Sprite/Making/RealSprite.hpp"
 #include "TesselCore/DogRenderer.hpp"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <vector>
 
-#include "Kettlemoor/App/ClothSheet.hpp"
-#include "Kettlemoor/App/RugRasterizer.hpp"
-#include "Kettlemoor/App/RugScene.hpp"
+#include "Kettlemoor/App/RugCloth/ClothSheet.hpp"
+#include "Kettlemoor/App/RugCloth/RugRasterizer.hpp"
+#include "Kettlemoor/App/RugCloth/RugScene.hpp"
 
 namespace {
 

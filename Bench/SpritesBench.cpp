@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "Kettlemoor/Models/AppSettings.hpp"
-#include "Kettlemoor/Sprite/DogSpriteCache.hpp"
-#include "Kettlemoor/Sprite/SpriteLook.hpp"
+#include "Kettlemoor/Sprite/Looks/DogSpriteCache.hpp"
+#include "Kettlemoor/Sprite/Looks/SpriteLook.hpp"
 #include "Platform/MemorySettingsStore.hpp"
 #include "TesselCore/DogRenderer.hpp"
 

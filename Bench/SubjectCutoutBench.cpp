@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <numeric>
 
-#include "Kettlemoor/Sprite/PixelArtGrid.hpp"
-#include "Kettlemoor/Sprite/SubjectCutout.hpp"
+#include "Kettlemoor/Sprite/Making/PixelArtGrid.hpp"
+#include "Kettlemoor/Sprite/Making/SubjectCutout.hpp"
 
 namespace {
 

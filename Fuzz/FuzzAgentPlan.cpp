@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "Kettlemoor/Agent/AgentGuard.hpp"
-#include "Kettlemoor/Agent/AgentPlanner.hpp"
+#include "Kettlemoor/Agent/Policy/AgentGuard.hpp"
+#include "Kettlemoor/Agent/Loop/AgentPlanner.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace kettlemoor;

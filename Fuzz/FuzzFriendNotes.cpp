@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "Kettlemoor/Social/Doodle.hpp"
-#include "Kettlemoor/Social/FriendNote.hpp"
+#include "Kettlemoor/Social/Cards/Doodle.hpp"
+#include "Kettlemoor/Social/Cards/FriendNote.hpp"
 #include "TesselCore/Text.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "Kettlemoor/Mail/IMAPError.hpp"
-#include "Kettlemoor/Mail/IMAPParse.hpp"
-#include "Kettlemoor/Mail/IMAPReader.hpp"
-#include "Kettlemoor/Mail/IMAPSession.hpp"
+#include "Kettlemoor/Mail/IMAP/IMAPError.hpp"
+#include "Kettlemoor/Mail/IMAP/IMAPParse.hpp"
+#include "Kettlemoor/Mail/IMAP/IMAPReader.hpp"
+#include "Kettlemoor/Mail/IMAP/IMAPSession.hpp"
 #include "TesselCore/Text.hpp"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "Kettlemoor/Cleaner/DesktopEntry.hpp"
-#include "Kettlemoor/Cleaner/KeepAwake.hpp"
-#include "Kettlemoor/Cleaner/LoginSchedule.hpp"
-#include "Kettlemoor/Cleaner/UnitFile.hpp"
+#include "Kettlemoor/Cleaner/LoginItems/DesktopEntry.hpp"
+#include "Kettlemoor/Cleaner/Apps/KeepAwake.hpp"
+#include "Kettlemoor/Cleaner/LoginItems/LoginSchedule.hpp"
+#include "Kettlemoor/Cleaner/LoginItems/UnitFile.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "Kettlemoor/Social/MeetWire.hpp"
+#include "Kettlemoor/Social/Meet/MeetWire.hpp"
 #include "TesselCore/Text.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "Kettlemoor/Mail/IMAPError.hpp"
-#include "Kettlemoor/Mail/IMAPSession.hpp"
+#include "Kettlemoor/Mail/IMAP/IMAPError.hpp"
+#include "Kettlemoor/Mail/IMAP/IMAPSession.hpp"
 #include "Kettlemoor/Mail/MIMEText.hpp"
 #include "Kettlemoor/Mail/MailRead.hpp"
 #include "TesselCore/Text.hpp"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "Kettlemoor/Sprite/PetSheet.hpp"
+#include "Kettlemoor/Sprite/PetSheets/PetSheet.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using kettlemoor::GPTPet;

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Kettlemoor/Social/PhotoAssembly.hpp"
+#include "Kettlemoor/Social/Photo/PhotoAssembly.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using kettlemoor::PhotoPart;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "Kettlemoor/Updates/PluginManifest.hpp"
+#include "Kettlemoor/Updates/Plugins/PluginManifest.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     try {

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "Kettlemoor/Assistant/AssistantPrompt.hpp"
-#include "Kettlemoor/Assistant/ChatRequest.hpp"
+#include "Kettlemoor/Assistant/Prompt/AssistantPrompt.hpp"
+#include "Kettlemoor/Assistant/Prompt/ChatRequest.hpp"
 #include "TesselCore/Text.hpp"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "Kettlemoor/App/RugPrefs.hpp"
+#include "Kettlemoor/App/Rug/RugPrefs.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto prefs = kettlemoor::RugPrefs::fromData(platform::SettingsValue::Data(data, data + size));

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "Kettlemoor/Updates/SeasonCheck.hpp"
+#include "Kettlemoor/Updates/Seasons/SeasonCheck.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const kettlemoor::SeasonCheck::KnownIDs known{"s-bell", "bubble-snow", "t-snowball", "chair-sofa"};

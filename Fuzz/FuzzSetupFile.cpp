@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "Kettlemoor/App/SetupStaged.hpp"
+#include "Kettlemoor/App/SettingsFile/SetupStaged.hpp"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "Kettlemoor/Updates/SponsorCheck.hpp"
+#include "Kettlemoor/Updates/Sponsors/SponsorCheck.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

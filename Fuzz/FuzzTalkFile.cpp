@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "Kettlemoor/Social/TalkLog.hpp"
+#include "Kettlemoor/Social/Bus/TalkLog.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using kettlemoor::TalkFile::decoded;

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "Kettlemoor/Sprite/PetSheet.hpp"
-#include "Kettlemoor/Sprite/ZipReader.hpp"
+#include "Kettlemoor/Sprite/PetSheets/PetSheet.hpp"
+#include "Kettlemoor/Sprite/Packs/ZipReader.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     constexpr std::size_t maxBytes = 1 << 20;

@@ -5,8 +5,8 @@
 #include <QGuiApplication>
 
 #include "Desktop/GlobalHotKeys.hpp"
-#include "Kettlemoor/App/HotkeyGrabs.hpp"
-#include "Kettlemoor/App/Hotkeys.hpp"
+#include "Kettlemoor/App/Hotkeys/HotkeyGrabs.hpp"
+#include "Kettlemoor/App/Hotkeys/Hotkeys.hpp"
 #include "Platform/MemorySettingsStore.hpp"
 #include "Platform/qt/QtMainQueue.hpp"
 

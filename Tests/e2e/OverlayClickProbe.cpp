@@ -12,7 +12,7 @@
 
 #include "Desktop/IdleTime.hpp"
 #include "Desktop/WindowList.hpp"
-#include "Kettlemoor/App/HotspotPanel.hpp"
+#include "Kettlemoor/App/Kit/HotspotPanel.hpp"
 #include "Platform/qt/QtMainQueue.hpp"
 
 namespace {

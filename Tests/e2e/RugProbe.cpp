@@ -12,8 +12,8 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "Kettlemoor/App/DesktopRug.hpp"
-#include "Kettlemoor/App/RugStore.hpp"
+#include "Kettlemoor/App/Rug/DesktopRug.hpp"
+#include "Kettlemoor/App/Rug/RugStore.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Platform/MemorySettingsStore.hpp"
 #include "Platform/qt/QtMainQueue.hpp"

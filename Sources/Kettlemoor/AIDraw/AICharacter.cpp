@@ -14,7 +14,7 @@
 #include <QPainter>
 #include <QUuid>
 
-#include "Kettlemoor/Sprite/CustomSprite.hpp"
+#include "Kettlemoor/Sprite/Making/CustomSprite.hpp"
 
 namespace kettlemoor {
 namespace {

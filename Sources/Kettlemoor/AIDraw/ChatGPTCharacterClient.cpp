@@ -8,7 +8,7 @@
 #include <set>
 
 #include "Kettlemoor/AIDraw/AICharacter.hpp"
-#include "Kettlemoor/Sprite/CustomSprite.hpp"
+#include "Kettlemoor/Sprite/Making/CustomSprite.hpp"
 #include "Platform/Files.hpp"
 #include "TesselCore/Localization.hpp"
 #include "TesselCore/ResourcePath.hpp"

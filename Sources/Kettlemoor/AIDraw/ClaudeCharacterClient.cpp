@@ -12,8 +12,8 @@
 #include "Kettlemoor/AIDraw/ChatGPTCharacterClient.hpp"
 #include "Kettlemoor/AIDraw/ClaudeToken.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
-#include "Kettlemoor/Sprite/PetSheet.hpp"
-#include "Kettlemoor/Sprite/SpritePreview.hpp"
+#include "Kettlemoor/Sprite/PetSheets/PetSheet.hpp"
+#include "Kettlemoor/Sprite/Looks/SpritePreview.hpp"
 #include "TesselCore/Localization.hpp"
 #include "TesselCore/SafeFile.hpp"
 

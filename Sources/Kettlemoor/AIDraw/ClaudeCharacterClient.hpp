@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Kettlemoor/Sprite/CustomSlot.hpp"
+#include "Kettlemoor/Sprite/Custom/CustomSlot.hpp"
 #include "TesselCore/FrameArt.hpp"
 #include "TesselCore/RGBAImage.hpp"
 

@@ -5,8 +5,8 @@
 
 #include <unicode/calendar.h>
 
-#include "Kettlemoor/Cleaner/Cleaner.hpp"
-#include "Kettlemoor/Cleaner/CleanerRules.hpp"
+#include "Kettlemoor/Cleaner/Clean/Cleaner.hpp"
+#include "Kettlemoor/Cleaner/Clean/CleanerRules.hpp"
 #include "Kettlemoor/Drift/DriftCalendar.hpp"
 #include "Kettlemoor/Drift/DriftFiles.hpp"
 #include "Kettlemoor/Drift/DriftRuleBook.hpp"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Kettlemoor/Cleaner/CleanerRules.hpp"
+#include "Kettlemoor/Cleaner/Clean/CleanerRules.hpp"
 #include "Kettlemoor/Drift/DriftFiles.hpp"
 #include "Kettlemoor/Drift/DriftRuleBook.hpp"
 #include "Kettlemoor/Drift/DriftURL.hpp"

@@ -1,7 +1,7 @@
 #include "Kettlemoor/Drift/DriftOwnAI.hpp"
 
-#include "Kettlemoor/Assistant/BYOEngine.hpp"
-#include "Kettlemoor/Assistant/BYOStore.hpp"
+#include "Kettlemoor/Assistant/Engines/BYOEngine.hpp"
+#include "Kettlemoor/Assistant/Engines/BYOStore.hpp"
 #include "Platform/MainQueue.hpp"
 #include "Platform/WorkerPool.hpp"
 

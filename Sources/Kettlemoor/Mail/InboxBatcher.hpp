@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "Kettlemoor/Assistant/InboxItem.hpp"
+#include "Kettlemoor/Assistant/Inbox/InboxItem.hpp"
 
 namespace kettlemoor {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "Kettlemoor/App/SpeechBubbleCenter.hpp"
-#include "Kettlemoor/Assistant/AssistantModel.hpp"
-#include "Kettlemoor/Assistant/AssistantSettings.hpp"
-#include "Kettlemoor/Assistant/InboxReport.hpp"
+#include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/Assistant/Chat/AssistantModel.hpp"
+#include "Kettlemoor/Assistant/Settings/AssistantSettings.hpp"
+#include "Kettlemoor/Assistant/Inbox/InboxReport.hpp"
 #include "Kettlemoor/Drift/DriftX11Desk.hpp"
 #include "Kettlemoor/Mail/InboxSettings.hpp"
 #include "Kettlemoor/Mail/MailAccounts.hpp"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Kettlemoor/Assistant/InboxItem.hpp"
+#include "Kettlemoor/Assistant/Inbox/InboxItem.hpp"
 #include "Kettlemoor/Mail/InboxBatcher.hpp"
 #include "Kettlemoor/Mail/InboxMemory.hpp"
 #include "Platform/Clock.hpp"

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <vector>
 
-#include "Kettlemoor/Assistant/InboxItem.hpp"
+#include "Kettlemoor/Assistant/Inbox/InboxItem.hpp"
 
 namespace kettlemoor {
 

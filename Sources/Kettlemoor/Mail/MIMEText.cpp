@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "Kettlemoor/App/SelfUpdateCrypto.hpp"
-#include "Kettlemoor/Assistant/TextMatch.hpp"
-#include "Kettlemoor/Mail/IMAPParse.hpp"
+#include "Kettlemoor/App/SelfUpdate/SelfUpdateCrypto.hpp"
+#include "Kettlemoor/Assistant/Prompt/TextMatch.hpp"
+#include "Kettlemoor/Mail/IMAP/IMAPParse.hpp"
 #include "TesselCore/Text.hpp"
 
 namespace kettlemoor::MIMEText {

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Kettlemoor/Assistant/TextMatch.hpp"
+#include "Kettlemoor/Assistant/Prompt/TextMatch.hpp"
 
 namespace kettlemoor {
 namespace {

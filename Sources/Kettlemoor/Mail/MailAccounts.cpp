@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "Kettlemoor/Assistant/TextMatch.hpp"
+#include "Kettlemoor/Assistant/Prompt/TextMatch.hpp"
 #include "Kettlemoor/Mail/InboxCenter.hpp"
 #include "Kettlemoor/Mail/InboxMemory.hpp"
 #include "Kettlemoor/Mail/MailKeychain.hpp"

@@ -9,10 +9,10 @@
 #include <variant>
 #include <vector>
 
-#include "Kettlemoor/Assistant/InboxItem.hpp"
-#include "Kettlemoor/Mail/IMAPError.hpp"
-#include "Kettlemoor/Mail/IMAPSession.hpp"
-#include "Kettlemoor/Mail/IMAPTransport.hpp"
+#include "Kettlemoor/Assistant/Inbox/InboxItem.hpp"
+#include "Kettlemoor/Mail/IMAP/IMAPError.hpp"
+#include "Kettlemoor/Mail/IMAP/IMAPSession.hpp"
+#include "Kettlemoor/Mail/IMAP/IMAPTransport.hpp"
 #include "Kettlemoor/Mail/MailAccount.hpp"
 #include "Kettlemoor/Mail/MailCheck.hpp"
 #include "Kettlemoor/Mail/MailStatus.hpp"

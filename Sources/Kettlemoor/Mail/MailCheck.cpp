@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Kettlemoor/Mail/IMAPError.hpp"
+#include "Kettlemoor/Mail/IMAP/IMAPError.hpp"
 
 namespace kettlemoor {
 namespace {

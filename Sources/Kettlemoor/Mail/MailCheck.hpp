@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "Kettlemoor/Mail/IMAPMail.hpp"
-#include "Kettlemoor/Mail/IMAPSession.hpp"
-#include "Kettlemoor/Mail/IMAPTransport.hpp"
+#include "Kettlemoor/Mail/IMAP/IMAPMail.hpp"
+#include "Kettlemoor/Mail/IMAP/IMAPSession.hpp"
+#include "Kettlemoor/Mail/IMAP/IMAPTransport.hpp"
 #include "Kettlemoor/Mail/MailAccount.hpp"
 
 namespace kettlemoor {

@@ -1,6 +1,6 @@
 #include "Kettlemoor/Mail/MailKeychain.hpp"
 
-#include "Kettlemoor/Assistant/TextMatch.hpp"
+#include "Kettlemoor/Assistant/Prompt/TextMatch.hpp"
 #include "TesselCore/Text.hpp"
 
 namespace kettlemoor::MailKeychain {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "Kettlemoor/Agent/AgentTexts.hpp"
-#include "Kettlemoor/Assistant/TextMatch.hpp"
-#include "Kettlemoor/Mail/IMAPParse.hpp"
+#include "Kettlemoor/Agent/Center/AgentTexts.hpp"
+#include "Kettlemoor/Assistant/Prompt/TextMatch.hpp"
+#include "Kettlemoor/Mail/IMAP/IMAPParse.hpp"
 #include "Kettlemoor/Mail/MIMEText.hpp"
 #include "TesselCore/Text.hpp"
 

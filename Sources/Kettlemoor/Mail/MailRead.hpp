@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Kettlemoor/Mail/IMAPMail.hpp"
-#include "Kettlemoor/Mail/IMAPSession.hpp"
+#include "Kettlemoor/Mail/IMAP/IMAPMail.hpp"
+#include "Kettlemoor/Mail/IMAP/IMAPSession.hpp"
 
 // What the agent's mail search and mail read do inside an open session whose INBOX was selected
 // with EXAMINE. Everything is fetched with BODY.PEEK, so no flag and no mailbox changes. Both

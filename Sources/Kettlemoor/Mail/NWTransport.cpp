@@ -17,7 +17,7 @@
 #include <cmath>
 #include <system_error>
 
-#include "Kettlemoor/Mail/IMAPError.hpp"
+#include "Kettlemoor/Mail/IMAP/IMAPError.hpp"
 
 namespace kettlemoor {
 

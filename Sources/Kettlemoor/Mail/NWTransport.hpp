@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "Kettlemoor/Mail/IMAPTransport.hpp"
+#include "Kettlemoor/Mail/IMAP/IMAPTransport.hpp"
 
 struct ssl_st;
 

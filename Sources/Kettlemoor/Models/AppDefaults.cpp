@@ -4,7 +4,7 @@
 #include <exception>
 #include <mutex>
 
-#include "Kettlemoor/App/SetupFile.hpp"
+#include "Kettlemoor/App/SettingsFile/SetupFile.hpp"
 #include "Platform/FileSettingsStore.hpp"
 #include "Platform/MemorySettingsStore.hpp"
 

@@ -4,9 +4,9 @@
 #include <filesystem>
 
 #include "Kettlemoor/Models/AppDefaults.hpp"
-#include "Kettlemoor/Sprite/CatCharacter.hpp"
-#include "Kettlemoor/Sprite/CharacterColors.hpp"
-#include "Kettlemoor/Sprite/OriginalCatalog.hpp"
+#include "Kettlemoor/Sprite/Looks/CatCharacter.hpp"
+#include "Kettlemoor/Sprite/Looks/CharacterColors.hpp"
+#include "Kettlemoor/Sprite/Packs/OriginalCatalog.hpp"
 #include "TesselCore/Localization.hpp"
 #include "TesselCore/ResourcePath.hpp"
 

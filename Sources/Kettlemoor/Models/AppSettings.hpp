@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "Kettlemoor/App/MotionLevel.hpp"
+#include "Kettlemoor/App/Kit/MotionLevel.hpp"
 #include "Kettlemoor/Models/Setting.hpp"
-#include "Kettlemoor/Social/Outfit.hpp"
-#include "Kettlemoor/Sprite/AnimatedCharacter.hpp"
-#include "Kettlemoor/Sprite/CustomCharacter.hpp"
-#include "Kettlemoor/Sprite/RenderStyle.hpp"
-#include "Kettlemoor/UI/AppPalette.hpp"
+#include "Kettlemoor/Social/Cards/Outfit.hpp"
+#include "Kettlemoor/Sprite/Looks/AnimatedCharacter.hpp"
+#include "Kettlemoor/Sprite/Custom/CustomCharacter.hpp"
+#include "Kettlemoor/Sprite/Looks/RenderStyle.hpp"
+#include "Kettlemoor/UI/Components/AppPalette.hpp"
 #include "Platform/SettingsStore.hpp"
 #include "Platform/Signal.hpp"
 #include "TesselCore/CatProfile.hpp"

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <chrono>
 
-#include "Kettlemoor/App/LinePick.hpp"
-#include "Kettlemoor/App/SpeechBubbleCenter.hpp"
-#include "Kettlemoor/Assistant/AssistantModel.hpp"
-#include "Kettlemoor/Assistant/AssistantPrompt.hpp"
-#include "Kettlemoor/Assistant/AssistantSettings.hpp"
-#include "Kettlemoor/Assistant/LineOverrides.hpp"
-#include "Kettlemoor/Metrics/SituationEngine.hpp"
+#include "Kettlemoor/App/Shell/LinePick.hpp"
+#include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/Assistant/Chat/AssistantModel.hpp"
+#include "Kettlemoor/Assistant/Prompt/AssistantPrompt.hpp"
+#include "Kettlemoor/Assistant/Settings/AssistantSettings.hpp"
+#include "Kettlemoor/Assistant/Settings/LineOverrides.hpp"
+#include "Kettlemoor/Metrics/Situation/SituationEngine.hpp"
 #include "Kettlemoor/Pet/PetModel.hpp"
 #include "TesselCore/Localization.hpp"
 #include "TesselCore/Text.hpp"

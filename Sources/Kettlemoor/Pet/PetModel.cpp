@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <type_traits>
 
-#include "Kettlemoor/App/SpeechBubbleCenter.hpp"
-#include "Kettlemoor/Assistant/AssistantSettings.hpp"
+#include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/Assistant/Settings/AssistantSettings.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
-#include "Kettlemoor/Sprite/PetCatalog.hpp"
+#include "Kettlemoor/Sprite/PetRoom/PetCatalog.hpp"
 
 namespace kettlemoor {
 namespace {

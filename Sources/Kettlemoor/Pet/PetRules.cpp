@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "Kettlemoor/Pet/PetState.hpp"
-#include "Kettlemoor/Sprite/PetCatalog.hpp"
+#include "Kettlemoor/Sprite/PetRoom/PetCatalog.hpp"
 #include "TesselCore/Localization.hpp"
 
 namespace kettlemoor {

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Kettlemoor/Sprite/PetCatalog.hpp"
+#include "Kettlemoor/Sprite/PetRoom/PetCatalog.hpp"
 #include "TesselCore/Localization.hpp"
 
 namespace kettlemoor {

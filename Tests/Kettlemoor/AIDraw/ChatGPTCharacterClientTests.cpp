@@ -7,7 +7,7 @@
 #include "FakePrograms.hpp"
 #include "Kettlemoor/AIDraw/AICharacter.hpp"
 #include "Kettlemoor/AIDraw/ChatGPTCharacterClient.hpp"
-#include "Kettlemoor/Sprite/PreviewBoard.hpp"
+#include "Kettlemoor/Sprite/Looks/PreviewBoard.hpp"
 
 using namespace kettlemoor;
 namespace fs = std::filesystem;

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "../Sprite/PetSheetFixtures.hpp"
+#include "Kettlemoor/Sprite/Packs/PetSheetFixtures.hpp"
 
 namespace kettlemoor::test {
 

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "DriftTestSupport.hpp"
-#include "Kettlemoor/App/DriftRules.hpp"
+#include "Kettlemoor/App/Shell/DriftRules.hpp"
 #include "Kettlemoor/Drift/DriftCenter.hpp"
 #include "Kettlemoor/Drift/DriftFiles.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"

@@ -14,14 +14,14 @@
 
 #include <gtest/gtest.h>
 
-#include "Kettlemoor/Mail/IMAPError.hpp"
+#include "Kettlemoor/Mail/IMAP/IMAPError.hpp"
 #include "Kettlemoor/Mail/InboxMemory.hpp"
 #include "Kettlemoor/Mail/MailAccounts.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/MemorySettingsStore.hpp"
 #include "Platform/SecretStore.hpp"
 #include "Platform/WorkerPool.hpp"
-#include "ScriptedTransport.hpp"
+#include "Kettlemoor/Agent/Mail/ScriptedTransport.hpp"
 
 namespace mailtest {
 

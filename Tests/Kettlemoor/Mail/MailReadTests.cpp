@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "Kettlemoor/Mail/IMAPError.hpp"
+#include "Kettlemoor/Mail/IMAP/IMAPError.hpp"
 #include "Kettlemoor/Mail/MailRead.hpp"
-#include "ScriptedTransport.hpp"
+#include "Kettlemoor/Agent/Mail/ScriptedTransport.hpp"
 
 using namespace kettlemoor;
 using mailtest::ScriptedTransport;

@@ -3,8 +3,8 @@
 #include <chrono>
 #include <thread>
 
-#include "Kettlemoor/Mail/IMAPError.hpp"
-#include "Kettlemoor/Mail/IMAPSession.hpp"
+#include "Kettlemoor/Mail/IMAP/IMAPError.hpp"
+#include "Kettlemoor/Mail/IMAP/IMAPSession.hpp"
 #include "Kettlemoor/Mail/NWTransport.hpp"
 #include "LoopbackTlsServer.hpp"
 #include "Support/TempFolder.hpp"

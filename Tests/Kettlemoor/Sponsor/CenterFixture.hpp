@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "../Updates/SeasonSponsorTestSupport.hpp"
+#include "Kettlemoor/Updates/Seasons/SeasonSponsorTestSupport.hpp"
 #include "Kettlemoor/App/Sponsor/SponsorCenter.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/MemorySettingsStore.hpp"

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Kettlemoor/Agent/AgentAction.hpp"
+#include "Kettlemoor/Agent/Center/AgentAction.hpp"
 
 // The pieces every part of an approval card's stored form shares.
 namespace kettlemoor::cardjson {

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Kettlemoor/Agent/AgentToolHost.hpp"
+#include "Kettlemoor/Agent/Loop/AgentToolHost.hpp"
 
 namespace kettlemoor {
 

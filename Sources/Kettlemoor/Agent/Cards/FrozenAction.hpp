@@ -7,10 +7,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Kettlemoor/Agent/AgentAction.hpp"
-#include "Kettlemoor/Agent/AgentGuard.hpp"
-#include "Kettlemoor/Agent/AgentPolicy.hpp"
-#include "Kettlemoor/Agent/AgentToolHost.hpp"
+#include "Kettlemoor/Agent/Center/AgentAction.hpp"
+#include "Kettlemoor/Agent/Policy/AgentGuard.hpp"
+#include "Kettlemoor/Agent/Policy/AgentPolicy.hpp"
+#include "Kettlemoor/Agent/Loop/AgentToolHost.hpp"
 
 namespace kettlemoor {
 

@@ -4,7 +4,7 @@
 
 #include "Kettlemoor/Agent/Cards/ActionJSON.hpp"
 #include "Kettlemoor/Agent/Cards/CardJSON.hpp"
-#include "Kettlemoor/App/WorkHours.hpp"
+#include "Kettlemoor/App/Shell/WorkHours.hpp"
 #include "Platform/Uuid.hpp"
 
 namespace kettlemoor {

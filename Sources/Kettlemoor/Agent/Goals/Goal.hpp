@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Kettlemoor/Agent/AgentAction.hpp"
+#include "Kettlemoor/Agent/Center/AgentAction.hpp"
 
 namespace kettlemoor {
 

@@ -9,8 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Kettlemoor/Agent/AgentAction.hpp"
-#include "Kettlemoor/Agent/AgentGuard.hpp"
+#include "Kettlemoor/Agent/Center/AgentAction.hpp"
+#include "Kettlemoor/Agent/Policy/AgentGuard.hpp"
 #include "Kettlemoor/Agent/Goals/GoalStore.hpp"
 
 namespace kettlemoor {

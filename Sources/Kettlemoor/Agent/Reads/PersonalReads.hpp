@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "Kettlemoor/Agent/Reads/ContactCard.hpp"
-#include "Kettlemoor/Assistant/InboxItem.hpp"
-#include "Kettlemoor/Mail/IMAPSession.hpp"
-#include "Kettlemoor/Mail/IMAPTransport.hpp"
+#include "Kettlemoor/Assistant/Inbox/InboxItem.hpp"
+#include "Kettlemoor/Mail/IMAP/IMAPSession.hpp"
+#include "Kettlemoor/Mail/IMAP/IMAPTransport.hpp"
 #include "Kettlemoor/Mail/MailAccount.hpp"
 
 namespace kettlemoor {

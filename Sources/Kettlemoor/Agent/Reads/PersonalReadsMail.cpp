@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Kettlemoor/Agent/AgentTexts.hpp"
+#include "Kettlemoor/Agent/Center/AgentTexts.hpp"
 #include "Kettlemoor/Agent/Reads/PersonalReads.hpp"
-#include "Kettlemoor/Mail/IMAPError.hpp"
+#include "Kettlemoor/Mail/IMAP/IMAPError.hpp"
 #include "Kettlemoor/Mail/MailRead.hpp"
 #include "TesselCore/Localization.hpp"
 #include "TesselCore/Text.hpp"

@@ -1,9 +1,9 @@
 #include "Kettlemoor/App/Breath/BreathCenter.hpp"
 
-#include "Kettlemoor/App/DesktopKit.hpp"
+#include "Kettlemoor/App/Kit/DesktopKit.hpp"
 #include "Kettlemoor/App/Season/SeasonCenter.hpp"
-#include "Kettlemoor/Assistant/AssistantModel.hpp"
-#include "Kettlemoor/Assistant/AssistantSettings.hpp"
+#include "Kettlemoor/Assistant/Chat/AssistantModel.hpp"
+#include "Kettlemoor/Assistant/Settings/AssistantSettings.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/Pet/PetModel.hpp"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Desktop/Geometry.hpp"
-#include "Kettlemoor/Sprite/AnimatedCharacter.hpp"
+#include "Kettlemoor/Sprite/Looks/AnimatedCharacter.hpp"
 #include "TesselCore/DogPalette.hpp"
 
 namespace kettlemoor {

@@ -4,7 +4,7 @@
 
 #include <QAbstractButton>
 
-#include "Kettlemoor/App/HotspotPanel.hpp"
+#include "Kettlemoor/App/Kit/HotspotPanel.hpp"
 
 namespace kettlemoor {
 

@@ -7,7 +7,7 @@
 
 #include "Desktop/OverlayWindow.hpp"
 #include "Kettlemoor/App/Chairs/ChairClickView.hpp"
-#include "Kettlemoor/App/FriendMenu.hpp"
+#include "Kettlemoor/App/Kit/FriendMenu.hpp"
 #include "Platform/MainQueue.hpp"
 #include "Platform/Timer.hpp"
 #include "ViewKit/HostWidget.hpp"

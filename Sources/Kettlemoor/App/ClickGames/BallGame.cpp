@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "Kettlemoor/UI/SpriteView.hpp"
+#include "Kettlemoor/UI/Components/SpriteView.hpp"
 #include "TesselCore/Localization.hpp"
 
 namespace kettlemoor {

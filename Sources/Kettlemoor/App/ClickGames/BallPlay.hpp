@@ -6,9 +6,9 @@
 
 #include "Desktop/Geometry.hpp"
 #include "Desktop/ScreenSpace.hpp"
-#include "Kettlemoor/App/BuddyGait.hpp"
-#include "Kettlemoor/App/ClickRecognizer.hpp"
-#include "Kettlemoor/App/Fling.hpp"
+#include "Kettlemoor/App/BuddyFrames/BuddyGait.hpp"
+#include "Kettlemoor/App/Kit/ClickRecognizer.hpp"
+#include "Kettlemoor/App/Kit/Fling.hpp"
 
 namespace kettlemoor {
 

@@ -10,9 +10,9 @@
 
 #include "Desktop/Geometry.hpp"
 #include "Desktop/OverlayWindow.hpp"
-#include "Kettlemoor/App/FriendMark.hpp"
-#include "Kettlemoor/App/HotspotPanel.hpp"
-#include "Kettlemoor/App/MarkColor.hpp"
+#include "Kettlemoor/App/Kit/FriendMark.hpp"
+#include "Kettlemoor/App/Kit/HotspotPanel.hpp"
+#include "Kettlemoor/App/Kit/MarkColor.hpp"
 #include "Platform/Cancellable.hpp"
 #include "Platform/MainQueue.hpp"
 

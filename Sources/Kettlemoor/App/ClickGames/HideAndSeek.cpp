@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "Kettlemoor/App/Play/PlayPhysics.hpp"
-#include "Kettlemoor/UI/SpriteView.hpp"
+#include "Kettlemoor/UI/Components/SpriteView.hpp"
 #include "TesselCore/Localization.hpp"
 
 namespace kettlemoor {

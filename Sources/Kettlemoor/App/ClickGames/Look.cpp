@@ -1,6 +1,6 @@
 #include "Kettlemoor/App/ClickGames/Look.hpp"
 
-#include "Kettlemoor/App/DesktopFriendSprites.hpp"
+#include "Kettlemoor/App/Kit/DesktopFriendSprites.hpp"
 
 namespace kettlemoor {
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "Desktop/Geometry.hpp"
-#include "Kettlemoor/App/BuddyCut.hpp"
-#include "Kettlemoor/App/BuddyGait.hpp"
-#include "Kettlemoor/Sprite/SpriteImage.hpp"
+#include "Kettlemoor/App/BuddyFrames/BuddyCut.hpp"
+#include "Kettlemoor/App/BuddyFrames/BuddyGait.hpp"
+#include "Kettlemoor/Sprite/Looks/SpriteImage.hpp"
 
 namespace kettlemoor {
 

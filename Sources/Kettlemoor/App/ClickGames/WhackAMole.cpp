@@ -8,7 +8,7 @@
 #include <QPainterPath>
 
 #include "Kettlemoor/Models/AppDefaults.hpp"
-#include "Kettlemoor/UI/SpriteView.hpp"
+#include "Kettlemoor/UI/Components/SpriteView.hpp"
 #include "TesselCore/Localization.hpp"
 #include "ViewKit/Font.hpp"
 

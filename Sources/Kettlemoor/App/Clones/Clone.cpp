@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Kettlemoor/App/Reaction.hpp"
+#include "Kettlemoor/App/Buddy/Reaction.hpp"
 
 namespace kettlemoor {
 namespace {

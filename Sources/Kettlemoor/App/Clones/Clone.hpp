@@ -6,11 +6,11 @@
 #include <string>
 
 #include "Desktop/Geometry.hpp"
-#include "Kettlemoor/App/BuddyGait.hpp"
+#include "Kettlemoor/App/BuddyFrames/BuddyGait.hpp"
 #include "Kettlemoor/App/Clones/CloneBody.hpp"
-#include "Kettlemoor/App/CursorMotion.hpp"
-#include "Kettlemoor/App/HotspotPanel.hpp"
-#include "Kettlemoor/Sprite/SpriteImage.hpp"
+#include "Kettlemoor/App/Buddy/CursorMotion.hpp"
+#include "Kettlemoor/App/Kit/HotspotPanel.hpp"
+#include "Kettlemoor/Sprite/Looks/SpriteImage.hpp"
 
 namespace kettlemoor {
 

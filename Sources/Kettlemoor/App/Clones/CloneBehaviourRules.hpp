@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Desktop/Geometry.hpp"
-#include "Kettlemoor/App/Reaction.hpp"
+#include "Kettlemoor/App/Buddy/Reaction.hpp"
 
 namespace kettlemoor {
 

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "Desktop/Geometry.hpp"
-#include "Kettlemoor/App/BuddyToy.hpp"
-#include "Kettlemoor/App/Fling.hpp"
+#include "Kettlemoor/App/Buddy/BuddyToy.hpp"
+#include "Kettlemoor/App/Kit/Fling.hpp"
 #include "Kettlemoor/App/Meadow/MeadowWalk.hpp"
-#include "Kettlemoor/App/Reaction.hpp"
+#include "Kettlemoor/App/Buddy/Reaction.hpp"
 
 namespace kettlemoor {
 

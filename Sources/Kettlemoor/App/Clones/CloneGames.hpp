@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Kettlemoor/App/Clones/CloneWorld.hpp"
-#include "Kettlemoor/App/GroupPlay.hpp"
+#include "Kettlemoor/App/Kit/GroupPlay.hpp"
 
 namespace kettlemoor {
 

@@ -10,8 +10,8 @@
 #include <QFont>
 
 #include "Desktop/OverlayWindow.hpp"
-#include "Kettlemoor/App/FriendMark.hpp"
-#include "Kettlemoor/UI/SpriteView.hpp"
+#include "Kettlemoor/App/Kit/FriendMark.hpp"
+#include "Kettlemoor/UI/Components/SpriteView.hpp"
 #include "Platform/Cancellable.hpp"
 #include "TesselCore/Localization.hpp"
 

@@ -8,7 +8,7 @@
 
 #include "Desktop/Geometry.hpp"
 #include "Kettlemoor/App/Clones/Clone.hpp"
-#include "Kettlemoor/App/MarkColor.hpp"
+#include "Kettlemoor/App/Kit/MarkColor.hpp"
 #include "Platform/MainQueue.hpp"
 
 class QImage;

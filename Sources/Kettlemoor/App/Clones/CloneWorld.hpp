@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "Desktop/Geometry.hpp"
-#include "Kettlemoor/App/BuddyToy.hpp"
-#include "Kettlemoor/App/MarkColor.hpp"
+#include "Kettlemoor/App/Buddy/BuddyToy.hpp"
+#include "Kettlemoor/App/Kit/MarkColor.hpp"
 
 namespace kettlemoor {
 

@@ -1,6 +1,6 @@
 #include "Kettlemoor/App/Focus/FocusCenter.hpp"
-#include "Kettlemoor/Assistant/AssistantIntent.hpp"
-#include "Kettlemoor/Assistant/TextMatch.hpp"
+#include "Kettlemoor/Assistant/Intents/AssistantIntent.hpp"
+#include "Kettlemoor/Assistant/Prompt/TextMatch.hpp"
 #include "TesselCore/Localization.hpp"
 
 namespace kettlemoor {

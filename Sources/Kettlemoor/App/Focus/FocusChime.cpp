@@ -3,7 +3,7 @@
 #include <array>
 #include <memory>
 
-#include "Kettlemoor/App/ChimeSound.hpp"
+#include "Kettlemoor/App/Kit/ChimeSound.hpp"
 
 namespace kettlemoor::FocusChime {
 namespace {

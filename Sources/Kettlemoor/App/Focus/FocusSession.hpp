@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "Kettlemoor/App/FocusTheme.hpp"
+#include "Kettlemoor/App/Focus/FocusTheme.hpp"
 
 namespace kettlemoor {
 

@@ -1,6 +1,6 @@
 #include "Kettlemoor/App/Focus/FriendSpeaker.hpp"
 
-#include "Kettlemoor/App/CursorBuddy.hpp"
+#include "Kettlemoor/App/Buddy/CursorBuddy.hpp"
 #include "Kettlemoor/App/Meadow/MeadowFriends.hpp"
 
 namespace kettlemoor {

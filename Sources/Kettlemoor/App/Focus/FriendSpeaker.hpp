@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Kettlemoor/App/SpeechLine.hpp"
+#include "Kettlemoor/App/Bubbles/SpeechLine.hpp"
 
 namespace kettlemoor {
 

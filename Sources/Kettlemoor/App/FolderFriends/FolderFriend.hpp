@@ -8,13 +8,13 @@
 
 #include "Desktop/Geometry.hpp"
 #include "Desktop/WindowList.hpp"
-#include "Kettlemoor/App/BuddyGait.hpp"
+#include "Kettlemoor/App/BuddyFrames/BuddyGait.hpp"
 #include "Kettlemoor/App/FolderFriends/FolderPanel.hpp"
 #include "Kettlemoor/App/FolderFriends/SceneLayer.hpp"
-#include "Kettlemoor/App/HotspotPanel.hpp"
+#include "Kettlemoor/App/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/App/Meadow/MeadowReaction.hpp"
 #include "Kettlemoor/App/Meadow/MeadowWalk.hpp"
-#include "Kettlemoor/Sprite/SpriteImage.hpp"
+#include "Kettlemoor/Sprite/Looks/SpriteImage.hpp"
 
 namespace kettlemoor {
 

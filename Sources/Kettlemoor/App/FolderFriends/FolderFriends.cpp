@@ -7,13 +7,13 @@
 #include <numbers>
 #include <random>
 
-#include "Kettlemoor/App/BuddyCut.hpp"
-#include "Kettlemoor/App/DesktopFriendSprites.hpp"
-#include "Kettlemoor/App/DesktopKit.hpp"
+#include "Kettlemoor/App/BuddyFrames/BuddyCut.hpp"
+#include "Kettlemoor/App/Kit/DesktopFriendSprites.hpp"
+#include "Kettlemoor/App/Kit/DesktopKit.hpp"
 #include "Kettlemoor/App/FolderFriends/FolderPerch.hpp"
 #include "Kettlemoor/App/FolderFriends/FolderStore.hpp"
-#include "Kettlemoor/App/FriendMark.hpp"
-#include "Kettlemoor/App/Reaction.hpp"
+#include "Kettlemoor/App/Kit/FriendMark.hpp"
+#include "Kettlemoor/App/Buddy/Reaction.hpp"
 
 namespace kettlemoor {
 

@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "Desktop/Geometry.hpp"
-#include "Kettlemoor/App/AlphaHit.hpp"
+#include "Kettlemoor/App/Kit/AlphaHit.hpp"
 #include "Kettlemoor/App/FolderFriends/FolderFriend.hpp"
 #include "Kettlemoor/App/FolderFriends/SceneLayer.hpp"
-#include "Kettlemoor/App/MarkColor.hpp"
+#include "Kettlemoor/App/Kit/MarkColor.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
-#include "Kettlemoor/Sprite/DogSpriteCache.hpp"
-#include "Kettlemoor/Sprite/MotionStore.hpp"
-#include "Kettlemoor/Sprite/SpriteLook.hpp"
+#include "Kettlemoor/Sprite/Looks/DogSpriteCache.hpp"
+#include "Kettlemoor/Sprite/Looks/MotionStore.hpp"
+#include "Kettlemoor/Sprite/Looks/SpriteLook.hpp"
 #include "Platform/MainQueue.hpp"
 
 namespace kettlemoor {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "Desktop/Geometry.hpp"
-#include "Kettlemoor/App/AlphaHit.hpp"
-#include "Kettlemoor/App/HotspotShape.hpp"
+#include "Kettlemoor/App/Kit/AlphaHit.hpp"
+#include "Kettlemoor/App/Kit/HotspotShape.hpp"
 
 namespace kettlemoor {
 

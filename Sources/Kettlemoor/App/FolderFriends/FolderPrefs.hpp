@@ -7,7 +7,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "Kettlemoor/App/FolderFriends/FolderIconStyle.hpp"
-#include "Kettlemoor/Sprite/MotionStore.hpp"
+#include "Kettlemoor/Sprite/Looks/MotionStore.hpp"
 #include "Platform/SettingsStore.hpp"
 
 namespace kettlemoor {

@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "Kettlemoor/UI/SpriteView.hpp"
+#include "Kettlemoor/UI/Components/SpriteView.hpp"
 
 namespace kettlemoor {
 

@@ -7,8 +7,8 @@
 #include <QColor>
 
 #include "Desktop/Geometry.hpp"
-#include "Kettlemoor/App/FriendMark.hpp"
-#include "Kettlemoor/Sprite/SpriteImage.hpp"
+#include "Kettlemoor/App/Kit/FriendMark.hpp"
+#include "Kettlemoor/Sprite/Looks/SpriteImage.hpp"
 
 class QPainter;
 

@@ -6,11 +6,11 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "Kettlemoor/App/BuddyCut.hpp"
-#include "Kettlemoor/App/DesktopFriendSprites.hpp"
+#include "Kettlemoor/App/BuddyFrames/BuddyCut.hpp"
+#include "Kettlemoor/App/Kit/DesktopFriendSprites.hpp"
 #include "Kettlemoor/App/FolderIcons/FolderIcons.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
-#include "Kettlemoor/Sprite/DogSpriteCache.hpp"
+#include "Kettlemoor/Sprite/Looks/DogSpriteCache.hpp"
 
 namespace kettlemoor {
 

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "Kettlemoor/App/FolderFriends/FolderIconStyle.hpp"
-#include "Kettlemoor/App/GiftChoice.hpp"
+#include "Kettlemoor/App/Sponsor/GiftChoice.hpp"
 
 namespace kettlemoor {
 

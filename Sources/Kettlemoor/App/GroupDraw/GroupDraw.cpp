@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "Kettlemoor/App/DesktopKit.hpp"
+#include "Kettlemoor/App/Kit/DesktopKit.hpp"
 #include "Kettlemoor/App/GroupDraw/DrawRandom.hpp"
 #include "Kettlemoor/App/GroupDraw/DrawRules.hpp"
 #include "Kettlemoor/Social/Core/SocialText.hpp"
-#include "Kettlemoor/App/SpeechBubbleCenter.hpp"
-#include "Kettlemoor/Assistant/AssistantPrompt.hpp"
+#include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/Assistant/Prompt/AssistantPrompt.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/UI/GroupDraw/GroupDrawPanel.hpp"

@@ -3,7 +3,7 @@
 #include <QAction>
 
 #include "Kettlemoor/App/GroupDraw/GroupDraw.hpp"
-#include "Kettlemoor/App/MenuAction.hpp"
+#include "Kettlemoor/App/Shell/MenuAction.hpp"
 #include "TesselCore/Localization.hpp"
 
 namespace kettlemoor::GroupDrawMenu {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "Desktop/Geometry.hpp"
-#include "Kettlemoor/App/AlphaHit.hpp"
-#include "Kettlemoor/App/Dangle.hpp"
+#include "Kettlemoor/App/Kit/AlphaHit.hpp"
+#include "Kettlemoor/App/Kit/Dangle.hpp"
 #include "Kettlemoor/App/Hanging/HangingPrefs.hpp"
-#include "Kettlemoor/Sprite/SpriteImage.hpp"
+#include "Kettlemoor/Sprite/Looks/SpriteImage.hpp"
 #include "TesselCore/RGBAImage.hpp"
 
 namespace kettlemoor {

@@ -10,9 +10,9 @@
 #include <QWidget>
 
 #include "Desktop/OverlayWindow.hpp"
-#include "Kettlemoor/App/BuddyWindow.hpp"
+#include "Kettlemoor/App/BuddyFrames/BuddyWindow.hpp"
 #include "Kettlemoor/App/Hanging/HangSparks.hpp"
-#include "Kettlemoor/UI/SpriteView.hpp"
+#include "Kettlemoor/UI/Components/SpriteView.hpp"
 
 namespace kettlemoor {
 namespace {

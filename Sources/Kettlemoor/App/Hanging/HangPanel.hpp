@@ -8,7 +8,7 @@
 #include "Desktop/Geometry.hpp"
 #include "Kettlemoor/App/Hanging/HangFigure.hpp"
 #include "Kettlemoor/App/Hanging/HangingLooks.hpp"
-#include "Kettlemoor/Sprite/SpriteImage.hpp"
+#include "Kettlemoor/Sprite/Looks/SpriteImage.hpp"
 #include "Platform/MainQueue.hpp"
 
 class QImage;

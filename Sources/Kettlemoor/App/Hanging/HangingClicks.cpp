@@ -2,7 +2,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "Kettlemoor/App/FriendMenu.hpp"
+#include "Kettlemoor/App/Kit/FriendMenu.hpp"
 #include "Kettlemoor/App/Hanging/HangingFriends.hpp"
 #include "Kettlemoor/App/Hanging/HangingLooks.hpp"
 #include "TesselCore/Localization.hpp"

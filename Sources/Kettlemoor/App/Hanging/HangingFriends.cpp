@@ -7,11 +7,11 @@
 
 #include "Desktop/Pointer.hpp"
 #include "Desktop/Screens.hpp"
-#include "Kettlemoor/App/ChimeSound.hpp"
-#include "Kettlemoor/App/DesktopFriendSprites.hpp"
-#include "Kettlemoor/App/FriendMenu.hpp"
+#include "Kettlemoor/App/Kit/ChimeSound.hpp"
+#include "Kettlemoor/App/Kit/DesktopFriendSprites.hpp"
+#include "Kettlemoor/App/Kit/FriendMenu.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
-#include "Kettlemoor/Sprite/CustomSprite.hpp"
+#include "Kettlemoor/Sprite/Making/CustomSprite.hpp"
 
 namespace kettlemoor {
 

@@ -9,16 +9,16 @@
 #include <vector>
 
 #include "Desktop/ScreenSpace.hpp"
-#include "Kettlemoor/App/ClickRecognizer.hpp"
-#include "Kettlemoor/App/CursorMotion.hpp"
-#include "Kettlemoor/App/DesktopSceneLife.hpp"
+#include "Kettlemoor/App/Kit/ClickRecognizer.hpp"
+#include "Kettlemoor/App/Buddy/CursorMotion.hpp"
+#include "Kettlemoor/App/Kit/DesktopSceneLife.hpp"
 #include "Kettlemoor/App/Hanging/HangFigure.hpp"
 #include "Kettlemoor/App/Hanging/HangMotion.hpp"
 #include "Kettlemoor/App/Hanging/HangPanel.hpp"
 #include "Kettlemoor/App/Hanging/HangingPrefs.hpp"
-#include "Kettlemoor/App/HotspotPanel.hpp"
-#include "Kettlemoor/Social/Outfit.hpp"
-#include "Kettlemoor/Sprite/SpriteLook.hpp"
+#include "Kettlemoor/App/Kit/HotspotPanel.hpp"
+#include "Kettlemoor/Social/Cards/Outfit.hpp"
+#include "Kettlemoor/Sprite/Looks/SpriteLook.hpp"
 #include "Platform/Cancellable.hpp"
 #include "TesselCore/Models.hpp"
 

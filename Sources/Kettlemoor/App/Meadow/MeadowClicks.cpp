@@ -2,9 +2,9 @@
 #include <chrono>
 #include <string>
 
-#include "Kettlemoor/App/LinePick.hpp"
+#include "Kettlemoor/App/Shell/LinePick.hpp"
 #include "Kettlemoor/App/Meadow/MeadowFriends.hpp"
-#include "Kettlemoor/App/Reaction.hpp"
+#include "Kettlemoor/App/Buddy/Reaction.hpp"
 #include "TesselCore/Localization.hpp"
 
 namespace kettlemoor {

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "Desktop/Geometry.hpp"
-#include "Kettlemoor/App/BuddyGait.hpp"
-#include "Kettlemoor/App/CursorMotion.hpp"
+#include "Kettlemoor/App/BuddyFrames/BuddyGait.hpp"
+#include "Kettlemoor/App/Buddy/CursorMotion.hpp"
 #include "Kettlemoor/App/Meadow/MeadowReaction.hpp"
 #include "Kettlemoor/App/Meadow/MeadowStrip.hpp"
 #include "Kettlemoor/App/Meadow/MeadowWalk.hpp"
-#include "Kettlemoor/Sprite/SpriteImage.hpp"
+#include "Kettlemoor/Sprite/Looks/SpriteImage.hpp"
 
 namespace kettlemoor {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "Kettlemoor/App/Reaction.hpp"
+#include "Kettlemoor/App/Buddy/Reaction.hpp"
 
 namespace kettlemoor {
 

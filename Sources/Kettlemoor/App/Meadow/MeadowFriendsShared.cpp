@@ -3,15 +3,15 @@
 #include <random>
 
 #include "Desktop/Screens.hpp"
-#include "Kettlemoor/App/BuddyCut.hpp"
-#include "Kettlemoor/App/DesktopFriendSprites.hpp"
+#include "Kettlemoor/App/BuddyFrames/BuddyCut.hpp"
+#include "Kettlemoor/App/Kit/DesktopFriendSprites.hpp"
 #include "Kettlemoor/App/Hanging/HangFigure.hpp"
 #include "Kettlemoor/App/Meadow/MeadowFriends.hpp"
 #include "Kettlemoor/App/Meadow/MeadowWindow.hpp"
 #include "Kettlemoor/App/QuickAsk/FriendQuickAsk.hpp"
-#include "Kettlemoor/App/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
-#include "Kettlemoor/Sprite/CustomSprite.hpp"
+#include "Kettlemoor/Sprite/Making/CustomSprite.hpp"
 #include "TesselCore/CharacterArt.hpp"
 
 namespace kettlemoor {

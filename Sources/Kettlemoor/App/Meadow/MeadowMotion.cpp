@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "Kettlemoor/App/Meadow/MeadowFriends.hpp"
-#include "Kettlemoor/App/Reaction.hpp"
+#include "Kettlemoor/App/Buddy/Reaction.hpp"
 
 namespace kettlemoor {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "Kettlemoor/App/BuddyGait.hpp"
-#include "Kettlemoor/App/Reaction.hpp"
+#include "Kettlemoor/App/BuddyFrames/BuddyGait.hpp"
+#include "Kettlemoor/App/Buddy/Reaction.hpp"
 
 namespace kettlemoor {
 

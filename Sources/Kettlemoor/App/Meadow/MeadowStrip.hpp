@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "Desktop/Geometry.hpp"
-#include "Kettlemoor/App/HotspotPanel.hpp"
-#include "Kettlemoor/App/HotspotShape.hpp"
-#include "Kettlemoor/App/MarkColor.hpp"
-#include "Kettlemoor/Sprite/SpriteImage.hpp"
+#include "Kettlemoor/App/Kit/HotspotPanel.hpp"
+#include "Kettlemoor/App/Kit/HotspotShape.hpp"
+#include "Kettlemoor/App/Kit/MarkColor.hpp"
+#include "Kettlemoor/Sprite/Looks/SpriteImage.hpp"
 #include "Platform/Signal.hpp"
 
 class QWidget;

@@ -9,9 +9,9 @@
 
 #include "Desktop/OverlayWindow.hpp"
 #include "Desktop/Screens.hpp"
-#include "Kettlemoor/App/FriendMenu.hpp"
+#include "Kettlemoor/App/Kit/FriendMenu.hpp"
 #include "Kettlemoor/App/Meadow/MeadowFriends.hpp"
-#include "Kettlemoor/UI/SpriteView.hpp"
+#include "Kettlemoor/UI/Components/SpriteView.hpp"
 
 namespace kettlemoor {
 

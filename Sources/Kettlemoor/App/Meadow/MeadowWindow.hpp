@@ -5,7 +5,7 @@
 
 #include <QImage>
 
-#include "Kettlemoor/App/FriendMark.hpp"
+#include "Kettlemoor/App/Kit/FriendMark.hpp"
 #include "Kettlemoor/App/Meadow/MeadowStrip.hpp"
 #include "Platform/MainQueue.hpp"
 #include "Platform/Timer.hpp"

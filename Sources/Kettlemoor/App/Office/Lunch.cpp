@@ -7,7 +7,7 @@
 
 #include "Kettlemoor/App/Office/LunchRules.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
-#include "Kettlemoor/Social/SocialBus.hpp"
+#include "Kettlemoor/Social/Bus/SocialBus.hpp"
 
 namespace kettlemoor {
 namespace {

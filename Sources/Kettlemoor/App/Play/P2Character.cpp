@@ -4,11 +4,11 @@
 
 #include "Kettlemoor/App/Play/PlayMode.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
-#include "Kettlemoor/Sprite/CatCharacter.hpp"
-#include "Kettlemoor/Sprite/CustomCharacterStore.hpp"
-#include "Kettlemoor/Sprite/DogSpriteCache.hpp"
-#include "Kettlemoor/Sprite/OriginalCatalog.hpp"
-#include "Kettlemoor/Sprite/Wardrobe.hpp"
+#include "Kettlemoor/Sprite/Looks/CatCharacter.hpp"
+#include "Kettlemoor/Sprite/Custom/CustomCharacterStore.hpp"
+#include "Kettlemoor/Sprite/Looks/DogSpriteCache.hpp"
+#include "Kettlemoor/Sprite/Packs/OriginalCatalog.hpp"
+#include "Kettlemoor/Sprite/Wardrobe/Wardrobe.hpp"
 #include "TesselCore/DogPresets.hpp"
 #include "TesselCore/Localization.hpp"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "Kettlemoor/Sprite/SpriteImage.hpp"
-#include "Kettlemoor/Sprite/SpriteLook.hpp"
+#include "Kettlemoor/Sprite/Looks/SpriteImage.hpp"
+#include "Kettlemoor/Sprite/Looks/SpriteLook.hpp"
 
 namespace kettlemoor {
 

@@ -1,13 +1,13 @@
 #include "Kettlemoor/App/Play/PlayMode.hpp"
 
-#include "Kettlemoor/App/DesktopFriendSprites.hpp"
+#include "Kettlemoor/App/Kit/DesktopFriendSprites.hpp"
 #include "Kettlemoor/App/Play/P2Character.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
-#include "Kettlemoor/Sprite/CustomCharacterStore.hpp"
-#include "Kettlemoor/Sprite/DogSpriteCache.hpp"
-#include "Kettlemoor/Sprite/MotionStore.hpp"
-#include "Kettlemoor/Sprite/SpriteLook.hpp"
+#include "Kettlemoor/Sprite/Custom/CustomCharacterStore.hpp"
+#include "Kettlemoor/Sprite/Looks/DogSpriteCache.hpp"
+#include "Kettlemoor/Sprite/Looks/MotionStore.hpp"
+#include "Kettlemoor/Sprite/Looks/SpriteLook.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "Kettlemoor/Sprite/SpriteImage.hpp"
+#include "Kettlemoor/Sprite/Looks/SpriteImage.hpp"
 #include "Platform/SettingsStore.hpp"
 #include "ViewKit/Color.hpp"
 

@@ -1,6 +1,6 @@
 #include "Kettlemoor/App/Play/StarGame.hpp"
 
-#include "Kettlemoor/App/FriendMenu.hpp"
+#include "Kettlemoor/App/Kit/FriendMenu.hpp"
 #include "TesselCore/Localization.hpp"
 
 namespace kettlemoor {

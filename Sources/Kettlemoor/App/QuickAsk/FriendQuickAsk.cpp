@@ -1,9 +1,9 @@
 #include "Kettlemoor/App/QuickAsk/FriendQuickAsk.hpp"
 
-#include "Kettlemoor/App/LinePick.hpp"
+#include "Kettlemoor/App/Shell/LinePick.hpp"
 #include "Kettlemoor/App/QuickAsk/QuickAskClicks.hpp"
-#include "Kettlemoor/Assistant/SpeechLevel.hpp"
-#include "Kettlemoor/Assistant/TemplateEngine.hpp"
+#include "Kettlemoor/Assistant/Prompt/SpeechLevel.hpp"
+#include "Kettlemoor/Assistant/Engines/TemplateEngine.hpp"
 #include "Kettlemoor/UI/Focus/FirstClickHost.hpp"
 #include "TesselCore/Localization.hpp"
 

@@ -15,8 +15,8 @@
 
 #include "Desktop/Geometry.hpp"
 #include "Desktop/ScreenSpace.hpp"
-#include "Kettlemoor/App/PoseCard.hpp"
-#include "Kettlemoor/Assistant/TodoProgress.hpp"
+#include "Kettlemoor/App/Bubbles/PoseCard.hpp"
+#include "Kettlemoor/Assistant/Integrations/TodoProgress.hpp"
 #include "Platform/Cancellable.hpp"
 #include "Platform/MainQueue.hpp"
 #include "Platform/Signal.hpp"

@@ -9,9 +9,9 @@
 #include "Kettlemoor/App/Season/SeasonRules.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Pet/PetModel.hpp"
-#include "Kettlemoor/Updates/PluginRules.hpp"
-#include "Kettlemoor/Updates/SeasonCatalog.hpp"
-#include "Kettlemoor/Updates/SeasonCheck.hpp"
+#include "Kettlemoor/Updates/Plugins/PluginRules.hpp"
+#include "Kettlemoor/Updates/Seasons/SeasonCatalog.hpp"
+#include "Kettlemoor/Updates/Seasons/SeasonCheck.hpp"
 #include "Platform/WorkerPool.hpp"
 
 namespace kettlemoor {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "Kettlemoor/App/Season/SeasonState.hpp"
-#include "Kettlemoor/Updates/SeasonManifest.hpp"
-#include "Kettlemoor/Updates/UpdateCheck.hpp"
+#include "Kettlemoor/Updates/Seasons/SeasonManifest.hpp"
+#include "Kettlemoor/Updates/Release/UpdateCheck.hpp"
 #include "Platform/Cancellable.hpp"
 #include "Platform/MainQueue.hpp"
 #include "Platform/SettingsStore.hpp"

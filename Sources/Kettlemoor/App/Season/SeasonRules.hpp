@@ -10,8 +10,8 @@
 #include <unicode/uversion.h>
 
 #include "Kettlemoor/App/Season/SeasonState.hpp"
-#include "Kettlemoor/Updates/SeasonCatalog.hpp"
-#include "Kettlemoor/Updates/SeasonManifest.hpp"
+#include "Kettlemoor/Updates/Seasons/SeasonCatalog.hpp"
+#include "Kettlemoor/Updates/Seasons/SeasonManifest.hpp"
 
 U_NAMESPACE_BEGIN
 class Calendar;

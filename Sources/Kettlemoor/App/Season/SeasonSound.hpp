@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "Kettlemoor/App/ChimeSound.hpp"
+#include "Kettlemoor/App/Kit/ChimeSound.hpp"
 #include "Desktop/AudioPlayer.hpp"
 
 namespace kettlemoor {

@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "Kettlemoor/Updates/SeasonCatalog.hpp"
+#include "Kettlemoor/Updates/Seasons/SeasonCatalog.hpp"
 
 namespace kettlemoor {
 

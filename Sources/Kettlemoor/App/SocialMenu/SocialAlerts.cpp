@@ -6,8 +6,8 @@
 
 #include <cstdio>
 
-#include "Kettlemoor/Assistant/SpeechLevel.hpp"
-#include "Kettlemoor/Social/SocialQA.hpp"
+#include "Kettlemoor/Assistant/Prompt/SpeechLevel.hpp"
+#include "Kettlemoor/Social/Bus/SocialQA.hpp"
 #include "TesselCore/Localization.hpp"
 
 namespace kettlemoor::SocialAlerts {

@@ -1,9 +1,9 @@
 #include "Kettlemoor/App/SocialMenu/SocialFriendMenu.hpp"
 
-#include "Kettlemoor/App/FriendMenu.hpp"
-#include "Kettlemoor/App/HotkeyRun.hpp"
+#include "Kettlemoor/App/Kit/FriendMenu.hpp"
+#include "Kettlemoor/App/Hotkeys/HotkeyRun.hpp"
 #include "Kettlemoor/Social/FriendRoom/FriendRoom.hpp"
-#include "Kettlemoor/Social/SocialBus.hpp"
+#include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Kettlemoor/UI/FriendNotes/DoodleCenter.hpp"
 #include "Kettlemoor/UI/FriendNotes/FriendCardPanel.hpp"
 #include "Kettlemoor/UI/FriendRoom/RoomGroupItems.hpp"

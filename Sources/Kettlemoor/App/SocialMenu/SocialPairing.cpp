@@ -2,9 +2,9 @@
 
 #include "Kettlemoor/App/SocialMenu/PairingCode.hpp"
 #include "Kettlemoor/App/SocialMenu/SocialAlerts.hpp"
-#include "Kettlemoor/App/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/Social/Core/SocialText.hpp"
-#include "Kettlemoor/Social/SocialBus.hpp"
+#include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "TesselCore/Localization.hpp"
 
 namespace kettlemoor {

@@ -6,7 +6,7 @@
 
 #include "Kettlemoor/Social/Core/PairStep.hpp"
 #include "Kettlemoor/Social/Core/SocialNode.hpp"
-#include "Kettlemoor/Social/SocialBus.hpp"
+#include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Platform/MainQueue.hpp"
 
 namespace kettlemoor {

@@ -4,15 +4,15 @@
 #include <algorithm>
 
 #include "Kettlemoor/App/Chairs/ChairCatalog.hpp"
-#include "Kettlemoor/App/Fortune.hpp"
+#include "Kettlemoor/App/Fortune/Fortune.hpp"
 #include "Kettlemoor/App/GroupDraw/GroupDraw.hpp"
 #include "Kettlemoor/App/SocialQA/SocialQAChecks.hpp"
 #include "Kettlemoor/App/SocialQA/SocialQALines.hpp"
 #include "Kettlemoor/App/SocialQA/SocialQARun.hpp"
 #include "Kettlemoor/App/SocialQA/SocialQAKit.hpp"
-#include "Kettlemoor/App/WorkHours.hpp"
+#include "Kettlemoor/App/Shell/WorkHours.hpp"
 #include "Kettlemoor/Social/FriendRoom/FriendRoom.hpp"
-#include "Kettlemoor/Social/SocialBus.hpp"
+#include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Kettlemoor/UI/FriendNotes/DoodleCenter.hpp"
 #include "Kettlemoor/UI/FriendNotes/FriendCardPanel.hpp"
 #include "Platform/MainQueue.hpp"

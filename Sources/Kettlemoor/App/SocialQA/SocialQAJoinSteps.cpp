@@ -8,7 +8,7 @@
 #include <random>
 
 #include "Kettlemoor/App/Chairs/ChairCenter.hpp"
-#include "Kettlemoor/App/Fortune.hpp"
+#include "Kettlemoor/App/Fortune/Fortune.hpp"
 #include "Kettlemoor/App/GroupDraw/GroupDraw.hpp"
 #include "Kettlemoor/App/Office/Lunch.hpp"
 #include "Kettlemoor/App/Office/SplitMix64.hpp"
@@ -17,11 +17,11 @@
 #include "Kettlemoor/App/SocialQA/SocialQAKit.hpp"
 #include "Kettlemoor/App/SocialQA/SocialQALines.hpp"
 #include "Kettlemoor/App/SocialQA/SocialQARun.hpp"
-#include "Kettlemoor/App/SpeechBubbleCenter.hpp"
-#include "Kettlemoor/App/WorkHours.hpp"
+#include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/App/Shell/WorkHours.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Social/FriendRoom/FriendRoom.hpp"
-#include "Kettlemoor/Social/SocialBus.hpp"
+#include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Kettlemoor/UI/FriendNotes/DoodleCenter.hpp"
 #include "Platform/MainQueue.hpp"
 

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "Kettlemoor/App/SocialQA/SocialQAStep.hpp"
-#include "Kettlemoor/Social/SocialFriend.hpp"
+#include "Kettlemoor/Social/Bus/SocialFriend.hpp"
 
 // What the social test scripts share over the running program.
 namespace kettlemoor::SocialQAKit {

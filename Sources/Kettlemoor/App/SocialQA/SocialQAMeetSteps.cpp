@@ -5,20 +5,20 @@
 #include <memory>
 #include <optional>
 
-#include "Kettlemoor/App/Fortune.hpp"
+#include "Kettlemoor/App/Fortune/Fortune.hpp"
 #include "Kettlemoor/App/GroupDraw/GroupDraw.hpp"
 #include "Kettlemoor/App/SocialQA/SocialQAChecks.hpp"
 #include "Kettlemoor/App/SocialQA/SocialQAKit.hpp"
 #include "Kettlemoor/App/SocialQA/SocialQALines.hpp"
 #include "Kettlemoor/App/SocialQA/SocialQARun.hpp"
-#include "Kettlemoor/App/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Social/FriendRoom/FriendRoom.hpp"
-#include "Kettlemoor/Social/MeetEvent.hpp"
-#include "Kettlemoor/Social/MeetWire.hpp"
-#include "Kettlemoor/Social/RemoteMeet.hpp"
-#include "Kettlemoor/Social/SocialBus.hpp"
-#include "Kettlemoor/Social/TalkLog.hpp"
+#include "Kettlemoor/Social/Meet/MeetEvent.hpp"
+#include "Kettlemoor/Social/Meet/MeetWire.hpp"
+#include "Kettlemoor/Social/Meet/RemoteMeet.hpp"
+#include "Kettlemoor/Social/Bus/SocialBus.hpp"
+#include "Kettlemoor/Social/Bus/TalkLog.hpp"
 #include "Kettlemoor/UI/FriendNotes/DoodleCenter.hpp"
 
 namespace kettlemoor {

@@ -8,8 +8,8 @@
 #include "Kettlemoor/App/Chairs/ChairArt.hpp"
 #include "Kettlemoor/App/SocialQA/SocialQARecord.hpp"
 #include "Kettlemoor/App/SocialQA/SocialQAStep.hpp"
-#include "Kettlemoor/Social/Doodle.hpp"
-#include "Kettlemoor/Social/SocialFriend.hpp"
+#include "Kettlemoor/Social/Cards/Doodle.hpp"
+#include "Kettlemoor/Social/Bus/SocialFriend.hpp"
 #include "Kettlemoor/main/Arguments.hpp"
 
 namespace kettlemoor {

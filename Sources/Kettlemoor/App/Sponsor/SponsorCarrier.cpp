@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "Desktop/Screens.hpp"
-#include "Kettlemoor/App/CursorBuddy.hpp"
+#include "Kettlemoor/App/Buddy/CursorBuddy.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
-#include "Kettlemoor/Sprite/OriginalCatalog.hpp"
-#include "Kettlemoor/Sprite/OriginalCharacterSet2.hpp"
+#include "Kettlemoor/Sprite/Packs/OriginalCatalog.hpp"
+#include "Kettlemoor/Sprite/Packs/OriginalCharacterSet2.hpp"
 
 namespace kettlemoor::SponsorCarrier {
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "Kettlemoor/App/Sponsor/SponsorRules.hpp"
-#include "Kettlemoor/Updates/SponsorCheck.hpp"
+#include "Kettlemoor/Updates/Sponsors/SponsorCheck.hpp"
 #include "TesselCore/Localization.hpp"
 
 namespace kettlemoor {

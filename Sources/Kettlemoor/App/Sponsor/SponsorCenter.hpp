@@ -7,11 +7,11 @@
 #include <set>
 #include <string>
 
-#include "Kettlemoor/App/GiftChoice.hpp"
+#include "Kettlemoor/App/Sponsor/GiftChoice.hpp"
 #include "Kettlemoor/App/Sponsor/SponsorStage.hpp"
 #include "Kettlemoor/App/Sponsor/SponsorState.hpp"
-#include "Kettlemoor/Updates/SponsorManifest.hpp"
-#include "Kettlemoor/Updates/UpdateCheck.hpp"
+#include "Kettlemoor/Updates/Sponsors/SponsorManifest.hpp"
+#include "Kettlemoor/Updates/Release/UpdateCheck.hpp"
 #include "Platform/Cancellable.hpp"
 #include "Platform/MainQueue.hpp"
 #include "Platform/SettingsStore.hpp"

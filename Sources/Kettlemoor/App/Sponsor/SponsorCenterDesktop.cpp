@@ -4,15 +4,15 @@
 
 
 #include "Desktop/IdleTime.hpp"
-#include "Kettlemoor/App/AppOpener.hpp"
+#include "Kettlemoor/App/Shell/AppOpener.hpp"
 #include "Kettlemoor/App/ClickGames/ClickGames.hpp"
-#include "Kettlemoor/App/CursorBuddy.hpp"
+#include "Kettlemoor/App/Buddy/CursorBuddy.hpp"
 #include "Kettlemoor/App/Focus/FocusCenter.hpp"
-#include "Kettlemoor/App/GiftChoice.hpp"
+#include "Kettlemoor/App/Sponsor/GiftChoice.hpp"
 #include "Kettlemoor/App/Play/PlayMode.hpp"
 #include "Kettlemoor/App/Play/StarGame.hpp"
 #include "Kettlemoor/App/Season/SeasonCenter.hpp"
-#include "Kettlemoor/App/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/App/Sponsor/SponsorCarrier.hpp"
 #include "Kettlemoor/App/Sponsor/SponsorCenter.hpp"
 #include "Kettlemoor/App/Sponsor/SponsorRules.hpp"
@@ -21,7 +21,7 @@
 #include "Kettlemoor/UI/Sponsor/SponsorCardWindow.hpp"
 #include "Kettlemoor/UI/Sponsor/SponsorCourier.hpp"
 #include "Kettlemoor/UI/Sponsor/SponsorFrame.hpp"
-#include "Kettlemoor/Updates/SponsorCheck.hpp"
+#include "Kettlemoor/Updates/Sponsors/SponsorCheck.hpp"
 #include "Platform/WorkerPool.hpp"
 
 namespace kettlemoor {

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <memory>
 
-#include "Kettlemoor/Updates/PluginRules.hpp"
-#include "Kettlemoor/Updates/SponsorCheck.hpp"
+#include "Kettlemoor/Updates/Plugins/PluginRules.hpp"
+#include "Kettlemoor/Updates/Sponsors/SponsorCheck.hpp"
 #include "Platform/PercentEncoding.hpp"
 #include "TesselCore/Models.hpp"
 

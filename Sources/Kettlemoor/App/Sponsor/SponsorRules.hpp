@@ -10,7 +10,7 @@
 #include <unicode/calendar.h>
 
 #include "Kettlemoor/App/Sponsor/SponsorState.hpp"
-#include "Kettlemoor/Updates/SponsorManifest.hpp"
+#include "Kettlemoor/Updates/Sponsors/SponsorManifest.hpp"
 
 // The sponsor friend's pure rules.
 namespace kettlemoor::SponsorRules {

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Kettlemoor/Updates/ManifestFields.hpp"
+#include "Kettlemoor/Updates/Release/ManifestFields.hpp"
 #include "TesselCore/Localization.hpp"
 
 namespace kettlemoor {

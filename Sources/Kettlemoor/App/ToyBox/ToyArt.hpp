@@ -5,7 +5,7 @@
 #include <QRectF>
 #include <QSizeF>
 
-#include "Kettlemoor/App/BuddyToy.hpp"
+#include "Kettlemoor/App/Buddy/BuddyToy.hpp"
 
 class QPainter;
 

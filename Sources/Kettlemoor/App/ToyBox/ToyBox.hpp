@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Desktop/Geometry.hpp"
-#include "Kettlemoor/App/BuddyToy.hpp"
+#include "Kettlemoor/App/Buddy/BuddyToy.hpp"
 #include "Kettlemoor/App/ToyBox/ToyKind.hpp"
 #include "Platform/MainQueue.hpp"
 #include "Platform/Timer.hpp"

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "Desktop/Geometry.hpp"
-#include "Kettlemoor/App/BuddyToy.hpp"
+#include "Kettlemoor/App/Buddy/BuddyToy.hpp"
 #include "TesselCore/RawEnum.hpp"
 
 namespace kettlemoor {

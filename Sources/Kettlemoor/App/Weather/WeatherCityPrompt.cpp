@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "Kettlemoor/App/StatusItemController.hpp"
+#include "Kettlemoor/App/Shell/StatusItemController.hpp"
 #include "TesselCore/Localization.hpp"
 
 namespace kettlemoor::WeatherCityPrompt {

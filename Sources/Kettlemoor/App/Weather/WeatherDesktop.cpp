@@ -2,14 +2,14 @@
 
 #include "Desktop/Screens.hpp"
 #include "Desktop/SessionWatcher.hpp"
-#include "Kettlemoor/App/DesktopKit.hpp"
-#include "Kettlemoor/App/HotspotPanel.hpp"
+#include "Kettlemoor/App/Kit/DesktopKit.hpp"
+#include "Kettlemoor/App/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/App/Weather/WeatherDesktopPanel.hpp"
 #include "Kettlemoor/App/Weather/WeatherFrame.hpp"
 #include "Kettlemoor/App/Weather/WeatherWindow.hpp"
 #include "Kettlemoor/Metrics/Weather/WeatherService.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
-#include "Kettlemoor/Sprite/SpriteLook.hpp"
+#include "Kettlemoor/Sprite/Looks/SpriteLook.hpp"
 
 namespace kettlemoor {
 

@@ -6,7 +6,7 @@
 
 #include "Desktop/OverlayWindow.hpp"
 #include "Desktop/Screens.hpp"
-#include "Kettlemoor/App/FriendMenu.hpp"
+#include "Kettlemoor/App/Kit/FriendMenu.hpp"
 #include "Kettlemoor/App/Weather/WeatherWindow.hpp"
 #include "TesselCore/Localization.hpp"
 

@@ -1,6 +1,6 @@
 #include <QAction>
 
-#include "Kettlemoor/App/FriendMenu.hpp"
+#include "Kettlemoor/App/Kit/FriendMenu.hpp"
 #include "Kettlemoor/App/Weather/WeatherFrame.hpp"
 #include "Kettlemoor/App/Weather/WeatherWindow.hpp"
 #include "Kettlemoor/Metrics/Weather/WeatherService.hpp"

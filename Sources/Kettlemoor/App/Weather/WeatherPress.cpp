@@ -1,6 +1,6 @@
 #include "Kettlemoor/App/Weather/WeatherPress.hpp"
 
-#include "Kettlemoor/App/ClickRecognizer.hpp"
+#include "Kettlemoor/App/Kit/ClickRecognizer.hpp"
 
 namespace kettlemoor {
 

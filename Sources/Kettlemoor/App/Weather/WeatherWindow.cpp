@@ -6,12 +6,12 @@
 #include <QRandomGenerator>
 
 #include "Desktop/Screens.hpp"
-#include "Kettlemoor/App/DesktopKit.hpp"
-#include "Kettlemoor/App/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/App/Kit/DesktopKit.hpp"
+#include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/App/Weather/WeatherCityPrompt.hpp"
 #include "Kettlemoor/Metrics/Weather/WeatherService.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
-#include "Kettlemoor/Sprite/DogSpriteCache.hpp"
+#include "Kettlemoor/Sprite/Looks/DogSpriteCache.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "Desktop/Geometry.hpp"
-#include "Kettlemoor/App/SpeechLine.hpp"
+#include "Kettlemoor/App/Bubbles/SpeechLine.hpp"
 #include "Kettlemoor/App/Weather/WeatherPanel.hpp"
 #include "Kettlemoor/App/Weather/WeatherQuips.hpp"
 #include "Kettlemoor/Metrics/Weather/WeatherCity.hpp"
-#include "Kettlemoor/Sprite/SpriteLook.hpp"
+#include "Kettlemoor/Sprite/Looks/SpriteLook.hpp"
 #include "Kettlemoor/UI/Weather/WeatherTheme.hpp"
 #include "Platform/Cancellable.hpp"
 #include "Platform/MainQueue.hpp"

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "Kettlemoor/App/SelfUpdateFetch.hpp"
+#include "Kettlemoor/App/SelfUpdate/SelfUpdateFetch.hpp"
 #include "Kettlemoor/Metrics/Weather/WeatherService.hpp"
 #include "Platform/PercentEncoding.hpp"
 #include "TesselCore/Localization.hpp"

@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Kettlemoor/App/SelfUpdateCrypto.hpp"
+#include "Kettlemoor/App/SelfUpdate/SelfUpdateCrypto.hpp"
 #include "Kettlemoor/Social/Core/SocialJson.hpp"
-#include "Kettlemoor/Social/MeetLook.hpp"
+#include "Kettlemoor/Social/Meet/MeetLook.hpp"
 
 namespace kettlemoor {
 namespace {

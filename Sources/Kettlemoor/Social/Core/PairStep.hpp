@@ -6,7 +6,7 @@
 #include <type_traits>
 #include <variant>
 
-#include "Kettlemoor/Social/FriendLook.hpp"
+#include "Kettlemoor/Social/Cards/FriendLook.hpp"
 
 namespace kettlemoor {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "Kettlemoor/App/SelfUpdateCrypto.hpp"
+#include "Kettlemoor/App/SelfUpdate/SelfUpdateCrypto.hpp"
 
 namespace kettlemoor::SocialJson {
 namespace {

@@ -9,12 +9,12 @@
 
 #include "Kettlemoor/App/GroupDraw/DrawShare.hpp"
 #include "Kettlemoor/Social/Core/NetPlay.hpp"
-#include "Kettlemoor/Social/Doodle.hpp"
-#include "Kettlemoor/Social/FriendLook.hpp"
-#include "Kettlemoor/Social/FriendNote.hpp"
+#include "Kettlemoor/Social/Cards/Doodle.hpp"
+#include "Kettlemoor/Social/Cards/FriendLook.hpp"
+#include "Kettlemoor/Social/Cards/FriendNote.hpp"
 #include "Kettlemoor/Social/FriendRoom/RoomEffect.hpp"
-#include "Kettlemoor/Social/PhotoPart.hpp"
-#include "Kettlemoor/Social/SocialFriend.hpp"
+#include "Kettlemoor/Social/Photo/PhotoPart.hpp"
+#include "Kettlemoor/Social/Bus/SocialFriend.hpp"
 
 namespace kettlemoor {
 

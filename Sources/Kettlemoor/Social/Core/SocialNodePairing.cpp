@@ -9,7 +9,7 @@
 #include "Kettlemoor/Social/Core/SocialCrypto.hpp"
 #include "Kettlemoor/Social/Core/SocialNode.hpp"
 #include "Kettlemoor/Social/Core/SocialText.hpp"
-#include "Kettlemoor/Social/MeetLook.hpp"
+#include "Kettlemoor/Social/Meet/MeetLook.hpp"
 #include "Platform/Text.hpp"
 #include "TesselCore/Localization.hpp"
 

@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "Kettlemoor/Social/Core/NetPlay.hpp"
-#include "Kettlemoor/Social/MeetLook.hpp"
-#include "Kettlemoor/Social/SocialFriend.hpp"
+#include "Kettlemoor/Social/Meet/MeetLook.hpp"
+#include "Kettlemoor/Social/Bus/SocialFriend.hpp"
 
 // The JSON forms of the friend records, as they travel between friends and as the hub stores them.
 // OfficeStatus and NetGame are written as their raw names and read only from them (RawEnum.hpp);

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "Desktop/Geometry.hpp"
-#include "Kettlemoor/App/Fling.hpp"
-#include "Kettlemoor/App/SpeechLine.hpp"
+#include "Kettlemoor/App/Kit/Fling.hpp"
+#include "Kettlemoor/App/Bubbles/SpeechLine.hpp"
 #include "Kettlemoor/Social/FriendRoom/RoomPanel.hpp"
 #include "Kettlemoor/Social/FriendRoom/RoomSeat.hpp"
 #include "Kettlemoor/Social/FriendRoom/ThrowMove.hpp"

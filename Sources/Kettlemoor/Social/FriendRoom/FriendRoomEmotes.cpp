@@ -2,13 +2,13 @@
 #include <random>
 
 #include "Kettlemoor/App/Season/SeasonCenter.hpp"
-#include "Kettlemoor/App/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/Pet/PetModel.hpp"
 #include "Kettlemoor/Social/FriendRoom/FriendRoom.hpp"
 #include "Kettlemoor/Social/FriendRoom/RoomRules.hpp"
 #include "Kettlemoor/Social/FriendVisit/FriendVisit.hpp"
-#include "Kettlemoor/Social/RemoteMeet.hpp"
-#include "Kettlemoor/Social/SocialBus.hpp"
+#include "Kettlemoor/Social/Meet/RemoteMeet.hpp"
+#include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "TesselCore/Localization.hpp"
 
 namespace kettlemoor {

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "Kettlemoor/App/Play/ThrowRules.hpp"
-#include "Kettlemoor/Assistant/SpeechLevel.hpp"
+#include "Kettlemoor/Assistant/Prompt/SpeechLevel.hpp"
 #include "Kettlemoor/Social/FriendRoom/RoomMotion.hpp"
 #include "Kettlemoor/UI/FriendRoom/BandLineView.hpp"
 #include "Kettlemoor/UI/FriendRoom/RunningCharacter.hpp"

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "Desktop/Geometry.hpp"
-#include "Kettlemoor/App/RubberBand.hpp"
+#include "Kettlemoor/App/Kit/RubberBand.hpp"
 
 namespace kettlemoor {
 

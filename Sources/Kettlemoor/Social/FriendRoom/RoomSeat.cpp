@@ -2,8 +2,8 @@
 
 #include "Kettlemoor/App/Chairs/ChairCatalog.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
-#include "Kettlemoor/Sprite/DogSpriteCache.hpp"
-#include "Kettlemoor/Sprite/SpriteLook.hpp"
+#include "Kettlemoor/Sprite/Looks/DogSpriteCache.hpp"
+#include "Kettlemoor/Sprite/Looks/SpriteLook.hpp"
 
 namespace kettlemoor {
 

@@ -7,13 +7,13 @@
 #include <string_view>
 
 #include "Desktop/Geometry.hpp"
-#include "Kettlemoor/App/Fling.hpp"
-#include "Kettlemoor/Social/FriendLook.hpp"
+#include "Kettlemoor/App/Kit/Fling.hpp"
+#include "Kettlemoor/Social/Cards/FriendLook.hpp"
 #include "Kettlemoor/Social/FriendRoom/RoomEffect.hpp"
 #include "Kettlemoor/Social/FriendRoom/RoomHang.hpp"
 #include "Kettlemoor/Social/FriendRoom/RoomPanel.hpp"
 #include "Kettlemoor/Social/FriendRoom/SeatTalk.hpp"
-#include "Kettlemoor/Social/SocialFriend.hpp"
+#include "Kettlemoor/Social/Bus/SocialFriend.hpp"
 #include "Platform/Published.hpp"
 
 namespace kettlemoor {

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "Kettlemoor/App/HotkeyRun.hpp"
-#include "Kettlemoor/App/SpeechBubbleCenter.hpp"
-#include "Kettlemoor/Assistant/MeetingMute.hpp"
+#include "Kettlemoor/App/Hotkeys/HotkeyRun.hpp"
+#include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/Assistant/Integrations/MeetingMute.hpp"
 #include "Kettlemoor/Drift/DriftX11Desk.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Social/FriendVisit/VisitPanel.hpp"
-#include "Kettlemoor/Social/SocialBus.hpp"
+#include "Kettlemoor/Social/Bus/SocialBus.hpp"
 
 namespace kettlemoor {
 namespace {

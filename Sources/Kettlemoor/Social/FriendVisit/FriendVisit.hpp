@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "Desktop/Geometry.hpp"
-#include "Kettlemoor/App/SpeechLine.hpp"
-#include "Kettlemoor/Social/SocialFriend.hpp"
+#include "Kettlemoor/App/Bubbles/SpeechLine.hpp"
+#include "Kettlemoor/Social/Bus/SocialFriend.hpp"
 #include "Platform/Cancellable.hpp"
 #include "Platform/MainQueue.hpp"
 #include "Platform/SettingsStore.hpp"

@@ -6,9 +6,9 @@
 #include "Desktop/Screens.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/Social/FriendVisit/VisitClickView.hpp"
-#include "Kettlemoor/Sprite/DogSpriteCache.hpp"
-#include "Kettlemoor/Sprite/SpriteLook.hpp"
-#include "Kettlemoor/UI/AnimatedSpriteView.hpp"
+#include "Kettlemoor/Sprite/Looks/DogSpriteCache.hpp"
+#include "Kettlemoor/Sprite/Looks/SpriteLook.hpp"
+#include "Kettlemoor/UI/Components/AnimatedSpriteView.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "Kettlemoor/Agent/AgentAction.hpp"
+#include "Kettlemoor/Agent/Center/AgentAction.hpp"
 
 // The texts an approval card shows for an agent act, and the look at a web address for tricks
 // that make it lead somewhere other than where it seems to. Pure functions, safe on any thread.

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "Kettlemoor/Metrics/Fmt.hpp"
+#include "Kettlemoor/Metrics/Commands/Fmt.hpp"
 #include "Kettlemoor/UI/Agent/ActionCopy.hpp"
 #include "Kettlemoor/UI/Agent/AgentCardView.hpp"
 #include "Kettlemoor/UI/Agent/CardLine.hpp"

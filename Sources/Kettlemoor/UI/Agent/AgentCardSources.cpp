@@ -1,6 +1,6 @@
 #include "Kettlemoor/UI/Agent/AgentCardSources.hpp"
 
-#include "Kettlemoor/Agent/MailSender.hpp"
+#include "Kettlemoor/Agent/Mail/MailSender.hpp"
 #include "Kettlemoor/Mail/MailAccounts.hpp"
 
 namespace kettlemoor {

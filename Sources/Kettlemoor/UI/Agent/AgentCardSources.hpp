@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "Kettlemoor/Agent/AgentAction.hpp"
+#include "Kettlemoor/Agent/Center/AgentAction.hpp"
 
 namespace kettlemoor {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Kettlemoor/App/AppOpener.hpp"
+#include "Kettlemoor/App/Shell/AppOpener.hpp"
 #include "Kettlemoor/UI/Agent/CardLine.hpp"
 #include "TesselCore/Localization.hpp"
 #include "ViewKit/Shape.hpp"

@@ -3,8 +3,8 @@
 #include <ctime>
 
 #include "Kettlemoor/UI/Agent/AgentCardView.hpp"
-#include "Kettlemoor/UI/DashboardRenderRun.hpp"
-#include "Kettlemoor/UI/DashboardSnapshot.hpp"
+#include "Kettlemoor/UI/Shots/DashboardRenderRun.hpp"
+#include "Kettlemoor/UI/Shots/DashboardSnapshot.hpp"
 #include "Platform/Uuid.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Text.hpp"

@@ -1,9 +1,9 @@
 #include <QCursor>
 #include <QMenu>
 
-#include "Kettlemoor/Assistant/AIKeychain.hpp"
-#include "Kettlemoor/Assistant/BYOStore.hpp"
-#include "Kettlemoor/Assistant/OnDeviceEngine.hpp"
+#include "Kettlemoor/Assistant/Engines/AIKeychain.hpp"
+#include "Kettlemoor/Assistant/Engines/BYOStore.hpp"
+#include "Kettlemoor/Assistant/Engines/OnDeviceEngine.hpp"
 #include "Kettlemoor/UI/Assistant/AssistantView.hpp"
 #include "Platform/SecretStore.hpp"
 #include "TesselCore/Localization.hpp"

@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <iterator>
 
-#include "Kettlemoor/Agent/AgentCenter.hpp"
-#include "Kettlemoor/Assistant/AssistantModel.hpp"
-#include "Kettlemoor/Assistant/SpeechLevel.hpp"
+#include "Kettlemoor/Agent/Center/AgentCenter.hpp"
+#include "Kettlemoor/Assistant/Chat/AssistantModel.hpp"
+#include "Kettlemoor/Assistant/Prompt/SpeechLevel.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/UI/Agent/AgentCardView.hpp"
 #include "Kettlemoor/UI/Assistant/AssistantView.hpp"

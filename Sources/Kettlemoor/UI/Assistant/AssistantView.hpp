@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "Kettlemoor/Assistant/BYOSettings.hpp"
-#include "Kettlemoor/Assistant/ChatMessage.hpp"
-#include "Kettlemoor/UI/SpriteHolder.hpp"
+#include "Kettlemoor/Assistant/Engines/BYOSettings.hpp"
+#include "Kettlemoor/Assistant/Chat/ChatMessage.hpp"
+#include "Kettlemoor/UI/Components/SpriteHolder.hpp"
 #include "Platform/Signal.hpp"
 #include "ViewKit/View.hpp"
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "Kettlemoor/App/Chairs/ChairArt.hpp"
-#include "Kettlemoor/Sprite/DogSpriteCache.hpp"
+#include "Kettlemoor/Sprite/Looks/DogSpriteCache.hpp"
 #include "ViewKit/View.hpp"
 
 namespace kettlemoor {

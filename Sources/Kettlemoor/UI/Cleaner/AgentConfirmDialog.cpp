@@ -4,7 +4,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "Kettlemoor/Cleaner/CleanerModel.hpp"
+#include "Kettlemoor/Cleaner/Clean/CleanerModel.hpp"
 #include "TesselCore/Localization.hpp"
 
 namespace kettlemoor {

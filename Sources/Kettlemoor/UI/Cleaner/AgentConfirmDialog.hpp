@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Kettlemoor/Cleaner/LoginItems.hpp"
+#include "Kettlemoor/Cleaner/LoginItems/LoginItems.hpp"
 
 namespace kettlemoor {
 

@@ -1,7 +1,7 @@
 #include <QIcon>
 #include <QImage>
 
-#include "Kettlemoor/Cleaner/CleanerText.hpp"
+#include "Kettlemoor/Cleaner/Clean/CleanerText.hpp"
 #include "Kettlemoor/UI/Cleaner/CleanerCheckBox.hpp"
 #include "Kettlemoor/UI/Cleaner/CleanerView.hpp"
 #include "TesselCore/Localization.hpp"

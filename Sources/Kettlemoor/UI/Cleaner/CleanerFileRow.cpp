@@ -1,7 +1,7 @@
 #include <chrono>
 
-#include "Kettlemoor/Cleaner/CleanerText.hpp"
-#include "Kettlemoor/Metrics/Fmt.hpp"
+#include "Kettlemoor/Cleaner/Clean/CleanerText.hpp"
+#include "Kettlemoor/Metrics/Commands/Fmt.hpp"
 #include "Kettlemoor/UI/Cleaner/CleanerCheckBox.hpp"
 #include "Kettlemoor/UI/Cleaner/CleanerView.hpp"
 #include "TesselCore/Localization.hpp"

@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "Kettlemoor/Cleaner/Cleaner.hpp"
-#include "Kettlemoor/Cleaner/CleanerModel.hpp"
-#include "Kettlemoor/Cleaner/CleanerPlaces.hpp"
+#include "Kettlemoor/Cleaner/Clean/Cleaner.hpp"
+#include "Kettlemoor/Cleaner/Clean/CleanerModel.hpp"
+#include "Kettlemoor/Cleaner/Clean/CleanerPlaces.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/UI/Cleaner/CleanerView.hpp"
 #include "Kettlemoor/UI/Components/QARender.hpp"
-#include "Kettlemoor/UI/DashboardRenderRun.hpp"
-#include "Kettlemoor/UI/DashboardSnapshot.hpp"
+#include "Kettlemoor/UI/Shots/DashboardRenderRun.hpp"
+#include "Kettlemoor/UI/Shots/DashboardSnapshot.hpp"
 #include "TesselCore/Localization.hpp"
 
 namespace kettlemoor {

@@ -1,4 +1,4 @@
-#include "Kettlemoor/Metrics/Fmt.hpp"
+#include "Kettlemoor/Metrics/Commands/Fmt.hpp"
 #include "Kettlemoor/UI/Cleaner/CleanerView.hpp"
 #include "TesselCore/Localization.hpp"
 #include "ViewKit/Color.hpp"

@@ -2,12 +2,12 @@
 
 #include <utility>
 
-#include "Kettlemoor/Cleaner/CleanerPlaces.hpp"
-#include "Kettlemoor/Metrics/SystemMonitor.hpp"
+#include "Kettlemoor/Cleaner/Clean/CleanerPlaces.hpp"
+#include "Kettlemoor/Metrics/Samplers/SystemMonitor.hpp"
 #include "Kettlemoor/UI/Cleaner/AgentConfirmDialog.hpp"
 #include "Kettlemoor/UI/Cleaner/CleanerRows.hpp"
 #include "Kettlemoor/UI/Components/PageScaffold.hpp"
-#include "Kettlemoor/UI/Panel.hpp"
+#include "Kettlemoor/UI/Components/Panel.hpp"
 #include "TesselCore/Localization.hpp"
 #include "ViewKit/Color.hpp"
 #include "ViewKit/Font.hpp"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Kettlemoor/Cleaner/CleanerModel.hpp"
+#include "Kettlemoor/Cleaner/Clean/CleanerModel.hpp"
 #include "Platform/Signal.hpp"
 #include "ViewKit/Binding.hpp"
 #include "ViewKit/View.hpp"

@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include "Kettlemoor/App/StatusItemController.hpp"
+#include "Kettlemoor/App/Shell/StatusItemController.hpp"
 #include "TesselCore/Localization.hpp"
 
 namespace kettlemoor {

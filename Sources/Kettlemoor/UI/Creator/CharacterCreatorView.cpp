@@ -6,11 +6,11 @@
 #include <utility>
 
 #include "Kettlemoor/AIDraw/AutoRefine.hpp"
-#include "Kettlemoor/App/FriendCry.hpp"
+#include "Kettlemoor/App/Kit/FriendCry.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
-#include "Kettlemoor/Sprite/CharacterFileError.hpp"
-#include "Kettlemoor/Sprite/CustomCharacterStore.hpp"
-#include "Kettlemoor/Sprite/RealSprite.hpp"
+#include "Kettlemoor/Sprite/Custom/CharacterFileError.hpp"
+#include "Kettlemoor/Sprite/Custom/CustomCharacterStore.hpp"
+#include "Kettlemoor/Sprite/Making/RealSprite.hpp"
 #include "Kettlemoor/UI/Creator/CutoutEditorView.hpp"
 #include "Kettlemoor/UI/Components/PageScaffold.hpp"
 #include "TesselCore/Localization.hpp"

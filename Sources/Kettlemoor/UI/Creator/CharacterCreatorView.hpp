@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "Kettlemoor/Sprite/CustomCharacter.hpp"
-#include "Kettlemoor/Sprite/CustomSlot.hpp"
-#include "Kettlemoor/Sprite/PhotoLook.hpp"
+#include "Kettlemoor/Sprite/Custom/CustomCharacter.hpp"
+#include "Kettlemoor/Sprite/Custom/CustomSlot.hpp"
+#include "Kettlemoor/Sprite/Custom/PhotoLook.hpp"
 #include "Kettlemoor/UI/Creator/CreatorModel.hpp"
 #include "Platform/Signal.hpp"
 #include "ViewKit/Binding.hpp"

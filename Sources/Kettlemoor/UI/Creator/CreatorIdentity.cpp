@@ -1,9 +1,9 @@
 // The creator page's identity panel: name, voice, cries and the own click sounds.
 
-#include "Kettlemoor/App/FriendCry.hpp"
-#include "Kettlemoor/Sprite/CustomCharacterStore.hpp"
+#include "Kettlemoor/App/Kit/FriendCry.hpp"
+#include "Kettlemoor/Sprite/Custom/CustomCharacterStore.hpp"
 #include "Kettlemoor/UI/Creator/CharacterCreatorView.hpp"
-#include "Kettlemoor/UI/Panel.hpp"
+#include "Kettlemoor/UI/Components/Panel.hpp"
 #include "TesselCore/Localization.hpp"
 #include "TesselCore/Persona.hpp"
 #include "ViewKit/Button.hpp"

@@ -1,7 +1,7 @@
 // The creator page's look panel and its previews on a light and a dark menu bar.
 #include "Kettlemoor/UI/Creator/CharacterCreatorView.hpp"
 #include "Kettlemoor/UI/Creator/FramePlayer.hpp"
-#include "Kettlemoor/UI/Panel.hpp"
+#include "Kettlemoor/UI/Components/Panel.hpp"
 #include "TesselCore/DogRenderer.hpp"
 #include "TesselCore/Localization.hpp"
 #include "ViewKit/GeometryReader.hpp"

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "Kettlemoor/Sprite/Bitmap.hpp"
-#include "Kettlemoor/Sprite/CustomCharacter.hpp"
-#include "Kettlemoor/Sprite/CustomSlot.hpp"
-#include "Kettlemoor/Sprite/CustomSprite.hpp"
-#include "Kettlemoor/Sprite/PhotoLook.hpp"
-#include "Kettlemoor/Sprite/SpriteImage.hpp"
+#include "Kettlemoor/Sprite/Making/Bitmap.hpp"
+#include "Kettlemoor/Sprite/Custom/CustomCharacter.hpp"
+#include "Kettlemoor/Sprite/Custom/CustomSlot.hpp"
+#include "Kettlemoor/Sprite/Making/CustomSprite.hpp"
+#include "Kettlemoor/Sprite/Custom/PhotoLook.hpp"
+#include "Kettlemoor/Sprite/Looks/SpriteImage.hpp"
 #include "Platform/Cancellable.hpp"
 #include "Platform/MainQueue.hpp"
 #include "Platform/Signal.hpp"

@@ -1,7 +1,7 @@
 #include "Kettlemoor/UI/Creator/CreatorModel.hpp"
 
 #include "Kettlemoor/AIDraw/ChatGPTCharacterClient.hpp"
-#include "Kettlemoor/Sprite/RealSprite.hpp"
+#include "Kettlemoor/Sprite/Making/RealSprite.hpp"
 #include "Kettlemoor/UI/Creator/CreatorModelShared.hpp"
 #include "TesselCore/Localization.hpp"
 

@@ -1,7 +1,7 @@
 #include "Kettlemoor/UI/Creator/CreatorModel.hpp"
 
-#include "Kettlemoor/Sprite/DogSpriteCache.hpp"
-#include "Kettlemoor/Sprite/RealSprite.hpp"
+#include "Kettlemoor/Sprite/Looks/DogSpriteCache.hpp"
+#include "Kettlemoor/Sprite/Making/RealSprite.hpp"
 #include "Kettlemoor/UI/Creator/CreatorModelShared.hpp"
 #include "TesselCore/Localization.hpp"
 

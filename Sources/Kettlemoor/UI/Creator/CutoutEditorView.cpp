@@ -6,7 +6,7 @@
 
 #include <QLineF>
 
-#include "Kettlemoor/Sprite/CutoutEdit.hpp"
+#include "Kettlemoor/Sprite/Making/CutoutEdit.hpp"
 #include "Kettlemoor/UI/Components/PageScaffold.hpp"
 #include "TesselCore/Localization.hpp"
 #include "ViewKit/Button.hpp"

@@ -9,7 +9,7 @@
 #include <QRectF>
 #include <QSizeF>
 
-#include "Kettlemoor/Sprite/Bitmap.hpp"
+#include "Kettlemoor/Sprite/Making/Bitmap.hpp"
 #include "Kettlemoor/UI/Creator/UndoStack.hpp"
 #include "Platform/Signal.hpp"
 #include "TesselCore/RGBAImage.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Kettlemoor/Sprite/AnimatedCharacter.hpp"
-#include "Kettlemoor/Sprite/SpriteImage.hpp"
+#include "Kettlemoor/Sprite/Looks/AnimatedCharacter.hpp"
+#include "Kettlemoor/Sprite/Looks/SpriteImage.hpp"
 #include "ViewKit/View.hpp"
 
 namespace kettlemoor {

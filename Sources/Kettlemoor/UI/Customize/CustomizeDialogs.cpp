@@ -5,7 +5,7 @@
 #include <QFileDialog>
 #include <QImageReader>
 
-#include "Kettlemoor/App/StatusItemController.hpp"
+#include "Kettlemoor/App/Shell/StatusItemController.hpp"
 #include "Kettlemoor/UI/Components/RemovalQuestion.hpp"
 #include "TesselCore/Localization.hpp"
 

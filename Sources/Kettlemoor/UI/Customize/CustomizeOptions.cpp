@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "Kettlemoor/Models/AppSettings.hpp"
-#include "Kettlemoor/Sprite/CatCharacter.hpp"
-#include "Kettlemoor/Sprite/OriginalCatalog.hpp"
+#include "Kettlemoor/Sprite/Looks/CatCharacter.hpp"
+#include "Kettlemoor/Sprite/Packs/OriginalCatalog.hpp"
 #include "Kettlemoor/UI/Components/RGBColorOf.hpp"
 #include "Kettlemoor/UI/Customize/CustomizeInputs.hpp"
 #include "Kettlemoor/UI/Customize/CustomizeView.hpp"
 #include "Kettlemoor/UI/Customize/OptionGrid.hpp"
-#include "Kettlemoor/UI/Panel.hpp"
+#include "Kettlemoor/UI/Components/Panel.hpp"
 #include "TesselCore/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Picker.hpp"

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "Kettlemoor/Sprite/AnimatedCharacter.hpp"
-#include "Kettlemoor/Sprite/CharacterColors.hpp"
+#include "Kettlemoor/Sprite/Looks/AnimatedCharacter.hpp"
+#include "Kettlemoor/Sprite/Looks/CharacterColors.hpp"
 #include "Kettlemoor/UI/Customize/CustomizeDialogs.hpp"
 #include "Kettlemoor/UI/Customize/KoLabeled.hpp"
 #include "TesselCore/CatProfile.hpp"

@@ -6,14 +6,14 @@
 #include <utility>
 #include <vector>
 
-#include "Kettlemoor/App/PageMemory.hpp"
-#include "Kettlemoor/Assistant/AssistantModel.hpp"
-#include "Kettlemoor/Metrics/SystemMonitor.hpp"
+#include "Kettlemoor/App/Shell/PageMemory.hpp"
+#include "Kettlemoor/Assistant/Chat/AssistantModel.hpp"
+#include "Kettlemoor/Metrics/Samplers/SystemMonitor.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/Pet/PetModel.hpp"
-#include "Kettlemoor/Sprite/CharacterColors.hpp"
-#include "Kettlemoor/Sprite/CustomCharacterStore.hpp"
-#include "Kettlemoor/Sprite/OriginalCatalog.hpp"
+#include "Kettlemoor/Sprite/Looks/CharacterColors.hpp"
+#include "Kettlemoor/Sprite/Custom/CustomCharacterStore.hpp"
+#include "Kettlemoor/Sprite/Packs/OriginalCatalog.hpp"
 #include "Kettlemoor/UI/Assistant/AssistantView.hpp"
 #include "Kettlemoor/UI/Cleaner/CleanerView.hpp"
 #include "Kettlemoor/UI/Creator/CharacterCreatorView.hpp"

@@ -1,11 +1,11 @@
 #include <array>
 #include <string_view>
 
-#include "Kettlemoor/App/AppOpener.hpp"
+#include "Kettlemoor/App/Shell/AppOpener.hpp"
 #include "Kettlemoor/UI/Components/TileButton.hpp"
 #include "Kettlemoor/UI/Dashboard/DashboardView.hpp"
 #include "Kettlemoor/UI/Dashboard/MoreMenu.hpp"
-#include "Kettlemoor/Updates/Updater.hpp"
+#include "Kettlemoor/Updates/Release/Updater.hpp"
 #include "TesselCore/Localization.hpp"
 #include "ViewKit/Stack.hpp"
 

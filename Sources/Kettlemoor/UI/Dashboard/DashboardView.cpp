@@ -2,13 +2,13 @@
 
 #include <utility>
 
-#include "Kettlemoor/App/AppOpener.hpp"
-#include "Kettlemoor/Cleaner/SecurityCenter.hpp"
+#include "Kettlemoor/App/Shell/AppOpener.hpp"
+#include "Kettlemoor/Cleaner/Security/SecurityCenter.hpp"
 #include "Kettlemoor/Drift/DriftCenter.hpp"
-#include "Kettlemoor/Metrics/SpeedTest.hpp"
-#include "Kettlemoor/Metrics/SystemMonitor.hpp"
+#include "Kettlemoor/Metrics/Commands/SpeedTest.hpp"
+#include "Kettlemoor/Metrics/Samplers/SystemMonitor.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
-#include "Kettlemoor/Updates/Updater.hpp"
+#include "Kettlemoor/Updates/Release/Updater.hpp"
 #include "Platform/Clock.hpp"
 
 namespace kettlemoor {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "Kettlemoor/App/PageMemory.hpp"
+#include "Kettlemoor/App/Shell/PageMemory.hpp"
 #include "Kettlemoor/Models/SystemSnapshot.hpp"
-#include "Kettlemoor/UI/SpriteHolder.hpp"
+#include "Kettlemoor/UI/Components/SpriteHolder.hpp"
 #include "Platform/Signal.hpp"
 #include "TesselCore/CharacterArt.hpp"
 #include "ViewKit/Color.hpp"

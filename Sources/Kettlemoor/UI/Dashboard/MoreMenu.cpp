@@ -7,7 +7,7 @@
 #include <QMenu>
 #include <QMessageBox>
 
-#include "Kettlemoor/App/AppInfo.hpp"
+#include "Kettlemoor/App/Shell/AppInfo.hpp"
 #include "TesselCore/Localization.hpp"
 
 namespace kettlemoor {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
-#include "Kettlemoor/App/DriftRules.hpp"
-#include "Kettlemoor/App/HotspotPanel.hpp"
+#include "Kettlemoor/App/Shell/DriftRules.hpp"
+#include "Kettlemoor/App/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/Day/DayCalendar.hpp"
 #include "Kettlemoor/Day/DayMemo.hpp"
 #include "Kettlemoor/Day/DayRecorder.hpp"
@@ -14,7 +14,7 @@
 #include "Kettlemoor/Drift/DriftStillDesk.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
-#include "Kettlemoor/UI/DashboardSnapshot.hpp"
+#include "Kettlemoor/UI/Shots/DashboardSnapshot.hpp"
 #include "Kettlemoor/UI/Day/DayRing.hpp"
 #include "Kettlemoor/UI/Day/DaySection.hpp"
 #include "Kettlemoor/UI/Day/DaySummaryRow.hpp"

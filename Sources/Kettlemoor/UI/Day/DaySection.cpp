@@ -4,7 +4,7 @@
 #include "Kettlemoor/UI/Day/DaySavePanel.hpp"
 #include "Kettlemoor/UI/Day/DayWindow.hpp"
 #include "Kettlemoor/UI/Drift/DriftColors.hpp"
-#include "Kettlemoor/UI/PaletteAccent.hpp"
+#include "Kettlemoor/UI/Components/PaletteAccent.hpp"
 #include "Kettlemoor/UI/Drift/TintedPanel.hpp"
 #include "TesselCore/Localization.hpp"
 #include "ViewKit/Button.hpp"

@@ -4,9 +4,9 @@
 #include "Kettlemoor/App/FolderFriends/FolderStore.hpp"
 #include "Kettlemoor/App/Hanging/HangingPrefs.hpp"
 #include "Kettlemoor/App/Meadow/MeadowStore.hpp"
-#include "Kettlemoor/App/RugStore.hpp"
+#include "Kettlemoor/App/Rug/RugStore.hpp"
 #include "Kettlemoor/App/Weather/WeatherWindow.hpp"
-#include "Kettlemoor/Sprite/MotionStore.hpp"
+#include "Kettlemoor/Sprite/Looks/MotionStore.hpp"
 #include "TesselCore/Localization.hpp"
 
 namespace kettlemoor::DesktopFriends {

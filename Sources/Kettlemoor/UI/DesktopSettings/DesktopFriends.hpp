@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "Kettlemoor/App/FriendMenu.hpp"
+#include "Kettlemoor/App/Kit/FriendMenu.hpp"
 
 namespace kettlemoor {
 

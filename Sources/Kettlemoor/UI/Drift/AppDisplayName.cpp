@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "Kettlemoor/App/AppOpener.hpp"
+#include "Kettlemoor/App/Shell/AppOpener.hpp"
 #include "Platform/Files.hpp"
 
 namespace kettlemoor {

@@ -1,7 +1,7 @@
 #include <QPainterPath>
 
-#include "Kettlemoor/Cleaner/CleanerRules.hpp"
-#include "Kettlemoor/Drift/PawCatCoat.hpp"
+#include "Kettlemoor/Cleaner/Clean/CleanerRules.hpp"
+#include "Kettlemoor/Drift/PawCat/PawCatCoat.hpp"
 #include "Kettlemoor/UI/Drift/DriftSection.hpp"
 #include "TesselCore/Localization.hpp"
 #include "ViewKit/Button.hpp"

@@ -9,7 +9,7 @@
 #include "Kettlemoor/UI/Components/Checkbox.hpp"
 #include "Kettlemoor/UI/Drift/AppDisplayName.hpp"
 #include "Kettlemoor/UI/Drift/DriftColors.hpp"
-#include "Kettlemoor/UI/PaletteAccent.hpp"
+#include "Kettlemoor/UI/Components/PaletteAccent.hpp"
 #include "Kettlemoor/UI/Drift/DriftTimeline.hpp"
 #include "Kettlemoor/UI/Drift/FlowRow.hpp"
 #include "Kettlemoor/UI/Drift/TintedPanel.hpp"

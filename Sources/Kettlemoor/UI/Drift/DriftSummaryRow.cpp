@@ -2,7 +2,7 @@
 
 #include "Kettlemoor/UI/Drift/DriftRing.hpp"
 #include "Kettlemoor/UI/Drift/DriftTimeline.hpp"
-#include "Kettlemoor/UI/Panel.hpp"
+#include "Kettlemoor/UI/Components/Panel.hpp"
 #include "TesselCore/Localization.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Text.hpp"

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "Kettlemoor/App/FocusTheme.hpp"
+#include "Kettlemoor/App/Focus/FocusTheme.hpp"
 
 namespace platform {
 class SettingsStore;

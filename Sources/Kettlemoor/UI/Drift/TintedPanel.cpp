@@ -1,6 +1,6 @@
 #include "Kettlemoor/UI/Drift/TintedPanel.hpp"
 
-#include "Kettlemoor/UI/Panel.hpp"
+#include "Kettlemoor/UI/Components/Panel.hpp"
 #include "ViewKit/GeometryReader.hpp"
 #include "ViewKit/Shape.hpp"
 #include "ViewKit/Stack.hpp"

@@ -7,7 +7,7 @@
 #include "Kettlemoor/Social/RoomPlace/RoomPlace.hpp"
 #include "Kettlemoor/UI/Edges/Desk.hpp"
 #include "Kettlemoor/UI/FriendRoom/RoomFriendView.hpp"
-#include "Kettlemoor/UI/SpeechBubbleView.hpp"
+#include "Kettlemoor/UI/Bubbles/SpeechBubbleView.hpp"
 #include "TesselCore/Models.hpp"
 #include "ViewKit/Font.hpp"
 #include "ViewKit/Shape.hpp"

@@ -6,7 +6,7 @@
 #include "Desktop/BubbleWindowPlacement.hpp"
 #include "Desktop/Pointer.hpp"
 #include "Desktop/Screens.hpp"
-#include "Kettlemoor/App/DesktopKit.hpp"
+#include "Kettlemoor/App/Kit/DesktopKit.hpp"
 #include "Kettlemoor/App/Focus/FocusCenter.hpp"
 #include "Kettlemoor/App/Focus/FriendSpeaker.hpp"
 #include "Kettlemoor/UI/Focus/FirstClickHost.hpp"

@@ -7,7 +7,7 @@
 #include "Kettlemoor/App/Focus/FocusCenter.hpp"
 #include "Kettlemoor/UI/Drift/FocusThemeColors.hpp"
 #include "Kettlemoor/UI/Drift/PillButton.hpp"
-#include "Kettlemoor/UI/SpeechBubbleView.hpp"
+#include "Kettlemoor/UI/Bubbles/SpeechBubbleView.hpp"
 #include "TesselCore/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/GeometryReader.hpp"

@@ -10,9 +10,9 @@
 
 #include "Desktop/OverlayWindow.hpp"
 #include "Desktop/Screens.hpp"
-#include "Kettlemoor/App/HotkeyRun.hpp"
+#include "Kettlemoor/App/Hotkeys/HotkeyRun.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
-#include "Kettlemoor/Social/SocialBus.hpp"
+#include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Kettlemoor/UI/FriendNotes/FloatingPanel.hpp"
 #include "Kettlemoor/UI/FriendNotes/DoodleNoteView.hpp"
 #include "Kettlemoor/UI/FriendNotes/DoodlePadView.hpp"

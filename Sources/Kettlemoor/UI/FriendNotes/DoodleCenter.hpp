@@ -8,7 +8,7 @@
 #include <QPointer>
 
 #include "Desktop/Geometry.hpp"
-#include "Kettlemoor/Social/Doodle.hpp"
+#include "Kettlemoor/Social/Cards/Doodle.hpp"
 #include "Platform/Cancellable.hpp"
 #include "Platform/MainQueue.hpp"
 

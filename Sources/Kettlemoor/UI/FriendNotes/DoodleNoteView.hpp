@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Kettlemoor/Social/Doodle.hpp"
+#include "Kettlemoor/Social/Cards/Doodle.hpp"
 #include "ViewKit/Shape.hpp"
 #include "ViewKit/View.hpp"
 

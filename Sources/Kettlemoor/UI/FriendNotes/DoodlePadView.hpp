@@ -3,7 +3,7 @@
 #include <functional>
 #include <optional>
 
-#include "Kettlemoor/Social/Doodle.hpp"
+#include "Kettlemoor/Social/Cards/Doodle.hpp"
 #include "Platform/Signal.hpp"
 #include "ViewKit/View.hpp"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Kettlemoor/Social/Doodle.hpp"
+#include "Kettlemoor/Social/Cards/Doodle.hpp"
 #include "ViewKit/Color.hpp"
 #include "ViewKit/View.hpp"
 

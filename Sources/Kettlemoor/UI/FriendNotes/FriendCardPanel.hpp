@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Kettlemoor/Social/FriendCard.hpp"
+#include "Kettlemoor/Social/Cards/FriendCard.hpp"
 
 class QWidget;
 

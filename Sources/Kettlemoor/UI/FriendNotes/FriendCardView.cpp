@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Kettlemoor/App/Fortune.hpp"
+#include "Kettlemoor/App/Fortune/Fortune.hpp"
 #include "TesselCore/Localization.hpp"
 #include "ViewKit/Shape.hpp"
 #include "ViewKit/Stack.hpp"

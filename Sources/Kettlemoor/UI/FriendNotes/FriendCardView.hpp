@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "Kettlemoor/Social/FriendCard.hpp"
+#include "Kettlemoor/Social/Cards/FriendCard.hpp"
 #include "ViewKit/View.hpp"
 
 namespace kettlemoor {

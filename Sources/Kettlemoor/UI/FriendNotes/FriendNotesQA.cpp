@@ -6,8 +6,8 @@
 #include <string_view>
 #include <utility>
 
-#include "Kettlemoor/App/WorkHours.hpp"
-#include "Kettlemoor/UI/DashboardSnapshot.hpp"
+#include "Kettlemoor/App/Shell/WorkHours.hpp"
+#include "Kettlemoor/UI/Shots/DashboardSnapshot.hpp"
 #include "Kettlemoor/UI/FriendNotes/DoodleNoteView.hpp"
 #include "Kettlemoor/UI/FriendNotes/DoodlePadView.hpp"
 #include "Kettlemoor/UI/FriendNotes/FriendCardView.hpp"

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "Kettlemoor/Social/Doodle.hpp"
-#include "Kettlemoor/Social/FriendCard.hpp"
+#include "Kettlemoor/Social/Cards/Doodle.hpp"
+#include "Kettlemoor/Social/Cards/FriendCard.hpp"
 
 namespace kettlemoor::FriendNotesQA {
 

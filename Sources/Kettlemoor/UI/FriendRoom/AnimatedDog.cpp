@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "Kettlemoor/UI/AnimatedSpriteView.hpp"
+#include "Kettlemoor/UI/Components/AnimatedSpriteView.hpp"
 #include "ViewKit/Image.hpp"
 #include "ViewKit/Stack.hpp"
 

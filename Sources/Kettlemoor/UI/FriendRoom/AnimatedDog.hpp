@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Kettlemoor/Sprite/DogSpriteCache.hpp"
+#include "Kettlemoor/Sprite/Looks/DogSpriteCache.hpp"
 #include "ViewKit/View.hpp"
 
 namespace kettlemoor {

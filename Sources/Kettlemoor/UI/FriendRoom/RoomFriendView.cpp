@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Kettlemoor/App/Chairs/ChairCatalog.hpp"
-#include "Kettlemoor/Sprite/DogSpriteCache.hpp"
+#include "Kettlemoor/Sprite/Looks/DogSpriteCache.hpp"
 #include "Kettlemoor/UI/Chairs/ChairSeatView.hpp"
 #include "Kettlemoor/UI/FriendRoom/AnimatedDog.hpp"
 #include "Kettlemoor/UI/FriendRoom/OffSign.hpp"

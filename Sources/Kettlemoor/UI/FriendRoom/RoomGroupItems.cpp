@@ -1,6 +1,6 @@
 #include "Kettlemoor/UI/FriendRoom/RoomGroupItems.hpp"
 
-#include "Kettlemoor/App/FriendMenu.hpp"
+#include "Kettlemoor/App/Kit/FriendMenu.hpp"
 #include "Kettlemoor/Social/FriendRoom/FriendRoom.hpp"
 #include "TesselCore/Localization.hpp"
 

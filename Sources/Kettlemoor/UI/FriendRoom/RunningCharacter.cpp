@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "Kettlemoor/Models/AppSettings.hpp"
-#include "Kettlemoor/Sprite/SpriteLook.hpp"
-#include "Kettlemoor/UI/AnimatedSpriteView.hpp"
+#include "Kettlemoor/Sprite/Looks/SpriteLook.hpp"
+#include "Kettlemoor/UI/Components/AnimatedSpriteView.hpp"
 #include "ViewKit/Image.hpp"
 #include "ViewKit/Stack.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "Kettlemoor/Sprite/DogSpriteCache.hpp"
+#include "Kettlemoor/Sprite/Looks/DogSpriteCache.hpp"
 #include "ViewKit/View.hpp"
 
 namespace kettlemoor {

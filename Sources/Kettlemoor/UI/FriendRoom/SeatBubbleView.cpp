@@ -1,9 +1,9 @@
 #include "Kettlemoor/UI/FriendRoom/SeatBubbleView.hpp"
 
-#include "Kettlemoor/App/DesktopKit.hpp"
+#include "Kettlemoor/App/Kit/DesktopKit.hpp"
 #include "Kettlemoor/App/Season/SeasonCenter.hpp"
 #include "Kettlemoor/UI/FriendRoom/TypingBubble.hpp"
-#include "Kettlemoor/UI/SpeechBubbleView.hpp"
+#include "Kettlemoor/UI/Bubbles/SpeechBubbleView.hpp"
 #include "TesselCore/Models.hpp"
 #include "ViewKit/ViewHost.hpp"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "Kettlemoor/UI/SpeechBubbleView.hpp"
+#include "Kettlemoor/UI/Bubbles/SpeechBubbleView.hpp"
 #include "Platform/Clock.hpp"
 #include "TesselCore/Localization.hpp"
 #include "ViewKit/Shape.hpp"

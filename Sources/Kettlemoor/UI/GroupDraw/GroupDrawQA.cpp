@@ -5,9 +5,9 @@
 
 #include "Kettlemoor/App/GroupDraw/DrawRules.hpp"
 #include "Kettlemoor/App/GroupDraw/GroupDraw.hpp"
-#include "Kettlemoor/App/HotspotPanel.hpp"
+#include "Kettlemoor/App/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
-#include "Kettlemoor/UI/DashboardSnapshot.hpp"
+#include "Kettlemoor/UI/Shots/DashboardSnapshot.hpp"
 #include "Kettlemoor/UI/GroupDraw/GroupDrawView.hpp"
 #include "TesselCore/Localization.hpp"
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "Kettlemoor/App/Fortune.hpp"
-#include "Kettlemoor/Social/RemoteMeet.hpp"
-#include "Kettlemoor/UI/DashboardSnapshot.hpp"
+#include "Kettlemoor/App/Fortune/Fortune.hpp"
+#include "Kettlemoor/Social/Meet/RemoteMeet.hpp"
+#include "Kettlemoor/UI/Shots/DashboardSnapshot.hpp"
 #include "Kettlemoor/UI/Meet/RemoteMeetSettings.hpp"
 #include "Kettlemoor/UI/Plugins/PluginsSection.hpp"
 #include "Platform/Uuid.hpp"

@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <limits>
 
-#include "Kettlemoor/App/Fortune.hpp"
+#include "Kettlemoor/App/Fortune/Fortune.hpp"
 #include "Kettlemoor/App/GroupDraw/GroupDraw.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
-#include "Kettlemoor/Social/MeetCode.hpp"
-#include "Kettlemoor/Social/MeetWire.hpp"
+#include "Kettlemoor/Social/Meet/MeetCode.hpp"
+#include "Kettlemoor/Social/Meet/MeetWire.hpp"
 #include "Kettlemoor/UI/FriendNotes/DoodleCenter.hpp"
 #include "Kettlemoor/UI/FriendNotes/FriendCardPanel.hpp"
 #include "TesselCore/Localization.hpp"

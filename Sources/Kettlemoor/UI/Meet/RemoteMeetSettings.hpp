@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "Kettlemoor/Social/RemoteMeet.hpp"
-#include "Kettlemoor/Social/SocialBus.hpp"
+#include "Kettlemoor/Social/Meet/RemoteMeet.hpp"
+#include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "ViewKit/View.hpp"
 
 namespace kettlemoor {

@@ -7,7 +7,7 @@
 
 #include "Kettlemoor/App/SocialMenu/PairingCode.hpp"
 #include "Kettlemoor/App/SocialMenu/SocialPairing.hpp"
-#include "Kettlemoor/Social/SocialBus.hpp"
+#include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Kettlemoor/UI/Nearby/NearbyNote.hpp"
 #include "TesselCore/Localization.hpp"
 #include "ViewKit/Binding.hpp"

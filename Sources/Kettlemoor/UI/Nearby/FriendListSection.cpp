@@ -1,7 +1,7 @@
 #include "Kettlemoor/UI/Nearby/FriendListSection.hpp"
 
-#include "Kettlemoor/App/HotkeyRun.hpp"
-#include "Kettlemoor/Social/SocialBus.hpp"
+#include "Kettlemoor/App/Hotkeys/HotkeyRun.hpp"
+#include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "TesselCore/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Shape.hpp"

@@ -3,7 +3,7 @@
 #include <functional>
 #include <optional>
 
-#include "Kettlemoor/Social/SocialFriend.hpp"
+#include "Kettlemoor/Social/Bus/SocialFriend.hpp"
 #include "ViewKit/View.hpp"
 
 namespace kettlemoor {

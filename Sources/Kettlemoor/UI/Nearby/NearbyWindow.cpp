@@ -4,7 +4,7 @@
 #include <QWidget>
 
 #include "Desktop/WindowCentre.hpp"
-#include "Kettlemoor/Social/SocialBus.hpp"
+#include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Kettlemoor/UI/Nearby/NearbySettings.hpp"
 #include "Platform/MainQueue.hpp"
 #include "TesselCore/Localization.hpp"

@@ -7,7 +7,7 @@
 #include "Kettlemoor/App/Office/Lunch.hpp"
 #include "Kettlemoor/App/Office/SplitMix64.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
-#include "Kettlemoor/UI/DashboardSnapshot.hpp"
+#include "Kettlemoor/UI/Shots/DashboardSnapshot.hpp"
 #include "Kettlemoor/UI/Office/LunchLeverView.hpp"
 #include "Platform/Clock.hpp"
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "Kettlemoor/UI/DashboardSnapshot.hpp"
+#include "Kettlemoor/UI/Shots/DashboardSnapshot.hpp"
 #include "Kettlemoor/UI/Office/StickyNoteView.hpp"
 #include "ViewKit/Stack.hpp"
 

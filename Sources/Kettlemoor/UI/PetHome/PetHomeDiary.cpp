@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "Kettlemoor/AIDraw/IcuText.hpp"
-#include "Kettlemoor/UI/Panel.hpp"
+#include "Kettlemoor/UI/Components/Panel.hpp"
 #include "Kettlemoor/UI/PetHome/PetHomeView.hpp"
 #include "TesselCore/Localization.hpp"
 #include "ViewKit/Stack.hpp"

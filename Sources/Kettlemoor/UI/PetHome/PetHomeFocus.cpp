@@ -3,7 +3,7 @@
 
 #include "Kettlemoor/AIDraw/IcuText.hpp"
 #include "Kettlemoor/Pet/PetModel.hpp"
-#include "Kettlemoor/UI/Panel.hpp"
+#include "Kettlemoor/UI/Components/Panel.hpp"
 #include "Kettlemoor/UI/PetHome/FocusGrass.hpp"
 #include "Kettlemoor/UI/PetHome/PetHomeView.hpp"
 #include "TesselCore/Localization.hpp"

@@ -1,7 +1,7 @@
 #include <algorithm>
 
-#include "Kettlemoor/Sprite/PetRoomArt.hpp"
-#include "Kettlemoor/UI/Panel.hpp"
+#include "Kettlemoor/Sprite/PetRoom/PetRoomArt.hpp"
+#include "Kettlemoor/UI/Components/Panel.hpp"
 #include "Kettlemoor/UI/PetHome/PetHomeView.hpp"
 #include "TesselCore/Localization.hpp"
 #include "ViewKit/Image.hpp"

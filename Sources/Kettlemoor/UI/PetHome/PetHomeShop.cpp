@@ -1,8 +1,8 @@
 #include <algorithm>
 
 #include "Kettlemoor/Pet/PetModel.hpp"
-#include "Kettlemoor/Sprite/PetRoomArt.hpp"
-#include "Kettlemoor/UI/Panel.hpp"
+#include "Kettlemoor/Sprite/PetRoom/PetRoomArt.hpp"
+#include "Kettlemoor/UI/Components/Panel.hpp"
 #include "Kettlemoor/UI/PetHome/PetHomeView.hpp"
 #include "Kettlemoor/UI/Components/FlexibleGrid.hpp"
 #include "TesselCore/Localization.hpp"

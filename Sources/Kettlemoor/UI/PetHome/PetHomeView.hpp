@@ -10,9 +10,9 @@
 
 #include "Kettlemoor/Pet/LocalCalendar.hpp"
 #include "Kettlemoor/Pet/PetState.hpp"
-#include "Kettlemoor/Sprite/PetCatalog.hpp"
+#include "Kettlemoor/Sprite/PetRoom/PetCatalog.hpp"
 #include "Kettlemoor/UI/PetHome/PetRoomView.hpp"
-#include "Kettlemoor/UI/SpriteHolder.hpp"
+#include "Kettlemoor/UI/Components/SpriteHolder.hpp"
 #include "Platform/MainQueue.hpp"
 #include "Platform/Signal.hpp"
 #include "Platform/Timer.hpp"

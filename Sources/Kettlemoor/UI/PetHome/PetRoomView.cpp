@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Kettlemoor/Sprite/PetRoomArt.hpp"
+#include "Kettlemoor/Sprite/PetRoom/PetRoomArt.hpp"
 #include "TesselCore/DogRenderer.hpp"
 #include "TesselCore/Localization.hpp"
 #include "ViewKit/Image.hpp"

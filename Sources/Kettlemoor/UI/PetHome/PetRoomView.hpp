@@ -5,7 +5,7 @@
 
 #include "Kettlemoor/Pet/PetModel.hpp"
 #include "Kettlemoor/Pet/PetState.hpp"
-#include "Kettlemoor/Sprite/DogSpriteCache.hpp"
+#include "Kettlemoor/Sprite/Looks/DogSpriteCache.hpp"
 #include "Kettlemoor/UI/PetHome/PetWalker.hpp"
 #include "Kettlemoor/UI/Picker/FramesPlayer.hpp"
 #include "Platform/MainQueue.hpp"

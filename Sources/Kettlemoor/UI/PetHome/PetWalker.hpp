@@ -5,7 +5,7 @@
 #include <optional>
 #include <utility>
 
-#include "Kettlemoor/Sprite/SpriteImage.hpp"
+#include "Kettlemoor/Sprite/Looks/SpriteImage.hpp"
 #include "Platform/MainQueue.hpp"
 #include "Platform/Signal.hpp"
 #include "Platform/Timer.hpp"

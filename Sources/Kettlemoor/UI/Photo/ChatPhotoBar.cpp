@@ -9,7 +9,7 @@
 #include <QMenu>
 #include <QMimeData>
 
-#include "Kettlemoor/Social/PhotoTransfer.hpp"
+#include "Kettlemoor/Social/Photo/PhotoTransfer.hpp"
 #include "TesselCore/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Stack.hpp"

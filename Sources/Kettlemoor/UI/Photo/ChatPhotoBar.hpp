@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "Kettlemoor/Social/PhotoInput.hpp"
+#include "Kettlemoor/Social/Photo/PhotoInput.hpp"
 #include "ViewKit/Binding.hpp"
 #include "ViewKit/View.hpp"
 

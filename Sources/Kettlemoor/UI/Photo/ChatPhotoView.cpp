@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Kettlemoor/Social/PhotoPrep.hpp"
-#include "Kettlemoor/Social/PhotoRules.hpp"
+#include "Kettlemoor/Social/Photo/PhotoPrep.hpp"
+#include "Kettlemoor/Social/Photo/PhotoRules.hpp"
 #include "Kettlemoor/UI/Photo/PhotoWindow.hpp"
 #include "TesselCore/Localization.hpp"
 #include "ViewKit/Image.hpp"

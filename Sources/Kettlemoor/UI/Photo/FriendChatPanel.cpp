@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "Desktop/WindowCentre.hpp"
-#include "Kettlemoor/Social/SocialBus.hpp"
+#include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Kettlemoor/UI/Photo/SocialChat.hpp"
 #include "ViewKit/HostWidget.hpp"
 

@@ -3,8 +3,8 @@
 #include <QMimeData>
 
 #include "Kettlemoor/Social/Core/SocialText.hpp"
-#include "Kettlemoor/Social/PhotoTransfer.hpp"
-#include "Kettlemoor/Social/SocialBus.hpp"
+#include "Kettlemoor/Social/Photo/PhotoTransfer.hpp"
+#include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Kettlemoor/UI/Photo/ChatPhotoView.hpp"
 #include "Kettlemoor/UI/Photo/SocialChat.hpp"
 #include "Platform/MainQueue.hpp"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "Kettlemoor/Social/SocialBus.hpp"
+#include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Kettlemoor/UI/Photo/PhotoWindow.hpp"
 #include "Kettlemoor/UI/Photo/SocialChat.hpp"
 #include "TesselCore/Localization.hpp"

@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "Kettlemoor/Social/PhotoHub.hpp"
+#include "Kettlemoor/Social/Photo/PhotoHub.hpp"
 
 namespace kettlemoor {
 

@@ -1,6 +1,6 @@
 #include "Kettlemoor/UI/Photo/FriendWindow.hpp"
 
-#include "Kettlemoor/Social/SocialBus.hpp"
+#include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Kettlemoor/UI/Photo/FriendChatPanels.hpp"
 #include "Platform/MainQueue.hpp"
 

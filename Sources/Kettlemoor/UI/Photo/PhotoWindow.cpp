@@ -9,8 +9,8 @@
 #include <QWidget>
 
 #include "Desktop/WindowCentre.hpp"
-#include "Kettlemoor/Social/PhotoPrep.hpp"
-#include "Kettlemoor/Social/PhotoRules.hpp"
+#include "Kettlemoor/Social/Photo/PhotoPrep.hpp"
+#include "Kettlemoor/Social/Photo/PhotoRules.hpp"
 #include "Kettlemoor/UI/Photo/PhotoZoomView.hpp"
 #include "Platform/MainQueue.hpp"
 #include "ViewKit/HostWidget.hpp"

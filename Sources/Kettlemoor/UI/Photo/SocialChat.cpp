@@ -1,6 +1,6 @@
 #include "Kettlemoor/UI/Photo/SocialChat.hpp"
 
-#include "Kettlemoor/Social/TalkLog.hpp"
+#include "Kettlemoor/Social/Bus/TalkLog.hpp"
 #include "Platform/Uuid.hpp"
 
 namespace kettlemoor {

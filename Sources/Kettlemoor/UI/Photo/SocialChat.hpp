@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Kettlemoor/Social/PreparedPhoto.hpp"
+#include "Kettlemoor/Social/Photo/PreparedPhoto.hpp"
 #include "Platform/Published.hpp"
 
 namespace kettlemoor {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "Kettlemoor/Sprite/AnimatedCharacter.hpp"
-#include "Kettlemoor/Sprite/DogSpriteCache.hpp"
-#include "Kettlemoor/Sprite/RenderStyle.hpp"
+#include "Kettlemoor/Sprite/Looks/AnimatedCharacter.hpp"
+#include "Kettlemoor/Sprite/Looks/DogSpriteCache.hpp"
+#include "Kettlemoor/Sprite/Looks/RenderStyle.hpp"
 #include "Kettlemoor/UI/Components/FlexibleGrid.hpp"
 #include "Kettlemoor/UI/Picker/FramesPlayer.hpp"
 #include "Platform/MainQueue.hpp"

@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "Kettlemoor/Models/AppSettings.hpp"
-#include "Kettlemoor/Sprite/CatCharacter.hpp"
+#include "Kettlemoor/Sprite/Looks/CatCharacter.hpp"
 #include "Kettlemoor/UI/Picker/DogPickerView.hpp"
 #include "Kettlemoor/UI/Picker/PresetThumbs.hpp"
 #include "TesselCore/Localization.hpp"

@@ -6,9 +6,9 @@
 #include <QPen>
 
 #include "Kettlemoor/Models/AppSettings.hpp"
-#include "Kettlemoor/Sprite/CustomCharacterStore.hpp"
-#include "Kettlemoor/Sprite/OriginalCatalog.hpp"
-#include "Kettlemoor/Sprite/RenderStyleArt.hpp"
+#include "Kettlemoor/Sprite/Custom/CustomCharacterStore.hpp"
+#include "Kettlemoor/Sprite/Packs/OriginalCatalog.hpp"
+#include "Kettlemoor/Sprite/Looks/RenderStyleArt.hpp"
 #include "Kettlemoor/UI/Picker/DogPickerView.hpp"
 #include "Kettlemoor/UI/Picker/GPTPetRow.hpp"
 #include "Kettlemoor/UI/Picker/PresetThumbs.hpp"

@@ -2,16 +2,16 @@
 
 #include <utility>
 
-#include "Kettlemoor/App/AppOpener.hpp"
-#include "Kettlemoor/App/PageMemory.hpp"
+#include "Kettlemoor/App/Shell/AppOpener.hpp"
+#include "Kettlemoor/App/Shell/PageMemory.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
-#include "Kettlemoor/Sprite/CharacterPack.hpp"
-#include "Kettlemoor/Sprite/CustomCharacterStore.hpp"
+#include "Kettlemoor/Sprite/Packs/CharacterPack.hpp"
+#include "Kettlemoor/Sprite/Custom/CustomCharacterStore.hpp"
 #include "Kettlemoor/UI/Components/PageScaffold.hpp"
 #include "Kettlemoor/UI/FriendRoom/AnimatedDog.hpp"
 #include "Kettlemoor/UI/Picker/GPTPetRow.hpp"
 #include "Kettlemoor/UI/Picker/PresetThumbs.hpp"
-#include "Kettlemoor/UI/SpriteHolder.hpp"
+#include "Kettlemoor/UI/Components/SpriteHolder.hpp"
 #include "TesselCore/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Image.hpp"

@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "Kettlemoor/Sprite/AnimatedCharacter.hpp"
-#include "Kettlemoor/Sprite/CustomCharacter.hpp"
-#include "Kettlemoor/Sprite/PlaceholderCharacter.hpp"
-#include "Kettlemoor/Sprite/RenderStyle.hpp"
-#include "Kettlemoor/Sprite/SpriteImage.hpp"
+#include "Kettlemoor/Sprite/Looks/AnimatedCharacter.hpp"
+#include "Kettlemoor/Sprite/Custom/CustomCharacter.hpp"
+#include "Kettlemoor/Sprite/Looks/PlaceholderCharacter.hpp"
+#include "Kettlemoor/Sprite/Looks/RenderStyle.hpp"
+#include "Kettlemoor/Sprite/Looks/SpriteImage.hpp"
 #include "Kettlemoor/UI/Components/FlexibleGrid.hpp"
 #include "Kettlemoor/UI/Picker/GPTPetFlow.hpp"
 #include "Platform/Signal.hpp"

@@ -5,7 +5,7 @@
 
 #include <QImage>
 
-#include "Kettlemoor/UI/SpriteView.hpp"
+#include "Kettlemoor/UI/Components/SpriteView.hpp"
 #include "ViewKit/GeometryReader.hpp"
 #include "ViewKit/Image.hpp"
 #include "ViewKit/Stack.hpp"

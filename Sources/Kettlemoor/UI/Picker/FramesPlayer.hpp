@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <memory>
 
-#include "Kettlemoor/Sprite/AnimatedCharacter.hpp"
-#include "Kettlemoor/Sprite/SpriteImage.hpp"
+#include "Kettlemoor/Sprite/Looks/AnimatedCharacter.hpp"
+#include "Kettlemoor/Sprite/Looks/SpriteImage.hpp"
 #include "Platform/MainQueue.hpp"
 #include "Platform/Signal.hpp"
 #include "Platform/Timer.hpp"

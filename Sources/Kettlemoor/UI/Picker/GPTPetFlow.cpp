@@ -8,9 +8,9 @@
 #include <QString>
 #include <QUrl>
 
-#include "Kettlemoor/App/AppOpener.hpp"
-#include "Kettlemoor/Sprite/CharacterPack.hpp"
-#include "Kettlemoor/Sprite/OriginalCatalog.hpp"
+#include "Kettlemoor/App/Shell/AppOpener.hpp"
+#include "Kettlemoor/Sprite/Packs/CharacterPack.hpp"
+#include "Kettlemoor/Sprite/Packs/OriginalCatalog.hpp"
 #include "Kettlemoor/UI/Picker/CharacterPreviewView.hpp"
 #include "Kettlemoor/UI/Picker/PresetThumbs.hpp"
 #include "TesselCore/Localization.hpp"

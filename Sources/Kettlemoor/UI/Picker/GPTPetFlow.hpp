@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "Kettlemoor/Sprite/PetSheet.hpp"
+#include "Kettlemoor/Sprite/PetSheets/PetSheet.hpp"
 #include "Kettlemoor/UI/Picker/PetSheetDialogs.hpp"
 
 namespace kettlemoor {

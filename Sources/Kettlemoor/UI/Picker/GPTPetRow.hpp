@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Kettlemoor/Sprite/PetSheet.hpp"
+#include "Kettlemoor/Sprite/PetSheets/PetSheet.hpp"
 #include "Kettlemoor/UI/Picker/GPTPetFlow.hpp"
 #include "Platform/Signal.hpp"
 #include "ViewKit/View.hpp"

@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Kettlemoor/Sprite/CustomCharacterStore.hpp"
-#include "Kettlemoor/Sprite/DogSpriteCache.hpp"
-#include "Kettlemoor/Sprite/RenderStyleArt.hpp"
+#include "Kettlemoor/Sprite/Custom/CustomCharacterStore.hpp"
+#include "Kettlemoor/Sprite/Looks/DogSpriteCache.hpp"
+#include "Kettlemoor/Sprite/Looks/RenderStyleArt.hpp"
 
 namespace kettlemoor {
 namespace {

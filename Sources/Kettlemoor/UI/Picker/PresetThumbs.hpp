@@ -3,11 +3,11 @@
 #include <optional>
 #include <string>
 
-#include "Kettlemoor/Sprite/AnimatedCharacter.hpp"
-#include "Kettlemoor/Sprite/CharacterColors.hpp"
-#include "Kettlemoor/Sprite/CustomCharacter.hpp"
-#include "Kettlemoor/Sprite/RenderStyle.hpp"
-#include "Kettlemoor/Sprite/SpriteImage.hpp"
+#include "Kettlemoor/Sprite/Looks/AnimatedCharacter.hpp"
+#include "Kettlemoor/Sprite/Looks/CharacterColors.hpp"
+#include "Kettlemoor/Sprite/Custom/CustomCharacter.hpp"
+#include "Kettlemoor/Sprite/Looks/RenderStyle.hpp"
+#include "Kettlemoor/Sprite/Looks/SpriteImage.hpp"
 #include "TesselCore/CatProfile.hpp"
 #include "TesselCore/DogPresets.hpp"
 #include "TesselCore/Models.hpp"

@@ -4,15 +4,15 @@
 
 #include <QImage>
 
-#include "Kettlemoor/App/DesktopFriendSprites.hpp"
+#include "Kettlemoor/App/Kit/DesktopFriendSprites.hpp"
 #include "Kettlemoor/App/Play/PlayMode.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
-#include "Kettlemoor/Sprite/CatCharacter.hpp"
-#include "Kettlemoor/Sprite/DogSpriteCache.hpp"
-#include "Kettlemoor/Sprite/MotionStore.hpp"
-#include "Kettlemoor/Sprite/OriginalCatalog.hpp"
-#include "Kettlemoor/UI/DashboardSnapshot.hpp"
+#include "Kettlemoor/Sprite/Looks/CatCharacter.hpp"
+#include "Kettlemoor/Sprite/Looks/DogSpriteCache.hpp"
+#include "Kettlemoor/Sprite/Looks/MotionStore.hpp"
+#include "Kettlemoor/Sprite/Packs/OriginalCatalog.hpp"
+#include "Kettlemoor/UI/Shots/DashboardSnapshot.hpp"
 #include "Kettlemoor/UI/DesktopSettings/DesktopSettingsView.hpp"
 #include "TesselCore/Localization.hpp"
 #include "ViewKit/Image.hpp"

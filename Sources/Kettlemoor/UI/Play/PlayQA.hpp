@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Kettlemoor/Sprite/AnimatedCharacter.hpp"
+#include "Kettlemoor/Sprite/Looks/AnimatedCharacter.hpp"
 #include "Platform/SettingsStore.hpp"
 #include "ViewKit/View.hpp"
 

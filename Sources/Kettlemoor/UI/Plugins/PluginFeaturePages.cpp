@@ -2,8 +2,8 @@
 
 #include "Kettlemoor/App/Season/SeasonCenter.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
-#include "Kettlemoor/Social/RemoteMeet.hpp"
-#include "Kettlemoor/Social/SocialBus.hpp"
+#include "Kettlemoor/Social/Meet/RemoteMeet.hpp"
+#include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Kettlemoor/UI/Meet/RemoteMeetSettings.hpp"
 #include "Kettlemoor/UI/Nearby/NearbySettings.hpp"
 #include "Kettlemoor/UI/Season/SeasonPanel.hpp"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "Kettlemoor/Updates/PluginID.hpp"
+#include "Kettlemoor/Updates/Plugins/PluginID.hpp"
 #include "Platform/Signal.hpp"
 #include "ViewKit/View.hpp"
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "Kettlemoor/Updates/PluginManifest.hpp"
+#include "Kettlemoor/Updates/Plugins/PluginManifest.hpp"
 
 namespace kettlemoor::PluginReleaseText {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Kettlemoor/App/FriendMenu.hpp"
-#include "Kettlemoor/Updates/PluginID.hpp"
+#include "Kettlemoor/App/Kit/FriendMenu.hpp"
+#include "Kettlemoor/Updates/Plugins/PluginID.hpp"
 #include "Platform/Signal.hpp"
 #include "ViewKit/View.hpp"
 

@@ -8,14 +8,14 @@
 #include <QGuiApplication>
 #include <QPalette>
 
-#include "Kettlemoor/App/CursorBuddy.hpp"
-#include "Kettlemoor/App/DesktopKit.hpp"
-#include "Kettlemoor/App/PoseCardArt.hpp"
-#include "Kettlemoor/Sprite/MotionStore.hpp"
+#include "Kettlemoor/App/Buddy/CursorBuddy.hpp"
+#include "Kettlemoor/App/Kit/DesktopKit.hpp"
+#include "Kettlemoor/App/Bubbles/PoseCardArt.hpp"
+#include "Kettlemoor/Sprite/Looks/MotionStore.hpp"
 #include "Kettlemoor/UI/Assistant/ChipFlow.hpp"
 #include "Kettlemoor/UI/Focus/FirstClickHost.hpp"
 #include "Kettlemoor/UI/QuickAsk/QuickAskColors.hpp"
-#include "Kettlemoor/UI/SpeechBubbleView.hpp"
+#include "Kettlemoor/UI/Bubbles/SpeechBubbleView.hpp"
 #include "TesselCore/Localization.hpp"
 #include "TesselCore/RawEnum.hpp"
 #include "ViewKit/GeometryReader.hpp"

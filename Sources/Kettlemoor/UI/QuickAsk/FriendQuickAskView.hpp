@@ -3,8 +3,8 @@
 #include <functional>
 #include <optional>
 
-#include "Kettlemoor/App/PoseCard.hpp"
-#include "Kettlemoor/App/PoseCardArt.hpp"
+#include "Kettlemoor/App/Bubbles/PoseCard.hpp"
+#include "Kettlemoor/App/Bubbles/PoseCardArt.hpp"
 #include "Kettlemoor/App/QuickAsk/FriendQuickAsk.hpp"
 #include "Platform/Cancellable.hpp"
 #include "Platform/Signal.hpp"

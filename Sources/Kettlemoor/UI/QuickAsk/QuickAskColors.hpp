@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "Kettlemoor/App/QuickAskOptions.hpp"
+#include "Kettlemoor/App/QuickAsk/QuickAskOptions.hpp"
 
 namespace kettlemoor {
 

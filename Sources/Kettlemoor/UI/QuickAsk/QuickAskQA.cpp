@@ -4,9 +4,9 @@
 #include <string>
 
 #include "Kettlemoor/App/QuickAsk/FriendQuickAsk.hpp"
-#include "Kettlemoor/Sprite/MotionStore.hpp"
-#include "Kettlemoor/UI/DashboardRenderRun.hpp"
-#include "Kettlemoor/UI/DashboardSnapshot.hpp"
+#include "Kettlemoor/Sprite/Looks/MotionStore.hpp"
+#include "Kettlemoor/UI/Shots/DashboardRenderRun.hpp"
+#include "Kettlemoor/UI/Shots/DashboardSnapshot.hpp"
 #include "Kettlemoor/UI/QuickAsk/FriendQuickAskView.hpp"
 #include "TesselCore/Localization.hpp"
 #include "TesselCore/RawEnum.hpp"

@@ -7,13 +7,13 @@
 
 #include <unicode/calendar.h>
 
-#include "Kettlemoor/App/LanguageProbe.hpp"
+#include "Kettlemoor/App/Shell/LanguageProbe.hpp"
 #include "Kettlemoor/App/Season/SeasonRules.hpp"
 #include "Kettlemoor/UI/Season/DragArea.hpp"
 #include "Kettlemoor/UI/Season/SeasonIcon.hpp"
 #include "Kettlemoor/UI/Season/SeasonPaper.hpp"
-#include "Kettlemoor/Updates/SeasonCatalog.hpp"
-#include "Kettlemoor/Updates/SeasonNeighbours.hpp"
+#include "Kettlemoor/Updates/Seasons/SeasonCatalog.hpp"
+#include "Kettlemoor/Updates/Seasons/SeasonNeighbours.hpp"
 #include "TesselCore/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Font.hpp"

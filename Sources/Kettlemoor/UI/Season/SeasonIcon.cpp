@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Kettlemoor/Sprite/Wardrobe.hpp"
+#include "Kettlemoor/Sprite/Wardrobe/Wardrobe.hpp"
 #include "Kettlemoor/UI/GroupDraw/DrawCanvas.hpp"
-#include "Kettlemoor/Updates/SeasonCatalog.hpp"
-#include "Kettlemoor/Updates/SeasonNeighbours.hpp"
+#include "Kettlemoor/Updates/Seasons/SeasonCatalog.hpp"
+#include "Kettlemoor/Updates/Seasons/SeasonNeighbours.hpp"
 #include "TesselCore/Localization.hpp"
 #include "TesselCore/Models.hpp"
 

@@ -4,11 +4,11 @@
 
 #include "Desktop/MotionPreference.hpp"
 #include "Desktop/WindowCentre.hpp"
-#include "Kettlemoor/App/FriendMenu.hpp"
+#include "Kettlemoor/App/Kit/FriendMenu.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/Pet/PetModel.hpp"
-#include "Kettlemoor/UI/PaletteAccent.hpp"
+#include "Kettlemoor/UI/Components/PaletteAccent.hpp"
 #include "TesselCore/Localization.hpp"
 #include "ViewKit/HostWidget.hpp"
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "Kettlemoor/App/LanguageProbe.hpp"
-#include "Kettlemoor/UI/PaletteAccent.hpp"
-#include "Kettlemoor/Updates/SeasonCatalog.hpp"
+#include "Kettlemoor/App/Shell/LanguageProbe.hpp"
+#include "Kettlemoor/UI/Components/PaletteAccent.hpp"
+#include "Kettlemoor/Updates/Seasons/SeasonCatalog.hpp"
 #include "TesselCore/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Font.hpp"

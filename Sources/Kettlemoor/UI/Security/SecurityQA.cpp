@@ -4,12 +4,12 @@
 #include <utility>
 #include <vector>
 
-#include "Kettlemoor/App/PageMemory.hpp"
-#include "Kettlemoor/Cleaner/CleanerPlaces.hpp"
-#include "Kettlemoor/Cleaner/LoginItems.hpp"
-#include "Kettlemoor/Cleaner/SecurityCenter.hpp"
-#include "Kettlemoor/Cleaner/SecurityScanner.hpp"
-#include "Kettlemoor/UI/DashboardRenderRun.hpp"
+#include "Kettlemoor/App/Shell/PageMemory.hpp"
+#include "Kettlemoor/Cleaner/Clean/CleanerPlaces.hpp"
+#include "Kettlemoor/Cleaner/LoginItems/LoginItems.hpp"
+#include "Kettlemoor/Cleaner/Security/SecurityCenter.hpp"
+#include "Kettlemoor/Cleaner/Security/SecurityScanner.hpp"
+#include "Kettlemoor/UI/Shots/DashboardRenderRun.hpp"
 #include "TesselCore/Localization.hpp"
 
 namespace kettlemoor {

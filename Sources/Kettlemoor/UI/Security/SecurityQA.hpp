@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "Kettlemoor/Cleaner/SecurityReport.hpp"
+#include "Kettlemoor/Cleaner/Security/SecurityReport.hpp"
 
 namespace kettlemoor {
 

@@ -5,13 +5,13 @@
 
 #include <fmt/format.h>
 
-#include "Kettlemoor/App/AppOpener.hpp"
-#include "Kettlemoor/Cleaner/CleanerPlaces.hpp"
-#include "Kettlemoor/Cleaner/SecurityCenter.hpp"
-#include "Kettlemoor/Metrics/RunawayRules.hpp"
+#include "Kettlemoor/App/Shell/AppOpener.hpp"
+#include "Kettlemoor/Cleaner/Clean/CleanerPlaces.hpp"
+#include "Kettlemoor/Cleaner/Security/SecurityCenter.hpp"
+#include "Kettlemoor/Metrics/Situation/RunawayRules.hpp"
 #include "Kettlemoor/UI/Cleaner/CleanerRows.hpp"
 #include "Kettlemoor/UI/Components/PageScaffold.hpp"
-#include "Kettlemoor/UI/Panel.hpp"
+#include "Kettlemoor/UI/Components/Panel.hpp"
 #include "TesselCore/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Font.hpp"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Kettlemoor/Cleaner/SecurityReport.hpp"
+#include "Kettlemoor/Cleaner/Security/SecurityReport.hpp"
 #include "Platform/Signal.hpp"
 #include "ViewKit/Color.hpp"
 #include "ViewKit/View.hpp"

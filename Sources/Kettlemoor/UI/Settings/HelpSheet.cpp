@@ -1,9 +1,9 @@
 #include "Kettlemoor/UI/Settings/HelpSheet.hpp"
 
-#include "Kettlemoor/App/AppOpener.hpp"
-#include "Kettlemoor/App/ProblemReport.hpp"
+#include "Kettlemoor/App/Shell/AppOpener.hpp"
+#include "Kettlemoor/App/Shell/ProblemReport.hpp"
 #include "Kettlemoor/UI/Components/Sheet.hpp"
-#include "Kettlemoor/UI/Pasteboard.hpp"
+#include "Kettlemoor/UI/Pictures/Pasteboard.hpp"
 #include "TesselCore/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/ScrollView.hpp"

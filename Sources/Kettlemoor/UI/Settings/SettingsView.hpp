@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Kettlemoor/Sprite/MotionStore.hpp"
+#include "Kettlemoor/Sprite/Looks/MotionStore.hpp"
 #include "Platform/MainQueue.hpp"
 #include "Platform/SettingsStore.hpp"
 #include "Platform/Signal.hpp"

@@ -7,7 +7,7 @@
 
 #include <QPointF>
 
-#include "Kettlemoor/Updates/SponsorManifest.hpp"
+#include "Kettlemoor/Updates/Sponsors/SponsorManifest.hpp"
 #include "ViewKit/Color.hpp"
 #include "ViewKit/View.hpp"
 

@@ -8,12 +8,12 @@
 #include "Desktop/OverlayWindow.hpp"
 #include "Desktop/Pointer.hpp"
 #include "Desktop/Screens.hpp"
-#include "Kettlemoor/App/DesktopKit.hpp"
-#include "Kettlemoor/App/FriendMark.hpp"
-#include "Kettlemoor/App/PixelPicture.hpp"
-#include "Kettlemoor/Sprite/DogSpriteCache.hpp"
-#include "Kettlemoor/Sprite/MotionStore.hpp"
-#include "Kettlemoor/UI/SpriteView.hpp"
+#include "Kettlemoor/App/Kit/DesktopKit.hpp"
+#include "Kettlemoor/App/Kit/FriendMark.hpp"
+#include "Kettlemoor/App/Kit/PixelPicture.hpp"
+#include "Kettlemoor/Sprite/Looks/DogSpriteCache.hpp"
+#include "Kettlemoor/Sprite/Looks/MotionStore.hpp"
+#include "Kettlemoor/UI/Components/SpriteView.hpp"
 #include "TesselCore/Models.hpp"
 
 namespace kettlemoor {

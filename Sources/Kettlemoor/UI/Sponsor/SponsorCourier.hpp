@@ -6,8 +6,8 @@
 
 #include "Desktop/Geometry.hpp"
 #include "Desktop/ScreenSpace.hpp"
-#include "Kettlemoor/App/BuddyCut.hpp"
-#include "Kettlemoor/Sprite/SpriteImage.hpp"
+#include "Kettlemoor/App/BuddyFrames/BuddyCut.hpp"
+#include "Kettlemoor/Sprite/Looks/SpriteImage.hpp"
 #include "Platform/Cancellable.hpp"
 #include "Platform/MainQueue.hpp"
 

@@ -4,7 +4,7 @@
 #include <QWidget>
 
 #include "Desktop/OverlayWindow.hpp"
-#include "Kettlemoor/App/DesktopKit.hpp"
+#include "Kettlemoor/App/Kit/DesktopKit.hpp"
 
 namespace kettlemoor {
 

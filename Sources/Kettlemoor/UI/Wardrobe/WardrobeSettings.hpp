@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "Kettlemoor/Social/Outfit.hpp"
-#include "Kettlemoor/Sprite/Wardrobe.hpp"
+#include "Kettlemoor/Social/Cards/Outfit.hpp"
+#include "Kettlemoor/Sprite/Wardrobe/Wardrobe.hpp"
 #include "Platform/Signal.hpp"
 #include "ViewKit/View.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "Kettlemoor/Sprite/PetRoomArt.hpp"
+#include "Kettlemoor/Sprite/PetRoom/PetRoomArt.hpp"
 
 namespace kettlemoor {
 

@@ -10,7 +10,7 @@
 
 #include "Kettlemoor/Metrics/Weather/WeatherKind.hpp"
 #include "Kettlemoor/Metrics/Weather/WeatherService.hpp"
-#include "Kettlemoor/Sprite/DogSpriteCache.hpp"
+#include "Kettlemoor/Sprite/Looks/DogSpriteCache.hpp"
 #include "Kettlemoor/UI/PetHome/PetWalker.hpp"
 #include "Kettlemoor/UI/Picker/FramesPlayer.hpp"
 #include "Kettlemoor/UI/Weather/WeatherOrbShell.hpp"

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "Kettlemoor/Agent/AgentCalendar.hpp"
-#include "Kettlemoor/Agent/NativeActionError.hpp"
+#include "Kettlemoor/Agent/Native/AgentCalendar.hpp"
+#include "Kettlemoor/Agent/Native/NativeActionError.hpp"
 #include "Platform/MemorySettingsStore.hpp"
 #include "NativeFakes.hpp"
 

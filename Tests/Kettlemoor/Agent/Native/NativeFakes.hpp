@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "Kettlemoor/Agent/AgentAction.hpp"
-#include "Kettlemoor/Agent/CalendarBook.hpp"
-#include "Kettlemoor/App/AppOpener.hpp"
-#include "Kettlemoor/UI/Pasteboard.hpp"
+#include "Kettlemoor/Agent/Center/AgentAction.hpp"
+#include "Kettlemoor/Agent/Native/CalendarBook.hpp"
+#include "Kettlemoor/App/Shell/AppOpener.hpp"
+#include "Kettlemoor/UI/Pictures/Pasteboard.hpp"
 
 namespace kettlemoor::testsupport {
 

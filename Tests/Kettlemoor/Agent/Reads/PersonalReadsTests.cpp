@@ -4,9 +4,9 @@
 #include <ctime>
 #include <map>
 
-#include "../../Mail/ScriptedTransport.hpp"
+#include "Kettlemoor/Agent/Mail/ScriptedTransport.hpp"
 #include "Kettlemoor/Agent/Reads/PersonalReads.hpp"
-#include "Kettlemoor/Mail/IMAPError.hpp"
+#include "Kettlemoor/Mail/IMAP/IMAPError.hpp"
 
 namespace kettlemoor {
 namespace {

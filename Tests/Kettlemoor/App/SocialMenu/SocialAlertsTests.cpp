@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "Kettlemoor/App/SocialMenu/SocialAlerts.hpp"
-#include "Kettlemoor/Social/SocialQA.hpp"
+#include "Kettlemoor/Social/Bus/SocialQA.hpp"
 #include "Support/QtTestApp.hpp"
 
 using namespace kettlemoor;

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "../../FriendRoom/RoomFakes.hpp"
-#include "Kettlemoor/App/FriendMenu.hpp"
+#include "Kettlemoor/Social/FriendRoom/RoomFakes.hpp"
+#include "Kettlemoor/App/Kit/FriendMenu.hpp"
 #include "Kettlemoor/App/Office/Lunch.hpp"
-#include "Kettlemoor/App/HotkeyRun.hpp"
+#include "Kettlemoor/App/Hotkeys/HotkeyRun.hpp"
 #include "Kettlemoor/App/SocialMenu/SocialFriendMenu.hpp"
 #include "Kettlemoor/Social/FriendRoom/FriendRoom.hpp"
 #include "Kettlemoor/Social/FriendRoom/RoomSeat.hpp"
-#include "Kettlemoor/Social/SocialBus.hpp"
+#include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/MemorySettingsStore.hpp"
 #include "Support/QtTestApp.hpp"

@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "../../Assistant/ChatFixture.hpp"
+#include "Kettlemoor/Assistant/Prompt/ChatFixture.hpp"
 #include "../../Agent/Cards/CardFixtures.hpp"
-#include "Kettlemoor/Agent/AgentCenter.hpp"
+#include "Kettlemoor/Agent/Center/AgentCenter.hpp"
 #include "Kettlemoor/UI/Agent/AgentCardView.hpp"
-#include "Kettlemoor/App/PageMemory.hpp"
-#include "Kettlemoor/Assistant/AIKeychain.hpp"
-#include "Kettlemoor/Assistant/BYOStore.hpp"
-#include "Kettlemoor/Assistant/SpeechLevel.hpp"
+#include "Kettlemoor/App/Shell/PageMemory.hpp"
+#include "Kettlemoor/Assistant/Engines/AIKeychain.hpp"
+#include "Kettlemoor/Assistant/Engines/BYOStore.hpp"
+#include "Kettlemoor/Assistant/Prompt/SpeechLevel.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
-#include "Kettlemoor/Sprite/CustomCharacterStore.hpp"
+#include "Kettlemoor/Sprite/Custom/CustomCharacterStore.hpp"
 #include "Kettlemoor/UI/Assistant/AssistantView.hpp"
 #include "Platform/MemorySettingsStore.hpp"
 #include "Settings/SettingsPageFixture.hpp"

@@ -7,8 +7,8 @@
 
 #include "../../../Support/HostLabels.hpp"
 #include "../../../Support/QtTestApp.hpp"
-#include "../../Cleaner/CleanerModelFixture.hpp"
-#include "Kettlemoor/Metrics/SystemMonitor.hpp"
+#include "Kettlemoor/Cleaner/Clean/CleanerModelFixture.hpp"
+#include "Kettlemoor/Metrics/Samplers/SystemMonitor.hpp"
 #include "Kettlemoor/UI/Cleaner/CleanerView.hpp"
 #include "Kettlemoor/UI/Components/QARender.hpp"
 #include "ViewKit/ViewHost.hpp"

@@ -2,7 +2,7 @@
 
 
 #include "ComponentHost.hpp"
-#include "Kettlemoor/UI/Panel.hpp"
+#include "Kettlemoor/UI/Components/Panel.hpp"
 #include "ViewKit/Shape.hpp"
 
 using namespace kettlemoor;

@@ -15,9 +15,9 @@
 #include <QImage>
 
 #include "Kettlemoor/AIDraw/AutoRefine.hpp"
-#include "Kettlemoor/App/FriendCry.hpp"
+#include "Kettlemoor/App/Kit/FriendCry.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
-#include "Kettlemoor/Sprite/CustomCharacterStore.hpp"
+#include "Kettlemoor/Sprite/Custom/CustomCharacterStore.hpp"
 #include "Kettlemoor/UI/Creator/CharacterCreatorView.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/MemorySettingsStore.hpp"

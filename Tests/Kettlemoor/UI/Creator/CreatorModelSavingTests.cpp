@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Kettlemoor/Sprite/CharacterFileError.hpp"
+#include "Kettlemoor/Sprite/Custom/CharacterFileError.hpp"
 #include "Kettlemoor/UI/Creator/CreatorModelHarness.hpp"
 #include "TesselCore/FrameArt.hpp"
 

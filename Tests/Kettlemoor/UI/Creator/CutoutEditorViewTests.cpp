@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Kettlemoor/Sprite/SpriteFixtures.hpp"
+#include "Kettlemoor/Sprite/Making/SpriteFixtures.hpp"
 #include "Support/HostLabels.hpp"
 #include "Support/QtTestApp.hpp"
 #include "ViewKit/Node.hpp"

@@ -11,9 +11,9 @@
 #include <nlohmann/json.hpp>
 
 #include "Kettlemoor/Models/AppSettings.hpp"
-#include "Kettlemoor/Sprite/CatCharacter.hpp"
+#include "Kettlemoor/Sprite/Looks/CatCharacter.hpp"
 #include "Kettlemoor/UI/Customize/CustomizeView.hpp"
-#include "Kettlemoor/UI/SpriteHolder.hpp"
+#include "Kettlemoor/UI/Components/SpriteHolder.hpp"
 #include "Platform/MemorySettingsStore.hpp"
 #include "Support/HostLabels.hpp"
 #include "Support/QtTestApp.hpp"

@@ -4,8 +4,8 @@
 
 #include <QImage>
 
-#include "Kettlemoor/Sprite/CatCharacter.hpp"
-#include "Kettlemoor/Sprite/OriginalCatalog.hpp"
+#include "Kettlemoor/Sprite/Looks/CatCharacter.hpp"
+#include "Kettlemoor/Sprite/Packs/OriginalCatalog.hpp"
 #include "Kettlemoor/UI/Dashboard/DashboardView.hpp"
 #include "Kettlemoor/UI/Dashboard/DashboardFixture.hpp"
 

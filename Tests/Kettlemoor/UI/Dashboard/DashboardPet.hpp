@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "Kettlemoor/App/SpeechBubbleCenter.hpp"
-#include "Kettlemoor/Assistant/AssistantSettings.hpp"
+#include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/Assistant/Settings/AssistantSettings.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/Pet/PetModel.hpp"
 #include "Platform/ManualQueue.hpp"

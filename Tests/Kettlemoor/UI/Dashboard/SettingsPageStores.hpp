@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "Kettlemoor/AIDraw/AutoRefine.hpp"
-#include "Kettlemoor/App/AppOpener.hpp"
-#include "Kettlemoor/App/LoginItem.hpp"
-#include "Kettlemoor/App/SpeechBubbleCenter.hpp"
-#include "Kettlemoor/App/Tour.hpp"
-#include "Kettlemoor/DesktopSettings/PageFixture.hpp"
-#include "Kettlemoor/UI/Pasteboard.hpp"
+#include "Kettlemoor/App/Shell/AppOpener.hpp"
+#include "Kettlemoor/App/Shell/LoginItem.hpp"
+#include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/App/Shell/Tour.hpp"
+#include "Kettlemoor/UI/DesktopSettings/Cards/PageFixture.hpp"
+#include "Kettlemoor/UI/Pictures/Pasteboard.hpp"
 #include "Kettlemoor/UI/Settings/SettingsView.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/MemorySettingsStore.hpp"

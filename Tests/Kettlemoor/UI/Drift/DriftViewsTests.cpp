@@ -8,14 +8,14 @@
 
 #include <QImage>
 
-#include "Kettlemoor/Assistant/AssistantSettings.hpp"
-#include "Kettlemoor/Cleaner/CleanerRules.hpp"
+#include "Kettlemoor/Assistant/Settings/AssistantSettings.hpp"
+#include "Kettlemoor/Cleaner/Clean/CleanerRules.hpp"
 #include "Kettlemoor/Drift/DriftCenter.hpp"
 #include "Kettlemoor/Drift/DriftFiles.hpp"
 #include "Kettlemoor/Drift/DriftTestSupport.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
-#include "Kettlemoor/Sprite/CustomCharacterStore.hpp"
+#include "Kettlemoor/Sprite/Custom/CustomCharacterStore.hpp"
 #include "Kettlemoor/UI/Drift/AppDisplayName.hpp"
 #include "Kettlemoor/UI/Drift/DriftCardView.hpp"
 #include "Kettlemoor/UI/Drift/DriftRing.hpp"

@@ -7,8 +7,8 @@
 
 #include "../../../Support/HostLabels.hpp"
 #include "../../../Support/QtTestApp.hpp"
-#include "../../PetTestSupport.hpp"
-#include "Kettlemoor/Metrics/SystemMonitor.hpp"
+#include "Kettlemoor/Pet/PetTestSupport.hpp"
+#include "Kettlemoor/Metrics/Samplers/SystemMonitor.hpp"
 #include "Kettlemoor/UI/Components/QARender.hpp"
 #include "Kettlemoor/UI/PetHome/PetHomeView.hpp"
 #include "ViewKit/ViewHost.hpp"

@@ -3,8 +3,8 @@
 #include <chrono>
 #include <set>
 
-#include "Kettlemoor/Sprite/DogSpriteCache.hpp"
-#include "Kettlemoor/Sprite/PetRoomArt.hpp"
+#include "Kettlemoor/Sprite/Looks/DogSpriteCache.hpp"
+#include "Kettlemoor/Sprite/PetRoom/PetRoomArt.hpp"
 #include "Kettlemoor/UI/PetHome/PetRoomView.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Support/HostLabels.hpp"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "Kettlemoor/App/PageMemory.hpp"
+#include "Kettlemoor/App/Shell/PageMemory.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
-#include "Kettlemoor/Sprite/CustomCharacterStore.hpp"
+#include "Kettlemoor/Sprite/Custom/CustomCharacterStore.hpp"
 #include "Kettlemoor/UI/Picker/CharacterPreviewView.hpp"
 #include "PickerTestSupport.hpp"
 #include "Platform/MemorySettingsStore.hpp"

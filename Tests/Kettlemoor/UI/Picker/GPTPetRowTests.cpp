@@ -9,9 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Kettlemoor/App/AppOpener.hpp"
-#include "Kettlemoor/Sprite/CustomCharacterStore.hpp"
-#include "Kettlemoor/Sprite/OriginalCatalog.hpp"
+#include "Kettlemoor/App/Shell/AppOpener.hpp"
+#include "Kettlemoor/Sprite/Custom/CustomCharacterStore.hpp"
+#include "Kettlemoor/Sprite/Packs/OriginalCatalog.hpp"
 #include "Kettlemoor/UI/Picker/CharacterPreviewView.hpp"
 #include "Kettlemoor/UI/Picker/GPTPetRow.hpp"
 #include "Support/HostLabels.hpp"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Kettlemoor/Sprite/SpriteImage.hpp"
+#include "Kettlemoor/Sprite/Looks/SpriteImage.hpp"
 #include "Platform/ManualQueue.hpp"
 
 namespace pickertest {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "Kettlemoor/Sprite/CatCharacter.hpp"
-#include "Kettlemoor/Sprite/CustomCharacterStore.hpp"
-#include "Kettlemoor/Sprite/OriginalCatalog.hpp"
+#include "Kettlemoor/Sprite/Looks/CatCharacter.hpp"
+#include "Kettlemoor/Sprite/Custom/CustomCharacterStore.hpp"
+#include "Kettlemoor/Sprite/Packs/OriginalCatalog.hpp"
 #include "Kettlemoor/UI/Picker/PresetThumbs.hpp"
 #include "TesselCore/DogPresets.hpp"
 

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "Kettlemoor/App/AppOpener.hpp"
-#include "Kettlemoor/App/PluginCenter.hpp"
+#include "Kettlemoor/App/Shell/AppOpener.hpp"
+#include "Kettlemoor/App/Plugins/PluginCenter.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
-#include "Kettlemoor/Sprite/CustomCharacterStore.hpp"
+#include "Kettlemoor/Sprite/Custom/CustomCharacterStore.hpp"
 #include "Kettlemoor/UI/Plugins/PluginReleaseText.hpp"
 #include "Kettlemoor/UI/Plugins/PluginsSection.hpp"
-#include "Kettlemoor/Updates/PluginManifest.hpp"
+#include "Kettlemoor/Updates/Plugins/PluginManifest.hpp"
 #include "Platform/MemorySettingsStore.hpp"
 #include "Support/HostLabels.hpp"
 #include "Support/QtTestApp.hpp"

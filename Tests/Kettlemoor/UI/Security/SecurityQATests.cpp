@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "../Dashboard/DashboardFixture.hpp"
-#include "Kettlemoor/Cleaner/SecurityCenter.hpp"
+#include "Kettlemoor/Cleaner/Security/SecurityCenter.hpp"
 #include "Kettlemoor/UI/Components/QARender.hpp"
-#include "Kettlemoor/UI/DashboardRenderRun.hpp"
+#include "Kettlemoor/UI/Shots/DashboardRenderRun.hpp"
 #include "Kettlemoor/UI/Security/SecurityQA.hpp"
 #include "Support/HostLabels.hpp"
 

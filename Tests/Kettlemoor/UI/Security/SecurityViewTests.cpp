@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "Kettlemoor/Cleaner/SecurityCenter.hpp"
+#include "Kettlemoor/Cleaner/Security/SecurityCenter.hpp"
 #include "Kettlemoor/UI/Components/QARender.hpp"
 #include "Kettlemoor/UI/Security/SecurityView.hpp"
 #include "Platform/ManualQueue.hpp"

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "Kettlemoor/App/AppOpener.hpp"
-#include "Kettlemoor/App/ProblemReport.hpp"
-#include "Kettlemoor/UI/Pasteboard.hpp"
+#include "Kettlemoor/App/Shell/AppOpener.hpp"
+#include "Kettlemoor/App/Shell/ProblemReport.hpp"
+#include "Kettlemoor/UI/Pictures/Pasteboard.hpp"
 #include "Kettlemoor/UI/Settings/HelpSheet.hpp"
 #include "../Components/SheetHost.hpp"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "Kettlemoor/Models/AppSettings.hpp"
-#include "Kettlemoor/Sprite/CatCharacter.hpp"
-#include "Kettlemoor/Sprite/CustomCharacterStore.hpp"
+#include "Kettlemoor/Sprite/Looks/CatCharacter.hpp"
+#include "Kettlemoor/Sprite/Custom/CustomCharacterStore.hpp"
 #include "Kettlemoor/UI/Wardrobe/WardrobeSettings.hpp"
 #include "Platform/MemorySettingsStore.hpp"
 #include "Support/HostLabels.hpp"

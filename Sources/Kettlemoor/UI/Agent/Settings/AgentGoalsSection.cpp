@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Kettlemoor/Agent/Goals/GoalStore.hpp"
-#include "Kettlemoor/Metrics/Fmt.hpp"
+#include "Kettlemoor/Metrics/Commands/Fmt.hpp"
 #include "Kettlemoor/UI/Agent/ActionCopy.hpp"
 #include "Kettlemoor/UI/Agent/Settings/AgentPanelRows.hpp"
 #include "TesselCore/Localization.hpp"

@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Kettlemoor/Agent/AgentAction.hpp"
+#include "Kettlemoor/Agent/Center/AgentAction.hpp"
 #include "Kettlemoor/Agent/Cards/CardJSON.hpp"
 #include "Kettlemoor/UI/Agent/AgentCardView.hpp"
 #include "Kettlemoor/UI/Agent/Settings/AgentPanelState.hpp"

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "Kettlemoor/Agent/OwnerMemory.hpp"
+#include "Kettlemoor/Agent/Center/OwnerMemory.hpp"
 #include "Kettlemoor/UI/Agent/Settings/AgentPanelRows.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/CheckRow.hpp"
 #include "TesselCore/Localization.hpp"

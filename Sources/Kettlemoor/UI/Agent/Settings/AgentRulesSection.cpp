@@ -4,8 +4,8 @@
 #include <string>
 #include <utility>
 
-#include "Kettlemoor/Agent/AgentCenter.hpp"
-#include "Kettlemoor/Agent/AgentPlanner.hpp"
+#include "Kettlemoor/Agent/Center/AgentCenter.hpp"
+#include "Kettlemoor/Agent/Loop/AgentPlanner.hpp"
 #include "Kettlemoor/UI/Agent/AgentCardView.hpp"
 #include "Kettlemoor/UI/Agent/Settings/AgentPanelRows.hpp"
 #include "TesselCore/Localization.hpp"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "Kettlemoor/Agent/AgentAction.hpp"
-#include "Kettlemoor/Agent/AgentPolicy.hpp"
+#include "Kettlemoor/Agent/Center/AgentAction.hpp"
+#include "Kettlemoor/Agent/Policy/AgentPolicy.hpp"
 #include "ViewKit/View.hpp"
 
 namespace kettlemoor {

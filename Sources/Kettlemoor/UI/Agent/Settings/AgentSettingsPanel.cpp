@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "Kettlemoor/Agent/AgentCenter.hpp"
-#include "Kettlemoor/Assistant/BYOStore.hpp"
+#include "Kettlemoor/Agent/Center/AgentCenter.hpp"
+#include "Kettlemoor/Assistant/Engines/BYOStore.hpp"
 #include "Kettlemoor/UI/Agent/Settings/AgentGoalsSection.hpp"
 #include "Kettlemoor/UI/Agent/Settings/AgentLogSection.hpp"
 #include "Kettlemoor/UI/Agent/Settings/AgentMemorySection.hpp"
@@ -12,7 +12,7 @@
 #include "Kettlemoor/UI/Agent/Settings/AgentRulesSection.hpp"
 #include "Kettlemoor/UI/Agent/Settings/NaverKeySection.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/SettingsRows.hpp"
-#include "Kettlemoor/UI/Panel.hpp"
+#include "Kettlemoor/UI/Components/Panel.hpp"
 #include "TesselCore/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Stack.hpp"

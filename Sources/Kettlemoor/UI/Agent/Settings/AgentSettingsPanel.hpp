@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Kettlemoor/Assistant/BYOSettings.hpp"
+#include "Kettlemoor/Assistant/Engines/BYOSettings.hpp"
 #include "ViewKit/Binding.hpp"
 #include "ViewKit/View.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "Kettlemoor/Assistant/CalendarLink.hpp"
+#include "Kettlemoor/Assistant/Integrations/CalendarLink.hpp"
 
 namespace kettlemoor {
 

@@ -1,6 +1,6 @@
 #include "Kettlemoor/UI/Assistant/Settings/InboxRows.hpp"
 
-#include "Kettlemoor/Assistant/AssistantSettings.hpp"
+#include "Kettlemoor/Assistant/Settings/AssistantSettings.hpp"
 #include "Kettlemoor/Mail/InboxSettings.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/CheckRow.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/SettingsRows.hpp"

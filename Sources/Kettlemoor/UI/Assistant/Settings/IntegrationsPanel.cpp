@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "Kettlemoor/Assistant/AssistantSettings.hpp"
+#include "Kettlemoor/Assistant/Settings/AssistantSettings.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/InboxRows.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/PhonePushRows.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/SettingsRows.hpp"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "Kettlemoor/Assistant/CalendarStore.hpp"
+#include "Kettlemoor/Assistant/Integrations/CalendarStore.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/SettingsPageState.hpp"
 #include "ViewKit/Binding.hpp"
 #include "ViewKit/View.hpp"

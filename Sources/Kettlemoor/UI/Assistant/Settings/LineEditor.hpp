@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "Kettlemoor/Assistant/LineOverrides.hpp"
+#include "Kettlemoor/Assistant/Settings/LineOverrides.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/SettingsPageState.hpp"
 #include "ViewKit/View.hpp"
 

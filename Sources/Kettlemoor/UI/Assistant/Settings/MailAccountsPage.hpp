@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "Kettlemoor/App/PageMemory.hpp"
+#include "Kettlemoor/App/Shell/PageMemory.hpp"
 #include "Kettlemoor/Mail/MailPreset.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/MailAccountsModel.hpp"
 #include "Platform/Signal.hpp"

@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "Kettlemoor/Assistant/AssistantSettings.hpp"
+#include "Kettlemoor/Assistant/Settings/AssistantSettings.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/SettingsRows.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/TimeOfDay.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/WorkHoursRows.hpp"

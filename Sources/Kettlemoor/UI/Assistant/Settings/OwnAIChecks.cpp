@@ -1,8 +1,8 @@
 #include "Kettlemoor/UI/Assistant/Settings/SettingsPageState.hpp"
 
-#include "Kettlemoor/Assistant/BYOAPIClient.hpp"
-#include "Kettlemoor/Assistant/BYOEngine.hpp"
-#include "Kettlemoor/Assistant/ChatRequest.hpp"
+#include "Kettlemoor/Assistant/Engines/BYOAPIClient.hpp"
+#include "Kettlemoor/Assistant/Engines/BYOEngine.hpp"
+#include "Kettlemoor/Assistant/Prompt/ChatRequest.hpp"
 
 namespace kettlemoor {
 

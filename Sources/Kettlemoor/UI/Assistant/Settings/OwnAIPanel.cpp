@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "Kettlemoor/Agent/AgentEngine.hpp"
-#include "Kettlemoor/Assistant/AIKeychain.hpp"
-#include "Kettlemoor/Assistant/BYOStore.hpp"
+#include "Kettlemoor/Agent/Loop/AgentEngine.hpp"
+#include "Kettlemoor/Assistant/Engines/AIKeychain.hpp"
+#include "Kettlemoor/Assistant/Engines/BYOStore.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/SettingsRows.hpp"
 #include "Platform/MainQueue.hpp"
 #include "TesselCore/Localization.hpp"

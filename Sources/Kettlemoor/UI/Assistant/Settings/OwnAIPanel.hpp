@@ -3,7 +3,7 @@
 #include <memory>
 #include <optional>
 
-#include "Kettlemoor/Assistant/BYOSettings.hpp"
+#include "Kettlemoor/Assistant/Engines/BYOSettings.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/SettingsPageState.hpp"
 #include "ViewKit/Binding.hpp"
 #include "ViewKit/View.hpp"

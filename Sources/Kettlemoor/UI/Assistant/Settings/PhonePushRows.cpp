@@ -6,13 +6,13 @@
 
 #include <QUrl>
 
-#include "Kettlemoor/Assistant/AssistantSettings.hpp"
-#include "Kettlemoor/Assistant/Phone.hpp"
-#include "Kettlemoor/Assistant/PhoneQR.hpp"
+#include "Kettlemoor/Assistant/Settings/AssistantSettings.hpp"
+#include "Kettlemoor/Assistant/Integrations/Phone.hpp"
+#include "Kettlemoor/Assistant/Integrations/PhoneQR.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/CheckRow.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/SettingsRows.hpp"
-#include "Kettlemoor/UI/Pasteboard.hpp"
+#include "Kettlemoor/UI/Pictures/Pasteboard.hpp"
 #include "TesselCore/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Image.hpp"

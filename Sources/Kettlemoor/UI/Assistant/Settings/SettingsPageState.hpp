@@ -8,11 +8,11 @@
 #include <variant>
 #include <vector>
 
-#include "Kettlemoor/Assistant/BYOAPIClient.hpp"
-#include "Kettlemoor/Assistant/BYOSettings.hpp"
-#include "Kettlemoor/Assistant/CalendarStore.hpp"
-#include "Kettlemoor/Assistant/ChatError.hpp"
-#include "Kettlemoor/Assistant/Phone.hpp"
+#include "Kettlemoor/Assistant/Engines/BYOAPIClient.hpp"
+#include "Kettlemoor/Assistant/Engines/BYOSettings.hpp"
+#include "Kettlemoor/Assistant/Integrations/CalendarStore.hpp"
+#include "Kettlemoor/Assistant/Engines/ChatError.hpp"
+#include "Kettlemoor/Assistant/Integrations/Phone.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/CalendarAccess.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/MailAccountsModel.hpp"
 #include "Platform/Signal.hpp"

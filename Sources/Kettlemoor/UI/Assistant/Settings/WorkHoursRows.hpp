@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "Kettlemoor/Assistant/WorkSchedule.hpp"
+#include "Kettlemoor/Assistant/Prompt/WorkSchedule.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/SettingsPageState.hpp"
 #include "ViewKit/Binding.hpp"
 #include "ViewKit/View.hpp"

@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "../../Assistant/Settings/SettingsPageFixture.hpp"
-#include "Kettlemoor/Agent/AgentCenter.hpp"
-#include "Kettlemoor/Assistant/BYOStore.hpp"
+#include "Kettlemoor/Agent/Center/AgentCenter.hpp"
+#include "Kettlemoor/Assistant/Engines/BYOStore.hpp"
 #include "Kettlemoor/UI/Agent/Settings/AgentPanelState.hpp"
 #include "Kettlemoor/UI/Agent/Settings/AgentSettingsPanel.hpp"
 #include "Platform/ManualQueue.hpp"

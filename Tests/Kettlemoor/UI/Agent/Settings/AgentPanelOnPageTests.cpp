@@ -5,10 +5,10 @@
 #include <optional>
 
 #include "../../Assistant/Settings/SettingsPageFixture.hpp"
-#include "Kettlemoor/Agent/AgentCenter.hpp"
+#include "Kettlemoor/Agent/Center/AgentCenter.hpp"
 #include "Kettlemoor/Agent/Goals/GoalStore.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
-#include "Kettlemoor/Sprite/CustomCharacterStore.hpp"
+#include "Kettlemoor/Sprite/Custom/CustomCharacterStore.hpp"
 #include "Kettlemoor/UI/Assistant/AssistantSettingsView.hpp"
 #include "Kettlemoor/UI/Components/QARender.hpp"
 #include "Support/HostElements.hpp"

@@ -7,7 +7,7 @@
 
 #include "../../Components/SheetHost.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
-#include "Kettlemoor/Sprite/CustomCharacterStore.hpp"
+#include "Kettlemoor/Sprite/Custom/CustomCharacterStore.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/IntegrationsPanel.hpp"
 #include "SettingsPageFixture.hpp"
 #include "Support/HostLabels.hpp"

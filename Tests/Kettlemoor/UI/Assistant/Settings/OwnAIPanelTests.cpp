@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "../../Components/SheetHost.hpp"
-#include "Kettlemoor/Agent/AgentEngine.hpp"
-#include "Kettlemoor/Assistant/AIKeychain.hpp"
+#include "Kettlemoor/Agent/Loop/AgentEngine.hpp"
+#include "Kettlemoor/Assistant/Engines/AIKeychain.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/OwnAIPanel.hpp"
 #include "SettingsPageFixture.hpp"
 #include "Support/HostLabels.hpp"

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "../../Components/SheetHost.hpp"
-#include "Kettlemoor/Assistant/Phone.hpp"
+#include "Kettlemoor/Assistant/Integrations/Phone.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
-#include "Kettlemoor/Sprite/CustomCharacterStore.hpp"
+#include "Kettlemoor/Sprite/Custom/CustomCharacterStore.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/PhonePushRows.hpp"
 #include "SettingsPageFixture.hpp"
 #include "Support/HostLabels.hpp"

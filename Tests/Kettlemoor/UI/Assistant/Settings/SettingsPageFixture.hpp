@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
-#include "Kettlemoor/App/PageMemory.hpp"
-#include "Kettlemoor/Assistant/AssistantSettings.hpp"
-#include "Kettlemoor/Assistant/BYOStore.hpp"
+#include "Kettlemoor/App/Shell/PageMemory.hpp"
+#include "Kettlemoor/Assistant/Settings/AssistantSettings.hpp"
+#include "Kettlemoor/Assistant/Engines/BYOStore.hpp"
 #include "Kettlemoor/Mail/InboxMemory.hpp"
 #include "Kettlemoor/Mail/InboxSettings.hpp"
-#include "Kettlemoor/UI/Pasteboard.hpp"
+#include "Kettlemoor/UI/Pictures/Pasteboard.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/SettingsPageState.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/MemorySettingsStore.hpp"

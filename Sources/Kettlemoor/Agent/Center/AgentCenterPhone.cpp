@@ -1,0 +1,80 @@
+// The centre's acts that leave the machine for a phone: the notice of a waiting card and the
+// message cards.
+
+#include "Kettlemoor/Agent/Center/AgentCenter.hpp"
+#include "Kettlemoor/Agent/Center/AgentFailure.hpp"
+#include "Kettlemoor/Agent/Mail/Composer.hpp"
+#include "Kettlemoor/Agent/Native/NativeActionError.hpp"
+#include "Kettlemoor/Assistant/Settings/AssistantSettings.hpp"
+#include "Kettlemoor/Assistant/Integrations/Phone.hpp"
+#include "TesselCore/Localization.hpp"
+
+namespace kettlemoor {
+
+using tessel::L;
+
+AgentCenter::PhoneHands AgentCenter::PhoneHands::program() {
+    PhoneHands made;
+    made.on = [] { return AssistantSettings::shared().phone.get(); };
+    made.ntfy = [] { return AssistantSettings::shared().phoneService.get() == PhoneService::ntfy; };
+    made.topic = [] { return AssistantSettings::shared().ntfyTopic.get(); };
+    made.replyTopic = [] { return Phone::replyTopic(); };
+    made.postCard = [](std::string json) {
+        Phone::httpsTransport()(Phone::Request{std::string(Phone::ntfyBase), "application/json", std::move(json)},
+                                [](std::optional<long>) {});
+    };
+    made.plain = [](std::string title, std::string body) {
+        Phone::send(title, body, AssistantSettings::shared(), [](std::optional<std::string>) {});
+    };
+    // There is no message app on this desktop to drive: the compose window is tried instead.
+    made.sendMessages = [](const std::vector<std::string>&, const std::string&) {
+        return MessageSent{MessageSent::Kind::notAllowed, {}};
+    };
+    made.composeMessage = [](const std::vector<std::string>& addresses, const std::string& body) {
+        Composer::composeMessage(addresses, body);
+    };
+    return made;
+}
+
+void AgentCenter::pushCard(const FrozenAction& card) {
+    if (!phoneHands.on()) return;
+    const std::string title = L("브램블윅");
+    // The card's own contents never leave the machine.
+    const std::string body = L("확인할 일 1건이 있어요. 맥에서 열어 주세요.");
+    if (phoneHands.ntfy()) {
+        if (auto request = Phone::cardRequest(phoneHands.topic(), title, body, card.id, phoneHands.replyTopic()))
+            return phoneHands.postCard(std::move(request->body));
+    }
+    phoneHands.plain(title, body);
+}
+
+void AgentCenter::performMessage(const std::vector<Recipient>& to, const std::string& body,
+                                 std::function<void(Executor::Performed)> done) {
+    std::string names;
+    std::vector<std::string> addresses;
+    for (const auto& recipient : to) {
+        if (!names.empty()) names += ", ";
+        names += recipient.name.value_or(recipient.address);
+        addresses.push_back(recipient.address);
+    }
+    const MessageSent sent = phoneHands.sendMessages(addresses, body);
+    switch (sent.kind) {
+    case MessageSent::Kind::sent:
+        return done(PerformResult{L("%@에게 보냈어요", names), std::nullopt});
+    case MessageSent::Kind::notAllowed:
+        try {
+            phoneHands.composeMessage(addresses, body);
+        } catch (const NativeActionError& error) {
+            return done(std::make_exception_ptr(AgentFailure(error.what())));
+        }
+        return done(PerformResult{L("메시지 자동 보내기가 꺼져 있어서 쓰기 창을 열었어요. 시스템 설정 > 개인정보 보호 및 보안 > "
+                                    "자동화에서 켤 수 있어요"),
+                                  std::nullopt});
+    case MessageSent::Kind::failed:
+        // With several recipients the sends before the failing one may have gone out.
+        return done(std::make_exception_ptr(MailUnknown(
+            to.size() > 1 ? L("일부만 보냈을 수 있어요: %@", sent.message) : L("보내지 못했어요: %@", sent.message))));
+    }
+}
+
+}  // namespace kettlemoor

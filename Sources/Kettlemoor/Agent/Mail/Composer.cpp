@@ -1,0 +1,55 @@
+#include "Kettlemoor/Agent/Mail/Composer.hpp"
+
+#include "Kettlemoor/Agent/Native/NativeActionError.hpp"
+#include "Kettlemoor/App/Shell/AppOpener.hpp"
+#include "Kettlemoor/UI/Pictures/Pasteboard.hpp"
+#include "Platform/PercentEncoding.hpp"
+#include "TesselCore/Localization.hpp"
+
+namespace kettlemoor::Composer {
+
+using tessel::L;
+
+namespace {
+
+std::string addressList(const std::vector<std::string>& addresses) {
+    std::string written;
+    for (const auto& address : addresses) {
+        if (!written.empty()) written += ",";
+        written += platform::percentEncoded(address, "@");
+    }
+    return written;
+}
+
+}  // namespace
+
+std::string mailtoURL(const std::vector<std::string>& to, const std::vector<std::string>& cc,
+                      std::string_view subject, std::string_view body) {
+    std::vector<std::string> items;
+    if (const auto copies = addressList(cc); !copies.empty()) items.push_back("cc=" + copies);
+    if (!subject.empty()) items.push_back("subject=" + platform::percentEncoded(subject));
+    if (!body.empty()) items.push_back("body=" + platform::percentEncoded(body));
+    std::string url = "mailto:" + addressList(to);
+    for (std::size_t i = 0; i < items.size(); ++i) url += (i == 0 ? "?" : "&") + items[i];
+    return url;
+}
+
+void composeEmail(const std::vector<std::string>& to, const std::vector<std::string>& cc, std::string_view subject,
+                  std::string_view body, AppOpener& opener) {
+    if (!opener.openURL(mailtoURL(to, cc, subject, body)))
+        throw NativeActionError::message(L("메일 쓰기 창을 열지 못했어요."));
+}
+
+void composeMessage(const std::vector<std::string>&, std::string_view) {
+    throw NativeActionError::message(L("메시지 앱을 열지 못했어요."));
+}
+
+std::string kakaoPrepare(std::string_view body, Pasteboard& pasteboard, AppOpener& opener) {
+    pasteboard.clearContents();
+    pasteboard.setString(body);
+    if (opener.openApplication(kakaoDesktopID))
+        return L("메시지를 복사하고 카카오톡을 열었어요. 받는 사람을 골라 붙여넣고 보내 주세요.");
+    return L("메시지를 복사했어요. 이 맥에 카카오톡이 없어서 열지는 못했어요. 카카오톡에 붙여넣고 보내 주세요.");
+}
+
+}  // namespace kettlemoor::Composer

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "Desktop/Geometry.hpp"
+#include "Kettlemoor/App/Fortune/FortuneReading.hpp"
+#include "Kettlemoor/App/Bubbles/PoseCard.hpp"
+#include "TesselCore/RGBAImage.hpp"
+
+namespace kettlemoor {
+
+// Who speaks, by the raw names that make up the repeat key.
+namespace SpeechSource {
+inline constexpr std::string_view pet = "pet";
+inline constexpr std::string_view assistant = "assistant";
+inline constexpr std::string_view system = "system";
+}  // namespace SpeechSource
+
+// Where a bubble should point, in global points (y up), or none when nothing is showing.
+using SpeechAnchor = std::function<std::optional<desktop::Point>()>;
+
+// How a line is said, and what rides along with it.
+struct SpeechOptions {
+    bool aloud = false;    // read it aloud when the assistant's voice is on
+    bool repeats = false;  // skip the ten-minute repeat test
+    bool hold = false;     // block ordinary lines for the line's duration
+    std::optional<double> seconds;  // how long it is meant to show; a held line's duration
+    bool closable = false;
+    std::optional<PoseCard> card;
+    std::optional<FortuneReading> fortune;  // shown as its card under the words
+    SpeechAnchor anchor;
+    bool under = false;   // placement hint: below the anchor
+    bool atIcon = false;  // placement hint: at the program's tray icon
+    bool asked = false;   // the user asked for it: not silenced by the mute
+    std::shared_ptr<const tessel::RGBAImage> photo;
+    std::function<void()> tap;  // run when the bubble is clicked
+};
+
+// One accepted line. Lines are the same line exactly when their ids are equal.
+struct SpeechLine {
+    std::uint64_t id = 0;
+    std::string text;
+    std::string source;
+    double date = 0;  // seconds since 1970, when it was accepted
+    bool hold = false;
+    std::optional<double> seconds;
+    bool closable = false;
+    std::optional<PoseCard> card;
+    std::optional<FortuneReading> fortune;
+    SpeechAnchor anchor;
+    bool under = false;
+    bool atIcon = false;
+    std::shared_ptr<const tessel::RGBAImage> photo;
+    std::function<void()> tap;
+
+    // How long the line keeps ordinary lines away when it is held: its seconds as given, else
+    // 0.15 s per character as the user sees them, from 6 to 15 s.
+    double duration() const;
+
+    friend bool operator==(const SpeechLine& a, const SpeechLine& b) { return a.id == b.id; }
+};
+
+}  // namespace kettlemoor

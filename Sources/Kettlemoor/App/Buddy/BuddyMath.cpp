@@ -1,0 +1,57 @@
+#include "Kettlemoor/App/Buddy/BuddyMath.hpp"
+
+#include <algorithm>
+
+namespace kettlemoor::BuddyMath {
+
+namespace {
+
+// The box at q grown by 2 points covers the pointer (far edges outside).
+bool covers(desktop::Point q, desktop::Size box, desktop::Point c) {
+    return desktop::Rect{q.x - 2, q.y - 2, box.width + 4, box.height + 4}.contains(c);
+}
+
+}  // namespace
+
+desktop::Point clamp(desktop::Point p, desktop::Size box, const desktop::Rect& bounds) {
+    return {std::min(bounds.maxX() - box.width, std::max(p.x, bounds.minX())),
+            std::min(bounds.maxY() - box.height, std::max(p.y, bounds.minY()))};
+}
+
+desktop::Point place(desktop::Point wanted, desktop::Size box, desktop::Point cursor, const desktop::Rect& bounds) {
+    desktop::Point q = clamp(wanted, box, bounds);
+    if (covers(q, box, cursor)) q = clamp({q.x, cursor.y - 14 - box.height}, box, bounds);
+    if (covers(q, box, cursor)) q = clamp({cursor.x - 14 - box.width, cursor.y + 14}, box, bounds);
+    return q;
+}
+
+std::optional<desktop::Point> perch(const desktop::Rect& window, double x, desktop::Size box, const desktop::Rect& bounds) {
+    const double lo = std::max(window.minX(), bounds.minX());
+    const double hi = std::min(window.maxX(), bounds.maxX()) - box.width;
+    if (hi - lo < box.width / 2) return std::nullopt;
+    if (window.maxY() < bounds.minY()) return std::nullopt;
+    if (bounds.maxY() < window.maxY() + box.height) return std::nullopt;
+    return desktop::Point{std::min(hi, std::max(x, lo)), window.maxY() - 2};
+}
+
+desktop::Point typingSpot(const desktop::Rect& note, desktop::Size box, const desktop::Rect& bounds) {
+    double x = note.maxX() + 4;
+    if (x + box.width > bounds.maxX()) x = note.minX() - 4 - box.width;
+    // Lowered first and raised second, so a box larger than the bounds keeps their lower-left corner.
+    return {std::max(bounds.minX(), std::min(x, bounds.maxX() - box.width)),
+            std::max(bounds.minY(), std::min(note.minY(), bounds.maxY() - box.height))};
+}
+
+std::optional<desktop::Rect> frontWindow(const std::vector<desktop::ListedWindow>& windows, std::int32_t ownPID,
+                                         std::optional<std::int32_t> frontPID) {
+    const desktop::ListedWindow* first = nullptr;
+    for (const auto& w : windows) {
+        if (w.layer != 0 || w.pid == ownPID) continue;
+        if (!first) first = &w;
+        if (w.pid == frontPID) return w.frame;
+    }
+    if (first) return first->frame;
+    return std::nullopt;
+}
+
+}  // namespace kettlemoor::BuddyMath

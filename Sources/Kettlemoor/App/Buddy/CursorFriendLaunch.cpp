@@ -1,0 +1,155 @@
+#include "Kettlemoor/App/Buddy/CursorFriendLaunch.hpp"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include <QCoreApplication>
+
+#include "Kettlemoor/App/Buddy/CursorBuddy.hpp"
+#include "Kettlemoor/App/Rug/DesktopRug.hpp"
+#include "Kettlemoor/App/Shell/FeatureHooks.hpp"
+#include "Kettlemoor/App/Shell/LoginItem.hpp"
+#include "Kettlemoor/App/Rug/RugMenu.hpp"
+#include "Kettlemoor/App/Rug/RugStore.hpp"
+#include "Kettlemoor/App/SelfUpdate/SelfUpdate.hpp"
+#include "Kettlemoor/App/StatusMenu/StatusMenu.hpp"
+#include "Kettlemoor/App/StatusMenu/StatusMenuIcon.hpp"
+#include "Kettlemoor/Models/AppDefaults.hpp"
+#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Packs/CharacterPack.hpp"
+#include "Kettlemoor/Sprite/Looks/MotionStore.hpp"
+#include "Kettlemoor/Sprite/Packs/OriginalCatalog.hpp"
+#include "TesselCore/ResourcePath.hpp"
+
+namespace kettlemoor {
+namespace {
+
+constexpr std::array<std::string_view, 6> packNames{"nubbinpom", "tabbin", "lopsy", "sailpuff", "dumplo", "pebblo"};
+
+}  // namespace
+
+CursorFriendLaunch::CursorFriendLaunch(platform::SettingsStore& defaults, AppSettings& settings,
+                                       MotionStore& motion, platform::MainQueue& queue, Services services)
+    : defaults_(defaults), settings_(settings), motion_(motion), services_(std::move(services)),
+      rebuildSoon_(queue, [this] {
+          if (services_.rebuild) services_.rebuild();
+      }) {}
+
+int CursorFriendLaunch::order(std::string_view packID) {
+    for (std::size_t rank = 0; rank < packNames.size(); ++rank) {
+        if (packID.find("-" + std::string(packNames[rank])) != std::string_view::npos) return static_cast<int>(rank);
+    }
+    return 99;
+}
+
+std::vector<AnimatedCharacterPtr> CursorFriendLaunch::inPackOrder(std::vector<AnimatedCharacterPtr> packs) {
+    std::stable_sort(packs.begin(), packs.end(),
+                     [](const auto& a, const auto& b) { return order(a->id()) < order(b->id()); });
+    return packs;
+}
+
+void CursorFriendLaunch::launch() {
+    if (launched_) return;
+    launched_ = true;
+
+    if (services_.loadPacks) packs_ = inPackOrder(services_.loadPacks());
+    if (services_.addOriginal) {
+        for (const auto& pack : packs_) services_.addOriginal(pack);
+    }
+    chooseCharacter();
+    applyFirstRunDefaults();
+
+    if (services_.startBuddy) services_.startBuddy();
+    if (services_.startRug) services_.startRug();
+    if (services_.createStatusItem) services_.createStatusItem();
+    if (services_.rebuild) services_.rebuild();
+    for (platform::Signal<>* signal : services_.observed) rebuildSoon_.watch(*signal);
+    if (services_.startUpdate) services_.startUpdate();
+}
+
+void CursorFriendLaunch::chooseCharacter() {
+    const auto& chosen = settings_.originalID.get();
+    const bool isPack = chosen && std::any_of(packs_.begin(), packs_.end(),
+                                              [&](const auto& pack) { return pack->id() == *chosen; });
+    if (settings_.character.get() == tessel::SpriteCharacter::original && isPack) return;
+    settings_.character.set(tessel::SpriteCharacter::original);
+    settings_.originalID.set(packs_.empty() ? std::nullopt : std::optional(packs_.front()->id()));
+}
+
+void CursorFriendLaunch::applyFirstRunDefaults() {
+    if (defaults_.has(firstRunKey)) return;
+    defaults_.set(firstRunKey, true);
+    motion_.cursorBuddy.set(true);
+    motion_.buddySize.set(BuddySize::large);
+    motion_.buddyBoost.set(BuddyBoost::big);
+}
+
+namespace NubbinCursor {
+namespace {
+
+struct Program {
+    std::shared_ptr<platform::SettingsStore> defaults = AppDefaults::store();
+    CursorFriendLaunch launch;
+    StatusMenu menu;
+    std::unique_ptr<StatusMenuIcon> item;
+
+    Program()
+        : launch(*defaults, AppSettings::shared(), MotionStore::shared(), platform::MainQueue::shared(), services()),
+          menu(AppSettings::shared(), MotionStore::shared(), launch.packs(), menuServices()) {}
+
+    static CursorFriendLaunch::Services services() {
+        return {
+            .loadPacks =
+                [] {
+                    const auto loaded = CharacterPack::loadAll(tessel::resourcePath("Packs"));
+                    return std::vector<AnimatedCharacterPtr>(loaded.begin(), loaded.end());
+                },
+            .addOriginal = [](const AnimatedCharacterPtr& pack) { OriginalCatalog::add(pack); },
+            .startBuddy = [] { CursorBuddy::shared().start(); },
+            .startRug = [] { DesktopRug::shared().start(); },
+            .createStatusItem = [] { program().item = std::make_unique<StatusMenuIcon>(platform::MainQueue::shared()); },
+            .rebuild = [] { NubbinCursor::rebuild(); },
+            .startUpdate = [] { NubbinUpdate::shared().start(); },
+            .observed = {&AppSettings::shared().willChange, &MotionStore::shared().willChange,
+                         &RugStore::shared().willChange},
+        };
+    }
+
+    static StatusMenu::Services menuServices() {
+        return {
+            .loginItemEnabled = [] { return LoginItem::shared().status() == LoginItem::Status::enabled; },
+            .setLoginItem = [](bool on) { LoginItem::shared().setEnabled(on); },
+            .rebuild = [] { NubbinCursor::rebuild(); },
+            .quit = [] { QCoreApplication::quit(); },
+            .version = StatusMenu::bundleVersion(),
+            .rug = &RugStore::shared(),
+            .rugChoices = [](const RugPrefs& prefs) { return RugMenu::choices(prefs); },
+            .pickRugPhoto = [](auto done) { RugMenu::pickPhoto(std::move(done)); },
+            .smoothRug = [] { DesktopRug::shared().smooth(); },
+        };
+    }
+
+    static Program& program() {
+        static Program instance;
+        return instance;
+    }
+};
+
+}  // namespace
+
+void launch() {
+    FeatureHooks::install();
+    Program::program().launch.launch();
+}
+
+const std::vector<AnimatedCharacterPtr>& packs() { return Program::program().launch.packs(); }
+
+void rebuild() {
+    Program& program = Program::program();
+    if (program.item) program.item->show(program.menu.face(), program.menu.items());
+}
+
+}  // namespace NubbinCursor
+
+}  // namespace kettlemoor

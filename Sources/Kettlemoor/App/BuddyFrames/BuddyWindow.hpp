@@ -1,0 +1,72 @@
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include <QImage>
+
+#include "Desktop/OverlayWindow.hpp"
+#include "Kettlemoor/App/BuddyFrames/BuddySurface.hpp"
+#include "Kettlemoor/App/Kit/FriendMark.hpp"
+#include "Kettlemoor/App/Kit/HotspotPanel.hpp"
+#include "Platform/MainQueue.hpp"
+
+namespace kettlemoor {
+
+// The cursor buddy's windows on the desktop: a click-through panel floating over every workspace
+// that paints the sprite (turned about its pivot), the speed lines behind it and the desk and book
+// in front, with the buddy's marks; the click panel over the sprite's outline; and the small
+// butterfly and prop panels of its scenes.
+class BuddyWindow final : public BuddySurface {
+public:
+    explicit BuddyWindow(platform::MainQueue& queue);
+    ~BuddyWindow() override;
+
+    void make(std::function<void(const HotspotPanel::MouseEvent&)> onMouse) override;
+    bool made() const override { return panel_ != nullptr; }
+    bool visible() const override;
+    void orderFront() override;
+    void orderOut() override;
+    desktop::Rect frame() const override;
+    void draw(const BuddyDrawing& drawing) override;
+    void setFrames(const SpriteFrames& frames, bool smooth) override;
+    void showFrame(int n) override;
+    int spriteIndex() const override { return index_; }
+    double backingScale() const override;
+    void mark(std::string_view text, MarkColor color, const desktop::Rect& over, bool still, double scale) override;
+    void clearMarks() override;
+    void placeClicks(const desktop::Rect& frame, const HotspotShape& shape) override;
+    void hideClicks() override;
+    void popMenu(desktop::Point at, std::function<void()> rest) override;
+    void showButterfly(const desktop::Rect& frame, const tessel::RGBAImage* wing) override;
+    void hideButterfly() override;
+    void showProp(const tessel::RGBAImage* picture, const desktop::Rect& panel, const desktop::Rect& inside,
+                  double angle, double alpha, bool smooth) override;
+    void hideProp() override;
+    bool propVisible() const override;
+    QWidget* view() override;
+
+    // The picture of an image of the drawing layer, for painting.
+    static QImage image(const tessel::RGBAImage& picture);
+
+private:
+    class Panel;
+    class PicturePanel;
+
+    desktop::Rect markBounds() const;
+    void repaint(desktop::Size before);
+
+    platform::MainQueue& queue_;
+    std::unique_ptr<Panel> panel_;
+    std::unique_ptr<PicturePanel> butterfly_;
+    std::unique_ptr<PicturePanel> prop_;
+    HotspotPanel hot_;
+    std::unique_ptr<MarkLayer> marks_;
+    BuddyDrawing drawing_;
+    SpriteFrames frames_;
+    std::vector<QImage> pictures_;  // the frames at the panel's scale, made once per list
+    bool smooth_ = false;
+    int index_ = 0;
+};
+
+}  // namespace kettlemoor

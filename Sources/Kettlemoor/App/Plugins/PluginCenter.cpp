@@ -1,0 +1,60 @@
+#include "Kettlemoor/App/Plugins/PluginCenter.hpp"
+
+#include <memory>
+#include <string>
+
+#include <unicode/calendar.h>
+
+#include "Kettlemoor/Models/AppDefaults.hpp"
+#include "Kettlemoor/Updates/Plugins/PluginRules.hpp"
+
+namespace kettlemoor {
+
+namespace {
+
+std::string text(const platform::SettingsValue::Data& bytes) { return {bytes.begin(), bytes.end()}; }
+
+}  // namespace
+
+PluginCenter& PluginCenter::shared() {
+    static PluginCenter center(*AppDefaults::store(), PluginManifest::bundled(), std::chrono::system_clock::now());
+    return center;
+}
+
+PluginCenter::PluginCenter(const platform::SettingsStore& defaults, const PluginManifest& bundled,
+                           std::chrono::system_clock::time_point now, std::string_view publicKey)
+    : manifest(kept(defaults, bundled, publicKey)) {
+    refresh(now);
+}
+
+PluginManifest PluginCenter::kept(const platform::SettingsStore& defaults, const PluginManifest& bundled,
+                                  std::string_view publicKey) {
+    const auto document = defaults.data("plugins.manifest");
+    const auto signature = defaults.data("plugins.manifestSig");
+    if (!document || !signature) return bundled;
+    PluginManifest copy;
+    try {
+        copy = PluginCheck::verify(text(*document), text(*signature), publicKey);
+    } catch (const PluginCheck::Failure&) {
+        return bundled;
+    }
+    if (copy.serial < bundled.serial) return bundled;
+    for (const auto& [plugin, release] : bundled.releases) copy.releases.try_emplace(plugin, release);
+    return copy;
+}
+
+void PluginCenter::refresh(std::chrono::system_clock::time_point now) {
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
+    if (U_FAILURE(status) || !calendar) return;
+    const std::string today = PluginRules::day(now, *calendar);
+    std::set<PluginID> opened;
+    for (const PluginID plugin : tessel::allCases<PluginID>()) {
+        const auto release = manifest.get().releases.find(plugin);
+        const bool released = release != manifest.get().releases.end() && !(today < release->second.day);
+        if (plugins::isInstalled(plugin) || released) opened.insert(plugin);
+    }
+    if (opened != open.get()) open.set(std::move(opened));
+}
+
+}  // namespace kettlemoor

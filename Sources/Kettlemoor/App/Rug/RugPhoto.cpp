@@ -1,0 +1,133 @@
+#include "Kettlemoor/App/Rug/RugPhoto.hpp"
+
+#include <cmath>
+#include <fstream>
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImageReader>
+#include <QImageWriter>
+
+#include "Kettlemoor/Sprite/Making/PictureDecoding.hpp"
+#include "Platform/Files.hpp"
+#include "TesselCore/Localization.hpp"
+
+namespace kettlemoor {
+
+namespace {
+
+// The picture redrawn with its longer side at most maxPixel.
+QImage downscaled(const QImage& picture, int maxPixel) {
+    const auto size = PictureDecoding::fitted(picture.size(), maxPixel);
+    if (!size) return picture;
+    const QImage scaled = picture.scaled(*size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return scaled.isNull() ? picture : scaled;
+}
+
+// At most cap + 1 bytes of the file (enough to tell that it is too big), or none when it
+// cannot be read.
+std::optional<std::string> readCapped(const std::filesystem::path& from, std::size_t cap) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(from, error)) return std::nullopt;
+    std::ifstream file(from, std::ios::binary);
+    if (!file) return std::nullopt;
+    std::string data;
+    char chunk[1 << 16];
+    while (data.size() <= cap) {
+        file.read(chunk, sizeof chunk);
+        if (file.gcount() <= 0) break;
+        data.append(chunk, static_cast<std::size_t>(file.gcount()));
+    }
+    if (file.bad()) return std::nullopt;
+    if (data.size() > cap + 1) data.resize(cap + 1);
+    return data;
+}
+
+}  // namespace
+
+std::filesystem::path RugPhoto::url() {
+    static const std::filesystem::path path = []() -> std::filesystem::path {
+        try {
+            return platform::files::dataFolder() / "RugPhoto.png";
+        } catch (const platform::files::FileError&) {
+            return {};  // no data folder: saving fails as unsaved, and there is no stamp
+        }
+    }();
+    return path;
+}
+
+std::variant<QImage, RugPhoto::Problem> RugPhoto::prepare(std::string_view data, bool useVision) {
+    (void)useVision;  // no system foreground detection here: see the cut below
+    if (data.size() > maxBytes) return Problem::tooBig;
+    const QByteArray bytes = QByteArray::fromRawData(data.data(), static_cast<qsizetype>(data.size()));
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    if (!reader.canRead()) return Problem::notImage;
+
+    // The size comes from the header, so a huge picture is refused before anything is decoded.
+    const QSize header = reader.size();
+    long long pixels = maxPixels;
+    if (header.isValid()) {
+        pixels = static_cast<long long>(header.width()) * header.height();
+        if (pixels > maxPixels) return Problem::tooLarge;
+        if (const auto size = PictureDecoding::fitted(header, loadSide)) reader.setScaledSize(*size);
+    }
+    reader.setAutoTransform(true);
+    QImage loaded = PictureDecoding::readLimited(reader, pixels);
+    if (loaded.isNull()) return Problem::notImage;
+    loaded = downscaled(loaded, loadSide);  // a reader that ignored the scaled size
+    if (std::min(loaded.width(), loaded.height()) < minSide) return Problem::tooSmall;
+
+    // The subject cut-out: a picture with a transparent background is already its own cut-out,
+    // and without a foreground detector an opaque photo has no mask, so either way the whole
+    // loaded picture is kept.
+    return downscaled(loaded.convertToFormat(QImage::Format_ARGB32), storedSide);
+}
+
+std::optional<RugPhoto::Problem> RugPhoto::save(const std::filesystem::path& from) { return save(from, url()); }
+
+std::optional<RugPhoto::Problem> RugPhoto::save(const std::filesystem::path& from, const std::filesystem::path& to) {
+    const std::optional<std::string> data = readCapped(from, maxBytes);
+    if (!data) return Problem::unreadable;
+    auto prepared = prepare(*data, true);
+    if (const Problem* problem = std::get_if<Problem>(&prepared)) return *problem;
+
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(std::get<QImage>(prepared)) || png.isEmpty()) return Problem::unsaved;
+    if (to.empty()) return Problem::unsaved;
+    try {
+        std::filesystem::create_directories(to.parent_path());
+        platform::files::writeFileAtomically(to, std::string_view(png.constData(), static_cast<std::size_t>(png.size())), 0600);
+    } catch (const std::exception&) {
+        return Problem::unsaved;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::filesystem::file_time_type> RugPhoto::stamp() { return stamp(url()); }
+
+std::optional<std::filesystem::file_time_type> RugPhoto::stamp(const std::filesystem::path& file) {
+    std::error_code error;
+    const auto time = std::filesystem::last_write_time(file, error);
+    if (error) return std::nullopt;
+    return time;
+}
+
+std::string RugPhoto::message(Problem problem) {
+    switch (problem) {
+    case Problem::tooBig: return tessel::L("30MB보다 작은 이미지를 골라 주세요");
+    case Problem::notImage: return tessel::L("열 수 없는 이미지예요. PNG나 JPEG를 골라 주세요");
+    case Problem::tooSmall: return tessel::L("너무 작은 이미지예요");
+    case Problem::tooLarge: return tessel::L("해상도가 너무 큰 이미지예요");
+    case Problem::unreadable: return tessel::L("파일을 읽지 못했어요. 권한이나 위치를 확인해 주세요");
+    case Problem::unsaved: return tessel::L("이미지를 저장하지 못했어요. 디스크 공간을 확인해 주세요");
+    }
+    return {};
+}
+
+}  // namespace kettlemoor

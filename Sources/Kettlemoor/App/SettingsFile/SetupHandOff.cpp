@@ -1,0 +1,114 @@
+#include "Kettlemoor/App/SettingsFile/SetupHandOff.hpp"
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QLocalServer>
+#include <QLocalSocket>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "Kettlemoor/App/Shell/AppDelegate.hpp"
+
+namespace kettlemoor::SetupHandOff {
+namespace {
+
+constexpr int waitMilliseconds = 2000;
+constexpr qsizetype maxMessageBytes = 64 * 1024;
+
+std::unique_ptr<QLocalServer>& server() {
+    static std::unique_ptr<QLocalServer> instance;
+    return instance;
+}
+
+// Only a process of this user may hand files over.
+bool fromThisUser(const QLocalSocket& socket) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(static_cast<int>(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
+           peer.uid == ::getuid();
+}
+
+void receive(QLocalSocket* socket, const std::function<void(const std::vector<std::string>&)>& open) {
+    auto message = std::make_shared<QByteArray>();
+    QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket, message] {
+        message->append(socket->readAll());
+        if (message->size() > maxMessageBytes) socket->abort();
+    });
+    QObject::connect(socket, &QLocalSocket::disconnected, socket, [socket, message, open] {
+        message->append(socket->readAll());
+        socket->deleteLater();
+        if (message->isEmpty() || message->size() > maxMessageBytes) return;
+        std::vector<std::string> files;
+        for (const QByteArray& file : message->split('\0')) {
+            if (!file.isEmpty()) files.push_back(file.toStdString());
+        }
+        open(files);
+    });
+}
+
+}  // namespace
+
+std::optional<std::string> socketPath() {
+    const char* folder = std::getenv("XDG_RUNTIME_DIR");
+    if (!folder || folder[0] != '/') return std::nullopt;
+    return (std::filesystem::path(folder) / "kettlemoor-open").string();
+}
+
+bool handToRunningInstance(const std::vector<std::string>& arguments) {
+    const auto path = socketPath();
+    if (!path) return false;
+    std::vector<std::string> candidates;
+    for (const auto& argument : arguments) {
+        // The running program has another working folder.
+        const bool relative = !argument.empty() && argument.front() != '/' && argument.find(':') == std::string::npos;
+        candidates.push_back(relative ? std::filesystem::absolute(argument).string() : argument);
+    }
+    const auto file = AppDelegate::firstSetupFile(candidates);
+    if (!file) return false;
+
+    QLocalSocket socket;
+    socket.connectToServer(QString::fromStdString(*path));
+    if (!socket.waitForConnected(waitMilliseconds)) return false;
+    const std::string message = file->string();
+    socket.write(message.data(), static_cast<qint64>(message.size()));
+    if (!socket.waitForBytesWritten(waitMilliseconds)) return false;
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(waitMilliseconds);
+    return true;
+}
+
+void listen(std::function<void(const std::vector<std::string>&)> open) {
+    const auto path = socketPath();
+    if (!path || server()) return;
+    auto local = std::make_unique<QLocalServer>();
+    local->setSocketOptions(QLocalServer::UserAccessOption);
+    const QString name = QString::fromStdString(*path);
+    if (!local->listen(name)) {
+        // A socket left by a program that ended without closing it: nobody answers there.
+        QLocalSocket probe;
+        probe.connectToServer(name);
+        if (probe.waitForConnected(waitMilliseconds)) return;
+        QLocalServer::removeServer(name);
+        if (!local->listen(name)) return;
+    }
+    QLocalServer* raw = local.get();
+    QObject::connect(raw, &QLocalServer::newConnection, raw, [raw, open = std::move(open)] {
+        while (QLocalSocket* socket = raw->nextPendingConnection()) {
+            if (fromThisUser(*socket)) {
+                receive(socket, open);
+            } else {
+                socket->abort();
+                socket->deleteLater();
+            }
+        }
+    });
+    server() = std::move(local);
+}
+
+void stopListening() { server().reset(); }
+
+}  // namespace kettlemoor::SetupHandOff

@@ -1,0 +1,90 @@
+#include "Kettlemoor/App/Shell/FeatureHooks.hpp"
+
+#include "Kettlemoor/App/Breath/BreathCenter.hpp"
+#include "Kettlemoor/App/Chairs/ChairCenter.hpp"
+#include "Kettlemoor/App/ClickGames/BallGame.hpp"
+#include "Kettlemoor/App/ClickGames/ClickGames.hpp"
+#include "Kettlemoor/App/ClickGames/HideAndSeek.hpp"
+#include "Kettlemoor/App/ClickGames/WhackAMole.hpp"
+#include "Kettlemoor/App/Clones/DesktopClones.hpp"
+#include "Kettlemoor/App/Focus/FocusCenter.hpp"
+#include "Kettlemoor/App/Fortune/Fortune.hpp"
+#include "Kettlemoor/App/Kit/FriendMenu.hpp"
+#include "Kettlemoor/App/GroupDraw/GroupDraw.hpp"
+#include "Kettlemoor/App/Hanging/HangingFriends.hpp"
+#include "Kettlemoor/App/Hotkeys/HotkeyRun.hpp"
+#include "Kettlemoor/App/Meadow/MeadowFriends.hpp"
+#include "Kettlemoor/App/QuickAsk/FriendQuickAsk.hpp"
+#include "Kettlemoor/App/Shell/RecentLog.hpp"
+#include "Kettlemoor/App/SocialMenu/SocialFriendMenu.hpp"
+#include "Kettlemoor/App/SocialMenu/SocialPairing.hpp"
+#include "Kettlemoor/App/SocialMenu/SocialLaunch.hpp"
+#include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/App/Sponsor/SponsorCenter.hpp"
+#include "Kettlemoor/App/Weather/WeatherDesktop.hpp"
+#include "Kettlemoor/Assistant/Intents/AssistantAnswer.hpp"
+#include "Kettlemoor/Models/AppDefaults.hpp"
+#include "Kettlemoor/Social/FriendRoom/FriendRoom.hpp"
+#include "Kettlemoor/Social/Bus/SocialBus.hpp"
+#include "Kettlemoor/UI/DesktopSettings/DesktopFriends.hpp"
+#include "Kettlemoor/UI/FriendNotes/DoodleCenter.hpp"
+#include "Kettlemoor/UI/FriendNotes/TodayLineAlert.hpp"
+#include "Kettlemoor/UI/GroupDraw/GroupDrawPanel.hpp"
+#include "Kettlemoor/UI/Photo/FriendWindow.hpp"
+#include "Kettlemoor/UI/Season/SeasonPanel.hpp"
+#include "Platform/Clock.hpp"
+
+namespace kettlemoor::FeatureHooks {
+
+void install() {
+    HotkeyTargets::shared().openRecentLog = RecentLog::open;
+    HotkeyTargets::shared().clearSeatPositions = [] {
+        for (const auto& seat : FriendRoom::shared().seats) seat->x.reset();
+    };
+    HotkeyTargets::shared().layoutRoom = [] { FriendRoom::shared().layout(); };
+    HotkeyTargets::shared().openFriendWindow = FriendWindow::open;
+    auto& menu = FriendMenu::services();
+    menu.fortuneItems = [] {
+        return Fortune::menuItems(platform::SystemClock::shared().now(),
+                                  Fortune::Teller{AppDefaults::store(), SpeechBubbleCenter::shared(),
+                                                  [] { SocialBus::shared().shareNote(); }, {}});
+    };
+    menu.seasonItems = SeasonPanel::menuItems;
+    menu.toggles = [] { return DesktopFriends::toggles(); };
+    menu.focusRunning = [] { return FocusCenter::shared().running(); };
+    menu.startFocus = [] { FocusCenter::shared().start(); };
+    menu.stopFocus = [] { FocusCenter::shared().stop(); };
+    AssistantAnswer::focus = [](std::string_view request, const tessel::Persona& persona) {
+        return FocusCenter::shared().chat(request, persona);
+    };
+    menu.showGroupDraw = [] { GroupDrawPanel::show(GroupDraw::shared()); };
+    menu.showSponsor = [] { SponsorCenter::shared().showNow(); };
+    menu.openBreath = [] { BreathCenter::shared().open(); };
+    menu.closeQuickAsk = [] { FriendQuickAsk::shared().close(); };
+    ClickGames::makers()[ClickGames::Kind::ball] = [](const GameDesk& desk) { return std::make_unique<BallGame>(desk); };
+    ClickGames::makers()[ClickGames::Kind::hide] = HideAndSeek::make;
+    ClickGames::makers()[ClickGames::Kind::mole] = MoleGame::make;
+    menu.clickGameItems = [] { return ClickGames::menuItems(); };
+    // A character left sitting on its chair comes back on it, or stands up when the chair is gone.
+    ChairCenter::shared().restore();
+
+    auto& social = SocialBus::shared();
+    SocialLaunch::install();
+    social.setLinePrompt(TodayLineAlert::ask);
+    social.setDoodleShow([](const Doodle& doodle, const std::string& name, const std::optional<std::string>& seat) {
+        DoodleCenter::shared().received(doodle, name, seat);
+    });
+    menu.socialOn = [] { return SocialBus::shared().isOn.get(); };
+    menu.socialItems = [] { return friendMenu(SocialBus::shared(), FriendRoom::shared()); };
+    social.setPairing(SocialPairing::shared().handlers());
+    // The weather orb shows while its switch is on.
+    WeatherDesktop::shared().start();
+    // The desktop clones show while their switch is on and spots are stored.
+    DesktopClones::shared().start();
+    // The meadow strip shows while its switch is on.
+    MeadowFriends::shared().start();
+    // The hanging friends show while their switch is on.
+    HangingFriends::shared().start();
+}
+
+}  // namespace kettlemoor::FeatureHooks

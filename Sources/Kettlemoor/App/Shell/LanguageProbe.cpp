@@ -1,0 +1,28 @@
+#include "Kettlemoor/App/Shell/LanguageProbe.hpp"
+
+#include "TesselCore/ResourcePath.hpp"
+
+namespace kettlemoor {
+
+namespace languageprobe {
+
+bool isEnglish(tessel::Language firstPreferred, const std::filesystem::path& resources) {
+    std::error_code error;
+    return firstPreferred == tessel::Language::english &&
+           std::filesystem::is_regular_file(resources / "en.lproj" / "Localizable.strings", error);
+}
+
+}  // namespace languageprobe
+
+bool appIsEnglish() {
+    static const bool english =
+        languageprobe::isEnglish(tessel::localization::languageFromEnvironment(), tessel::resourceFolder());
+    return english;
+}
+
+const std::string& appLocale() {
+    static const std::string locale = appIsEnglish() ? "en_US" : "ko_KR";
+    return locale;
+}
+
+}  // namespace kettlemoor

@@ -1,0 +1,98 @@
+#include "Kettlemoor/App/SocialMenu/SocialLaunch.hpp"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Desktop/SessionWatcher.hpp"
+#include "Kettlemoor/App/Chairs/ChairCenter.hpp"
+#include "Kettlemoor/App/Shell/DayChange.hpp"
+#include "Kettlemoor/App/GroupDraw/GroupDraw.hpp"
+#include "Kettlemoor/App/Plugins/PluginCenter.hpp"
+#include "Kettlemoor/App/Season/SeasonCenter.hpp"
+#include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Pet/PetModel.hpp"
+#include "Kettlemoor/Social/FriendRoom/FriendRoom.hpp"
+#include "Kettlemoor/Social/FriendVisit/FriendVisit.hpp"
+#include "Kettlemoor/Social/Cards/OwnLook.hpp"
+#include "Kettlemoor/Social/Photo/PhotoTransfer.hpp"
+#include "Kettlemoor/Social/Bus/SocialBus.hpp"
+#include "Kettlemoor/Social/Bus/TalkLog.hpp"
+#include "Kettlemoor/UI/Photo/FriendPhotoHub.hpp"
+#include "Kettlemoor/UI/Photo/FriendWindow.hpp"
+#include "Kettlemoor/UI/Photo/SocialChat.hpp"
+#include "Platform/MainQueue.hpp"
+#include "Platform/WorkerPool.hpp"
+#include "Platform/qt/AvahiZeroconf.hpp"
+#include "Platform/qt/OpenSslPskNetwork.hpp"
+
+namespace kettlemoor::SocialLaunch {
+namespace {
+
+std::optional<std::string> chairSeat() {
+    const auto& chairs = ChairCenter::shared();
+    const ChairArt* chair = chairs.chair();
+    if (!chair || !chairs.sitting()) return std::nullopt;
+    return chair->id;
+}
+
+}  // namespace
+
+void install() {
+    auto& queue = platform::MainQueue::shared();
+    // Kept for the life of the program, like the other desktop watchers.
+    static auto* session = new desktop::SessionWatcher();
+    static auto* day = new DayChange(queue);
+    static auto* chat = new SocialChat(&TalkLog::shared());
+
+    auto& bus = SocialBus::shared();
+    static auto* photoHub = new FriendPhotoHub(bus, *chat);
+    static auto* photos = new PhotoTransfer(*photoHub, queue, platform::WorkerPool::shared());
+    FriendWindow::install(*chat, *photos);
+    photoHub->chatOpen = FriendWindow::isOpen;
+    static const platform::Subscription dayAfterWake = session->machineDidWake.connect([] { day->rearm(); });
+    static const platform::Subscription seatChanged =
+        ChairCenter::shared().lookChanged.connect([] { SocialBus::shared().sendLookIfChanged(); });
+
+    bus.setNodeMaker([](const std::string& myID, const FriendKeys& keys) {
+        auto& main = platform::MainQueue::shared();
+        // Made when the feature first comes up, and never destroyed: no node outlives them.
+        static auto* network = new platform::OpenSslPskNetwork(main);
+        static auto* zeroconf = new platform::AvahiZeroconf(main);
+        return std::make_shared<SocialNode>(
+            myID, keys, true,
+            SocialNodeServices{*network, zeroconf, main, main.clock(), &day->changed, &session->machineDidWake});
+    });
+    bus.setFeatures({
+        .nearbyAvailable =
+            [] {
+                return plugins::isInstalled(PluginID::nearby) ||
+                       PluginCenter::shared().open.get().contains(PluginID::nearby);
+            },
+        .characterName = [] { return AppSettings::shared().characterName(); },
+        .myLook = [] { return OwnLook::mine(AppSettings::shared(), chairSeat()); },
+        .lookSettingsChanged = &AppSettings::shared().willChange,
+        .say =
+            [](const std::string& line) {
+                SpeechOptions options;
+                options.repeats = true;
+                SpeechBubbleCenter::shared().say(line, SpeechSource::system, options);
+            },
+        .appendChat = [](const std::string& id, const std::string& text,
+                         bool mine) { chat->append(id, text, mine, false); },
+        .removeChat = [](const std::string& id) { chat->remove(id); },
+        .chatOpen = FriendWindow::isOpen,
+        .visit = [](const std::string& id, const std::string& line) { return FriendVisit::shared().show(id, line, true); },
+        .emote = [](EmoteKind kind, const std::string& from) { FriendRoom::shared().received(kind, from); },
+        .knockedOut = [](const std::string& id, std::int64_t seconds) { FriendRoom::shared().knockedOut(id, seconds); },
+        .seasonOn = [] { return SeasonCenter::shared().isOn(); },
+        .bonus = [](std::int64_t coins, std::int64_t cap) { PetModel::shared().bonus(coins, cap); },
+        .draw = [](const DrawShare& share, const std::string& name, const std::string& sender,
+                   double now) { GroupDraw::shared().received(share, name, sender, true, now); },
+        .photo = [](const PhotoPart& part, const std::string& from) { photos->receivedPhoto(part, from); },
+        .photoLinkDown = [](const std::string& id) { photos->linkDown(id); },
+    });
+}
+
+}  // namespace kettlemoor::SocialLaunch

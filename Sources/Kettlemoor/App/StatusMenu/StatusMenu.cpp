@@ -1,0 +1,129 @@
+#include "Kettlemoor/App/StatusMenu/StatusMenu.hpp"
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/MotionStore.hpp"
+#include "TesselCore/ResourcePath.hpp"
+#include "TesselCore/SafeFile.hpp"
+
+namespace kettlemoor {
+namespace {
+
+constexpr std::size_t maxBundleInfoBytes = 64 * 1024;
+
+// The size submenu shows these titles as they stand, whatever the interface language.
+std::string sizeTitle(BuddySize size) {
+    switch (size) {
+        case BuddySize::small: return "작게";
+        case BuddySize::medium: return "보통";
+        case BuddySize::large: return "크게";
+        case BuddySize::huge: return "아주 크게";
+    }
+    return {};
+}
+
+}  // namespace
+
+StatusMenu::StatusMenu(AppSettings& settings, MotionStore& motion, const std::vector<AnimatedCharacterPtr>& packs,
+                       Services services)
+    : settings_(settings), motion_(motion), packs_(packs), services_(std::move(services)) {}
+
+StatusFace StatusFace::frame(SpriteImagePtr image, bool smooth) {
+    StatusFace face;
+    face.height = iconHeight;
+    face.width = image->width() * iconHeight / std::max(image->height(), 1.0);
+    face.smooth = smooth;
+    face.image = std::move(image);
+    return face;
+}
+
+StatusFace StatusMenu::face() const {
+    StatusFace face;
+    const auto& chosen = settings_.originalID.get();
+    const auto pack = std::find_if(packs_.begin(), packs_.end(),
+                                   [&](const auto& p) { return chosen && p->id() == *chosen; });
+    if (pack != packs_.end()) {
+        const auto frames = (*pack)->frames(tessel::DogPose::slowWalk);
+        if (!frames.empty() && frames.front()) face = StatusFace::frame(frames.front(), (*pack)->smooth());
+    }
+    if (!face.image) face.title = std::string(fallbackTitle);
+    face.tooltip = std::string(tooltip);
+    return face;
+}
+
+std::vector<StatusMenuItem> StatusMenu::characterItems() const {
+    std::vector<StatusMenuItem> rows;
+    const auto& chosen = settings_.originalID.get();
+    for (const auto& pack : packs_) {
+        const std::string id = pack->id();
+        rows.push_back(StatusMenuItem::action(pack->displayName(), chosen && *chosen == id, [this, id] {
+            settings_.originalID.set(id);
+            motion_.cursorBuddy.set(true);
+        }));
+    }
+    return rows;
+}
+
+StatusMenuItem StatusMenu::sizeMenu() const {
+    std::vector<StatusMenuItem> rows;
+    for (const BuddySize size : tessel::allCases<BuddySize>()) {
+        rows.push_back(StatusMenuItem::action(sizeTitle(size), motion_.buddySize.get() == size,
+                                              [this, size] { motion_.buddySize.set(size); }));
+    }
+    return StatusMenuItem::submenu("크기", std::move(rows));
+}
+
+std::vector<StatusMenuItem> StatusMenu::items() const {
+    std::vector<StatusMenuItem> rows;
+    rows.push_back(StatusMenuItem::label("커서 친구 고르기"));
+    for (auto& row : characterItems()) rows.push_back(std::move(row));
+    rows.push_back(StatusMenuItem::separator());
+
+    rows.push_back(sizeMenu());
+    rows.push_back(StatusMenuItem::action("효과음", settings_.friendSounds.get(),
+                                          [this] { settings_.friendSounds.set(!settings_.friendSounds.get()); }));
+    rows.push_back(StatusMenuItem::action(motion_.cursorBuddy.get() ? "잠깐 쉬게 하기" : "다시 부르기", false,
+                                          [this] { motion_.cursorBuddy.set(!motion_.cursorBuddy.get()); }));
+    rows.push_back(StatusMenuItem::separator());
+
+    rows.push_back(rugMenu());
+    rows.push_back(StatusMenuItem::separator());
+
+    const bool atLogin = services_.loginItemEnabled && services_.loginItemEnabled();
+    rows.push_back(StatusMenuItem::action("로그인할 때 열기", atLogin, [services = services_, atLogin] {
+        try {
+            if (services.setLoginItem) services.setLoginItem(!atLogin);
+        } catch (const std::exception&) {
+            // The rebuild below shows whatever state the login item really has.
+        }
+        if (services.rebuild) services.rebuild();
+    }));
+    rows.push_back(StatusMenuItem::separator());
+
+    rows.push_back(StatusMenuItem::label("꾸욱 누르면 폴짝 · 연타하면 어질어질"));
+    rows.push_back(StatusMenuItem::label("잡고 흔들면 대롱대롱 · 휙 던지기"));
+    rows.push_back(StatusMenuItem::label("버전 " + services_.version.value_or("") + " · 새 버전은 저절로 받아요"));
+    rows.push_back(StatusMenuItem::separator());
+
+    rows.push_back(StatusMenuItem::quit("종료", services_.quit));
+    return rows;
+}
+
+std::optional<std::string> StatusMenu::bundleVersion() {
+    try {
+        const auto info = nlohmann::json::parse(
+            tessel::readFileNoFollow(tessel::resourcePath("bundle.json").string(), maxBundleInfoBytes), nullptr, false);
+        if (info.is_object() && info.contains("version") && info["version"].is_string()) {
+            return info["version"].get<std::string>();
+        }
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+}
+
+}  // namespace kettlemoor

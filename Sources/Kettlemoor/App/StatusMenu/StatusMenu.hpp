@@ -1,0 +1,87 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Kettlemoor/App/Rug/RugMenu.hpp"
+#include "Kettlemoor/App/Rug/RugPrefs.hpp"
+#include "Kettlemoor/App/StatusMenu/StatusMenuItem.hpp"
+#include "Kettlemoor/Sprite/Looks/AnimatedCharacter.hpp"
+#include "Kettlemoor/Sprite/Looks/SpriteImage.hpp"
+#include "Platform/SettingsStore.hpp"
+
+namespace kettlemoor {
+
+class AppSettings;
+class MotionStore;
+class RugStore;
+
+// What the status item shows: the chosen pack's first slow-walk frame, 18 points high, or the
+// title when there is no such frame; always the tooltip.
+struct StatusFace {
+    SpriteImagePtr image;  // null: show the title
+    double width = 0;      // points
+    double height = 0;
+    bool smooth = false;   // the pack's art is smooth, not pixel art
+    std::string title;
+    std::string tooltip;
+
+    static constexpr double iconHeight = 18;
+    // The frame sized to iconHeight points high, keeping its proportions.
+    static StatusFace frame(SpriteImagePtr image, bool smooth);
+};
+
+// The cursor friend's status-bar menu, built afresh from the stored settings on every call. It
+// keeps no state: each row reads its state when built and writes the stores when chosen; the
+// settings observer then rebuilds the menu. Main thread.
+class StatusMenu {
+public:
+    struct Services {
+        std::function<bool()> loginItemEnabled;
+        // May throw; a failure is ignored.
+        std::function<void(bool on)> setLoginItem;
+        std::function<void()> rebuild;  // right after the login item was used
+        std::function<void()> quit;
+        std::optional<std::string> version;  // the program's short version
+
+        // The rug's settings; none leaves the rug submenu empty.
+        RugStore* rug = nullptr;
+        // What the rug's submenus offer for the settings now.
+        std::function<RugMenu::Choices(const RugPrefs&)> rugChoices;
+        // Asks for a picture for the rug; the callback gets a problem's message or none.
+        std::function<void(std::function<void(std::optional<std::string>)>)> pickRugPhoto;
+        std::function<void()> smoothRug;
+    };
+
+    // Present once the rug was first laid from this menu.
+    static constexpr std::string_view rugLaidKey = "nubbin.rug";
+
+    static constexpr std::string_view fallbackTitle = "🐹";
+    static constexpr std::string_view tooltip = "너빈폼 커서";
+    StatusMenu(AppSettings& settings, MotionStore& motion, const std::vector<AnimatedCharacterPtr>& packs,
+               Services services);
+
+    StatusFace face() const;
+    std::vector<StatusMenuItem> items() const;
+    // The row that carries the rug submenu.
+    StatusMenuItem rugMenu() const;
+
+    // "version" of the shipped bundle.json; none when it is missing or not a text.
+    static std::optional<std::string> bundleVersion();
+
+private:
+    std::vector<StatusMenuItem> characterItems() const;
+    StatusMenuItem sizeMenu() const;
+    std::vector<StatusMenuItem> rugItems() const;
+    StatusMenuItem layRugItem() const;
+
+    AppSettings& settings_;
+    MotionStore& motion_;
+    const std::vector<AnimatedCharacterPtr>& packs_;
+    Services services_;
+};
+
+}  // namespace kettlemoor

@@ -1,0 +1,120 @@
+#include "Kettlemoor/App/StatusMenu/StatusMenuIcon.hpp"
+
+#include <iostream>
+#include <utility>
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QFont>
+#include <QMenu>
+#include <QPainter>
+#include <QPalette>
+#include <QPixmap>
+#include <QSystemTrayIcon>
+
+#include "Kettlemoor/App/Shell/MenuAction.hpp"
+#include "Kettlemoor/UI/Components/SpriteView.hpp"
+#include "TesselCore/Localization.hpp"
+
+namespace kettlemoor {
+namespace {
+
+constexpr double pixelScale = 2;  // tray icons are drawn at 2x and scaled down by the host
+constexpr int titleIconSize = 64;
+
+QString qt(const std::string& text) { return QString::fromStdString(text); }
+
+void addRows(QMenu& menu, const std::vector<StatusMenuItem>& items, platform::MainQueue& queue) {
+    for (const StatusMenuItem& row : items) {
+        switch (row.kind) {
+            case StatusMenuItem::Kind::separator:
+                menu.addSeparator();
+                break;
+            case StatusMenuItem::Kind::label:
+                menu.addAction(qt(row.title))->setEnabled(false);
+                break;
+            case StatusMenuItem::Kind::submenu: {
+                QMenu* sub = menu.addMenu(qt(row.title));
+                addRows(*sub, row.items, queue);
+                break;
+            }
+            case StatusMenuItem::Kind::action:
+            case StatusMenuItem::Kind::quit: {
+                QAction* action = menu.addAction(qt(row.title));
+                action->setCheckable(row.on);
+                action->setChecked(row.on);
+                if (row.kind == StatusMenuItem::Kind::quit) action->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
+                auto* target = new MenuAction(row.run, action, queue);
+                QObject::connect(action, &QAction::triggered, target, &MenuAction::fire);
+                break;
+            }
+        }
+    }
+}
+
+Appearance trayAppearance() {
+    return QApplication::palette().color(QPalette::Window).lightness() < 128 ? Appearance::dark : Appearance::light;
+}
+
+QPixmap drawnTitle(const std::string& title) {
+    QPixmap pixmap(titleIconSize, titleIconSize);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    QFont font = painter.font();
+    font.setPixelSize(titleIconSize * 3 / 4);
+    painter.setFont(font);
+    painter.drawText(pixmap.rect(), Qt::AlignCenter, qt(title));
+    return pixmap;
+}
+
+}  // namespace
+
+StatusMenuIcon::StatusMenuIcon(platform::MainQueue& queue)
+    : queue_(queue), tray_(std::make_unique<QSystemTrayIcon>()) {
+    QObject::connect(tray_.get(), &QSystemTrayIcon::activated, tray_.get(), [this](QSystemTrayIcon::ActivationReason why) {
+        if (why == QSystemTrayIcon::Trigger && menu_) menu_->popup(QCursor::pos());
+    });
+}
+
+StatusMenuIcon::~StatusMenuIcon() { tray_->setContextMenu(nullptr); }
+
+bool StatusMenuIcon::trayAvailable() { return QSystemTrayIcon::isSystemTrayAvailable(); }
+
+void StatusMenuIcon::noteMissingTray() {
+    static bool told = false;
+    if (std::exchange(told, true)) return;
+    std::cerr << tessel::L("시스템 트레이를 찾지 못했어요. 트레이가 켜지면 상태 아이콘이 나타나요.") << "\n";
+}
+
+std::unique_ptr<QMenu> StatusMenuIcon::buildMenu(const std::vector<StatusMenuItem>& items, platform::MainQueue& queue) {
+    auto menu = std::make_unique<QMenu>();
+    addRows(*menu, items, queue);
+    return menu;
+}
+
+QIcon StatusMenuIcon::icon(const StatusFace& face) {
+    if (face.image && face.height > 0) {
+        QImage frame = SpriteView::bitmap(*face.image, face.height / face.image->height() * pixelScale, trayAppearance(),
+                                          face.smooth);
+        if (!frame.isNull()) {
+            frame.setDevicePixelRatio(pixelScale);
+            return QIcon(QPixmap::fromImage(frame));
+        }
+    }
+    return QIcon(drawnTitle(face.title));
+}
+
+void StatusMenuIcon::show(const StatusFace& face, const std::vector<StatusMenuItem>& items) {
+    auto menu = buildMenu(items, queue_);
+    tray_->setIcon(icon(face));
+    tray_->setToolTip(qt(face.tooltip));
+    tray_->setContextMenu(menu.get());
+    // The old menu may be the one on screen right now: it goes once its event has been handled.
+    if (menu_) menu_.release()->deleteLater();
+    menu_ = std::move(menu);
+    if (!trayAvailable()) noteMissingTray();
+    tray_->show();
+}
+
+}  // namespace kettlemoor

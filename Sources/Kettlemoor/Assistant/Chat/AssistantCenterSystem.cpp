@@ -1,0 +1,30 @@
+#include "Kettlemoor/App/Kit/DesktopKit.hpp"
+#include "Kettlemoor/App/Focus/FriendSpeaker.hpp"
+#include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/Assistant/Chat/AssistantCenter.hpp"
+#include "Kettlemoor/Assistant/Chat/AssistantModel.hpp"
+#include "Kettlemoor/Assistant/Settings/AssistantSettings.hpp"
+#include "Kettlemoor/Assistant/Integrations/CalendarLink.hpp"
+#include "Kettlemoor/Models/AppSettings.hpp"
+
+namespace kettlemoor {
+
+AssistantCenter::Hooks AssistantCenter::systemHooks() {
+    Hooks hooks;
+    hooks.todayProgress = [](double now, bool enabled) { return CalendarLink::shared().todayProgress(now, enabled); };
+    hooks.persona = [] { return AssistantModel::persona(AppSettings::shared(), AssistantSettings::shared()); };
+    hooks.celebrate = [](PoseCard card) { DesktopKit::celebrate().emit(card); };
+    hooks.cheer = [](const std::string& text, PoseCard card) {
+        SpeechOptions options;
+        options.card = card;
+        options.anchor = friendSpeaker();
+        SpeechBubbleCenter::shared().say(text, SpeechSource::system, std::move(options));
+    };
+    hooks.say = [](const std::string& text) { SpeechBubbleCenter::shared().say(text, SpeechSource::assistant); };
+    // The remote meet has no way yet to ask the user about an invitation; joining unasked from a
+    // link any program can open is not an option, so invitations are dropped for now.
+    hooks.openMeet = [](const std::string&) {};
+    return hooks;
+}
+
+}  // namespace kettlemoor

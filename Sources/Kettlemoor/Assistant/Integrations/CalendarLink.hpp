@@ -1,0 +1,78 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <unicode/uversion.h>
+
+#include "Kettlemoor/Assistant/Integrations/CalendarStore.hpp"
+#include "Kettlemoor/Assistant/Integrations/TodoProgress.hpp"
+
+U_NAMESPACE_BEGIN
+class Calendar;
+U_NAMESPACE_END
+
+namespace kettlemoor {
+
+// The program's one gateway to the user's calendars and reminders: access, today's remaining
+// events and open reminders in the short line forms the assistant uses, today's progress, and
+// marking a reminder done. "Today" runs from local midnight to the next local midnight of the
+// link's calendar. Nothing is cached: every call asks the store afresh. Main thread.
+class CalendarLink {
+public:
+    // One open reminder of today.
+    struct Todo {
+        std::string id;     // the key for complete()
+        std::string title;  // "할 일" for a reminder without a title
+        double due = 0;     // the due moment; the start of today when the reminder has no due date
+        bool timed = false; // the due date carries a time of day
+        friend bool operator==(const Todo&, const Todo&) = default;
+    };
+
+    // Reads `store` in the days and hours of `calendar`.
+    CalendarLink(CalendarStore& store, std::unique_ptr<icu::Calendar> calendar);
+    ~CalendarLink();
+    CalendarLink(const CalendarLink&) = delete;
+    CalendarLink& operator=(const CalendarLink&) = delete;
+
+    // Over the program's store in the user's time zone, made on first use.
+    static CalendarLink& shared();
+
+    CalendarStore& store() { return store_; }
+
+    // None when access is there or was just granted; otherwise the note for the user.
+    void request(CalendarEntity type, std::function<void(std::optional<std::string> note)> done);
+    bool canAsk(CalendarEntity type) const;
+
+    // Today's remaining events, by start: not all-day, not cancelled, not free, no cancelled
+    // title, not declined by the user. Empty without full access.
+    std::vector<CalendarStore::Event> todayEvents(double now) const;
+    // Up to three lines "HH:mm title" ("일정" for an event without a title).
+    std::vector<std::string> todayLines(double now, bool enabled) const;
+    // Today's open reminders by due moment. Reminders due on an earlier day are not today's.
+    std::vector<Todo> todayTodos(double now, bool enabled) const;
+    // One line per open reminder of today: "할 일: ", the due time and a space when it has one,
+    // the title.
+    std::vector<std::string> todayReminders(double now, bool enabled) const;
+    // Completed today up to now, and all of today's: done and done + open. None when switched
+    // off or without full access.
+    std::optional<TodoProgress> todayProgress(double now, bool enabled) const;
+    // False without full access to reminders, for an id of no reminder, or when saving fails.
+    bool complete(const std::string& id);
+
+    // A title that marks its event as cancelled: after spaces and tabs, in any case, one of
+    // "취소:", "취소됨:", "[취소]", "canceled:", "cancelled:".
+    static bool cancelledTitle(std::string_view title);
+
+private:
+    std::string clock(double date) const;
+
+    CalendarStore& store_;
+    std::unique_ptr<icu::Calendar> calendar_;
+};
+
+}  // namespace kettlemoor

@@ -1,0 +1,20 @@
+#include "Kettlemoor/Assistant/Intents/FactChips.hpp"
+
+#include <array>
+
+#include "Kettlemoor/Assistant/Prompt/TextMatch.hpp"
+#include "TesselCore/Localization.hpp"
+
+namespace kettlemoor::FactChips {
+
+std::string localize(std::string_view line) {
+    // Longer phrases come before the words inside them ("아주 뜨거움" before "뜨거움").
+    static constexpr std::array<std::string_view, 15> words{
+        "저장 공간", "메모리", "배터리", "발열", "네트워크", "켜진 지", "바쁜 앱", "아주 뜨거움",
+        "조금 따뜻함", "뜨거움", "보통", "알 수 없음", "다운로드", "업로드", "남음"};
+    std::string text(line);
+    for (const auto word : words) text = textmatch::replacingAll(std::move(text), word, tessel::L(word));
+    return text;
+}
+
+}  // namespace kettlemoor::FactChips

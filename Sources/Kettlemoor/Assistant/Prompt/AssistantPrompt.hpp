@@ -1,0 +1,53 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Kettlemoor/Assistant/Intents/AssistantIntent.hpp"
+#include "TesselCore/Persona.hpp"
+
+namespace kettlemoor {
+struct ChatRequest;
+}
+
+namespace kettlemoor::AssistantPrompt {
+
+// Text tidying.
+
+// The line with its long dashes (U+2014, U+2015) used as punctuation replaced by punctuation that
+// reads well in a bubble and aloud; code spans and web addresses keep theirs.
+std::string undash(std::string_view text);
+// A model reply as one line of plain sentences: no markdown, list markers, short bracketed or
+// starred stage directions, or emoji.
+std::string plain(std::string_view text);
+// Looping or repetitive output that must not be shown at all.
+bool degenerate(std::string_view text);
+// The form exact comparisons use: lower case, no white space, none of , . ? ! ~
+std::string squeeze(std::string_view text);
+
+// Prompt composition.
+
+// The longest answer, in characters, of a normal and of a strong engine.
+int maxAnswer();
+int strongAnswer();
+// The system instructions: who the character is and how it answers.
+std::string instructions(const tessel::Persona& persona, bool strong);
+// The material of one request in labelled blocks, ending with the user's question.
+std::string compose(const ChatRequest& request);
+// The moment in the interface's language: year, month, day, weekday, time of day.
+std::string nowLine(double secondsSince1970);
+std::vector<std::string> scheduleLines(const ChatRequest& request);
+std::optional<std::string> examples(AssistantIntent intent, bool polite);
+
+// Reply clean-up. An empty result means the reply is unusable.
+std::string clean(std::string_view reply, const tessel::Persona& persona, int max, const ChatRequest* request);
+std::vector<std::string> split(std::string_view text);
+bool same(std::string_view a, std::string_view b);
+std::vector<std::string> finished(const std::vector<std::string>& sentences, bool polite);
+bool parrots(std::string_view sentence, std::string_view question);
+bool echoes(std::string_view sentence, std::string_view question, bool more);
+std::string clip(std::string_view text, int max);
+
+}  // namespace kettlemoor::AssistantPrompt

@@ -1,0 +1,7 @@
+#include "Kettlemoor/Metrics/Situation/SituationEngine.hpp"
+
+namespace kettlemoor {
+
+std::optional<SituationEngine::Burst> SituationEngine::burst;
+
+}  // namespace kettlemoor

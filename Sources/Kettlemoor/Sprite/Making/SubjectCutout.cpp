@@ -1,0 +1,269 @@
+#include "Kettlemoor/Sprite/Making/SubjectCutout.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+
+#include "Kettlemoor/Sprite/Making/PixelArtGrid.hpp"
+
+namespace kettlemoor::CustomSprite {
+
+namespace {
+
+constexpr std::uint8_t opaqueAlpha = 128;
+constexpr int magentaRadiusSquared = 3600;
+constexpr float visionThreshold = 0.5f;
+constexpr int floodStep = 28;
+constexpr int floodTotal = 110;
+constexpr int photoMaxPixel = 1024;
+constexpr int aiArtMaxPixel = 256;
+
+const std::uint8_t* pixel(const Bitmap& bitmap, int i) { return bitmap.px.data() + 4 * static_cast<std::size_t>(i); }
+
+int dist(const Bitmap& bitmap, int a, int b) {
+    const std::uint8_t* p = pixel(bitmap, a);
+    const std::uint8_t* q = pixel(bitmap, b);
+    return std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]);
+}
+
+int lum(const Bitmap& bitmap, int i) {
+    const std::uint8_t* p = pixel(bitmap, i);
+    return 3 * p[0] + 6 * p[1] + p[2];
+}
+
+int magentaDistanceSquared(const std::uint8_t* p) {
+    const int r = 255 - p[0];
+    const int g = p[1];
+    const int b = 255 - p[2];
+    return r * r + g * g + b * b;
+}
+
+std::vector<int> borderSamples(int width, int height) {
+    std::vector<int> samples;
+    samples.reserve(2 * static_cast<std::size_t>(width) + 2 * static_cast<std::size_t>(height));
+    for (int x = 0; x < width; ++x) {
+        samples.push_back(x);
+        samples.push_back((height - 1) * width + x);
+    }
+    for (int y = 0; y < height; ++y) {
+        samples.push_back(y * width);
+        samples.push_back(y * width + width - 1);
+    }
+    return samples;
+}
+
+// No foreground segmentation is available on this system; the cut-out then uses the flood fill,
+// as it does where the platform has none.
+std::optional<std::vector<float>> noSegmentation(const tessel::RGBAImage&) { return std::nullopt; }
+
+// The segmentation's mask when it is one value per pixel of the picture and marks some subject.
+std::optional<std::vector<float>> visionMask(const ForegroundMask& foreground, const tessel::RGBAImage& image,
+                                             int width, int height) {
+    if (!foreground) return std::nullopt;
+    auto soft = foreground(image);
+    if (!soft || soft->size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) return std::nullopt;
+    if (std::none_of(soft->begin(), soft->end(), [](float v) { return v >= visionThreshold; })) return std::nullopt;
+    return soft;
+}
+
+std::uint8_t softAlpha(float v) {
+    if (v >= 1) return 255;
+    return static_cast<std::uint8_t>(std::max(v, 0.0f) * 255);
+}
+
+tessel::RGBAImage unsmoothedImage(const Bitmap& bitmap) {
+    return *tessel::RGBAImage::fromFrame(bitmap.cgReady(), bitmap.width, bitmap.height, false);
+}
+
+}  // namespace
+
+bool hasTransparentBackground(const Bitmap& bitmap) {
+    const std::vector<int> samples = borderSamples(bitmap.width, bitmap.height);
+    const auto clear = std::count_if(samples.begin(), samples.end(),
+                                     [&](int i) { return pixel(bitmap, i)[3] < opaqueAlpha; });
+    return 2 * static_cast<std::size_t>(clear) > samples.size();
+}
+
+std::optional<Mask> magentaMask(const Bitmap& bitmap) {
+    const std::vector<int> samples = borderSamples(bitmap.width, bitmap.height);
+    const auto magenta = std::count_if(samples.begin(), samples.end(), [&](int i) {
+        return magentaDistanceSquared(pixel(bitmap, i)) < magentaRadiusSquared;
+    });
+    if (static_cast<std::size_t>(magenta) * 10 < samples.size() * 6) return std::nullopt;
+    const int count = bitmap.width * bitmap.height;
+    Mask mask(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        mask[static_cast<std::size_t>(i)] = magentaDistanceSquared(pixel(bitmap, i)) >= magentaRadiusSquared;
+    return mask;
+}
+
+Mask floodFillMask(const Bitmap& bitmap, int step, int total) {
+    const int w = bitmap.width;
+    const int h = bitmap.height;
+    const std::vector<int> samples = borderSamples(w, h);
+    std::vector<int> byBrightness = samples;
+    std::stable_sort(byBrightness.begin(), byBrightness.end(),
+                     [&](int a, int b) { return lum(bitmap, a) < lum(bitmap, b); });
+    const int reference = byBrightness[byBrightness.size() / 2];
+
+    Mask background(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), false);
+    std::vector<int> queue;
+    for (const int s : samples) {
+        if (!background[static_cast<std::size_t>(s)] && dist(bitmap, s, reference) < total) {
+            background[static_cast<std::size_t>(s)] = true;
+            queue.push_back(s);
+        }
+    }
+    for (std::size_t read = 0; read < queue.size(); ++read) {
+        const int p = queue[read];
+        const int x = p % w;
+        const int y = p / w;
+        const std::array<std::array<int, 2>, 4> neighbours{{{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}}};
+        for (const auto& [nx, ny] : neighbours) {
+            if (nx < 0 || nx >= w || ny < 0 || ny >= h) continue;
+            const int n = ny * w + nx;
+            if (background[static_cast<std::size_t>(n)]) continue;
+            if (dist(bitmap, p, n) < step && dist(bitmap, n, reference) < total) {
+                background[static_cast<std::size_t>(n)] = true;
+                queue.push_back(n);
+            }
+        }
+    }
+    background.flip();
+    return background;
+}
+
+void keepMainParts(Mask& mask, int width, int height, bool corners) {
+    static constexpr std::array<std::array<int, 2>, 8> offsets{
+        {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}}};
+    const std::size_t reach = corners ? 8 : 4;
+    const int count = width * height;
+    std::vector<std::int32_t> label(static_cast<std::size_t>(count), -1);
+    std::vector<std::int64_t> sizes;
+    std::vector<int> stack;
+    for (int i = 0; i < count; ++i) {
+        if (!mask[static_cast<std::size_t>(i)] || label[static_cast<std::size_t>(i)] >= 0) continue;
+        const auto part = static_cast<std::int32_t>(sizes.size());
+        std::int64_t size = 0;
+        label[static_cast<std::size_t>(i)] = part;
+        stack.push_back(i);
+        while (!stack.empty()) {
+            const int p = stack.back();
+            stack.pop_back();
+            ++size;
+            const int x = p % width;
+            const int y = p / width;
+            for (std::size_t k = 0; k < reach; ++k) {
+                const int nx = x + offsets[k][0];
+                const int ny = y + offsets[k][1];
+                if (nx < 0 || nx >= width || ny < 0 || ny >= height) continue;
+                const auto n = static_cast<std::size_t>(ny * width + nx);
+                if (!mask[n] || label[n] >= 0) continue;
+                label[n] = part;
+                stack.push_back(static_cast<int>(n));
+            }
+        }
+        sizes.push_back(size);
+    }
+    if (sizes.empty()) return;
+    const std::int64_t biggest = *std::max_element(sizes.begin(), sizes.end());
+    if (biggest <= 0) return;
+    for (int i = 0; i < count; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        if (mask[at] && sizes[static_cast<std::size_t>(label[at])] * 100 < biggest * 8) mask[at] = false;
+    }
+}
+
+std::optional<OpaqueBox> bounds(const Mask& mask, int width, int height) {
+    std::optional<OpaqueBox> box;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (!mask[static_cast<std::size_t>(y * width + x)]) continue;
+            if (!box) {
+                box = OpaqueBox{x, x, y, y};
+                continue;
+            }
+            box->minX = std::min(box->minX, x);
+            box->maxX = std::max(box->maxX, x);
+            box->minY = std::min(box->minY, y);
+            box->maxY = std::max(box->maxY, y);
+        }
+    }
+    return box;
+}
+
+Bitmap hardened(const Bitmap& bitmap) {
+    Bitmap out = bitmap;
+    for (std::size_t i = 3; i < out.px.size(); i += 4) out.px[i] = out.px[i] >= opaqueAlpha ? 255 : 0;
+    return out;
+}
+
+std::optional<Cutout> checkedCutout(const tessel::RGBAImage& image, bool useVision, bool aiArt) {
+    return checkedCutout(image, useVision, aiArt, noSegmentation);
+}
+
+std::optional<Cutout> checkedCutout(const tessel::RGBAImage& image, bool useVision, bool aiArt,
+                                    const ForegroundMask& foreground) {
+    const int w = image.width;
+    const int h = image.height;
+    if (w <= 0 || h <= 0 || image.bytes.size() != 4 * static_cast<std::size_t>(w) * static_cast<std::size_t>(h))
+        return std::nullopt;
+    const Bitmap bmp(image);
+    const int count = w * h;
+    const bool transparent = hasTransparentBackground(bmp);
+
+    std::optional<std::vector<float>> soft;
+    std::optional<Mask> found;
+    if (transparent) {
+        found = Mask(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) (*found)[static_cast<std::size_t>(i)] = pixel(bmp, i)[3] >= opaqueAlpha;
+    } else if (aiArt) {
+        found = magentaMask(bmp);
+    } else if (useVision) {
+        soft = visionMask(foreground, image, w, h);
+        if (soft) {
+            found = Mask(static_cast<std::size_t>(count));
+            for (int i = 0; i < count; ++i)
+                (*found)[static_cast<std::size_t>(i)] = (*soft)[static_cast<std::size_t>(i)] >= visionThreshold;
+        }
+    }
+    Mask mask = found ? std::move(*found) : floodFillMask(bmp, floodStep, floodTotal);
+
+    keepMainParts(mask, w, h, aiArt);
+    const auto box = bounds(mask, w, h);
+    if (!box) return std::nullopt;
+
+    bool unclear = false;
+    if (!transparent) {
+        const int edges = (box->minX == 0) + (box->minY == 0) + (box->maxX == w - 1) + (box->maxY == h - 1);
+        const auto subject = static_cast<std::int64_t>(std::count(mask.begin(), mask.end(), true));
+        unclear = edges >= 3 || subject * 10 > static_cast<std::int64_t>(count) * 7;
+    }
+
+    Bitmap edited = bmp;
+    for (int i = 0; i < count; ++i) {
+        std::uint8_t& alpha = edited.px[4 * static_cast<std::size_t>(i) + 3];
+        if (!mask[static_cast<std::size_t>(i)])
+            alpha = 0;
+        else if (!transparent)
+            alpha = soft ? softAlpha((*soft)[static_cast<std::size_t>(i)]) : 255;
+    }
+    const tessel::RGBAImage cut = unsmoothedImage(cropped(edited, *box));
+
+    tessel::RGBAImage result;
+    if (aiArt) {
+        if (const auto grid = pixelGrid(hardened(Bitmap(cut))))
+            result = unsmoothedImage(*grid);
+        else
+            result = downscale(cut, aiArtMaxPixel);
+    } else {
+        result = downscale(cut, photoMaxPixel);
+    }
+    const desktop::Rect rect{static_cast<double>(box->minX), static_cast<double>(box->minY),
+                             static_cast<double>(box->maxX - box->minX + 1),
+                             static_cast<double>(box->maxY - box->minY + 1)};
+    return Cutout{std::move(result), unclear, rect};
+}
+
+}  // namespace kettlemoor::CustomSprite

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "Kettlemoor/Sprite/Making/Bitmap.hpp"
+#include "Kettlemoor/Sprite/Making/CustomSprite.hpp"
+#include "TesselCore/RGBAImage.hpp"
+
+// The steps of checkedCutout. Masks hold one entry per pixel in index order (y * width + x),
+// true for the subject.
+namespace kettlemoor::CustomSprite {
+
+using Mask = std::vector<bool>;
+
+// A foreground segmentation of a picture: one value from 0 to 1 per pixel (0.5 or more is
+// subject), or none when it finds nothing.
+using ForegroundMask = std::function<std::optional<std::vector<float>>(const tessel::RGBAImage&)>;
+
+// The cut-out with the given segmentation standing in for the platform's; with useVision its
+// mask is taken when it fits the picture and marks a subject, otherwise the flood fill decides.
+std::optional<Cutout> checkedCutout(const tessel::RGBAImage& image, bool useVision, bool aiArt,
+                                    const ForegroundMask& foreground);
+
+// More than half of the border samples have alpha below 128.
+bool hasTransparentBackground(const Bitmap& bitmap);
+
+// Subject wherever a pixel is not near pure magenta, when at least 60 % of the border samples
+// are; otherwise none.
+std::optional<Mask> magentaMask(const Bitmap& bitmap);
+
+// Subject wherever a background grown from the border, over colour steps below step and never
+// total or further from the median border colour, does not reach.
+Mask floodFillMask(const Bitmap& bitmap, int step, int total);
+
+// Drops every connected part smaller than 8 % of the biggest; corners joins diagonal neighbours.
+void keepMainParts(Mask& mask, int width, int height, bool corners);
+
+// The smallest and largest x and y of the subject, or none without subject.
+std::optional<OpaqueBox> bounds(const Mask& mask, int width, int height);
+
+// Alpha 128 or more becomes 255, less becomes 0; colours and outlined stay.
+Bitmap hardened(const Bitmap& bitmap);
+
+}  // namespace kettlemoor::CustomSprite

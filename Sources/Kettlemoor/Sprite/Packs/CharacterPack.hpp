@@ -1,0 +1,61 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "Kettlemoor/Sprite/Looks/AnimatedCharacter.hpp"
+#include "TesselCore/PackArt.hpp"
+
+namespace kettlemoor {
+
+// A character over a pack folder. It keeps the pack's data as read and makes the images of its
+// poses, extras and takes on first use, once each; used on the main thread.
+class CharacterPack final : public AnimatedCharacter {
+public:
+    explicit CharacterPack(tessel::PackArt art) : art_(std::move(art)) {}
+    // Throws the reader's PackArt::Invalid for a folder that is no valid pack.
+    explicit CharacterPack(const std::filesystem::path& folder) : art_(folder) {}
+
+    // Every pack under root that reads, in the reader's order; refused ones are left out (the
+    // reader reports them). Never throws.
+    static std::vector<std::shared_ptr<const CharacterPack>> loadAll(const std::filesystem::path& root = userPacks());
+    // The user's own packs, where imported packs are written: <data folder>/Packs.
+    static std::filesystem::path userPacks();
+
+    const tessel::PackArt& art() const { return art_; }
+    // By pose raw value; every image 34 x 20 points.
+    const std::vector<SpriteFrames>& poseImages() const;
+    const std::map<tessel::ExtraMotion, SpriteFrames>& extraImages() const;
+    const std::map<tessel::ExtraMotion, std::vector<SpriteFrames>>& takeImages() const;
+
+    std::string id() const override { return art_.id; }
+    std::string displayName() const override { return art_.displayName; }
+    SpriteFrames frames(tessel::DogPose pose) const override;
+    std::optional<SpriteFrames> frames(tessel::ExtraMotion extra) const override;
+    PointSize imageSize() const override { return {34, 20}; }
+    std::optional<std::string> specialTitle() const override { return art_.specialTitle; }
+    std::optional<std::string> previewBlurb() const override { return art_.previewBlurb; }
+    std::map<std::string, double> frameSeconds() const override { return art_.frameSeconds; }
+    bool smooth() const override { return art_.smooth; }
+    int artDensity() const override { return art_.density; }
+    std::optional<tessel::PersonaStyle> voice() const override { return art_.voice; }
+    std::vector<std::string> cries() const override { return art_.cries; }
+    std::vector<SpriteFrames> extraVariants(tessel::ExtraMotion extra) const override;
+    std::vector<std::string> lines(tessel::ExtraMotion extra, int variant) const override {
+        return art_.lines(extra, variant);
+    }
+
+private:
+    SpriteImagePtr image(const tessel::Frame& rgba) const;
+    SpriteFrames images(const std::vector<tessel::Frame>& frames) const;
+
+    tessel::PackArt art_;
+    mutable std::optional<std::vector<SpriteFrames>> poseImages_;
+    mutable std::optional<std::map<tessel::ExtraMotion, SpriteFrames>> extraImages_;
+    mutable std::optional<std::map<tessel::ExtraMotion, std::vector<SpriteFrames>>> takeImages_;
+};
+
+}  // namespace kettlemoor

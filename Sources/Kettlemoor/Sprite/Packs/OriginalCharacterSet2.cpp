@@ -1,0 +1,72 @@
+#include "Kettlemoor/Sprite/Packs/OriginalCharacterSet2.hpp"
+
+#include "Kettlemoor/Sprite/Looks/BarImage.hpp"
+#include "TesselCore/OriginalFrames.hpp"
+#include "TesselCore/OriginalInfo.hpp"
+
+namespace kettlemoor {
+
+OriginalCharacterSet2::OriginalCharacterSet2(std::string id, std::string displayName, std::string specialName,
+                                             std::string blurb, std::string json,
+                                             const std::optional<tessel::FrameArt::Palette>& palette)
+    : id_(std::move(id)), displayName_(std::move(displayName)), specialName_(std::move(specialName)),
+      blurb_(std::move(blurb)), json_(std::move(json)) {
+    tessel::OriginalFrames art(json_, palette);
+    poseRGBA_ = std::move(art.poseRGBA);
+    extraRGBA_ = std::move(art.extraRGBA);
+    outline_ = art.outline;
+    palette_ = std::move(art.palette);
+}
+
+const std::vector<std::shared_ptr<const OriginalCharacterSet2>>& OriginalCharacterSet2::all() {
+    static const auto originals = [] {
+        std::vector<std::shared_ptr<const OriginalCharacterSet2>> made;
+        for (const auto& info : tessel::OriginalInfo::all()) {
+            made.push_back(std::make_shared<const OriginalCharacterSet2>(info.id, info.displayName, info.specialName,
+                                                                         info.blurb, info.json, std::nullopt));
+        }
+        return made;
+    }();
+    return originals;
+}
+
+std::shared_ptr<const OriginalCharacterSet2> OriginalCharacterSet2::named(const std::string& id) {
+    for (const auto& original : all()) {
+        if (original->id() == id) return original;
+    }
+    return nullptr;
+}
+
+AnimatedCharacterPtr OriginalCharacterSet2::recolored(const tessel::FrameArt::Palette& palette) const {
+    return std::make_shared<const OriginalCharacterSet2>(id_, displayName_, specialName_, blurb_, json_, palette);
+}
+
+const OriginalCharacterSet2::Images& OriginalCharacterSet2::images() const {
+    if (!images_) {
+        const auto adaptive = [this](const std::vector<tessel::Frame>& list) {
+            SpriteFrames frames;
+            for (const auto& frame : list) frames.push_back(BarImage::adaptive(frame, outline_, 34, 20));
+            return frames;
+        };
+        Images made;
+        for (const auto& pose : poseRGBA_) made.poses.push_back(adaptive(pose));
+        for (const auto& [extra, list] : extraRGBA_) made.extras.emplace(extra, adaptive(list));
+        images_ = std::move(made);
+    }
+    return *images_;
+}
+
+SpriteFrames OriginalCharacterSet2::frames(tessel::DogPose pose) const {
+    const auto& poses = images().poses;
+    const auto index = static_cast<std::size_t>(tessel::rawValue(pose));
+    return index < poses.size() ? poses[index] : SpriteFrames{};
+}
+
+std::optional<SpriteFrames> OriginalCharacterSet2::frames(tessel::ExtraMotion extra) const {
+    const auto& extras = images().extras;
+    const auto found = extras.find(extra);
+    if (found == extras.end()) return std::nullopt;
+    return found->second;
+}
+
+}  // namespace kettlemoor

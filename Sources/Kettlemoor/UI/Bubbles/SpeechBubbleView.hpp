@@ -1,0 +1,44 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <QSizeF>
+
+#include "Kettlemoor/App/Fortune/FortuneReading.hpp"
+#include "Kettlemoor/App/Bubbles/PoseCard.hpp"
+#include "TesselCore/RGBAImage.hpp"
+#include "ViewKit/Color.hpp"
+#include "ViewKit/Shape.hpp"
+#include "ViewKit/View.hpp"
+
+namespace kettlemoor {
+
+// The bubble the character speaks in: the words in a rounded box with a tail above or below, an
+// optional close mark, and an optional pose card, fortune card or photo under the words.
+struct SpeechBubbleView {
+    std::string text;
+    bool tailUp = false;
+    bool closable = false;
+    bool tailDown = false;
+    std::optional<PoseCard> card;
+    std::optional<tessel::RGBAImage> art;  // the card's picture
+    bool smooth = false;
+    std::optional<FortuneReading> fortune;
+    std::optional<tessel::RGBAImage> photo;
+    bool still = false;  // the card appears without the pop
+    std::optional<viewkit::Color> tint;  // none: the window background colour
+
+    viewkit::View body() const;
+
+    // The width of the words box: the text on one line in the 12-point system font, rounded up,
+    // plus 2, at most 240.
+    static double width(std::string_view text);
+    // A photo fitted into 160 x 160 without enlarging, each side rounded to a whole point.
+    static QSizeF photoSize(double width, double height);
+    // A triangle pointing up from the middle of the top edge.
+    static viewkit::Shape Tail();
+};
+
+}  // namespace kettlemoor

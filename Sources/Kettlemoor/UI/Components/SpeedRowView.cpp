@@ -1,0 +1,45 @@
+#include "Kettlemoor/UI/Components/SpeedRowView.hpp"
+
+#include "Kettlemoor/Metrics/Commands/SpeedRow.hpp"
+#include "TesselCore/Localization.hpp"
+#include "ViewKit/Button.hpp"
+#include "ViewKit/ProgressView.hpp"
+#include "ViewKit/Stack.hpp"
+#include "ViewKit/Symbol.hpp"
+#include "ViewKit/Text.hpp"
+
+namespace kettlemoor {
+
+using namespace viewkit;
+using tessel::L;
+
+View SpeedRowView::measureButton(const std::string& title, const char* symbol) const {
+    View label = symbol ? HStack(4, Alignment::center, {Symbol(symbol).accessibilityHidden(), Text(title)}) : View(Text(title));
+    return Button(label.foregroundColor(Color::accent), [&speed = speed_] { speed.run(); }, ButtonStyles::plain)
+        .help(SpeedTest::helpText());
+}
+
+std::vector<View> SpeedRowView::body() const {
+    if (speed_.isRunning.get()) {
+        return {HStack(5, Alignment::center,
+                       {ProgressView().controlSize(ControlSize::mini), Text(L("인터넷 속도 재는 중… (약 30초)"))})};
+    }
+    const auto& last = speed_.last.get();
+    if (!last) {
+        return {HStack(6, Alignment::center,
+                       {when(speed_.failed.get(), Text(L("측정 실패")).foregroundColor(Color::warn)),
+                        measureButton(L("인터넷 속도 재기"), "speedometer")})};
+    }
+    const std::string down = SpeedRow::number(last->downMbps), up = SpeedRow::number(last->upMbps);
+    const View reading = Text(L("인터넷 속도: ↓ ") + down + " · ↑ " + up + " Mbps")
+                             .accessibilityLabel(L("인터넷 속도 다운로드 ") + down + " Mbps" + ", " + L("업로드 ") +
+                                                 up + " Mbps");
+    const View status = speed_.failed.get()
+                            ? Text(L("측정 실패, 연결을 확인해 주세요")).foregroundColor(Color::warn)
+                            : Text(SpeedRow::age(last->date, clock_.now()) + L(" 측정"))
+                                  .foregroundColor(Color::primary.opacity(0.3));
+    return {reading, HStack(6, Alignment::center, {status, measureButton(L("다시 재기"), nullptr)})
+                         .font(Font::system(11))};
+}
+
+}  // namespace kettlemoor

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
+#include "Platform/ManualQueue.hpp"
+#include "Platform/MemorySettingsStore.hpp"
+
+using namespace kettlemoor;
+
+namespace {
+
+struct World {
+    platform::ManualQueue queue;
+    bool muted = false;
+    bool voice = false;
+    SpeechBubbleCenter bubbles{queue, [this] { return muted; }, [this] { return voice; }};
+
+    bool say(const std::string& text, std::string_view source = SpeechSource::pet, SpeechOptions options = {}) {
+        return bubbles.say(text, source, std::move(options));
+    }
+    void wait(double seconds) { queue.advance(std::chrono::duration<double>(seconds)); }
+    std::string shown() const { return bubbles.current() ? bubbles.current()->text : ""; }
+};
+
+SpeechOptions held(std::optional<double> seconds = std::nullopt) {
+    SpeechOptions options;
+    options.hold = true;
+    options.seconds = seconds;
+    return options;
+}
+SpeechOptions asked() {
+    SpeechOptions options;
+    options.asked = true;
+    return options;
+}
+SpeechOptions repeating() {
+    SpeechOptions options;
+    options.repeats = true;
+    return options;
+}
+std::string syllables(std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) text += "가";
+    return text;
+}
+
+}  // namespace
+
+TEST(SpeechBubbleCenter, AHeldLineBlocksOrdinaryLinesForItsDuration) {
+    struct Case {
+        std::size_t characters;
+        std::optional<double> seconds;
+        double blocks;
+    };
+    const Case cases[] = {{10, std::nullopt, 6}, {60, std::nullopt, 9}, {200, std::nullopt, 15}, {10, 60, 60}, {10, 2, 2}};
+    for (const auto& c : cases) {
+        World world;
+        ASSERT_TRUE(world.say(syllables(c.characters), SpeechSource::system, held(c.seconds)));
+        world.wait(c.blocks - 0.1);
+        EXPECT_FALSE(world.say("짧은 말")) << c.characters << " characters, seconds " << c.seconds.value_or(0);
+        world.wait(0.1);
+        EXPECT_TRUE(world.say("짧은 말")) << c.characters << " characters, seconds " << c.seconds.value_or(0);
+    }
+}
+
+TEST(SpeechBubbleCenter, NewLinesReplaceTheCurrentOneExceptOrdinaryOverHeld) {
+    World world;
+    EXPECT_TRUE(world.say("하나"));
+    EXPECT_TRUE(world.say("둘")) << "an ordinary line never waits for an ordinary one";
+    EXPECT_TRUE(world.say("셋", SpeechSource::system, held(30)));
+    EXPECT_TRUE(world.say("넷", SpeechSource::system, held(30))) << "a held line replaces a held one at once";
+    EXPECT_FALSE(world.say("다섯", SpeechSource::system, asked())) << "asked lines still wait for a held one";
+    EXPECT_EQ(world.shown(), "넷");
+}
+
+TEST(SpeechBubbleCenter, MutedLinesAreRefusedUnlessAskedAndLeaveNoStamp) {
+    World world;
+    world.muted = true;
+    EXPECT_FALSE(world.say("조용히"));
+    EXPECT_TRUE(world.say("조용히", SpeechSource::pet, asked()));
+    world.muted = false;
+    world.wait(1);
+    EXPECT_FALSE(world.say("조용히")) << "the asked line stamped the key";
+
+    World waiting;
+    ASSERT_TRUE(waiting.say("기다려", SpeechSource::system, held(10)));
+    EXPECT_FALSE(waiting.say("안녕"));
+    waiting.wait(10);
+    EXPECT_TRUE(waiting.say("안녕")) << "a line refused by the hold did not start its ten minutes";
+}
+
+TEST(SpeechBubbleCenter, TheSameLineFromTheSameSourceWaitsTenMinutes) {
+    World world;
+    EXPECT_TRUE(world.say("안녕"));
+    world.wait(599);
+    EXPECT_FALSE(world.say("안녕"));
+    EXPECT_TRUE(world.say("안녕", SpeechSource::system)) << "another source has its own key";
+    world.wait(1);
+    EXPECT_TRUE(world.say("안녕"));
+
+    World again;
+    EXPECT_TRUE(again.say("또", SpeechSource::pet, repeating()));
+    again.wait(300);
+    EXPECT_TRUE(again.say("또", SpeechSource::pet, repeating()));
+    again.wait(599);
+    EXPECT_FALSE(again.say("또")) << "the repeating line stamped the key again";
+    again.wait(1);
+    EXPECT_TRUE(again.say("또"));
+}
+
+TEST(SpeechBubbleCenter, TextIsTidiedBeforeEveryTest) {
+    World world;
+    EXPECT_FALSE(world.say(" \n\t "));
+    EXPECT_FALSE(world.bubbles.current());
+    const std::string longLine = syllables(250);
+    EXPECT_TRUE(world.say(longLine));
+    EXPECT_EQ(world.shown(), syllables(200));
+    EXPECT_FALSE(world.say(syllables(200) + "나")) << "the repeat key is made of the first 200";
+    EXPECT_TRUE(world.say("  끝  ", SpeechSource::system));
+    EXPECT_EQ(world.shown(), "끝");
+}
+
+TEST(SpeechBubbleCenter, LinesFromAnotherThreadAreDecidedOnTheMainQueue) {
+    World world;
+    world.muted = true;
+    bool answer = false;
+    std::thread([&] { answer = world.say("배경"); }).join();
+    EXPECT_TRUE(answer) << "true although the main queue will refuse it";
+    world.queue.runPending();
+    EXPECT_FALSE(world.bubbles.current());
+    world.muted = false;
+    std::thread([&] { world.say("배경"); }).join();
+    EXPECT_FALSE(world.bubbles.current());
+    world.queue.runPending();
+    EXPECT_EQ(world.shown(), "배경");
+}
+
+TEST(SpeechBubbleCenter, DismissTakesTheLineDownAndAcceptedLinesCarryTheirOptions) {
+    World world;
+    world.bubbles.dismiss();
+    EXPECT_FALSE(world.bubbles.current());
+    int taps = 0;
+    SpeechOptions options;
+    options.card = PoseCard::proud;
+    options.closable = true;
+    options.under = true;
+    options.anchor = [] { return desktop::Point{10, 20}; };
+    options.tap = [&] { ++taps; };
+    ASSERT_TRUE(world.say("봐요", SpeechSource::assistant, options));
+    const SpeechLine& line = *world.bubbles.current();
+    EXPECT_EQ(line.source, "assistant");
+    EXPECT_EQ(line.date, world.queue.clock().now());
+    EXPECT_EQ(line.card, PoseCard::proud);
+    EXPECT_TRUE(line.closable && line.under && !line.atIcon);
+    EXPECT_EQ(line.anchor(), (desktop::Point{10, 20}));
+    line.tap();
+    EXPECT_EQ(taps, 1);
+    world.bubbles.dismiss();
+    EXPECT_FALSE(world.bubbles.current());
+}
+
+TEST(SpeechBubbleCenter, ReadsAloudOnlyWhenAskedAndTheVoiceIsOn) {
+    World world;
+    std::vector<std::string> spoken;
+    auto listening = world.bubbles.readAloud.connect([&](const std::string& text) { spoken.push_back(text); });
+    SpeechOptions aloud;
+    aloud.aloud = true;
+    world.say("하나", SpeechSource::pet, aloud);
+    world.voice = true;
+    world.say("둘");
+    world.say("셋", SpeechSource::pet, aloud);
+    EXPECT_EQ(spoken, std::vector<std::string>{"셋"});
+}
+
+TEST(SpeechBubbleCenter, TheProgramsMuteFollowsTheAssistantQuietModeAndMeetings) {
+    constexpr double now = 1'750'000'000;
+    struct Case {
+        std::optional<double> mutedUntil;
+        std::optional<bool> quiet;
+        bool meeting;
+        bool muted;
+    };
+    const Case cases[] = {
+        {std::nullopt, std::nullopt, false, false}, {now + 60, std::nullopt, false, true},
+        {now, std::nullopt, false, false},          {now - 1, false, false, false},
+        {std::nullopt, true, false, true},          {std::nullopt, std::nullopt, true, true},
+    };
+    for (const auto& c : cases) {
+        platform::MemorySettingsStore store;
+        if (c.mutedUntil) store.set("assistant.mutedUntil", platform::SettingsValue::Date{*c.mutedUntil});
+        if (c.quiet) store.set("quiet.mode", *c.quiet);
+        EXPECT_EQ(SpeechBubbleCenter::mutedBy(store, now, c.meeting), c.muted)
+            << "until " << c.mutedUntil.value_or(0) - now << " quiet " << c.quiet.value_or(false) << " meeting " << c.meeting;
+    }
+}

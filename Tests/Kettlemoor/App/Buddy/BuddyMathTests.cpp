@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include "Kettlemoor/App/Buddy/BuddyMath.hpp"
+
+using namespace kettlemoor;
+using desktop::Point;
+using desktop::Rect;
+using desktop::Size;
+
+namespace {
+
+std::string show(std::optional<Point> p) {
+    return p ? "(" + std::to_string(p->x) + ", " + std::to_string(p->y) + ")" : "none";
+}
+
+}  // namespace
+
+TEST(BuddyMath, PlaceKeepsTheBoxInsideAndClearOfThePointer) {
+    const Rect bounds{0, 0, 1000, 800};
+    struct Case {
+        const char* name;
+        Point wanted, cursor, expected;
+    };
+    const Case cases[] = {
+        {"covering moves below", {470, 380}, {500, 400}, {470, 346}},
+        {"below is off screen: up and left", {470, 10}, {500, 30}, {418, 44}},
+        {"far outside is clamped", {-500, -500}, {500, 400}, {0, 0}},
+        {"pointer on the right edge of the grown box", {430, 380}, {500, 400}, {430, 380}},
+        {"pointer on the top edge of the grown box", {470, 358}, {500, 400}, {470, 358}},
+        {"pointer on the left edge of the grown box", {502, 380}, {500, 400}, {502, 346}},
+        {"clear of the pointer stays", {100, 100}, {500, 400}, {100, 100}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(BuddyMath::place(c.wanted, {68, 40}, c.cursor, bounds), c.expected) << c.name;
+    }
+}
+
+TEST(BuddyMath, ClampLetsTheUpperEdgeWinForAnOversizedBox) {
+    EXPECT_EQ(BuddyMath::clamp({10, 10}, {200, 100}, {0, 0, 100, 50}), (Point{-100, -50}));
+    EXPECT_EQ(BuddyMath::clamp({-5, 900}, {68, 40}, {0, 0, 1000, 800}), (Point{0, 760}));
+}
+
+TEST(BuddyMath, PerchStandsOnTheUsablePartOfTheTopEdge) {
+    const Rect bounds{0, 0, 1000, 800};
+    struct Case {
+        const char* name;
+        Rect window;
+        double x;
+        std::optional<Point> expected;
+    };
+    const Case cases[] = {
+        {"x raised to the window's left", {100, 200, 400, 300}, 50, Point{100, 498}},
+        {"x lowered to the right end", {100, 200, 400, 300}, 900, Point{432, 498}},
+        {"too narrow: 22 < 34", {100, 200, 90, 300}, 120, std::nullopt},
+        {"exactly one and a half boxes", {100, 200, 102, 300}, 120, Point{120, 498}},
+        {"no room above the top edge", {100, 200, 400, 580}, 120, std::nullopt},
+        {"top edge below the bounds", {100, -300, 400, 200}, 120, std::nullopt},
+        {"partly off screen uses the part inside", {-300, 200, 500, 300}, -100, Point{0, 498}},
+        {"partly off the right edge", {800, 200, 400, 300}, 990, Point{932, 498}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(show(BuddyMath::perch(c.window, c.x, {68, 40}, bounds)), show(c.expected)) << c.name;
+    }
+}
+
+TEST(BuddyMath, TypingSpotStandsBesideTheNote) {
+    const Rect bounds{0, 0, 1000, 800};
+    struct Case {
+        const char* name;
+        Rect note;
+        Size box;
+        Point expected;
+    };
+    const Case cases[] = {
+        {"right of the note", {100, 300, 200, 200}, {68, 40}, {304, 300}},
+        {"left when the right side passes the bounds", {800, 300, 180, 200}, {68, 40}, {728, 300}},
+        {"kept inside at the bottom", {100, -50, 200, 200}, {68, 40}, {304, 0}},
+        {"a box larger than the bounds keeps their lower left", {100, 300, 200, 200}, {1200, 900}, {0, 0}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(BuddyMath::typingSpot(c.note, c.box, bounds), c.expected) << c.name;
+}
+
+TEST(BuddyMath, FrontWindowPrefersTheActiveProgramAndSkipsOurOwn) {
+    using desktop::ListedWindow;
+    const ListedWindow own{1, 10, 0, {0, 0, 100, 100}};
+    const ListedWindow above{2, 20, 3, {5, 5, 50, 50}};
+    const ListedWindow other{3, 30, 0, {10, 10, 300, 200}};
+    const ListedWindow active{4, 40, 0, {20, 20, 400, 300}};
+    const ListedWindow silent{5, std::nullopt, 0, {30, 30, 100, 100}};
+    struct Case {
+        const char* name;
+        std::vector<ListedWindow> windows;
+        std::optional<std::int32_t> frontPID;
+        std::optional<Rect> expected;
+    };
+    const Case cases[] = {
+        {"only our own windows", {own}, 10, std::nullopt},
+        {"nothing at all", {}, 40, std::nullopt},
+        {"the active program's first window", {own, above, other, active}, 40, active.frame},
+        {"active program without a window: the frontmost other", {own, other, active}, 99, other.frame},
+        {"kept-above windows are not normal", {above}, 20, std::nullopt},
+        {"no active program: the first without an owner", {other, silent}, std::nullopt, silent.frame},
+        {"no active program and every owner known", {own, other}, std::nullopt, other.frame},
+    };
+    for (const auto& c : cases) {
+        const auto got = BuddyMath::frontWindow(c.windows, 10, c.frontPID);
+        EXPECT_EQ(got.has_value(), c.expected.has_value()) << c.name;
+        if (got && c.expected) {
+            EXPECT_EQ(*got, *c.expected) << c.name;
+        }
+    }
+}

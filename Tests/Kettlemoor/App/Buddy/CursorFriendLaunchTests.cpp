@@ -1,0 +1,153 @@
+#include "Kettlemoor/App/Buddy/CursorFriendLaunch.hpp"
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Platform/ManualQueue.hpp"
+#include "Kettlemoor/App/StatusMenu/StatusMenuTestSupport.hpp"
+
+namespace kettlemoor {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ids;
+using testing::packs;
+using tessel::SpriteCharacter;
+
+// A launch over memory stores that records what it started, in order.
+struct Launch {
+    testing::Stores stores;
+    platform::ManualQueue queue;
+    std::vector<AnimatedCharacterPtr> bundle;
+    std::vector<std::string> calls;
+    int rebuilds = 0;
+    CursorFriendLaunch launch{*stores.defaults, stores.settings, stores.motion, queue, services()};
+
+    explicit Launch(std::vector<std::string> packIDs = {"x-nubbinpom", "x-tabbin"}) : bundle(packs(packIDs)) {}
+
+    CursorFriendLaunch::Services services() {
+        return {
+            .loadPacks = [this] { calls.push_back("packs"); return bundle; },
+            .addOriginal = [this](const AnimatedCharacterPtr& pack) { calls.push_back("catalogue " + pack->id()); },
+            .startBuddy = [this] { calls.push_back("buddy"); },
+            .startRug = [this] { calls.push_back("rug"); },
+            .createStatusItem = [this] { calls.push_back("item"); },
+            .rebuild = [this] { ++rebuilds; calls.push_back("rebuild"); },
+            .startUpdate = [this] { calls.push_back("update"); },
+            .observed = {&stores.settings.willChange, &stores.motion.willChange},
+        };
+    }
+};
+
+TEST(CursorFriendLaunch, RanksAPackByTheFirstListedNameThatFollowsADash) {
+    struct Case { const char* id; int rank; };
+    const Case cases[] = {
+        {"x-nubbinpom", 0}, {"pack-tabbin", 1}, {"a-lopsy", 2}, {"b-sailpuff-2", 3}, {"c-dumplo", 4},
+        {"d-pebblo", 5},    {"a-lopsy-nubbinpom", 0}, {"nubbinpom", 99}, {"x-Nubbinpom", 99}, {"", 99},
+        {"xnubbinpom-", 99}, {"--tabbin", 1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CursorFriendLaunch::order(c.id), c.rank) << c.id;
+}
+
+TEST(CursorFriendLaunch, SortsPacksByRankKeepingTheLoaderOrderWithinARank) {
+    EXPECT_EQ(ids(CursorFriendLaunch::inPackOrder(packs({"x-tabbin", "y", "x-nubbinpom", "z-pebblo"}))),
+              (std::vector<std::string>{"x-nubbinpom", "x-tabbin", "z-pebblo", "y"}));
+    EXPECT_EQ(ids(CursorFriendLaunch::inPackOrder(packs({"q", "b-lopsy", "p", "a-lopsy"}))),
+              (std::vector<std::string>{"b-lopsy", "a-lopsy", "q", "p"}));
+}
+
+TEST(CursorFriendLaunch, StartsEverythingOnceInOrder) {
+    Launch l({"x-tabbin", "x-nubbinpom"});
+    l.launch.launch();
+    l.launch.launch();
+    EXPECT_EQ(l.calls, (std::vector<std::string>{"packs", "catalogue x-nubbinpom", "catalogue x-tabbin", "buddy", "rug",
+                                                 "item", "rebuild", "update"}));
+    EXPECT_EQ(ids(l.launch.packs()), (std::vector<std::string>{"x-nubbinpom", "x-tabbin"}));
+}
+
+TEST(CursorFriendLaunch, KeepsAChosenPackAndOtherwiseChoosesTheFirstPack) {
+    struct Case {
+        const char* name;
+        SpriteCharacter character;
+        std::optional<std::string> originalID;
+        std::vector<std::string> packs;
+        std::optional<std::string> chosen;
+    };
+    const std::vector<std::string> two{"x-nubbinpom", "x-tabbin"};
+    const Case cases[] = {
+        {"second pack kept", SpriteCharacter::original, "x-tabbin", two, "x-tabbin"},
+        {"dog", SpriteCharacter::dog, std::nullopt, two, "x-nubbinpom"},
+        {"cat with a pack's id", SpriteCharacter::cat, "x-tabbin", two, "x-nubbinpom"},
+        {"custom", SpriteCharacter::custom, std::nullopt, two, "x-nubbinpom"},
+        {"unknown original", SpriteCharacter::original, "gone", two, "x-nubbinpom"},
+        {"original without id", SpriteCharacter::original, std::nullopt, two, "x-nubbinpom"},
+        {"no packs", SpriteCharacter::dog, "x-tabbin", {}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        Launch l(c.packs);
+        l.stores.settings.character.set(c.character);
+        l.stores.settings.originalID.set(c.originalID);
+        l.launch.launch();
+        EXPECT_EQ(l.stores.settings.character.get(), SpriteCharacter::original) << c.name;
+        EXPECT_EQ(l.stores.settings.originalID.get(), c.chosen) << c.name;
+        EXPECT_EQ(l.stores.defaults->string("originalID"), c.chosen) << c.name;
+    }
+}
+
+TEST(CursorFriendLaunch, AppliesTheFirstRunDefaultsOnlyWhileTheKeyIsAbsent) {
+    Launch first;
+    first.stores.motion.cursorBuddy.set(false);
+    first.launch.launch();
+    EXPECT_TRUE(first.stores.motion.cursorBuddy.get());
+    EXPECT_EQ(first.stores.motion.buddySize.get(), BuddySize::large);
+    EXPECT_EQ(first.stores.motion.buddyBoost.get(), BuddyBoost::big);
+    EXPECT_EQ(first.stores.defaults->boolean("nubbin.firstRun"), true);
+
+    // The user's later choice survives the next start over the same store.
+    first.stores.motion.buddySize.set(BuddySize::small);
+    MotionStore reopened(first.stores.defaults);
+    platform::ManualQueue queue;
+    CursorFriendLaunch again(*first.stores.defaults, first.stores.settings, reopened, queue, {});
+    again.launch();
+    EXPECT_EQ(reopened.buddySize.get(), BuddySize::small);
+
+    for (const bool stored : {true, false}) {
+        Launch later;
+        later.stores.defaults->set("nubbin.firstRun", stored);
+        later.stores.motion.cursorBuddy.set(false);
+        later.launch.launch();
+        EXPECT_FALSE(later.stores.motion.cursorBuddy.get()) << stored;
+        EXPECT_EQ(later.stores.motion.buddySize.get(), BuddySize::medium) << stored;
+        EXPECT_EQ(later.stores.defaults->boolean("nubbin.firstRun"), stored);
+    }
+}
+
+TEST(CursorFriendLaunch, RebuildsOnce150MillisecondsAfterABurstOfChanges) {
+    Launch l;
+    l.launch.launch();
+    ASSERT_EQ(l.rebuilds, 1);
+    for (int i = 0; i < 10; ++i) {
+        if (i % 2 == 0) l.stores.motion.buddySize.set(BuddySize::huge);
+        else l.stores.settings.friendSounds.set(i % 4 == 1);
+        if (i < 9) l.queue.advance(10ms);
+    }
+    l.queue.advance(149ms);
+    EXPECT_EQ(l.rebuilds, 1);
+    l.queue.advance(2ms);
+    EXPECT_EQ(l.rebuilds, 2);
+    l.queue.advance(1s);
+    EXPECT_EQ(l.rebuilds, 2);
+}
+
+TEST(CursorFriendLaunch, NothingIsObservedBeforeTheLaunch) {
+    Launch l;
+    l.stores.motion.buddySize.set(BuddySize::huge);
+    l.queue.advance(1s);
+    EXPECT_EQ(l.rebuilds, 0);
+}
+
+}  // namespace
+}  // namespace kettlemoor

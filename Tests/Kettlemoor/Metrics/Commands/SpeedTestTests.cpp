@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "Kettlemoor/Metrics/Commands/SpeedRow.hpp"
+#include "Kettlemoor/Metrics/Commands/SpeedTest.hpp"
+#include "Kettlemoor/Pet/PetSignals.hpp"
+#include "Platform/ManualQueue.hpp"
+#include "Platform/MemorySettingsStore.hpp"
+
+using namespace std::chrono_literals;
+using kettlemoor::PetSignal;
+using kettlemoor::PetSignals;
+using kettlemoor::SpeedRow;
+using kettlemoor::SpeedTest;
+using Reading = kettlemoor::SpeedTest::Reading;
+
+namespace {
+
+const std::string fixtures = BW_FIXTURES "/speedtest/";
+
+SpeedTest::Tool fakeTool(std::vector<std::string> arguments, double timeout = 10) {
+    return {.path = fixtures + "fake-speedtest-cli", .arguments = std::move(arguments), .timeout = timeout};
+}
+
+platform::SettingsValue::Data bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+// Runs the main queue until the measurement has reported back.
+void finish(platform::ManualQueue& queue, SpeedTest& test) {
+    for (int i = 0; i < 2000 && test.isRunning.get(); ++i) {
+        queue.runPending();
+        std::this_thread::sleep_for(5ms);
+    }
+}
+
+}  // namespace
+
+TEST(SpeedTest, ParsesTheToolsReport) {
+    struct Case {
+        const char* name;
+        const char* output;
+        std::optional<Reading> reading;
+    };
+    const Case cases[] = {
+        {"both directions", R"({"download": 93874563.21, "upload": 12345678.9})", Reading{93874563.21 / 1e6, 12345678.9 / 1e6, 7}},
+        {"nothing down", R"({"download": 0, "upload": 20000000})", Reading{0, 20, 7}},
+        {"nothing at all", R"({"download": 0, "upload": 0})", std::nullopt},
+        {"no upload", R"({"download": 1000000})", std::nullopt},
+        {"a text number", R"({"download": "1000000", "upload": 1})", std::nullopt},
+        {"not an object", "[1, 2]", std::nullopt},
+        {"an error message", "Cannot retrieve speedtest configuration\n", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SpeedTest::parse(c.output, 7), c.reading) << c.name;
+}
+
+TEST(SpeedTest, MeasuresWithTheToolAndFailsWithoutIt) {
+    platform::ManualClock clock(1'800'000'000);
+    const auto reading = SpeedTest::measure(fakeTool({fixtures + "reply.json"}), clock);
+    ASSERT_TRUE(reading);
+    EXPECT_DOUBLE_EQ(reading->downMbps, 93874563.21 / 1e6);
+    EXPECT_EQ(reading->date, 1'800'000'000);
+
+    EXPECT_FALSE(SpeedTest::measure(fakeTool({fixtures + "failure.txt"}), clock));
+    EXPECT_FALSE(SpeedTest::measure({.path = fixtures + "no-such-tool", .arguments = {}, .timeout = 5}, clock));
+    EXPECT_FALSE(SpeedTest::measure({.path = fixtures + "reply.json", .arguments = {}, .timeout = 5}, clock));  // not executable
+    const auto began = std::chrono::steady_clock::now();
+    EXPECT_FALSE(SpeedTest::measure(fakeTool({"--sleep", "5", fixtures + "reply.json"}, 0.3), clock));
+    EXPECT_LT(std::chrono::steady_clock::now() - began, 3s);  // given up, not waited for
+    EXPECT_FALSE(SpeedTest::measure(fakeTool({"/dev/zero"}), clock));  // endless output is cut off
+}
+
+TEST(SpeedTest, StoresTheReadingWithItsDateCountedFrom2001) {
+    const Reading r{.downMbps = 8.4, .upMbps = 312.7, .date = 978'307'200 + 100};
+    const auto json = nlohmann::json::parse(SpeedTest::encode(r));
+    EXPECT_EQ(json, (nlohmann::json{{"downMbps", 8.4}, {"upMbps", 312.7}, {"date", 100.0}}));
+    EXPECT_EQ(SpeedTest::decode(SpeedTest::encode(r)), r);
+    EXPECT_EQ(SpeedTest::decode(R"({"downMbps": 1, "upMbps": 2})"), std::nullopt);
+    EXPECT_EQ(SpeedTest::decode("not json"), std::nullopt);
+}
+
+TEST(SpeedTest, StartsWithTheStoredReadingAndLeavesABadOneAlone) {
+    platform::ManualQueue queue;
+    auto store = std::make_shared<platform::MemorySettingsStore>();
+    store->set("speedTest", bytes(R"({"downMbps": 50, "upMbps": 10, "date": 0})"));
+    EXPECT_EQ(SpeedTest(store, queue).last.get(), (Reading{50, 10, 978'307'200}));
+
+    store->set("speedTest", bytes("{broken"));
+    EXPECT_EQ(SpeedTest(store, queue).last.get(), std::nullopt);
+    EXPECT_EQ(store->data("speedTest"), bytes("{broken"));
+}
+
+TEST(SpeedTest, RunMeasuresInTheBackgroundAndTellsThePet) {
+    platform::ManualQueue queue;
+    auto store = std::make_shared<platform::MemorySettingsStore>();
+    SpeedTest test(store, queue, fakeTool({"--sleep", "0.2", fixtures + "reply.json"}));
+    int petSignals = 0;
+    auto listening = PetSignals::shared().events.connect([&](const PetSignal& s) {
+        if (s == PetSignal::speedTest()) ++petSignals;
+    });
+    int runningChanges = 0;
+    auto watching = test.isRunning.willChange.connect([&] { ++runningChanges; });
+
+    test.run();
+    EXPECT_TRUE(test.isRunning.get());
+    test.run();  // ignored while running
+    EXPECT_EQ(runningChanges, 1);
+    finish(queue, test);
+    EXPECT_FALSE(test.isRunning.get());
+    EXPECT_FALSE(test.failed.get());
+    ASSERT_TRUE(test.last.get());
+    EXPECT_DOUBLE_EQ(test.last.get()->upMbps, 12.3456789);
+    const auto stored = store->data("speedTest");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(SpeedTest::decode(std::string(stored->begin(), stored->end())), test.last.get());
+    EXPECT_EQ(petSignals, 1);
+}
+
+TEST(SpeedTest, AFailedRunKeepsTheEarlierReading) {
+    platform::ManualQueue queue;
+    auto store = std::make_shared<platform::MemorySettingsStore>();
+    SpeedTest test(store, queue, fakeTool({fixtures + "failure.txt"}));
+    test.save({1, 2, 3});
+    test.run();
+    finish(queue, test);
+    EXPECT_TRUE(test.failed.get());
+    EXPECT_EQ(test.last.get(), (Reading{1, 2, 3}));
+}
+
+TEST(SpeedRow, NumbersAndAges) {
+    struct Case {
+        std::string actual, expected;
+    };
+    const Case cases[] = {
+        {SpeedRow::number(8.4), "8.4"},          {SpeedRow::number(312.7), "313"},
+        {SpeedRow::number(9.96), "10.0"},        {SpeedRow::number(10), "10"},
+        {SpeedRow::age(1000, 1059), "방금"},     {SpeedRow::age(1000, 1060), "1분 전"},
+        {SpeedRow::age(1000, 1000 + 300), "5분 전"}, {SpeedRow::age(0, 3 * 86'400), "3일 전"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.actual, c.expected);
+}

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "Kettlemoor/Models/AppDefaults.hpp"
+#include "Kettlemoor/Social/Meet/MeetRelayClient.hpp"
+#include "Kettlemoor/Social/Meet/RemoteMeet.hpp"
+#include "Kettlemoor/Social/Bus/TalkLog.hpp"
+#include "Platform/ManualQueue.hpp"
+#include "Platform/MemorySettingsStore.hpp"
+
+using namespace kettlemoor;
+using Kind = MeetEvent::Kind;
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* kCode = "ABCDEFGHJKMNP";
+
+// A meet over memory stores, a virtual clock and a relay that only records what it is asked.
+struct Room {
+    static platform::ManualQueue& queue() {
+        static platform::ManualQueue made;
+        return made;
+    }
+    std::shared_ptr<platform::MemorySettingsStore> store = std::make_shared<platform::MemorySettingsStore>();
+    TalkLog talk{store, queue().clock(), std::nullopt};
+    MeetCodeStore codes = MeetCodeStore::memory(std::nullopt);
+    RemoteMeet meet{store, queue().clock(), codes};
+    std::vector<json> posts;
+    std::vector<std::string> announced;
+    std::vector<std::string> draws;
+    std::vector<RemoteMeet::Relay::Posted> answers;
+    std::vector<std::pair<std::int64_t, RemoteMeet::Relay::Polled>> polls;
+
+    Room() {
+        AppDefaults::setStore(store);
+        platform::MainQueue::setShared(queue());
+        meet.setTalk(talk);
+        meet.nickname = [] { return std::string("나비"); };
+        meet.myStatus = [] { return OfficeStatus::pretendOff; };
+        meet.announce = [this](const std::string& line) { announced.push_back(line); };
+        meet.drawn = [this](const DrawShare& share, const std::string& name, const std::string& seat) {
+            draws.push_back(share.id + " " + name + " " + seat);
+        };
+        meet.relay.post = [this](std::string body, RemoteMeet::Relay::Posted done) {
+            posts.push_back(json::parse(body));
+            answers.push_back(std::move(done));
+        };
+        meet.relay.poll = [this](std::int64_t after, std::string room, std::string secret, RemoteMeet::Relay::Polled done) {
+            EXPECT_EQ(room, meet.keys()->room);
+            EXPECT_EQ(secret, meet.memberSecret());
+            polls.emplace_back(after, std::move(done));
+        };
+    }
+
+    // The event inside a post.
+    MeetEvent opened(const json& post) const {
+        return *MeetWire::open(post["data"].get<std::string>(), *meet.keys(), MeetKeys::memberID(post["member"].get<std::string>()));
+    }
+
+    void answer(std::optional<int> status, std::optional<std::string> body = std::nullopt) {
+        ASSERT_FALSE(polls.empty());
+        auto done = std::move(polls.back().second);
+        polls.pop_back();
+        done(status, std::move(body));
+        queue().runPending();
+    }
+
+    std::string friendsReply(std::int64_t seq, const std::vector<MeetEvent>& events) const {
+        const std::string member = MeetKeys::memberID("fedcba9876543210fedcba9876543210");
+        json items = json::array();
+        std::int64_t s = seq - static_cast<std::int64_t>(events.size());
+        for (const auto& event : events) items.push_back({{"s", ++s}, {"m", member}, {"d", *MeetWire::seal(event, *meet.keys(), member)}});
+        return json{{"seq", seq}, {"members", 2}, {"events", items}, {"v", 2}}.dump();
+    }
+};
+
+MeetEvent said(Kind kind, std::optional<std::string> text = std::nullopt, std::optional<std::string> id = std::nullopt) {
+    MeetEvent event;
+    event.kind = kind;
+    event.name = "콩이";
+    event.text = std::move(text);
+    event.id = std::move(id);
+    return event;
+}
+
+}  // namespace
+
+TEST(RemoteMeetCore, AJoinWhileOffKeepsTheCodeAndPostsNothing) {
+    Room room;
+    room.meet.join("not a code");
+    EXPECT_EQ(room.codes.load(), std::nullopt);
+    room.meet.join("abcd-efgh-jkmn-p");
+    EXPECT_EQ(room.meet.code.get(), kCode);
+    EXPECT_EQ(room.codes.load(), kCode);
+    EXPECT_EQ(room.codes.loadSecret(), room.meet.memberSecret());
+    EXPECT_EQ(room.meet.phase.get(), MeetPhase::off());
+    EXPECT_TRUE(room.posts.empty());
+    EXPECT_TRUE(room.polls.empty());
+}
+
+TEST(RemoteMeetCore, JoiningGreetsPollsAndAppliesAnswers) {
+    Room room;
+    room.meet.setOn(true);
+    EXPECT_EQ(room.store->boolean(RemoteMeet::onKey), true);
+    EXPECT_EQ(room.meet.phase.get(), MeetPhase::noRoom());
+    room.meet.join(kCode);
+    EXPECT_EQ(room.meet.phase.get(), MeetPhase::waiting());
+    ASSERT_EQ(room.polls.size(), 1u);
+    EXPECT_EQ(room.polls.front().first, 0);
+    ASSERT_EQ(room.posts.size(), 2u) << "hello and the day's note";
+    const MeetEvent hello = room.opened(room.posts[0]);
+    EXPECT_EQ(hello.kind, Kind::hello);
+    EXPECT_EQ(hello.name, "나비");
+    EXPECT_EQ(hello.status, OfficeStatus::off) << "pretending to be off is sent as off";
+    EXPECT_EQ(room.opened(room.posts[1]).kind, Kind::note);
+    EXPECT_EQ(room.posts[0]["room"], room.meet.keys()->room);
+    EXPECT_FALSE(room.posts[0].contains("leave"));
+
+    const std::string lineID = "5F0E2A4C-1B2D-4E6F-8A9B-0C1D2E3F4A5B";
+    room.answer(200, room.friendsReply(7, {said(Kind::hello), said(Kind::line, "안녕", lineID), said(Kind::line, "안녕", lineID),
+                                           said(Kind::typing), said(Kind::emote, "\U0001F389")}));
+    EXPECT_EQ(room.meet.phase.get(), MeetPhase::live(2));
+    ASSERT_EQ(room.meet.members.get().size(), 1u);
+    EXPECT_EQ(room.meet.members.get().begin()->second.name, "콩이");
+    std::vector<std::string> logged;
+    for (const auto& entry : room.meet.log.get()) logged.push_back(entry.text);
+    EXPECT_EQ(logged, (std::vector<std::string>{"모임에 들어왔어요", "안녕", "\U0001F389"})) << "a repeated line once, typing never";
+    EXPECT_EQ(room.talk.entries.get().size(), 3u);
+
+    ASSERT_TRUE(room.meet.sendLine(" 또 봐 ", std::nullopt));
+    EXPECT_FALSE(room.meet.sendLine("한 번 더", std::nullopt)) << "new lines at least a second apart";
+    const MeetEvent line = room.opened(room.posts.back());
+    EXPECT_EQ(line.text, "또 봐");
+    ASSERT_TRUE(line.id);
+    EXPECT_EQ(room.talk.entries.get().back().state, TalkState::pending);
+    room.answers.back()(500);
+    Room::queue().runPending();
+    EXPECT_EQ(room.talk.entries.get().back().state, TalkState::failed);
+    EXPECT_TRUE(room.meet.sendLine("또 봐", line.id)) << "a resend within the second";
+    EXPECT_EQ(room.talk.entries.get().back().state, TalkState::pending);
+    EXPECT_EQ(room.talk.entries.get().size(), 4u) << "the resend marks the same entry";
+
+    Room::queue().advance(std::chrono::seconds(400));
+    ASSERT_EQ(room.polls.size(), 1u);
+    EXPECT_EQ(room.polls.back().first, 7) << "the cursor moved to seq";
+    room.answer(403);
+    EXPECT_EQ(room.meet.phase.get(), MeetPhase::full());
+    EXPECT_EQ(room.talk.entries.get().back().state, TalkState::failed) << "unconfirmed after 20 s";
+
+    Room::queue().advance(std::chrono::seconds(400));
+    room.answer(429, R"({"error":"quota","retry":5})");
+    EXPECT_EQ(room.meet.phase.get(), MeetPhase::resting());
+    const std::size_t posted = room.posts.size();
+    room.meet.sendEmote("\U0001F44B");
+    EXPECT_EQ(room.posts.size(), posted) << "resting holds everything back";
+
+    room.meet.leave();
+    ASSERT_EQ(room.posts.size(), posted + 1) << "but the bye";
+    EXPECT_EQ(room.posts.back()["leave"], true);
+    EXPECT_EQ(room.meet.code.get(), std::nullopt);
+    EXPECT_EQ(room.codes.load(), std::nullopt);
+    EXPECT_TRUE(room.meet.log.get().empty());
+    EXPECT_EQ(room.meet.phase.get(), MeetPhase::noRoom());
+}
+
+TEST(RemoteMeetCore, AnAnswerForARoomLeftMeanwhileIsDropped) {
+    Room room;
+    room.meet.setOn(true);
+    room.meet.join(kCode);
+    auto stale = std::move(room.polls.back().second);
+    room.polls.clear();
+    room.meet.join("ZZZZZZZZZZZZZ");
+    ASSERT_EQ(room.polls.size(), 0u) << "one poll in flight at most";
+    stale(200, room.friendsReply(1, {said(Kind::line, "old room")}));
+    Room::queue().runPending();
+    EXPECT_TRUE(room.meet.log.get().empty());
+    EXPECT_EQ(room.polls.size(), 1u) << "polled again at once for the new room";
+}
+
+TEST(RemoteMeetCore, ABatchAfterTheFirstIsSummedUpInOneLine) {
+    Room room;
+    room.meet.setOn(true);
+    room.meet.join(kCode);
+    room.answer(200, room.friendsReply(2, {said(Kind::line, "예전 줄"), said(Kind::emote, "\U0001F44B")}));
+    EXPECT_TRUE(room.announced.empty()) << "the first batch is history";
+    EXPECT_EQ(room.meet.log.get().size(), 2u);
+
+    Room::queue().advance(std::chrono::seconds(400));
+    MeetEvent draw = said(Kind::draw);
+    draw.draw = DrawShare{"draw-0001", DrawGame::lots, std::nullopt, {"짜장", "짬뽕"}, 7};
+    room.answer(200, room.friendsReply(7, {said(Kind::line, "하나"), said(Kind::line, "둘"), said(Kind::line, "셋"), draw,
+                                           said(Kind::emote, "\U0001F389")}));
+    EXPECT_EQ(room.announced, (std::vector<std::string>{"\U0001F30F 콩이: \U0001F389 (외 4개)"}));
+    EXPECT_EQ(room.meet.log.get().size(), 7u);
+    const std::string seat = "m:" + MeetKeys::memberID("fedcba9876543210fedcba9876543210");
+    EXPECT_EQ(room.draws, (std::vector<std::string>{"draw-0001 콩이 " + seat})) << "the draw goes to the group draw's book";
+}
+
+TEST(MeetRelayClient, PollsTheEndpointWithOnlyTheCursorAsQuery) {
+    struct Case { const char* endpoint; std::int64_t after; const char* url; };
+    const Case cases[] = {
+        {"https://bramblewick.app/api/relay", 0, "https://bramblewick.app/api/relay?after=0"},
+        {"https://bramblewick.app/api/relay?after=5&x=1", 120, "https://bramblewick.app/api/relay?after=120"},
+        {"https://relay.test/api/relay#top", 7, "https://relay.test/api/relay?after=7"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MeetRelayClient::pollURL(c.endpoint, c.after), c.url) << c.endpoint;
+}

@@ -1,0 +1,331 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Kettlemoor/Sprite/Making/SubjectCutout.hpp"
+#include "PixelArtFixtures.hpp"
+
+using namespace kettlemoor;
+using namespace kettlemoor::test;
+using CustomSprite::Mask;
+
+namespace {
+
+constexpr Colour green{40, 120, 60, 255};
+
+std::optional<CustomSprite::Cutout> cutout(const Bitmap& picture, bool aiArt, bool useVision = true) {
+    return CustomSprite::checkedCutout(picture.image(), useVision, aiArt);
+}
+
+desktop::Rect rect(int x, int y, int w, int h) {
+    return {static_cast<double>(x), static_cast<double>(y), static_cast<double>(w), static_cast<double>(h)};
+}
+
+// A light, slightly shaded backdrop as a plain photo background.
+Bitmap backdrop(int width, int height) {
+    Bitmap picture(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            paint(picture, x, y, {static_cast<std::uint8_t>(200 + x / 8), 205, static_cast<std::uint8_t>(210 - y / 8), 255});
+    return picture;
+}
+
+// An 80 x 60 photo of a green figure: a 30 x 25 body at (20, 15) and a 10 x 5 head on top.
+Bitmap figurePhoto() {
+    Bitmap picture = backdrop(80, 60);
+    paintRect(picture, 20, 15, 30, 25, green);
+    paintRect(picture, 30, 10, 10, 5, green);
+    return picture;
+}
+
+Mask maskOf(const Bitmap& bitmap, Colour subject) {
+    Mask mask(static_cast<std::size_t>(bitmap.width * bitmap.height));
+    for (int y = 0; y < bitmap.height; ++y)
+        for (int x = 0; x < bitmap.width; ++x)
+            mask[static_cast<std::size_t>(y * bitmap.width + x)] = colourAt(bitmap, x, y) == subject;
+    return mask;
+}
+
+// A segmentation that always answers with the same values.
+CustomSprite::ForegroundMask segmentation(std::vector<float> values) {
+    return [values](const tessel::RGBAImage&) -> std::optional<std::vector<float>> { return values; };
+}
+
+}  // namespace
+
+TEST(SubjectCutout, CutsASubjectOnAPlainBackgroundByFloodFill) {
+    Bitmap expected(30, 30);
+    paintRect(expected, 0, 5, 30, 25, green);
+    paintRect(expected, 10, 0, 10, 5, green);
+    for (const bool useVision : {true, false}) {
+        const auto cut = cutout(figurePhoto(), false, useVision);
+        ASSERT_TRUE(cut) << "useVision " << useVision;
+        EXPECT_EQ(cut->box, rect(20, 10, 30, 30));
+        EXPECT_FALSE(cut->unclear);
+        EXPECT_EQ(Bitmap(cut->image), expected) << "useVision " << useVision;
+    }
+}
+
+TEST(SubjectCutout, KeepsTheOwnAlphaOfAPictureWithATransparentBackground) {
+    // The bottom row and right column are clear: 42 of the 80 border samples. The subject fills
+    // most of the picture and touches two edges, and still is not unclear.
+    Bitmap picture(20, 20);
+    paintRect(picture, 0, 0, 19, 19, {100, 150, 250, 200});
+    paint(picture, 5, 5, {100, 150, 250, 127});
+    paint(picture, 6, 5, {100, 150, 250, 128});
+    const auto cut = cutout(picture, false);
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->box, rect(0, 0, 19, 19));
+    EXPECT_FALSE(cut->unclear);
+    const Bitmap result(cut->image);
+    EXPECT_EQ(colourAt(result, 5, 5)[3], 0);
+    EXPECT_EQ(colourAt(result, 6, 5)[3], 128);
+    EXPECT_EQ(colourAt(result, 0, 0)[3], 200);
+    EXPECT_EQ(colourAt(result, 18, 18)[3], 200);
+}
+
+TEST(SubjectCutout, CutsAIPicturesOnMagentaWhenSixtyPercentOfTheBorderIsMagenta) {
+    // White strips on the top and bottom rows make 48 + k of the 200 border samples not magenta.
+    // The magenta mask also clears the magenta hole inside the figure; the flood fill cannot reach it.
+    struct Case {
+        int bottomStrip;
+        Colour hole;
+    };
+    const Case cases[] = {{32, clear}, {34, magenta}};
+    for (const auto& c : cases) {
+        Bitmap picture = filled(50, 50, magenta);
+        paintRect(picture, 1, 0, 48, 1, white);
+        paintRect(picture, 1, 49, c.bottomStrip, 1, white);
+        paintRect(picture, 10, 10, 30, 30, green);
+        paintRect(picture, 22, 22, 5, 5, magenta);
+        const auto cut = cutout(picture, true);
+        ASSERT_TRUE(cut) << "strip " << c.bottomStrip;
+        EXPECT_EQ(cut->box, rect(10, 10, 30, 30)) << "strip " << c.bottomStrip;
+        EXPECT_FALSE(cut->unclear);
+        const Bitmap result(cut->image);
+        EXPECT_EQ(colourAt(result, 14, 14), c.hole) << "strip " << c.bottomStrip;
+        EXPECT_EQ(colourAt(result, 0, 0), green);
+    }
+}
+
+TEST(SubjectCutout, TakesATransparentBorderBeforeMagenta) {
+    Bitmap picture = filled(30, 30, magenta);
+    paintRect(picture, 0, 0, 30, 1, clear);
+    paintRect(picture, 0, 29, 30, 1, clear);
+    paintRect(picture, 0, 0, 1, 30, clear);
+    paintRect(picture, 29, 0, 1, 30, clear);
+    const auto cut = cutout(picture, true);
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->box, rect(1, 1, 28, 28));
+    EXPECT_FALSE(cut->unclear);
+    EXPECT_EQ(colourAt(Bitmap(cut->image), 3, 3), magenta);
+}
+
+TEST(SubjectCutout, GivesPixelArtOnMagentaBackAtOnePixelPerBlock) {
+    const Bitmap sprite = patterned(12, 10);
+    const auto cut = cutout(enlarged(sprite, 8, 0, 2, magenta), true);
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->box, rect(16, 16, 96, 80));
+    EXPECT_FALSE(cut->image.smooth);
+    EXPECT_EQ(Bitmap(cut->image), sprite);
+}
+
+TEST(SubjectCutout, ScalesLargeCutoutsDownButKeepsTheBoxInThePicture) {
+    auto gradient = [](Bitmap& picture, int x0, int y0, int w, int h) {
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x) paint(picture, x, y, {static_cast<std::uint8_t>(20 + (x - x0) / 8), 90, 40, 255});
+    };
+    struct Case {
+        std::string name;
+        Bitmap picture;
+        bool aiArt;
+        desktop::Rect box;
+        int width, height;
+    };
+    Bitmap drawing = filled(340, 140, magenta);
+    gradient(drawing, 20, 20, 300, 100);
+    Bitmap photo = filled(1200, 300, white);
+    gradient(photo, 50, 50, 1100, 200);
+    const Case cases[] = {
+        {"AI art that is no pixel art", drawing, true, rect(20, 20, 300, 100), 256, 85},
+        {"a photo", photo, false, rect(50, 50, 1100, 200), 1024, 186},
+    };
+    for (const auto& c : cases) {
+        const auto cut = cutout(c.picture, c.aiArt);
+        ASSERT_TRUE(cut) << c.name;
+        EXPECT_EQ(cut->box, c.box) << c.name;
+        EXPECT_EQ(cut->image.width, c.width) << c.name;
+        EXPECT_EQ(cut->image.height, c.height) << c.name;
+    }
+}
+
+TEST(SubjectCutout, FlagsSubjectsThatCoverMostOfThePictureOrTouchThreeEdges) {
+    struct Case {
+        std::string name;
+        std::vector<desktop::Rect> shapes;
+        bool unclear;
+    };
+    const Case cases[] = {
+        {"7,000 pixels touching two edges", {rect(0, 10, 100, 70)}, false},
+        {"7,001 pixels", {rect(0, 10, 100, 70), rect(50, 80, 1, 1)}, true},
+        {"a small bar touching three edges", {rect(0, 0, 100, 3)}, true},
+        {"a corner touching two edges", {rect(0, 0, 10, 10)}, false},
+    };
+    for (const auto& c : cases) {
+        Bitmap picture = filled(100, 100, white);
+        for (const auto& s : c.shapes)
+            paintRect(picture, static_cast<int>(s.x), static_cast<int>(s.y), static_cast<int>(s.width),
+                      static_cast<int>(s.height), black);
+        const auto cut = cutout(picture, false);
+        ASSERT_TRUE(cut) << c.name;
+        EXPECT_EQ(cut->unclear, c.unclear) << c.name;
+    }
+}
+
+TEST(SubjectCutout, GivesNothingWhenNoSubjectIsLeft) {
+    struct Case {
+        std::string name;
+        Bitmap picture;
+        bool aiArt;
+    };
+    const Case cases[] = {
+        {"a plain photo", backdrop(50, 50), false},
+        {"a magenta drawing", filled(50, 50, magenta), true},
+        {"a clear picture", Bitmap(50, 50), false},
+        {"only half-transparent pixels", filled(50, 50, {10, 10, 10, 127}), false},
+    };
+    for (const auto& c : cases) EXPECT_FALSE(cutout(c.picture, c.aiArt)) << c.name;
+}
+
+TEST(SubjectCutout, UsesAForegroundMaskThatFitsThePictureWithItsSoftEdge) {
+    // A plain picture, where the flood fill finds nothing: the mask alone makes the subject.
+    const int w = 40;
+    const int h = 30;
+    std::vector<float> values(static_cast<std::size_t>(w * h), 0.2f);
+    const float columns[] = {0.5f, 0.75f, 1.0f, 1.5f};
+    for (int y = 10; y < 16; ++y)
+        for (int x = 10; x < 26; ++x) values[static_cast<std::size_t>(y * w + x)] = columns[(x - 10) / 4];
+    const auto cut = CustomSprite::checkedCutout(filled(w, h, {120, 130, 140, 255}).image(), true, false,
+                                                 segmentation(values));
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->box, rect(10, 10, 16, 6));
+    EXPECT_FALSE(cut->unclear);
+    const Bitmap result(cut->image);
+    EXPECT_EQ(colourAt(result, 0, 0)[3], 127);
+    EXPECT_EQ(colourAt(result, 4, 0)[3], 191);
+    EXPECT_EQ(colourAt(result, 8, 0)[3], 255);
+    EXPECT_EQ(colourAt(result, 12, 0)[3], 255);
+}
+
+TEST(SubjectCutout, FallsBackToTheFloodFillWhenTheForegroundMaskDoesNotServe) {
+    const Bitmap photo = figurePhoto();
+    const std::size_t pixels = static_cast<std::size_t>(photo.width * photo.height);
+    std::vector<float> fitting(pixels, 0.0f);
+    fitting[0] = 1.0f;  // a subject in the corner only
+    struct Case {
+        std::string name;
+        CustomSprite::ForegroundMask foreground;
+        bool aiArt;
+    };
+    const Case cases[] = {
+        {"a mask of another size", segmentation(std::vector<float>(pixels - 1, 1.0f)), false},
+        {"a mask without subject", segmentation(std::vector<float>(pixels, 0.49f)), false},
+        {"no mask", nullptr, false},
+        {"AI art never asks", segmentation(fitting), true},
+    };
+    for (const auto& c : cases) {
+        const auto withMask = CustomSprite::checkedCutout(photo.image(), true, c.aiArt, c.foreground);
+        const auto floodFilled = CustomSprite::checkedCutout(photo.image(), false, c.aiArt);
+        ASSERT_TRUE(withMask) << c.name;
+        ASSERT_TRUE(floodFilled) << c.name;
+        EXPECT_EQ(withMask->box, floodFilled->box) << c.name;
+        EXPECT_EQ(withMask->image, floodFilled->image) << c.name;
+    }
+}
+
+TEST(SubjectCutoutSteps, CallsTheBackgroundTransparentWhenMoreThanHalfTheBorderIs) {
+    struct Case {
+        int clearColumns;  // of a 10 x 10 picture, from the left: 2 x columns + 10 of the 40 samples
+        bool transparent;
+    };
+    const Case cases[] = {{5, false}, {6, true}};
+    for (const auto& c : cases) {
+        Bitmap picture = filled(10, 10, black);
+        paintRect(picture, 0, 0, c.clearColumns, 10, {255, 255, 255, 127});
+        EXPECT_EQ(CustomSprite::hasTransparentBackground(picture), c.transparent) << c.clearColumns;
+    }
+}
+
+TEST(SubjectCutoutSteps, FloodFillStepsBelow28AndStaysBelow110FromTheBorderColour) {
+    // A 20 x 20 grey picture with a 10 x 10 square of five rings, each a little redder inward.
+    struct Case {
+        std::string name;
+        std::vector<int> ringReds;  // outer ring first; the background is 100
+        int subjectPixels;
+    };
+    const Case cases[] = {
+        {"a step of 27 joins", {127}, 0},
+        {"a step of 28 does not", {128}, 100},
+        {"108 from the border colour joins", {127, 154, 181, 208, 208}, 0},
+        {"109 joins", {127, 154, 181, 208, 209}, 0},
+        {"110 does not", {127, 154, 181, 208, 210}, 4},
+    };
+    for (const auto& c : cases) {
+        Bitmap picture = filled(20, 20, {100, 100, 100, 255});
+        for (std::size_t ring = 0; ring < c.ringReds.size(); ++ring) {
+            const int inset = static_cast<int>(ring);
+            paintRect(picture, 5 + inset, 5 + inset, 10 - 2 * inset, 10 - 2 * inset,
+                      {static_cast<std::uint8_t>(c.ringReds[ring]), 100, 100, 255});
+        }
+        const Mask mask = CustomSprite::floodFillMask(picture, 28, 110);
+        EXPECT_EQ(std::count(mask.begin(), mask.end(), true), c.subjectPixels) << c.name;
+    }
+}
+
+TEST(SubjectCutoutSteps, FloodFillStartsFromTheMedianBorderBrightness) {
+    // Half the border samples are black, half white: the median is the first white one, so the
+    // white half is background.
+    Bitmap picture = filled(20, 10, white);
+    paintRect(picture, 0, 0, 10, 10, black);
+    EXPECT_EQ(CustomSprite::floodFillMask(picture, 28, 110), maskOf(picture, black));
+}
+
+TEST(SubjectCutoutSteps, KeepMainPartsDropsPartsUnderEightPercentOfTheBiggest) {
+    struct Case {
+        std::string name;
+        int speck;
+        bool diagonal;  // the speck touches the body's corner only
+        bool corners;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"7 pixels beside 100", 7, false, false, false},
+        {"8 pixels beside 100", 8, false, false, true},
+        {"7 pixels at a corner, 4-connected", 7, true, false, false},
+        {"7 pixels at a corner, 8-connected", 7, true, true, true},
+    };
+    for (const auto& c : cases) {
+        Bitmap picture = filled(40, 20, white);
+        paintRect(picture, 0, 0, 10, 10, black);
+        paintRect(picture, c.diagonal ? 10 : 20, 10, c.speck, 1, black);
+        Mask mask = maskOf(picture, black);
+        CustomSprite::keepMainParts(mask, 40, 20, c.corners);
+        EXPECT_EQ(std::count(mask.begin(), mask.end(), true), 100 + (c.kept ? c.speck : 0)) << c.name;
+        EXPECT_TRUE(mask[0]) << c.name;
+    }
+}
+
+TEST(SubjectCutoutSteps, HardenedMakesAlphaAllOrNothing) {
+    Bitmap picture(3, 1);
+    paint(picture, 0, 0, {10, 20, 30, 128});
+    paint(picture, 1, 0, {40, 50, 60, 127});
+    paint(picture, 2, 0, {70, 80, 90, 255});
+    picture.outlined = true;
+    Bitmap expected(3, 1);
+    paint(expected, 0, 0, {10, 20, 30, 255});
+    paint(expected, 1, 0, {40, 50, 60, 0});
+    paint(expected, 2, 0, {70, 80, 90, 255});
+    expected.outlined = true;
+    EXPECT_EQ(CustomSprite::hardened(picture), expected);
+}

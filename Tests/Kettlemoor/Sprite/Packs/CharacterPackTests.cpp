@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "Kettlemoor/Sprite/Packs/CharacterPack.hpp"
+#include "Kettlemoor/Sprite/Packs/PackCommands.hpp"
+#include "Kettlemoor/Sprite/PetSheets/PetSheet.hpp"
+#include "PetSheetFixtures.hpp"
+
+using namespace kettlemoor;
+using tessel::ExtraMotion;
+using test::TempFolder;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A pack folder whose frames are opaque squares; frames lists the count of every key.
+fs::path writePack(const fs::path& root, const std::string& id, int density, bool smooth,
+                   const std::map<std::string, int>& frames, const nlohmann::json& more = nlohmann::json::object()) {
+    nlohmann::json manifest{{"version", 1}, {"id", id}, {"name", "Test " + id}, {"density", density},
+                            {"smooth", smooth}, {"frames", frames}};
+    manifest.update(more);
+    const fs::path folder = root / id;
+    test::writeFile(folder / "pack.json", manifest.dump());
+    const int width = 34 * density, height = 20 * density;
+    for (const auto& [key, count] : frames) {
+        for (int n = 0; n < count; ++n) {
+            auto frame = *tessel::RGBAImage::blank(width, height);
+            for (int y = height / 2; y < height; ++y) {
+                for (int x = 0; x < width / 2; ++x) {
+                    auto* pixel = &frame.bytes[(static_cast<std::size_t>(y) * width + x) * 4];
+                    pixel[0] = static_cast<std::uint8_t>(10 * n), pixel[3] = 255;
+                }
+            }
+            test::writeFile(folder / "frames" / (key + "-" + std::to_string(n) + ".png"), GPTPet::png(frame));
+        }
+    }
+    return folder;
+}
+
+const std::map<std::string, int> poses{{"lying", 1}, {"slowWalk", 2}, {"walk", 2}, {"fastWalk", 2},
+                                       {"run", 2},   {"sprint", 2},   {"exhausted", 2}};
+
+std::map<std::string, int> with(std::map<std::string, int> base, const std::map<std::string, int>& more) {
+    base.insert(more.begin(), more.end());
+    return base;
+}
+
+std::vector<int> repWidths(const SpriteImagePtr& image) {
+    std::vector<int> widths;
+    for (const auto& rep : image->reps()) widths.push_back(rep.width);
+    return widths;
+}
+
+}  // namespace
+
+TEST(CharacterPack, MakesCrispPixelImagesThatTurnDarkOnTheDarkBar) {
+    const TempFolder root;
+    const CharacterPack pack{writePack(root.path(), "pack-pixel", 2, false, poses)};
+    const auto image = pack.frames(tessel::DogPose::walk).at(0);
+    EXPECT_EQ(image->width(), 34);
+    EXPECT_EQ(image->height(), 20);
+    const auto light = image->render(272, 160, Appearance::light, Interpolation::high);
+    const auto dark = image->render(272, 160, Appearance::dark, Interpolation::high);
+    // Hard pixels: a 2 x 2 block of the 68 x 40 art becomes 8 x 8 identical pixels.
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(light.bytes[(static_cast<std::size_t>(80 + i) * 272 + i) * 4 + 3], 255);
+    EXPECT_NE(light.bytes, dark.bytes);
+}
+
+TEST(CharacterPack, SmoothPacksKeepDownsampledBitmapsAndTheirFullArt) {
+    struct Case { int density; std::vector<int> widths; };
+    const Case cases[] = {{4, {34, 68, 136}}, {1, {34}}, {8, {34, 68, 272}}};
+    for (const auto& c : cases) {
+        const TempFolder root;
+        const CharacterPack pack{writePack(root.path(), "pack-smooth", c.density, true, poses)};
+        EXPECT_EQ(repWidths(pack.poseImages()[1][0]), c.widths) << c.density;
+        EXPECT_TRUE(pack.smooth());
+        EXPECT_EQ(pack.artDensity(), c.density);
+    }
+}
+
+TEST(CharacterPack, ExtraVariantsAreTheBaseTakeThenTheFurtherTakes) {
+    const TempFolder root;
+    const nlohmann::json lines{{"say", {{"special.2", {"안녕!"}}}}, {"special", "인사"}};
+    const CharacterPack pack{writePack(root.path(), "pack-takes", 1, false,
+                                       with(poses, {{"special", 2}, {"special.2", 3}, {"special.3", 4}}), lines)};
+    std::vector<std::size_t> takes;
+    for (const auto& take : pack.extraVariants(ExtraMotion::special)) takes.push_back(take.size());
+    EXPECT_EQ(takes, (std::vector<std::size_t>{2, 3, 4}));
+    EXPECT_EQ(pack.lines(ExtraMotion::special, 1), std::vector<std::string>{"안녕!"});
+    EXPECT_TRUE(pack.extraVariants(ExtraMotion::hungry).empty());
+    EXPECT_FALSE(pack.frames(ExtraMotion::hungry).has_value());
+    EXPECT_EQ(pack.specialTitle(), "인사");
+}
+
+TEST(CharacterPack, MakesEachImageOnceAndKeepsIt) {
+    const TempFolder root;
+    const CharacterPack pack{writePack(root.path(), "pack-once", 1, false, with(poses, {{"hungry", 2}}))};
+    const auto first = pack.poseImages();
+    EXPECT_EQ(pack.poseImages(), first);
+    EXPECT_EQ(pack.frames(tessel::DogPose::lying), first[0]);
+    EXPECT_EQ(*pack.frames(ExtraMotion::hungry), pack.frames(ExtraMotion::hungry));
+}
+
+TEST(CharacterPack, LoadAllLeavesOutWhatDoesNotRead) {
+    const TempFolder root;
+    writePack(root.path(), "pack-good", 1, false, poses);
+    writePack(root.path(), "pack-broken", 1, false, {{"walk", 2}});
+    const auto packs = CharacterPack::loadAll(root.path());
+    ASSERT_EQ(packs.size(), 1u);
+    EXPECT_EQ(packs[0]->id(), "pack-good");
+    EXPECT_EQ(packs[0]->displayName(), "Test pack-good");
+    EXPECT_TRUE(CharacterPack::loadAll(root.path() / "missing").empty());
+}
+
+TEST(CharacterPack, AFolderThatIsNoPackThrowsTheReadersReason) {
+    const TempFolder root;
+    EXPECT_THROW(CharacterPack{root.path() / "pack-none"}, tessel::PackArt::Invalid);
+}
+
+TEST(CharacterPack, RenderPackCommandWritesThePreview) {
+    const TempFolder root;
+    writePack(root.path(), "pack-pixel", 2, false, poses);
+    const std::string out = (root.path() / "preview.png").string();
+    struct Case { std::vector<std::string> arguments; int status; std::string err; };
+    const Case cases[] = {
+        {{"--render-pack", (root.path() / "pack-pixel").string(), out}, 0, ""},
+        {{"--render-pack", (root.path() / "pack-pixel").string()}, 2, "사용법: Kettlemoor --render-pack <팩 폴더> <출력.png>\n"},
+        {{"--render-pack", (root.path() / "pack-none").string(), out + ".2"}, 1, "실패: pack-none: not a folder\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> all{"Kettlemoor"};
+        all.insert(all.end(), c.arguments.begin(), c.arguments.end());
+        std::ostringstream err;
+        EXPECT_EQ(runRenderPack(Arguments(all), err), c.status) << c.arguments.size();
+        EXPECT_EQ(err.str(), c.err);
+    }
+    // A pixel pack without extras whose longest pose has 2 frames: 560 x 2 by 7 rows of 168.
+    const std::string png = test::readFile(out);
+    ASSERT_GE(png.size(), 24u);
+    const auto bigEndian = [&](std::size_t at) {
+        return static_cast<unsigned char>(png[at]) << 24 | static_cast<unsigned char>(png[at + 1]) << 16 |
+               static_cast<unsigned char>(png[at + 2]) << 8 | static_cast<unsigned char>(png[at + 3]);
+    };
+    EXPECT_EQ(bigEndian(16), 1120);
+    EXPECT_EQ(bigEndian(20), 1176);
+    EXPECT_FALSE(std::filesystem::exists(out + ".2"));
+}

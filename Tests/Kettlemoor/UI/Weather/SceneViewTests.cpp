@@ -1,0 +1,334 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <optional>
+
+#include <QImage>
+
+#include "Kettlemoor/Metrics/Weather/WeatherService.hpp"
+#include "Kettlemoor/Sprite/Looks/DogSpriteCache.hpp"
+#include "Kettlemoor/UI/Weather/OrbLens.hpp"
+#include "Kettlemoor/UI/Weather/WeatherSceneView.hpp"
+#include "Kettlemoor/UI/Weather/WeatherStand.hpp"
+#include "Platform/ManualQueue.hpp"
+#include "Platform/MemorySettingsStore.hpp"
+#include "Support/QtTestApp.hpp"
+#include "TesselCore/DogRenderer.hpp"
+#include "ViewKit/Render.hpp"
+
+using namespace kettlemoor;
+using tessel::DogPose;
+using Scene = WeatherSceneView;
+
+namespace {
+
+constexpr double diameter = 140.8;  // the ball at the middle size step
+constexpr double unit = 2;
+const PointSize sprite{30, 20};
+// Late morning in Seoul, the default city, on a June day of 2026 (seconds since 1970).
+constexpr double noon = 1'780'971'200;
+
+WeatherService offlineService(platform::MainQueue& queue) {
+    return WeatherService(std::make_shared<platform::MemorySettingsStore>(),
+                          [](const WeatherRequest&, std::function<void(WeatherResponse)> reply) { reply({}); }, queue);
+}
+
+WeatherNow reading(WeatherKind kind, long long temperature) {
+    WeatherNow now;
+    now.city = "서울";
+    now.kind = kind;
+    now.night = false;
+    now.temperature = temperature;
+    return now;
+}
+
+// A character whose every frame is one opaque box, so its head point is the box's top.
+class BoxCharacter final : public AnimatedCharacter {
+public:
+    std::string id() const override { return "box"; }
+    std::string displayName() const override { return "Box"; }
+    SpriteFrames frames(DogPose) const override {
+        auto art = *tessel::RGBAImage::blank(30, 20);
+        art.smooth = false;
+        for (int y = 4; y < 20; ++y)
+            for (int x = 5; x < 25; ++x) {
+                auto* pixel = &art.bytes[(static_cast<std::size_t>(y) * 30 + x) * 4];
+                pixel[0] = 255;
+                pixel[3] = 255;
+            }
+        return {SpriteImage::bitmaps(30, 20, {art}), SpriteImage::bitmaps(30, 20, {art})};
+    }
+    std::optional<SpriteFrames> frames(tessel::ExtraMotion) const override { return std::nullopt; }
+    PointSize imageSize() const override { return sprite; }
+};
+
+std::shared_ptr<const DogSpriteCache> boxCache() {
+    return std::make_shared<const DogSpriteCache>(BoxCharacter(), 1, RenderStyle::auto_,
+                                                  std::optional<std::optional<Outfit>>(std::in_place));
+}
+
+}  // namespace
+
+TEST(SceneView, GeometryFollowsTheSizeScale) {
+    const struct {
+        double scale, side, height, cx, cy, r, u;
+    } cases[] = {
+        {0.5, 80, 93, 40, 38.4, 35.2, 1},
+        {0.75, 120, 139, 60, 57.6, 52.8, 1.5},
+        {1, 160, 186, 80, 76.8, 70.4, 2},
+        {2, 320, 371, 160, 153.6, 140.8, 4},
+    };
+    for (const auto& c : cases) {
+        const Scene::Geometry g = Scene::Geometry::of(c.scale);
+        EXPECT_DOUBLE_EQ(g.side, c.side) << c.scale;
+        EXPECT_DOUBLE_EQ(g.height, c.height) << c.scale;
+        EXPECT_NEAR(g.c.x(), c.cx, 1e-9) << c.scale;
+        EXPECT_NEAR(g.c.y(), c.cy, 1e-9) << c.scale;
+        EXPECT_NEAR(g.r, c.r, 1e-9) << c.scale;
+        EXPECT_DOUBLE_EQ(g.u, c.u) << c.scale;
+    }
+}
+
+TEST(SceneView, PlateLabelBySizeAndTemperature) {
+    const std::string sunny = title(WeatherKind::clear);
+    const struct {
+        bool showTemp;
+        std::optional<long long> temp;
+        double scale;
+        std::optional<std::string> label;
+    } cases[] = {
+        {true, 23, 0.5, "23°"},
+        {true, 23, 0.75, "23° " + sunny},
+        {true, 23, 1, "23° " + sunny},
+        {true, -4, 0.5, "-4°"},
+        {true, std::nullopt, 0.5, sunny},
+        {true, std::nullopt, 1, sunny},
+        {false, 23, 1, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Scene::label(c.showTemp, c.temp, WeatherKind::clear, c.scale), c.label)
+            << c.showTemp << " " << c.scale << " " << c.temp.value_or(999);
+    }
+}
+
+TEST(SceneView, ForcedPreviewShowsNoTemperature) {
+    platform::ManualQueue queue;
+    WeatherService service = offlineService(queue);
+    EXPECT_EQ(Scene::temperature(service), std::nullopt);
+    service.setCurrent(reading(WeatherKind::clear, 31));
+    EXPECT_EQ(Scene::temperature(service), 31);
+    service.setPreview(WeatherKind::clear);
+    EXPECT_EQ(Scene::temperature(service), std::nullopt);
+    // So a hot day under a forced clear preview carries nothing.
+    EXPECT_EQ(WeatherProps::prop(WeatherKind::clear, false, Scene::temperature(service)), nullptr);
+}
+
+TEST(SceneView, PoseAndWalkingByWeather) {
+    const Scene::Walk walking{0.5, false, false};
+    const Scene::Walk standing{0.5, false, true};
+    const struct {
+        WeatherScene scene;
+        bool animating;
+        Scene::Walk walk;
+        DogPose pose;
+        bool walks, firstFrameOnly;
+    } cases[] = {
+        {{WeatherKind::clear, false}, true, walking, DogPose::walk, true, false},
+        {{WeatherKind::clear, false}, true, standing, DogPose::walk, false, true},
+        {{WeatherKind::clear, false}, false, walking, DogPose::walk, false, true},
+        {{WeatherKind::clear, true}, true, walking, DogPose::lying, false, false},
+        {{WeatherKind::rain, true}, false, walking, DogPose::lying, false, true},
+        {{WeatherKind::thunder, false}, true, walking, DogPose::exhausted, false, false},
+        {{WeatherKind::thunder, true}, true, walking, DogPose::exhausted, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(rawValue(c.scene.kind)) + (c.scene.night ? " night" : " day") +
+                     (c.animating ? " animating" : " still"));
+        const Scene::Character ch = Scene::character(diameter, unit, noon, c.scene, c.animating, c.walk, sprite, {});
+        EXPECT_EQ(ch.pose, c.pose);
+        EXPECT_EQ(ch.walking, c.walks);
+        EXPECT_EQ(ch.firstFrameOnly, c.firstFrameOnly);
+        EXPECT_EQ(Scene::walks(c.animating, c.scene), !c.scene.night && c.scene.kind != WeatherKind::thunder && c.animating);
+    }
+    // Only a walking pose turns to face left.
+    EXPECT_TRUE(Scene::character(diameter, unit, noon, {WeatherKind::clear, false}, true, {0.5, true, false}, sprite, {}).flip);
+    EXPECT_FALSE(Scene::character(diameter, unit, noon, {WeatherKind::clear, true}, true, {0.5, true, false}, sprite, {}).flip);
+}
+
+TEST(SceneView, CharacterStandsOnTheGroundSeenThroughTheGlass) {
+    const WeatherScene day{WeatherKind::clear, false};
+    const auto at = [&](double position) {
+        return Scene::character(diameter, unit, noon, day, true, {position, false, false}, sprite, {});
+    };
+    const double radius = diameter / 2;
+    const double ground = 0.74 * diameter;
+    const double half = std::sqrt(std::pow(0.86 * radius, 2) - std::pow(ground - radius, 2));
+    const Scene::Character left = at(0);
+    const Scene::Character right = at(1);
+    const Scene::Character middle = at(0.5);
+    // The ends of the walk lie on the ends of the ground chord, pushed outwards by the lens.
+    EXPECT_LE(left.x, radius - half);
+    EXPECT_GE(right.x + sprite.width, radius + half);
+    EXPECT_NEAR(left.x + right.x + sprite.width, diameter, 0.5);
+    EXPECT_NEAR(middle.x + sprite.width / 2, radius, 0.5);
+    // The feet stand on the magnified ground line, which the middle pushes lowest.
+    const double magnified = OrbLens{diameter}.scale(QPointF(radius, ground));
+    EXPECT_NEAR(middle.y + sprite.height, radius + (ground - radius) * magnified, 0.5);
+    EXPECT_GE(left.y + sprite.height, ground);
+    EXPECT_LT(left.y, middle.y);
+    for (const double v : {left.x, left.y, right.x, middle.y}) EXPECT_DOUBLE_EQ(v * 2, std::round(v * 2));
+}
+
+TEST(SceneView, ThunderShakesAndAClickHopsOnlyWhileAnimating) {
+    const Scene::Walk walk{0.5, false, true};
+    // sin(50 t) = 1: the shake is half an art unit.
+    const double shakeAt = Scene::referenceDate + (std::floor((noon - Scene::referenceDate) * 50 / (2 * std::numbers::pi)) *
+                                                         2 * std::numbers::pi + std::numbers::pi / 2) / 50;
+    const WeatherScene thunder{WeatherKind::thunder, false};
+    const double still = Scene::character(diameter, unit, shakeAt, thunder, false, walk, sprite, {}).x;
+    EXPECT_NEAR(Scene::character(diameter, unit, shakeAt, thunder, true, walk, sprite, {}).x - still, 1, 0.5);
+
+    const WeatherScene day{WeatherKind::clear, false};
+    const double rest = Scene::character(diameter, unit, noon, day, true, walk, sprite, {}).y;
+    const struct {
+        double ago;
+        bool animating;
+        double hop;
+    } cases[] = {{0.175, true, 8}, {0.175, false, 0}, {0, true, 0}, {0.35, true, 0}, {-0.1, true, 0}, {1, true, 0}};
+    for (const auto& c : cases) {
+        const double y = Scene::character(diameter, unit, noon, day, c.animating, walk, sprite, noon - c.ago).y;
+        EXPECT_DOUBLE_EQ(rest - y, c.hop) << c.ago << " " << c.animating;
+    }
+}
+
+TEST(SceneView, MarksRiseAndFadeAfterAClick) {
+    const QPointF head(60, 80);
+    const struct {
+        double ago;
+        bool animating;
+        std::optional<double> opacity;
+        double rise;  // art units above the rest
+    } cases[] = {
+        {0, true, 1, 0},  {0.6, true, 0.5, 6}, {-1, true, 1, 0}, {1, false, 0.75, 3}, {5, false, 0.75, 3},
+        {1.2, true, std::nullopt, 0}, {3, true, std::nullopt, 0},
+    };
+    for (const auto& c : cases) {
+        const auto marks = Scene::marks(WeatherKind::rain, false, head, unit, noon, noon - c.ago, c.animating);
+        ASSERT_EQ(marks.has_value(), c.opacity.has_value()) << c.ago;
+        if (!marks) continue;
+        for (std::size_t i = 0; i < 3; ++i) {
+            const double lift = i == 1 ? 6 : 4;
+            EXPECT_NEAR((*marks)[i].opacity, *c.opacity, 1e-5) << c.ago;
+            EXPECT_NEAR((*marks)[i].centre.x(), head.x() + (static_cast<double>(i) - 1) * 5 * unit, 1e-9);
+            EXPECT_NEAR((*marks)[i].centre.y(), head.y() - lift * unit - c.rise * unit, 1e-4) << c.ago;
+        }
+        EXPECT_EQ((*marks)[0].text, "♪");
+    }
+    const auto asleep = Scene::marks(WeatherKind::clear, true, head, unit, noon, noon, true);
+    ASSERT_TRUE(asleep);
+    EXPECT_EQ((*asleep)[1].text, "Z");
+    EXPECT_EQ((*asleep)[1].hex, "#B7C4F5");
+}
+
+TEST(SceneView, WalkerAndRedrawFollowTheWeatherAndAnimation) {
+    qtTestApp();
+    platform::ManualQueue queue;
+    queue.clock().setNow(noon);
+    WeatherService service = offlineService(queue);
+    service.setPreview(WeatherKind::clear);
+    Scene scene(queue, queue.clock());
+    WeatherSceneWindow window;
+    window.animating = true;
+
+    scene.body(window, service);
+    EXPECT_TRUE(scene.walker().running());
+    EXPECT_TRUE(scene.redrawing());
+
+    service.setPreview(WeatherKind::thunder);
+    scene.body(window, service);
+    EXPECT_FALSE(scene.walker().running());
+    EXPECT_TRUE(scene.redrawing());
+
+    service.setPreview(WeatherKind::clear);
+    scene.body(window, service);
+    EXPECT_TRUE(scene.walker().running());
+    const double position = scene.walker().position();
+
+    window.animating = false;
+    scene.body(window, service);
+    EXPECT_FALSE(scene.walker().running());
+    EXPECT_FALSE(scene.redrawing());
+    EXPECT_DOUBLE_EQ(scene.walker().position(), position);
+
+    window.animating = true;
+    service.setPreviewNight(true);
+    scene.body(window, service);
+    EXPECT_FALSE(scene.walker().running());
+
+    service.setPreviewNight(false);
+    scene.body(window, service);
+    scene.stop();
+    EXPECT_FALSE(scene.walker().running());
+    EXPECT_FALSE(scene.redrawing());
+}
+
+TEST(SceneView, RedrawTicksAtThirtyAFrameWhileAnimating) {
+    qtTestApp();
+    platform::ManualQueue queue;
+    queue.clock().setNow(noon);
+    WeatherService service = offlineService(queue);
+    service.setPreview(WeatherKind::rain);
+    service.setPreviewNight(true);  // no walker, so only the redraw timer ticks
+    Scene scene(queue, queue.clock());
+    int redraws = 0;
+    const auto counted = scene.changed.connect([&] { ++redraws; });
+    WeatherSceneWindow window;
+    scene.body(window, service);
+    queue.advance(std::chrono::duration<double>(1.0));
+    EXPECT_NEAR(redraws, 30, 1);
+
+    window.animating = false;
+    scene.body(window, service);
+    redraws = 0;
+    queue.advance(std::chrono::duration<double>(1.0));
+    EXPECT_EQ(redraws, 0);
+}
+
+TEST(SceneView, RendersTheCharacterOnlyWithASpriteCache) {
+    qtTestApp();
+    platform::ManualQueue queue;
+    queue.clock().setNow(noon);
+    WeatherService service = offlineService(queue);
+    service.setPreview(WeatherKind::fog);
+    service.setPreviewNight(true);  // a character lying still in the middle
+    WeatherSceneWindow window;
+    window.animating = false;
+    const Scene::Geometry g = Scene::Geometry::of(1);
+    const Scene::Character ch = Scene::character(2 * g.r, g.u, noon, {WeatherKind::fog, true}, false,
+                                                 {0.5, false, true}, sprite, {});
+    // The middle of the box, in the view.
+    const int x = static_cast<int>(g.c.x() - g.r + ch.x + 15);
+    const int y = static_cast<int>(g.c.y() - g.r + ch.y + 14);
+
+    Scene bare(queue, queue.clock());
+    const QImage empty = viewkit::renderToImage(bare.body(window, service), QSizeF(g.side, g.height), 1,
+                                                viewkit::Appearance::light);
+    ASSERT_FALSE(empty.isNull());
+    EXPECT_LT(empty.pixelColor(x, y).red(), 200);
+
+    window.cache = boxCache();
+    Scene drawn(queue, queue.clock());
+    const QImage withCharacter = viewkit::renderToImage(drawn.body(window, service), QSizeF(g.side, g.height), 1,
+                                                        viewkit::Appearance::light);
+    const QColor box = withCharacter.pixelColor(x, y);
+    EXPECT_GT(box.red(), 200);
+    EXPECT_LT(box.green(), 120);
+
+    // The plate below the ball shows the theme's plate colour either way.
+    const WeatherArt::Plate plate = WeatherArt::plate(g.c, g.r, g.u, g.side, 0, 0, false);
+    const QColor middle = withCharacter.pixelColor(static_cast<int>(plate.rect.left() + 3),
+                                                   static_cast<int>(plate.rect.center().y() + 3));
+    EXPECT_EQ(middle, WeatherArt::color(WeatherThemes::colors(window.theme).plate));
+}

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "Kettlemoor/App/Shell/DriftRules.hpp"
+#include "Kettlemoor/App/Kit/HotspotPanel.hpp"
+#include "Kettlemoor/UI/FriendNotes/ModeRows.hpp"
+#include "Kettlemoor/Models/AppDefaults.hpp"
+#include "Kettlemoor/main/Startup.hpp"
+
+using namespace kettlemoor;
+namespace fs = std::filesystem;
+
+namespace {
+
+using moderows::args;
+using moderows::row;
+
+// Every row of the real table, each given a handler that does nothing.
+std::vector<Mode> wiredTable() {
+    auto table = modeTable();
+    for (auto& mode : table) {
+        mode.run = [](const Arguments&) { return 0; };
+        mode.body = [](const fs::path&) {};
+        mode.check = [](const std::optional<fs::path>&) { return 0; };
+    }
+    return table;
+}
+
+// A private settings folder and working directory for one test.
+class StartupFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() / ("startup-test-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+        setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
+        previousDirectory_ = fs::current_path();
+        fs::current_path(root_);
+    }
+    void TearDown() override {
+        fs::current_path(previousDirectory_);
+        AppDefaults::setStore(AppDefaults::owner());
+        fs::remove_all(root_);
+    }
+    fs::path root_;
+    fs::path previousDirectory_;
+};
+
+}  // namespace
+
+TEST(ModeSelection, TheFirstWiredOptionOfTheTableWins) {
+    const auto table = wiredTable();
+    struct Case {
+        std::vector<std::string> rest;
+        const char* expected;  // nullptr: the desktop start
+    };
+    const Case cases[] = {
+        {{}, nullptr},
+        {{"--render-lunch", "out", "--metrics-dump"}, "--metrics-dump"},
+        {{"out", "--render-day"}, "--render-day"},
+        {{"--qa-defaults", "suite", "--render-play", "x"}, "--render-play"},
+        {{"--metrics-dum"}, nullptr},
+        {{"--Metrics-Dump"}, nullptr},
+        {{"--metrics-dump=1"}, nullptr},
+        {{"metrics-dump"}, nullptr},
+        {{"--qa-defaults"}, "--qa-defaults"},
+    };
+    for (const auto& c : cases) {
+        const Mode* mode = selectMode(table, args(c.rest));
+        const std::string label = c.rest.empty() ? "(no options)" : c.rest.front();
+        if (!c.expected) {
+            EXPECT_EQ(mode, nullptr) << label;
+        } else {
+            ASSERT_NE(mode, nullptr) << label;
+            EXPECT_EQ(mode->option, c.expected) << label;
+        }
+    }
+}
+
+TEST(ModeSelection, AnOptionWithoutItsHandlerCountsAsUnknown) {
+    auto table = wiredTable();
+    for (auto& mode : table) {
+        if (mode.option == "--metrics-dump") mode.run = nullptr;
+    }
+    const Mode* mode = selectMode(table, args({"--metrics-dump", "--render-lunch", "out"}));
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(mode->option, "--render-lunch");
+    EXPECT_EQ(selectMode(table, args({"--metrics-dump"})), nullptr);
+}
+
+TEST(ModeSelection, TheProgramPathIsNeverAnOption) {
+    EXPECT_EQ(selectMode(wiredTable(), Arguments({"--metrics-dump"})), nullptr);
+}
+
+TEST_F(StartupFixture, FolderRunnerReportsUsageFailureAndSuccessWithItsStatuses) {
+    Mode mode{"--render-sprites", ModeKind::folder};
+    fs::path seen;
+    bool appMade = false;
+    mode.body = [&](const fs::path& folder) {
+        EXPECT_TRUE(appMade) << "the application object exists before the body runs";
+        seen = folder;
+    };
+    const auto makeApp = [&] { appMade = true; };
+
+    std::ostringstream err;
+    EXPECT_EQ(runFolderMode(mode, args({"--render-sprites"}), err, makeApp), 2);
+    EXPECT_EQ(err.str(), "사용법: Kettlemoor --render-sprites <폴더>\n");
+    EXPECT_FALSE(appMade);
+
+    err.str("");
+    EXPECT_EQ(runFolderMode(mode, args({"--render-sprites", "a/b/c"}), err, makeApp), 0);
+    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(seen, root_ / "a/b/c");
+    EXPECT_TRUE(fs::is_directory(root_ / "a/b/c"));
+
+    EXPECT_EQ(runFolderMode(mode, args({"--render-sprites", "a/b/c"}), err, makeApp), 0)
+        << "an existing folder is fine";
+
+    mode.body = [](const fs::path&) { throw std::runtime_error("그림을 그리지 못했어요"); };
+    EXPECT_EQ(runFolderMode(mode, args({"--render-sprites", "out"}), err, makeApp), 1);
+    EXPECT_EQ(err.str(), "실패: 그림을 그리지 못했어요\n");
+}
+
+TEST_F(StartupFixture, FolderRunnerFailsWhenTheFolderCannotBeMade) {
+    std::ofstream(root_ / "taken") << "a file, not a folder";
+    Mode mode{"--export-setup", ModeKind::folder};
+    bool ran = false;
+    mode.body = [&](const fs::path&) { ran = true; };
+    std::ostringstream err;
+    EXPECT_EQ(runFolderMode(mode, args({"--export-setup", "taken/inner"}), err, [] {}), 1);
+    EXPECT_TRUE(err.str().starts_with("실패: ")) << err.str();
+    EXPECT_FALSE(ran);
+}
+
+TEST_F(StartupFixture, ScreenshotModesRunInAnEmptySuiteThatIsEmptiedAgainAfterwards) {
+    const auto table = modeTable();
+    for (const bool fails : {false, true}) {
+        Mode mode = row(table, "--render-day");
+        ASSERT_EQ(mode.suite, "qa.kettlemoor.day");
+        AppDefaults::openSuite(mode.suite)->set("leftOver", platform::SettingsValue(true));
+
+        bool sawEmpty = false;
+        mode.body = [&](const fs::path&) {
+            auto store = AppDefaults::store();
+            sawEmpty = !store->has("leftOver");
+            store->set("written", platform::SettingsValue(std::string("during the render")));
+            if (fails) throw std::runtime_error("boom");
+        };
+        std::ostringstream err;
+        EXPECT_EQ(runScreenshotMode(mode, args({"--render-day", "shots"}), err, [] {}), fails ? 1 : 0);
+        EXPECT_TRUE(sawEmpty) << "fails=" << fails;
+        EXPECT_FALSE(AppDefaults::isOwner(*AppDefaults::store()));
+        EXPECT_TRUE(AppDefaults::openSuite(mode.suite)->keys().empty()) << "fails=" << fails;
+        EXPECT_FALSE(AppDefaults::owner()->has("written"));
+        AppDefaults::setStore(AppDefaults::owner());
+    }
+}
+
+TEST(CheckFolder, IsTheNextArgumentUnlessItIsAnOption) {
+    const auto table = modeTable();
+    const Mode& mode = row(table, "--check-update");
+    EXPECT_EQ(checkFolder(mode, args({"--check-update", "manifests"})), fs::path("manifests"));
+    EXPECT_EQ(checkFolder(mode, args({"--check-update", "--verbose"})), std::nullopt);
+    EXPECT_EQ(checkFolder(mode, args({"--check-update"})), std::nullopt);
+}
+
+TEST_F(StartupFixture, TestRunInstallsItsSuiteAndReadsTheDriftBlockOnlyWhenSensible) {
+    struct Case {
+        std::vector<std::string> rest;
+        double block, sample;
+    };
+    const Case cases[] = {
+        {{"--qa-defaults", "qa.run"}, 180, 10},
+        {{"--qa-defaults", "qa.run", "--qa-drift-block", "1"}, 180, 10},
+        {{"--qa-defaults", "qa.run", "--qa-drift-block", "10"}, 10, 2},
+        {{"--qa-defaults", "qa.run", "--qa-drift-block", "3"}, 3, 1},
+        {{"--qa-defaults", "qa.run", "--qa-drift-block", "2.5"}, 2.5, 1},
+        {{"--qa-defaults", "qa.run", "--qa-drift-block", "ten"}, 180, 10},
+        {{"--qa-defaults", "qa.run", "--qa-drift-block", "10s"}, 180, 10},
+        {{"--qa-defaults", "qa.run", "--qa-drift-block", "inf"}, 180, 10},
+        {{"--qa-defaults", "qa.run", "--qa-drift-block"}, 180, 10},
+        {{"--qa-drift-block", "10", "--qa-defaults"}, 180, 10},
+    };
+    for (const auto& c : cases) {
+        DriftRules::blockSeconds = 180;
+        DriftRules::sampleEvery = 10;
+        std::ostringstream err;
+        EXPECT_EQ(beginTestRun(args(c.rest), err), std::nullopt) << err.str();
+        EXPECT_EQ(DriftRules::blockSeconds, c.block) << c.rest.back();
+        EXPECT_EQ(DriftRules::sampleEvery, c.sample) << c.rest.back();
+    }
+    DriftRules::blockSeconds = 180;
+    DriftRules::sampleEvery = 10;
+}
+
+TEST_F(StartupFixture, TestRunKeepsItsSuiteAndLogsHotspotEvents) {
+    AppDefaults::openSuite("qa.keep")->set("kept", platform::SettingsValue(std::int64_t{7}));
+    HotspotPanel::qaLog = nullptr;
+
+    std::ostringstream err;
+    EXPECT_EQ(beginTestRun(args({"--qa-defaults", "qa.keep"}), err), std::nullopt);
+    EXPECT_FALSE(AppDefaults::isOwner(*AppDefaults::store()));
+    EXPECT_EQ(AppDefaults::store()->integer("kept"), 7);
+    EXPECT_TRUE(static_cast<bool>(HotspotPanel::qaLog));
+    HotspotPanel::qaLog = nullptr;
+}
+
+TEST_F(StartupFixture, TestRunWithoutASuiteNameChangesNothing) {
+    HotspotPanel::qaLog = nullptr;
+    std::ostringstream err;
+    EXPECT_EQ(beginTestRun(args({"--qa-defaults"}), err), std::nullopt);
+    EXPECT_TRUE(AppDefaults::isOwner(*AppDefaults::store()));
+    EXPECT_FALSE(static_cast<bool>(HotspotPanel::qaLog));
+}
+
+TEST_F(StartupFixture, TestRunRefusesASuiteNameThatWouldLeaveTheSettingsFolder) {
+    std::ostringstream err;
+    EXPECT_EQ(beginTestRun(args({"--qa-defaults", "../../escape"}), err), 2);
+    EXPECT_TRUE(err.str().starts_with("실패: ")) << err.str();
+    EXPECT_TRUE(AppDefaults::isOwner(*AppDefaults::store()));
+    EXPECT_FALSE(fs::exists(root_ / "escape.plist"));
+}
