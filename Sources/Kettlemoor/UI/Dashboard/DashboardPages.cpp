@@ -1,3 +1,5 @@
+#include <cmath>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,6 +18,7 @@
 #include "Kettlemoor/Sprite/Packs/OriginalCatalog.hpp"
 #include "Kettlemoor/UI/Assistant/AssistantView.hpp"
 #include "Kettlemoor/UI/Cleaner/CleanerView.hpp"
+#include "Kettlemoor/UI/Components/PageScaffold.hpp"
 #include "Kettlemoor/UI/Creator/CharacterCreatorView.hpp"
 #include "Kettlemoor/UI/Customize/CustomizeView.hpp"
 #include "Kettlemoor/UI/Dashboard/DashboardView.hpp"
@@ -25,10 +28,16 @@
 #include "Kettlemoor/UI/Security/SecurityView.hpp"
 #include "Kettlemoor/UI/Settings/SettingsView.hpp"
 #include "Platform/MainQueue.hpp"
+#include "TesselCore/Localization.hpp"
 #include "TesselCore/CharacterArt.hpp"
 #include "ViewKit/Shape.hpp"
+#include "ViewKit/Stack.hpp"
+#include "ViewKit/Text.hpp"
+#include "ViewKit/ViewHost.hpp"
 
 namespace kettlemoor {
+
+using tessel::L;
 
 struct DashboardView::ShownPage {
     DashboardPage page;
@@ -59,9 +68,25 @@ void DashboardView::setPage(DashboardPage page) {
     changed.emit();
 }
 
-viewkit::View DashboardView::body() {
-    // The page is swapped here, not in setPage, so that a page's own back button never runs on a
-    // page that is already gone.
+void DashboardView::attach(viewkit::ViewHost& host) { host_ = &host; }
+
+viewkit::View DashboardView::failedPage(const std::string& why) {
+    using namespace viewkit;
+    return PageScaffold(L("열지 못했어요"), [this] { setPage(DashboardPage{}); },
+                        VStack(6, Alignment::leading,
+                               {
+                                   Text(L("이 화면을 열지 못했어요. 읽던 파일은 그대로 두었어요."))
+                                       .font(Font::system(12, FontWeight::semibold))
+                                       .fixedSize(false, true),
+                                   Text(why)
+                                       .font(Font::system(11))
+                                       .foregroundColor(Color::secondary)
+                                       .fixedSize(false, true),
+                               })
+                            .frame(FrameLimits().maxWidth(INFINITY).alignment(Alignment::leading)));
+}
+
+void DashboardView::swapPage() {
     const auto identity = customizeIdentity(page_, settings_);
     if (shown_ && (shown_->left || shown_->page != page_ || shown_->identity != identity)) shown_ = nullptr;
     if (!shown_) {
@@ -78,6 +103,9 @@ viewkit::View DashboardView::body() {
             if constexpr (requires { object->changed; }) {
                 shown_->watch.push_back(object->changed.connect([this] { changed.emit(); }));
             }
+            if constexpr (requires { object->attach(*host_); }) {
+                if (host_) object->attach(*host_);
+            }
             shown_->object = std::move(object);
         };
         // A page whose character is gone: nothing to see, straight back to the picker.
@@ -89,79 +117,101 @@ viewkit::View DashboardView::body() {
             hold(std::make_shared<CharacterCreatorView>(settings_, customs, std::move(editing), std::nullopt,
                                                         backTo(backKind)));
         };
-        switch (page_.kind) {
-            case Kind::dog:
-                hold(std::make_shared<DogPickerView>(
-                    settings_, sprites_, customs, GridColumns{3, 10, 8}, [this] { setPage({Kind::creator, {}}); },
-                    [this](const std::string& id) { setPage({Kind::editor, id}); },
-                    [this](const std::string& id) { setPage({Kind::preview, id}); }, backTo(Kind::main)));
-                break;
-            case Kind::preview:
-                if (auto character = OriginalCatalog::character(page_.payload)) {
-                    const auto& colors = settings_.characterColors.get();
-                    const auto entry = colors.find(page_.payload);
-                    hold(std::make_shared<CharacterPreviewView>(
-                        settings_,
-                        CharacterColors::apply(entry == colors.end() ? std::nullopt : std::optional(entry->second),
-                                               std::move(character)),
-                        backTo(Kind::dog), GridColumns{2, 10, 8}, platform::MainQueue::shared()));
-                } else {
-                    gone();
-                }
-                break;
-            case Kind::customize:
-                if (auto custom = settings_.activeCustom()) {
-                    creator(std::move(custom), Kind::main);
+        try {
+            switch (page_.kind) {
+                case Kind::dog:
+                    hold(std::make_shared<DogPickerView>(
+                        settings_, sprites_, customs, GridColumns{3, 10, 8}, [this] { setPage({Kind::creator, {}}); },
+                        [this](const std::string& id) { setPage({Kind::editor, id}); },
+                        [this](const std::string& id) { setPage({Kind::preview, id}); }, backTo(Kind::main)));
+                    break;
+                case Kind::preview:
+                    if (auto character = OriginalCatalog::character(page_.payload)) {
+                        const auto& colors = settings_.characterColors.get();
+                        const auto entry = colors.find(page_.payload);
+                        hold(std::make_shared<CharacterPreviewView>(
+                            settings_,
+                            CharacterColors::apply(entry == colors.end() ? std::nullopt : std::optional(entry->second),
+                                                   std::move(character)),
+                            backTo(Kind::dog), GridColumns{2, 10, 8}, platform::MainQueue::shared()));
+                    } else {
+                        gone();
+                    }
+                    break;
+                case Kind::customize:
+                    if (auto custom = settings_.activeCustom()) {
+                        creator(std::move(custom), Kind::main);
+                        break;
+                    }
+                    // Made anew on every redraw, so that its preview follows the machine's load; its
+                    // open question lives with its dialog, not in the page.
+                    showing([this, back = backTo(Kind::main)] {
+                        return CustomizeView(settings_, sprites_, monitor_.load.get(), back).body();
+                    });
+                    break;
+                case Kind::editor:
+                    if (auto editing = customs.character(page_.payload)) {
+                        creator(std::move(editing), Kind::dog);
+                    } else {
+                        gone();
+                    }
+                    break;
+                case Kind::creator: creator(std::nullopt, Kind::dog); break;
+                case Kind::cleaner:
+                    hold(std::make_shared<CleanerView>(
+                        monitor_, services_.cleanerModel ? services_.cleanerModel() : nullptr, backTo(Kind::main)));
+                    break;
+                case Kind::security: hold(std::make_shared<SecurityView>(security_, backTo(Kind::main))); break;
+                case Kind::settings: {
+                    std::set<tessel::ExtraMotion> available;
+                    const auto sprites = sprites_.cache(settings_);
+                    for (const auto extra : tessel::EnumCases<tessel::ExtraMotion>::values) {
+                        if (sprites->takeCount(extra) > 0) available.insert(extra);
+                    }
+                    hold(services_.settingsPage
+                             ? services_.settingsPage(std::move(available), backTo(Kind::main))
+                             : std::make_shared<SettingsView>(settings_, std::move(available), backTo(Kind::main)));
                     break;
                 }
-                // Made anew on every redraw, so that its preview follows the machine's load; its
-                // open question lives with its dialog, not in the page.
-                showing([this, back = backTo(Kind::main)] {
-                    return CustomizeView(settings_, sprites_, monitor_.load.get(), back).body();
-                });
-                break;
-            case Kind::editor:
-                if (auto editing = customs.character(page_.payload)) {
-                    creator(std::move(editing), Kind::dog);
-                } else {
-                    gone();
-                }
-                break;
-            case Kind::creator: creator(std::nullopt, Kind::dog); break;
-            case Kind::cleaner:
-                hold(std::make_shared<CleanerView>(monitor_, services_.cleanerModel ? services_.cleanerModel() : nullptr,
-                                                   backTo(Kind::main)));
-                break;
-            case Kind::security: hold(std::make_shared<SecurityView>(security_, backTo(Kind::main))); break;
-            case Kind::settings: {
-                std::set<tessel::ExtraMotion> available;
-                const auto sprites = sprites_.cache(settings_);
-                for (const auto extra : tessel::EnumCases<tessel::ExtraMotion>::values) {
-                    if (sprites->takeCount(extra) > 0) available.insert(extra);
-                }
-                hold(services_.settingsPage
-                         ? services_.settingsPage(std::move(available), backTo(Kind::main))
-                         : std::make_shared<SettingsView>(settings_, std::move(available), backTo(Kind::main)));
-                break;
+                case Kind::assistant:
+                    hold(std::make_shared<AssistantView>(
+                        monitor_, settings_, AssistantModel::shared(), backTo(Kind::main),
+                        PopoverMemory::shared().assistantSettings,
+                        AssistantView::Services{.cleanerModel = services_.cleanerModel,
+                                                .openActivityMonitor = [this] { openActivityMonitor(); },
+                                                .clock = &services_.clock}));
+                    break;
+                case Kind::pet:
+                    hold(std::make_shared<PetHomeView>(monitor_, settings_, backTo(Kind::main),
+                                                       services_.pet ? *services_.pet : PetModel::shared(),
+                                                       PetTab::missions));
+                    break;
+                default: break;
             }
-            case Kind::assistant:
-                hold(std::make_shared<AssistantView>(
-                    monitor_, settings_, AssistantModel::shared(), backTo(Kind::main),
-                    PopoverMemory::shared().assistantSettings,
-                    AssistantView::Services{.cleanerModel = services_.cleanerModel,
-                                            .openActivityMonitor = [this] { openActivityMonitor(); },
-                                            .clock = &services_.clock}));
-                break;
-            case Kind::pet:
-                hold(std::make_shared<PetHomeView>(monitor_, settings_, backTo(Kind::main),
-                                                   services_.pet ? *services_.pet : PetModel::shared(), PetTab::missions));
-                break;
-            default: break;
+        } catch (const std::exception& error) {
+            shown_ = nullptr;
+            showing([this, why = std::string(error.what())] { return failedPage(why); });
         }
         // The main page, and every page whose view this program does not have yet.
         if (!shown_) showing([this] { return dashboard(); });
     }
-    return shown_->body().frame(400, std::nullopt);
+}
+
+viewkit::View DashboardView::body() {
+    // The page is swapped here, not in setPage, so that a page's own back button never runs on a
+    // page that is already gone.
+    swapPage();
+    try {
+        return shown_->body().frame(400, std::nullopt);
+    } catch (const std::exception& error) {
+        // Drawn from a store that broke since the page was built: the page goes, its reason stays.
+        auto failed = std::make_shared<ShownPage>();
+        failed->page = page_;
+        failed->identity = shown_->identity;
+        failed->body = [this, why = std::string(error.what())] { return failedPage(why); };
+        shown_ = std::move(failed);
+        return shown_->body().frame(400, std::nullopt);
+    }
 }
 
 }  // namespace kettlemoor

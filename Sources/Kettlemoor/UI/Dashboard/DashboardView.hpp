@@ -20,6 +20,10 @@ namespace platform {
 class Clock;
 }
 
+namespace viewkit {
+class ViewHost;
+}
+
 namespace kettlemoor {
 
 class AppOpener;
@@ -74,8 +78,13 @@ public:
     DashboardView(const DashboardView&) = delete;
     DashboardView& operator=(const DashboardView&) = delete;
 
-    // The view of the current page, 400 wide.
+    // The view of the current page, 400 wide. A page that cannot be built or drawn (a damaged
+    // store it reads) shows why in its place, with the way back to the main page.
     viewkit::View body();
+
+    // The host the pages draw in: pages that animate or watch stores of their own through it are
+    // given it. The host must outlive the dashboard's use of it.
+    void attach(viewkit::ViewHost& host);
 
     const DashboardPage& page() const { return page_; }
     // Shows another page: stores it, remembers it for the next opening and asks for a rebuild.
@@ -132,6 +141,9 @@ private:
     viewkit::View statusRow(const SystemSnapshot& snapshot);
     viewkit::View dayRow();
     void observe(platform::Signal<>& signal);
+    // Builds the page on show when another one was chosen since the last draw.
+    void swapPage();
+    viewkit::View failedPage(const std::string& why);
 
     // The page on show with its own object (a cleaner model, a customize question), kept while
     // the page stays; defined in DashboardPages.cpp.
@@ -148,6 +160,7 @@ private:
     SecurityCenter& security_;
     std::vector<platform::Subscription> watch_;
     std::shared_ptr<ShownPage> shown_;
+    viewkit::ViewHost* host_ = nullptr;
 };
 
 }  // namespace kettlemoor

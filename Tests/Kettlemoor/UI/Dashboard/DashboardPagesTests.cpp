@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -338,6 +339,33 @@ TEST(DashboardPageSwitch, EachTilesPageShowsInPlaceOfTheMainPageAndItsBackReturn
         EXPECT_EQ(p.view.page().kind, Kind::main) << c.tile;
         EXPECT_TRUE(p.showsLabel("활성 상태 보기")) << c.tile;
     }
+}
+
+TEST(DashboardPageSwitch, APageThatCannotBeBuiltShowsWhyAndTheWayBackToTheMainPage) {
+    Dashboard d;
+    DashboardView view{d.monitor,
+                       *d.settings,
+                       [] {},
+                       DashboardPage{},
+                       *d.updater,
+                       *d.drift,
+                       DashboardView::Services{d.speed, d.queue.clock(), d.opener, {},
+                                               []() -> std::shared_ptr<CleanerModel> {
+                                                   throw std::runtime_error("Cleaner.plist: 읽을 수 없는 형식");
+                                               },
+                                               &d.customs, nullptr, &d.security}};
+    viewkit::ViewHost window{[&view] { return view.body(); }};
+    window.observe(view.changed);
+    window.setSize({400, 1400});
+    ASSERT_TRUE(hostlabels::press(window, "클리너", false));
+    const auto shown = hostlabels::labels(window);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "Cleaner.plist: 읽을 수 없는 형식"), shown.end())
+        << ::testing::PrintToString(shown);
+    EXPECT_EQ(window.fittingSize().width(), 400);
+    ASSERT_TRUE(hostlabels::press(window, "뒤로", true));
+    EXPECT_EQ(view.page().kind, Kind::main);
+    EXPECT_TRUE(hostlabels::press(window, "보안", false)) << "the other pages still open";
+    EXPECT_EQ(view.page().kind, Kind::security);
 }
 
 TEST(DashboardPageSwitch, APageKeepsItsOwnObjectUntilItIsLeftAndIsBuiltAnewOnReturn) {
