@@ -6,6 +6,7 @@
 #include "Kettlemoor/App/Play/PlayMode.hpp"
 #include "Kettlemoor/App/Play/StarGame.hpp"
 #include "Kettlemoor/Sprite/Looks/SpriteImage.hpp"
+#include "Kettlemoor/UI/Components/NotYet.hpp"
 #include "TesselCore/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Image.hpp"
@@ -80,7 +81,11 @@ View PlayCard::headLine() const {
                   {
                       kit_.badge("🎮", "놀이", kTool),
                       Spacer(),
-                      smallButton(L("놀이 모드 시작"), [this] { services_.play.start(PlayMode::Source::buddy()); })
+                      smallButton(L("놀이 모드 시작"),
+                                  [this] {
+                                      services_.play.start(PlayMode::Source::buddy());
+                                      if (!services_.play.isPlaying()) tellNotYet(L("놀이 모드"));
+                                  })
                           .id("play.start"),
                   });
 }
@@ -106,7 +111,10 @@ View PlayCard::p2Row() {
 View PlayCard::starRow() const {
     const auto best = bestScore(services_.defaults->integer(bestStarsKey).value_or(0));
     auto star = [this](bool duel) {
-        return [this, duel] { services_.stars.start(duel, PlayMode::Source::buddy()); };
+        return [this, duel] {
+            services_.stars.start(duel, PlayMode::Source::buddy());
+            if (!services_.stars.isOn()) tellNotYet(duel ? L("2인 대결") : L("별 줍기"));
+        };
     };
     return kit_.row("미니 게임", HStack(10, Alignment::center,
                                        {
@@ -131,8 +139,9 @@ View PlayCard::lunchRow() const {
     return kit_.row("점심 뽑기",
                     HStack(10, Alignment::center,
                            {
-                               smallButton(L("레버 열기"), services_.showLunch ? services_.showLunch : std::function<void()>([] {}))
-                                   .disabled(!services_.showLunch)
+                               smallButton(L("레버 열기"), services_.showLunch
+                                                               ? services_.showLunch
+                                                               : std::function<void()>([] { tellNotYet(L("점심 뽑기")); }))
                                    .id("play.lunch"),
                                smallText(L("11:30 알림")),
                                kit_.onOff("11:30 알림",

@@ -29,8 +29,8 @@ public:
         PlayMode& play;
         StarGame& stars;
         ClickGames& games;
-        // Opens the lunch lever; none while the program has no lever panel (the button is then
-        // greyed out).
+        // Opens the lunch lever; none while the program has no lever panel (the button then says
+        // so).
         std::function<void()> showLunch;
     };
 
