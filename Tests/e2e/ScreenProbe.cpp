@@ -4,6 +4,10 @@
 //                                        from the other shot and from the desktop's background
 //                                        (its most common colour): "a x y", "b x y" in screen
 //                                        pixels, top-left origin, or "a none"
+//   ScreenProbe colours <a.png> x y w h  how many colours the rectangle of a holds
+//   ScreenProbe newcolours <a.png> <b.png> x y w h
+//                                        how many colours cover at least 20 pixels of the
+//                                        rectangle in b and none of it in a
 // What both shots share (the rug, say) is left out, so what remains is what moved between them.
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +17,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QRect>
 #include <QScreen>
 
 namespace {
@@ -48,6 +53,19 @@ void printMiddle(const char* name, const QImage& shot, const QImage& other) {
     std::printf("%s %lld %lld\n", name, sumX / count, sumY / count);
 }
 
+// The colours of a rectangle of the shot, with how many pixels each covers.
+std::unordered_map<QRgb, long long> colours(const QImage& shot, const QRect& area) {
+    std::unordered_map<QRgb, long long> counts;
+    const QRect inside = area.intersected(shot.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) ++counts[shot.pixel(x, y)];
+    return counts;
+}
+
+QRect rectangle(char** argv) {
+    return {std::atoi(argv[0]), std::atoi(argv[1]), std::atoi(argv[2]), std::atoi(argv[3])};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -67,6 +85,22 @@ int main(int argc, char** argv) {
         printMiddle("b", b, a);
         return 0;
     }
-    std::fprintf(stderr, "usage: ScreenProbe shot <out.png> | ScreenProbe where <a.png> <b.png>\n");
+    if (command == "colours" && argc == 7) {
+        const QImage a(QString::fromLocal8Bit(argv[2]));
+        std::printf("%zu\n", colours(a, rectangle(argv + 3)).size());
+        return a.isNull() ? 1 : 0;
+    }
+    if (command == "newcolours" && argc == 8) {
+        const QImage a(QString::fromLocal8Bit(argv[2])), b(QString::fromLocal8Bit(argv[3]));
+        const QRect area = rectangle(argv + 4);
+        const auto before = colours(a, area);
+        long long fresh = 0;
+        for (const auto& [colour, n] : colours(b, area)) fresh += n >= 20 && !before.count(colour) ? 1 : 0;
+        std::printf("%lld\n", fresh);
+        return a.isNull() || b.isNull() ? 1 : 0;
+    }
+    std::fprintf(stderr,
+                 "usage: ScreenProbe shot <out.png> | where <a.png> <b.png> | colours <a.png> x y w h | "
+                 "newcolours <a.png> <b.png> x y w h\n");
     return 2;
 }

@@ -262,7 +262,7 @@ public:
     bool still() const { return still_; }
     bool playing() const { return playing_; }
 
-    // Set only by the quick-ask bubble's owner; nothing in this program assigns it.
+    // The quick ask's "더 물어보기": opens the assistant's chat; set at launch.
     std::function<void()> openAssistant;
 
 private:

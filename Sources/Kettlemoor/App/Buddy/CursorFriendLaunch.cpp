@@ -8,6 +8,8 @@
 
 #include "Kettlemoor/App/Buddy/CursorBuddy.hpp"
 #include "Kettlemoor/App/Rug/DesktopRug.hpp"
+#include "Kettlemoor/App/Shell/DashboardOpeners.hpp"
+#include "Kettlemoor/App/Shell/DashboardWindow.hpp"
 #include "Kettlemoor/App/Shell/FeatureHooks.hpp"
 #include "Kettlemoor/App/Shell/LoginItem.hpp"
 #include "Kettlemoor/App/Rug/RugMenu.hpp"
@@ -140,6 +142,7 @@ struct Program {
 
 void launch() {
     FeatureHooks::install();
+    DashboardOpeners::install(DashboardWindow::shared());
     Program::program().launch.launch();
 }
 

@@ -1,0 +1,224 @@
+#include "Kettlemoor/App/Shell/DashboardWindow.hpp"
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <QWindow>
+
+#include "Desktop/WindowCentre.hpp"
+#include "Kettlemoor/App/Kit/HotspotPanel.hpp"
+#include "Kettlemoor/App/Shell/AppOpener.hpp"
+#include "Kettlemoor/Drift/DriftCenter.hpp"
+#include "Kettlemoor/Metrics/Samplers/SystemMonitor.hpp"
+#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/UI/Dashboard/DashboardView.hpp"
+#include "Kettlemoor/Updates/Release/Updater.hpp"
+#include "Platform/Clock.hpp"
+#include "TesselCore/Localization.hpp"
+#include "ViewKit/HostWidget.hpp"
+
+namespace kettlemoor {
+
+// The window itself: the dashboard's host widget, sized to the page on show. It owns the
+// dashboard, so deleting the window frees every page.
+class DashboardWindow::Frame final : public QWidget {
+public:
+    Frame(DashboardWindow& owner, std::unique_ptr<DashboardView> view)
+        : QWidget(nullptr, Qt::Window), owner_(owner), view_(std::move(view)) {
+        setWindowTitle(QString::fromStdString(tessel::L("브램블윅")));
+        setAttribute(Qt::WA_DeleteOnClose, false);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        host_ = new viewkit::HostWidget([view = view_.get()] { return view->body(); }, viewkit::Environment{},
+                                        &owner.env_.queue, this);
+        layout->addWidget(host_);
+        host_->setFocus();  // keys go to the page first: its Escape is its way back
+        view_->attach(host_->host());
+        host_->host().observe(view_->changed);
+        repaint_ = host_->host().needsDisplay.connect([this] { fitSoon(); });
+        fit();
+        desktop::centreOnScreen(*this);
+        qApp->installEventFilter(this);
+    }
+
+    ~Frame() override {
+        qApp->removeEventFilter(this);
+        // The host draws from the dashboard and its pages watch through the host: it goes first.
+        repaint_ = {};
+        delete host_;
+    }
+
+    DashboardView& view() const { return *view_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        // A question or chooser still up answers into its page: the pages stay until it is answered.
+        if (QApplication::activeModalWidget()) {
+            event->ignore();
+            return;
+        }
+        event->accept();
+        owner_.didClose();
+    }
+
+    // Escape reaches the window only when the page did not take it: the main page has no way back.
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Escape && view_->page().kind == DashboardPage::Kind::main) {
+            close();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+
+    // The program's own dialogs (questions, file and colour choosers, the guard's alerts) stay in
+    // front of the window: one without a window of its own to belong to belongs to this one.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            auto* dialog = qobject_cast<QWidget*>(watched);
+            if (dialog && dialog != this && dialog->isWindow() && dialog->windowType() == Qt::Dialog &&
+                !dialog->parentWidget() && dialog->windowHandle() && !dialog->windowHandle()->transientParent()) {
+                dialog->windowHandle()->setTransientParent(windowHandle());
+            }
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+private:
+    // Pages grow and shrink as they fill (a scan's lists, a reading coming in): the window
+    // follows once per turn of the loop, never taller than the screen.
+    void fitSoon() {
+        if (fitPosted_) return;
+        fitPosted_ = true;
+        owner_.env_.queue.post([this, alive = std::weak_ptr<char>(alive_)] {
+            if (alive.expired()) return;
+            fitPosted_ = false;
+            fit();
+            logButtons();
+        });
+    }
+
+    // For the test runs: where each button and switch of the page is on the screen, whenever
+    // that changes.
+    void logButtons() {
+        if (!HotspotPanel::qaLog || !isVisible()) return;
+        std::string lines;
+        for (const auto& item : host_->host().accessibleItems()) {
+            if (!item.info.isButton) continue;
+            const QRect frame = item.frame.toAlignedRect();
+            const QPoint at = host_->mapToGlobal(frame.topLeft());
+            std::string label = item.info.label;
+            std::replace(label.begin(), label.end(), '\n', ' ');
+            lines += "dash button " + std::to_string(at.x()) + " " + std::to_string(at.y()) + " " +
+                     std::to_string(frame.width()) + " " + std::to_string(frame.height()) + " " +
+                     (item.info.value.empty() ? "-" : item.info.value) + " " + label + "\n";
+        }
+        if (lines == loggedButtons_) return;
+        loggedButtons_ = lines;
+        HotspotPanel::qaLog("dash page");
+        for (std::size_t start = 0, end; (end = lines.find('\n', start)) != std::string::npos; start = end + 1) {
+            HotspotPanel::qaLog(std::string_view(lines).substr(start, end - start));
+        }
+    }
+
+    void fit() {
+        const QSize wanted = host_->sizeHint();
+        int height = std::max(wanted.height(), 1);
+        if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
+            height = std::min(height, screen->availableGeometry().height());
+        }
+        const QSize size(std::max(wanted.width(), 1), height);
+        if (size != this->size()) setFixedSize(size);
+    }
+
+    DashboardWindow& owner_;
+    std::unique_ptr<DashboardView> view_;
+    viewkit::HostWidget* host_ = nullptr;
+    platform::Subscription repaint_;
+    bool fitPosted_ = false;
+    std::string loggedButtons_;
+    std::shared_ptr<char> alive_ = std::make_shared<char>();
+};
+
+DashboardWindow::DashboardWindow(Environment environment) : env_(std::move(environment)) {
+    if (env_.closeRequest) closeWatch_ = env_.closeRequest->connect([this] { close(); });
+}
+
+DashboardWindow::~DashboardWindow() {
+    closeWatch_ = {};
+    if (frame_) env_.monitor.stop();
+    delete frame_;
+}
+
+DashboardWindow& DashboardWindow::shared() {
+    static DashboardWindow* window = [] {
+        auto& queue = platform::MainQueue::shared();
+        auto* monitor = new SystemMonitor(1.0, queue);
+        return new DashboardWindow({
+            .monitor = *monitor,
+            .memory = PopoverMemory::shared(),
+            .queue = queue,
+            .now = [] { return platform::SystemClock::shared().now(); },
+            .makeView =
+                [monitor](const DashboardPage& first) {
+                    return std::make_unique<DashboardView>(*monitor, AppSettings::shared(),
+                                                           [] { QCoreApplication::quit(); }, first,
+                                                           Updater::shared(), DriftCenter::shared());
+                },
+            .closeRequest = &marloClosePopover(),
+        });
+    }();
+    return *window;
+}
+
+bool DashboardWindow::isOpen() const { return frame_ != nullptr; }
+
+QWidget* DashboardWindow::window() const { return frame_; }
+
+DashboardView* DashboardWindow::view() const { return frame_ ? &frame_->view() : nullptr; }
+
+void DashboardWindow::open(std::optional<DashboardPage> page) {
+    if (!frame_) {
+        const DashboardPage remembered = env_.memory.reopen(env_.now());
+        // The first reading comes before the first frame, so the main page opens with its numbers.
+        env_.monitor.detailed = true;
+        env_.monitor.sampleNow();
+        env_.monitor.start();
+        frame_ = new Frame(*this, env_.makeView(page.value_or(remembered)));
+    } else if (page && frame_->view().page() != *page) {
+        frame_->view().setPage(*page);
+    }
+    frame_->show();
+    frame_->raise();
+    frame_->activateWindow();
+}
+
+void DashboardWindow::close() {
+    if (frame_) frame_->close();
+}
+
+void DashboardWindow::didClose() {
+    if (!frame_) return;
+    env_.monitor.stop();
+    env_.monitor.detailed = false;
+    env_.memory.closedAt = env_.now();
+    // Deleted on the next turn: the close may come from a page's own button, still on the stack.
+    env_.queue.post([frame = frame_] {
+        delete frame;
+        // The pages' pictures and sprite sets go back to the system, not only to the heap.
+        malloc_trim(0);
+    });
+    frame_ = nullptr;
+}
+
+}  // namespace kettlemoor
