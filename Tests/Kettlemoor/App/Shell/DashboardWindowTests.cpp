@@ -19,13 +19,17 @@
 
 #include "Kettlemoor/App/Buddy/CursorBuddy.hpp"
 #include "Kettlemoor/App/Kit/FriendMenu.hpp"
+#include "Kettlemoor/App/Shell/AppOpener.hpp"
 #include "Kettlemoor/App/Shell/DashboardOpeners.hpp"
 #include "Kettlemoor/Cleaner/Clean/CleanerModel.hpp"
+#include "Kettlemoor/UI/Components/QARender.hpp"
 #include "Kettlemoor/UI/Dashboard/DashboardFixture.hpp"
 #include "Kettlemoor/UI/Dashboard/DashboardPet.hpp"
 #include "Kettlemoor/UI/Dashboard/SettingsPageStores.hpp"
 #include "Kettlemoor/UI/GroupDraw/LastingQueue.hpp"
+#include "Support/HostLabels.hpp"
 #include "TesselCore/Localization.hpp"
+#include "ViewKit/HostWidget.hpp"
 
 namespace kettlemoor {
 namespace {
@@ -40,7 +44,6 @@ struct Window {
     dashtest::DashboardPet pet{d.store, *d.settings, d.queue};
     PopoverMemory& memory = PopoverMemory::shared();  // the page switch writes the program's memory
     double now = 1'000'000;
-    platform::Signal<> closeRequest;
     std::vector<DashboardPage> made;
     DashboardWindow window{{
         .monitor = d.monitor,
@@ -48,7 +51,7 @@ struct Window {
         .queue = d.queue,
         .now = [this] { return now; },
         .makeView = [this](const DashboardPage& first) { return makeView(first); },
-        .closeRequest = &closeRequest,
+        .closeRequest = &marloClosePopover(),  // what pages post before they hand the user elsewhere
     }};
 
     Window() {
@@ -87,6 +90,7 @@ struct Window {
         settle();
     }
     Kind page() const { return window.view()->page().kind; }
+    viewkit::ViewHost& host() { return window.window()->findChild<viewkit::HostWidget*>()->host(); }
 };
 
 TEST(DashboardWindow, IsOneOrdinaryWindowTitledWithTheProgramsName) {
@@ -128,7 +132,7 @@ TEST(DashboardWindow, ClosesByItsButtonEscapeOnTheMainPageAndACloseRequestAndFre
     const Case cases[] = {
         {"close button", [](Window& w) { w.window.window()->close(); }},
         {"Escape on the main page", [](Window& w) { w.press(Qt::Key_Escape); }},
-        {"a page's close request", [](Window& w) { w.closeRequest.emit(); }},
+        {"a page's close request", [](Window&) { marloClosePopover().emit(); }},
     };
     for (const auto& c : cases) {
         Window w;
@@ -182,6 +186,30 @@ TEST(DashboardWindow, OpensOnAPageAskedForAndAnOpenWindowTurnsToIt) {
     EXPECT_EQ(w.page(), Kind::settings);
     w.window.open();
     EXPECT_EQ(w.page(), Kind::settings) << "opening without a page keeps the one on show";
+}
+
+TEST(DashboardWindow, ThePagesWaysToElsewhereCloseIt) {
+    struct Case {
+        const char* way;
+        std::vector<std::string> presses;
+    };
+    const Case cases[] = {
+        {"the guide's tour start", {"사용법 다시 보기", "말풍선으로 따라 하기"}},
+        {"the problem report's mail", {"문제 보내기", "메일로 보내기"}},
+    };
+    for (const auto& c : cases) {
+        Window w;
+        w.window.open(DashboardPage{Kind::settings, {}});
+        w.settle();
+        QARender::fullHeight = true;  // the help rows far down the page within reach
+        w.host().setSize({400, 6000});
+        for (const auto& label : c.presses) {
+            ASSERT_TRUE(hostlabels::press(w.host(), tessel::L(label))) << c.way << ": " << label;
+            w.d.queue.runPending();
+        }
+        QARender::fullHeight = false;
+        EXPECT_FALSE(w.window.isOpen()) << c.way;
+    }
 }
 
 TEST(DashboardWindow, TheProgramsOwnDialogsStayInFrontOfIt) {
