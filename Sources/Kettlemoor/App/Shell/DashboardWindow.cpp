@@ -198,6 +198,7 @@ void DashboardWindow::open(std::optional<DashboardPage> page) {
     } else if (page && frame_->view().page() != *page) {
         frame_->view().setPage(*page);
     }
+    frame_->setWindowState(frame_->windowState() & ~Qt::WindowMinimized);
     frame_->show();
     frame_->raise();
     frame_->activateWindow();
