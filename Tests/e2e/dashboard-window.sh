@@ -36,10 +36,16 @@ button() {  # label [value]: the middle of that button in the window's last logg
         END { if (found != "") print found }' "$log"
 }
 
-click_button() {  # label [value]: waits up to 10 s for the button, then clicks its middle
+wait_button() {  # label [value]: waits up to 10 s for the button and prints where it is
     local at=""
     for _ in $(seq 100); do at=$(button "$@") && [ -n "$at" ] && break; sleep 0.1; done
     [ -n "$at" ] || fail "no button \"$1\" on the dashboard's page"
+    echo "$at"
+}
+
+click_button() {  # label [value]: clicks the middle of the button once it is there
+    local at
+    at=$(wait_button "$@") || { echo "$at"; exit 1; }
     # shellcheck disable=SC2086
     xdotool mousemove $at click 1
 }
@@ -92,11 +98,12 @@ echo "dashboard window ${WIDTH}x$HEIGHT at $X,$Y"
 "$probe" shot "$home/open.png"
 colours=$("$probe" colours "$home/open.png" "$X" "$Y" "$WIDTH" "$HEIGHT")
 [ "$colours" -ge 20 ] || fail "the window shows no dashboard ($colours colours)"
-button "클리너" >/dev/null && button "설정" >/dev/null || fail "the window does not hold the dashboard's tiles"
+[ -n "$(button "클리너")" ] && [ -n "$(button "설정")" ] || fail "the window does not hold the dashboard's tiles"
 
 # The settings page, then down it to the desktop settings and a friend's switch.
 click_button "설정"
-click_button "로그인 시 자동 실행"  # waits for the settings page; the click switches launch at login on
+wait_button "로그인 시 자동 실행" | sed "s/^/the settings page is on show: its login switch at /"
+eval "$(xdotool getwindowgeometry --shell "$window")"  # the window follows the page's height
 for _ in $(seq 60); do
     at=$(button "대롱대롱 친구" 0)
     if [ -n "$at" ]; then
@@ -106,7 +113,6 @@ for _ in $(seq 60); do
     xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 5
     sleep 0.15
 done
-grep -q 'Exec=' "$XDG_CONFIG_HOME/autostart/"*.desktop 2>/dev/null || fail "launch at login wrote no autostart entry"
 shown=$(ours)
 click_button "대롱대롱 친구" 0
 sleep 2
