@@ -25,13 +25,13 @@ cpu() {  # the program's processor share over 4 s, in thousandths of one core
     echo $(((b - a) * 1000 / (hz * 4)))
 }
 
-button() {  # label [value]: the middle of that button in the window's last logged page, as "x y"
+button() {  # label [value]: the middle of the last such button in the window's last logged page, as "x y"
     awk -v want="$1" -v value="${2:-}" '
         $2 == "dash" && $3 == "page" { found = "" }
         $2 == "dash" && $3 == "button" {
             label = $0
             sub(/^QA dash button [^ ]+ [^ ]+ [^ ]+ [^ ]+ [^ ]+ /, "", label)
-            if (label == want && (value == "" || $8 == value) && found == "") found = int($4 + $6 / 2) " " int($5 + $7 / 2)
+            if (label == want && (value == "" || $8 == value)) found = int($4 + $6 / 2) " " int($5 + $7 / 2)
         }
         END { if (found != "") print found }' "$log"
 }
@@ -72,7 +72,9 @@ bx=$(awk '$1 == "b" {print $2}' <<<"$where") by=$(awk '$1 == "b" {print $3}' <<<
 idle=$(cpu)
 echo "character at $bx,$by; idle it takes $idle/1000 of a core"
 
-open_from_menu() {  # right-click the character and choose the menu's last item, "설정 열기"
+open_from_menu() {  # right-click the character at rest and choose the menu's last item, "설정 열기"
+    xdotool mousemove 200 620
+    sleep 3
     xdotool mousemove "$bx" "$by" click 3
     local menu=""
     for _ in $(seq 50); do
@@ -84,6 +86,7 @@ open_from_menu() {  # right-click the character and choose the menu's last item,
     [ -n "$menu" ] || fail "the right-click on the character opened no menu"
     eval "$(xdotool getwindowgeometry --shell "$menu")"
     xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 12)) click 1
+    xdotool mousemove 200 620
 }
 
 open_from_menu
