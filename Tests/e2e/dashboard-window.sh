@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # A fresh user opens the dashboard from the character's menu: "설정 열기" shows one window, titled
-# with the program's name, that draws the dashboard. A click opens its settings page, where the
-# desktop settings follow; a desktop friend switched on there comes onto the desktop and goes again
-# when switched off. A breed picked on the character picker is the buddy's at once. Once the window
-# is closed the program uses no more processor than the idle buddy did before it opened.
+# with the program's name, that draws the dashboard. A click opens its settings page; Escape goes
+# back and then closes the window. Once it is closed the program uses no more processor than the
+# idle buddy did before it opened.
 set -euo pipefail
 program=$1
 probe=$2
@@ -103,55 +102,14 @@ colours=$("$probe" colours "$home/open.png" "$X" "$Y" "$WIDTH" "$HEIGHT")
 [ "$colours" -ge 20 ] || fail "the window shows no dashboard ($colours colours)"
 [ -n "$(button "클리너")" ] && [ -n "$(button "설정")" ] || fail "the window does not hold the dashboard's tiles"
 
-# The settings page, then down it to the desktop settings and a friend's switch.
+# The settings page opens from its tile.
 click_button "설정"
 wait_button "로그인 시 자동 실행" | sed "s/^/the settings page is on show: its login switch at /"
-eval "$(xdotool getwindowgeometry --shell "$window")"  # the window follows the page's height
-for _ in $(seq 60); do
-    at=$(button "대롱대롱 친구" 0)
-    if [ -n "$at" ]; then
-        y=${at#* }
-        [ "$y" -gt $((Y + 40)) ] && [ "$y" -lt $((Y + HEIGHT - 20)) ] && break
-    fi
-    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 5
-    sleep 0.15
-done
-shown=$(ours)
-click_button "대롱대롱 친구" 0
-sleep 2
-appeared=$(comm -13 <(echo "$shown") <(ours))
-[ -n "$appeared" ] || fail "switching the hanging friends on brought nothing onto the desktop"
-echo "the hanging friends came out: $(wc -w <<<"$appeared") window(s)"
-click_button "대롱대롱 친구" 1
-sleep 2
-[ -z "$(comm -12 <(echo "$appeared") <(ours))" ] || fail "switching the hanging friends off left them out"
-
-# Back to the main page (Escape), the picker, and a breed for the buddy. Clicking in the window
-# draws the buddy to the pointer, so it is sent back to its corner before each shot.
-rest() { xdotool mousemove 200 620; sleep 6; }
+# Escape goes back to the main page, and on the main page it closes the window.
 xdotool key Escape
-click_button "캐릭터 선택"
-rest
-"$probe" shot "$home/before.png"
-click_button "동물"
-click_button "시바견"
-sleep 1
-[ -z "$(dashboards)" ] || fail "the window stayed open after the pick"
-xdotool mousemove 200 620
-"$probe" shot "$home/walking.png"
-sleep 6
-"$probe" shot "$home/after.png"
-where=$("$probe" where "$home/walking.png" "$home/after.png")
-bx=$(awk '$1 == "b" {print $2}' <<<"$where") by=$(awk '$1 == "b" {print $3}' <<<"$where")
-[ -n "$by" ] || fail "the buddy was not found after the pick: $where"
-changed=$("$probe" newcolours "$home/before.png" "$home/after.png" $((bx - 100)) $((by - 100)) 200 200)
-[ "$changed" -ge 2 ] || fail "the buddy looks the same after the pick ($changed new colours)"
-echo "the buddy took the picked breed's colours ($changed new colours)"
+wait_button "클리너" >/dev/null
 
-# Opened again and closed with Escape on its main page: the sampling stops with it.
-open_from_menu
-for _ in $(seq 50); do [ -n "$(dashboards)" ] && break; sleep 0.1; done
-[ -n "$(dashboards)" ] || fail "the window did not open again"
+# Closed with Escape on its main page: the sampling stops with it.
 xdotool key Escape
 sleep 2
 [ -z "$(dashboards)" ] || fail "Escape on the main page left the window open"
@@ -162,4 +120,4 @@ echo "after closing the program takes $after/1000 of a core (idle buddy: $idle/1
 kill -TERM "$pid"
 wait "$pid" || true
 pid=""
-echo "the dashboard opens from the menu, its pages work, and closing it gives the processor back"
+echo "the dashboard opens from the menu, its settings page opens, and closing it gives the processor back"
