@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMoveEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -70,6 +71,13 @@ protected:
         }
         event->accept();
         owner_.didClose();
+    }
+
+    // The logged places are on the screen: they go stale when the window manager places or
+    // moves the window, which does not redraw the page.
+    void moveEvent(QMoveEvent* event) override {
+        QWidget::moveEvent(event);
+        fitSoon();
     }
 
     // Escape reaches the window only when the page did not take it: the main page has no way back.

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 
 #include "Kettlemoor/App/Buddy/CursorBuddy.hpp"
 #include "Kettlemoor/App/Kit/FriendMenu.hpp"
+#include "Kettlemoor/App/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/App/Shell/AppOpener.hpp"
 #include "Kettlemoor/App/Shell/DashboardOpeners.hpp"
 #include "Kettlemoor/Cleaner/Clean/CleanerModel.hpp"
@@ -234,6 +236,46 @@ TEST(DashboardWindow, FollowsThePageOnShowInHeight) {
     EXPECT_NE(w.window.window()->height(), main);
     EXPECT_EQ(w.window.window()->height(),
               w.window.window()->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly)->sizeHint().height());
+}
+
+// The test runs click where the window logs its buttons on the screen: the log follows the window
+// when the window manager places or moves it, though the page does not change.
+TEST(DashboardWindow, LogsItsButtonsWhereTheyAreOnTheScreenAfterTheWindowMoves) {
+    struct Log {
+        std::vector<std::string> lines;
+        Log() {
+            HotspotPanel::qaLog = [this](std::string_view line) { lines.emplace_back(line); };
+        }
+        ~Log() { HotspotPanel::qaLog = nullptr; }
+    } log;
+    // Where the last logged page puts the button, as "x y".
+    const auto place = [&log](const std::string& label) {
+        std::string found;
+        for (const std::string& line : log.lines) {
+            if (line == "dash page") found.clear();
+            std::istringstream in(line);
+            std::string dash, button, x, y, width, height, value;
+            in >> dash >> button >> x >> y >> width >> height >> value;
+            std::string rest;
+            std::getline(in, rest);
+            if (button == "button" && rest == " " + label) found = x + " " + y;
+        }
+        return found;
+    };
+    Window w;
+    w.window.open();
+    w.settle();
+    const std::string label = tessel::L("설정");
+    const QPoint at = w.window.window()->pos();
+    const std::string before = place(label);
+    ASSERT_FALSE(before.empty()) << "the main page's settings tile is not logged";
+
+    w.window.window()->move(at + QPoint(30, 40));
+    w.settle();
+    std::istringstream in(before);
+    int x = 0, y = 0;
+    in >> x >> y;
+    EXPECT_EQ(place(label), std::to_string(x + 30) + " " + std::to_string(y + 40));
 }
 
 // The production wiring: after the launch's install, the character menu's last item and the quick
