@@ -4,8 +4,10 @@
 #include <QWidget>
 
 #include "Desktop/WindowCentre.hpp"
+#include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Kettlemoor/UI/Nearby/NearbySettings.hpp"
 #include "Platform/MainQueue.hpp"
+#include "TesselCore/Localization.hpp"
 #include "ViewKit/HostWidget.hpp"
 #include "ViewKit/ScrollView.hpp"
 
@@ -20,7 +22,7 @@ constexpr double kPadding = 14;
 class Window final : public QWidget {
 public:
     Window() : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), page_(this) {
-        setWindowTitle(QString::fromStdString(NearbySettings::title()));
+        setWindowTitle(QString::fromStdString(tessel::L("근처 친구")));
         setAttribute(Qt::WA_DeleteOnClose, false);
         auto* host = new viewkit::HostWidget(
             [this] {
@@ -28,7 +30,14 @@ public:
                     .frame(kWidth, kHeight);
             },
             {}, &platform::MainQueue::shared(), this);
-        for (platform::Signal<>* redraw : page_.redraws()) host->host().observe(*redraw);
+        SocialBus& bus = SocialBus::shared();
+        host->host().observe(page_.changed);
+        host->host().observe(bus.isOn.didChange);
+        host->host().observe(bus.friends.didChange);
+        host->host().observe(bus.online.didChange);
+        host->host().observe(bus.nearby.didChange);
+        host->host().observe(bus.code.didChange);
+        host->host().observe(bus.willChange);
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(host);
