@@ -5,11 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Kettlemoor/App/GroupDraw/GroupDraw.hpp"
-#include "Kettlemoor/App/Season/SeasonCenter.hpp"
-#include "Kettlemoor/Pet/PetModel.hpp"
 #include "Kettlemoor/Social/Core/SocialText.hpp"
-#include "Kettlemoor/Social/FriendRoom/FriendRoom.hpp"
-#include "Kettlemoor/Social/FriendVisit/FriendVisit.hpp"
 #include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
@@ -35,8 +31,6 @@ constexpr double kTypingGap = 30;
 constexpr double kBusyWait = 60;
 constexpr std::size_t kMostCards = 48;
 constexpr std::size_t kSecretLength = 32;
-constexpr std::int64_t kEmoteCoins = 2;
-constexpr std::int64_t kEmoteCoinCap = 30;
 
 std::string defaultNickname() {
     const auto stored = AppDefaults::store()->string("social.nickname");
@@ -86,28 +80,6 @@ RemoteMeet& RemoteMeet::shared() {
     static RemoteMeet& meet = [] () -> RemoteMeet& {
         static RemoteMeet made(AppDefaults::store());
         made.relay = MeetRelayClient::relay();
-        made.quiet = [] { return FriendVisit::quiet(); };
-        made.emoteReward = [] {
-            if (SeasonCenter::shared().isOn()) PetModel::shared().bonus(kEmoteCoins, kEmoteCoinCap);
-        };
-        made.seats = {
-            .say = [](const std::string& seat, const std::string& line) { return FriendRoom::shared().said(seat, line); },
-            .typing =
-                [](const std::string& id, double age) {
-                    FriendRoom& room = FriendRoom::shared();
-                    const auto seat = room.seat(id);
-                    if (!seat) return;
-                    seat->talk.typed(age, made.clock_.uptime());
-                    room.updateTalk();
-                },
-            .knockedOut = [](const std::string& seat, std::int64_t seconds) { FriendRoom::shared().knockedOut(seat, seconds); },
-            .shown =
-                [] {
-                    return std::ranges::any_of(FriendRoom::shared().seats, [](const auto& seat) {
-                        return seat->isMeetMember() && seat->panel && seat->panel->isVisible();
-                    });
-                },
-        };
         // The notes and doodles the hub shares reach the room through the meet.
         SocialBus::shared().setMeet({
             .note = [](const FriendNote& note) { return made.send(event(Kind::note, &MeetEvent::note, note), std::nullopt, false); },
@@ -150,17 +122,6 @@ void RemoteMeet::setOn(bool on) {
     isOn.set(on);
     primed_ = false;
     if (!on) failPending(never);
-    refresh();
-}
-
-void RemoteMeet::restore() {
-    const bool on = defaults().boolean(onKey).value_or(false);
-    const std::optional<std::string> stored = codeStore.load ? codeStore.load() : std::nullopt;
-    if (on == isOn.get() && stored == code.get()) return;
-    isOn.set(on);
-    code.set(stored);
-    keys_.reset();
-    primed_ = false;
     refresh();
 }
 
@@ -269,10 +230,7 @@ void RemoteMeet::typed() {
     if (send(event(Kind::typing), std::nullopt, true)) lastTyping_ = now;
 }
 
-void RemoteMeet::sendEmote(const std::string& emote) {
-    send(event(Kind::emote, &MeetEvent::text, emote), std::nullopt, false);
-    if (emoteReward) emoteReward();
-}
+void RemoteMeet::sendEmote(const std::string& emote) { send(event(Kind::emote, &MeetEvent::text, emote), std::nullopt, false); }
 
 void RemoteMeet::sendHit(std::int64_t item, const std::string& member) {
     MeetEvent hit = event(Kind::hit, &MeetEvent::item, item);
@@ -298,7 +256,7 @@ void RemoteMeet::append(const std::string& name, const std::string& text, bool m
     talk().add(std::move(entry));
 }
 
-bool RemoteMeet::watched() const { return !watchers.empty() || (seats.shown && seats.shown()); }
+bool RemoteMeet::watched() const { return !watchers.empty(); }
 
 void RemoteMeet::poll() {
     if (!isOn.get() || !keys_ || polling_ || !relay.poll) return;
@@ -344,7 +302,6 @@ void RemoteMeet::answered(std::optional<int> status, const std::optional<MeetWir
         wait_ = status == 429 || status == 503 ? kBusyWait : taken ? taken->wait : 0;
     }
     if (taken) {
-        ignored_ += taken->ignored;
         after_ = taken->seq;
         relayVersion_ = taken->relay;
         roomSize_ = taken->members;
@@ -397,13 +354,8 @@ void RemoteMeet::receive(const std::vector<MeetWire::Heard>& heard, const std::v
         hello(Kind::presence);
     }
 
-    const bool hushed = quiet && quiet();
-    for (const auto& signal : typing) {
-        if (!members.get().contains(signal.member)) continue;
-        ++heardTyping_;
-        if (hushed || !seats.typing) continue;
-        seats.typing(meetSeatID(signal.member), signal.age);
-    }
+    // The friend room does not seat meet members yet, so typing only counts.
+    for (const auto& signal : typing) heardTyping_ += members.get().contains(signal.member) ? 1 : 0;
 
     auto cards = notes.get();
     bool cardsChanged = false;
@@ -417,16 +369,10 @@ void RemoteMeet::receive(const std::vector<MeetWire::Heard>& heard, const std::v
     for (const auto& [member, event] : heard) {
         if (event.kind == Kind::draw && event.draw) drawn(*event.draw, event.name, meetSeatID(member));
     }
-    if (primed_ && seats.knockedOut) {
-        for (const auto& [member, event] : heard) {
-            if (event.kind == Kind::ko && event.seconds) seats.knockedOut(meetSeatID(member), *event.seconds);
-        }
-    }
 
     std::set<std::string> greeted;
-    std::vector<const MeetWire::Heard*> logged;
-    for (const auto& entry : heard) {
-        const auto& [member, event] = entry;
+    std::vector<const MeetEvent*> logged;
+    for (const auto& [member, event] : heard) {
         switch (event.kind) {
             case Kind::hello:
                 if (before.contains(member) || !greeted.insert(member).second) continue;
@@ -440,22 +386,15 @@ void RemoteMeet::receive(const std::vector<MeetWire::Heard>& heard, const std::v
             default: break;
         }
         append(event.name, MeetWire::describe(event), false, std::nullopt);
-        logged.push_back(&entry);
+        logged.push_back(&event);
     }
-    // The first batch after a join is history: it is logged, not announced.
-    if (!primed_ || logged.empty() || hushed) return;
-    // A line its sender's seat shows is told there; everything else goes into one summary line.
-    std::vector<const MeetEvent*> left;
-    for (const MeetWire::Heard* entry : logged) {
-        const MeetEvent& event = entry->event;
-        const bool onSeat = event.kind == Kind::line && seats.say && seats.say(meetSeatID(entry->member), event.text.value_or(""));
-        if (!onSeat) left.push_back(&event);
-    }
-    if (left.empty()) return;
-    const MeetEvent& last = *left.back();
+    // The first batch after a join is history: it is logged, not announced. The friend room
+    // shows no seats of the meet yet, so every logged event goes into the one summary line.
+    if (!primed_ || logged.empty()) return;
+    const MeetEvent& last = *logged.back();
     const std::string text = MeetWire::describe(last);
-    announce(left.size() > 1 ? tessel::L("\U0001F30F %@: %@ (외 %d개)", last.name, text, static_cast<int>(left.size() - 1))
-                             : tessel::L("\U0001F30F %@: %@", last.name, text));
+    announce(logged.size() > 1 ? tessel::L("\U0001F30F %@: %@ (외 %d개)", last.name, text, static_cast<int>(logged.size() - 1))
+                               : tessel::L("\U0001F30F %@: %@", last.name, text));
 }
 
 }  // namespace kettlemoor
