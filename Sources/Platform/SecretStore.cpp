@@ -2,8 +2,12 @@
 
 #include <libsecret/secret.h>
 
+#include <chrono>
 #include <memory>
+#include <mutex>
 #include <string>
+
+#include "Platform/TimedWorker.hpp"
 
 namespace platform {
 namespace {
@@ -20,6 +24,10 @@ const SecretSchema schema = {
     0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
 };
 
+// Enough for the session bus to start the keyring daemon. A call that takes longer waits for
+// something that may never come, such as an unlock prompt nobody answers.
+constexpr std::chrono::seconds callLimit{5};
+
 struct ErrorSlot {
     GError* error = nullptr;
     ~ErrorSlot() {
@@ -27,49 +35,108 @@ struct ErrorSlot {
     }
 };
 
+template <class T>
+using GObjectPtr = std::unique_ptr<T, decltype(&g_object_unref)>;
+
+// Whether the keyring can be used without prompting: a Secret Service answers, and the collection
+// new items go to exists and is unlocked. Writing to a missing or locked one would ask the user
+// for a password through a prompt window, and the call would wait for that answer.
+bool usableWithoutPrompt() {
+    ErrorSlot slot;
+    GObjectPtr<SecretService> service(secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &slot.error),
+                                      g_object_unref);
+    if (!service) return false;
+    GObjectPtr<SecretCollection> collection(
+        secret_collection_for_alias_sync(service.get(), SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr,
+                                         &slot.error),
+        g_object_unref);
+    return collection && !secret_collection_get_locked(collection.get());
+}
+
+// Looks at unlocked items only: a locked one would have to be unlocked through a prompt.
+std::optional<SecretStore::Secret> lookup(const std::string& service, const std::string& account) {
+    std::unique_ptr<GHashTable, decltype(&g_hash_table_unref)> attributes(
+        secret_attributes_build(&schema, "service", service.c_str(), "account", account.c_str(), nullptr),
+        g_hash_table_unref);
+    ErrorSlot slot;
+    std::unique_ptr<GList, void (*)(GList*)> items(
+        secret_service_search_sync(nullptr, &schema, attributes.get(), SECRET_SEARCH_LOAD_SECRETS, nullptr,
+                                   &slot.error),
+        [](GList* list) { g_list_free_full(list, g_object_unref); });
+    if (!items || slot.error) return std::nullopt;
+    std::unique_ptr<SecretValue, decltype(&secret_value_unref)> value(
+        secret_item_get_secret(SECRET_ITEM(items->data)), secret_value_unref);
+    if (!value) return std::nullopt;
+    gsize length = 0;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(secret_value_get(value.get(), &length));
+    return SecretStore::Secret(bytes, bytes + length);
+}
+
+// The Secret Service replaces an item with the same attributes in the same collection, so the
+// old value is dropped only once the new one is stored.
+bool write(const std::string& service, const std::string& account, const std::string& label,
+           const SecretStore::Secret& value) {
+    std::unique_ptr<SecretValue, decltype(&secret_value_unref)> secret(
+        secret_value_new(reinterpret_cast<const gchar*>(value.data()), static_cast<gssize>(value.size()),
+                         "application/octet-stream"),
+        secret_value_unref);
+    ErrorSlot slot;
+    const gboolean stored =
+        secret_password_store_binary_sync(&schema, SECRET_COLLECTION_DEFAULT, label.c_str(), secret.get(), nullptr,
+                                          &slot.error, "service", service.c_str(), "account", account.c_str(),
+                                          nullptr);
+    return stored && !slot.error;
+}
+
+bool clear(const std::string& service, const std::string& account) {
+    ErrorSlot slot;
+    return secret_password_clear_sync(&schema, nullptr, &slot.error, "service", service.c_str(), "account",
+                                      account.c_str(), nullptr);
+}
+
+// libsecret's blocking calls run a loop of their own until the Secret Service answers, which may
+// be never; they run on a worker so the caller's thread waits only so long.
 class DesktopSecrets final : public SecretStore {
 public:
+    bool available() override {
+        std::call_once(probed_, [this] { usable_ = worker_.run(usableWithoutPrompt, callLimit).value_or(false); });
+        return usable_ && !worker_.stuck();
+    }
+
     std::optional<Secret> load(std::string_view service, std::string_view account) override {
-        const std::string s(service), a(account);
-        ErrorSlot slot;
-        std::unique_ptr<SecretValue, decltype(&secret_value_unref)> value(
-            secret_password_lookup_binary_sync(&schema, nullptr, &slot.error, "service", s.c_str(), "account",
-                                               a.c_str(), nullptr),
-            secret_value_unref);
-        if (!value || slot.error) return std::nullopt;
-        gsize length = 0;
-        const auto* bytes = reinterpret_cast<const std::uint8_t*>(secret_value_get(value.get(), &length));
-        return Secret(bytes, bytes + length);
+        if (!available()) return std::nullopt;
+        return worker_
+            .run([s = std::string(service), a = std::string(account)] { return lookup(s, a); }, callLimit)
+            .value_or(std::nullopt);
     }
 
     bool store(std::string_view service, std::string_view account, std::string_view label,
                const Secret& value) override {
-        remove(service, account);
-        const std::string s(service), a(account), l(label);
-        std::unique_ptr<SecretValue, decltype(&secret_value_unref)> secret(
-            secret_value_new(reinterpret_cast<const gchar*>(value.data()), static_cast<gssize>(value.size()),
-                             "application/octet-stream"),
-            secret_value_unref);
-        ErrorSlot slot;
-        const gboolean stored =
-            secret_password_store_binary_sync(&schema, SECRET_COLLECTION_DEFAULT, l.c_str(), secret.get(), nullptr,
-                                              &slot.error, "service", s.c_str(), "account", a.c_str(), nullptr);
-        return stored && !slot.error;
+        if (!available()) return false;
+        return worker_
+            .run([s = std::string(service), a = std::string(account), l = std::string(label), value] {
+                return write(s, a, l, value);
+            }, callLimit)
+            .value_or(false);
     }
 
     void remove(std::string_view service, std::string_view account) override {
-        const std::string s(service), a(account);
-        ErrorSlot slot;
-        secret_password_clear_sync(&schema, nullptr, &slot.error, "service", s.c_str(), "account", a.c_str(),
-                                   nullptr);
+        if (!available()) return;
+        worker_.run([s = std::string(service), a = std::string(account)] { return clear(s, a); }, callLimit);
     }
+
+private:
+    TimedWorker worker_;
+    std::once_flag probed_;
+    bool usable_ = false;
 };
 
 }  // namespace
 
 SecretStore& SecretStore::desktop() {
-    static DesktopSecrets secrets;
-    return secrets;
+    // Never destroyed, so a thread still calling it while the program ends finds it whole.
+    static auto* const secrets = new DesktopSecrets;
+    return *secrets;
 }
 
 }  // namespace platform

@@ -15,15 +15,20 @@ public:
 
     virtual ~SecretStore() = default;
 
+    // False when the keyring cannot be used without asking the user (no keyring service, none
+    // set up, or it is locked) or has stopped answering. Every call then returns at once: load
+    // finds nothing, store refuses, remove does nothing.
+    virtual bool available() { return true; }
     // None when there is no such item or the keyring cannot be reached.
     virtual std::optional<Secret> load(std::string_view service, std::string_view account) = 0;
-    // Replaces every item of (service, account) by one holding the value; false when the keyring
-    // cannot be reached or refuses.
+    // Replaces the item of (service, account) by one holding the value, in one step: when the
+    // write fails the old value stays. False when the keyring cannot be reached or refuses.
     virtual bool store(std::string_view service, std::string_view account, std::string_view label,
                        const Secret& value) = 0;
     virtual void remove(std::string_view service, std::string_view account) = 0;
 
-    // The desktop's keyring: the Secret Service on the session bus (GNOME Keyring, KWallet).
+    // The desktop's keyring: the Secret Service on the session bus (GNOME Keyring, KWallet). It
+    // is never reached from the calling thread, and never waited on for more than a few seconds.
     static SecretStore& desktop();
 };
 

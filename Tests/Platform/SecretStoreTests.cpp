@@ -15,6 +15,7 @@ TEST(SecretStore, WithoutAKeyringNothingIsStoredOrRead) {
     ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bramblewick-no-bus", 1);
 
     auto& secrets = SecretStore::desktop();
+    EXPECT_FALSE(secrets.available());
     EXPECT_FALSE(secrets.store("org.bramblewick.test", "someone", "label", {1, 2, 3}));
     EXPECT_FALSE(secrets.load("org.bramblewick.test", "someone"));
     secrets.remove("org.bramblewick.test", "someone");  // must simply do nothing
