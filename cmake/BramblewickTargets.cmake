@@ -8,6 +8,56 @@ function(bw_warnings target)
   endif()
 endfunction()
 
+# With BW_UNITY on, a target's sources are compiled in batches: the files of one folder, up to
+# BW_UNITY_BATCH at a time, in one translation unit. The files of a folder share one subsystem,
+# so a new file regroups only its own folder. Names at file scope (anonymous namespaces, statics,
+# using-declarations) are then shared within a batch: two files whose such names collide must
+# rename one of them; where that is not wanted, the file goes into cmake/UnityAlone.cmake.
+include(UnityAlone)
+function(bw_unity target)
+  if(NOT BW_UNITY)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  get_target_property(sources ${target} SOURCES)
+  set(folders)
+  foreach(source IN LISTS sources)
+    if(NOT source MATCHES "\\.cpp$")
+      continue()
+    endif()
+    file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${source})
+    if(relative IN_LIST BW_UNITY_ALONE)
+      continue()
+    endif()
+    get_filename_component(folder ${relative} DIRECTORY)
+    string(MAKE_C_IDENTIFIER "${folder}" key)
+    if(NOT DEFINED count_${key})
+      set(count_${key} 0)
+    endif()
+    math(EXPR batch "${count_${key}} / ${BW_UNITY_BATCH}")
+    math(EXPR count_${key} "${count_${key}} + 1")
+    set_property(SOURCE ${source} TARGET_DIRECTORY ${target} PROPERTY UNITY_GROUP "${key}_${batch}")
+  endforeach()
+endfunction()
+
+# Precompiled headers, parsed once per target: the standard library, nlohmann/json and fmt
+# everywhere, the Qt headers most files use in the targets over Qt Widgets, GoogleTest in the test
+# programs.
+set(BW_PCH_STD <algorithm> <array> <chrono> <cmath> <cstdint> <filesystem> <functional> <map> <memory>
+  <optional> <set> <string> <string_view> <utility> <variant> <vector> <nlohmann/json.hpp> <fmt/format.h>)
+set(BW_PCH_QT <QApplication> <QFont> <QImage> <QMenu> <QPainter> <QPainterPath> <QScreen> <QString> <QWidget> <QWindow>)
+function(bw_precompile target)
+  cmake_parse_arguments(ARG "TEST" "" "DEPS" ${ARGN})
+  set(headers ${BW_PCH_STD})
+  if(ARG_DEPS MATCHES "Qt6::Widgets|ViewKit|Desktop|KettlemoorCore")
+    list(APPEND headers ${BW_PCH_QT})
+  endif()
+  if(ARG_TEST)
+    list(APPEND headers <gtest/gtest.h> <gmock/gmock.h>)
+  endif()
+  target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
+
 # bw_layer(NAME dir [EXCLUDE regex] [DEPS ...])
 function(bw_layer name dir)
   cmake_parse_arguments(ARG "" "EXCLUDE" "DEPS" ${ARGN})
@@ -19,11 +69,16 @@ function(bw_layer name dir)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/Sources)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   bw_warnings(${name})
+  bw_precompile(${name} DEPS ${ARG_DEPS})
+  bw_unity(${name})
 endfunction()
 
-# bw_tests(NAME dir LABEL label DEPS ...): one GoogleTest program per test folder.
+# bw_tests(NAME dir LABEL label DEPS ... [SHARDS n] [ALONE case...]): one GoogleTest program per
+# test folder. Each case is a test of its own, unless BW_TEST_SHARDS is on: then the program runs
+# as n tests, each a gtest shard running its share of the cases in one process, and every case
+# named after ALONE (Suite.Case) runs on its own, away from the others.
 function(bw_tests name dir)
-  cmake_parse_arguments(ARG "" "LABEL" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;SHARDS" "DEPS;ALONE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT sources)
     return()
@@ -34,6 +89,29 @@ function(bw_tests name dir)
   target_compile_definitions(${name} PRIVATE
     BW_SOURCE_DIR="${CMAKE_SOURCE_DIR}" BW_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/${dir}/Fixtures")
   bw_warnings(${name})
-  gtest_discover_tests(${name} PROPERTIES LABELS ${ARG_LABEL} DISCOVERY_TIMEOUT 60
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  bw_precompile(${name} TEST DEPS ${ARG_DEPS})
+  bw_unity(${name})
+  if(NOT BW_TEST_SHARDS)
+    gtest_discover_tests(${name} PROPERTIES LABELS ${ARG_LABEL} DISCOVERY_TIMEOUT 60
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    return()
+  endif()
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS 1)
+  endif()
+  set(others "*")
+  if(ARG_ALONE)
+    list(JOIN ARG_ALONE ":" alone)
+    set(others "*-${alone}")
+  endif()
+  math(EXPR last "${ARG_SHARDS} - 1")
+  foreach(index RANGE ${last})
+    add_test(NAME ${name}.shard${index} COMMAND ${name} --gtest_filter=${others})
+    set_tests_properties(${name}.shard${index} PROPERTIES LABELS ${ARG_LABEL}
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
+  endforeach()
+  foreach(case IN LISTS ARG_ALONE)
+    add_test(NAME ${name}.${case} COMMAND ${name} --gtest_filter=${case})
+    set_tests_properties(${name}.${case} PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endforeach()
 endfunction()

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Builds the CI preset and runs every benchmark program; each reports its case against the
+# Builds the release preset and runs every benchmark program; each reports its case against the
 # baseline measured in the same run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/build.sh ci
-for bench in build/ci/Bench/*Bench; do
+tools/build.sh release
+for bench in build/release/Bench/*Bench; do
     [ -x "$bench" ] || continue
     echo "== $(basename "$bench")"
     "$bench" --benchmark_min_time=0.2 "$@"

@@ -1,21 +1,37 @@
 #!/usr/bin/env bash
 # Runs one command on a private X11 desktop: Xvfb (with -noreset, so the server survives its
 # clients coming and going), openbox as the window manager and picom as the compositor, with a
-# private XDG_RUNTIME_DIR. Every process it starts is stopped by its PID when the command ends.
+# private XDG_RUNTIME_DIR and a private D-Bus session bus. The bus can start no service (so there
+# is no keyring and no accessibility bus) unless the command puts a service file into
+# $E2E_DBUS_SERVICES and reloads the bus; the system bus is out of reach. Whatever the machine
+# itself runs is never seen. Every process started here, and every process still connected to the
+# private bus, is stopped by its PID when the command ends.
 # Usage: tools/e2e-harness.sh <command> [arguments...]   (exit status: the command's)
 set -euo pipefail
 
 runtime=$(mktemp -d)
 chmod 700 "$runtime"
 pids=()
+stop() {
+    kill "$1" 2>/dev/null || true
+    for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$1" 2>/dev/null || true
+}
+# The processes connected to the private bus: services it started, programs left running.
+bus_clients() {
+    local name
+    for name in $(dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.ListNames \
+        2>/dev/null | grep -o '":[0-9.]*"' | tr -d '"'); do
+        dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
+            org.freedesktop.DBus.GetConnectionUnixProcessID "string:$name" 2>/dev/null | awk '/uint32/ {print $2}'
+    done
+}
 cleanup() {
     local pid
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-        pid=${pids[i]}
-        kill "$pid" 2>/dev/null || true
-        for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-        kill -9 "$pid" 2>/dev/null || true
-    done
+    if [ -n "${bus:-}" ]; then
+        for pid in $(bus_clients); do stop "$pid"; done
+    fi
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do stop "${pids[i]}"; done
     rm -rf "$runtime"
 }
 trap cleanup EXIT
@@ -29,6 +45,31 @@ pids+=($!)
 export DISPLAY=":$display" XDG_RUNTIME_DIR="$runtime"
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 xdpyinfo >/dev/null 2>&1 || { cat "$runtime/xvfb.log"; echo "Xvfb did not start" >&2; exit 1; }
+
+export E2E_DBUS_SERVICES="$runtime/dbus-services"
+mkdir "$E2E_DBUS_SERVICES"
+cat >"$runtime/bus.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path=$runtime/bus</listen>
+  <auth>EXTERNAL</auth>
+  <servicedir>$E2E_DBUS_SERVICES</servicedir>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+# Services the bus starts get a home of their own, so a keyring daemon never opens the user's keyrings.
+mkdir -m 700 "$runtime/home"
+bus=$(env HOME="$runtime/home" XDG_DATA_HOME="$runtime/home/data" XDG_CONFIG_HOME="$runtime/home/config" \
+    XDG_CACHE_HOME="$runtime/home/cache" dbus-daemon --config-file="$runtime/bus.conf" --fork --print-pid \
+    2>"$runtime/bus.log")
+pids+=("$bus")
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$runtime/bus" DBUS_SYSTEM_BUS_ADDRESS="unix:path=$runtime/no-system-bus"
 
 openbox --sm-disable >"$runtime/openbox.log" 2>&1 &
 pids+=($!)

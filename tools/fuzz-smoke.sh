@@ -1,20 +1,49 @@
 #!/usr/bin/env bash
-# Runs every fuzz target in a folder for a few seconds each, starting from its seed corpus.
-# Usage: tools/fuzz-smoke.sh <folder with Fuzz* programs> [seconds]
+# Runs every fuzz target in a folder for a few seconds, one target per core at a time, each
+# starting from a copy of its corpus in Fuzz/corpus. Every target runs; the failures are shown at
+# the end. Usage: tools/fuzz-smoke.sh <folder with Fuzz* programs> [seconds]   (FUZZ_JOBS: how many
+# at once, the number of cores when unset)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 folder=$1
 seconds=${2:-15}
-found=0
+jobs=${FUZZ_JOBS:-$(nproc)}
+
+targets=()
 for target in "$folder"/Fuzz*; do
-    [ -x "$target" ] && [ -f "$target" ] || continue
-    found=1
-    name=$(basename "$target")
-    corpus=$(mktemp -d)
-    [ -d "$root/Fuzz/corpus/$name" ] && cp -r "$root/Fuzz/corpus/$name/." "$corpus/"
-    echo "fuzzing $name for ${seconds}s"
-    "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
-        "$corpus" 2>"$corpus.log" || { tail -n 60 "$corpus.log"; echo "fuzz target $name failed"; exit 1; }
-    rm -rf "$corpus" "$corpus.log"
+    [ -x "$target" ] && [ -f "$target" ] && targets+=("$target")
 done
-[ "$found" = 1 ] || echo "no fuzz targets built"
+[ ${#targets[@]} -gt 0 ] || { echo "no fuzz targets built"; exit 0; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# smoke TARGET: one run; its log is kept only when it fails.
+smoke() {
+    local name corpus
+    name=$(basename "$1")
+    corpus="$work/$name"
+    mkdir "$corpus"
+    [ -d "$root/Fuzz/corpus/$name" ] && cp -r "$root/Fuzz/corpus/$name/." "$corpus/"
+    if "$1" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 "$corpus" \
+        2>"$work/$name.log"; then
+        echo "fuzzed $name for ${seconds}s"
+        rm -f "$work/$name.log"
+    else
+        echo "fuzz target $name failed"
+        mv "$work/$name.log" "$work/$name.failed"
+    fi
+    rm -rf "$corpus"
+}
+export -f smoke
+export root seconds work
+printf '%s\n' "${targets[@]}" | xargs -d '\n' -P "$jobs" -I{} bash -c 'smoke "$1"' _ {}
+
+failed=0
+for log in "$work"/*.failed; do
+    [ -e "$log" ] || continue
+    failed=1
+    echo "--- $(basename "$log" .failed):"
+    tail -n 60 "$log"
+done
+exit "$failed"

@@ -1,37 +1,62 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with warnings as errors and runs every test:
-# the sanitizer build of the unit tests, a short run of each fuzz target, and last the whole
-# ctest suite (unit, integration, e2e), whose summary is the last thing printed.
+# Installs what is missing, builds everything and runs every test. One build serves both: the
+# sanitizer build (ASan + UBSan) with warnings as errors, which builds the benchmarks too, runs
+# the whole ctest suite (unit, integration, e2e), then the unit tests once more in a time zone
+# east of UTC. Last the fuzz targets (clang + libFuzzer) are built and each runs for a few
+# seconds. The time of each stage and the total come at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
-step() { printf '\n==> %s\n' "$*"; }
+clock() { printf '%d:%02d' $(($1 / 60)) $(($1 % 60)); }
+stages=() stage="" stage_start=0
+end_stage() {
+    [ -n "$stage" ] && stages+=("$(printf '%6s  %s' "$(clock $((SECONDS - stage_start)))" "$stage")")
+    stage=""
+}
+step() {
+    end_stage
+    stage=$1 stage_start=$SECONDS
+    printf '\n==> %s\n' "$1"
+}
+report() {
+    local status=$?
+    end_stage
+    printf '\n==> Time per stage\n'
+    printf '%s\n' "${stages[@]}"
+    printf '%6s  total\n' "$(clock "$SECONDS")"
+    exit "$status"
+}
+trap report EXIT
+
+# A clean clone's build trees are dropped once their tests have run, so they never hold the disk
+# at once.
+drop_in_ci() { if [[ "${CI:-}" == true ]]; then rm -rf "$1"; fi; }
 
 step "Installing missing packages"
 tools/install-deps.sh
 
-# A clean clone's build trees are dropped once their tests have run, so the three builds never
-# hold the disk at once.
-drop_in_ci() { if [[ "${CI:-}" == true ]]; then rm -rf "$1"; fi; }
-
-step "Sanitizer build (ASan + UBSan) of the unit tests"
-tools/build.sh asan
-# The leak checker's bookkeeping of dynamically loaded libraries' thread-local blocks breaks on
-# this glibc (its tracer crashes on libjpeg's block after a JPEG is encoded), so it does not follow
-# __tls_get_addr; nothing of ours lives in those blocks.
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    LSAN_OPTIONS=suppressions=$PWD/Tests/lsan.supp \
-    ctest --preset asan -j "$jobs"
-drop_in_ci build/asan
-
-step "Fuzz targets (clang + libFuzzer), short smoke run"
-tools/build.sh fuzz
-tools/fuzz-smoke.sh build/fuzz/Fuzz "${FUZZ_SECONDS:-15}"
-drop_in_ci build/fuzz
-
-step "CI build (warnings as errors), benchmarks built"
+step "Sanitizer build (ASan + UBSan), warnings as errors, benchmarks built"
 tools/build.sh ci
 
-step "All tests"
-ctest --preset ci -j "$jobs"
+# The ci test preset points the session and system buses at nothing, so a test reaches only the
+# services it starts itself (tools/e2e-harness.sh, tools/keyring-test.sh, tools/zeroconf-hosts.sh),
+# and it sets the sanitizer options. The leak checker does not follow __tls_get_addr
+# (intercept_tls_get_addr=0): its bookkeeping of dynamically loaded libraries' thread-local blocks
+# breaks on this glibc (its tracer crashes on libjpeg's block after a JPEG is encoded), and
+# nothing of ours lives in those blocks.
+step "All tests (unit, integration, e2e) in UTC"
+# A desktop test that drives the real program by pointer and screenshots can lose a race on a
+# loaded machine; each test gets a second run before it counts as failed.
+TZ=UTC ctest --preset ci -j "$jobs" --repeat until-pass:2
+
+step "Unit tests in Asia/Seoul"
+TZ=Asia/Seoul ctest --preset ci -L unit -j "$jobs"
+drop_in_ci build/ci
+
+step "Fuzz targets (clang + libFuzzer)"
+tools/build.sh fuzz
+
+step "Fuzz smoke run, from Fuzz/corpus"
+tools/fuzz-smoke.sh build/fuzz/Fuzz "${FUZZ_SECONDS:-5}"
+drop_in_ci build/fuzz

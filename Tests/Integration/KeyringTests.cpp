@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Kettlemoor/Social/Core/FriendKeys.hpp"
@@ -17,10 +18,23 @@ using platform::SecretStore;
 
 namespace {
 
+// Run only in the keyring state tools/keyring-test.sh was asked for: "1" (unlocked) or "locked".
+bool keyringIs(std::string_view state) {
+    const char* given = std::getenv("BW_KEYRING_TEST");
+    return given && given == state;
+}
+
 class Keyring : public testing::Test {
 protected:
     void SetUp() override {
-        if (std::getenv("BW_KEYRING_TEST") == nullptr) GTEST_SKIP() << "needs tools/keyring-test.sh";
+        if (!keyringIs("1")) GTEST_SKIP() << "needs tools/keyring-test.sh";
+    }
+};
+
+class LockedKeyring : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!keyringIs("locked")) GTEST_SKIP() << "needs tools/keyring-test.sh --locked";
     }
 };
 
@@ -52,6 +66,7 @@ std::vector<std::string> labels(const char* service, const std::string& account)
 
 TEST_F(Keyring, StoresBinarySecretsReplacingAndRemoving) {
     auto& secrets = SecretStore::desktop();
+    EXPECT_TRUE(secrets.available());
     const SecretStore::Secret first = {0x00, 0xFF, 0x80, 0x00, '\n', 0xC3};  // not text: NUL, lone bytes
     const SecretStore::Secret second(32, 0x5A);
 
@@ -93,4 +108,13 @@ TEST_F(Keyring, FriendKeysReadItemsOfAnotherSizeAsNoKey) {
     }
     keys.remove("odd");
     EXPECT_FALSE(secrets.load(FriendKeys::service, "odd"));
+}
+
+// Writing to a locked keyring would first ask for its password: the store treats it as none.
+TEST_F(LockedKeyring, IsNotUsedAndNothingIsWritten) {
+    auto& secrets = SecretStore::desktop();
+    EXPECT_FALSE(secrets.available());
+    EXPECT_FALSE(secrets.store(testService, "a", "label", {1, 2, 3}));
+    EXPECT_FALSE(secrets.load(testService, "a"));
+    EXPECT_TRUE(labels(testService, "a").empty());
 }

@@ -6,6 +6,7 @@
 set -euo pipefail
 program=$1
 probe=$2
+source "$(dirname "$0")/wait-for.sh"
 home=$(mktemp -d)
 pid=""
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$home"' EXIT
@@ -45,8 +46,5 @@ status=0
 wait "$pid" || status=$?
 pid=""
 [ "$status" -eq 0 ] || { cat "$home/err.log"; echo "exit status after SIGTERM: $status"; exit 1; }
-saved=$(find "$XDG_CONFIG_HOME" -name '*.plist' -print0 | xargs -0 python3 -c '
-import plistlib, sys
-print(any("petState" in plistlib.load(open(p, "rb")) for p in sys.argv[1:]))')
-[ "$saved" = True ] || { echo "the pet state was not saved"; exit 1; }
+pet_state_saved "$XDG_CONFIG_HOME" || { echo "the pet state was not saved"; exit 1; }
 echo "the character follows the pointer, takes a click and keeps its pet state"

@@ -7,3 +7,12 @@ wait_for() {
     cat "$1"
     return 1
 }
+
+# pet_state_saved FOLDER: whether a settings file under FOLDER holds the pet's state.
+pet_state_saved() {
+    local saved
+    saved=$(find "$1" -name '*.plist' -print0 | xargs -0 python3 -c '
+import plistlib, sys
+print(any("petState" in plistlib.load(open(p, "rb")) for p in sys.argv[1:]))')
+    [ "$saved" = True ]
+}

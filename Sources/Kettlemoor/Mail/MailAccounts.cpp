@@ -9,6 +9,7 @@
 #include "Kettlemoor/Mail/MailKeychain.hpp"
 #include "Kettlemoor/Mail/NWTransport.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
+#include "Kettlemoor/Models/KeyringNotice.hpp"
 #include "TesselCore/Localization.hpp"
 #include "TesselCore/Text.hpp"
 
@@ -120,7 +121,9 @@ void MailAccounts::stored(MailAccount account, const std::string& password, cons
     const std::string id = account.id();
     // Two adds of the same account may have been checking at once; the first one to finish wins.
     if (find(id) != accounts_.end()) return done(tessel::L("이미 추가한 계정이에요."));
-    if (!MailKeychain::save(password, account, keyring_)) return done(tessel::L("키체인에 비밀번호를 저장하지 못했어요."));
+    if (!MailKeychain::save(password, account, keyring_)) {
+        return done(KeyringNotice::refused(keyring_, tessel::L("키체인에 비밀번호를 저장하지 못했어요.")));
+    }
     willChange.emit();
     accounts_.push_back(std::move(account));
     save();

@@ -21,6 +21,7 @@ protected:
         folder_ = fs::temp_directory_path() / ("drift-cli-" + std::to_string(::getpid()));
         fs::remove_all(folder_);
         DriftFile::setFolder(folder_);
+        previousStore_ = AppDefaults::store();
         AppDefaults::setStore(std::make_shared<platform::MemorySettingsStore>());
         desk_.running = {};
     }
@@ -28,6 +29,7 @@ protected:
         center_.reset();
         DriftFile::setFolder({});
         fs::remove_all(folder_);
+        AppDefaults::setStore(previousStore_);
     }
     DriftCenter& center() {
         if (!center_) center_ = std::make_unique<DriftCenter>(store_, queue_, desk_);
@@ -51,6 +53,7 @@ protected:
     platform::ManualQueue queue_;
     drifttest::FakeDesk desk_;
     std::unique_ptr<DriftCenter> center_;
+    std::shared_ptr<platform::SettingsStore> previousStore_;
     std::ostringstream out_, err_;
     int pumps_ = 0;
     std::optional<int> endAfterPumps_;

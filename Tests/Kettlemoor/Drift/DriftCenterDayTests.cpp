@@ -30,6 +30,7 @@ protected:
         fs::remove_all(folder_);
         fs::create_directories(folder_);
         DriftFile::setFolder(folder_);
+        previousStore_ = AppDefaults::store();
         AppDefaults::setStore(std::make_shared<platform::MemorySettingsStore>());
         queue_.clock().setNow(ten);
         desk_.front = editor;
@@ -43,6 +44,7 @@ protected:
         DayExport::savePanel = nullptr;
         DriftFile::setFolder({});
         fs::remove_all(folder_);
+        AppDefaults::setStore(previousStore_);
     }
     DriftCenter& center() { return *center_; }
     void run(double seconds) { queue_.advance(std::chrono::duration<double>(seconds)); }
@@ -58,6 +60,7 @@ protected:
     platform::ManualQueue queue_;
     FakeDesk desk_;
     std::unique_ptr<DriftCenter> center_;
+    std::shared_ptr<platform::SettingsStore> previousStore_;
     platform::Subscription rings_;
     int ringUpdates_ = 0;
 };

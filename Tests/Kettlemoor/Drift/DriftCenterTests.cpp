@@ -31,6 +31,7 @@ protected:
         folder_ = fs::temp_directory_path() / ("drift-center-" + std::to_string(::getpid()));
         fs::remove_all(folder_);
         DriftFile::setFolder(folder_);
+        previousStore_ = AppDefaults::store();
         AppDefaults::setStore(std::make_shared<platform::MemorySettingsStore>());
         queue_.clock().setNow(seoul(2026, 12, 18, 10, 0));
         desk_.front = steam;
@@ -41,6 +42,7 @@ protected:
         DriftCenter::dryRun = false;
         DriftFile::setFolder({});
         fs::remove_all(folder_);
+        AppDefaults::setStore(previousStore_);
     }
     DriftCenter& center() {
         if (!center_) {
@@ -60,6 +62,7 @@ protected:
     platform::ManualQueue queue_;
     FakeDesk desk_;
     std::unique_ptr<DriftCenter> center_;
+    std::shared_ptr<platform::SettingsStore> previousStore_;
     std::vector<platform::Subscription> subscriptions_;
     int catLeft_ = 0;
     std::vector<std::pair<DriftSample, double>> pounced_;

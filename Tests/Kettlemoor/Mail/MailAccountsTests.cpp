@@ -5,6 +5,7 @@
 #include "Kettlemoor/Mail/InboxMemory.hpp"
 #include "Kettlemoor/Mail/MailAccounts.hpp"
 #include "Kettlemoor/Mail/MailKeychain.hpp"
+#include "Kettlemoor/Models/KeyringNotice.hpp"
 #include "MailFixture.hpp"
 
 using namespace kettlemoor;
@@ -152,13 +153,25 @@ TEST(MailAccounts, FailedAddsStoreNothingAndSayWhy) {
 }
 
 TEST(MailAccounts, AddWhoseKeychainRefusesStoresNothing) {
-    AccountsFixture f;
-    f.keyring.refuseStore = true;
-    f.serve(mailtest::acceptingScript());
-    EXPECT_EQ(f.add(MailPreset::gmail, "kim@gmail.com", "pw"), "키체인에 비밀번호를 저장하지 못했어요.");
-    EXPECT_TRUE(f.accounts->accounts().empty());
-    EXPECT_TRUE(f.accounts->status().empty());
-    EXPECT_FALSE(f.store->has(MailAccounts::key));
+    struct Case {
+        const char* name;
+        bool usable;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a keyring that refuses", true, "키체인에 비밀번호를 저장하지 못했어요."},
+        {"no keyring that can be used", false, KeyringNotice::unavailable()},
+    };
+    for (const auto& c : cases) {
+        AccountsFixture f;
+        f.keyring.refuseStore = true;
+        f.keyring.usable = c.usable;
+        f.serve(mailtest::acceptingScript());
+        EXPECT_EQ(f.add(MailPreset::gmail, "kim@gmail.com", "pw"), c.message) << c.name;
+        EXPECT_TRUE(f.accounts->accounts().empty()) << c.name;
+        EXPECT_TRUE(f.accounts->status().empty()) << c.name;
+        EXPECT_FALSE(f.store->has(MailAccounts::key)) << c.name;
+    }
 }
 
 TEST(MailAccounts, TwoAddsOfTheSameAccountAtOnceStoreItOnce) {

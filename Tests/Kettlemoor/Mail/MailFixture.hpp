@@ -19,36 +19,13 @@
 #include "Kettlemoor/Mail/MailAccounts.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/MemorySettingsStore.hpp"
-#include "Platform/SecretStore.hpp"
 #include "Platform/WorkerPool.hpp"
 #include "Kettlemoor/Agent/Mail/ScriptedTransport.hpp"
+#include "Support/MemoryKeyring.hpp"
 
 namespace mailtest {
 
-// A keyring in memory that can be told to refuse writes.
-class FakeKeyring final : public platform::SecretStore {
-public:
-    struct Item {
-        std::string label;
-        Secret secret;
-    };
-    bool refuseStore = false;
-    std::map<std::pair<std::string, std::string>, Item> items;
-
-    std::optional<Secret> load(std::string_view service, std::string_view account) override {
-        const auto found = items.find({std::string(service), std::string(account)});
-        if (found == items.end()) return std::nullopt;
-        return found->second.secret;
-    }
-    bool store(std::string_view service, std::string_view account, std::string_view label, const Secret& value) override {
-        if (refuseStore) return false;
-        items[{std::string(service), std::string(account)}] = {std::string(label), value};
-        return true;
-    }
-    void remove(std::string_view service, std::string_view account) override {
-        items.erase({std::string(service), std::string(account)});
-    }
-};
+using FakeKeyring = testsupport::MemoryKeyring;
 
 // What a server says to one connection.
 inline std::vector<std::string> acceptingScript(std::int64_t validity = 7, std::int64_t next = 50) {

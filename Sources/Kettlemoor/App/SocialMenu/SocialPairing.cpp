@@ -3,6 +3,7 @@
 #include "Kettlemoor/App/SocialMenu/PairingCode.hpp"
 #include "Kettlemoor/App/SocialMenu/SocialAlerts.hpp"
 #include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/Models/KeyringNotice.hpp"
 #include "Kettlemoor/Social/Core/SocialText.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "TesselCore/Localization.hpp"
@@ -46,7 +47,11 @@ void SocialPairing::request(const PairHello& peer, const std::string& check, std
     });
 }
 
-void SocialPairing::failed() { say(tessel::L("친구 맺기가 안 됐어요. 코드를 확인하고 다시 해 주세요.")); }
+void SocialPairing::failed() {
+    // Without a keyring the friend's key cannot be kept, whatever the code.
+    if (!bus_.keys().available()) return say(KeyringNotice::unavailable());
+    say(tessel::L("친구 맺기가 안 됐어요. 코드를 확인하고 다시 해 주세요."));
+}
 
 void SocialPairing::guessed() { say(tessel::L("다른 맥이 코드를 맞추려 했어요. 친구 추가를 멈췄어요.")); }
 

@@ -295,7 +295,8 @@ AssistantSettings::AssistantSettings(std::shared_ptr<platform::SettingsStore> de
     // A first run (or an unreadable choice) keeps the frequency it was given.
     const auto stored = defaults_->string(nudges.key());
     if (!stored || !tessel::fromRawValue<NudgeFrequency>(*stored)) defaults_->set(nudges.key(), std::string(rawValue(nudges.get())));
-    if (ntfyTopic.get().empty()) ntfyTopic.set(Phone::newTopic());
+    // A keyring that cannot be used reads as empty too, and would only refuse a new topic.
+    if (ntfyTopic.get().empty() && keyring_.available()) ntfyTopic.set(Phone::newTopic());
 }
 
 AssistantSettings::~AssistantSettings() = default;

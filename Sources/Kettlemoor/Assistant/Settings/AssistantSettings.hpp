@@ -75,7 +75,8 @@ public:
     // The phone items are kept in memory only, for the life of this object: for suites of the
     // screenshot modes, previews and tests, which must never reach the user's keyring.
     explicit AssistantSettings(std::shared_ptr<platform::SettingsStore> defaults);
-    // The phone items in that keyring. A missing topic is made and stored at once.
+    // The phone items in that keyring. A missing topic is made and stored at once, unless the
+    // keyring cannot be used: then there is no topic.
     AssistantSettings(std::shared_ptr<platform::SettingsStore> defaults, platform::SecretStore& keyring);
     ~AssistantSettings();
     AssistantSettings(const AssistantSettings&) = delete;
@@ -86,6 +87,9 @@ public:
     static AssistantSettings& shared();
 
     platform::Signal<> willChange;
+
+    // Whether the keyring the phone items live in can keep them (platform::SecretStore::available).
+    bool keyringAvailable() const { return keyring_.available(); }
 
 private:
     std::shared_ptr<platform::SettingsStore> defaults_;

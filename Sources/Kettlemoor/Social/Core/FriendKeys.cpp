@@ -24,6 +24,7 @@ FriendKeys FriendKeys::keychain(platform::SecretStore& secrets) {
             return key.size() == SocialCrypto::keySize && secrets.store(service, friendID, label, key);
         },
         .remove = [&secrets](const std::string& friendID) { secrets.remove(service, friendID); },
+        .available = [&secrets] { return secrets.available(); },
     };
 }
 

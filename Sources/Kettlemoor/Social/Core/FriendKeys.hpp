@@ -13,11 +13,13 @@ class SecretStore;
 
 namespace kettlemoor {
 
-// Where the 32-byte key shared with each friend is kept: three operations over one store.
+// Where the 32-byte key shared with each friend is kept: operations over one store.
 struct FriendKeys {
     std::function<std::optional<Bytes>(const std::string& friendID)> load;
     std::function<bool(const Bytes& key, const std::string& friendID)> save;  // true when stored
     std::function<void(const std::string& friendID)> remove;
+    // False when the store cannot keep keys at all (platform::SecretStore::available).
+    std::function<bool()> available = [] { return true; };
 
     static constexpr std::string_view service = "com.marlo.bramblewick.friend";
     static constexpr std::string_view label = "브램블윅 근처 친구";

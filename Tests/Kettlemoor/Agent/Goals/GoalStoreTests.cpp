@@ -5,6 +5,7 @@
 #include "Kettlemoor/Agent/Goals/GoalStore.hpp"
 #include "Platform/Files.hpp"
 #include "Platform/Uuid.hpp"
+#include "Support/ScopedZone.hpp"
 #include "Support/TempFolder.hpp"
 
 namespace kettlemoor {
@@ -80,12 +81,9 @@ TEST(GoalJSON, RefusesWhatIsNotAWholeGoal) {
 }
 
 TEST(GoalDay, IsTheLocalCalendarDay) {
-    ::setenv("TZ", "Asia/Seoul", 1);
-    ::tzset();
+    const testsupport::ScopedZone seoul("Asia/Seoul");
     EXPECT_EQ(Goals::dayFormat(1'741'100'400), "2025-03-05");  // 2025-03-04 15:00 UTC is 3/5 00:00 in Seoul
     EXPECT_EQ(Goals::dayFormat(1'741'100'399), "2025-03-04");
-    ::unsetenv("TZ");
-    ::tzset();
 }
 
 class GoalStoreTest : public ::testing::Test {

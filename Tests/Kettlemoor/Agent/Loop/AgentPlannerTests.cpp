@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <ctime>
 
 #include "Kettlemoor/Agent/Loop/AgentPlanner.hpp"
+#include "Support/ScopedZone.hpp"
 
 namespace kettlemoor {
 namespace {
@@ -13,21 +13,8 @@ using namespace std::chrono_literals;
 
 // Local times in these tests are Seoul's (UTC+9, no daylight saving).
 class AgentPlannerTest : public testing::Test {
-protected:
-    void SetUp() override {
-        const char* zone = std::getenv("TZ");
-        if (zone) savedZone_ = zone;
-        ::setenv("TZ", "Asia/Seoul", 1);
-        ::tzset();
-    }
-    void TearDown() override {
-        if (savedZone_) ::setenv("TZ", savedZone_->c_str(), 1);
-        else ::unsetenv("TZ");
-        ::tzset();
-    }
-
 private:
-    std::optional<std::string> savedZone_;
+    testsupport::ScopedZone seoul_{"Asia/Seoul"};
 };
 
 AgentDate utc(int year, int month, int day, int hour = 0, int minute = 0) {

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
 #include <map>
 
 #include "Kettlemoor/Agent/Mail/ScriptedTransport.hpp"
 #include "Kettlemoor/Agent/Reads/PersonalReads.hpp"
 #include "Kettlemoor/Mail/IMAP/IMAPError.hpp"
+#include "Support/ScopedZone.hpp"
 
 namespace kettlemoor {
 namespace {
@@ -19,19 +18,8 @@ constexpr double hour = 3600;
 
 class PersonalReadsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (const char* zone = std::getenv("TZ")) savedZone = zone;
-        ::setenv("TZ", "Asia/Seoul", 1);
-        ::tzset();
-    }
-    void TearDown() override {
-        if (savedZone) ::setenv("TZ", savedZone->c_str(), 1);
-        else ::unsetenv("TZ");
-        ::tzset();
-    }
-
+    testsupport::ScopedZone seoul{"Asia/Seoul"};
     PersonalReads reads;
-    std::optional<std::string> savedZone;
 };
 
 std::vector<std::string> lines(const std::string& text) {

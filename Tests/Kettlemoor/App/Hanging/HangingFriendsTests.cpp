@@ -109,6 +109,7 @@ struct Scene {
                                       .celebrate = &celebrate});
         scene->start();
     }
+    ~Scene() { HotspotPanel::qaInert = false; }
 
     void set(const std::function<void(HangPrefs&)>& change) {
         HangPrefs prefs = store.prefs.get();

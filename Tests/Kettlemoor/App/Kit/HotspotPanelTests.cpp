@@ -26,6 +26,7 @@ struct PanelFixture : ::testing::Test {
     std::vector<std::string> log;
 
     void SetUp() override {
+        HotspotPanel::qaInert = false;  // the screenshot modes' switch: panels that never show
         panel.onMouse = [this](const HotspotPanel::MouseEvent& e) { seen.emplace_back(e.type, panel.grown()); };
         HotspotPanel::qaLog = [this](std::string_view line) { log.emplace_back(line); };
     }

@@ -7,6 +7,7 @@
 #include "Kettlemoor/App/Office/Lunch.hpp"
 #include "Kettlemoor/App/SocialMenu/SocialPairing.hpp"
 #include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/Models/KeyringNotice.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/MemorySettingsStore.hpp"
@@ -25,7 +26,7 @@ struct Pairing {
     SpeechBubbleCenter speech{queue, [] { return false; }, [] { return false; }};
     std::shared_ptr<platform::MemorySettingsStore> store = std::make_shared<platform::MemorySettingsStore>();
     Lunch lunch{store};
-    SocialBus bus{store, lunch, queue};
+    SocialBus bus;
     std::vector<std::pair<std::string, std::string>> asked;  // name, check
     bool answerYes = true;
     std::vector<Dialed> dialed;
@@ -35,6 +36,8 @@ struct Pairing {
                               return answerYes;
                           },
                           [this](const NearbyMac& mac, const std::string& code) { dialed.push_back({mac.id, code}); }};
+
+    explicit Pairing(FriendKeys keys = FriendKeys::memory()) : bus(store, lunch, queue, std::move(keys)) {}
 
     std::string said() const { return speech.current() ? speech.current()->text : ""; }
 };
@@ -110,4 +113,10 @@ TEST(SocialPairing, SaysWhyAPairingStopped) {
     EXPECT_EQ(p.said(), "다른 맥이 코드를 맞추려 했어요. 친구 추가를 멈췄어요.");
     p.pairing.failed();
     EXPECT_EQ(p.said(), "친구 맺기가 안 됐어요. 코드를 확인하고 다시 해 주세요.") << "the same line may come again";
+
+    FriendKeys withoutKeyring = FriendKeys::memory();
+    withoutKeyring.available = [] { return false; };
+    Pairing q(withoutKeyring);
+    q.pairing.failed();
+    EXPECT_EQ(q.said(), KeyringNotice::unavailable()) << "no code would have done better";
 }

@@ -12,12 +12,13 @@
 #include "Kettlemoor/Assistant/Integrations/Phone.hpp"
 #include "Kettlemoor/Assistant/Integrations/PhoneQR.hpp"
 #include "Platform/MemorySettingsStore.hpp"
-#include "Kettlemoor/Assistant/Settings/MemoryKeyring.hpp"
+#include "Support/MemoryKeyring.hpp"
 
 namespace kettlemoor {
 namespace {
 
 using platform::MemorySettingsStore;
+using testsupport::MemoryKeyring;
 
 TEST(PhoneRequests, PushoverFormEncodesEveryValueSoOnlyItsOwnSeparatorsStayBare) {
     const auto request = Phone::pushoverRequest("u k&=", "tok en", "제목 & a=b", "몸 100%~._-");

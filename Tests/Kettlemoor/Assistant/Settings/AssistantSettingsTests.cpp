@@ -6,14 +6,15 @@
 #include <vector>
 
 #include "Kettlemoor/Assistant/Settings/AssistantSettings.hpp"
-#include "MemoryKeyring.hpp"
 #include "Platform/MemorySettingsStore.hpp"
+#include "Support/MemoryKeyring.hpp"
 
 namespace kettlemoor {
 namespace {
 
 using platform::MemorySettingsStore;
 using platform::SettingsValue;
+using testsupport::MemoryKeyring;
 
 SettingsValue data(const std::string& text) { return SettingsValue::Data(text.begin(), text.end()); }
 
@@ -200,6 +201,23 @@ TEST(AssistantSettings, PhoneSecretsLiveInTheKeyringAndNeverInTheSettingsStore) 
 
     keyring.items[{service, "ntfy-topic"}] = {};
     EXPECT_NE(AssistantSettings(store, keyring).ntfyTopic.get(), "") << "an empty topic is replaced";
+}
+
+TEST(AssistantSettings, AStartWritesATopicOnlyWhenNoneIsStoredAndTheKeyringCanKeepIt) {
+    auto store = std::make_shared<MemorySettingsStore>();
+    MemoryKeyring keyring;
+    const std::string first = AssistantSettings(store, keyring).ntfyTopic.get();
+    EXPECT_EQ(keyring.stores, 1);
+    EXPECT_EQ(AssistantSettings(store, keyring).ntfyTopic.get(), first);
+    EXPECT_EQ(keyring.stores, 1) << "a stored topic is not written again";
+
+    keyring.usable = false;
+    const AssistantSettings unusable(store, keyring);
+    EXPECT_EQ(unusable.ntfyTopic.get(), "");
+    EXPECT_FALSE(unusable.keyringAvailable());
+    EXPECT_EQ(keyring.stores, 1) << "nothing is tried on a keyring that cannot be used";
+    keyring.usable = true;
+    EXPECT_EQ(keyring.text("com.marlo.kettlemoor.phone", "ntfy-topic"), first);
 }
 
 TEST(AssistantSettings, WithoutAKeyringThePhoneItemsStayWithTheObject) {

@@ -23,6 +23,8 @@ struct Page {
     std::optional<RemoteMeetSettings> page;
     viewkit::ViewHost host{[this] { return page->body(); }};
 
+    std::shared_ptr<platform::SettingsStore> previousStore = AppDefaults::store();
+
     Page() {
         qtTestApp();
         static platform::ManualQueue queue;
@@ -31,6 +33,7 @@ struct Page {
         page.emplace(meet, SocialBus::shared());
         host.setSize({392, 900});
     }
+    ~Page() { AppDefaults::setStore(previousStore); }
     std::vector<std::string> texts() { return hostlabels::labels(host); }
     bool says(const std::string& text) {
         const auto all = texts();

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "Kettlemoor/Models/KeyringNotice.hpp"
 #include "Kettlemoor/UI/Agent/Settings/AgentPanelRows.hpp"
 #include "Kettlemoor/UI/Agent/Settings/AgentPanelState.hpp"
 #include "Kettlemoor/UI/Agent/Settings/NaverShopKeychain.hpp"
@@ -41,7 +42,7 @@ void save(platform::SecretStore& keyring, AgentPanelState& state) {
         state.naverSecret.clear();
         state.naverNote = L("저장했어요.");
     } else {
-        state.naverNote = L("저장하지 못했어요.");
+        state.naverNote = KeyringNotice::refused(keyring, L("저장하지 못했어요."));
     }
     state.changed.emit();
 }

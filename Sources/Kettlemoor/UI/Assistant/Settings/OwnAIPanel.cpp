@@ -7,6 +7,7 @@
 #include "Kettlemoor/Agent/Loop/AgentEngine.hpp"
 #include "Kettlemoor/Assistant/Engines/AIKeychain.hpp"
 #include "Kettlemoor/Assistant/Engines/BYOStore.hpp"
+#include "Kettlemoor/Models/KeyringNotice.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/SettingsRows.hpp"
 #include "Platform/MainQueue.hpp"
 #include "TesselCore/Localization.hpp"
@@ -199,7 +200,7 @@ void OwnAIPanel::verifyKey(BYOProvider provider) const {
             if (const auto* error = std::get_if<ChatError>(&outcome)) {
                 note = error->message();
             } else if (!typed.empty() && !AIKeychain::save(state->services.keyring, typed, provider)) {
-                note = L("키를 저장하지 못했어요. 다시 해 주세요.");
+                note = KeyringNotice::refused(state->services.keyring, L("키를 저장하지 못했어요. 다시 해 주세요."));
             } else {
                 saved = !typed.empty();
                 found = std::get<OwnAIChecks::Models>(std::move(outcome));

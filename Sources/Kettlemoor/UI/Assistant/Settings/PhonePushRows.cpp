@@ -10,6 +10,7 @@
 #include "Kettlemoor/Assistant/Integrations/Phone.hpp"
 #include "Kettlemoor/Assistant/Integrations/PhoneQR.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Models/KeyringNotice.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/CheckRow.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/SettingsRows.hpp"
 #include "Kettlemoor/UI/Pictures/Pasteboard.hpp"
@@ -57,6 +58,8 @@ View PhonePushRows::options() const {
                       Picker(L("서비스"), service, std::move(services), PickerStyle::segmented)
                           .controlSize(ControlSize::small)
                           .fixedSize(),
+                      // The topic and the Pushover keys live only in the keyring.
+                      when(!a.keyringAvailable(), [] { return note(KeyringNotice::unavailable()); }),
                       a.phoneService.get() == PhoneService::ntfy ? ntfyBlock() : pushoverBlock(),
                       eventRows(),
                       testRow(),

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "AgentPanelFixture.hpp"
 #include "Kettlemoor/UI/Agent/Settings/AgentLogSection.hpp"
-#include "Support/ScopedVariable.hpp"
+#include "Support/ScopedZone.hpp"
 
 namespace kettlemoor {
 namespace {
@@ -16,12 +15,9 @@ using agentpanel::AgentPanel;
 
 // Log times read in UTC for the test's length.
 struct UTCLog : ::testing::Test {
-    testsupport::ScopedVariable tz{"TZ", "UTC"};
+    testsupport::ScopedZone utc{"UTC"};
     testsupport::TempFolder folder;
     std::filesystem::path url = folder.path() / "actions.jsonl";
-
-    UTCLog() { ::tzset(); }
-    ~UTCLog() override { ::tzset(); }
 
     void write(const std::string& text) { std::ofstream(url, std::ios::binary) << text; }
 };

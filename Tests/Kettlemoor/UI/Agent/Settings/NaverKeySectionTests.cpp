@@ -3,6 +3,7 @@
 #include <string>
 
 #include "AgentPanelFixture.hpp"
+#include "Kettlemoor/Models/KeyringNotice.hpp"
 #include "Kettlemoor/UI/Agent/Settings/NaverKeySection.hpp"
 #include "Kettlemoor/UI/Agent/Settings/NaverShopKeychain.hpp"
 
@@ -50,6 +51,11 @@ TEST_F(AgentPanel, ARefusedKeyKeepsWhatWasTyped) {
     EXPECT_EQ(state->naverID, "id");
     EXPECT_EQ(state->naverSecret, "secret");
     EXPECT_TRUE(shows(keyMissing));
+
+    keyring.usable = false;
+    ASSERT_TRUE(press("저장"));
+    EXPECT_TRUE(shows(KeyringNotice::unavailable())) << "says why when no keyring can be used";
+    EXPECT_EQ(state->naverSecret, "secret");
 }
 
 TEST(NaverShopKeychain, ARefusedIdLeavesTheOldSecret) {

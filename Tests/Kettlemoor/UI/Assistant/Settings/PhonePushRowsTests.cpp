@@ -8,6 +8,7 @@
 #include "../../Components/SheetHost.hpp"
 #include "Kettlemoor/Assistant/Integrations/Phone.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Models/KeyringNotice.hpp"
 #include "Kettlemoor/Sprite/Custom/CustomCharacterStore.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/PhonePushRows.hpp"
 #include "SettingsPageFixture.hpp"
@@ -84,6 +85,14 @@ TEST_F(PhoneRows, UncheckingAnEventTakesItOutOfTheStoredSetAndTheTestStillGoes) 
     EXPECT_EQ(reread.phoneEvents.get(), std::set<PhoneEvent>{PhoneEvent::hot});
     press("테스트 알림 보내기");
     EXPECT_EQ(pushes.size(), 1U);
+}
+
+TEST_F(PhoneRows, SayWhenTheKeyringTheyLiveInCannotBeUsed) {
+    EXPECT_FALSE(shows(KeyringNotice::unavailable()));
+    phoneKeyring.usable = false;
+    EXPECT_TRUE(shows(KeyringNotice::unavailable()));
+    assistant.phoneService.set(PhoneService::pushover);
+    EXPECT_TRUE(shows(KeyringNotice::unavailable())) << "the Pushover keys live there too";
 }
 
 TEST_F(PhoneRows, ANewTopicReplacesTheAddressThatIsShownAndCopied) {

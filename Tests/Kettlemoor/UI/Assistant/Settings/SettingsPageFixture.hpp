@@ -19,41 +19,11 @@
 #include "Kettlemoor/UI/Assistant/Settings/SettingsPageState.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/MemorySettingsStore.hpp"
-#include "Platform/SecretStore.hpp"
+#include "Support/MemoryKeyring.hpp"
 
 namespace kettlemoor::settingspage {
 
-// A keyring in memory that can be told to refuse writes or to keep items it is asked to delete.
-class FakeKeyring final : public platform::SecretStore {
-public:
-    bool refuseStore = false;
-    bool keepOnRemove = false;
-    int stores = 0;
-
-    std::optional<Secret> load(std::string_view service, std::string_view account) override {
-        const auto found = items_.find({std::string(service), std::string(account)});
-        if (found == items_.end()) return std::nullopt;
-        return found->second;
-    }
-    bool store(std::string_view service, std::string_view account, std::string_view, const Secret& value) override {
-        ++stores;
-        if (refuseStore) return false;
-        items_[{std::string(service), std::string(account)}] = value;
-        return true;
-    }
-    void remove(std::string_view service, std::string_view account) override {
-        if (!keepOnRemove) items_.erase({std::string(service), std::string(account)});
-    }
-
-    std::optional<std::string> text(std::string_view service, std::string_view account) {
-        const auto secret = load(service, account);
-        if (!secret) return std::nullopt;
-        return std::string(secret->begin(), secret->end());
-    }
-
-private:
-    std::map<std::pair<std::string, std::string>, Secret> items_;
-};
+using FakeKeyring = testsupport::MemoryKeyring;
 
 // Keeps what was put on it, and how often it was cleared.
 struct FakePasteboard final : Pasteboard {
@@ -113,7 +83,8 @@ struct FakeMailAccounts {
 // the test sets. Background work waits until finishWork() runs it.
 struct PageWorld {
     std::shared_ptr<platform::MemorySettingsStore> store = std::make_shared<platform::MemorySettingsStore>();
-    AssistantSettings assistant{store};
+    FakeKeyring phoneKeyring;  // where the assistant keeps the phone items
+    AssistantSettings assistant{store, phoneKeyring};
     BYOStore byo{store};
     PopoverMemory memory;
     platform::ManualQueue queue;
