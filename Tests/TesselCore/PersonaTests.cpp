@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "Support/ScopedZone.hpp"
+
 namespace tessel {
 namespace {
 
@@ -84,6 +86,7 @@ TEST(Persona, CryListsAreTheBuiltInTexts) {
 }
 
 TEST(Persona, DayHashIsFNV1aOfTheTextAndTheLocalDate) {
+    const testsupport::ScopedZone utc("UTC");  // noon UTC give or take five hours is one local day
     // "hi2026-1-5": the month and day carry no leading zeros.
     EXPECT_EQ(Persona::dayHash("hi", jan5), 1861430368u);
     EXPECT_EQ(Persona::dayHash("hi", noonUTC(2026, 1, 6)), 1911763225u);
