@@ -58,14 +58,20 @@ function(bw_precompile target)
   target_precompile_headers(${target} PRIVATE ${headers})
 endfunction()
 
-# bw_layer(NAME dir [EXCLUDE regex] [DEPS ...])
+# bw_layer(NAME dir [EXCLUDE regex] [DEPS ...]). With BW_SHARED_LAYERS on, each layer is a shared
+# library: the sanitizer build's instrumentation makes every program that links the layers
+# statically close to a gigabyte, and the test and benchmark programs would each carry a copy.
 function(bw_layer name dir)
   cmake_parse_arguments(ARG "" "EXCLUDE" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(ARG_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
   endif()
-  add_library(${name} STATIC ${sources} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  set(kind STATIC)
+  if(BW_SHARED_LAYERS)
+    set(kind SHARED)
+  endif()
+  add_library(${name} ${kind} ${sources} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/Sources)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   bw_warnings(${name})
