@@ -9,14 +9,21 @@
 #include "Kettlemoor/Drift/DriftX11Desk.hpp"
 #include "Kettlemoor/Mail/InboxSettings.hpp"
 #include "Kettlemoor/Mail/MailAccounts.hpp"
+#include "Kettlemoor/Mail/NotificationWatch.hpp"
+#include "Kettlemoor/Mail/NotificationsDB.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
+#include "Platform/MainQueue.hpp"
+#include "Platform/WorkerPool.hpp"
 
 namespace kettlemoor {
 
+const std::vector<std::string> InboxCenter::sampleApps{"com.kakao.KakaoTalkMac", "com.tinyspeck.slackmacgap"};
+
 InboxCenter::InboxCenter(InboxSettings& settings, MailAccounts& accounts, InboxMemory& memory,
-                         const platform::Clock& clock, Hooks hooks)
-    : settings_(settings), accounts_(accounts), memory_(memory), clock_(clock), hooks_(std::move(hooks)) {}
+                         const platform::Clock& clock, Hooks hooks, Probes probes)
+    : settings_(settings), accounts_(accounts), memory_(memory), clock_(clock), hooks_(std::move(hooks)),
+      probes_(std::move(probes)) {}
 
 InboxCenter& InboxCenter::shared() {
     static InboxCenter center(
@@ -37,8 +44,57 @@ InboxCenter& InboxCenter::shared() {
                     options.closable = true;
                     return SpeechBubbleCenter::shared().say(text, SpeechSource::assistant, std::move(options));
                 },
+        },
+        Probes{
+            // This desktop keeps no text messages for anyone to read.
+            .messages = [] { return InboxAccess::missing; },
+            .notifications = [] { return NotificationWatch::shared().probe(); },
+            .topApps = [](int limit) { return NotificationWatch::shared().topApps(limit); },
+            .background = [](std::function<void()> work) { platform::WorkerPool::shared().run(std::move(work)); },
+            .main = [](std::function<void()> work) { platform::MainQueue::shared().post(std::move(work)); },
+            .sampleRun = !AppDefaults::isOwner(*AppDefaults::store()),
+            .ownIDs = {"kettlemoor", "Kettlemoor", "com.marlo.kettlemoor"},
         });
     return center;
+}
+
+void InboxCenter::refresh() {
+    const bool messages = settings_.messages();
+    const bool notifications = settings_.notifications();
+    if (!messages && !notifications) return;
+    const auto known = [](bool on) { return on ? std::optional(InboxAccess::ok) : std::nullopt; };
+    if (probes_.sampleRun) {
+        willChange.emit();
+        messagesAccess_ = known(messages);
+        notificationsAccess_ = known(notifications);
+        topApps_ = notifications ? sampleApps : std::vector<std::string>{};
+        return;
+    }
+    probes_.background([this, messages, notifications] {
+        std::optional<InboxAccess> message;
+        std::optional<InboxAccess> notification;
+        std::vector<std::string> apps;
+        if (messages) message = probes_.messages();
+        if (notifications) {
+            notification = probes_.notifications();
+            if (notification == InboxAccess::ok) apps = probes_.topApps(topAppsLimit);
+        }
+        probes_.main([this, message, notification, apps = std::move(apps)]() mutable {
+            publish(message, notification, std::move(apps));
+        });
+    });
+}
+
+void InboxCenter::publish(std::optional<InboxAccess> messages, std::optional<InboxAccess> notifications,
+                          std::vector<std::string> apps) {
+    std::erase_if(apps, [this](const std::string& app) {
+        return app.empty() || probes_.ownIDs.count(app) ||
+               (app.starts_with("com.apple.") && !NotificationsDB::appleApps().count(app));
+    });
+    willChange.emit();
+    if (messages) messagesAccess_ = messages;
+    if (notifications) notificationsAccess_ = notifications;
+    topApps_ = std::move(apps);
 }
 
 void InboxCenter::add(const std::vector<InboxItem>& items, Kind kind) {

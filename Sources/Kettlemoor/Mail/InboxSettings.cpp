@@ -59,9 +59,11 @@ void InboxSettings::setMessagesPreview(bool on) {
 
 void InboxSettings::setNotifications(bool on) {
     notifications_.set(on);
-    if (on) return;
-    defaults_->remove("assistant.inbox.notificationsCursor");
-    memory_.forget(Kind::notification, false);
+    if (!on) {
+        defaults_->remove("assistant.inbox.notificationsCursor");
+        memory_.forget(Kind::notification, false);
+    }
+    notificationsSwitched.emit(on);
 }
 
 void InboxSettings::setNotificationsPreview(bool on) {
@@ -73,6 +75,8 @@ void InboxSettings::setMailSubject(bool on) {
     mailSubject_.set(on);
     if (!on) memory_.forget(Kind::mail, true);
 }
+
+bool InboxSettings::hadAccess() const { return defaults_->boolean("assistant.inbox.hadAccess").value_or(false); }
 
 void InboxSettings::setOffApps(std::set<std::string> apps) { offApps_.set(std::move(apps)); }
 

@@ -38,8 +38,13 @@ public:
     void setMailSubject(bool on);
     void setOffApps(std::set<std::string> apps);
 
+    // Read from "assistant.inbox.hadAccess", which the program itself never writes.
+    bool hadAccess() const;
+
     // Before every change.
     platform::Signal<> willChange;
+    // After the notification switch was set, with its new value.
+    platform::Signal<bool> notificationsSwitched;
 
 private:
     std::shared_ptr<platform::SettingsStore> defaults_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "Kettlemoor/Mail/InboxCenter.hpp"
 #include "Kettlemoor/Mail/InboxMemory.hpp"
 #include "Kettlemoor/Mail/InboxSettings.hpp"
@@ -22,7 +24,8 @@ InboxItem item(Kind kind, std::string who, std::optional<std::string> preview = 
 }
 
 // A center over its own settings, accounts (work on, home off) and memory, whose bubble
-// accepts lines unless told to refuse.
+// accepts lines unless told to refuse, and whose probes answer what the test sets; background
+// work and main-thread work wait until the test runs them.
 struct CenterFixture {
     mailtest::AccountsFixture mail{{kWork, kHome}};
     InboxSettings settings{mail.store, mail.memory};
@@ -32,6 +35,11 @@ struct CenterFixture {
     bool mailSwitch = false;
     bool refuse = false;
     std::vector<std::string> said;
+    InboxAccess messagesProbe = InboxAccess::missing;
+    InboxAccess notificationsProbe = InboxAccess::ok;
+    std::vector<std::string> mostNotifying;
+    std::vector<int> topAppsAsked;  // the limit of each query
+    std::vector<std::function<void()>> background, main;
     InboxCenter center{settings, *mail.accounts, mail.memory, clock,
                        InboxCenter::Hooks{
                            .muted = [this] { return muted; },
@@ -43,12 +51,35 @@ struct CenterFixture {
                                    said.push_back(text);
                                    return true;
                                },
-                       }};
+                       },
+                       probes()};
+
+    InboxCenter::Probes probes() {
+        return {
+            .messages = [this] { return messagesProbe; },
+            .notifications = [this] { return notificationsProbe; },
+            .topApps =
+                [this](int limit) {
+                    topAppsAsked.push_back(limit);
+                    return mostNotifying;
+                },
+            .background = [this](std::function<void()> work) { background.push_back(std::move(work)); },
+            .main = [this](std::function<void()> work) { main.push_back(std::move(work)); },
+            .sampleRun = false,
+            .ownIDs = {"kettlemoor"},
+        };
+    }
 
     std::vector<std::string> flush() {
         said.clear();
         center.flush();
         return said;
+    }
+
+    // Runs the probes, then hands their results to the main thread.
+    void finishRefresh() {
+        for (auto& work : std::exchange(background, {})) work();
+        for (auto& work : std::exchange(main, {})) work();
     }
 };
 
@@ -154,6 +185,67 @@ TEST(InboxCenter, MemoryKeepsTheLastTenForTheAgent) {
     ASSERT_EQ(remembered.size(), 8u);  // seven messages and the work mail
     EXPECT_EQ(remembered.back(), work);
     EXPECT_EQ(f.mail.memory.items().size(), 10u);  // the memory itself keeps them
+}
+
+TEST(InboxCenter, RefreshProbesOnlyTheSourcesThatAreOn) {
+    CenterFixture f;
+    f.center.refresh();
+    EXPECT_TRUE(f.background.empty()) << "both sources off: nothing is probed";
+
+    f.settings.setMessages(true);
+    f.center.refresh();
+    EXPECT_EQ(f.center.messagesAccess(), std::nullopt) << "published on the main thread only";
+    f.finishRefresh();
+    EXPECT_EQ(f.center.messagesAccess(), InboxAccess::missing);
+    EXPECT_EQ(f.center.notificationsAccess(), std::nullopt);
+    EXPECT_TRUE(f.topAppsAsked.empty());
+
+    // A source that is off keeps what its last probe found.
+    f.settings.setMessages(false);
+    f.settings.setNotifications(true);
+    f.notificationsProbe = InboxAccess::denied;
+    f.center.refresh();
+    f.finishRefresh();
+    EXPECT_EQ(f.center.messagesAccess(), InboxAccess::missing);
+    EXPECT_EQ(f.center.notificationsAccess(), InboxAccess::denied);
+    EXPECT_TRUE(f.topAppsAsked.empty()) << "no programs are read while notifications cannot be";
+    EXPECT_TRUE(f.center.topApps().empty());
+}
+
+TEST(InboxCenter, RefreshListsTheMostNotifyingProgramsButNotOurOwn) {
+    CenterFixture f;
+    f.settings.setNotifications(true);
+    f.mostNotifying = {"org.telegram.desktop", "", "kettlemoor", "com.apple.Safari", "com.apple.mail", "Slack"};
+    int changes = 0;
+    const auto watch = f.center.willChange.connect([&] { ++changes; });
+    f.center.refresh();
+    f.finishRefresh();
+    EXPECT_EQ(f.topAppsAsked, std::vector<int>{12});
+    EXPECT_EQ(f.center.notificationsAccess(), InboxAccess::ok);
+    EXPECT_EQ(f.center.topApps(), (std::vector<std::string>{"org.telegram.desktop", "com.apple.mail", "Slack"}));
+    EXPECT_EQ(changes, 1);
+
+    // Once notifications are off, a refresh for messages alone empties the list.
+    f.settings.setNotifications(false);
+    f.settings.setMessages(true);
+    f.center.refresh();
+    f.finishRefresh();
+    EXPECT_TRUE(f.center.topApps().empty());
+    EXPECT_EQ(f.center.notificationsAccess(), InboxAccess::ok);
+}
+
+TEST(InboxCenter, AScreenshotRunShowsTheSampleWithoutProbing) {
+    CenterFixture f;
+    auto probes = f.probes();
+    probes.sampleRun = true;
+    InboxCenter sample{f.settings, *f.mail.accounts, f.mail.memory, f.clock, {}, std::move(probes)};
+    f.settings.setMessages(true);
+    f.settings.setNotifications(true);
+    sample.refresh();
+    EXPECT_TRUE(f.background.empty());
+    EXPECT_EQ(sample.messagesAccess(), InboxAccess::ok);
+    EXPECT_EQ(sample.notificationsAccess(), InboxAccess::ok);
+    EXPECT_EQ(sample.topApps(), InboxCenter::sampleApps);
 }
 
 TEST(InboxSettings, SwitchingOffForgetsWhatItCovers) {

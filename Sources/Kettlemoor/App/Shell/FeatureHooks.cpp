@@ -23,6 +23,8 @@
 #include "Kettlemoor/App/Sponsor/SponsorCenter.hpp"
 #include "Kettlemoor/App/Weather/WeatherDesktop.hpp"
 #include "Kettlemoor/Assistant/Intents/AssistantAnswer.hpp"
+#include "Kettlemoor/Mail/InboxSettings.hpp"
+#include "Kettlemoor/Mail/NotificationWatch.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Social/FriendRoom/FriendRoom.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
@@ -85,6 +87,8 @@ void install() {
     MeadowFriends::shared().start();
     // The hanging friends show while their switch is on.
     HangingFriends::shared().start();
+    // Other programs' notifications are counted while the inbox's notification switch is on.
+    NotificationWatch::shared().follow(InboxSettings::shared());
 }
 
 }  // namespace kettlemoor::FeatureHooks

@@ -9,6 +9,7 @@
 #include "Kettlemoor/Assistant/Settings/AssistantSettings.hpp"
 #include "Kettlemoor/Assistant/Engines/BYOStore.hpp"
 #include "Kettlemoor/Assistant/Engines/OnDeviceEngine.hpp"
+#include "Kettlemoor/Mail/InboxCenter.hpp"
 #include "Kettlemoor/Mail/InboxSettings.hpp"
 #include "Kettlemoor/Mail/MailAccounts.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
@@ -57,6 +58,7 @@ SettingsPageServices SettingsPageServices::shared() {
             [](std::function<void()> work) { platform::WorkerPool::shared().run(std::move(work)); },
             OwnAIChecks::live(),
             InboxSettings::shared(),
+            InboxCenter::shared(),
             Pasteboard::general(),
             Phone::httpsTransport(),
             CalendarAccess::live(),
@@ -82,6 +84,7 @@ AssistantSettingsView::AssistantSettingsView(AppSettings& settings, std::functio
     watch_.push_back(state_->services.assistant.willChange.connect([this] { changed.emit(); }));
     watch_.push_back(state_->services.byo.willChange.connect([this] { changed.emit(); }));
     watch_.push_back(state_->services.inbox.willChange.connect([this] { changed.emit(); }));
+    watch_.push_back(state_->services.inboxCenter.willChange.connect([this] { changed.emit(); }));
     watch_.push_back(settings_.willChange.connect([this] { changed.emit(); }));
     if (agent_) {
         for (auto* signal : {&agent_->willChange, &agent_->goals.willChange, &agent_->memory.willChange, &agentPanel_->changed}) {

@@ -1,10 +1,16 @@
 #include "Kettlemoor/UI/Assistant/Settings/InboxRows.hpp"
 
+#include <algorithm>
+#include <vector>
+
 #include "Kettlemoor/Assistant/Settings/AssistantSettings.hpp"
+#include "Kettlemoor/Mail/InboxCenter.hpp"
 #include "Kettlemoor/Mail/InboxSettings.hpp"
+#include "Kettlemoor/Mail/NotificationsDB.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/CheckRow.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/SettingsRows.hpp"
 #include "TesselCore/Localization.hpp"
+#include "ViewKit/Button.hpp"
 #include "ViewKit/Stack.hpp"
 
 namespace kettlemoor {
@@ -13,6 +19,7 @@ using namespace viewkit;
 using SettingsRows::check;
 using SettingsRows::note;
 using SettingsRows::switchRow;
+using SettingsRows::warning;
 using tessel::L;
 
 Binding<bool> InboxRows::inboxBinding(bool (InboxSettings::*get)() const, void (InboxSettings::*set)(bool)) const {
@@ -21,14 +28,74 @@ Binding<bool> InboxRows::inboxBinding(bool (InboxSettings::*get)() const, void (
             [state, set](bool on) {
                 state->services.assistant.integrationNotice.set(std::nullopt);
                 (state->services.inbox.*set)(on);
+                if (on) state->services.inboxCenter.refresh();
             }};
+}
+
+std::optional<std::string> InboxRows::accessHelp() const {
+    const InboxSettings& inbox = state_->services.inbox;
+    const InboxCenter& center = state_->services.inboxCenter;
+    struct Candidate {
+        InboxAccess access;
+        bool notifications;
+    };
+    std::vector<Candidate> candidates;
+    if (inbox.messages() && center.messagesAccess()) candidates.push_back({*center.messagesAccess(), false});
+    if (inbox.notifications() && center.notificationsAccess()) candidates.push_back({*center.notificationsAccess(), true});
+    std::stable_partition(candidates.begin(), candidates.end(),
+                          [](const Candidate& c) { return c.access == InboxAccess::denied; });
+    for (const Candidate& c : candidates) {
+        if (auto text = InboxLine::accessHelp(c.access, inbox.hadAccess(), c.notifications)) return text;
+    }
+    return std::nullopt;
+}
+
+View InboxRows::appRows() const {
+    InboxSettings& inbox = state_->services.inbox;
+    InboxCenter& center = state_->services.inboxCenter;
+    std::vector<View> rows{note(L("알려 줄 앱 (자주 알림을 보내는 순)"))};
+    for (const std::string& app : center.topApps()) {
+        auto name = center.appNames.find(app);
+        if (name == center.appNames.end()) name = center.appNames.emplace(app, NotificationsDB::appName(app)).first;
+        rows.push_back(check(name->second, {[&inbox, app] { return !inbox.offApps().count(app); },
+                                            [&inbox, app](bool on) {
+                                                auto off = inbox.offApps();
+                                                if (on) {
+                                                    off.erase(app);
+                                                } else {
+                                                    off.insert(app);
+                                                }
+                                                inbox.setOffApps(std::move(off));
+                                            }}));
+    }
+    return VStack(6, Alignment::leading, std::move(rows));
+}
+
+View InboxRows::accessRows() const {
+    const InboxSettings& inbox = state_->services.inbox;
+    const auto help = inbox.messages() || inbox.notifications() ? accessHelp() : std::nullopt;
+    if (!help) {
+        return note(L("다른 앱 알림은 세션 D-Bus에서 알림 호출을 지켜보며 앱마다 몇 번 왔는지만 세요. 제목과 내용은 이 컴퓨터에도 저장하지 않고 어디에도 보내지 않아요."));
+    }
+    AssistantSettings& assistant = state_->services.assistant;
+    return VStack(6, Alignment::leading,
+                  {warning(*help),
+                   // What the help asks for is set outside the program; there is no settings pane to open.
+                   Button(L("시스템 설정 열기"),
+                          [&assistant] {
+                              assistant.integrationNotice.set(
+                                  L("이 데스크톱에는 여기서 열어 드릴 설정 화면이 없어요. 위 안내대로 알림 데몬과 D-Bus 설정을 확인해 주세요."));
+                          })
+                       .controlSize(ControlSize::small)});
 }
 
 View InboxRows::body() const {
     InboxSettings& inbox = state_->services.inbox;
+    const InboxCenter& center = state_->services.inboxCenter;
     const auto option = [&inbox](bool (InboxSettings::*get)() const, void (InboxSettings::*set)(bool)) {
         return Binding<bool>{[&inbox, get] { return (inbox.*get)(); }, [&inbox, set](bool on) { (inbox.*set)(on); }};
     };
+    auto state = state_;
     return VStack(6, Alignment::leading,
                   {
                       switchRow(L("문자 메시지 알려주기"), inboxBinding(&InboxSettings::messages, &InboxSettings::setMessages), false),
@@ -43,11 +110,16 @@ View InboxRows::body() const {
                                 inboxBinding(&InboxSettings::notifications, &InboxSettings::setNotifications), false),
                       when(inbox.notifications(),
                            [&] {
-                               return check(L("제목과 내용 미리보기 (30자)"),
-                                            option(&InboxSettings::notificationsPreview, &InboxSettings::setNotificationsPreview));
+                               return VStack(6, Alignment::leading,
+                                             {check(L("제목과 내용 미리보기 (30자)"),
+                                                    option(&InboxSettings::notificationsPreview, &InboxSettings::setNotificationsPreview)),
+                                              when(!center.topApps().empty(), [&] { return appRows(); })});
                            }),
-                      note(L("'전체 디스크 접근' 허용이 필요해요. 내용은 이 맥 안에서 말풍선으로만 보여주고, 저장하거나 어디에도 보내지 않아요. macOS가 공개하지 않은 기록을 읽는 거라 OS 업데이트 뒤엔 잠시 안 될 수 있어요.")),
-                  });
+                      accessRows(),
+                  })
+        .onAppear([state] {
+            if (state->services.inbox.messages() || state->services.inbox.notifications()) state->services.inboxCenter.refresh();
+        });
 }
 
 }  // namespace kettlemoor

@@ -26,6 +26,7 @@ namespace kettlemoor {
 
 class AssistantSettings;
 class BYOStore;
+class InboxCenter;
 class InboxSettings;
 class Pasteboard;
 struct PopoverMemory;
@@ -60,6 +61,7 @@ struct SettingsPageServices {
     std::function<void(std::function<void()>)> background;
     OwnAIChecks checks;
     InboxSettings& inbox;
+    InboxCenter& inboxCenter;
     Pasteboard& pasteboard;
     // Carries the phone pushes.
     Phone::Transport pushTransport;

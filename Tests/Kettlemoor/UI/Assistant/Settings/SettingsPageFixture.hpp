@@ -13,12 +13,15 @@
 #include "Kettlemoor/App/Shell/PageMemory.hpp"
 #include "Kettlemoor/Assistant/Settings/AssistantSettings.hpp"
 #include "Kettlemoor/Assistant/Engines/BYOStore.hpp"
+#include "Kettlemoor/Mail/InboxCenter.hpp"
 #include "Kettlemoor/Mail/InboxMemory.hpp"
 #include "Kettlemoor/Mail/InboxSettings.hpp"
+#include "Kettlemoor/Mail/MailAccounts.hpp"
 #include "Kettlemoor/UI/Pictures/Pasteboard.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/SettingsPageState.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/MemorySettingsStore.hpp"
+#include "Platform/WorkerPool.hpp"
 #include "Support/MemoryKeyring.hpp"
 
 namespace kettlemoor::settingspage {
@@ -111,6 +114,28 @@ struct PageWorld {
     int dismissed = 0;
     std::vector<std::function<void()>> work;
 
+    // The inbox centre, whose probes answer what the test sets, as background work.
+    InboxAccess messagesProbe = InboxAccess::missing;
+    InboxAccess notificationsProbe = InboxAccess::ok;
+    std::vector<std::string> mostNotifying;
+    int probes = 0;
+    platform::WorkerPool workers{1};
+    MailAccounts accounts{store, keyring, queue, workers, inboxMemory};
+    InboxCenter inboxCenter{inbox, accounts, inboxMemory, queue.clock(), {},
+                            InboxCenter::Probes{
+                                .messages = [this] { return messagesProbe; },
+                                .notifications =
+                                    [this] {
+                                        ++probes;
+                                        return notificationsProbe;
+                                    },
+                                .topApps = [this](int) { return mostNotifying; },
+                                .background = [this](std::function<void()> job) { work.push_back(std::move(job)); },
+                                .main = [this](std::function<void()> job) { queue.post(std::move(job)); },
+                                .sampleRun = false,
+                                .ownIDs = {},
+                            }};
+
     std::vector<std::string> keysChecked;
     OwnAIChecks::KeyOutcome keyOutcome = OwnAIChecks::Models{{"model-a", "model-b"}, std::nullopt};
     std::optional<std::string> programPath = "/usr/local/bin/claude";
@@ -140,6 +165,7 @@ struct PageWorld {
                 [this](std::function<void()> job) { work.push_back(std::move(job)); },
                 std::move(checks),
                 inbox,
+                inboxCenter,
                 pasteboard,
                 [this](const Phone::Request& request, Phone::Answered done) {
                     pushes.push_back(request);

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../../Components/SheetHost.hpp"
+#include "Kettlemoor/Mail/InboxAccess.hpp"
+#include "Kettlemoor/UI/Assistant/Settings/InboxRows.hpp"
+#include "SettingsPageFixture.hpp"
+#include "Support/HostLabels.hpp"
+
+namespace kettlemoor {
+namespace {
+
+using settingspage::PageWorld;
+
+constexpr std::string_view kGeneralNote =
+    "다른 앱 알림은 세션 D-Bus에서 알림 호출을 지켜보며 앱마다 몇 번 왔는지만 세요. 제목과 내용은 이 컴퓨터에도 저장하지 않고 어디에도 보내지 않아요.";
+constexpr std::string_view kNotificationSwitch = "다른 앱 알림 알려주기 (카톡·슬랙 등)";
+constexpr std::string_view kAppsHeading = "알려 줄 앱 (자주 알림을 보내는 순)";
+
+// The rows on one page for the whole test, so that they appear once.
+struct Rows : ::testing::Test, PageWorld {
+    InboxRows rows{state};
+    sheettest::SheetHost page{[this] { return rows.body(); }};
+
+    Rows() { page.host.setSize({400, 1200}); }
+
+    std::vector<std::string> labels() { return hostlabels::labels(page.host); }
+    bool shows(std::string_view label) {
+        const auto all = labels();
+        return std::find(all.begin(), all.end(), label) != all.end();
+    }
+    bool press(std::string_view label) { return hostlabels::pressSegment(page.host, label, 0); }
+    // Probes the sources that are on, as the page does when its rows appear.
+    void probe() {
+        inboxCenter.refresh();
+        finishWork();
+    }
+};
+
+TEST(InboxRows, TheHelpNamesWhatTheFirstUnreadableSourceNeedsRefusedOnesFirst) {
+    const auto help = [](InboxAccess access, bool hadAccess, bool notifications) {
+        return std::string(*InboxLine::accessHelp(access, hadAccess, notifications));
+    };
+    struct Case {
+        const char* name;
+        bool messages, notifications, hadAccess;
+        std::optional<InboxAccess> messagesAccess, notificationsAccess;
+        std::string shown;  // the help, or the general note
+    };
+    const std::string general(kGeneralNote);
+    const Case cases[] = {
+        {"both off", false, false, false, InboxAccess::missing, InboxAccess::denied, general},
+        {"not probed yet", true, true, false, std::nullopt, std::nullopt, general},
+        {"both fine", true, true, false, InboxAccess::ok, InboxAccess::ok, general},
+        {"refused comes first", true, true, false, InboxAccess::missing, InboxAccess::denied,
+         help(InboxAccess::denied, false, true)},
+        {"refused after it worked", false, true, true, std::nullopt, InboxAccess::denied,
+         help(InboxAccess::denied, true, true)},
+        {"no messages here", true, true, false, InboxAccess::missing, InboxAccess::ok,
+         help(InboxAccess::missing, false, false)},
+        {"no notification service", false, true, false, InboxAccess::missing, InboxAccess::missing,
+         help(InboxAccess::missing, false, true)},
+        {"a source that is off never counts", false, true, false, InboxAccess::missing, InboxAccess::ok, general},
+    };
+    for (const auto& c : cases) {
+        PageWorld world;
+        world.store->set("assistant.inbox.hadAccess", c.hadAccess);
+        world.inbox.setMessages(true);
+        world.inbox.setNotifications(true);
+        if (c.messagesAccess) world.messagesProbe = *c.messagesAccess;
+        if (c.notificationsAccess) world.notificationsProbe = *c.notificationsAccess;
+        if (c.messagesAccess || c.notificationsAccess) {
+            world.inboxCenter.refresh();
+            world.finishWork();
+        }
+        world.inbox.setMessages(c.messages);
+        world.inbox.setNotifications(c.notifications);
+        const InboxRows rows(world.state);
+        const auto shown = rows.accessHelp();
+        EXPECT_EQ(shown.value_or(general), c.shown) << c.name;
+
+        sheettest::SheetHost sheet([&rows] { return rows.body(); });
+        sheet.host.setSize({400, 1200});
+        const auto all = hostlabels::labels(sheet.host);
+        EXPECT_NE(std::find(all.begin(), all.end(), c.shown), all.end()) << c.name;
+        EXPECT_EQ(std::find(all.begin(), all.end(), "시스템 설정 열기") != all.end(), shown.has_value()) << c.name;
+    }
+}
+
+TEST_F(Rows, SwitchingASourceOnProbesAgainAndOffDoesNot) {
+    EXPECT_TRUE(work.empty()) << "rows with both sources off probe nothing when they appear";
+    ASSERT_TRUE(press(kNotificationSwitch));
+    EXPECT_TRUE(inbox.notifications());
+    finishWork();
+    EXPECT_EQ(probes, 1);
+    EXPECT_EQ(inboxCenter.notificationsAccess(), InboxAccess::ok);
+
+    ASSERT_TRUE(press(kNotificationSwitch));
+    EXPECT_FALSE(inbox.notifications());
+    finishWork();
+    EXPECT_EQ(probes, 1);
+}
+
+TEST_F(Rows, RowsThatAppearWithASourceOnProbeIt) {
+    inbox.setNotifications(true);
+    notificationsProbe = InboxAccess::denied;
+    sheettest::SheetHost other([this] { return rows.body(); });
+    finishWork();
+    EXPECT_EQ(probes, 1);
+    EXPECT_TRUE(shows("시스템 설정 열기"));
+    EXPECT_EQ(probes, 1) << "redrawing the rows does not probe again";
+
+    // There is no settings pane to open for it: the button says so.
+    ASSERT_TRUE(press("시스템 설정 열기"));
+    ASSERT_TRUE(assistant.integrationNotice.get().has_value());
+    EXPECT_NE(assistant.integrationNotice.get()->find("설정 화면이 없어요"), std::string::npos);
+    EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(Rows, TheMostNotifyingProgramsCanEachBeLeftOut) {
+    inbox.setNotifications(true);
+    probe();
+    EXPECT_FALSE(shows(kAppsHeading)) << "no programs, no list";
+
+    mostNotifying = {"org.example.NoSuchChat", "Slack"};
+    probe();
+    const auto all = labels();
+    const auto heading = std::find(all.begin(), all.end(), kAppsHeading);
+    ASSERT_NE(heading, all.end());
+    ASSERT_GE(all.end() - heading, 3);
+    EXPECT_EQ(*(heading + 1), "NoSuchChat");
+    EXPECT_EQ(*(heading + 2), "Slack");
+    EXPECT_EQ(inboxCenter.appNames.at("org.example.NoSuchChat"), "NoSuchChat");
+
+    ASSERT_TRUE(press("Slack"));
+    EXPECT_EQ(inbox.offApps(), std::set<std::string>{"Slack"});
+    ASSERT_TRUE(press("NoSuchChat"));
+    EXPECT_EQ(inbox.offApps(), (std::set<std::string>{"Slack", "org.example.NoSuchChat"}));
+    ASSERT_TRUE(press("Slack"));
+    EXPECT_EQ(inbox.offApps(), std::set<std::string>{"org.example.NoSuchChat"});
+}
+
+}  // namespace
+}  // namespace kettlemoor
