@@ -9,7 +9,9 @@
 #include <functional>
 
 #include "Kettlemoor/App/SocialMenu/SocialAlerts.hpp"
+#include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Social/Bus/SocialQA.hpp"
+#include "Platform/MemorySettingsStore.hpp"
 #include "Support/QtTestApp.hpp"
 
 using namespace kettlemoor;
@@ -92,4 +94,16 @@ TEST(SocialAlerts, TheTestRunPrintsTheCheckAndPairsWithoutAsking) {
     EXPECT_TRUE(answer);
     EXPECT_EQ(printed, "QA check 123 456\n");
     EXPECT_EQ(openBox(), nullptr);
+}
+
+TEST(SocialAlerts, TheTestRunAnswersThePairingQuestionOnlyInASuiteOfItsOwn) {
+    qtTestApp();
+    SocialQA::active = true;
+    whenShown([](QMessageBox& box) { press(box, Qt::Key_Return); });
+    EXPECT_FALSE(SocialAlerts::confirmPair("나래", "123 456")) << "in the user's own settings the user is asked";
+
+    AppDefaults::setStore(std::make_shared<platform::MemorySettingsStore>());
+    EXPECT_TRUE(SocialAlerts::confirmPair("나래", "123 456"));
+    AppDefaults::setStore(AppDefaults::owner());
+    SocialQA::active = false;
 }
