@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <utility>
 
 namespace kettlemoor::Airports {
@@ -41,14 +40,6 @@ const Row* row(std::string_view code) {
 }
 
 }  // namespace
-
-std::optional<std::string> name(std::string_view code) {
-    std::string upper(code);
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    const Row* found = row(upper);
-    if (!found) return std::nullopt;
-    return std::string(found->second);
-}
 
 bool known(std::string_view code) { return row(code) != nullptr; }
 

@@ -356,5 +356,4 @@ void FriendCry::clear(const fs::path& folder) {
     own_.clear();
 }
 
-
 }  // namespace kettlemoor
