@@ -85,16 +85,6 @@ TEST(SocialAlerts, TheTitleTakesTheParticleThatFitsTheName) {
     EXPECT_EQ(SocialAlerts::pairTitle("가온"), "가온과 친구가 될까요?");
 }
 
-TEST(SocialAlerts, TheTestRunPrintsTheCheckAndPairsWithoutAsking) {
-    SocialQA::active = true;
-    testing::internal::CaptureStderr();
-    const bool answer = SocialAlerts::confirmPair("나래", "123 456");
-    const std::string printed = testing::internal::GetCapturedStderr();
-    SocialQA::active = false;
-    EXPECT_TRUE(answer);
-    EXPECT_EQ(printed, "QA check 123 456\n");
-    EXPECT_EQ(openBox(), nullptr);
-}
 
 TEST(SocialAlerts, TheTestRunAnswersThePairingQuestionOnlyInASuiteOfItsOwn) {
     qtTestApp();
@@ -102,8 +92,14 @@ TEST(SocialAlerts, TheTestRunAnswersThePairingQuestionOnlyInASuiteOfItsOwn) {
     whenShown([](QMessageBox& box) { press(box, Qt::Key_Return); });
     EXPECT_FALSE(SocialAlerts::confirmPair("나래", "123 456")) << "in the user's own settings the user is asked";
 
+    // In a suite of its own the check is printed and the answer is yes, with no box.
     AppDefaults::setStore(std::make_shared<platform::MemorySettingsStore>());
-    EXPECT_TRUE(SocialAlerts::confirmPair("나래", "123 456"));
+    testing::internal::CaptureStderr();
+    const bool answer = SocialAlerts::confirmPair("나래", "123 456");
+    const std::string printed = testing::internal::GetCapturedStderr();
     AppDefaults::setStore(AppDefaults::owner());
+    EXPECT_TRUE(answer);
+    EXPECT_EQ(printed, "QA check 123 456\n");
+    EXPECT_EQ(openBox(), nullptr);
     SocialQA::active = false;
 }

@@ -27,13 +27,14 @@ TEST(BYOEngine, WithoutToolsClaudeCodeRunsWithNoToolAndNoToolServer) {
     const ChatReply reply = engine.reply("system", "prompt");
     ASSERT_TRUE(std::holds_alternative<std::string>(reply));
     EXPECT_EQ(std::get<std::string>(reply), "1: 집중");
-    const auto args = lines(argsFile);
     const auto after = [&](const std::string& flag) {
+        const auto args = lines(argsFile);
         const auto found = std::find(args.begin(), args.end(), "[" + flag + "]");
         return found == args.end() || found + 1 == args.end() ? std::string("absent") : *(found + 1);
     };
     EXPECT_EQ(after("--tools"), "[]");
     EXPECT_EQ(after("--mcp-config"), R"([{"mcpServers":{}}])");
+    const auto args = lines(argsFile);
     EXPECT_NE(std::find(args.begin(), args.end(), "[--strict-mcp-config]"), args.end());
 
     engine.withoutTools = false;
