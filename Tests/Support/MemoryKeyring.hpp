@@ -10,8 +10,9 @@
 
 namespace testsupport {
 
-// A keyring in memory whose items tests can look at. It can be told to refuse writes, to keep the
-// items it is asked to delete, or to be a keyring that cannot be used at all.
+// A keyring in memory whose items tests can look at. It can be told to refuse writes (all, or
+// those of one account), to keep the items it is asked to delete, or to be a keyring that cannot
+// be used at all.
 class MemoryKeyring final : public platform::SecretStore {
 public:
     struct Item {
@@ -21,6 +22,7 @@ public:
 
     bool usable = true;
     bool refuseStore = false;
+    std::optional<std::string> refusedAccount;
     bool keepOnRemove = false;
     int stores = 0;  // every write asked for, taken or not
     std::map<std::pair<std::string, std::string>, Item> items;
@@ -33,7 +35,7 @@ public:
     }
     bool store(std::string_view service, std::string_view account, std::string_view label, const Secret& value) override {
         ++stores;
-        if (!usable || refuseStore) return false;
+        if (!usable || refuseStore || refusedAccount == account) return false;
         items[{std::string(service), std::string(account)}] = {std::string(label), value};
         return true;
     }

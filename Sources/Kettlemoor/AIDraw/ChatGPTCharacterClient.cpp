@@ -8,6 +8,7 @@
 #include <set>
 
 #include "Kettlemoor/AIDraw/AICharacter.hpp"
+#include "Kettlemoor/AIDraw/ChildEnvironment.hpp"
 #include "Kettlemoor/Sprite/Making/CustomSprite.hpp"
 #include "Platform/Files.hpp"
 #include "TesselCore/Localization.hpp"
@@ -45,20 +46,6 @@ const std::string& ChatGPTCharacterClient::noPicture() {
     return text;
 }
 
-const std::array<std::string_view, 11> ChatGPTCharacterClient::removedEnv = {
-    "OPENAI_API_KEY",
-    "CODEX_API_KEY",
-    "CODEX_ACCESS_TOKEN",
-    "CODEX_REFRESH_TOKEN_URL_OVERRIDE",
-    "OPENAI_BASE_URL",
-    "OPENAI_ORG_ID",
-    "OPENAI_PROJECT_ID",
-    "OPENAI_FEDERATION_RULE_ID",
-    "OPENAI_IDENTITY_TOKEN_FILE",
-    "OPENAI_WORKLOAD_IDENTITY_CONTEXT",
-    "NODE_OPTIONS",
-};
-
 ChatGPTCharacterClient ChatGPTCharacterClient::standard(std::optional<std::string> codex) {
     Environment environment;
     for (char** entry = environ; entry && *entry; ++entry) {
@@ -95,24 +82,15 @@ ChatGPTCharacterClient::Status ChatGPTCharacterClient::status(std::stop_token ca
 }
 
 ChatGPTCharacterClient::Environment ChatGPTCharacterClient::childEnvironment(const std::string& codex) const {
-    Environment child = environment;
-    for (const auto name : removedEnv) child.erase(std::string(name));
-    const fs::path program(codex);
-    std::error_code error;
-    const fs::path resolved = fs::canonical(program, error);
-    const auto inherited = child.find("PATH");
-    child["PATH"] = program.parent_path().string() + ":" + (error ? program : resolved).parent_path().string() +
-                    ":/opt/homebrew/bin:/usr/local/bin:" +
-                    (inherited != child.end() ? inherited->second : std::string("/usr/bin:/bin:/usr/sbin:/sbin"));
-    return child;
+    return ChildEnvironment::forProgram(environment, ChildEnvironment::codex, codex);
 }
 
 std::optional<fs::path> ChatGPTCharacterClient::bundledStyleReference() {
+    // Only the installed copy: a picture that merely sits in the current folder is not ours.
     std::error_code error;
-    for (const fs::path& file : {tessel::resourcePath("style-ref.png"), fs::path("Resources/style-ref.png")}) {
-        if (fs::is_regular_file(file, error)) return fs::absolute(file, error);
-    }
-    return std::nullopt;
+    const fs::path file = tessel::resourcePath("style-ref.png");
+    if (!fs::is_regular_file(file, error)) return std::nullopt;
+    return fs::absolute(file, error);
 }
 
 ChatGPTCharacterClient::Photos ChatGPTCharacterClient::draw(const Photos& photos, bool real, const Progress& progress,

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -71,7 +70,6 @@ struct ChatGPTCharacterClient {
     static ChatGPTCharacterClient standard(std::optional<std::string> codex = std::nullopt);
 
     static const std::string& noPicture();
-    static const std::array<std::string_view, 11> removedEnv;
 
     // Runs one program to its end or its time limit and collects what it printed. args[0] is
     // the program file, used as given; env is the child's whole environment; input goes to its
@@ -86,8 +84,9 @@ struct ChatGPTCharacterClient {
     // Blocks for up to loginTimeout.
     Status status(std::stop_token cancel = {}) const;
     static Status parseLogin(std::string_view output, const std::string& codex);
-    // environment without the provider variables, with PATH led by Codex's own folder.
+    // The allow-list of environment (ChildEnvironment) with PATH led by Codex's own folder.
     Environment childEnvironment(const std::string& codex) const;
+    // The style guide picture of the installed resources, or none.
     static std::optional<std::filesystem::path> bundledStyleReference();
 
     // The drawn pictures by slot; slots that failed are absent. Throws tessel::ArtFailure with

@@ -10,6 +10,7 @@
 
 #include "Kettlemoor/AIDraw/AICharacter.hpp"
 #include "Kettlemoor/AIDraw/ChatGPTCharacterClient.hpp"
+#include "Kettlemoor/AIDraw/ChildEnvironment.hpp"
 #include "Kettlemoor/AIDraw/ClaudeToken.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/Sprite/PetSheets/PetSheet.hpp"
@@ -43,16 +44,6 @@ fs::path homeFolder(const ClaudeCharacterClient::Environment& environment) {
     return "/";
 }
 
-bool removedFromChild(const std::string& name) {
-    for (const auto removed : ClaudeCharacterClient::removedEnv) {
-        if (name == removed) return true;
-    }
-    for (const auto prefix : ClaudeCharacterClient::removedPrefixes) {
-        if (name.starts_with(prefix)) return true;
-    }
-    return false;
-}
-
 // The frames Claude Code wrote; what it printed explains a missing or broken file.
 tessel::FrameArt pickup(const fs::path& folder, std::string_view output, bool token) {
     std::string data;
@@ -71,16 +62,6 @@ tessel::FrameArt pickup(const fs::path& folder, std::string_view output, bool to
 }
 
 }  // namespace
-
-const std::array<std::string_view, 15> ClaudeCharacterClient::removedEnv{
-    "ANTHROPIC_API_KEY",          "ANTHROPIC_AUTH_TOKEN",         "ANTHROPIC_BASE_URL",
-    "ANTHROPIC_PROFILE",          "ANTHROPIC_ORGANIZATION_ID",    "ANTHROPIC_SERVICE_ACCOUNT_ID",
-    "ANTHROPIC_WORKSPACE_ID",     "CLAUDE_CODE_USE_BEDROCK",      "CLAUDE_CODE_USE_VERTEX",
-    "CLAUDE_CODE_USE_FOUNDRY",    "CLAUDE_CODE_OAUTH_TOKEN",      "NODE_OPTIONS",
-    "CLAUDECODE",                 "CLAUDE_PID",                   "CLAUDE_EFFORT",
-};
-
-const std::array<std::string_view, 2> ClaudeCharacterClient::removedPrefixes{"ANTHROPIC_", "CLAUDE_CODE_"};
 
 const std::string& ClaudeCharacterClient::noFrames() {
     static const std::string text =
@@ -130,18 +111,7 @@ std::optional<std::string> ClaudeCharacterClient::claudePath() const {
 }
 
 ClaudeCharacterClient::Environment ClaudeCharacterClient::childEnvironment(const std::string& claudePath) const {
-    Environment child;
-    for (const auto& [name, value] : environment) {
-        if (!removedFromChild(name)) child.emplace(name, value);
-    }
-    // Claude Code is a node program: its own folder first finds the node it was installed with.
-    const fs::path program(claudePath);
-    std::error_code unresolved;
-    const fs::path resolved = fs::canonical(program, unresolved);
-    const auto path = child.find("PATH");
-    child["PATH"] = program.parent_path().string() + ":" + (unresolved ? program : resolved).parent_path().string() +
-                    ":/opt/homebrew/bin:/usr/local/bin:" +
-                    (path == child.end() ? std::string("/usr/bin:/bin:/usr/sbin:/sbin") : path->second);
+    Environment child = ChildEnvironment::forProgram(environment, ChildEnvironment::claude, claudePath);
     if (token) child["CLAUDE_CODE_OAUTH_TOKEN"] = *token;
     return child;
 }

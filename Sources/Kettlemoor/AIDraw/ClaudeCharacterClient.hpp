@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -44,8 +43,6 @@ struct ClaudeCharacterClient {
     std::optional<std::filesystem::path> styleReference;
 
     static constexpr std::string_view model = "claude-sonnet-5";
-    static const std::array<std::string_view, 15> removedEnv;
-    static const std::array<std::string_view, 2> removedPrefixes;
 
     static const std::string& noFrames();
     static const std::string& tooSlow();
@@ -57,8 +54,8 @@ struct ClaudeCharacterClient {
 
     // The chosen program when claude is set, else the first executable of the usual places.
     std::optional<std::string> claudePath() const;
-    // environment without the provider and Claude Code variables, with PATH led by Claude
-    // Code's folder and the token when there is one.
+    // The allow-list of environment (ChildEnvironment) with PATH led by Claude Code's folder,
+    // and the token when there is one.
     Environment childEnvironment(const std::string& claudePath) const;
 
     // Every pose of the character drawn from the given pictures. Throws tessel::ArtFailure with

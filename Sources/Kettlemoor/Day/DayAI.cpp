@@ -46,6 +46,16 @@ std::string DayAI::Item::key() const { return site.value_or(app) + "|" + title.v
 
 bool DayAI::allowed(const DriftOwnAI& ai) { return ai.provider == DriftOwnAI::Provider::claude || !ai.commandLine; }
 
+std::string DayAI::consentName(const DriftOwnAI& ai) {
+    std::string name;
+    switch (ai.provider) {
+    case DriftOwnAI::Provider::claude: name = "claude"; break;
+    case DriftOwnAI::Provider::chatGPT: name = "chatgpt"; break;
+    case DriftOwnAI::Provider::gemini: name = "gemini"; break;
+    }
+    return name + (ai.commandLine ? ".cli" : ".api");
+}
+
 std::vector<DayAI::Item> DayAI::pick(const std::vector<Item>& items, const std::set<std::string>& asked) {
     std::vector<Item> chosen;
     std::set<std::string> keys;

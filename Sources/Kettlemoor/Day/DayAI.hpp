@@ -41,6 +41,8 @@ struct DayAI {
     // Claude by either way, or any provider through an API key: the other providers' subscription
     // programs come with tools that could follow instructions hidden in a page title.
     static bool allowed(const DriftOwnAI& ai);
+    // The AI a consent is given for, by its provider and way: "claude.cli", "gemini.api", ...
+    static std::string consentName(const DriftOwnAI& ai);
     static std::vector<Item> pick(const std::vector<Item>& items, const std::set<std::string>& asked);
     static std::string prompt(const std::vector<Item>& items, std::string_view profile, std::string_view memo);
     static std::vector<std::optional<DriftLabel>> parse(std::string_view answer, std::size_t count);

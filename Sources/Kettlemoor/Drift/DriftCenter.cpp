@@ -225,8 +225,18 @@ void DriftCenter::setMemo(std::string memo) {
 }
 
 void DriftCenter::assignDayAI(bool on) {
-    announce([&] { settings_.dayAI = on; });
+    const auto own = on ? desk_.ownAI() : std::nullopt;
+    const std::string agreed = own ? DayAI::consentName(*own) : std::string();
+    announce([&] {
+        settings_.dayAI = on;
+        settings_.dayAIFor = agreed;
+    });
     storeBool(K::dayAI, on);
+    if (agreed.empty()) {
+        defaults_->remove(K::dayAIFor);
+    } else {
+        defaults_->set(K::dayAIFor, agreed);
+    }
 }
 
 // Switches that ask first

@@ -90,7 +90,10 @@ public:
     void setVideoDrift(bool on);
     void setDayRing(bool on);
     void setMemo(std::string memo);
-    void assignDayAI(bool on);  // without asking; the day settings go through setDayAI
+    // Without asking; the day settings go through setDayAI. On: agreed for the own AI chosen now.
+    void assignDayAI(bool on);
+    // The day record may go to the own AI chosen now: on, and agreed for this very AI.
+    bool dayAIAgreed() const;
 
     // Switches that ask first when switched on.
     void setTabs(bool on);

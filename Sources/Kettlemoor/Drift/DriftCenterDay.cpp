@@ -43,12 +43,17 @@ void DriftCenter::dayRecord(const DayBlock& block) {
     sendBatch();
 }
 
+bool DriftCenter::dayAIAgreed() const {
+    const auto ai = desk_.ownAI();
+    return settings_.dayAI && ai && settings_.dayAIFor == DayAI::consentName(*ai);
+}
+
 void DriftCenter::sendBatch() {
     const std::vector<DayAI::Item> items = std::move(unknown_);
     unknown_.clear();
     if (!settings_.dayAI || remoteBusy_ || remoteAsked_.size() >= maxAskedScreens) return;
     const auto ai = desk_.ownAI();
-    if (!ai || !DayAI::allowed(*ai)) return;
+    if (!ai || !DayAI::allowed(*ai) || !dayAIAgreed()) return;
     const auto batch = DayAI::pick(items, remoteAsked_);
     for (const auto& item : batch) remoteAsked_.insert(item.key());
     if (batch.empty()) return;

@@ -37,14 +37,19 @@ std::optional<DriftOwnAI> chosen(const BYOStore& store) {
     return DriftOwnAI{guardProvider(*provider), store.method.get() == BYOSettings::Method::cli, store.model(*provider)};
 }
 
+BYOEngine engine(const DriftOwnAI& ai) {
+    BYOEngine made(assistantProvider(ai.provider), ai.commandLine ? BYOSettings::Method::cli : BYOSettings::Method::api,
+                   ai.model);
+    made.timeout = programLimit;
+    made.withoutTools = true;
+    return made;
+}
+
 DayAI::Remote remote() {
     return [](const DriftOwnAI& ai, std::string_view system, const std::string& prompt,
               std::function<void(std::optional<std::string>)> done) {
         platform::WorkerPool::shared().run([ai, system = std::string(system), prompt, done = std::move(done)] {
-            BYOEngine engine(assistantProvider(ai.provider), ai.commandLine ? BYOSettings::Method::cli : BYOSettings::Method::api,
-                             ai.model);
-            engine.timeout = programLimit;
-            const ChatReply reply = engine.reply(system, prompt);
+            const ChatReply reply = engine(ai).reply(system, prompt);
             std::optional<std::string> answer;
             if (const auto* text = std::get_if<std::string>(&reply)) answer = *text;
             platform::MainQueue::shared().post([done, answer = std::move(answer)] { done(answer); });

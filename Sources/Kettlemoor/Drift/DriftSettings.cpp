@@ -128,6 +128,7 @@ DriftSettings DriftSettings::read(const platform::SettingsStore& store) {
     s.dayRing = store.boolean(K::dayRing).value_or(false);
     s.memo = store.string(K::memo).value_or("");
     s.dayAI = store.boolean(K::dayAI).value_or(false);
+    s.dayAIFor = store.string(K::dayAIFor).value_or("");
     return s;
 }
 

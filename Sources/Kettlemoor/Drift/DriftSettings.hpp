@@ -63,6 +63,7 @@ struct DriftSettings {
         static constexpr std::string_view dayRing = "day.ring";
         static constexpr std::string_view memo = "day.memo";
         static constexpr std::string_view dayAI = "day.ai";
+        static constexpr std::string_view dayAIFor = "day.aiFor";
     };
 
     static constexpr std::size_t profileStoredLength = 120;  // characters kept in the store
@@ -93,6 +94,8 @@ struct DriftSettings {
     bool dayRing = false;
     std::string memo;
     bool dayAI = false;
+    // The AI the user agreed to send the day record to (DayAI::consentName); empty for none.
+    std::string dayAIFor;
 
     // Every key with its default; needed and pawSeconds are clamped, dayKeep is 7 or 30.
     static DriftSettings read(const platform::SettingsStore& store);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "Kettlemoor/Assistant/Prompt/TextMatch.hpp"
 #include "Kettlemoor/Mail/InboxCenter.hpp"
@@ -9,6 +10,7 @@
 #include "Kettlemoor/Mail/MailKeychain.hpp"
 #include "Kettlemoor/Mail/NWTransport.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
+#include "Kettlemoor/Models/KeptAside.hpp"
 #include "Kettlemoor/Models/KeyringNotice.hpp"
 #include "TesselCore/Localization.hpp"
 #include "TesselCore/Text.hpp"
@@ -53,10 +55,13 @@ MailAccounts::MailAccounts(std::shared_ptr<platform::SettingsStore> defaults, pl
           });
       }),
       defaults_(std::move(defaults)), keyring_(keyring), queue_(queue), workers_(workers), memory_(memory) {
-    // An unreadable list starts empty and stays stored until the next change overwrites it.
-    if (const auto data = defaults_->data(key)) {
-        const std::string text(data->begin(), data->end());
-        accounts_ = MailAccount::decode(text).value_or(std::vector<MailAccount>{});
+    // An unreadable list starts empty; the first change keeps it aside before writing, so the
+    // accounts it names, and their passwords in the keyring, can still be found.
+    if (defaults_->value(key)) {
+        const auto data = defaults_->data(key);
+        auto decoded = data ? MailAccount::decode(std::string(data->begin(), data->end())) : std::nullopt;
+        unreadable_ = !decoded;
+        accounts_ = std::move(decoded).value_or(std::vector<MailAccount>{});
     }
 }
 
@@ -147,8 +152,12 @@ void MailAccounts::retry(const std::string& id, std::string password, Done done)
         const auto account = find(id);
         if (account == accounts_.end()) return done(std::nullopt);
         if (const auto* result = std::get_if<MailCheck>(&outcome)) {
-            // The account logs in with this password now, whether or not the keyring takes it.
-            MailKeychain::save(password, *account, keyring_);
+            // The password works, but the next check reads the keyring's: one it refused is no fix.
+            if (!MailKeychain::save(password, *account, keyring_)) {
+                std::string message = KeyringNotice::refused(keyring_, tessel::L("키체인에 비밀번호를 저장하지 못했어요."));
+                setStatus(id, MailStatus::refused(message));
+                return done(std::move(message));
+            }
             boxes_[id] = result->box;
             setStatus(id, MailStatus::ok(queue_.clock().now()));
             return done(std::nullopt);
@@ -163,7 +172,11 @@ void MailAccounts::retry(const std::string& id, std::string password, Done done)
 void MailAccounts::remove(const std::string& id) {
     const auto found = find(id);
     if (found == accounts_.end()) return;
-    MailKeychain::remove(*found, keyring_);
+    // An account whose password stays in the keyring stays too, so the password is not orphaned.
+    if (!MailKeychain::remove(*found, keyring_)) {
+        return setStatus(id, MailStatus::unreachable(KeyringNotice::refused(
+                                 keyring_, tessel::L("키체인에서 앱 비밀번호를 지우지 못해 계정을 그대로 뒀어요. 다시 삭제해 주세요."))));
+    }
     willChange.emit();
     std::erase_if(accounts_, [&](const MailAccount& account) { return account.id() == id; });
     save();
@@ -220,6 +233,7 @@ std::vector<MailAccount>::iterator MailAccounts::find(const std::string& id) {
 }
 
 void MailAccounts::save() {
+    if (std::exchange(unreadable_, false)) keepAside(*defaults_, key);
     const std::string text = MailAccount::encode(accounts_);
     defaults_->set(key, platform::SettingsValue::Data(text.begin(), text.end()));
 }

@@ -69,10 +69,12 @@ public:
     void add(MailPreset preset, std::string user, std::string password, std::optional<std::string> host, int port,
              Done done);
     // Checks a stored account again with a new password, which replaces the stored one when it
-    // works. A retry overtaken by another retry, a switch-off or a removal gives none and changes
-    // nothing. done runs later on the main queue.
+    // works; a keyring that refuses it leaves the account refused, with the words why. A retry
+    // overtaken by another retry, a switch-off or a removal gives none and changes nothing. done
+    // runs later on the main queue.
     void retry(const std::string& id, std::string password, Done done);
-    // Removes the account, its password and everything kept about it.
+    // Removes the account, its password and everything kept about it. When the keyring keeps the
+    // password, the account stays and its status says so.
     void remove(const std::string& id);
     // Switching off also forgets the account's status, inbox state and remembered mail items.
     void setOn(const std::string& id, bool on);
@@ -115,6 +117,7 @@ private:
     std::map<std::string, IMAPMailbox> boxes_;
     std::map<std::string, int> generation_;
     std::vector<platform::Cancellable> running_;  // checks whose outcome is still to come
+    bool unreadable_ = false;                      // the stored list did not decode
 };
 
 }  // namespace kettlemoor

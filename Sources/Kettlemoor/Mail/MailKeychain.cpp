@@ -23,8 +23,12 @@ bool save(std::string_view password, const MailAccount& account, platform::Secre
     return keyring.store(service(account), attribute(account), "브램블윅 메일 (" + account.user + ")", secret);
 }
 
-void remove(const MailAccount& account, platform::SecretStore& keyring) {
+bool remove(const MailAccount& account, platform::SecretStore& keyring) {
+    // A keyring that cannot be used deletes nothing; otherwise the item read back tells whether
+    // it went, for the keyring reports nothing of a delete.
+    if (!keyring.available()) return false;
     keyring.remove(service(account), attribute(account));
+    return !keyring.load(service(account), attribute(account)).has_value();
 }
 
 }  // namespace kettlemoor::MailKeychain

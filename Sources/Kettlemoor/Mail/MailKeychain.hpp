@@ -23,7 +23,7 @@ std::optional<std::string> load(const MailAccount& account,
 // Replaces the account's item; false when the keyring cannot be reached or refuses.
 bool save(std::string_view password, const MailAccount& account,
           platform::SecretStore& keyring = platform::SecretStore::desktop());
-// Deletes the account's item, if any.
-void remove(const MailAccount& account, platform::SecretStore& keyring = platform::SecretStore::desktop());
+// Deletes the account's item, if any; false when the keyring cannot be used or still holds it.
+bool remove(const MailAccount& account, platform::SecretStore& keyring = platform::SecretStore::desktop());
 
 }  // namespace kettlemoor::MailKeychain

@@ -147,14 +147,14 @@ std::optional<std::filesystem::path> checkFolder(const Mode& mode, const Argumen
     return std::filesystem::path(*value);
 }
 
-std::optional<int> beginTestRun(const Arguments& arguments, std::ostream& err) {
+bool beginTestRun(const Arguments& arguments, std::ostream& err) {
     const auto name = arguments.valueAfter("--qa-defaults");
-    if (!name) return std::nullopt;
+    if (!name || name->starts_with("--")) return false;
     try {
         AppDefaults::setStore(AppDefaults::openSuite(*name));
     } catch (const std::exception& error) {
-        writeFailure(err, error.what());
-        return 2;
+        err << "--qa-defaults: " << error.what() << "\n";
+        return false;
     }
     if (const auto text = arguments.valueAfter("--qa-drift-block")) {
         char* end = nullptr;
@@ -167,7 +167,7 @@ std::optional<int> beginTestRun(const Arguments& arguments, std::ostream& err) {
         }
     }
     HotspotPanel::qaLog = [](std::string_view line) { std::cerr << "QA " << line << "\n"; };
-    return std::nullopt;
+    return true;
 }
 
 void endProcess(int status) {
@@ -188,9 +188,7 @@ int startup(const Arguments& arguments, const std::vector<Mode>& table) {
         case ModeKind::screenshot:
             endProcess(runScreenshotMode(*mode, arguments, std::cerr, makeHeadlessApplication));
         case ModeKind::check: endProcess(runCheckMode(*mode, arguments));
-        case ModeKind::testRun:
-            if (const auto status = beginTestRun(arguments, std::cerr)) endProcess(*status);
-            return runDesktopCompanion(arguments, true);
+        case ModeKind::testRun: return runDesktopCompanion(arguments, beginTestRun(arguments, std::cerr));
     }
     return 0;
 }

@@ -24,9 +24,10 @@ int runScreenshotMode(const Mode& mode, const Arguments& arguments, std::ostream
 // The folder of a manifest check: the argument after the option unless it is another option.
 std::optional<std::filesystem::path> checkFolder(const Mode& mode, const Arguments& arguments);
 
-// --qa-defaults: installs the named suite and the test hooks. Returns a status to exit with when
-// the suite cannot be opened, nothing when the program goes on to the desktop start.
-std::optional<int> beginTestRun(const Arguments& arguments, std::ostream& err);
+// --qa-defaults: installs the named suite and the test hooks, and answers whether the scripted
+// test run starts. Without a suite name, or with one that names no suite of its own (a note on
+// err says why), nothing is touched and the program starts as without the option.
+bool beginTestRun(const Arguments& arguments, std::ostream& err);
 
 // Flushes the settings and ends the process.
 [[noreturn]] void endProcess(int status);

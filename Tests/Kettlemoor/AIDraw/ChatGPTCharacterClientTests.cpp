@@ -157,7 +157,7 @@ TEST(ChatGPTCharacterClient, FindsCodexOnlyWhereItIsLookedFor) {
     EXPECT_EQ(client.codexPath(), std::nullopt);
 }
 
-TEST(ChatGPTCharacterClient, ChildEnvironmentDropsProviderKeysAndLeadsPathWithCodex) {
+TEST(ChatGPTCharacterClient, ChildEnvironmentIsTheAllowListWithPathLedByCodex) {
     const test::FakePrograms fakes;
     const auto real = fakes.script("codex-real", "");
     fs::create_directories(fakes.folder() / "bin");
@@ -165,10 +165,15 @@ TEST(ChatGPTCharacterClient, ChildEnvironmentDropsProviderKeysAndLeadsPathWithCo
     const std::string link = (fakes.folder() / "bin" / "codex").string();
     const std::string tail = ":" + fs::canonical(fakes.folder()).string() + ":/opt/homebrew/bin:/usr/local/bin:";
 
-    Client client{std::nullopt, {{"OPENAI_API_KEY", "sk"}, {"NODE_OPTIONS", "--require x"}, {"CODEX_API_KEY", "k"},
-                                 {"HOME", "/home/u"}, {"PATH", "/usr/bin"}}, 15, 180, {}};
+    Client client{std::nullopt,
+                  {{"OPENAI_API_KEY", "sk"}, {"NODE_OPTIONS", "--require x"}, {"CODEX_API_KEY", "k"},
+                   {"HOME", "/home/u"}, {"PATH", "/usr/bin"}, {"CODEX_HOME", "/home/u/.codex"},
+                   {"TESSEL_BRIDGE_TOKEN", "t"}, {"AWS_SECRET_ACCESS_KEY", "a"}},
+                  15, 180, {}};
     EXPECT_EQ(client.childEnvironment(link),
-              (Client::Environment{{"HOME", "/home/u"}, {"PATH", (fakes.folder() / "bin").string() + tail + "/usr/bin"}}));
+              (Client::Environment{{"HOME", "/home/u"},
+                                   {"CODEX_HOME", "/home/u/.codex"},
+                                   {"PATH", (fakes.folder() / "bin").string() + tail + "/usr/bin"}}));
     client.environment = {};
     EXPECT_EQ(client.childEnvironment(link).at("PATH"),
               (fakes.folder() / "bin").string() + tail + "/usr/bin:/bin:/usr/sbin:/sbin");
@@ -372,4 +377,29 @@ TEST(AICharacterClient, JpegIsSmallAndFlatOverWhite) {
     EXPECT_GT(qRed(sent.pixel(450, 100)), 240);
     EXPECT_LT(qGreen(sent.pixel(450, 100)), 15);
     EXPECT_EQ(AICharacterClient::jpeg(tessel::RGBAImage{}, 512), std::nullopt);
+}
+
+TEST(ChatGPTCharacterClient, TheStyleGuideComesOnlyFromTheInstalledResources) {
+    const test::FakePrograms folders;
+    const fs::path installed = folders.folder() / "installed";
+    const fs::path here = folders.folder() / "here";
+    fs::create_directories(installed);
+    fs::create_directories(here / "Resources");
+    test::writeFile(here / "Resources" / "style-ref.png", "not ours");
+    const char* before = std::getenv("KETTLEMOOR_RESOURCES");
+    const std::optional<std::string> kept = before ? std::optional<std::string>(before) : std::nullopt;
+    const fs::path previous = fs::current_path();
+    ::setenv("KETTLEMOOR_RESOURCES", installed.c_str(), 1);
+    fs::current_path(here);
+
+    EXPECT_EQ(Client::bundledStyleReference(), std::nullopt) << "a picture in the current folder is not taken";
+    test::writeFile(installed / "style-ref.png", "ours");
+    EXPECT_EQ(Client::bundledStyleReference(), installed / "style-ref.png");
+
+    fs::current_path(previous);
+    if (kept) {
+        ::setenv("KETTLEMOOR_RESOURCES", kept->c_str(), 1);
+    } else {
+        ::unsetenv("KETTLEMOOR_RESOURCES");
+    }
 }

@@ -176,22 +176,22 @@ TEST(ClaudeCharacterClient, ArgumentsLockClaudeCodeDownAndAddOnlyTheFlagsItsHelp
     EXPECT_EQ(ClaudeCharacterClient::arguments(safeHelp, 12)[16], "12");
 }
 
-TEST(ClaudeCharacterClient, ChildEnvironmentDropsProviderAndClaudeCodeVariables) {
+TEST(ClaudeCharacterClient, ChildEnvironmentIsTheAllowListAndTheTokenOnly) {
     ClaudeCharacterClient client;
     client.environment = {
         {"HOME", "/home/u"},          {"LANG", "ko_KR.UTF-8"},         {"ANTHROPIC_API_KEY", "k"},
         {"ANTHROPIC_FOO", "x"},       {"CLAUDE_CODE_DEBUG", "1"},      {"CLAUDE_CODE_OAUTH_TOKEN", "old"},
         {"CLAUDECODE", "1"},          {"CLAUDE_PID", "7"},             {"CLAUDE_EFFORT", "high"},
         {"NODE_OPTIONS", "--inspect"}, {"CLAUDE_CONFIG_DIR", "/home/u/.claude"},
+        {"TESSEL_BRIDGE_TOKEN", "t"}, {"GITHUB_TOKEN", "g"},           {"DISPLAY", ":0"},
     };
-    const auto child = client.childEnvironment("/opt/claude/bin/claude");
-    for (const auto* gone : {"ANTHROPIC_API_KEY", "ANTHROPIC_FOO", "CLAUDE_CODE_DEBUG", "CLAUDE_CODE_OAUTH_TOKEN",
-                             "CLAUDECODE", "CLAUDE_PID", "CLAUDE_EFFORT", "NODE_OPTIONS"}) {
-        EXPECT_FALSE(child.contains(gone)) << gone;
-    }
-    EXPECT_EQ(child.at("HOME"), "/home/u");
-    EXPECT_EQ(child.at("CLAUDE_CONFIG_DIR"), "/home/u/.claude");
-    EXPECT_EQ(child.at("PATH"), "/opt/claude/bin:/opt/claude/bin:/opt/homebrew/bin:/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin");
+    EXPECT_EQ(client.childEnvironment("/opt/claude/bin/claude"),
+              (ClaudeCharacterClient::Environment{
+                  {"HOME", "/home/u"},
+                  {"LANG", "ko_KR.UTF-8"},
+                  {"CLAUDE_CONFIG_DIR", "/home/u/.claude"},
+                  {"PATH", "/opt/claude/bin:/opt/claude/bin:/opt/homebrew/bin:/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin"},
+              }));
 
     client.token = "sk-ant-oat-test";
     EXPECT_EQ(client.childEnvironment("/opt/claude/bin/claude").at("CLAUDE_CODE_OAUTH_TOKEN"), "sk-ant-oat-test");

@@ -200,19 +200,23 @@ TEST(DaySection, AILinesNameTheReceiverAndWhyNothingGoesOut) {
     };
     const std::string refused =
         "ChatGPT 구독 계정은 읽기 도구가 있어 탭 제목 속 지시를 따를 수 있어서 보내지 않아요. API 키나 Claude로 바꾸면 보내요.";
+    const std::string changed = "동의한 뒤로 내 AI가 바뀌어서 보내지 않아요. 껐다 다시 켜면 지금 AI에 맡길지 물어봐요.";
     struct Case {
-        bool dayAI;
+        bool dayAI, agreed;
         std::optional<DriftOwnAI> ai;
         DaySection::AILines lines;
     };
     const Case cases[] = {
-        {false, DriftOwnAI{P::chatGPT, true, ""}, {off, std::nullopt}},
-        {true, DriftOwnAI{P::chatGPT, true, ""}, {sends("ChatGPT"), refused}},
-        {true, DriftOwnAI{P::claude, true, ""}, {sends("Claude"), failure}},
-        {true, DriftOwnAI{P::gemini, false, ""}, {sends("Gemini"), failure}},
-        {true, std::nullopt, {sends("내 AI"), failure}},
+        {false, false, DriftOwnAI{P::chatGPT, true, ""}, {off, std::nullopt}},
+        {true, false, DriftOwnAI{P::chatGPT, true, ""}, {sends("ChatGPT"), refused}},
+        {true, true, DriftOwnAI{P::claude, true, ""}, {sends("Claude"), failure}},
+        {true, true, DriftOwnAI{P::gemini, false, ""}, {sends("Gemini"), failure}},
+        {true, false, DriftOwnAI{P::gemini, false, ""}, {off, changed}},
+        {true, false, std::nullopt, {off, changed}},
     };
-    for (const auto& c : cases) EXPECT_EQ(DaySection::aiLines(c.dayAI, c.ai, failure), c.lines) << c.lines.first;
+    for (const auto& c : cases) {
+        EXPECT_EQ(DaySection::aiLines(c.dayAI, c.agreed, c.ai, failure), c.lines) << c.lines.first << c.agreed;
+    }
 }
 
 }  // namespace

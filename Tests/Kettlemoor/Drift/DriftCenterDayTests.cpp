@@ -231,6 +231,23 @@ TEST_F(DriftCenterBatchTest, EightScreensABatchAndAFailureIsShown) {
     EXPECT_EQ(center().dayAIFailure(), "내 AI가 답하지 않아 이 맥의 규칙으로 판단했어요.");
 }
 
+TEST_F(DriftCenterBatchTest, TheConsentHoldsOnlyForTheAIChosenWhenItWasGiven) {
+    const DriftOwnAI others[] = {{DriftOwnAI::Provider::gemini, false, "model"},
+                                 {DriftOwnAI::Provider::claude, true, "model"}};
+    for (const auto& other : others) {
+        desk_.own = other;
+        run(180);
+    }
+    EXPECT_TRUE(prompts_.empty()) << "agreed for Claude by its API";
+    EXPECT_TRUE(center().settings().dayAI);
+    EXPECT_FALSE(center().dayAIAgreed());
+
+    desk_.own = DriftOwnAI{DriftOwnAI::Provider::claude, false, "another model"};
+    run(180);
+    EXPECT_EQ(prompts_.size(), 1u) << "the same AI with another model";
+    EXPECT_EQ(DriftSettings::read(*store_).dayAIFor, "claude.api");
+}
+
 TEST_F(DriftCenterBatchTest, NoRequestWithoutAnAllowedOwnAI) {
     const std::optional<DriftOwnAI> refused[] = {std::nullopt, DriftOwnAI{DriftOwnAI::Provider::chatGPT, true, "m"}};
     for (const auto& own : refused) {

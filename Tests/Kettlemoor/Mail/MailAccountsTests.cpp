@@ -345,7 +345,7 @@ TEST(MailAccounts, LabelsNameTheUserOnlyWhenTheServiceRepeats) {
     }
 }
 
-TEST(MailAccounts, UnreadableStoredListLoadsEmptyAndStaysUntilAChange) {
+TEST(MailAccounts, UnreadableStoredListLoadsEmptyAndIsKeptAsideAtTheFirstChange) {
     const std::string broken =
         R"([{"preset":"gmail","host":"imap.gmail.com","port":993,"user":"kim@gmail.com"}])";
     AccountsFixture f;
@@ -358,4 +358,37 @@ TEST(MailAccounts, UnreadableStoredListLoadsEmptyAndStaysUntilAChange) {
     ASSERT_EQ(f.add(MailPreset::gmail, "lee@gmail.com", "pw"), std::nullopt);
     EXPECT_EQ(MailAccount::decode(f.storedText()),
               std::vector<MailAccount>{account(MailPreset::gmail, "lee@gmail.com", "imap.gmail.com")});
+    const auto kept = f.store->data(std::string(MailAccounts::key) + ".corrupt");
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(std::string(kept->begin(), kept->end()), broken) << "the accounts it names can still be found";
+
+    f.serve(mailtest::acceptingScript());
+    ASSERT_EQ(f.add(MailPreset::gmail, "park@gmail.com", "pw"), std::nullopt);
+    EXPECT_FALSE(f.store->has(std::string(MailAccounts::key) + ".corrupt-2")) << "a readable list is never set aside";
+}
+
+TEST(MailAccounts, AKeyringThatRefusesTheRetryOrTheRemovalIsReported) {
+    const MailAccount kim = account(MailPreset::gmail, "kim@gmail.com", "imap.gmail.com");
+    AccountsFixture f;
+    f.storeList({kim});
+    MailKeychain::save("old", kim, f.keyring);
+
+    f.keyring.refuseStore = true;
+    f.serve(mailtest::acceptingScript());
+    const std::string unsaved = "키체인에 비밀번호를 저장하지 못했어요.";
+    EXPECT_EQ(f.retry(kim.id(), "new"), unsaved);
+    EXPECT_EQ(f.accounts->status().at(kim.id()), MailStatus::refused(unsaved)) << "the next check would fail again";
+    EXPECT_EQ(password(f, kim), "old");
+
+    f.keyring.keepOnRemove = true;
+    f.accounts->remove(kim.id());
+    EXPECT_EQ(f.accounts->accounts(), std::vector<MailAccount>{kim}) << "its password is not orphaned";
+    EXPECT_EQ(MailAccount::decode(f.storedText()), std::vector<MailAccount>{kim});
+    EXPECT_EQ(f.accounts->status().at(kim.id()),
+              MailStatus::unreachable("키체인에서 앱 비밀번호를 지우지 못해 계정을 그대로 뒀어요. 다시 삭제해 주세요."));
+
+    f.keyring.keepOnRemove = false;
+    f.accounts->remove(kim.id());
+    EXPECT_TRUE(f.accounts->accounts().empty());
+    EXPECT_EQ(password(f, kim), std::nullopt);
 }

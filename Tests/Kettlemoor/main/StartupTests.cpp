@@ -183,13 +183,12 @@ TEST_F(StartupFixture, TestRunInstallsItsSuiteAndReadsTheDriftBlockOnlyWhenSensi
         {{"--qa-defaults", "qa.run", "--qa-drift-block", "10s"}, 180, 10},
         {{"--qa-defaults", "qa.run", "--qa-drift-block", "inf"}, 180, 10},
         {{"--qa-defaults", "qa.run", "--qa-drift-block"}, 180, 10},
-        {{"--qa-drift-block", "10", "--qa-defaults"}, 180, 10},
     };
     for (const auto& c : cases) {
         DriftRules::blockSeconds = 180;
         DriftRules::sampleEvery = 10;
         std::ostringstream err;
-        EXPECT_EQ(beginTestRun(args(c.rest), err), std::nullopt) << err.str();
+        EXPECT_TRUE(beginTestRun(args(c.rest), err)) << err.str();
         EXPECT_EQ(DriftRules::blockSeconds, c.block) << c.rest.back();
         EXPECT_EQ(DriftRules::sampleEvery, c.sample) << c.rest.back();
     }
@@ -202,25 +201,34 @@ TEST_F(StartupFixture, TestRunKeepsItsSuiteAndLogsHotspotEvents) {
     HotspotPanel::qaLog = nullptr;
 
     std::ostringstream err;
-    EXPECT_EQ(beginTestRun(args({"--qa-defaults", "qa.keep"}), err), std::nullopt);
+    EXPECT_TRUE(beginTestRun(args({"--qa-defaults", "qa.keep"}), err));
     EXPECT_FALSE(AppDefaults::isOwner(*AppDefaults::store()));
     EXPECT_EQ(AppDefaults::store()->integer("kept"), 7);
     EXPECT_TRUE(static_cast<bool>(HotspotPanel::qaLog));
     HotspotPanel::qaLog = nullptr;
 }
 
-TEST_F(StartupFixture, TestRunWithoutASuiteNameChangesNothing) {
-    HotspotPanel::qaLog = nullptr;
-    std::ostringstream err;
-    EXPECT_EQ(beginTestRun(args({"--qa-defaults"}), err), std::nullopt);
-    EXPECT_TRUE(AppDefaults::isOwner(*AppDefaults::store()));
-    EXPECT_FALSE(static_cast<bool>(HotspotPanel::qaLog));
-}
-
-TEST_F(StartupFixture, TestRunRefusesASuiteNameThatWouldLeaveTheSettingsFolder) {
-    std::ostringstream err;
-    EXPECT_EQ(beginTestRun(args({"--qa-defaults", "../../escape"}), err), 2);
-    EXPECT_TRUE(err.str().starts_with("실패: ")) << err.str();
-    EXPECT_TRUE(AppDefaults::isOwner(*AppDefaults::store()));
+TEST_F(StartupFixture, WithoutASuiteOfItsOwnTheTestRunDoesNotStartAndTouchesNothing) {
+    struct Case {
+        std::vector<std::string> rest;
+        bool noted;  // a suite name was given but refused
+    };
+    const Case cases[] = {
+        {{"--qa-defaults"}, false},
+        {{"--qa-drift-block", "10", "--qa-defaults"}, false},
+        {{"--qa-defaults", "--qa-host", "code.txt"}, false},
+        {{"--qa-defaults", "", "--qa-drift-block", "10"}, true},
+        {{"--qa-defaults", "../../escape", "--qa-drift-block", "10"}, true},
+        {{"--qa-defaults", "Kettlemoor"}, true},
+    };
+    for (const auto& c : cases) {
+        HotspotPanel::qaLog = nullptr;
+        std::ostringstream err;
+        EXPECT_FALSE(beginTestRun(args(c.rest), err)) << c.rest[1 % c.rest.size()];
+        EXPECT_EQ(!err.str().empty(), c.noted) << err.str();
+        EXPECT_TRUE(AppDefaults::isOwner(*AppDefaults::store()));
+        EXPECT_FALSE(static_cast<bool>(HotspotPanel::qaLog));
+        EXPECT_EQ(DriftRules::blockSeconds, 180);
+    }
     EXPECT_FALSE(fs::exists(root_ / "escape.plist"));
 }

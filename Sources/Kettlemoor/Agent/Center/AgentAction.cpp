@@ -152,12 +152,29 @@ std::vector<Recipient> AgentAction::recipients() const {
 }
 
 std::vector<std::string> AgentAction::outboundTexts() const {
-    if (const auto* a = std::get_if<MailSend>(&value)) return {a->draft.subject, a->draft.body};
-    if (const auto* a = std::get_if<MailReply>(&value)) return {a->draft.subject, a->draft.body};
-    if (const auto* a = std::get_if<MessagePrepare>(&value)) return {a->body};
-    if (const auto* a = std::get_if<MessageSend>(&value)) return {a->body};
+    const auto withNames = [](std::vector<std::string> texts, const std::vector<Recipient>& recipients) {
+        for (const auto& recipient : recipients)
+            if (recipient.name) texts.push_back(*recipient.name);
+        return texts;
+    };
+    if (const auto* a = std::get_if<MailSend>(&value)) return withNames({a->draft.subject, a->draft.body}, recipients());
+    if (const auto* a = std::get_if<MailReply>(&value)) return withNames({a->draft.subject, a->draft.body}, recipients());
+    if (const auto* a = std::get_if<MessagePrepare>(&value)) return withNames({a->body}, a->to);
+    if (const auto* a = std::get_if<MessageSend>(&value)) return withNames({a->body}, a->to);
     if (const auto* a = std::get_if<KakaoPrepare>(&value)) return {a->body};
     return {};
+}
+
+std::vector<std::string> AgentAction::scannedTexts() const {
+    auto texts = outboundTexts();
+    if (const auto* a = std::get_if<ShopSearch>(&value)) texts.push_back(a->query);
+    if (const auto* a = std::get_if<GoalCreate>(&value)) {
+        texts.push_back(a->goal.title);
+        if (const auto* watch = std::get_if<PriceWatch>(&a->goal.kind)) texts.push_back(watch->query);
+        if (const auto* goal = std::get_if<AgentGoal>(&a->goal.kind)) texts.push_back(goal->prompt);
+    }
+    if (const auto* a = std::get_if<MemoryAdd>(&value)) texts.insert(texts.end(), {a->key, a->value});
+    return texts;
 }
 
 json AgentAction::toJSON() const { return toJSON(isoDate); }

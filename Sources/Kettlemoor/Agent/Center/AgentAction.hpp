@@ -131,8 +131,13 @@ struct AgentAction {
 
     AgentActionType type() const { return static_cast<AgentActionType>(value.index()); }
     std::vector<Recipient> recipients() const;
-    // The texts that would leave the machine.
+    // The texts that would leave the machine with the act: a mail's subject and body, a
+    // message's body, then the names of the recipients that have one.
     std::vector<std::string> outboundTexts() const;
+    // Every text the act sends or keeps, which the content guards read: the outbound texts, a
+    // search query (it goes to the shop), a goal's title and what it watches or asks, a
+    // remembered fact.
+    std::vector<std::string> scannedTexts() const;
     // The act's own keyed form: one member named by its case; dates as ISO 8601 with the local
     // offset, or in the form `date` writes.
     nlohmann::json toJSON() const;

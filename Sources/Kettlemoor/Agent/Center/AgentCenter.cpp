@@ -21,17 +21,7 @@ namespace {
 // An unreadable stored policy gives the empty one and stays stored until the next assignment.
 Setting<AgentPolicy::Settings>::Codec policyCodec() {
     return {
-        [](const platform::SettingsStore& store, std::string_view key) {
-            const auto data = store.data(key);
-            if (!data) return AgentPolicy::Settings{};
-            const auto parsed = nlohmann::json::parse(data->begin(), data->end(), nullptr, false);
-            if (parsed.is_discarded()) return AgentPolicy::Settings{};
-            try {
-                return AgentPolicy::Settings::fromJSON(parsed);
-            } catch (const nlohmann::json::exception&) {
-                return AgentPolicy::Settings{};
-            }
-        },
+        [](const platform::SettingsStore& store, std::string_view key) { return AgentPolicy::stored(store, key); },
         [](platform::SettingsStore& store, std::string_view key, const AgentPolicy::Settings& value) {
             const std::string text = value.toJSON().dump();
             store.set(key, platform::SettingsValue::Data(text.begin(), text.end()));
@@ -52,7 +42,7 @@ AgentCenter::AgentCenter(std::shared_ptr<platform::SettingsStore> defaults, cons
     : defaults_(std::move(defaults)), ownAIReady_(std::move(ownAIReady)),
       enabled(*defaults_, "assistant.agent.enabled", codec::lenientSwitch(), willChange),
       consented(*defaults_, "assistant.agent.consent", codec::lenientSwitch(), willChange),
-      policy(*defaults_, "assistant.agent.policy", policyCodec(), willChange),
+      policy(*defaults_, std::string(AgentPolicy::storedKey), policyCodec(), willChange),
       browserOn(*defaults_, "assistant.agent.browser", codec::strictSwitch(true), willChange), pending(root),
       executor(pending, std::move(delay), [this] { return now(); }), goals(root / "goals"), memory(root / "profile.json") {}
 

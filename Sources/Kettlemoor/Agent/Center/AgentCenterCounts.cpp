@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <chrono>
+#include <string_view>
 
 #include "Kettlemoor/Agent/Center/AgentCenter.hpp"
 #include "Platform/Files.hpp"
@@ -26,18 +28,41 @@ void tally(AgentGuard::Counts& counts, AgentActionType type) {
     if (isWrite(type)) ++counts.writes;
 }
 
-// A "done" line of the audit log written on the day, as the kind of act it records.
-std::optional<AgentActionType> doneToday(const std::string& line, const std::string& today) {
-    const auto record = json::parse(line, nullptr, false);
+// One line of the audit log as the counts read it; none for a line the log does not write.
+struct LogLine {
+    std::string state;
+    std::string day;
+    std::optional<AgentActionType> type;
+};
+
+std::optional<LogLine> logLine(std::string_view text) {
+    const auto record = json::parse(text, nullptr, false);
     if (!record.is_object()) return std::nullopt;
     for (const auto& [key, value] : record.items())
         if (!value.is_string()) return std::nullopt;
-    if (record.value("state", "") != "done") return std::nullopt;
     const auto time = platform::utcDate(record.value("time", ""));
-    if (!time || day(std::chrono::system_clock::from_time_t(*time)) != today) return std::nullopt;
-    const auto type = agentActionType(record.value("type", ""));
-    if (!type || *type == T::webStep) return std::nullopt;
-    return type;
+    if (!time) return std::nullopt;
+    return LogLine{record.value("state", ""), day(std::chrono::system_clock::from_time_t(*time)),
+                   agentActionType(record.value("type", ""))};
+}
+
+// An act of the day that was carried out, or may have been: a send whose outcome is unknown
+// counts as sent.
+bool countsToday(const LogLine& line, const std::string& today) {
+    return line.day == today && (line.state == "done" || line.state == "unknown") && line.type &&
+           *line.type != T::webStep;
+}
+
+std::vector<LogLine> logLines(const std::string& log) {
+    std::vector<LogLine> lines;
+    std::size_t start = 0;
+    while (start < log.size()) {
+        auto end = log.find('\n', start);
+        if (end == std::string::npos) end = log.size();
+        if (const auto line = logLine(std::string_view(log).substr(start, end - start))) lines.push_back(*line);
+        start = end + 1;
+    }
+    return lines;
 }
 
 }  // namespace
@@ -89,21 +114,30 @@ AgentGuard::Counts AgentCenter::counts(AgentDate now, const std::optional<std::s
     for (const auto& goal : goals.goals())
         if (!std::holds_alternative<GoalState::Done>(goal.state.value)) ++counts.goals;
 
-    std::string log;
-    try {
-        log = platform::files::readFileNoFollow(pending.audit().url(), pending.audit().maxBytes() * 2);
-    } catch (const platform::files::FileError&) {
-        return counts;
-    }
+    // Today's acts are in the log and in the older file it was rotated into. When either cannot be
+    // read, or the older file itself begins today (a rotation before it may have taken today's
+    // first lines), today's count is not known and the caps count as reached.
     const auto today = day(now);
-    std::size_t start = 0;
-    while (start < log.size()) {
-        auto end = log.find('\n', start);
-        if (end == std::string::npos) end = log.size();
-        if (end > start) {
-            if (const auto type = doneToday(log.substr(start, end - start), today)) tally(counts, *type);
+    const auto& audit = pending.audit();
+    auto rotated = audit.url();
+    rotated += ".1";
+    bool unknown = false;
+    for (const auto& file : {rotated, audit.url()}) {
+        std::string log;
+        try {
+            log = platform::files::readFileNoFollow(file, audit.maxBytes() * 2);
+        } catch (const platform::files::FileError& error) {
+            unknown = unknown || error.kind() != platform::files::FileError::Kind::notFound;
+            continue;
         }
-        start = end + 1;
+        const auto lines = logLines(log);
+        if (file == rotated && !lines.empty() && lines.front().day == today) unknown = true;
+        for (const auto& line : lines)
+            if (countsToday(line, today)) tally(counts, *line.type);
+    }
+    if (unknown) {
+        counts.sends = std::max(counts.sends, AgentGuard::mostSends);
+        counts.writes = std::max(counts.writes, AgentGuard::mostWrites);
     }
     return counts;
 }

@@ -5,15 +5,13 @@
 #include "Kettlemoor/Agent/Policy/ActionReviewer.hpp"
 #include "Kettlemoor/Agent/Center/AgentCenter.hpp"
 #include "Kettlemoor/Agent/Mail/MailSender.hpp"
+#include "Kettlemoor/Agent/Policy/Airports.hpp"
 #include "Platform/Uuid.hpp"
 #include "TesselCore/Text.hpp"
 
 namespace kettlemoor {
 
 namespace {
-
-// There is no airport table in this program yet: every code of the right shape counts as known.
-bool knownAirport(std::string_view) { return true; }
 
 // The reminder a completion names, for the policy's question whether it is in the program's list.
 const std::string* completedReminder(const AgentAction& action) {
@@ -52,7 +50,7 @@ std::vector<Concern> AgentCenter::guardCheck(const AgentAction& action, Origin o
     const auto kept = excluding ? cardReceived.find(*excluding) : cardReceived.end();
     const auto& run = kept != cardReceived.end() ? kept->second : runReceived;
     received.insert(received.end(), run.begin(), run.end());
-    return AgentGuard::all(action, origin, ownerWords, proposedAt, now, received, counts(now, excluding), knownAirport);
+    return AgentGuard::all(action, origin, ownerWords, proposedAt, now, received, counts(now, excluding), Airports::known);
 }
 
 void AgentCenter::freeze(AgentAction proposed, Origin origin, std::string ownerWords, std::optional<AgentAI> engine,

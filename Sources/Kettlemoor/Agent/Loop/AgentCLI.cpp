@@ -11,10 +11,12 @@
 #include "Kettlemoor/Agent/Policy/AgentGuard.hpp"
 #include "Kettlemoor/Agent/Loop/AgentPlanner.hpp"
 #include "Kettlemoor/Agent/Policy/AgentPolicy.hpp"
+#include "Kettlemoor/Agent/Policy/Airports.hpp"
 #include "Kettlemoor/Agent/Center/AgentTexts.hpp"
 #include "Kettlemoor/Agent/Loop/AgentToolHost.hpp"
 #include "Kettlemoor/Agent/Loop/AgentTools.hpp"
 #include "Kettlemoor/Agent/Loop/ClaudeAgentRun.hpp"
+#include "Kettlemoor/Models/AppDefaults.hpp"
 #include "TesselCore/Text.hpp"
 
 namespace kettlemoor::AgentCLI {
@@ -177,10 +179,11 @@ int runPlan(const Arguments& arguments, std::ostream& out, std::ostream& err, co
     out << "== action " << rawValue(action.type()) << "\n" << pretty(action.toJSON()) << "\n";
 
     const auto now = std::chrono::system_clock::now();
-    // There is no airport table here yet: every code of the right shape counts as known.
-    const std::vector<Concern> concerns = AgentGuard::all(action, Origin::chat, *request, t0, now, {}, {},
-                                                          [](std::string_view) { return true; });
-    const Decision decision = AgentPolicy::decide(action, Origin::chat, {}, {}, {}, concerns, now, false);
+    const std::vector<Concern> concerns =
+        AgentGuard::all(action, Origin::chat, *request, t0, now, {}, {}, Airports::known);
+    // The tier the user's own policy gives, as the program would decide it.
+    const auto policy = seams.policy ? seams.policy() : AgentPolicy::stored(*AppDefaults::store());
+    const Decision decision = AgentPolicy::decide(action, Origin::chat, policy, {}, {}, concerns, now, false);
     std::vector<std::string> messages;
     for (const auto& concern : concerns) messages.push_back(concern.message);
     out << "== 판정 " << label(decision.tier) << (messages.empty() ? "" : " · " + joined(messages, " / ")) << "\n";

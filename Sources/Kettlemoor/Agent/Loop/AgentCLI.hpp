@@ -11,6 +11,7 @@
 
 #include "Kettlemoor/Agent/Loop/AgentEngine.hpp"
 #include "Kettlemoor/Agent/Loop/ToolRecords.hpp"
+#include "Kettlemoor/Agent/Policy/AgentPolicy.hpp"
 #include "Kettlemoor/main/Arguments.hpp"
 
 namespace kettlemoor {
@@ -22,6 +23,7 @@ namespace AgentCLI {
 struct PlanSeams {
     std::function<std::unique_ptr<StructuredEngine>(BYOProvider)> engine;  // default: the command-line road
     std::function<double()> seconds;                                       // a steady clock
+    std::function<AgentPolicy::Settings()> policy;                         // default: the user's stored one
 };
 
 // --agent-bridge <socket>: the relay (never returns), or the usage line and 2 without a socket.

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "Kettlemoor/AIDraw/AICharacter.hpp"
+#include "Kettlemoor/AIDraw/ChildEnvironment.hpp"
 #include "Kettlemoor/AIDraw/ClaudeCharacterClient.hpp"
 #include "Kettlemoor/Agent/Loop/AgentPlanner.hpp"
 #include "TesselCore/Localization.hpp"
@@ -155,17 +156,7 @@ AgentCLIEngine::Environment AgentCLIEngine::childEnvironment(const std::string& 
         }
         case BYOProvider::gemini: break;
     }
-    static constexpr std::string_view removed[] = {
-        "GEMINI_API_KEY",        "GOOGLE_API_KEY",       "GOOGLE_GENAI_USE_VERTEXAI",       "GOOGLE_GENAI_USE_GCA",
-        "GOOGLE_CLOUD_PROJECT",  "GOOGLE_CLOUD_LOCATION", "GOOGLE_APPLICATION_CREDENTIALS", "GEMINI_MODEL",
-        "NODE_OPTIONS",
-    };
-    Environment child = environment_;
-    for (const auto name : removed) child.erase(std::string(name));
-    const auto oldPath = child.find("PATH");
-    child["PATH"] = fs::path(path).parent_path().string() + ":/opt/homebrew/bin:/usr/local/bin:" +
-                    (oldPath == child.end() ? std::string("/usr/bin:/bin:/usr/sbin:/sbin") : oldPath->second);
-    return child;
+    return ChildEnvironment::forProgram(environment_, ChildEnvironment::gemini, path);
 }
 
 std::string AgentCLIEngine::cachedHelp(const std::string& path, const std::function<RunResult()>& runHelp) {

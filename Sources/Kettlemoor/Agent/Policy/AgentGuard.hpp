@@ -53,6 +53,8 @@ struct Counts {
     std::int64_t goals = 0;
     friend bool operator==(const Counts&, const Counts&) = default;
 };
+// The most acts of each kind a day: sends, calendar and reminder writes, and goals not done.
+inline constexpr std::int64_t mostSends = 20, mostWrites = 30, mostGoals = 10;
 std::vector<Concern> caps(AgentActionType type, const Counts& counts);
 
 // The fields of the act: dates within 400 days, recipients' shapes, airports, passengers and how
@@ -61,7 +63,8 @@ std::vector<Concern> schema(const AgentAction& action, AgentDate now,
                             const std::function<bool(std::string_view)>& knownAirport);
 
 // Every check in its order: the age, the fields, where the recipients came from, secrets in each
-// outgoing text, received texts copied into them, and today's caps.
+// text the act sends or keeps (AgentAction::scannedTexts), received texts copied into them, and
+// today's caps.
 std::vector<Concern> all(const AgentAction& action, Origin origin, std::string_view ownerWords, AgentDate proposedAt,
                          AgentDate now, const std::vector<std::string>& received, const Counts& counts,
                          const std::function<bool(std::string_view)>& knownAirport);

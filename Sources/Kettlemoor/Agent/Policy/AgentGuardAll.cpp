@@ -12,9 +12,9 @@ std::vector<Concern> all(const AgentAction& action, Origin origin, std::string_v
     add(expiry(origin, proposedAt, now));
     add(schema(action, now, knownAirport));
     add(provenance(action.recipients(), ownerWords));
-    const auto outbound = action.outboundTexts();
-    for (const auto& text : outbound) add(secrets(text));
-    add(forwarding(outbound, received));
+    const auto scanned = action.scannedTexts();
+    for (const auto& text : scanned) add(secrets(text));
+    add(forwarding(scanned, received));
     add(caps(action.type(), counts));
     return concerns;
 }

@@ -65,11 +65,11 @@ std::vector<Concern> caps(AgentActionType type, const Counts& counts) {
     switch (type) {
         case T::eventAdd:
         case T::reminderAdd:
-        case T::reminderDone: over = counts.writes > 29; break;
+        case T::reminderDone: over = counts.writes >= mostWrites; break;
         case T::mailSend:
         case T::mailReply:
-        case T::messageSend: over = counts.sends >= 20; break;
-        case T::goalCreate: over = counts.goals > 9; break;
+        case T::messageSend: over = counts.sends >= mostSends; break;
+        case T::goalCreate: over = counts.goals >= mostGoals; break;
         default: break;
     }
     if (!over) return {};

@@ -115,6 +115,18 @@ Settings Settings::fromJSON(const json& value) {
     return settings;
 }
 
+Settings stored(const platform::SettingsStore& store, std::string_view key) {
+    const auto data = store.data(key);
+    if (!data) return {};
+    const auto parsed = json::parse(data->begin(), data->end(), nullptr, false);
+    if (parsed.is_discarded()) return {};
+    try {
+        return Settings::fromJSON(parsed);
+    } catch (const json::exception&) {
+        return {};
+    }
+}
+
 std::optional<std::string> ruleTarget(AgentActionType type) {
     switch (type) {
         case T::eventAdd: return "agent-calendar";

@@ -12,6 +12,7 @@
 #include "Kettlemoor/Agent/Center/AgentAction.hpp"
 #include "Kettlemoor/Agent/Policy/AgentGuard.hpp"
 #include "Kettlemoor/Agent/Policy/ToolRule.hpp"
+#include "Platform/SettingsStore.hpp"
 
 namespace kettlemoor {
 
@@ -44,6 +45,11 @@ struct Settings {
 
     friend bool operator==(const Settings&, const Settings&) = default;
 };
+
+// Where the owner's policy is kept, as JSON data.
+inline constexpr std::string_view storedKey = "assistant.agent.policy";
+// The policy kept under key; missing or unreadable data gives the empty policy.
+Settings stored(const platform::SettingsStore& store, std::string_view key = storedKey);
 
 // Today's uses of each standing rule, by rule id; a rule without an entry has none.
 using RuleUses = std::map<std::string, std::int64_t>;

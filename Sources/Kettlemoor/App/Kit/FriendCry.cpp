@@ -8,13 +8,16 @@
 #include <set>
 #include <system_error>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "Kettlemoor/App/Kit/ChimeSound.hpp"
 #include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Looks/MotionStore.hpp"
 #include "Kettlemoor/Sprite/Packs/OriginalCatalog.hpp"
+#include "Kettlemoor/Cleaner/Clean/SafePath.hpp"
 #include "Platform/Files.hpp"
 
 namespace kettlemoor {
@@ -321,15 +324,34 @@ std::size_t FriendCry::add(const std::vector<fs::path>& sources, const fs::path&
     return files(folder).size();
 }
 
+namespace {
+
+// Removes root/relative, opening each folder between them without following a link, so that a
+// link in place of the character's folder leads nowhere; a link named sounds goes itself.
+void removeBelow(const fs::path& root, const fs::path& relative) {
+    int folder = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const fs::path parent = relative.parent_path();
+    for (auto part = parent.begin(); folder >= 0 && part != parent.end(); ++part) {
+        const int next = SafePath::openFolder(folder, part->string());
+        ::close(folder);
+        folder = next;
+    }
+    if (folder < 0) return;
+    SafePath::removeEntry(relative.filename().string(), folder);
+    ::close(folder);
+}
+
+}  // namespace
+
 void FriendCry::clear(const fs::path& folder) {
     const fs::path target = folder.lexically_normal();
-    const bool underRoot = std::any_of(env_.soundRoots.begin(), env_.soundRoots.end(), [&](const fs::path& root) {
-        const fs::path relative = target.lexically_relative(root.lexically_normal());
-        return !relative.empty() && *relative.begin() != ".." && *relative.begin() != ".";
-    });
-    if (underRoot && target.filename() == "sounds") {
-        std::error_code error;
-        fs::remove_all(target, error);  // removes a link itself, never what it points to
+    if (target.filename() == "sounds") {
+        for (const fs::path& root : env_.soundRoots) {
+            const fs::path relative = target.lexically_relative(root.lexically_normal());
+            if (relative.empty() || *relative.begin() == ".." || *relative.begin() == ".") continue;
+            removeBelow(root, relative);
+            break;
+        }
     }
     own_.clear();
 }

@@ -89,7 +89,8 @@ public:
     // Copies the accepted files into the folder (up to ten in all) and answers how many it holds
     // after. A file already there of the same name is replaced only once its copy is complete.
     std::size_t add(const std::vector<std::filesystem::path>& sources, const std::filesystem::path& folder);
-    // Deletes a sounds folder (one under the sound roots, named "sounds") with what it holds.
+    // Deletes a sounds folder (one under the sound roots, named "sounds") with what it holds,
+    // never through a link on the way to it.
     void clear(const std::filesystem::path& folder);
 
     const Limiter& limiter() const { return limiter_; }

@@ -7,6 +7,7 @@
 #include <unicode/regex.h>
 
 #include <array>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -39,6 +40,25 @@ void replaceAll(std::string& text, std::string_view what, std::string_view with)
     if (what.empty()) return;
     for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size())) {
         text.replace(at, what.size(), with);
+    }
+}
+
+bool isTopicCharacter(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || static_cast<unsigned char>(c) >= 0x80;
+}
+
+// Replaces what, where no letter, digit, '-' or '_' (or any non-ASCII byte) touches it.
+void replaceStandingAlone(std::string& text, std::string_view what, std::string_view with) {
+    if (what.empty()) return;
+    for (std::size_t at = text.find(what); at != std::string::npos;) {
+        const std::size_t end = at + what.size();
+        const bool alone = (at == 0 || !isTopicCharacter(text[at - 1])) && (end == text.size() || !isTopicCharacter(text[end]));
+        if (!alone) {
+            at = text.find(what, at + 1);
+            continue;
+        }
+        text.replace(at, what.size(), with);
+        at = text.find(what, at + with.size());
     }
 }
 
@@ -117,7 +137,13 @@ namespace Redact {
 
 std::string scrub(std::string_view text, std::string_view pushTopic, std::string_view home) {
     std::string out(text);
-    if (tessel::text::characterCount(pushTopic) > 5) replaceAll(out, pushTopic, mask);
+    // The topic is the only key to the phone channel, so every one is masked: a long one
+    // everywhere, a short one wherever it stands alone (inside other words it says nothing).
+    if (tessel::text::characterCount(pushTopic) > 5) {
+        replaceAll(out, pushTopic, mask);
+    } else {
+        replaceStandingAlone(out, pushTopic, mask);
+    }
     if (home.size() >= 2) replaceAll(out, home, "~");
     for (const char* pattern : kPatterns) out = replacedMatches(out, pattern);
     return out;

@@ -12,8 +12,9 @@ namespace Redact {
 
 inline constexpr std::string_view mask = "\u2022\u2022\u2022";
 
-// In order: the phone-push topic when longer than five characters, the home folder (as "~")
-// when at least two characters long, then API keys, bearer credentials and e-mail addresses.
+// In order: the phone-push topic (one of up to five characters only where it stands alone, not
+// inside a longer word), the home folder (as "~") when at least two characters long, then API
+// keys, bearer credentials and e-mail addresses.
 std::string scrub(std::string_view text, std::string_view pushTopic, std::string_view home);
 
 }  // namespace Redact

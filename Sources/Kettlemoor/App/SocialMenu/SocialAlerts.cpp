@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "Kettlemoor/Assistant/Prompt/SpeechLevel.hpp"
+#include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Social/Bus/SocialQA.hpp"
 #include "TesselCore/Localization.hpp"
 
@@ -16,6 +17,10 @@ namespace {
 QString qt(const std::string& text) { return QString::fromStdString(text); }
 
 constexpr double kPairTimeout = 120;
+
+// The scripted test run answers for itself only inside a settings suite of its own, never in the
+// user's own settings, where a real peer may be the one asking.
+bool testRunAnswers() { return SocialQA::active && !AppDefaults::isOwner(*AppDefaults::store()); }
 
 }  // namespace
 
@@ -76,7 +81,7 @@ std::string pairText(const std::string& check) {
 }
 
 bool confirmPair(const std::string& name, const std::string& check) {
-    if (SocialQA::active) {
+    if (testRunAnswers()) {
         std::fprintf(stderr, "QA check %s\n", check.c_str());
         return true;
     }

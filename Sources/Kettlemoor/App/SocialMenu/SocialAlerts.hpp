@@ -23,7 +23,8 @@ std::string pairText(const std::string& check);
 
 // Whether to pair with the machine named name, whose check number the user compares with the one
 // on the other machine. Declined by Return and after 120 seconds. During the scripted social test
-// run nothing is shown: the check is printed on standard error and the answer is yes.
+// run in a settings suite of its own nothing is shown: the check is printed on standard error and
+// the answer is yes.
 bool confirmPair(const std::string& name, const std::string& check);
 
 }  // namespace kettlemoor::SocialAlerts

@@ -14,6 +14,7 @@
 #include "Kettlemoor/App/Office/SplitMix64.hpp"
 #include "Kettlemoor/App/SocialMenu/SocialPairing.hpp"
 #include "Kettlemoor/App/SocialQA/SocialQAChecks.hpp"
+#include "Kettlemoor/App/SocialQA/SocialQACodeFile.hpp"
 #include "Kettlemoor/App/SocialQA/SocialQAKit.hpp"
 #include "Kettlemoor/App/SocialQA/SocialQALines.hpp"
 #include "Kettlemoor/App/SocialQA/SocialQARun.hpp"
@@ -41,17 +42,20 @@ std::optional<std::string> readWhole(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
-// Joins the first Mac nearby that shows a code, once, with the code the host wrote.
+// Joins the host the code file names, once it shows a code nearby, with the code it wrote.
 SocialQAStep::Check pairing(const std::string& codeFile) {
     auto started = std::make_shared<bool>(false);
     return [codeFile, started]() -> Verdict {
         auto& bus = SocialBus::shared();
-        if (!*started && !bus.nearby.get().empty()) {
-            const auto mac = bus.nearby.get().front();
-            if (const auto code = readWhole(codeFile)) {
+        const auto shared = *started ? std::nullopt : readWhole(codeFile);
+        const auto file = shared ? SocialQACodeFile::read(*shared) : std::nullopt;
+        if (file) {
+            const auto& nearby = bus.nearby.get();
+            const auto host = std::ranges::find(nearby, file->host, &NearbyMac::id);
+            if (host != nearby.end()) {
                 *started = true;
-                SocialQALines::say("join " + mac.nickname);
-                SocialPairing::shared().join(mac, *code);
+                SocialQALines::say("join " + host->nickname);
+                SocialPairing::shared().join(*host, file->code);
             }
         }
         return passOrWait(SocialQARun::friendOnline());

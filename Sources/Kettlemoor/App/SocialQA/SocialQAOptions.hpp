@@ -1,7 +1,9 @@
 #pragma once
 
+#include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "Kettlemoor/main/Arguments.hpp"
 
@@ -14,10 +16,21 @@ struct SocialQAOptions {
     std::optional<std::string> join;   // --qa-join: the file the host's code is read from
     bool pairOnly = false;             // --qa-pair-only: host and join stop after pairing
     std::optional<std::string> relay;  // --qa-relay: the remote meet's relay
-    std::optional<std::string> meet;   // --qa-meet: the room code
+    std::optional<std::string> meet;   // --qa-meet: where the room code is read from
     bool first = false;                // --qa-first: the first of the two meet copies
 
     static SocialQAOptions read(const Arguments& arguments);
+
+    // The room code, read from where --qa-meet points: "-" is standard input, anything else a
+    // file that is the user's own and that no one else may read or write. The code is the room's
+    // secret, so it never travels on the command line, which every local user can read.
+    struct MeetCode {
+        std::optional<std::string> code;
+        std::string refused;  // why there is none
+    };
+    static MeetCode meetCode(const std::string& source, std::istream& input);
+    // A relay the meet may be pointed at: an https address with a host.
+    static bool relayAccepted(std::string_view url);
 };
 
 }  // namespace kettlemoor

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <iostream>
 #include <memory>
 #include <utility>
 
-#include <QUrl>
-
 #include "Kettlemoor/App/Chairs/ChairCatalog.hpp"
 #include "Kettlemoor/App/Hotkeys/Hotkeys.hpp"
+#include "Kettlemoor/App/SocialQA/SocialQACodeFile.hpp"
 #include "Kettlemoor/App/SocialQA/SocialQALines.hpp"
 #include "Kettlemoor/App/SocialQA/SocialQAOptions.hpp"
 #include "Kettlemoor/App/SocialQA/SocialQARunner.hpp"
@@ -79,8 +79,8 @@ void observe() {
     watch({&keys.on.didChange, &keys.failed.didChange}, [&keys] { return hotkeysLine(keys); });
 }
 
-// Publishes every code the hub shows into the file (owner-only: the code is the pairing secret),
-// then asks the node for a code once it is up.
+// Publishes every code the hub shows into the file with this copy's install id (owner-only: the
+// code is the pairing secret), then asks the node for a code once it is up.
 void showCodes(const std::string& file) {
     auto& bus = SocialBus::shared();
     auto last = std::make_shared<std::optional<std::string>>();
@@ -90,7 +90,7 @@ void showCodes(const std::string& file) {
         *last = code;
         SocialQALines::say("code shown");
         try {
-            platform::files::writeFileAtomically(file, *code, 0600);
+            platform::files::writeFileAtomically(file, SocialQACodeFile{*code, bus.installID()}.text(), 0600);
         } catch (const std::exception&) {
             // The joiner then cannot read the code, and its pairing step times out.
         }
@@ -118,11 +118,6 @@ void bringHubUp() {
         bus.sync();
         if (bus.isOn.get()) trying->cancel();
     });
-}
-
-bool isURL(const std::string& text) {
-    const QUrl url(QString::fromStdString(text), QUrl::StrictMode);
-    return url.isValid() && !url.scheme().isEmpty() && !url.host().isEmpty();
 }
 
 void startMeet(const std::string& relay, const std::string& room, bool first) {
@@ -160,7 +155,11 @@ void SocialQARun::start(const Arguments& arguments) {
         SocialQARunner::run(firstOnly(hostSteps(), options.pairOnly), queue);
     }
     if (options.join) SocialQARunner::run(firstOnly(joinSteps(*options.join), options.pairOnly), queue);
-    if (options.relay && options.meet && isURL(*options.relay)) startMeet(*options.relay, *options.meet, options.first);
+    if (!options.relay || !options.meet) return;
+    if (!SocialQAOptions::relayAccepted(*options.relay)) return SocialQALines::say("meet refused: the relay must be https");
+    const auto room = SocialQAOptions::meetCode(*options.meet, std::cin);
+    if (!room.code) return SocialQALines::say("meet refused: " + room.refused);
+    startMeet(*options.relay, *room.code, options.first);
 }
 
 SocialQARecord& SocialQARun::record() {

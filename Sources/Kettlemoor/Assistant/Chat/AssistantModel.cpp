@@ -283,6 +283,9 @@ void AssistantModel::remember(ChatTurn turn) {
 }
 
 void AssistantModel::clear() {
+    // A new token: answers still on their way belong to the chat just cleared and are dropped.
+    alive_ = std::make_shared<int>(0);
+    thinking.set(false);
     messages.set({});
     turns_.clear();
     summary_.clear();

@@ -115,6 +115,7 @@ public:
     // a position outside its choices and while an answer is being made.
     void choose(int index, const ChatMessage& message);
     // Empties the chat, its remembered turns and their summary, then shows the waiting cards again.
+    // An answer still on its way is dropped, and a new question can be sent at once.
     void clear();
     // Adds a message for every waiting agent card the chat does not show yet.
     void restorePending();
@@ -151,7 +152,8 @@ private:
     std::string summary_;
     bool agentFollowUp_ = false;
     bool agentHintSaid_ = false;  // the hint to switch the agent on shows once
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // answers that arrive after the model are dropped
+    // Answers that arrive after the model, or after the chat they belong to was cleared, are dropped.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace kettlemoor

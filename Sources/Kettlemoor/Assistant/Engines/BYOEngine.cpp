@@ -92,6 +92,7 @@ ChatReply BYOEngine::reply(const std::string& instructions, const std::string& p
 
 ChatReply BYOEngine::askProgram(const std::string& instructions, const std::string& prompt) const {
     const std::string name(displayName(provider_));
+    if (withoutTools && provider_ != BYOProvider::claude) return ChatError{};
     const auto path = programPath();
     if (!path) return ChatError::unavailable(tessel::L("%@ 프로그램을 찾지 못했어요. 설치한 뒤 다시 해 주세요.", name));
 
@@ -103,6 +104,9 @@ ChatReply BYOEngine::askProgram(const std::string& instructions, const std::stri
     switch (provider_) {
     case BYOProvider::claude:
         args.insert(args.end(), {"-p", "--model", model_, "--append-system-prompt", instructions, "--max-turns", "1"});
+        if (withoutTools) {
+            args.insert(args.end(), {"--tools", "", "--strict-mcp-config", "--mcp-config", R"({"mcpServers":{}})"});
+        }
         child = claudeClient(program, environment).childEnvironment(*path);
         input = prompt;
         break;

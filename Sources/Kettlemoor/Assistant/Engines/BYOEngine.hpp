@@ -29,6 +29,10 @@ public:
     // The environment the program is looked up in and started with; the process's by default.
     Environment environment;
     double timeout = 120;
+    // Runs the program with every tool and tool server switched off, for prompts that carry text
+    // anyone may have written (page titles). Only Claude Code can be run so; the other programs
+    // are then not run at all.
+    bool withoutTools = false;
     // The stored API key, or none; the desktop keyring's by default.
     std::function<std::optional<std::string>()> key;
     platform::HttpsTransport transport = BYOAPIClient::sessionTransport(25);

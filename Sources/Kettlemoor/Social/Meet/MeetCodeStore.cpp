@@ -1,81 +1,96 @@
 #include "Kettlemoor/Social/Meet/MeetCodeStore.hpp"
 
 #include <memory>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
 #include "Kettlemoor/Social/Meet/MeetCode.hpp"
 #include "Platform/Files.hpp"
+#include "Platform/SecretStore.hpp"
 
 namespace kettlemoor {
 namespace {
 
 constexpr std::size_t kMaxFileBytes = 4096;
-constexpr const char* kCodeKey = "room";
-constexpr const char* kSecretKey = "member";
 
-nlohmann::json readItems(const std::filesystem::path& path) {
-    try {
-        auto json = nlohmann::json::parse(platform::files::readFileNoFollow(path, kMaxFileBytes));
-        if (json.is_object()) return json;
-    } catch (const std::exception&) {
-    }
-    return nlohmann::json::object();
+std::optional<std::string> text(platform::SecretStore& secrets, std::string_view account) {
+    const auto secret = secrets.load(MeetCodeStore::service, account);
+    if (!secret) return std::nullopt;
+    return std::string(secret->begin(), secret->end());
 }
 
-std::optional<std::string> item(const std::filesystem::path& path, const char* key) {
-    const auto items = readItems(path);
-    const auto found = items.find(key);
-    if (found == items.end() || !found->is_string()) return std::nullopt;
-    return found->get<std::string>();
+bool put(platform::SecretStore& secrets, std::string_view account, const std::string& value) {
+    return secrets.store(MeetCodeStore::service, account, MeetCodeStore::label,
+                         platform::SecretStore::Secret(value.begin(), value.end()));
 }
 
-// Replaces one item in place, so the other survives and a failed write loses nothing.
-void setItem(const std::filesystem::path& path, const char* key, const std::optional<std::string>& value) {
+// Moves the items of the earlier plain file into the keyring; true once nothing is left to move.
+// A file that cannot be read as the program's own (a link, too large, not JSON) is left alone.
+bool takeOver(platform::SecretStore& secrets, const std::filesystem::path& file) {
+    nlohmann::json items;
     try {
-        auto items = readItems(path);
-        if (value) {
-            items[key] = *value;
-        } else {
-            items.erase(key);
-        }
-        platform::files::writeJSONAtomically(path, items, 0600);
-    } catch (const std::exception&) {
+        items = nlohmann::json::parse(platform::files::readFileNoFollow(file, kMaxFileBytes));
+    } catch (const platform::files::FileError&) {
+        return true;
+    } catch (const nlohmann::json::exception&) {
+        return true;
     }
+    if (!items.is_object()) return true;
+    for (const auto& [key, account] : {std::pair{"room", MeetCodeStore::roomAccount},
+                                       std::pair{"member", MeetCodeStore::memberAccount}}) {
+        const auto found = items.find(key);
+        if (found == items.end() || !found->is_string() || text(secrets, account)) continue;
+        if (!put(secrets, account, found->get<std::string>())) return false;  // kept for the next try
+    }
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+    return true;
 }
 
 }  // namespace
 
-// The user's file, looked up on each use so that a meet that never stores anything makes no
-// folder; none when there is no data folder.
-static std::optional<MeetCodeStore> userFile() {
-    try {
-        return MeetCodeStore::file(platform::files::dataFolder() / MeetCodeStore::fileName);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
 MeetCodeStore MeetCodeStore::keychain() {
-    return {
-        .load = [] { const auto store = userFile(); return store ? store->load() : std::nullopt; },
-        .save = [](const std::string& code) { if (const auto store = userFile()) store->save(code); },
-        .remove = [] { if (const auto store = userFile()) store->remove(); },
-        .loadSecret = [] { const auto store = userFile(); return store ? store->loadSecret() : std::nullopt; },
-        .saveSecret = [](const std::string& secret) { if (const auto store = userFile()) store->saveSecret(secret); },
-    };
+    return keychain(platform::SecretStore::desktop(), []() -> std::optional<std::filesystem::path> {
+        try {
+            return platform::files::dataFolder() / fileName;
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    });
 }
 
-MeetCodeStore MeetCodeStore::file(std::filesystem::path path) {
+MeetCodeStore MeetCodeStore::keychain(platform::SecretStore& secrets,
+                                      std::function<std::optional<std::filesystem::path>()> oldFile) {
+    auto pending = std::make_shared<std::function<std::optional<std::filesystem::path>()>>(std::move(oldFile));
+    // Every operation first finishes the takeover, once.
+    const auto ready = [&secrets, pending] {
+        if (!*pending) return;
+        const auto file = (*pending)();
+        if (!file || takeOver(secrets, *file)) *pending = nullptr;
+    };
     return {
-        .load = [path] {
-            const auto code = item(path, kCodeKey);
+        .load = [&secrets, ready]() -> std::optional<std::string> {
+            ready();
+            const auto code = text(secrets, roomAccount);
             return code ? MeetCode::normalized(*code) : std::nullopt;
         },
-        .save = [path](const std::string& code) { setItem(path, kCodeKey, code); },
-        .remove = [path] { setItem(path, kCodeKey, std::nullopt); },
-        .loadSecret = [path] { return item(path, kSecretKey); },
-        .saveSecret = [path](const std::string& secret) { setItem(path, kSecretKey, secret); },
+        .save = [&secrets, ready](const std::string& code) {
+            ready();
+            put(secrets, roomAccount, code);
+        },
+        .remove = [&secrets, ready] {
+            ready();
+            secrets.remove(service, roomAccount);
+        },
+        .loadSecret = [&secrets, ready] {
+            ready();
+            return text(secrets, memberAccount);
+        },
+        .saveSecret = [&secrets, ready](const std::string& secret) {
+            ready();
+            put(secrets, memberAccount, secret);
+        },
     };
 }
 

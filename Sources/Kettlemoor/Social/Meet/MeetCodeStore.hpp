@@ -4,6 +4,11 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+
+namespace platform {
+class SecretStore;
+}
 
 namespace kettlemoor {
 
@@ -20,14 +25,23 @@ struct MeetCodeStore {
     std::function<std::optional<std::string>()> loadSecret;
     std::function<void(const std::string& secret)> saveSecret;
 
-    // The user's store: a file only the user can read and write, in the program's data folder.
-    // Failures are silent: load then gives none and a save leaves things as they were.
+    // The user's store: the desktop keyring, the code under the account "room" and the secret
+    // under "member" of the meet's service. Failures are silent: load then gives none and a save
+    // leaves things as they were.
     static MeetCodeStore keychain();
-    // The same over a file of the caller's choice.
-    static MeetCodeStore file(std::filesystem::path path);
+    // The same over a keyring of the caller's. On first use it takes over what an earlier version
+    // kept in the plain file oldFile gives (none: no such file): each item the keyring lacks goes
+    // into it, and the file is deleted once the keyring holds them all.
+    static MeetCodeStore keychain(platform::SecretStore& secrets,
+                                  std::function<std::optional<std::filesystem::path>()> oldFile);
     // In memory, shared by copies of the store, starting with the given code and no secret.
     static MeetCodeStore memory(std::optional<std::string> code);
 
+    static constexpr std::string_view service = "com.marlo.bramblewick.meet";
+    static constexpr std::string_view roomAccount = "room";
+    static constexpr std::string_view memberAccount = "member";
+    static constexpr std::string_view label = "브램블윅 원격 모임";
+    // The plain file of earlier versions, in the program's data folder.
     static constexpr const char* fileName = "MeetKeychain.json";
 };
 

@@ -52,6 +52,16 @@ MeetSeats::Applied MeetSeats::heard(MeetMembers members, const std::vector<MeetW
     return applied;
 }
 
+std::string MeetSeats::shownName(const MeetMembers& members, const std::string& member, const std::string& name,
+                                 const std::string& mine) {
+    const std::string composed = tessel::text::composed(name);
+    const bool taken = composed == tessel::text::composed(mine) ||
+                       std::any_of(members.begin(), members.end(), [&](const auto& entry) {
+                           return entry.first != member && tessel::text::composed(entry.second.name) == composed;
+                       });
+    return taken ? name + " #" + member.substr(0, 4) : name;
+}
+
 std::vector<MeetMember> MeetSeats::row(const MeetMembers& members, double now) {
     std::vector<std::pair<std::u32string, MeetMember>> recent;
     for (const auto& [id, member] : members) {

@@ -55,6 +55,12 @@ struct Applied {
 // The table after one poll's events: a bye removes its sender, every other event adds or
 // refreshes it; greetings bring the look, greetings and status events the status.
 Applied heard(MeetMembers members, const std::vector<MeetWire::Heard>& events, double now);
+// The name an event of `member` is shown under: the name it carries, followed by " #" and the
+// first four characters of the member id when another member of the table, or the user (mine),
+// goes by the same name. Names are chosen by their senders, so this keeps one member from
+// speaking as another.
+std::string shownName(const MeetMembers& members, const std::string& member, const std::string& name,
+                      const std::string& mine);
 // The members heard within the last 45 minutes, by name (Unicode scalars after composition) and
 // then id, at most 11.
 std::vector<MeetMember> row(const MeetMembers& members, double now);

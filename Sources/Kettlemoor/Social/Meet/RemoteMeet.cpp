@@ -156,6 +156,7 @@ void RemoteMeet::join(std::string_view text) {
     primed_ = false;
     log.set({});
     notes.set({});
+    cardOrder_.clear();
     members.set({});
     refresh();
     hello(Kind::hello);
@@ -170,6 +171,7 @@ void RemoteMeet::leave() {
     failPending(never);
     log.set({});
     notes.set({});
+    cardOrder_.clear();
     members.set({});
     refresh();
 }
@@ -357,22 +359,34 @@ void RemoteMeet::receive(const std::vector<MeetWire::Heard>& heard, const std::v
     // The friend room does not seat meet members yet, so typing only counts.
     for (const auto& signal : typing) heardTyping_ += members.get().contains(signal.member) ? 1 : 0;
 
+    const std::string mine = nickname();
+    const auto shown = [&](const MeetWire::Heard& one) {
+        return MeetSeats::shownName(applied.members, one.member, one.event.name, mine);
+    };
+
     auto cards = notes.get();
     bool cardsChanged = false;
-    for (const auto& [member, event] : heard) {
-        if (event.kind != Kind::note || !event.note) continue;
-        cards[member] = FriendCard{event.name, std::nullopt, event.note};
+    for (const auto& one : heard) {
+        if (one.event.kind != Kind::note || !one.event.note) continue;
+        cards[one.member] = FriendCard{shown(one), std::nullopt, one.event.note};
+        std::erase(cardOrder_, one.member);
+        cardOrder_.push_back(one.member);
         cardsChanged = true;
     }
-    if (cards.size() > kMostCards) cards.clear();
+    // Full: the card heard from longest ago makes room.
+    while (cards.size() > kMostCards && !cardOrder_.empty()) {
+        cards.erase(cardOrder_.front());
+        cardOrder_.erase(cardOrder_.begin());
+    }
     if (cardsChanged) notes.set(std::move(cards));
-    for (const auto& [member, event] : heard) {
-        if (event.kind == Kind::draw && event.draw) drawn(*event.draw, event.name, meetSeatID(member));
+    for (const auto& one : heard) {
+        if (one.event.kind == Kind::draw && one.event.draw) drawn(*one.event.draw, shown(one), meetSeatID(one.member));
     }
 
     std::set<std::string> greeted;
-    std::vector<const MeetEvent*> logged;
-    for (const auto& [member, event] : heard) {
+    std::vector<std::pair<std::string, const MeetEvent*>> logged;
+    for (const auto& one : heard) {
+        const auto& [member, event] = one;
         switch (event.kind) {
             case Kind::hello:
                 if (before.contains(member) || !greeted.insert(member).second) continue;
@@ -385,16 +399,16 @@ void RemoteMeet::receive(const std::vector<MeetWire::Heard>& heard, const std::v
             case Kind::presence: continue;
             default: break;
         }
-        append(event.name, MeetWire::describe(event), false, std::nullopt);
-        logged.push_back(&event);
+        logged.emplace_back(shown(one), &event);
+        append(logged.back().first, MeetWire::describe(event), false, std::nullopt);
     }
     // The first batch after a join is history: it is logged, not announced. The friend room
     // shows no seats of the meet yet, so every logged event goes into the one summary line.
     if (!primed_ || logged.empty()) return;
-    const MeetEvent& last = *logged.back();
-    const std::string text = MeetWire::describe(last);
-    announce(logged.size() > 1 ? tessel::L("\U0001F30F %@: %@ (외 %d개)", last.name, text, static_cast<int>(logged.size() - 1))
-                               : tessel::L("\U0001F30F %@: %@", last.name, text));
+    const auto& [name, last] = logged.back();
+    const std::string text = MeetWire::describe(*last);
+    announce(logged.size() > 1 ? tessel::L("\U0001F30F %@: %@ (외 %d개)", name, text, static_cast<int>(logged.size() - 1))
+                               : tessel::L("\U0001F30F %@: %@", name, text));
 }
 
 }  // namespace kettlemoor

@@ -152,6 +152,8 @@ private:
     double lastTyping_ = never;
     double lastLine_ = never;
     std::map<std::string, double> pending_;
+    // The members whose cards notes holds, the one heard from longest ago first.
+    std::vector<std::string> cardOrder_;
     // Answers of requests in flight outlive a meet that is gone.
     std::shared_ptr<RemoteMeet*> self_ = std::make_shared<RemoteMeet*>(this);
 };

@@ -46,16 +46,19 @@ double DaySection::scale() const { return settings_.settingsTextLarge.get() ? la
 
 std::optional<Color> DaySection::tint() const { return kettlemoor::tint(settings_.palette.get(), DesktopTool::drift); }
 
-DaySection::AILines DaySection::aiLines(bool dayAI, const std::optional<DriftOwnAI>& ai,
+DaySection::AILines DaySection::aiLines(bool dayAI, bool agreed, const std::optional<DriftOwnAI>& ai,
                                         const std::optional<std::string>& failure) {
     const std::string name = providerName(ai);
-    AILines lines;
-    if (!dayAI) {
-        lines.first = L("규칙과 이 맥 AI로만 판단해요. 아무것도 보내지 않아요.");
-        return lines;
+    const std::string nothingSent = L("규칙과 이 맥 AI로만 판단해요. 아무것도 보내지 않아요.");
+    if (!dayAI) return {nothingSent, std::nullopt};
+    // A refused program says why itself; any other AI than the one agreed to gets nothing.
+    const bool refused = ai && !DayAI::allowed(*ai);
+    if (!agreed && !refused) {
+        return {nothingSent, L("동의한 뒤로 내 AI가 바뀌어서 보내지 않아요. 껐다 다시 켜면 지금 AI에 맡길지 물어봐요.")};
     }
+    AILines lines;
     lines.first = L("규칙이 모르는 화면만 3분에 한 번 묶어서 %@에 보내요. 앱 이름·도메인·탭 제목, 업무 프로필, 내 기준 메모만 가요.", name);
-    if (ai && !DayAI::allowed(*ai))
+    if (refused)
         lines.warning = L("%@ 구독 계정은 읽기 도구가 있어 탭 제목 속 지시를 따를 수 있어서 보내지 않아요. API 키나 Claude로 바꾸면 보내요.", name);
     else if (failure)
         lines.warning = *failure;
@@ -121,7 +124,7 @@ View DaySection::options() {
         return Text(text).font(small).foregroundColor(Color::secondary).fixedSize(false, true);
     };
     const DaySummary today(center.day().day(now_, center.calendar()));
-    const AILines ai = aiLines(s.dayAI, center.desk().ownAI(), center.dayAIFailure());
+    const AILines ai = aiLines(s.dayAI, center.dayAIAgreed(), center.desk().ownAI(), center.dayAIFailure());
     const bool hasBlocks = !center.day().blocks.empty();
     return VStack(7, Alignment::leading,
                   {

@@ -31,7 +31,9 @@ public:
         std::optional<std::string> warning;
         friend bool operator==(const AILines&, const AILines&) = default;
     };
-    static AILines aiLines(bool dayAI, const std::optional<DriftOwnAI>& ai, const std::optional<std::string>& failure);
+    // agreed: the user agreed to send to the AI connected now (not to one chosen before).
+    static AILines aiLines(bool dayAI, bool agreed, const std::optional<DriftOwnAI>& ai,
+                           const std::optional<std::string>& failure);
 
 private:
     viewkit::View header() const;

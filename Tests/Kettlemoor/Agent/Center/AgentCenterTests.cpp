@@ -11,6 +11,7 @@ namespace kettlemoor {
 namespace {
 
 using platform::SettingsValue;
+namespace fs = std::filesystem;
 
 struct AgentCenterFixture : testing::Test {
     testsupport::TempFolder folder;
@@ -121,6 +122,35 @@ TEST_F(AgentCenterFixture, CountsCardsInFlightTodaysDoneActsAndGoalsNotDone) {
         << R"({"state":"done","time":"2025-06-15T15:06:00Z","type":"event_add","n":1})" << "\n"
         << R"({"state":"done","time":"2025-06-15T15:06:00Z","type":"event_add"})" << "\n\n";
     EXPECT_EQ(agent->counts(noon, std::nullopt), (AgentGuard::Counts{1, 1, 0})) << "a line with a number is skipped";
+}
+
+TEST_F(AgentCenterFixture, TodaysCapsCountTheRotatedLogAndUnknownSendsAndAssumeTheWorstWhenUnsure) {
+    const auto agent = center();
+    const auto log = agent->pending.audit().url();
+    auto rotated = log;
+    rotated += ".1";
+    fs::create_directories(log.parent_path());
+    const auto line = [](const char* state, const char* time, const char* type) {
+        return std::string(R"({"state":")") + state + R"(","time":")" + time + R"(","type":")" + type + "\"}\n";
+    };
+    const char* today = "2025-06-15T15:06:00Z";
+    const char* yesterday = "2025-06-14T15:06:00Z";
+    std::ofstream(rotated) << line("done", yesterday, "mail_send") << line("done", today, "mail_send")
+                           << line("failed", today, "mail_send");
+    std::ofstream(log) << line("unknown", today, "message_send") << line("done", today, "reminder_add");
+    EXPECT_EQ(agent->counts(noon, std::nullopt), (AgentGuard::Counts{2, 1, 0}))
+        << "the rotated file's send and the send whose outcome is unknown";
+
+    std::ofstream(rotated) << line("done", today, "mail_send");
+    EXPECT_EQ(agent->counts(noon, std::nullopt), (AgentGuard::Counts{AgentGuard::mostSends, AgentGuard::mostWrites, 0}))
+        << "the older file begins today: what came before it is gone";
+
+    fs::remove(rotated);
+    fs::create_directory(rotated);
+    EXPECT_EQ(agent->counts(noon, std::nullopt), (AgentGuard::Counts{AgentGuard::mostSends, AgentGuard::mostWrites, 0}))
+        << "an unreadable log";
+    fs::remove(rotated);
+    EXPECT_EQ(agent->counts(noon, std::nullopt), (AgentGuard::Counts{1, 1, 0}));
 }
 
 struct Routed {

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -35,7 +36,8 @@ struct ModeRun {
     std::string out, err;
 };
 
-ModeRun plan(std::vector<std::string> args, std::vector<json> answers, CannedEngine* seen = nullptr) {
+ModeRun plan(std::vector<std::string> args, std::vector<json> answers, CannedEngine* seen = nullptr,
+             AgentPolicy::Settings policy = {}) {
     args.insert(args.begin(), "Kettlemoor");
     CannedEngine local;
     CannedEngine& engine = seen ? *seen : local;
@@ -52,7 +54,8 @@ ModeRun plan(std::vector<std::string> args, std::vector<json> answers, CannedEng
             };
             return std::make_unique<Borrowed>(engine);
         },
-        [] { return 0.0; }};
+        [] { return 0.0; },
+        [&policy] { return policy; }};
     const int status = AgentCLI::runPlan(Arguments(std::move(args)), out, err, seams);
     return {status, out.str(), err.str()};
 }
@@ -170,6 +173,25 @@ TEST(AgentCLI, AFailedCallOrReviewIsReported) {
     EXPECT_TRUE(noVerdict.out.ends_with("== 판정 바로 하기\n== 2차 검토 (0.0초) 못 함\n")) << noVerdict.out;
     const ModeRun reviewFailed = plan({"--agent-plan", "우산 찾아 줘"}, {shop});
     EXPECT_TRUE(reviewFailed.out.ends_with("== 2차 검토 (0.0초) 못 함\n")) << reviewFailed.out;
+}
+
+TEST(AgentCLI, TheVerdictFollowsTheUsersPolicyAndTheAirportTable) {
+    const json shop = {{"say", "찾아볼게"}, {"action", {{"type", "shop_search"}, {"query", "우산"}}}};
+    AgentPolicy::Settings careful;
+    careful.tiers[AgentActionType::shopSearch] = Tier::confirm;
+    const ModeRun asked = plan({"--agent-plan", "우산 찾아 줘"}, {shop, {{"verdict", "OK"}}}, nullptr, careful);
+    EXPECT_TRUE(asked.out.ends_with("== 판정 매번 확인\n== 2차 검토 (0.0초) 못 함\n")) << asked.out;
+
+    const std::time_t soon = std::time(nullptr) + 30 * 86'400;
+    std::tm local{};
+    localtime_r(&soon, &local);
+    char day[16];
+    std::strftime(day, sizeof day, "%Y-%m-%d", &local);
+    const json flight = {{"say", "찾아볼게"},
+                         {"action", {{"type", "flight_search"}, {"from_airport", "ICN"}, {"to_airport", "QQQ"},
+                                     {"depart", day}}}};
+    const ModeRun unknown = plan({"--agent-plan", "비행기 표 찾아 줘"}, {flight, {{"verdict", "OK"}}});
+    EXPECT_NE(unknown.out.find("== 판정 하지 않기 · 모르는 공항 코드예요: QQQ\n"), std::string::npos) << unknown.out;
 }
 
 // A program file the engine finds on PATH; the runner stands in for running it.

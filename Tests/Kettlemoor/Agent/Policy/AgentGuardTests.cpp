@@ -134,5 +134,51 @@ TEST(AgentGuardSchema, ChecksTheFieldsOfEachKind) {
     }
 }
 
+TEST(AgentActionTexts, OutboundTextsEndWithTheRecipientsNames) {
+    const Recipient unnamed{std::nullopt, "a@x.kr", Provenance::contact};
+    const Recipient named{"지연", "jy@x.kr", Provenance::contact};
+    const Recipient copied{"민수", "ms@x.kr", Provenance::contact};
+    const AgentAction mail{AgentAction::MailSend{{std::nullopt, {unnamed, named}, {copied}, "제목", "본문"}}};
+    EXPECT_EQ(mail.outboundTexts(), (std::vector<std::string>{"제목", "본문", "지연", "민수"}));
+    const AgentAction message{AgentAction::MessageSend{{named, unnamed}, "곧 가"}};
+    EXPECT_EQ(message.outboundTexts(), (std::vector<std::string>{"곧 가", "지연"}));
+    const AgentAction search{AgentAction::ShopSearch{"물티슈", std::nullopt}};
+    EXPECT_TRUE(search.outboundTexts().empty());
+    EXPECT_EQ(search.scannedTexts(), std::vector<std::string>{"물티슈"});
+}
+
+TEST(AgentGuardAll, ScansEveryTextTheActSendsOrKeeps) {
+    const std::string card = "4111 1111 1111 1111";
+    const auto secretsIn = [](const AgentAction& action) {
+        std::vector<Concern> found;
+        for (auto& concern : AgentGuard::all(action, Origin::chat, "", now, now, {}, {}, [](std::string_view) { return true; }))
+            if (concern.kind == Kind::secret) found.push_back(std::move(concern));
+        return found;
+    };
+    const auto mailTo = [](std::string name) {
+        return AgentAction{AgentAction::MailSend{{std::nullopt, {{std::move(name), "a@x.kr", Provenance::ownerWords}}, {}, "s", "b"}}};
+    };
+    struct Case {
+        const char* what;
+        AgentAction action;
+    };
+    const Case cases[] = {
+        {"a recipient's name", mailTo(card)},
+        {"a message recipient's name", {AgentAction::MessageSend{{{card, "010-1234-5678", Provenance::ownerWords}}, "곧 가"}}},
+        {"a shopping query", {AgentAction::ShopSearch{card, ShopStore::naver}}},
+        {"a remembered fact", {AgentAction::MemoryAdd{"카드", card}}},
+        {"a remembered fact's name", {AgentAction::MemoryAdd{card, "카드"}}},
+        {"a price watch", {AgentAction::GoalCreate{{"가격", PriceWatch{card, 100000, std::nullopt}, 180}}}},
+        {"a goal's request", {AgentAction::GoalCreate{{"일", AgentGoal{card}, 180}}}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(secretsIn(c.action), AgentGuard::secrets(card)) << c.what;
+    EXPECT_TRUE(secretsIn({AgentAction::ShopSearch{"물티슈 100매", std::nullopt}}).empty());
+
+    const std::vector<std::string> received{"내일 오후 세 시에 본사 회의실에서 만나요"};
+    const AgentAction kept{AgentAction::MemoryAdd{"약속", "내일 오후 세 시에 본사 회의실"}};
+    EXPECT_FALSE(AgentGuard::all(kept, Origin::chat, "", now, now, received, {}, [](std::string_view) { return true; }).empty())
+        << "a received text copied into what the agent keeps";
+}
+
 }  // namespace
 }  // namespace kettlemoor

@@ -257,6 +257,22 @@ TEST_F(CryFixture, ClearingDeletesOnlyASoundsFolderUnderTheSoundRoots) {
     EXPECT_FALSE(fs::exists(sounds));
 }
 
+TEST_F(CryFixture, ClearingNeverFollowsALinkOnTheWayToTheSoundsFolder) {
+    const fs::path outside = root / "outside";
+    fs::create_directories(outside / "sounds");
+    writeWav(outside / "sounds" / "keep.wav", 1);
+    fs::create_directories(root / "Characters");
+    fs::create_directory_symlink(outside, root / "Characters" / "LINK");
+    cries.clear(root / "Characters" / "LINK" / "sounds");
+    EXPECT_TRUE(fs::exists(outside / "sounds" / "keep.wav")) << "a link in place of the character's folder";
+
+    fs::create_directories(root / "Characters" / "GHI");
+    fs::create_directory_symlink(outside / "sounds", root / "Characters" / "GHI" / "sounds");
+    cries.clear(root / "Characters" / "GHI" / "sounds");
+    EXPECT_FALSE(fs::is_symlink(root / "Characters" / "GHI" / "sounds")) << "a link named sounds goes itself";
+    EXPECT_TRUE(fs::exists(outside / "sounds" / "keep.wav"));
+}
+
 TEST(FriendCry, APackIdBecomesAFolderNameOnlyWhenItIsOnePlainName) {
     for (const char* good : {"pack1", "com.example.fox", "Fox_2-b"}) EXPECT_TRUE(FriendCry::safeFolderName(good)) << good;
     using namespace std::string_view_literals;

@@ -74,7 +74,9 @@ TEST(Redact, MasksSecretsAndThePersonalFolderAnywhere) {
     const Case cases[] = {
         {"home folder", "at /home/me/x and /home/me", "", "/home/me", "at ~/x and ~"},
         {"one-letter home", "/ stays", "", "/", "/ stays"},
-        {"five-letter topic stays", "topic abcde", "abcde", "", "topic abcde"},
+        {"five-letter topic masked where it stands alone", "topic abcde: xabcde abcde-1 abcde.", "abcde", "",
+         "topic •••: xabcde abcde-1 •••."},
+        {"one-letter topic", "a cat at /a/", "a", "", "••• cat at /•••/"},
         {"six-letter topic masked everywhere", "abcdef and xabcdefx", "abcdef", "", "••• and x•••x"},
         {"openai key", "key sk-abc_DEF-12 end", "", "", "key ••• end"},
         {"short openai-like text stays", "sk-abc", "", "", "sk-abc"},

@@ -9,7 +9,9 @@
 #include <functional>
 
 #include "Kettlemoor/App/SocialMenu/SocialAlerts.hpp"
+#include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Social/Bus/SocialQA.hpp"
+#include "Platform/MemorySettingsStore.hpp"
 #include "Support/QtTestApp.hpp"
 
 using namespace kettlemoor;
@@ -83,13 +85,21 @@ TEST(SocialAlerts, TheTitleTakesTheParticleThatFitsTheName) {
     EXPECT_EQ(SocialAlerts::pairTitle("가온"), "가온과 친구가 될까요?");
 }
 
-TEST(SocialAlerts, TheTestRunPrintsTheCheckAndPairsWithoutAsking) {
+
+TEST(SocialAlerts, TheTestRunAnswersThePairingQuestionOnlyInASuiteOfItsOwn) {
+    qtTestApp();
     SocialQA::active = true;
+    whenShown([](QMessageBox& box) { press(box, Qt::Key_Return); });
+    EXPECT_FALSE(SocialAlerts::confirmPair("나래", "123 456")) << "in the user's own settings the user is asked";
+
+    // In a suite of its own the check is printed and the answer is yes, with no box.
+    AppDefaults::setStore(std::make_shared<platform::MemorySettingsStore>());
     testing::internal::CaptureStderr();
     const bool answer = SocialAlerts::confirmPair("나래", "123 456");
     const std::string printed = testing::internal::GetCapturedStderr();
-    SocialQA::active = false;
+    AppDefaults::setStore(AppDefaults::owner());
     EXPECT_TRUE(answer);
     EXPECT_EQ(printed, "QA check 123 456\n");
     EXPECT_EQ(openBox(), nullptr);
+    SocialQA::active = false;
 }

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "Kettlemoor/App/SocialQA/SocialQAOptions.hpp"
 
 using namespace kettlemoor;
@@ -34,4 +40,48 @@ TEST(SocialQAOptions, ReadsEachValueAfterTheFirstOccurrenceOfItsOption) {
         EXPECT_EQ(read.meet, e.meet);
         EXPECT_EQ(read.first, e.first);
     }
+}
+
+TEST(SocialQAOptions, TheRoomCodeComesOnlyFromStandardInputOrAPrivateFile) {
+    const auto folder = std::filesystem::temp_directory_path() / ("qa-meet-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const auto write = [&](const char* name, std::filesystem::perms mode) {
+        const auto path = folder / name;
+        std::ofstream(path) << "ABCD-EFGH-JKMN\n";
+        std::filesystem::permissions(path, mode);
+        return path.string();
+    };
+    using P = std::filesystem::perms;
+    const auto privateFile = write("private", P::owner_read | P::owner_write);
+    const auto readable = write("readable", P::owner_read | P::owner_write | P::group_read | P::others_read);
+    std::filesystem::create_symlink(privateFile, folder / "link");
+    struct Case {
+        std::string source, input;
+        std::optional<std::string> code;
+    };
+    const Case cases[] = {
+        {privateFile, "", "ABCD-EFGH-JKMN"},
+        {readable, "", std::nullopt},
+        {(folder / "link").string(), "", std::nullopt},
+        {(folder / "missing").string(), "", std::nullopt},
+        {folder.string(), "", std::nullopt},
+        {"-", "  QRST-UVWX-YZ23 \nmore", "QRST-UVWX-YZ23"},
+        {"-", "\n", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        std::istringstream input(c.input);
+        const auto read = SocialQAOptions::meetCode(c.source, input);
+        EXPECT_EQ(read.code, c.code) << c.source;
+        EXPECT_EQ(read.refused.empty(), c.code.has_value()) << c.source;
+    }
+    std::filesystem::remove_all(folder);
+}
+
+TEST(SocialQAOptions, TheRelayMustBeAnHttpsAddress) {
+    const std::pair<const char*, bool> cases[] = {
+        {"https://relay.test/api", true}, {"HTTPS://Relay.Test/api", true}, {"http://relay.test/api", false},
+        {"ftp://relay.test", false},      {"relay.test/api", false},        {"https://", false},
+        {"", false},
+    };
+    for (const auto& [url, accepted] : cases) EXPECT_EQ(SocialQAOptions::relayAccepted(url), accepted) << url;
 }

@@ -191,6 +191,25 @@ TEST_F(AssistantChat, ClearEmptiesTheChatAndItsHistory) {
     EXPECT_TRUE(own->asked.back().history.empty());
 }
 
+TEST_F(AssistantChat, AnAnswerOnItsWayWhenTheChatIsClearedIsDropped) {
+    holdJobs = true;
+    send("하늘은 왜 파래?");
+    ASSERT_EQ(jobs.size(), 1u);
+    model.clear();
+    EXPECT_FALSE(model.thinking.get()) << "a new question can be asked at once";
+    jobs.front()();
+    queue.runPending();
+    EXPECT_TRUE(model.messages.get().empty()) << "the old answer does not land in the cleared chat";
+    EXPECT_TRUE(model.turns().empty());
+
+    send("바다는 왜 파래?");
+    ASSERT_EQ(jobs.size(), 2u);
+    jobs.back()();
+    queue.runPending();
+    EXPECT_EQ(roles(), (std::vector<Role>{Role::user, Role::character}));
+    EXPECT_TRUE(own->asked.back().history.empty());
+}
+
 TEST(AssistantAnsweredBy, NamesWhoAnswered) {
     using Kind = AssistantModel::EngineKind;
     const AssistantModel::OwnAI plain{nullptr, BYOProvider::gemini, "gemini-x", std::nullopt, std::nullopt};

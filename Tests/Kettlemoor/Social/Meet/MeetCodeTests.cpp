@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "Kettlemoor/Social/Meet/MeetKeys.hpp"
 #include "Kettlemoor/Social/Meet/RemoteMeet.hpp"
 #include "Platform/MemorySettingsStore.hpp"
+#include "Support/MemoryKeyring.hpp"
 
 using namespace kettlemoor;
 
@@ -106,28 +108,71 @@ TEST(MeetCodeStore, MemoryStoreCopiesShareOneBox) {
     EXPECT_EQ(copy.loadSecret(), "s") << "forgetting the room keeps the secret";
 }
 
-TEST(MeetCodeStore, FileStoreIsOwnerOnlyAndKeepsOneCode) {
-    const auto folder = std::filesystem::temp_directory_path() / ("meet-store-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    const auto path = folder / MeetCodeStore::fileName;
-    const MeetCodeStore store = MeetCodeStore::file(path);
-    EXPECT_EQ(store.load(), std::nullopt) << "no file yet";
-    store.remove();  // nothing to remove: no failure
-    store.save("ABCDEFGHJKMN");
-    store.save("abcd-efgh-jkmn-p");
-    store.saveSecret("0123456789abcdef0123456789abcdef");
-    EXPECT_EQ(store.load(), "ABCDEFGHJKMNP") << "the second code, normalised on load";
-    EXPECT_EQ(MeetCodeStore::file(path).loadSecret(), "0123456789abcdef0123456789abcdef");
-    struct stat info {};
-    ASSERT_EQ(::stat(path.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0600);
-    store.remove();
-    EXPECT_EQ(store.load(), std::nullopt);
+namespace {
 
-    std::filesystem::remove(path);
-    std::filesystem::create_symlink("/etc/hostname", path);
-    EXPECT_EQ(store.load(), std::nullopt) << "a link in place of the file is not followed";
-    std::filesystem::remove_all(folder);
+// A keyring that holds nothing and refuses every write.
+class RefusingKeyring final : public platform::SecretStore {
+public:
+    std::optional<Secret> load(std::string_view, std::string_view) override { return std::nullopt; }
+    bool store(std::string_view, std::string_view, std::string_view, const Secret&) override { return false; }
+    void remove(std::string_view, std::string_view) override {}
+};
+
+class MeetKeychainTest : public ::testing::Test {
+protected:
+    void SetUp() override { std::filesystem::create_directories(folder); }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+    MeetCodeStore store(platform::SecretStore& secrets) const {
+        return MeetCodeStore::keychain(secrets, [path = oldFile] { return std::optional(path); });
+    }
+    void writeOldFile(const std::string& json) const {
+        std::ofstream(oldFile) << json;
+        std::filesystem::permissions(oldFile, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    }
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("meet-store-" + std::to_string(::getpid()));
+    const std::filesystem::path oldFile = folder / MeetCodeStore::fileName;
+};
+
+}  // namespace
+
+TEST_F(MeetKeychainTest, TheCodeAndTheSecretLiveInTheKeyringOnly) {
+    testsupport::MemoryKeyring keyring;
+    const MeetCodeStore meet = store(keyring);
+    EXPECT_EQ(meet.load(), std::nullopt);
+    meet.remove();  // nothing to remove: no failure
+    meet.save("abcd-efgh-jkmn-p");
+    meet.saveSecret("0123456789abcdef0123456789abcdef");
+    EXPECT_EQ(meet.load(), "ABCDEFGHJKMNP") << "normalised on load";
+    EXPECT_EQ(keyring.text("com.marlo.bramblewick.meet", "room"), "abcd-efgh-jkmn-p");
+    EXPECT_EQ(keyring.text("com.marlo.bramblewick.meet", "member"), "0123456789abcdef0123456789abcdef");
+    meet.remove();
+    EXPECT_EQ(meet.load(), std::nullopt);
+    EXPECT_EQ(meet.loadSecret(), "0123456789abcdef0123456789abcdef") << "leaving keeps the secret";
+    EXPECT_FALSE(std::filesystem::exists(oldFile)) << "no plain file is ever made";
+}
+
+TEST_F(MeetKeychainTest, AnEarlierPlainFileMovesIntoTheKeyringOnceAndIsDeleted) {
+    writeOldFile(R"({"room":"ABCDEFGHJKMN","member":"0123456789abcdef0123456789abcdef"})");
+    RefusingKeyring refusing;
+    EXPECT_EQ(store(refusing).load(), std::nullopt);
+    EXPECT_TRUE(std::filesystem::exists(oldFile)) << "kept while the keyring refuses";
+
+    testsupport::MemoryKeyring keyring;
+    keyring.store("com.marlo.bramblewick.meet", "member", "", {'n', 'e', 'w'});
+    const MeetCodeStore meet = store(keyring);
+    EXPECT_EQ(meet.load(), "ABCDEFGHJKMN");
+    EXPECT_EQ(meet.loadSecret(), "new") << "what the keyring already holds wins";
+    EXPECT_FALSE(std::filesystem::exists(oldFile));
+
+    writeOldFile(R"({"room":"ZZZZZZZZZZZZ"})");
+    EXPECT_EQ(meet.load(), "ABCDEFGHJKMN") << "taken over once only";
+
+    std::filesystem::remove(oldFile);
+    std::filesystem::create_symlink("/etc/hostname", oldFile);
+    testsupport::MemoryKeyring other;
+    EXPECT_EQ(store(other).load(), std::nullopt) << "a link in place of the file is not followed";
+    EXPECT_TRUE(std::filesystem::is_symlink(oldFile));
 }
 
 TEST(RemoteMeet, TheMemberSecretIsKeptRenewedAndTakenOverFromTheSettings) {

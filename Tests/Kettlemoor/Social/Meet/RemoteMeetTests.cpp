@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <nlohmann/json.hpp>
 
 #include "Kettlemoor/Models/AppDefaults.hpp"
@@ -65,6 +67,17 @@ struct Room {
         polls.pop_back();
         done(status, std::move(body));
         queue().runPending();
+    }
+
+    // Events of several members, each named by its secret.
+    std::string reply(std::int64_t seq, const std::vector<std::pair<std::string, MeetEvent>>& events) const {
+        json items = json::array();
+        std::int64_t s = seq - static_cast<std::int64_t>(events.size());
+        for (const auto& [secret, event] : events) {
+            const std::string member = MeetKeys::memberID(secret);
+            items.push_back({{"s", ++s}, {"m", member}, {"d", *MeetWire::seal(event, *meet.keys(), member)}});
+        }
+        return json{{"seq", seq}, {"members", 3}, {"events", items}, {"v", 2}}.dump();
     }
 
     std::string friendsReply(std::int64_t seq, const std::vector<MeetEvent>& events) const {
@@ -206,4 +219,46 @@ TEST(MeetRelayClient, PollsTheEndpointWithOnlyTheCursorAsQuery) {
         {"https://relay.test/api/relay#top", 7, "https://relay.test/api/relay?after=7"},
     };
     for (const auto& c : cases) EXPECT_EQ(MeetRelayClient::pollURL(c.endpoint, c.after), c.url) << c.endpoint;
+}
+
+TEST(RemoteMeetCore, ANameTakenByAnotherMemberOrByTheUserShowsWhoSaidIt) {
+    Room room;
+    room.meet.setOn(true);
+    room.meet.join(kCode);
+    const std::string first(32, 'a'), second(32, 'b'), third(32, 'c');
+    const auto named = [](std::string name, std::string text) {
+        MeetEvent event = said(Kind::line, std::move(text));
+        event.name = std::move(name);
+        return event;
+    };
+    room.answer(200, room.reply(3, {{first, named("콩이", "하나")}, {second, named("콩이", "둘")}, {third, named("나비", "셋")}}));
+    const auto tag = [](const std::string& secret) { return " #" + MeetKeys::memberID(secret).substr(0, 4); };
+    std::vector<std::string> names;
+    for (const auto& entry : room.meet.log.get()) names.push_back(entry.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"콩이" + tag(first), "콩이" + tag(second), "나비" + tag(third)}));
+
+    Room::queue().advance(std::chrono::seconds(400));
+    room.answer(200, room.reply(4, {{first, named("호두", "넷")}}));
+    EXPECT_EQ(room.meet.log.get().back().name, "호두") << "a name of its own stays as it is";
+}
+
+TEST(RemoteMeetCore, AFullCardListMakesRoomByTheOldestCardOnly) {
+    Room room;
+    room.meet.setOn(true);
+    room.meet.join(kCode);
+    std::vector<std::pair<std::string, MeetEvent>> notes;
+    for (int i = 0; i < 49; ++i) {
+        MeetEvent note = said(Kind::note);
+        note.name = "친구" + std::to_string(i);
+        note.note = FriendNote{"2025-06-15", std::nullopt, 0, std::nullopt};
+        char secret[33];
+        std::snprintf(secret, sizeof secret, "%032d", i);
+        notes.emplace_back(secret, note);
+    }
+    room.answer(200, room.reply(49, notes));
+    const auto& cards = room.meet.notes.get();
+    EXPECT_EQ(cards.size(), 48u);
+    EXPECT_FALSE(cards.contains(MeetKeys::memberID(notes.front().first))) << "the oldest card made room";
+    EXPECT_TRUE(cards.contains(MeetKeys::memberID(notes.back().first)));
+    EXPECT_TRUE(cards.contains(MeetKeys::memberID(notes[1].first)));
 }

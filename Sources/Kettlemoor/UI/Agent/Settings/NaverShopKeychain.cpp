@@ -8,18 +8,29 @@ namespace kettlemoor::NaverShopKeychain {
 
 namespace {
 
-bool replace(platform::SecretStore& keyring, std::string_view account, std::string_view text) {
-    keyring.remove(service, account);
+// The keyring replaces the item only once the new value is written, so a refusal loses nothing.
+bool write(platform::SecretStore& keyring, std::string_view account, const platform::SecretStore::Secret& value) {
     const std::string label = "브램블윅 네이버 검색 API " + std::string(account);
-    return keyring.store(service, account, label, platform::SecretStore::Secret(text.begin(), text.end()));
+    return keyring.store(service, account, label, value);
 }
+
+platform::SecretStore::Secret bytes(std::string_view text) { return {text.begin(), text.end()}; }
 
 }  // namespace
 
 bool exists(platform::SecretStore& keyring) { return keyring.load(service, secretAccount).has_value(); }
 
 bool save(platform::SecretStore& keyring, std::string_view id, std::string_view secret) {
-    return replace(keyring, idAccount, id) && replace(keyring, secretAccount, secret);
+    const auto oldID = keyring.load(service, idAccount);
+    if (!write(keyring, idAccount, bytes(id))) return false;
+    if (write(keyring, secretAccount, bytes(secret))) return true;
+    // The secret was refused: the old id goes back beside the old secret.
+    if (oldID) {
+        write(keyring, idAccount, *oldID);
+    } else {
+        keyring.remove(service, idAccount);
+    }
+    return false;
 }
 
 }  // namespace kettlemoor::NaverShopKeychain

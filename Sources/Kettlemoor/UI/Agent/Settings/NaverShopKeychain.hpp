@@ -16,8 +16,8 @@ inline constexpr std::string_view secretAccount = "client-secret";
 
 // Whether the keyring holds the client secret; asks the keyring each time.
 bool exists(platform::SecretStore& keyring);
-// Replaces the id, then the secret; stops at the first the keyring refuses and answers false. A
-// refused secret leaves none stored, a refused id leaves the old secret in place.
+// Writes the id, then the secret, each over the stored one; answers false when the keyring
+// refuses either, and then the key stored before stays as it was, id and secret.
 bool save(platform::SecretStore& keyring, std::string_view id, std::string_view secret);
 
 }  // namespace kettlemoor::NaverShopKeychain

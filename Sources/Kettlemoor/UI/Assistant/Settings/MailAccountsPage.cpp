@@ -185,7 +185,9 @@ View MailAccountsPage::accountBlock(const MailAccount& account) const {
                               Spacer(),
                               Button(L("삭제"), [state, account] { askRemoval(state, account); }).controlSize(ControlSize::small),
                               Toggle(label, on).labelsHidden().controlSize(ControlSize::mini)}),
-                      when(account.on, [&] { return statusLine(account); }),
+                      // An account switched off has a status only when its removal failed.
+                      when(account.on || state->services.mail.status(account.id()).has_value(),
+                           [&] { return statusLine(account); }),
                   })
         .id("mail-account:" + account.id());
 }

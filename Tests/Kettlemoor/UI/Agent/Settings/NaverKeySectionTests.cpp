@@ -58,13 +58,19 @@ TEST_F(AgentPanel, ARefusedKeyKeepsWhatWasTyped) {
     EXPECT_EQ(state->naverSecret, "secret");
 }
 
-TEST(NaverShopKeychain, ARefusedIdLeavesTheOldSecret) {
-    settingspage::FakeKeyring keyring;
-    ASSERT_TRUE(NaverShopKeychain::save(keyring, "old-id", "old-secret"));
-    keyring.refuseStore = true;
-    EXPECT_FALSE(NaverShopKeychain::save(keyring, "new-id", "new-secret"));
-    EXPECT_EQ(keyring.text(NaverShopKeychain::service, "client-secret"), "old-secret");
-    EXPECT_EQ(keyring.stores, 3) << "it stops at the id";
+TEST(NaverShopKeychain, ARefusedWriteLeavesTheOldKeyWhole) {
+    for (const char* refused : {"client-id", "client-secret"}) {
+        settingspage::FakeKeyring keyring;
+        ASSERT_TRUE(NaverShopKeychain::save(keyring, "old-id", "old-secret"));
+        keyring.refusedAccount = refused;
+        EXPECT_FALSE(NaverShopKeychain::save(keyring, "new-id", "new-secret")) << refused;
+        EXPECT_EQ(keyring.text(NaverShopKeychain::service, "client-id"), "old-id") << refused;
+        EXPECT_EQ(keyring.text(NaverShopKeychain::service, "client-secret"), "old-secret") << refused;
+    }
+    settingspage::FakeKeyring fresh;
+    fresh.refusedAccount = "client-secret";
+    EXPECT_FALSE(NaverShopKeychain::save(fresh, "new-id", "new-secret"));
+    EXPECT_EQ(fresh.text(NaverShopKeychain::service, "client-id"), std::nullopt) << "no half key stays";
 }
 
 }  // namespace

@@ -198,7 +198,7 @@ TEST_F(MailPage, EachServiceButCustomOffersItsAppPasswordPageAndComesBackToTheMa
     EXPECT_TRUE(screen.has(*host, "네이버 ID 또는 주소"));
 }
 
-TEST_F(MailPage, TheStatusLineFollowsTheStoreAndAnAccountThatIsOffHasNone) {
+TEST_F(MailPage, TheStatusLineFollowsTheStoreAndAnAccountThatIsOffShowsOnlyAFailedRemoval) {
     const MailAccount alice = account("alice@gmail.com");
     mail.accounts = {alice};
     const double noon = 1772946000;
@@ -216,8 +216,12 @@ TEST_F(MailPage, TheStatusLineFollowsTheStoreAndAnAccountThatIsOffHasNone) {
         EXPECT_TRUE(shows(c.line)) << c.line;
         EXPECT_EQ(shows("다시 연결"), c.status && c.status->kind == MailStatus::Kind::login) << c.line;
     }
+    // Switching off forgets the status; an account left in place by a failed removal keeps its line.
     mail.accounts[0].on = false;
-    EXPECT_FALSE(shows("로그인에 실패했어요. 도움말"));
+    mail.status.clear();
+    EXPECT_FALSE(shows("곧 처음 확인해요. 이미 와 있던 메일은 말하지 않아요."));
+    mail.status[alice.id()] = MailStatus::unreachable("앱 비밀번호를 지우지 못해 계정을 그대로 뒀어요.");
+    EXPECT_TRUE(shows("앱 비밀번호를 지우지 못해 계정을 그대로 뒀어요."));
 }
 
 TEST_F(MailPage, TheSwitchTurnsTheAccountOnAndOffInTheStore) {
