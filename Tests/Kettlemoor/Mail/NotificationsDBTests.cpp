@@ -17,7 +17,7 @@ using Apps = std::vector<std::string>;
 
 namespace {
 
-constexpr double kNow = 1'800'000'000;
+constexpr double kSeenAt = 1'800'000'000;
 
 std::string contents(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -52,31 +52,31 @@ std::int64_t rows(const std::filesystem::path& path, const char* table) {
 TEST(NotificationsDB, ListsTheSendersWithTheMostNotificationsFirst) {
     testsupport::TempFolder folder;
     NotificationsDB db(folder.path() / "notifications.db");
-    db.count({"org.telegram.desktop", "Slack", "Slack"}, kNow);
-    db.count({"Slack", "thunderbird", "org.telegram.desktop", "Slack"}, kNow + 1);
-    EXPECT_EQ(db.topApps(12, kNow + 2), (Apps{"Slack", "org.telegram.desktop", "thunderbird"}));
-    EXPECT_EQ(db.topApps(2, kNow + 2), (Apps{"Slack", "org.telegram.desktop"}));
+    db.count({"org.telegram.desktop", "Slack", "Slack"}, kSeenAt);
+    db.count({"Slack", "thunderbird", "org.telegram.desktop", "Slack"}, kSeenAt + 1);
+    EXPECT_EQ(db.topApps(12, kSeenAt + 2), (Apps{"Slack", "org.telegram.desktop", "thunderbird"}));
+    EXPECT_EQ(db.topApps(2, kSeenAt + 2), (Apps{"Slack", "org.telegram.desktop"}));
 
     // The unknown sender is counted but never listed, though it takes its place in the limit.
-    db.count({"", "", "", "", "", ""}, kNow + 3);
-    EXPECT_EQ(db.topApps(12, kNow + 4), (Apps{"Slack", "org.telegram.desktop", "thunderbird"}));
-    EXPECT_EQ(db.topApps(1, kNow + 4), Apps{});
+    db.count({"", "", "", "", "", ""}, kSeenAt + 3);
+    EXPECT_EQ(db.topApps(12, kSeenAt + 4), (Apps{"Slack", "org.telegram.desktop", "thunderbird"}));
+    EXPECT_EQ(db.topApps(1, kSeenAt + 4), Apps{});
 }
 
 TEST(NotificationsDB, KeepsNothingOlderThanItsWindow) {
     testsupport::TempFolder folder;
     const auto path = folder.path() / "notifications.db";
     NotificationsDB db(path);
-    db.count({"old", "old", "old"}, kNow);
-    db.count({"new"}, kNow + NotificationsDB::window - 10);
-    EXPECT_EQ(db.topApps(12, kNow + NotificationsDB::window), (Apps{"old", "new"})) << "exactly one window old stays";
+    db.count({"old", "old", "old"}, kSeenAt);
+    db.count({"new"}, kSeenAt + NotificationsDB::window - 10);
+    EXPECT_EQ(db.topApps(12, kSeenAt + NotificationsDB::window), (Apps{"old", "new"})) << "exactly one window old stays";
 
-    EXPECT_EQ(db.topApps(12, kNow + NotificationsDB::window + 1), Apps{"new"});
+    EXPECT_EQ(db.topApps(12, kSeenAt + NotificationsDB::window + 1), Apps{"new"});
     EXPECT_EQ(rows(path, "record"), 1);
     EXPECT_EQ(rows(path, "app"), 1) << "a sender without notifications is gone too";
 
     // A write forgets as well.
-    db.count({"newest"}, kNow + 2 * NotificationsDB::window);
+    db.count({"newest"}, kSeenAt + 2 * NotificationsDB::window);
     EXPECT_EQ(rows(path, "record"), 1);
 }
 
@@ -85,7 +85,7 @@ TEST(NotificationsDB, KeepsItsCountsAcrossReopeningInPrivateFiles) {
     const auto path = folder.path() / "notifications.db";
     {
         NotificationsDB db(path);
-        db.count({"Slack", "Slack", "thunderbird"}, kNow);
+        db.count({"Slack", "Slack", "thunderbird"}, kSeenAt);
         for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
             struct stat info {};
             ASSERT_EQ(::stat(entry.path().c_str(), &info), 0);
@@ -93,7 +93,7 @@ TEST(NotificationsDB, KeepsItsCountsAcrossReopeningInPrivateFiles) {
         }
     }
     NotificationsDB again(path);
-    EXPECT_EQ(again.topApps(12, kNow), (Apps{"Slack", "thunderbird"}));
+    EXPECT_EQ(again.topApps(12, kSeenAt), (Apps{"Slack", "thunderbird"}));
 }
 
 TEST(NotificationsDB, SetsADamagedFileAsideAndStartsAfresh) {
@@ -113,8 +113,8 @@ TEST(NotificationsDB, SetsADamagedFileAsideAndStartsAfresh) {
         c.damage(path);
         const std::string before = contents(path);
         NotificationsDB db(path);
-        db.count({"Slack"}, kNow);
-        EXPECT_EQ(db.topApps(12, kNow), Apps{"Slack"}) << c.name;
+        db.count({"Slack"}, kSeenAt);
+        EXPECT_EQ(db.topApps(12, kSeenAt), Apps{"Slack"}) << c.name;
         EXPECT_TRUE(contents(path.string() + ".damaged") == before) << c.name << ": set aside as it was";
     }
 }
@@ -122,8 +122,8 @@ TEST(NotificationsDB, SetsADamagedFileAsideAndStartsAfresh) {
 TEST(NotificationsDB, AStoreThatCannotBeMadeCountsNothingAndFailsNothing) {
     testsupport::TempFolder folder;
     NotificationsDB db(folder.path() / "no such folder" / "notifications.db");
-    db.count({"Slack"}, kNow);
-    EXPECT_EQ(db.topApps(12, kNow), Apps{});
+    db.count({"Slack"}, kSeenAt);
+    EXPECT_EQ(db.topApps(12, kSeenAt), Apps{});
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "no such folder"));
 }
 

@@ -134,8 +134,6 @@ protected:
     const std::filesystem::path oldFile = folder / MeetCodeStore::fileName;
 };
 
-}  // namespace
-
 TEST_F(MeetKeychainTest, TheCodeAndTheSecretLiveInTheKeyringOnly) {
     testsupport::MemoryKeyring keyring;
     const MeetCodeStore meet = store(keyring);
@@ -174,6 +172,8 @@ TEST_F(MeetKeychainTest, AnEarlierPlainFileMovesIntoTheKeyringOnceAndIsDeleted) 
     EXPECT_EQ(store(other).load(), std::nullopt) << "a link in place of the file is not followed";
     EXPECT_TRUE(std::filesystem::is_symlink(oldFile));
 }
+
+}  // namespace
 
 TEST(RemoteMeet, TheMemberSecretIsKeptRenewedAndTakenOverFromTheSettings) {
     struct Case { const char* what; std::optional<std::string> stored; std::optional<std::string> legacy; bool kept; };
