@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -40,6 +41,7 @@ HostWidget::HostWidget(std::function<View()> body, Environment environment, plat
     HostAccessible::install();
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    setAcceptDrops(true);
     host_.setScreenServices(this);
     repaint_ = host_.needsDisplay.connect([this] { update(); });
 }
@@ -171,6 +173,23 @@ void HostWidget::keyPressEvent(QKeyEvent* e) {
                          (e->key() == Qt::Key_Space && host_.key(Key::space)) ||
                          (e->matches(QKeySequence::Undo) && host_.key(Key::undo));
     if (!handled) QWidget::keyPressEvent(e);
+}
+
+// A drag is taken over drop areas only; what it carries is for the area to judge on the drop, so
+// that it can say why it refuses.
+void HostWidget::dragEnterEvent(QDragEnterEvent* e) {
+    if (host_.takesDrop(e->position())) e->acceptProposedAction();
+    else e->ignore();
+}
+
+void HostWidget::dragMoveEvent(QDragMoveEvent* e) {
+    if (host_.takesDrop(e->position())) e->acceptProposedAction();
+    else e->ignore();
+}
+
+void HostWidget::dropEvent(QDropEvent* e) {
+    if (host_.drop(e->position(), *e->mimeData())) e->acceptProposedAction();
+    else e->ignore();
 }
 
 }  // namespace viewkit

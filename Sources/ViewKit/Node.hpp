@@ -68,6 +68,8 @@ public:
     virtual std::optional<Key> shortcut() const { return std::nullopt; }
     // The items a secondary click on the element opens; null: none of its own.
     virtual const std::vector<MenuItem>* contextMenu() const { return nullptr; }
+    // What a drop on the element does; null: it is no drop area of its own.
+    virtual const DropAction* dropAction() const { return nullptr; }
     // What a button does when clicked, its shortcut pressed or its accessibility action run.
     virtual bool activate(Element&, ViewHost&) const { return false; }
     virtual void describe(const Element&, AccessibilityInfo&) const {}

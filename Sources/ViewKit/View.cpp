@@ -343,6 +343,15 @@ private:
     std::vector<MenuItem> items_;
 };
 
+class DropNode final : public Node {
+public:
+    DropNode(View child, DropAction action) : Node({std::move(child)}), action_(std::move(action)) {}
+    const DropAction* dropAction() const override { return &action_; }
+
+private:
+    DropAction action_;
+};
+
 class AppearNode final : public Node {
 public:
     AppearNode(View child, std::function<void()> action) : Node({std::move(child)}), action_(std::move(action)) {}
@@ -447,6 +456,7 @@ View View::keyboardShortcut(Key key) const { return wrap(std::make_shared<Shortc
 View View::contextMenu(std::vector<MenuItem> items) const {
     return wrap(std::make_shared<ContextMenuNode>(*this, std::move(items)));
 }
+View View::onDrop(DropAction action) const { return wrap(std::make_shared<DropNode>(*this, std::move(action))); }
 View View::onAppear(std::function<void()> action) const {
     return wrap(std::make_shared<AppearNode>(*this, std::move(action)));
 }

@@ -11,7 +11,12 @@
 #include "ViewKit/Font.hpp"
 #include "ViewKit/Geometry.hpp"
 
+class QMimeData;
+
 namespace viewkit {
+
+// What a drop area does with what is dropped on it; false refuses the drop.
+using DropAction = std::function<bool(const QMimeData& dropped)>;
 
 class Node;
 class Shape;
@@ -91,6 +96,8 @@ public:
     // The menu a secondary click (right click) on the view opens at the pointer.
     View contextMenu(std::vector<MenuItem> items) const;
     View help(std::string text) const;
+    // Makes the view a drop area: things dragged from other programs can be dropped on it.
+    View onDrop(DropAction action) const;
     // Runs the action each time the view comes into the host's tree (not on every rebuild).
     View onAppear(std::function<void()> action) const;
 

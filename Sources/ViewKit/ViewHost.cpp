@@ -235,6 +235,31 @@ const std::vector<MenuItem>* ViewHost::contextMenuAt(QPointF point) {
     return nullptr;
 }
 
+namespace {
+
+const DropAction* dropActionAt(Element& root, QPointF point) {
+    for (Element* e = innermostAt(root, point); e; e = e->parent()) {
+        if (!e->environment.enabled) continue;
+        if (const auto* action = e->node().dropAction()) return action;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool ViewHost::takesDrop(QPointF point) {
+    ensureBuilt();
+    return dropActionAt(*root_, point) != nullptr;
+}
+
+bool ViewHost::drop(QPointF point, const QMimeData& dropped) {
+    ensureBuilt();
+    const auto* found = dropActionAt(*root_, point);
+    if (!found) return false;
+    const DropAction action = *found;  // the action may rebuild the tree and free the node
+    return action(dropped);
+}
+
 bool ViewHost::secondaryClick(QPointF point) {
     const auto* items = contextMenuAt(point);
     if (!items || !screen_) return false;

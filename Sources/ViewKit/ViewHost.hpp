@@ -99,6 +99,11 @@ public:
     bool secondaryClick(QPointF point);
     // The menu a secondary click at the point would open; null when none.
     const std::vector<MenuItem>* contextMenuAt(QPointF point);
+    // Whether the point lies in an enabled drop area.
+    bool takesDrop(QPointF point);
+    // Hands what was dropped at the point to the innermost enabled drop area there; false when
+    // there is none or it refuses.
+    bool drop(QPointF point, const QMimeData& dropped);
 
     ControlState& state(const std::string& identity);
     // The help text of the innermost view under the point that has one.

@@ -8,6 +8,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 
+#include "Kettlemoor/Sprite/Making/CustomSprite.hpp"
 #include "Kettlemoor/Sprite/Making/PictureDecoding.hpp"
 #include "Platform/Files.hpp"
 #include "TesselCore/Localization.hpp"
@@ -57,7 +58,6 @@ std::filesystem::path RugPhoto::url() {
 }
 
 std::variant<QImage, RugPhoto::Problem> RugPhoto::prepare(std::string_view data, bool useVision) {
-    (void)useVision;  // no system foreground detection here: see the cut below
     if (data.size() > maxBytes) return Problem::tooBig;
     const QByteArray bytes = QByteArray::fromRawData(data.data(), static_cast<qsizetype>(data.size()));
     QBuffer buffer;
@@ -80,10 +80,13 @@ std::variant<QImage, RugPhoto::Problem> RugPhoto::prepare(std::string_view data,
     loaded = downscaled(loaded, loadSide);  // a reader that ignored the scaled size
     if (std::min(loaded.width(), loaded.height()) < minSide) return Problem::tooSmall;
 
-    // The subject cut-out: a picture with a transparent background is already its own cut-out,
-    // and without a foreground detector an opaque photo has no mask, so either way the whole
-    // loaded picture is kept.
-    return downscaled(loaded.convertToFormat(QImage::Format_ARGB32), storedSide);
+    // The subject alone when the cut-out finds it clearly, else the whole picture.
+    QImage kept = loaded;
+    if (const auto picture = PictureDecoding::working(loaded)) {
+        const auto cut = CustomSprite::checkedCutout(*picture, useVision, false);
+        if (cut && !cut->unclear) kept = PictureDecoding::qImage(cut->image);
+    }
+    return downscaled(kept.convertToFormat(QImage::Format_ARGB32), storedSide);
 }
 
 std::optional<RugPhoto::Problem> RugPhoto::save(const std::filesystem::path& from) { return save(from, url()); }

@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include "Kettlemoor/Social/Photo/PhotoRules.hpp"
+#include "Kettlemoor/UI/Pictures/DroppedFile.hpp"
 #include "Platform/MainQueue.hpp"
 #include "Platform/WorkerPool.hpp"
 #include "TesselCore/Localization.hpp"
@@ -46,8 +47,14 @@ Offered pasteboard(const QMimeData& clipboard) {
 }
 
 bool drop(const QMimeData& dropped, platform::MainQueue& queue, std::function<void(Offered)> then) {
-    if (const QUrl first = dropped.urls().value(0); first.isLocalFile()) {
-        platform::WorkerPool::shared().run([&queue, file = localPath(first), then = std::move(then)]() mutable {
+    if (dropped.urls().value(0).isLocalFile()) {
+        const auto taken = DroppedFile::first(dropped, DroppedFile::Folders::refused);
+        const auto* file = std::get_if<std::filesystem::path>(&taken);
+        if (!file) {
+            queue.post([then = std::move(then)] { then(PhotoFailure::notImage); });
+            return false;
+        }
+        platform::WorkerPool::shared().run([&queue, file = *file, then = std::move(then)]() mutable {
             queue.post([result = load(file), then = std::move(then)]() mutable { then(std::move(result)); });
         });
         return true;

@@ -26,8 +26,9 @@ Offered load(const std::filesystem::path& file);
 // The clipboard's offer: its first local file, else the first of its PNG, JPEG and TIFF data.
 Offered pasteboard(const QMimeData& clipboard);
 
-// Whether a drop is taken: a local file (the first one only) or picture data. When it is, its
-// bytes or failure reach then() later on the queue; a file is read off the main thread.
+// Whether a drop is taken: a local file (the first one only; a link, folder, FIFO or device is
+// refused with the failure notImage) or picture data. Its bytes or failure reach then() later on
+// the queue; a file is read off the main thread.
 bool drop(const QMimeData& dropped, platform::MainQueue& queue, std::function<void(Offered)> then);
 
 // The user's text for a failure.

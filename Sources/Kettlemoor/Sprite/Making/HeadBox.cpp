@@ -6,6 +6,7 @@
 
 #include "Kettlemoor/Sprite/Making/CustomSprite.hpp"
 #include "Kettlemoor/Sprite/Looks/SpriteImage.hpp"
+#include "Vision/FaceCascade.hpp"
 
 namespace kettlemoor::CustomSprite {
 
@@ -35,8 +36,33 @@ desktop::Rect clipped(const desktop::Rect& r, double width, double height) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-// No face or animal-head detector exists on this platform, so the silhouette always decides.
-std::optional<desktop::Rect> visionHead(const tessel::RGBAImage&) { return std::nullopt; }
+// The picture over opaque white, as the face finders look at it: clear parts become white.
+std::vector<std::uint8_t> overWhite(const tessel::RGBAImage& image) {
+    std::vector<std::uint8_t> out(image.bytes.size());
+    for (std::size_t i = 0; i + 3 < image.bytes.size(); i += 4) {
+        const int clear = 255 - image.bytes[i + 3];
+        for (std::size_t c = 0; c < 3; ++c) out[i + c] = static_cast<std::uint8_t>(std::min(255, image.bytes[i + c] + clear));
+        out[i + 3] = 255;
+    }
+    return out;
+}
+
+// The head around the widest face a cascade finds (people first, then cats), in normalised
+// coordinates from the bottom left: centred on the face, 1.7 faces wide, from 0.1 face heights
+// below it to 0.65 above. Dogs have no cascade: their heads are left to the silhouette.
+std::optional<desktop::Rect> visionHead(const tessel::RGBAImage& image) {
+    const std::vector<std::uint8_t> backed = overWhite(image);
+    const vision::Picture picture{image.width, image.height, backed};
+    for (const auto kind : {vision::FaceKind::human, vision::FaceKind::cat}) {
+        const auto found = vision::faces(picture, kind);
+        if (found.empty()) continue;
+        const vision::Box& face = found.front();
+        const double w = image.width, h = image.height;
+        const desktop::Rect f{face.x / w, 1 - (face.y + face.height) / h, face.width / w, face.height / h};
+        return desktop::Rect{f.midX() - 0.85 * f.width, f.minY() - 0.1 * f.height, 1.7 * f.width, 1.75 * f.height};
+    }
+    return std::nullopt;
+}
 
 struct Span {
     int left = 0;

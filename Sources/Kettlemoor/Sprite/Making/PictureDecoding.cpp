@@ -4,6 +4,10 @@
 #include <cmath>
 #include <mutex>
 
+#include <QColorSpace>
+
+#include "Kettlemoor/Sprite/Making/Bitmap.hpp"
+
 namespace kettlemoor::PictureDecoding {
 
 std::optional<QSize> fitted(QSize size, int maxSide) {
@@ -25,6 +29,27 @@ QImage readLimited(QImageReader& reader, long long pixelCount) {
     QImage picture = reader.read();
     QImageReader::setAllocationLimit(previous);
     return picture;
+}
+
+std::optional<tessel::RGBAImage> working(QImage picture) {
+    // Straight alpha throughout, so the only premultiplying is the working picture's own.
+    picture.convertTo(QImage::Format_ARGB32);
+    if (picture.colorSpace().isValid() && picture.colorSpace() != QColorSpace(QColorSpace::SRgb)) {
+        picture.convertToColorSpace(QColorSpace(QColorSpace::SRgb));
+    }
+    picture.convertTo(QImage::Format_RGBA8888);
+    if (picture.isNull()) return std::nullopt;
+    Bitmap bitmap(picture.width(), picture.height());
+    const auto rowBytes = static_cast<std::size_t>(picture.width()) * 4;
+    for (int y = 0; y < picture.height(); ++y) {
+        std::copy_n(picture.constScanLine(y), rowBytes, bitmap.px.begin() + static_cast<std::ptrdiff_t>(y * rowBytes));
+    }
+    return bitmap.image();
+}
+
+QImage qImage(const tessel::RGBAImage& image) {
+    return QImage(image.bytes.data(), image.width, image.height, 4 * image.width, QImage::Format_RGBA8888_Premultiplied)
+        .copy();
 }
 
 }  // namespace kettlemoor::PictureDecoding

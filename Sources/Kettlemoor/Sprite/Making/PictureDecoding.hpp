@@ -6,6 +6,8 @@
 #include <QImageReader>
 #include <QSize>
 
+#include "TesselCore/RGBAImage.hpp"
+
 // The steps every reader of a user's picture shares.
 namespace kettlemoor::PictureDecoding {
 
@@ -18,5 +20,11 @@ std::optional<QSize> fitted(QSize size, int maxSide);
 // process-wide, so it is put back after the read, and limited reads take turns: one never puts
 // back another's limit halfway through its read.
 QImage readLimited(QImageReader& reader, long long pixelCount);
+
+// A decoded picture as a working picture: sRGB, premultiplied the way every working picture is;
+// none when it cannot be converted.
+std::optional<tessel::RGBAImage> working(QImage picture);
+// A working picture as a Qt image (premultiplied RGBA, a copy of the bytes).
+QImage qImage(const tessel::RGBAImage& image);
 
 }  // namespace kettlemoor::PictureDecoding

@@ -5,7 +5,6 @@
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QColorSpace>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -26,16 +25,6 @@ bool isWhole(const tessel::RGBAImage& image) {
            image.bytes.size() == static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4;
 }
 
-// Straight sRGB pixels premultiplied the way every working picture is.
-tessel::RGBAImage premultiplied(const QImage& picture) {
-    Bitmap bitmap(picture.width(), picture.height());
-    const auto rowBytes = static_cast<std::size_t>(picture.width()) * 4;
-    for (int y = 0; y < picture.height(); ++y) {
-        std::copy_n(picture.constScanLine(y), rowBytes, bitmap.px.begin() + static_cast<std::ptrdiff_t>(y * rowBytes));
-    }
-    return bitmap.image();
-}
-
 std::optional<tessel::RGBAImage> decoded(QImageReader& reader, int maxPixel) {
     const QSize header = reader.size();
     long long pixelCount = mostPixels;
@@ -46,17 +35,12 @@ std::optional<tessel::RGBAImage> decoded(QImageReader& reader, int maxPixel) {
     }
     reader.setAutoTransform(true);
 
-    QImage picture = PictureDecoding::readLimited(reader, pixelCount);
+    const QImage picture = PictureDecoding::readLimited(reader, pixelCount);
     if (picture.isNull()) return std::nullopt;
-    // Straight alpha throughout, so the only premultiplying is the working picture's own.
-    picture.convertTo(QImage::Format_ARGB32);
-    if (picture.colorSpace().isValid() && picture.colorSpace() != QColorSpace(QColorSpace::SRgb)) {
-        picture.convertToColorSpace(QColorSpace(QColorSpace::SRgb));
-    }
-    picture.convertTo(QImage::Format_RGBA8888);
-    if (picture.isNull()) return std::nullopt;
+    const auto workingPicture = PictureDecoding::working(picture);
+    if (!workingPicture) return std::nullopt;
     // A reader that ignored the scaled size is brought down to it here.
-    return downscale(premultiplied(picture), maxPixel);
+    return downscale(*workingPicture, maxPixel);
 }
 
 }  // namespace

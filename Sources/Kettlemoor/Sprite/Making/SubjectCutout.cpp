@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "Kettlemoor/Sprite/Making/PixelArtGrid.hpp"
+#include "Kettlemoor/Sprite/Making/SubjectSegmentation.hpp"
 
 namespace kettlemoor::CustomSprite {
 
@@ -52,10 +53,6 @@ std::vector<int> borderSamples(int width, int height) {
     }
     return samples;
 }
-
-// No foreground segmentation is available on this system; the cut-out then uses the flood fill,
-// as it does where the platform has none.
-std::optional<std::vector<float>> noSegmentation(const tessel::RGBAImage&) { return std::nullopt; }
 
 // The segmentation's mask when it is one value per pixel of the picture and marks some subject.
 std::optional<std::vector<float>> visionMask(const ForegroundMask& foreground, const tessel::RGBAImage& image,
@@ -200,7 +197,7 @@ Bitmap hardened(const Bitmap& bitmap) {
 }
 
 std::optional<Cutout> checkedCutout(const tessel::RGBAImage& image, bool useVision, bool aiArt) {
-    return checkedCutout(image, useVision, aiArt, noSegmentation);
+    return checkedCutout(image, useVision, aiArt, segmentedForeground);
 }
 
 std::optional<Cutout> checkedCutout(const tessel::RGBAImage& image, bool useVision, bool aiArt,

@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include <nlohmann/json.hpp>
+#include <webp/decode.h>
 
 #include "Kettlemoor/Sprite/Packs/ZipReader.hpp"
 #include "TesselCore/FileDescriptor.hpp"
@@ -206,6 +207,17 @@ std::optional<PictureHeader> pictureHeader(std::string_view bytes) {
     return header;
 }
 
+// Straight RGBA of a WebP picture whose bitstream agrees with the size its header stated.
+bool decodeWebP(std::string_view bytes, int width, int height, tessel::Frame& rgba) {
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    int streamWidth = 0, streamHeight = 0;
+    if (!WebPGetInfo(data, bytes.size(), &streamWidth, &streamHeight) || streamWidth != width || streamHeight != height)
+        return false;
+    const std::size_t stride = 4 * static_cast<std::size_t>(width);
+    rgba.assign(stride * static_cast<std::size_t>(height), 0);
+    return WebPDecodeRGBAInto(data, bytes.size(), rgba.data(), rgba.size(), static_cast<int>(stride)) != nullptr;
+}
+
 void premultiply(tessel::Frame& rgba) {
     for (std::size_t i = 0; i < rgba.size(); i += 4) {
         const unsigned alpha = rgba[i + 3];
@@ -279,12 +291,11 @@ tessel::RGBAImage GPTPet::image(std::string_view bytes) {
     const int width = static_cast<int>(header->width);
     const int height = static_cast<int>(header->height);
     if (!grid(width, height)) notASheet();
-    // No WebP decoder is linked into the program yet: a WebP sheet passes the size tests above
-    // and then fails like any picture that does not decode.
     tessel::RGBAImage sheet{width, height, {}, true};
-    if (header->type != PictureType::png || tessel::decodePNG(bytes, width, height, sheet.bytes) != tessel::PNGResult::ok) {
-        notAPicture();
-    }
+    const bool decoded = header->type == PictureType::png
+                             ? tessel::decodePNG(bytes, width, height, sheet.bytes) == tessel::PNGResult::ok
+                             : decodeWebP(bytes, width, height, sheet.bytes);
+    if (!decoded) notAPicture();
     premultiply(sheet.bytes);
     return sheet;
 }

@@ -16,6 +16,8 @@
 #include "ViewKit/Binding.hpp"
 #include "ViewKit/View.hpp"
 
+class QMimeData;
+
 namespace kettlemoor {
 
 class AppSettings;
@@ -120,6 +122,9 @@ public:
     static std::string hint(CustomSlot slot);
     // Runs the picture chooser for the slot and hands a chosen file to the model.
     void choose(CustomSlot slot);
+    // A drop on the slot: its first file goes where a chosen one goes (never through a link),
+    // picture data is read as such; anything else is refused with the model's picture notice.
+    bool drop(const QMimeData& dropped, CustomSlot slot);
     viewkit::View poses(const CreatorModel::Previews& preview) const;
     // The caption of a pose cell: the slot whose picture it shows, " · ", the pose.
     std::string poseCaption(tessel::DogPose pose) const;

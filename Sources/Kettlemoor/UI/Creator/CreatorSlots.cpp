@@ -2,12 +2,15 @@
 #include <set>
 #include <span>
 #include <utility>
+#include <variant>
 
+#include <QMimeData>
 #include <QPainterPathStroker>
 
 #include "Kettlemoor/UI/Creator/CharacterCreatorView.hpp"
 #include "Kettlemoor/UI/Creator/FramePlayer.hpp"
 #include "Kettlemoor/UI/Components/FlexibleGrid.hpp"
+#include "Kettlemoor/UI/Pictures/DroppedFile.hpp"
 #include "TesselCore/CharacterArt.hpp"
 #include "TesselCore/DogRenderer.hpp"
 #include "TesselCore/Localization.hpp"
@@ -134,7 +137,9 @@ View CharacterCreatorView::slotBox(CustomSlot slot, double height) {
                          .frame(FrameLimits().maxWidth(infinity).minHeight(height).maxHeight(height));
 
     // The overlay buttons stay elements of their own, so they are not folded into the box's label.
-    View shown = Button(box, [this, slot] { choose(slot); }, ButtonStyles::plain).accessibilityLabel(label(slot) + L(" 그림"));
+    View shown = Button(box, [this, slot] { choose(slot); }, ButtonStyles::plain)
+                     .accessibilityLabel(label(slot) + L(" 그림"))
+                     .onDrop([this, slot](const QMimeData& dropped) { return drop(dropped, slot); });
     if (working) return shown;
     if (m.showsAI(slot)) {
         shown = shown.overlay(Text("AI")
@@ -173,6 +178,25 @@ void CharacterCreatorView::choose(CustomSlot slot) {
     if (const auto file = dialogs_.choosePicture(L("%@ 모습이 담긴 그림을 골라 주세요", label(slot)))) {
         model_->add(*file, slot);
     }
+}
+
+bool CharacterCreatorView::drop(const QMimeData& dropped, CustomSlot slot) {
+    if (dropped.hasUrls()) {
+        const auto taken = DroppedFile::first(dropped, DroppedFile::Folders::refused);
+        if (const auto* file = std::get_if<std::filesystem::path>(&taken)) {
+            model_->add(*file, slot);
+            return true;
+        }
+    } else {
+        for (const QString& format : dropped.formats()) {
+            if (!format.startsWith("image/")) continue;
+            const QByteArray bytes = dropped.data(format);
+            model_->add(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), slot);
+            return true;
+        }
+    }
+    model_->setMessage(L("이 그림에서 모습을 찾지 못했어요. 배경이 단순한 다른 그림을 써 보세요."));
+    return false;
 }
 
 std::string CharacterCreatorView::poseCaption(DogPose pose) const {

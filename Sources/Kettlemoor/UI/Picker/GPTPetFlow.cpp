@@ -58,6 +58,14 @@ std::optional<std::string> GPTPetFlow::add(const fs::path& path) const {
     return id;
 }
 
+std::optional<std::string> GPTPetFlow::addDropped(const DroppedFile::Taken& taken) const {
+    if (const auto* path = std::get_if<fs::path>(&taken)) return add(*path);
+    const bool link = std::get<DroppedFile::Refusal>(taken) == DroppedFile::Refusal::link;
+    dialogs_.inform(L("ChatGPT 펫을 가져오지 못했어요"),
+                    link ? L("바로가기(링크)는 읽지 않아요. 원래 파일을 넣어 주세요.") : L("파일을 읽지 못했어요."));
+    return std::nullopt;
+}
+
 std::optional<std::string> GPTPetFlow::pick() const {
     const auto chosen =
         dialogs_.choosePet(L("ChatGPT 펫 시트(PNG·WebP), pet.json 이 든 펫 폴더, 또는 zip 을 골라 주세요"));

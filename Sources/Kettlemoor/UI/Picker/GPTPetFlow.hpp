@@ -6,6 +6,7 @@
 
 #include "Kettlemoor/Sprite/PetSheets/PetSheet.hpp"
 #include "Kettlemoor/UI/Picker/PetSheetDialogs.hpp"
+#include "Kettlemoor/UI/Pictures/DroppedFile.hpp"
 
 namespace kettlemoor {
 
@@ -26,6 +27,9 @@ public:
     std::optional<std::string> add(const std::filesystem::path& path) const;
     // Lets the user choose what to import, then adds it.
     std::optional<std::string> pick() const;
+    // Adds what was dropped on the row when it is a file or folder; a refused drop gets the
+    // import alert.
+    std::optional<std::string> addDropped(const DroppedFile::Taken& taken) const;
     // Exports a character as a pet folder into a folder the user chooses, then shows it.
     void save(const GPTPet::Exportable& exportable) const;
     // Exports a character straight into the Codex pets folder.

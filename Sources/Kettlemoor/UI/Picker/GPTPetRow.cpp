@@ -4,8 +4,11 @@
 
 #include <QCursor>
 #include <QMenu>
+#include <QMimeData>
+#include <QUrl>
 
 #include "Kettlemoor/Sprite/Custom/CustomCharacterStore.hpp"
+#include "Platform/MainQueue.hpp"
 #include "TesselCore/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Color.hpp"
@@ -77,7 +80,16 @@ View GPTPetRow::body() const {
                       viewkit::when(!pets.empty(), HStack(4, Alignment::center, std::move(petLine))),
                   })
         .padding(6)
-        .frame(FrameLimits().maxWidth(infinity).alignment(Alignment::leading));
+        .frame(FrameLimits().maxWidth(infinity).alignment(Alignment::leading))
+        .onDrop([this](const QMimeData& dropped) {
+            // The import and its alerts run after the drop is answered, so the program that
+            // dragged is not kept waiting on a dialog.
+            platform::MainQueue::shared().post(
+                [this, alive = std::weak_ptr(alive_), taken = DroppedFile::first(dropped, DroppedFile::Folders::taken)] {
+                    if (!alive.expired()) imported(flow_.addDropped(taken));
+                });
+            return !dropped.urls().isEmpty();
+        });
 }
 
 }  // namespace kettlemoor

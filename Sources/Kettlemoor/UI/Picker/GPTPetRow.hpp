@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@ private:
     const CustomCharacterStore& store_;
     std::function<void(const std::string&)> onImported_;
     GPTPetFlow flow_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // what queued work checks the row by
 };
 
 }  // namespace kettlemoor

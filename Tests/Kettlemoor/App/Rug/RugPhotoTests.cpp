@@ -105,13 +105,37 @@ TEST_F(RugPhotoFiles, APhotoIsLoadedAt2048AndStoredAt1024OnItsLongerSide) {
         EXPECT_EQ(image.width(), c.storedW) << c.w << "x" << c.h;
         EXPECT_EQ(image.height(), c.storedH) << c.w << "x" << c.h;
     }
-    // A picture with a clear background keeps its transparency.
-    QImage cutout = picture(64, 64, Qt::transparent);
-    for (int y = 16; y < 48; ++y)
-        for (int x = 16; x < 48; ++x) cutout.setPixelColor(x, y, QColor(10, 200, 10));
-    const QImage kept = std::get<QImage>(RugPhoto::prepare(encoded(cutout, "png"), true));
-    EXPECT_EQ(kept.pixelColor(2, 2).alpha(), 0);
-    EXPECT_EQ(kept.pixelColor(32, 32), QColor(10, 200, 10));
+}
+
+TEST_F(RugPhotoFiles, TheRugKeepsThePhotosSubjectWhenItIsClearAndTheWholePhotoOtherwise) {
+    // A green disc of diameter 120 in a 400 x 300 picture, on a clear or a plain backdrop; and a
+    // picture whose subject would cover most of it.
+    const auto disc = [](QColor backdrop, int radius) {
+        QImage image = picture(400, 300, backdrop);
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 400; ++x)
+                if ((x - 200) * (x - 200) + (y - 150) * (y - 150) < radius * radius) image.setPixelColor(x, y, QColor(10, 200, 10));
+        return image;
+    };
+    struct Case {
+        std::string name;
+        QImage image;
+        QSize kept;
+    };
+    const Case cases[] = {
+        {"a clear backdrop", disc(Qt::transparent, 60), {120, 120}},
+        {"a plain backdrop", disc(QColor(230, 225, 240), 60), {120, 120}},
+        {"a subject over most of it", disc(QColor(230, 225, 240), 240), {400, 300}},
+    };
+    for (const Case& c : cases) {
+        const QImage kept = std::get<QImage>(RugPhoto::prepare(encoded(c.image, "png"), true));
+        EXPECT_NEAR(kept.width(), c.kept.width(), 2) << c.name;
+        EXPECT_NEAR(kept.height(), c.kept.height(), 2) << c.name;
+        EXPECT_EQ(kept.pixelColor(kept.width() / 2, kept.height() / 2), QColor(10, 200, 10)) << c.name;
+        if (c.kept.width() == 120) {
+            EXPECT_EQ(kept.pixelColor(2, 2).alpha(), 0) << c.name;
+        }
+    }
 }
 
 TEST_F(RugPhotoFiles, ReadingAPhotoLeavesOtherReadersTheirDecodingLimit) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Kettlemoor/Sprite/Making/CustomSprite.hpp"
+#include "PixelArtFixtures.hpp"
 #include "SpriteFixtures.hpp"
 
 namespace kettlemoor {
@@ -73,6 +74,38 @@ TEST(HeadBox, SilhouetteFindsTheHeadAboveANarrowNeck) {
         const auto box = CustomSprite::headBox(picture(rows), useVision);
         EXPECT_TRUE(near(box, expected)) << "useVision " << useVision << ": " << describe(box);
     }
+}
+
+// A cut-out person 300 x 520: a face with hair, brows, eyes, nose and mouth, drawn in greys as
+// the face cascade knows faces, on a neck and a wide body.
+tessel::RGBAImage drawnPerson() {
+    Bitmap person(300, 520);
+    const auto grey = [](std::uint8_t level) { return test::Colour{level, level, level, 255}; };
+    test::paintRect(person, 60, 230, 180, 290, {40, 60, 160, 255});
+    test::paintRect(person, 130, 200, 40, 40, grey(170));
+    test::paintEllipse(person, 150, 128, 50, 62, grey(60));
+    test::paintEllipse(person, 150, 138, 42, 52, grey(190));
+    for (const double eye : {132.0, 168.0}) {
+        test::paintEllipse(person, eye, 122, 12, 4, grey(70));
+        test::paintEllipse(person, eye, 132, 10, 6, grey(50));
+    }
+    test::paintEllipse(person, 150, 154, 7, 4, grey(130));
+    test::paintEllipse(person, 150, 170, 14, 5, grey(90));
+    return person.image();
+}
+
+TEST(HeadBox, AFaceTheCascadeFindsPlacesTheHeadAroundIt) {
+    const tessel::RGBAImage person = drawnPerson();
+    const auto box = CustomSprite::headBox(person, true);
+    ASSERT_TRUE(box);
+    // The face is about 108 pixels wide from (96, 87): the head is 1.7 faces wide, centred on it,
+    // from 0.65 face heights above its top to 0.1 below its bottom.
+    EXPECT_NEAR(box->midX(), 150, 8);
+    EXPECT_NEAR(box->width, 1.7 * 108, 15);
+    EXPECT_NEAR(box->minY(), 87 - 0.65 * 108, 12);
+    EXPECT_NEAR(box->maxY(), 87 + 1.1 * 108, 12);
+    // Without the face finders the silhouette's neck decides: the rows above the neck.
+    EXPECT_TRUE(near(CustomSprite::headBox(person, false), Rect{100, 66, 100, 124})) << describe(CustomSprite::headBox(person, false));
 }
 
 TEST(HeadBox, SilhouetteCases) {

@@ -32,6 +32,16 @@ inline void paintRect(Bitmap& bitmap, int x, int y, int w, int h, Colour colour)
         for (int column = x; column < x + w; ++column) paint(bitmap, column, row, colour);
 }
 
+// Paints every pixel whose centre lies in the ellipse around (cx, cy) with half-axes rx and ry.
+inline void paintEllipse(Bitmap& bitmap, double cx, double cy, double rx, double ry, Colour colour) {
+    for (int y = 0; y < bitmap.height; ++y) {
+        for (int x = 0; x < bitmap.width; ++x) {
+            const double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;
+            if (dx * dx + dy * dy <= 1) paint(bitmap, x, y, colour);
+        }
+    }
+}
+
 inline Bitmap filled(int width, int height, Colour colour) {
     Bitmap bitmap(width, height);
     paintRect(bitmap, 0, 0, width, height, colour);

@@ -152,7 +152,7 @@ TEST(SubjectCutout, ScalesLargeCutoutsDownButKeepsTheBoxInThePicture) {
         {"a photo", photo, false, rect(50, 50, 1100, 200), 1024, 186},
     };
     for (const auto& c : cases) {
-        const auto cut = cutout(c.picture, c.aiArt);
+        const auto cut = cutout(c.picture, c.aiArt, false);
         ASSERT_TRUE(cut) << c.name;
         EXPECT_EQ(cut->box, c.box) << c.name;
         EXPECT_EQ(cut->image.width, c.width) << c.name;
@@ -177,7 +177,7 @@ TEST(SubjectCutout, FlagsSubjectsThatCoverMostOfThePictureOrTouchThreeEdges) {
         for (const auto& s : c.shapes)
             paintRect(picture, static_cast<int>(s.x), static_cast<int>(s.y), static_cast<int>(s.width),
                       static_cast<int>(s.height), black);
-        const auto cut = cutout(picture, false);
+        const auto cut = cutout(picture, false, false);
         ASSERT_TRUE(cut) << c.name;
         EXPECT_EQ(cut->unclear, c.unclear) << c.name;
     }
@@ -216,6 +216,36 @@ TEST(SubjectCutout, UsesAForegroundMaskThatFitsThePictureWithItsSoftEdge) {
     EXPECT_EQ(colourAt(result, 4, 0)[3], 191);
     EXPECT_EQ(colourAt(result, 8, 0)[3], 255);
     EXPECT_EQ(colourAt(result, 12, 0)[3], 255);
+}
+
+// A green figure (a body and a head, 120 x 250 pixels from (260, 110)) before stripes of four
+// colours far apart, which the border fill cannot cross. Larger than the segmentation works at.
+Bitmap figureOnClutter() {
+    constexpr Colour stripes[] = {{200, 60, 60, 255}, {230, 200, 80, 255}, {60, 60, 200, 255}, {220, 220, 220, 255}};
+    Bitmap picture(640, 400);
+    for (int x = 0; x < picture.width; ++x) paintRect(picture, x, 0, 1, picture.height, stripes[x / 14 % 4]);
+    paintEllipse(picture, 320, 140, 30, 30, {50, 150, 70, 255});
+    paintEllipse(picture, 320, 270, 60, 90, {40, 130, 60, 255});
+    return picture;
+}
+
+TEST(SubjectCutout, TheSegmentationFindsAFigureOnClutterWhereTheBorderFillCannot) {
+    const Bitmap photo = figureOnClutter();
+    const auto filledOnly = cutout(photo, false, false);
+    ASSERT_TRUE(filledOnly);
+    EXPECT_TRUE(filledOnly->unclear);  // the stripes count as subject and reach the borders
+
+    const auto cut = cutout(photo, false, true);
+    ASSERT_TRUE(cut);
+    EXPECT_FALSE(cut->unclear);
+    const desktop::Rect figure = rect(260, 110, 120, 250);
+    EXPECT_NEAR(cut->box.minX(), figure.minX(), 3);
+    EXPECT_NEAR(cut->box.minY(), figure.minY(), 3);
+    EXPECT_NEAR(cut->box.maxX(), figure.maxX(), 3);
+    EXPECT_NEAR(cut->box.maxY(), figure.maxY(), 3);
+    const Bitmap result(cut->image);
+    EXPECT_EQ(colourAt(result, 60, 160)[3], 255);  // the body's middle
+    EXPECT_EQ(colourAt(result, 2, 2)[3], 0);       // a stripe beside the head
 }
 
 TEST(SubjectCutout, FallsBackToTheFloodFillWhenTheForegroundMaskDoesNotServe) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <webp/encode.h>
 
 #include "Kettlemoor/Sprite/PetSheets/PetSheet.hpp"
 #include "Support/TempFolder.hpp"
@@ -142,6 +143,21 @@ inline std::vector<DrawnCell> fullRows(const std::vector<int>& rows) {
         }
     }
     return cells;
+}
+
+// The picture as a lossless WebP file.
+inline std::string webp(const tessel::RGBAImage& picture) {
+    tessel::Frame straight = picture.bytes;
+    for (std::size_t i = 0; i < straight.size(); i += 4) {
+        const unsigned alpha = straight[i + 3];
+        for (std::size_t c = 0; c < 3 && alpha > 0 && alpha < 255; ++c)
+            straight[i + c] = static_cast<std::uint8_t>(std::min(255u, (straight[i + c] * 255u + alpha / 2) / alpha));
+    }
+    std::uint8_t* out = nullptr;
+    const std::size_t size = WebPEncodeLosslessRGBA(straight.data(), picture.width, picture.height, 4 * picture.width, &out);
+    std::string bytes(reinterpret_cast<const char*>(out), size);
+    WebPFree(out);
+    return bytes;
 }
 
 inline std::string sheetPNG(const std::vector<DrawnCell>& drawn, int width = smallWidth, int height = smallHeight) {

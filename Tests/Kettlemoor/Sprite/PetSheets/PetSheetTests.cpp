@@ -38,6 +38,20 @@ std::string webpHeaderOnly(std::uint32_t width, std::uint32_t height) {
     return bytes + std::string(20, '\0');
 }
 
+// An extended WebP header stating a sheet of 1536 x 2288 in front of an 8 x 8 picture.
+std::string lyingWebP() {
+    const std::string small = test::webp(*tessel::RGBAImage::blank(8, 8));
+    const std::string stream = small.substr(12);  // the picture's own chunks
+    std::string extended("VP8X\x0a\0\0\0\x10\0\0\0", 12);
+    for (const std::uint32_t side : {1536u - 1, 2288u - 1}) {
+        for (int shift = 0; shift < 24; shift += 8) extended += static_cast<char>(side >> shift & 0xFF);
+    }
+    const std::string body = "WEBP" + extended + stream;
+    std::string riff = "RIFF";
+    for (int shift = 0; shift < 32; shift += 8) riff += static_cast<char>(body.size() >> shift & 0xFF);
+    return riff + body;
+}
+
 int redOf(const tessel::RGBAImage& image, int x, int y) {
     return image.bytes[(static_cast<std::size_t>(y) * image.width + x) * 4];
 }
@@ -64,8 +78,8 @@ TEST(PetSheet, TestsTheHeaderBeforeDecoding) {
         {"PNG off the grid", pngHeaderOnly(1536, 2000), notASheet},
         {"PNG sheet-sized but no pixels", pngHeaderOnly(1536, 2288), notAPicture},
         {"WebP too wide", webpHeaderOnly(6145, 9155), notASheet},
-        // No WebP decoder is linked in: a good WebP header passes the size tests only.
-        {"WebP sheet-sized", webpHeaderOnly(1536, 2288), notAPicture},
+        {"WebP sheet-sized but truncated", webpHeaderOnly(1536, 2288), notAPicture},
+        {"WebP stating the sheet's size over a smaller picture", lyingWebP(), notAPicture},
         {"JPEG", std::string("\xff\xd8\xff\xe0\0\x10JFIF", 10) + std::string(100, '\0'), notAPicture},
         {"empty", "", notAPicture},
     };
@@ -103,12 +117,14 @@ TEST(PetSheet, ANineRowSheetAndAnEmptySheet) {
     EXPECT_EQ(failureOf([] { GPTPet::cells(test::sheetPicture(96, 117, {{8, 6}})); }), "시트에 그림이 하나도 없어요.");
 }
 
-TEST(PetSheet, DecodesASheetAsPremultipliedPixels) {
+TEST(PetSheet, DecodesPNGAndWebPSheetsAsPremultipliedPixels) {
     auto picture = test::sheetPicture(test::smallWidth, test::smallHeight, {{0, 0}});
     picture.bytes[3] = 128, picture.bytes[0] = 100;  // premultiplied red 100 at half alpha
-    const auto decoded = GPTPet::image(GPTPet::png(picture));
-    EXPECT_EQ(decoded.width, test::smallWidth);
-    EXPECT_EQ(decoded.bytes, picture.bytes);
+    for (const auto& [format, bytes] : {std::pair("PNG", GPTPet::png(picture)), std::pair("WebP", test::webp(picture))}) {
+        const auto decoded = GPTPet::image(bytes);
+        EXPECT_EQ(decoded.width, test::smallWidth) << format;
+        EXPECT_EQ(decoded.bytes, picture.bytes) << format;
+    }
 }
 
 class PetSheetReading : public ::testing::Test {
@@ -121,6 +137,7 @@ protected:
     }
     TempFolder temp;
     const std::string sheet = test::sheetPNG({{1, 0}});
+    const std::string webpSheet = test::webp(test::sheetPicture(test::smallWidth, test::smallHeight, {{1, 0}}));
 };
 
 TEST_F(PetSheetReading, FindsTheSheetOfAPetFolder) {
@@ -135,6 +152,7 @@ TEST_F(PetSheetReading, FindsTheSheetOfAPetFolder) {
         {"id 7", {{"pet.json", R"({"id":7})"}, {"spritesheet.png", sheet}}, "pet.json 을 읽지 못했어요.", ""},
         {"id null", {{"pet.json", R"({"id":null,"displayName":"보리"})"}, {"spritesheet.png", sheet}}, "", "h"},
         {"pet.json too large", {{"pet.json", "{\"x\":\"" + std::string(65536, 'a') + "\"}"}, {"spritesheet.png", sheet}}, "pet.json 을 읽지 못했어요.", ""},
+        {"a WebP sheet", {{"spritesheet.webp", webpSheet}, {"spritesheet.png", "not a picture"}}, "", "j"},
     };
     char folder = 'a';
     for (const auto& c : cases) {
@@ -149,6 +167,7 @@ TEST_F(PetSheetReading, FindsTheSheetOfAPetFolder) {
     }
     EXPECT_EQ(GPTPet::read(temp.path() / "h").displayName, "보리");
     EXPECT_EQ(GPTPet::read(temp.path() / "e").displayName, std::nullopt);
+    EXPECT_EQ(GPTPet::read(temp.path() / "j").image.bytes, GPTPet::read(temp.path() / "e").image.bytes);
 }
 
 TEST_F(PetSheetReading, RefusesLinksAndWhatIsNotARegularFile) {

@@ -13,6 +13,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QMimeData>
 
 #include "Kettlemoor/AIDraw/AutoRefine.hpp"
 #include "Kettlemoor/App/Kit/FriendCry.hpp"
@@ -159,6 +160,14 @@ struct Page {
     std::size_t count(const std::string& part) {
         const auto all = labels();
         return std::size_t(std::count_if(all.begin(), all.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; }));
+    }
+    // Drops the data on the middle of the button named so; false when it is refused or there is none.
+    bool drop(const std::string& label, const QMimeData& dropped) {
+        host.rebuild();
+        for (const auto& item : host.accessibleItems()) {
+            if (item.info.label == label && item.info.isButton) return host.drop(item.frame.center(), dropped);
+        }
+        return false;
     }
     // Clicks the button named so; false when there is none.
     bool press(const std::string& label) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QUrl>
+
 #include "CharacterCreatorViewPage.hpp"
 #include "Kettlemoor/UI/Creator/CutoutEditorView.hpp"
 
@@ -47,6 +50,58 @@ TEST(CharacterCreatorViewSlots, ClickingASlotChoosesAPictureForItAndReplacesTheO
     ASSERT_TRUE(p.press("평소 그림"));
     p.finishCuts();
     EXPECT_EQ(p.page->model().inputs().at(CustomSlot::normal).width, 30);
+}
+
+TEST(CharacterCreatorViewSlots, ADroppedFileGoesWhereAChosenOneGoesAndOtherDropsAreRefused) {
+    Page p;
+    p.open();
+    const fs::path wide = p.pictureFile("wide.png", 120, 80);
+    fs::create_symlink(wide, p.root / "pictures" / "link.png");
+    const auto files = [](const fs::path& path) {
+        auto data = std::make_shared<QMimeData>();
+        data->setUrls({QUrl::fromLocalFile(QString::fromStdString(path.string()))});
+        return data;
+    };
+    const auto imageData = [&p] {
+        auto data = std::make_shared<QMimeData>();
+        QFile file(QString::fromStdString(p.pictureFile("pixel.png", 30, 20).string()));
+        file.open(QIODevice::ReadOnly);
+        data->setData("image/png", file.readAll());
+        return data;
+    };
+    const auto text = [] {
+        auto data = std::make_shared<QMimeData>();
+        data->setText("wide.png");
+        return data;
+    };
+    const std::string refused = "이 그림에서 모습을 찾지 못했어요. 배경이 단순한 다른 그림을 써 보세요.";
+    struct Case {
+        const char* name;
+        std::shared_ptr<QMimeData> dropped;
+        bool taken;
+        bool photo;  // the slot shows the photo afterwards, else the 30 x 20 pixel art
+    };
+    const Case cases[] = {
+        {"a picture file", files(wide), true, true},
+        {"picture data", imageData(), true, false},
+        {"a link to a picture", files(p.root / "pictures" / "link.png"), false, false},
+        {"a folder", files(p.root / "pictures"), false, false},
+        {"a text", text(), false, false},
+    };
+    for (const Case& c : cases) {
+        p.page->model().setMessage(std::nullopt);
+        EXPECT_EQ(p.drop("평소 그림", *c.dropped), c.taken) << c.name;
+        p.finishCuts();
+        ASSERT_TRUE(p.page->model().inputs().contains(CustomSlot::normal)) << c.name;
+        const int width = p.page->model().inputs().at(CustomSlot::normal).width;
+        if (c.photo) {
+            EXPECT_GT(width, 68) << c.name;
+        } else {
+            EXPECT_EQ(width, 30) << c.name;
+        }
+        EXPECT_EQ(p.page->model().message(), c.taken ? std::nullopt : std::optional(refused)) << c.name;
+    }
+    EXPECT_TRUE(p.pictureMessages.empty()) << "a drop opens no file dialog";
 }
 
 TEST(CharacterCreatorViewSlots, TheOverlayButtonsFollowThePicture) {

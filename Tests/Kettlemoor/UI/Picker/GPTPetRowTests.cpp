@@ -161,6 +161,32 @@ TEST(GPTPetFlow, AFailedImportTellsWhyAndChangesNothing) {
     }
 }
 
+TEST(GPTPetFlow, ADroppedPetIsImportedAndARefusedDropSaysWhy) {
+    struct Case {
+        const char* name;
+        DroppedFile::Taken taken;
+        std::optional<std::string> reason;  // none: imported
+    };
+    const std::string unreadable = "파일을 읽지 못했어요.";
+    const Case cases[] = {
+        {"a pet folder", fs::path(), std::nullopt},
+        {"a link", DroppedFile::Refusal::link, "바로가기(링크)는 읽지 않아요. 원래 파일을 넣어 주세요."},
+        {"a FIFO", DroppedFile::Refusal::special, unreadable},
+        {"a text", DroppedFile::Refusal::noFile, unreadable},
+    };
+    for (const auto& c : cases) {
+        Flow f;
+        auto flow = f.make();
+        auto taken = c.taken;
+        if (std::holds_alternative<fs::path>(taken)) taken = petFolder(f.root / "in", "dropped");
+        const auto id = flow.addDropped(taken);
+        EXPECT_EQ(id.has_value(), !c.reason) << c.name;
+        if (c.reason) {
+            EXPECT_EQ(f.alerts, (std::vector<Alert>{{"ChatGPT 펫을 가져오지 못했어요", *c.reason}})) << c.name;
+        }
+    }
+}
+
 TEST(GPTPetFlow, PickingImportsOnlyWhatTheUserChose) {
     Flow f;
     auto flow = f.make();

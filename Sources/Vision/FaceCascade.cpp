@@ -1,0 +1,74 @@
+#include "Vision/FaceCascade.hpp"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+#include <opencv2/imgproc.hpp>
+#include <opencv2/objdetect.hpp>
+
+namespace vision {
+
+namespace {
+
+// Faces smaller than this share of the picture's shorter side are not looked for: a figure's head
+// is never that small, and the search is quicker without them.
+constexpr double smallestFaceShare = 0.08;
+
+const char* cascadeFile(FaceKind kind) {
+    switch (kind) {
+        case FaceKind::human: return "haarcascade_frontalface_default.xml";
+        case FaceKind::cat: return "haarcascade_frontalcatface.xml";
+    }
+    return "";
+}
+
+// A classifier is not safe to share between threads while it detects: each thread loads its own
+// once. An empty one stands for a cascade that is not installed.
+cv::CascadeClassifier& classifier(FaceKind kind) {
+    thread_local std::map<FaceKind, std::unique_ptr<cv::CascadeClassifier>> loaded;
+    auto& slot = loaded[kind];
+    if (!slot) {
+        slot = std::make_unique<cv::CascadeClassifier>();
+        const auto file = cascadeFolder() / cascadeFile(kind);
+        std::error_code error;
+        if (std::filesystem::is_regular_file(file, error)) {
+            try {
+                slot->load(file.string());
+            } catch (const cv::Exception&) {
+                *slot = cv::CascadeClassifier();
+            }
+        }
+    }
+    return *slot;
+}
+
+}  // namespace
+
+std::filesystem::path cascadeFolder() { return "/usr/share/opencv4/haarcascades"; }
+
+std::vector<Box> faces(const Picture& picture, FaceKind kind) {
+    if (!picture.valid()) return {};
+    cv::CascadeClassifier& cascade = classifier(kind);
+    if (cascade.empty()) return {};
+    cv::Mat rgba(picture.height, picture.width, CV_8UC4, const_cast<std::uint8_t*>(picture.rgba.data()));
+    cv::Mat grey;
+    cv::cvtColor(rgba, grey, cv::COLOR_RGBA2GRAY);
+    cv::equalizeHist(grey, grey);
+    const int smallest = std::max(16, static_cast<int>(std::min(picture.width, picture.height) * smallestFaceShare));
+    std::vector<cv::Rect> found;
+    try {
+        cascade.detectMultiScale(grey, found, 1.1, 3, 0, cv::Size(smallest, smallest));
+    } catch (const cv::Exception&) {
+        return {};
+    }
+    std::stable_sort(found.begin(), found.end(), [](const cv::Rect& a, const cv::Rect& b) { return a.width > b.width; });
+    std::vector<Box> boxes;
+    boxes.reserve(found.size());
+    for (const cv::Rect& r : found)
+        boxes.push_back({static_cast<double>(r.x), static_cast<double>(r.y), static_cast<double>(r.width),
+                         static_cast<double>(r.height)});
+    return boxes;
+}
+
+}  // namespace vision
