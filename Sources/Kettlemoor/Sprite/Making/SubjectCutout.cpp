@@ -15,8 +15,6 @@ namespace {
 constexpr std::uint8_t opaqueAlpha = 128;
 constexpr int magentaRadiusSquared = 3600;
 constexpr float visionThreshold = 0.5f;
-constexpr int floodStep = 28;
-constexpr int floodTotal = 110;
 constexpr int photoMaxPixel = 1024;
 constexpr int aiArtMaxPixel = 256;
 

@@ -33,6 +33,9 @@ std::optional<Mask> magentaMask(const Bitmap& bitmap);
 // Subject wherever a background grown from the border, over colour steps below step and never
 // total or further from the median border colour, does not reach.
 Mask floodFillMask(const Bitmap& bitmap, int step, int total);
+// The fill's colour step and total drift that the cut-out and the segmentation's seeds both use.
+inline constexpr int floodStep = 28;
+inline constexpr int floodTotal = 110;
 
 // Drops every connected part smaller than 8 % of the biggest; corners joins diagonal neighbours.
 void keepMainParts(Mask& mask, int width, int height, bool corners);

@@ -11,8 +11,6 @@ namespace kettlemoor::CustomSprite {
 
 namespace {
 
-constexpr int floodStep = 28;
-constexpr int floodTotal = 110;
 constexpr int iterations = 3;
 constexpr double borderBand = 0.03;  // of each side: what the background model learns from first
 constexpr double coreShare = 0.2;    // of each side, around the centre: the subject is most often there
