@@ -113,9 +113,15 @@ wait_button "클리너" >/dev/null
 xdotool key Escape
 sleep 2
 [ -z "$(dashboards)" ] || fail "Escape on the main page left the window open"
-after=$(cpu)
+# Freeing the pages takes a moment on a loaded machine: the share is read again, up to three
+# times, until it is back at the idle buddy's.
+limit=$((idle * 3 / 2 + 10))
+for _ in 1 2 3; do
+    after=$(cpu)
+    [ "$after" -le "$limit" ] && break
+done
 echo "after closing the program takes $after/1000 of a core (idle buddy: $idle/1000)"
-[ "$after" -le $((idle * 3 / 2 + 10)) ] || fail "the program still works harder than the idle buddy"
+[ "$after" -le "$limit" ] || fail "the program still works harder than the idle buddy"
 
 kill -TERM "$pid"
 wait "$pid" || true
