@@ -55,6 +55,16 @@ TEST(AppDelegate, ImportsLaterOnTheMainQueueNeverInsideTheOpenCall) {
     EXPECT_EQ(imported.size(), 1u);
 }
 
+TEST(AppDelegate, HandsTheProgramsOwnLinksOnLaterInTheOrderGiven) {
+    platform::ManualQueue queue;
+    std::vector<std::string> opened;
+    AppDelegate delegate(queue, {.launch = {}, .importSetupFile = {}, .openURL = [&](const std::string& url) { opened.push_back(url); }});
+    delegate.open({"https://example.org/meet.html#ABC", "bramblewick://meet?code=A", "/x/a.png", "BRAMBLEWICK://say?text=b"});
+    EXPECT_TRUE(opened.empty());
+    queue.runPending();
+    EXPECT_EQ(opened, (std::vector<std::string>{"bramblewick://meet?code=A", "BRAMBLEWICK://say?text=b"}));
+}
+
 TEST(EditMenu, HoldsTheProductItemAndTheEditItemsInOrder) {
     qtTestApp();
     const auto bar = kettlemoor::EditMenu::make();
