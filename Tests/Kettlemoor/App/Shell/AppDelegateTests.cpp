@@ -39,8 +39,9 @@ TEST(AppDelegate, ImportsLaterOnTheMainQueueNeverInsideTheOpenCall) {
     platform::ManualQueue queue;
     std::vector<std::string> imported;
     int launches = 0;
-    AppDelegate delegate(queue, {[&] { ++launches; },
-                                 [&](const std::filesystem::path& p) { imported.push_back(p.string()); }});
+    AppDelegate delegate(queue, {.launch = [&] { ++launches; },
+                                 .importSetupFile = [&](const std::filesystem::path& p) { imported.push_back(p.string()); },
+                                 .openURL = {}});
 
     delegate.applicationDidFinishLaunching();
     EXPECT_EQ(launches, 1);
