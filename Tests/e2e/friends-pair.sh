@@ -2,7 +2,7 @@
 # Two friends on two machines of one network, on one desktop: each copy of the program runs in a
 # network namespace of its own with its own system bus and avahi-daemon (tools/zeroconf-hosts.sh)
 # and its own home, session bus and keyring (tools/keyring-test.sh). A plain start with the
-# friend link stored on brings it up (the copy listens for friends). Then two copies pair through the
+# friend link stored on brings it up (a copy with a friend stored listens for that friend). Then two copies pair through the
 # scripted test run's pairing (the code one shows reaches the other in a file; reading it off the
 # nearby page would need text recognition), then each seats the other on its screen edge (Anna's
 # room along the bottom, Bram's along the top), a click on a seat opens that friend's chat
@@ -12,7 +12,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 if [ "${1:-}" != --inside ]; then exec "$root/tools/zeroconf-hosts.sh" "$0" --inside "$@"; fi
 shift
-program=$1
+program=$1 probe=$2
 if [ -z "${BW_HOST_A_NETNS:-}" ]; then echo "skipped: two network namespaces need root and ip netns"; exit 77; fi
 source "$here/wait-for.sh"
 
@@ -31,7 +31,6 @@ trap cleanup EXIT
 fail() {
     echo "$1"
     for name in solo anna bram; do [ -f "$work/$name.log" ] && { echo "== $name"; tail -n 40 "$work/$name.log"; }; done
-    import -window root "${E2E_SHOT:-/dev/null}" 2>/dev/null || true
     exit 1
 }
 
@@ -48,8 +47,10 @@ copy() {
 }
 xdotool mousemove 640 400
 
-# A plain start with "social.on" stored brings the friend link up: the copy listens for friends.
-copy solo "$BW_HOST_A_NETNS" "$BW_HOST_A_BUS" Solo bottom Kettlemoor
+# A plain start with "social.on" stored brings the friend link up: the copy listens for its friend.
+# (With no friend and no pairing under way nobody could connect, so it would listen for nothing.)
+BW_STORED_FRIEND=5E2C1B7A-0D4F-4C3B-9A8E-1F2D3C4B5A69 \
+    copy solo "$BW_HOST_A_NETNS" "$BW_HOST_A_BUS" Solo bottom Kettlemoor
 solo=$(cat "$work/solo/pid")
 for _ in $(seq 200); do
     ip netns exec "$BW_HOST_A_NETNS" ss -Hltnp 2>/dev/null | grep -q "pid=$solo," && break
@@ -97,7 +98,8 @@ done
 # A seat shows its character: its patch of the desktop holds many colours.
 for id in "$annaSeat" "$bramSeat"; do
     eval "$(xdotool getwindowgeometry --shell "$id")"
-    colours=$(import -window root -crop "${WIDTH}x$HEIGHT+$X+$Y" png:- | convert png:- -format %k info:)
+    "$probe" shot "$work/seat.png"
+    colours=$("$probe" colours "$work/seat.png" "$X" "$Y" "$WIDTH" "$HEIGHT")
     echo "a seat at $X,$Y (${WIDTH}x$HEIGHT) in $colours colours"
     [ "$colours" -ge 5 ] || fail "the seat at $X,$Y draws no character"
 done
@@ -122,11 +124,17 @@ annaChat=$(chat "$anna" Bram "$annaSeat")
 xdotool windowmove "$annaChat" 200 200
 sleep 1
 
-shot() { import -window "$1" "$2"; }
-shot "$bramChat" "$work/before1.png"
+# shot FILE: the whole screen. differ A B WINDOW: how many pixels of WINDOW differ between shots A and B.
+shot() { "$probe" shot "$1"; }
+differ() {
+    local X Y WIDTH HEIGHT SCREEN WINDOW
+    eval "$(xdotool getwindowgeometry --shell "$3")"
+    "$probe" differ "$1" "$2" "$X" "$Y" "$WIDTH" "$HEIGHT"
+}
+shot "$work/before1.png"
 sleep 1
-shot "$bramChat" "$work/before2.png"
-[ "$(compare -metric AE "$work/before1.png" "$work/before2.png" null: 2>&1 || true)" = 0 ] ||
+shot "$work/before2.png"
+[ "$(differ "$work/before1.png" "$work/before2.png" "$bramChat")" = 0 ] ||
     fail "Bram's chat window changes by itself"
 
 # The composer sits above the photo row at the window's bottom: the field on the left, its send
@@ -135,13 +143,13 @@ shot "$bramChat" "$work/before2.png"
 eval "$(xdotool getwindowgeometry --shell "$annaChat")"
 typed=""
 for up in 58 52 64 46 70; do
-    shot "$annaChat" "$work/anna-before.png"
+    shot "$work/anna-before.png"
     xdotool mousemove $((X + 70)) $((Y + HEIGHT - up)) click 1
     sleep 0.3
     xdotool type --delay 30 "hello bram 42"
     sleep 0.5
-    shot "$annaChat" "$work/anna-typed.png"
-    if [ "$(compare -metric AE "$work/anna-before.png" "$work/anna-typed.png" null: 2>&1 || true)" != 0 ]; then
+    shot "$work/anna-typed.png"
+    if [ "$(differ "$work/anna-before.png" "$work/anna-typed.png" "$annaChat")" != 0 ]; then
         typed=$up
         break
     fi
@@ -150,8 +158,8 @@ done
 xdotool mousemove $((X + WIDTH - 34)) $((Y + HEIGHT - typed)) click 1
 
 for _ in $(seq 100); do
-    shot "$bramChat" "$work/after.png"
-    changed=$(compare -metric AE "$work/before2.png" "$work/after.png" null: 2>&1 || true)
+    shot "$work/after.png"
+    changed=$(differ "$work/before2.png" "$work/after.png" "$bramChat")
     [ "$changed" != 0 ] && break
     sleep 0.1
 done
