@@ -3,7 +3,8 @@
 # each with its own system bus and its own avahi-daemon. The daemons only ever run inside the
 # namespaces, so no multicast reaches a real interface. The program itself runs here and reaches
 # host A or B through the bus addresses in BW_HOST_A_BUS / BW_HOST_B_BUS; host A's address is
-# BW_HOST_A_ADDRESS, host B's BW_HOST_B_ADDRESS. A daemon that stops is started again, as the
+# BW_HOST_A_ADDRESS, host B's BW_HOST_B_ADDRESS; a program that must sit on a host's wire itself
+# runs in the namespace BW_HOST_A_NETNS or BW_HOST_B_NETNS (ip netns exec). A daemon that stops is started again, as the
 # system's service manager would; the file BW_HOST_B_DAEMON_PID holds the PID of host B's current
 # one.
 # Without root or `ip netns` it runs the program as it is, which then skips its tests.
@@ -102,7 +103,8 @@ done
 
 set +e
 BW_HOST_A_BUS="unix:path=$work/busA.sock" BW_HOST_B_BUS="unix:path=$work/busB.sock" \
-    BW_HOST_A_ADDRESS=10.77.0.1 BW_HOST_B_ADDRESS=10.77.0.2 BW_HOST_B_DAEMON_PID="$work/avahiB.pid" "$@"
+    BW_HOST_A_ADDRESS=10.77.0.1 BW_HOST_B_ADDRESS=10.77.0.2 BW_HOST_B_DAEMON_PID="$work/avahiB.pid" \
+    BW_HOST_A_NETNS="$nsA" BW_HOST_B_NETNS="$nsB" "$@"
 status=$?
 set -e
 exit "$status"

@@ -8,6 +8,7 @@
 //   ScreenProbe newcolours <a.png> <b.png> x y w h
 //                                        how many colours cover at least 20 pixels of the
 //                                        rectangle in b and none of it in a
+//   ScreenProbe differ <a.png> <b.png> x y w h  how many pixels of the rectangle differ between a and b
 // What both shots share (the rug, say) is left out, so what remains is what moved between them.
 #include <cstdio>
 #include <cstdlib>
@@ -99,8 +100,17 @@ int main(int argc, char** argv) {
         std::printf("%lld\n", fresh);
         return a.isNull() || b.isNull() ? 1 : 0;
     }
+    if (command == "differ" && argc == 8) {
+        const QImage a(QString::fromLocal8Bit(argv[2])), b(QString::fromLocal8Bit(argv[3]));
+        const QRect area = rectangle(argv + 4).intersected(a.rect()).intersected(b.rect());
+        long long changed = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) changed += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+        std::printf("%lld\n", changed);
+        return a.isNull() || b.isNull() ? 1 : 0;
+    }
     std::fprintf(stderr,
                  "usage: ScreenProbe shot <out.png> | where <a.png> <b.png> | colours <a.png> x y w h | "
-                 "newcolours <a.png> <b.png> x y w h\n");
+                 "newcolours <a.png> <b.png> x y w h | differ <a.png> <b.png> x y w h\n");
     return 2;
 }

@@ -19,6 +19,7 @@
 #include "Kettlemoor/App/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/App/SettingsFile/SetupFlow.hpp"
 #include "Kettlemoor/App/SettingsFile/SetupHandOff.hpp"
+#include "Kettlemoor/Assistant/Chat/AssistantCenter.hpp"
 #include "Kettlemoor/App/SocialQA/SocialQARun.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Pet/PetModel.hpp"
@@ -91,7 +92,9 @@ int runDesktopCompanion(const Arguments& arguments, bool testRun = false) {
     platform::MainQueue::setShared(queue);
     if (testRun) SocialQARun::start(arguments);
 
-    AppDelegate delegate(queue, {.launch = NubbinCursor::launch, .importSetupFile = SetupFlow::confirmAndImport});
+    AppDelegate delegate(queue, {.launch = NubbinCursor::launch,
+                                 .importSetupFile = SetupFlow::confirmAndImport,
+                                 .openURL = [](const std::string& url) { AssistantCenter::shared().handleURL(url); }});
     SetupHandOff::listen([&delegate](const std::vector<std::string>& files) { delegate.open(files); });
     SpeechBubbleWindow::shared();  // every line said from now on reaches the screen
     const auto mainMenu = EditMenu::make();

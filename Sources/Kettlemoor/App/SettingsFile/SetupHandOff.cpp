@@ -67,13 +67,16 @@ bool handToRunningInstance(const std::vector<std::string>& arguments) {
         const bool relative = !argument.empty() && argument.front() != '/' && argument.find(':') == std::string::npos;
         candidates.push_back(relative ? std::filesystem::absolute(argument).string() : argument);
     }
-    const auto file = AppDelegate::firstSetupFile(candidates);
-    if (!file) return false;
+    std::string message;
+    if (const auto file = AppDelegate::firstSetupFile(candidates)) message = file->string();
+    for (const auto& candidate : candidates) {
+        if (AppDelegate::isProgramURL(candidate)) message += '\0' + candidate;
+    }
+    if (message.empty()) return false;
 
     QLocalSocket socket;
     socket.connectToServer(QString::fromStdString(*path));
     if (!socket.waitForConnected(waitMilliseconds)) return false;
-    const std::string message = file->string();
     socket.write(message.data(), static_cast<qint64>(message.size()));
     if (!socket.waitForBytesWritten(waitMilliseconds)) return false;
     socket.disconnectFromServer();

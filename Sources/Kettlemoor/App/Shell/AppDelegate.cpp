@@ -39,7 +39,14 @@ std::optional<std::filesystem::path> AppDelegate::firstSetupFile(const std::vect
     return std::nullopt;
 }
 
+bool AppDelegate::isProgramURL(const std::string& url) {
+    return QUrl(QString::fromStdString(url)).scheme().compare(QStringLiteral("bramblewick"), Qt::CaseInsensitive) == 0;
+}
+
 void AppDelegate::open(const std::vector<std::string>& urls) {
+    for (const auto& url : urls) {
+        if (isProgramURL(url) && hooks_.openURL) queue_.post([open = hooks_.openURL, url] { open(url); });
+    }
     auto file = firstSetupFile(urls);
     if (!file || !hooks_.importSetupFile) return;
     queue_.post([import = hooks_.importSetupFile, path = *file] { import(path); });

@@ -18,6 +18,7 @@ public:
     struct Hooks {
         std::function<void()> launch;                                       // the cursor friend
         std::function<void(const std::filesystem::path&)> importSetupFile;  // the settings import
+        std::function<void(const std::string& url)> openURL;               // the program's own links
     };
 
     AppDelegate(platform::MainQueue& queue, Hooks hooks);
@@ -25,11 +26,13 @@ public:
     void applicationWillFinishLaunching() {}
     void applicationDidFinishLaunching();
     // Paths or file URLs handed to the program; only the first settings file is imported, later,
-    // from the main queue.
+    // from the main queue. Links of the program's own scheme go, in order, to openURL.
     void open(const std::vector<std::string>& urls);
     void applicationWillTerminate() {}
 
     static std::optional<std::filesystem::path> firstSetupFile(const std::vector<std::string>& urls);
+    // A link of the program's own scheme, "bramblewick:", in any case.
+    static bool isProgramURL(const std::string& url);
 
 private:
     platform::MainQueue& queue_;

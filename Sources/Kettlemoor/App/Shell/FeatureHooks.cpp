@@ -16,6 +16,7 @@
 #include "Kettlemoor/App/Meadow/MeadowFriends.hpp"
 #include "Kettlemoor/App/QuickAsk/FriendQuickAsk.hpp"
 #include "Kettlemoor/App/Shell/RecentLog.hpp"
+#include "Kettlemoor/App/SocialMenu/MeetMenu.hpp"
 #include "Kettlemoor/App/SocialMenu/SocialFriendMenu.hpp"
 #include "Kettlemoor/App/SocialMenu/SocialPairing.hpp"
 #include "Kettlemoor/App/SocialMenu/SocialLaunch.hpp"
@@ -27,6 +28,7 @@
 #include "Kettlemoor/Mail/NotificationWatch.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Social/FriendRoom/FriendRoom.hpp"
+#include "Kettlemoor/Social/Meet/RemoteMeet.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Kettlemoor/UI/DesktopSettings/DesktopFriends.hpp"
 #include "Kettlemoor/UI/FriendNotes/DoodleCenter.hpp"
@@ -76,9 +78,12 @@ void install() {
     social.setDoodleShow([](const Doodle& doodle, const std::string& name, const std::optional<std::string>& seat) {
         DoodleCenter::shared().received(doodle, name, seat);
     });
-    menu.socialOn = [] { return SocialBus::shared().isOn.get(); };
+    // The friend submenu shows while the nearby feature runs, so that the link can be switched on.
+    menu.socialOn = [] { return SocialBus::shared().available(); };
     menu.socialItems = [] { return friendMenu(SocialBus::shared(), FriendRoom::shared()); };
     social.setPairing(SocialPairing::shared().handlers());
+    menu.remoteMeetItems = [] { return MeetMenu::items(RemoteMeet::shared()); };
+    SocialLaunch::start();
     // The weather orb shows while its switch is on.
     WeatherDesktop::shared().start();
     // The desktop clones show while their switch is on and spots are stored.

@@ -18,6 +18,12 @@ using tessel::L;
 constexpr std::string_view kUnreadMark = "• ";
 constexpr std::string_view kOnlineMark = " ●";
 
+QAction* addFriendItem() {
+    return FriendMenu::item(L("친구 추가…"), false, [] { NearbyWindow::open(); });
+}
+
+}  // namespace
+
 std::vector<QAction*> friendItems(SocialBus& bus, FriendRoom& room, const SocialFriend& buddy) {
     const std::string id = buddy.id;
     const bool online = bus.online.get().contains(id);
@@ -38,9 +44,8 @@ std::vector<QAction*> friendItems(SocialBus& bus, FriendRoom& room, const Social
     return items;
 }
 
-}  // namespace
-
 std::vector<QAction*> friendMenu(SocialBus& bus, FriendRoom& room) {
+    if (!bus.isOn.get()) return {FriendMenu::separator(), FriendMenu::submenu(L("친구"), {addFriendItem()})};
     const auto& friends = bus.friends.get();
     const auto& unread = bus.unread.get();
     const auto& online = bus.online.get();
@@ -57,7 +62,7 @@ std::vector<QAction*> friendMenu(SocialBus& bus, FriendRoom& room) {
         if (FriendMenu::services().showGroupDraw) FriendMenu::services().showGroupDraw();
     }));
     items.push_back(FriendMenu::item(L("오늘 한마디…"), false, [&bus] { bus.askLine(); }));
-    items.push_back(FriendMenu::item(L("친구 추가…"), false, [] { NearbyWindow::open(); }));
+    items.push_back(addFriendItem());
 
     const std::string top = unread.empty() ? L("친구") : std::string(kUnreadMark) + L("친구");
     return {FriendMenu::separator(), FriendMenu::submenu(top, items)};

@@ -1,5 +1,8 @@
 #include "Kettlemoor/App/SocialMenu/SocialLaunch.hpp"
 
+#include <QCoreApplication>
+#include <QCursor>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,7 +16,12 @@
 #include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/Pet/PetModel.hpp"
+#include "Kettlemoor/App/Kit/FriendMenu.hpp"
+#include "Kettlemoor/App/SocialMenu/SocialFriendMenu.hpp"
+#include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Social/FriendRoom/FriendRoom.hpp"
+#include "Kettlemoor/Social/FriendRoom/RoomSeating.hpp"
+#include "Kettlemoor/Social/Meet/RemoteMeet.hpp"
 #include "Kettlemoor/Social/FriendVisit/FriendVisit.hpp"
 #include "Kettlemoor/Social/Cards/OwnLook.hpp"
 #include "Kettlemoor/Social/Photo/PhotoTransfer.hpp"
@@ -93,6 +101,29 @@ void install() {
         .photo = [](const PhotoPart& part, const std::string& from) { photos->receivedPhoto(part, from); },
         .photoLinkDown = [](const std::string& id) { photos->linkDown(id); },
     });
+}
+
+void start() {
+    SocialBus& bus = SocialBus::shared();
+    static const platform::Subscription switched =
+        AppDefaults::store()->observe("social.on", [] { SocialBus::shared().sync(); });
+    static const platform::Subscription opened =
+        PluginCenter::shared().open.didChange.connect([] { SocialBus::shared().sync(); });
+    bus.sync();
+    RemoteMeet::shared().restore();
+
+    RoomSeating& seating = RoomSeating::shared();
+    seating.clicked = [](const RoomSeat& seat) {
+        if (!seat.isMeetMember()) FriendWindow::open(seat.id);
+    };
+    seating.menu = [](const RoomSeat& seat) {
+        SocialBus& hub = SocialBus::shared();
+        const auto buddy = hub.findFriend(seat.id);
+        if (buddy) FriendMenu::pop(friendItems(hub, FriendRoom::shared(), *buddy), QCursor::pos());
+    };
+    // The seats' panels are windows: they go before the application does.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { RoomSeating::shared().clear(); });
+    seating.update();
 }
 
 }  // namespace kettlemoor::SocialLaunch

@@ -1,4 +1,5 @@
 #include "Kettlemoor/App/Kit/DesktopKit.hpp"
+#include "Kettlemoor/App/SocialMenu/MeetMenu.hpp"
 #include "Kettlemoor/App/Focus/FriendSpeaker.hpp"
 #include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/Assistant/Chat/AssistantCenter.hpp"
@@ -21,9 +22,8 @@ AssistantCenter::Hooks AssistantCenter::systemHooks() {
         SpeechBubbleCenter::shared().say(text, SpeechSource::system, std::move(options));
     };
     hooks.say = [](const std::string& text) { SpeechBubbleCenter::shared().say(text, SpeechSource::assistant); };
-    // The remote meet has no way yet to ask the user about an invitation; joining unasked from a
-    // link any program can open is not an option, so invitations are dropped for now.
-    hooks.openMeet = [](const std::string&) {};
+    // An invitation joins only after the user said yes.
+    hooks.openMeet = [](const std::string& url) { MeetMenu::openLink(url); };
     return hooks;
 }
 

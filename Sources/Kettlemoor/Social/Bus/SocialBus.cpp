@@ -99,10 +99,11 @@ std::string SocialBus::installID() {
     return made;
 }
 
-bool SocialBus::wanted() const {
-    if (!defaults_->boolean(kOnKey).value_or(false)) return false;
+bool SocialBus::available() const {
     return SocialQA::active || (features_.nearbyAvailable && features_.nearbyAvailable());
 }
+
+bool SocialBus::wanted() const { return defaults_->boolean(kOnKey).value_or(false) && available(); }
 
 void SocialBus::sync() {
     const bool want = wanted();

@@ -76,6 +76,9 @@ public:
     std::map<std::string, std::int64_t> versions;
     // Each friend's latest accepted note, in memory only.
     platform::Published<std::map<std::string, FriendNote>> notes;
+    // How many messages of each friend were left out as unreadable or malformed.
+    std::map<std::string, std::size_t> ignored;
+    void ignore(const std::string& from) { ++ignored[from]; }
 
     platform::SettingsStore& defaults() const { return *defaults_; }
     const platform::Clock& clock() const { return queue_.clock(); }
@@ -93,7 +96,9 @@ public:
     std::string nickname() const;
     // This installation's id, made and stored under "social.installID" on first read.
     std::string installID();
-    // "social.on" is true and the nearby feature is available (or the scripted test run is on).
+    // The nearby feature runs: it is installed or open (or the scripted test run is on).
+    bool available() const;
+    // "social.on" is true and the nearby feature is available.
     bool wanted() const;
     // Brings the hub up or down to match wanted().
     void sync();

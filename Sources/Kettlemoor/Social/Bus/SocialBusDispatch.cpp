@@ -46,7 +46,11 @@ void SocialBus::received(const SocialMessage& message, const std::string& from) 
                 if (features_.draw)
                     features_.draw(payload.share, nameOf(from), std::string(kDrawSenderPrefix) + from, clock().now());
             } else if constexpr (std::is_same_v<Case, M::Ko>) {
-                if (features_.knockedOut) features_.knockedOut(from, payload.seconds);
+                if (payload.seconds < 0) {
+                    ignore(from);  // no knock-out lasts less than nothing
+                } else if (features_.knockedOut) {
+                    features_.knockedOut(from, payload.seconds);
+                }
             } else if constexpr (std::is_same_v<Case, M::Photo>) {
                 if (features_.photo) features_.photo(payload.part, from);
             }

@@ -39,6 +39,9 @@ void SocialBus::up() {
     node->onMessage = [hub](const std::string& id, const SocialMessage& message) {
         if (auto* bus = hub()) bus->received(message, id);
     };
+    node->onUnreadable = [hub](const std::string& id) {
+        if (auto* bus = hub()) bus->ignore(id);
+    };
     node->onPairRequest = [hub](const PairHello& peer, const std::string& check, std::function<void(bool)> answer) {
         const auto* bus = hub();
         if (bus && bus->pairing_.request) {

@@ -133,6 +133,7 @@ void SocialLink::handle(const Bytes& body) {
     } else {
         const auto decoded = SocialMessage::decode(textOf(body));
         if (!decoded) {
+            if (onUnreadable) onUnreadable(*this);
             if (!decoded.keepsLink) return close(false);
         } else if (limit_.allow(*decoded.message, clock_.uptime()) && onMessage) {
             onMessage(*this, *decoded.message);

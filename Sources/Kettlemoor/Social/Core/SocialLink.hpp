@@ -61,6 +61,9 @@ public:
     // The owner's callbacks; unset ones do nothing.
     std::function<void(SocialLink&)> onReady;  // ready, and a friend link
     std::function<void(SocialLink&, const SocialMessage&)> onMessage;
+    // A frame on a friend link that is no message this copy can read; the link drops it, and
+    // closes when the frame is not even one JSON object with one member.
+    std::function<void(SocialLink&)> onUnreadable;
     std::function<void(SocialLink&, const PairStep&)> onPair;
     std::function<void(SocialLink&, bool wrongKey)> onClose;
     // The step a joiner sends right after its proof.

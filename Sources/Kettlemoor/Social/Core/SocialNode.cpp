@@ -32,6 +32,7 @@ SocialNode::SocialNode(std::string myID, FriendKeys keys, bool bonjour, SocialNo
       me([] { return Me{tessel::L("친구"), FriendLook{}}; }),
       onOnline([](const std::string&, bool) {}),
       onMessage([](const std::string&, const SocialMessage&) {}),
+      onUnreadable([](const std::string&) {}),
       onPairRequest([](const PairHello&, const std::string&, const std::function<void(bool)>& answer) {
           answer(false);
       }),

@@ -75,6 +75,8 @@ public:
     // Unset by the owner, the callbacks do nothing and a pairing request is answered no.
     std::function<void(const std::string& id, bool online)> onOnline;
     std::function<void(const std::string& id, const SocialMessage& message)> onMessage;
+    // A frame from a friend that could not be read.
+    std::function<void(const std::string& id)> onUnreadable;
     std::function<void(const PairHello& peer, const std::string& check, std::function<void(bool)> answer)>
         onPairRequest;
     std::function<void(const SocialFriend& friendRecord)> onPaired;

@@ -89,6 +89,12 @@ void SocialNode::wire(SocialLink& link) {
         const auto live = node->links_.find(*from.friendID);
         if (live != node->links_.end() && live->second.get() == &from) node->onMessage(*from.friendID, message);
     };
+    link.onUnreadable = [weak](SocialLink& from) {
+        const auto node = weak.lock();
+        if (!node || !from.friendID) return;
+        const auto live = node->links_.find(*from.friendID);
+        if (live != node->links_.end() && live->second.get() == &from) node->onUnreadable(*from.friendID);
+    };
     link.onPair = [weak](SocialLink& from, const PairStep& step) {
         const auto node = weak.lock();
         if (!node) return;

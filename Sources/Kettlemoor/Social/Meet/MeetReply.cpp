@@ -11,7 +11,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr double kMaxTypingAge = 5.5;
 constexpr double kMaxWait = 300;
 constexpr double kMaxRetry = 86'400;
 constexpr double kRestJitter = 120;
@@ -94,7 +93,10 @@ std::optional<Taken> take(std::string_view body, std::string_view me, std::int64
 
     for (const Item& entry : kept) {
         auto event = open(entry.d, keys, entry.m);
-        if (!event) continue;
+        if (!event) {
+            ++taken.ignored;
+            continue;
+        }
         if (entry.m == me) {
             if (event->kind == MeetEvent::Kind::line && event->id) taken.mine.push_back(*event->id);
         } else {
@@ -108,8 +110,11 @@ std::optional<Taken> take(std::string_view body, std::string_view me, std::int64
         if (std::any_of(taken.typing.begin(), taken.typing.end(), [&](const Typing& t) { return t.member == entry.m; }))
             continue;
         const auto event = open(entry.d, keys, entry.m);
-        if (!event || event->kind != MeetEvent::Kind::typing) continue;
-        taken.typing.push_back({entry.m, std::clamp(static_cast<double>(entry.a) / 1000.0, 0.0, kMaxTypingAge)});
+        if (!event || event->kind != MeetEvent::Kind::typing) {
+            ++taken.ignored;
+            continue;
+        }
+        taken.typing.push_back({entry.m, std::clamp(static_cast<double>(entry.a) / 1000.0, 0.0, typingSeconds)});
     }
     taken.members = static_cast<int>(std::clamp<std::int64_t>(members, 0, 12));
     taken.relay = static_cast<int>(std::clamp<std::int64_t>(version, 1, 99));

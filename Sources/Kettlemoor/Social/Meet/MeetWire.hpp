@@ -50,6 +50,9 @@ struct Heard {
     friend bool operator==(const Heard&, const Heard&) = default;
 };
 
+// How long a typing signal shows, counted from when it reached the relay.
+inline constexpr double typingSeconds = 5.5;
+
 // A member who is typing; age is how long ago it reached the relay, 0 to 5.5 s.
 struct Typing {
     std::string member;
@@ -66,6 +69,7 @@ struct Taken {
     std::vector<std::string> mine;   // ids of the member's own lines that came back
     int relay = 1;                   // the relay's protocol version, 1 to 99
     double wait = 0;                 // seconds to wait before the next poll, 0 to 300
+    std::size_t ignored = 0;         // events and signals that did not open
     friend bool operator==(const Taken&, const Taken&) = default;
 };
 

@@ -5,7 +5,11 @@
 #include <nlohmann/json.hpp>
 
 #include "Kettlemoor/App/GroupDraw/GroupDraw.hpp"
+#include "Kettlemoor/App/Season/SeasonCenter.hpp"
+#include "Kettlemoor/Pet/PetModel.hpp"
 #include "Kettlemoor/Social/Core/SocialText.hpp"
+#include "Kettlemoor/Social/FriendRoom/FriendRoom.hpp"
+#include "Kettlemoor/Social/FriendVisit/FriendVisit.hpp"
 #include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
@@ -31,6 +35,8 @@ constexpr double kTypingGap = 30;
 constexpr double kBusyWait = 60;
 constexpr std::size_t kMostCards = 48;
 constexpr std::size_t kSecretLength = 32;
+constexpr std::int64_t kEmoteCoins = 2;
+constexpr std::int64_t kEmoteCoinCap = 30;
 
 std::string defaultNickname() {
     const auto stored = AppDefaults::store()->string("social.nickname");
@@ -80,6 +86,28 @@ RemoteMeet& RemoteMeet::shared() {
     static RemoteMeet& meet = [] () -> RemoteMeet& {
         static RemoteMeet made(AppDefaults::store());
         made.relay = MeetRelayClient::relay();
+        made.quiet = [] { return FriendVisit::quiet(); };
+        made.emoteReward = [] {
+            if (SeasonCenter::shared().isOn()) PetModel::shared().bonus(kEmoteCoins, kEmoteCoinCap);
+        };
+        made.seats = {
+            .say = [](const std::string& seat, const std::string& line) { return FriendRoom::shared().said(seat, line); },
+            .typing =
+                [](const std::string& id, double age) {
+                    FriendRoom& room = FriendRoom::shared();
+                    const auto seat = room.seat(id);
+                    if (!seat) return;
+                    seat->talk.typed(age, made.clock_.uptime());
+                    room.updateTalk();
+                },
+            .knockedOut = [](const std::string& seat, std::int64_t seconds) { FriendRoom::shared().knockedOut(seat, seconds); },
+            .shown =
+                [] {
+                    return std::ranges::any_of(FriendRoom::shared().seats, [](const auto& seat) {
+                        return seat->isMeetMember() && seat->panel && seat->panel->isVisible();
+                    });
+                },
+        };
         // The notes and doodles the hub shares reach the room through the meet.
         SocialBus::shared().setMeet({
             .note = [](const FriendNote& note) { return made.send(event(Kind::note, &MeetEvent::note, note), std::nullopt, false); },
@@ -122,6 +150,17 @@ void RemoteMeet::setOn(bool on) {
     isOn.set(on);
     primed_ = false;
     if (!on) failPending(never);
+    refresh();
+}
+
+void RemoteMeet::restore() {
+    const bool on = defaults().boolean(onKey).value_or(false);
+    const std::optional<std::string> stored = codeStore.load ? codeStore.load() : std::nullopt;
+    if (on == isOn.get() && stored == code.get()) return;
+    isOn.set(on);
+    code.set(stored);
+    keys_.reset();
+    primed_ = false;
     refresh();
 }
 
@@ -232,7 +271,10 @@ void RemoteMeet::typed() {
     if (send(event(Kind::typing), std::nullopt, true)) lastTyping_ = now;
 }
 
-void RemoteMeet::sendEmote(const std::string& emote) { send(event(Kind::emote, &MeetEvent::text, emote), std::nullopt, false); }
+void RemoteMeet::sendEmote(const std::string& emote) {
+    send(event(Kind::emote, &MeetEvent::text, emote), std::nullopt, false);
+    if (emoteReward) emoteReward();
+}
 
 void RemoteMeet::sendHit(std::int64_t item, const std::string& member) {
     MeetEvent hit = event(Kind::hit, &MeetEvent::item, item);
@@ -258,7 +300,7 @@ void RemoteMeet::append(const std::string& name, const std::string& text, bool m
     talk().add(std::move(entry));
 }
 
-bool RemoteMeet::watched() const { return !watchers.empty(); }
+bool RemoteMeet::watched() const { return !watchers.empty() || (seats.shown && seats.shown()); }
 
 void RemoteMeet::poll() {
     if (!isOn.get() || !keys_ || polling_ || !relay.poll) return;
@@ -304,6 +346,7 @@ void RemoteMeet::answered(std::optional<int> status, const std::optional<MeetWir
         wait_ = status == 429 || status == 503 ? kBusyWait : taken ? taken->wait : 0;
     }
     if (taken) {
+        ignored_ += taken->ignored;
         after_ = taken->seq;
         relayVersion_ = taken->relay;
         roomSize_ = taken->members;
@@ -356,8 +399,13 @@ void RemoteMeet::receive(const std::vector<MeetWire::Heard>& heard, const std::v
         hello(Kind::presence);
     }
 
-    // The friend room does not seat meet members yet, so typing only counts.
-    for (const auto& signal : typing) heardTyping_ += members.get().contains(signal.member) ? 1 : 0;
+    const bool hushed = quiet && quiet();
+    for (const auto& signal : typing) {
+        if (!members.get().contains(signal.member)) continue;
+        ++heardTyping_;
+        if (hushed || !seats.typing) continue;
+        seats.typing(meetSeatID(signal.member), signal.age);
+    }
 
     const std::string mine = nickname();
     const auto shown = [&](const MeetWire::Heard& one) {
@@ -382,9 +430,14 @@ void RemoteMeet::receive(const std::vector<MeetWire::Heard>& heard, const std::v
     for (const auto& one : heard) {
         if (one.event.kind == Kind::draw && one.event.draw) drawn(*one.event.draw, shown(one), meetSeatID(one.member));
     }
+    if (primed_ && seats.knockedOut) {
+        for (const auto& [member, event] : heard) {
+            if (event.kind == Kind::ko && event.seconds) seats.knockedOut(meetSeatID(member), *event.seconds);
+        }
+    }
 
     std::set<std::string> greeted;
-    std::vector<std::pair<std::string, const MeetEvent*>> logged;
+    std::vector<std::pair<std::string, const MeetWire::Heard*>> logged;
     for (const auto& one : heard) {
         const auto& [member, event] = one;
         switch (event.kind) {
@@ -399,16 +452,23 @@ void RemoteMeet::receive(const std::vector<MeetWire::Heard>& heard, const std::v
             case Kind::presence: continue;
             default: break;
         }
-        logged.emplace_back(shown(one), &event);
+        logged.emplace_back(shown(one), &one);
         append(logged.back().first, MeetWire::describe(event), false, std::nullopt);
     }
-    // The first batch after a join is history: it is logged, not announced. The friend room
-    // shows no seats of the meet yet, so every logged event goes into the one summary line.
-    if (!primed_ || logged.empty()) return;
-    const auto& [name, last] = logged.back();
+    // The first batch after a join is history: it is logged, not announced.
+    if (!primed_ || logged.empty() || hushed) return;
+    // A line its sender's seat shows is told there; everything else goes into one summary line.
+    std::vector<std::pair<std::string, const MeetEvent*>> left;
+    for (const auto& [name, entry] : logged) {
+        const MeetEvent& event = entry->event;
+        const bool onSeat = event.kind == Kind::line && seats.say && seats.say(meetSeatID(entry->member), event.text.value_or(""));
+        if (!onSeat) left.emplace_back(name, &event);
+    }
+    if (left.empty()) return;
+    const auto& [name, last] = left.back();
     const std::string text = MeetWire::describe(*last);
-    announce(logged.size() > 1 ? tessel::L("\U0001F30F %@: %@ (외 %d개)", name, text, static_cast<int>(logged.size() - 1))
-                               : tessel::L("\U0001F30F %@: %@", name, text));
+    announce(left.size() > 1 ? tessel::L("\U0001F30F %@: %@ (외 %d개)", name, text, static_cast<int>(left.size() - 1))
+                             : tessel::L("\U0001F30F %@: %@", name, text));
 }
 
 }  // namespace kettlemoor

@@ -86,6 +86,21 @@ public:
     std::function<void(const std::string& line)> announce;
     // A member's shared group draw, with the sender's name and seat id.
     std::function<void(const DrawShare& share, const std::string& name, const std::string& seat)> drawn;
+    // The members' seats in the friend room, by seat id ("m:" and the member id): a line shown
+    // over a seat (false when no seat showed it), typing dots, a knock-out, and
+    // whether any member's seat is on screen. Typing comes with the signal's age. Unset: the
+    // members have no seats.
+    struct Seats {
+        std::function<bool(const std::string& seat, const std::string& line)> say;
+        std::function<void(const std::string& seat, double age)> typing;
+        std::function<void(const std::string& seat, std::int64_t seconds)> knockedOut;
+        std::function<bool()> shown;
+    };
+    Seats seats;
+    // The program's quiet rule: no dots, seat lines or summary line while it holds.
+    std::function<bool()> quiet;
+    // What an emote of the user earns, sent or not (the pet's coins while the season runs).
+    std::function<void()> emoteReward;
     // The collected talk that every logged line also goes to; TalkLog::shared() unless set.
     void setTalk(TalkLog& talk) { talk_ = &talk; }
 
@@ -94,9 +109,14 @@ public:
     int relayVersion() const { return relayVersion_; }
     // Typing signals taken from present members.
     int heardTyping() const { return heardTyping_; }
+    // Events of the relay's replies that did not open or were malformed, left out.
+    std::size_t ignoredEvents() const { return ignored_; }
 
     // The switch of the settings page: stored under "meet.on".
     void setOn(bool on);
+    // At launch: the stored switch and the stored room come back, and the meet polls when both
+    // are there.
+    void restore();
     // Joins the room of a code (typed or from a link); a text that is no code does nothing.
     void join(std::string_view text);
     void leave();
@@ -147,6 +167,7 @@ private:
     double wait_ = 0;
     int roomSize_ = 0;
     int heardTyping_ = 0;
+    std::size_t ignored_ = 0;
     static constexpr double never = -std::numeric_limits<double>::infinity();
     double lastHello_ = never;
     double lastTyping_ = never;

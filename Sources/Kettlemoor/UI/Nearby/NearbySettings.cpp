@@ -42,6 +42,13 @@ NearbySettings::NearbySettings(Parts parts)
     refreshLine();
 }
 
+std::vector<platform::Signal<>*> NearbySettings::redraws() {
+    return {&changed,           &bus_.isOn.didChange, &bus_.friends.didChange, &bus_.online.didChange,
+            &bus_.nearby.didChange, &bus_.code.didChange, &bus_.willChange};
+}
+
+std::string NearbySettings::title() { return tessel::L("근처 친구"); }
+
 bool NearbySettings::socialOn() const { return store_->boolean(onKey).value_or(false); }
 
 void NearbySettings::setSocialOn(bool on) {

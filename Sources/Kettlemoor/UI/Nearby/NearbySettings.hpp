@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Kettlemoor/UI/Nearby/AddFriendSection.hpp"
 #include "Kettlemoor/UI/Nearby/FriendListSection.hpp"
@@ -61,6 +62,10 @@ public:
 
     // After a change of any setting the page shows; hosts rebuild on it.
     platform::Signal<> changed;
+    // Everything a host of the page rebuilds on: the page's own changes and the hub's.
+    std::vector<platform::Signal<>*> redraws();
+    // The page's title, as its window and the dashboard show it.
+    static std::string title();
 
 private:
     viewkit::View linkedRows();

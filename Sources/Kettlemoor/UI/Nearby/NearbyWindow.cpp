@@ -4,10 +4,8 @@
 #include <QWidget>
 
 #include "Desktop/WindowCentre.hpp"
-#include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Kettlemoor/UI/Nearby/NearbySettings.hpp"
 #include "Platform/MainQueue.hpp"
-#include "TesselCore/Localization.hpp"
 #include "ViewKit/HostWidget.hpp"
 #include "ViewKit/ScrollView.hpp"
 
@@ -22,7 +20,7 @@ constexpr double kPadding = 14;
 class Window final : public QWidget {
 public:
     Window() : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), page_(this) {
-        setWindowTitle(QString::fromStdString(tessel::L("근처 친구")));
+        setWindowTitle(QString::fromStdString(NearbySettings::title()));
         setAttribute(Qt::WA_DeleteOnClose, false);
         auto* host = new viewkit::HostWidget(
             [this] {
@@ -30,14 +28,7 @@ public:
                     .frame(kWidth, kHeight);
             },
             {}, &platform::MainQueue::shared(), this);
-        SocialBus& bus = SocialBus::shared();
-        host->host().observe(page_.changed);
-        host->host().observe(bus.isOn.didChange);
-        host->host().observe(bus.friends.didChange);
-        host->host().observe(bus.online.didChange);
-        host->host().observe(bus.nearby.didChange);
-        host->host().observe(bus.code.didChange);
-        host->host().observe(bus.willChange);
+        for (platform::Signal<>* redraw : page_.redraws()) host->host().observe(*redraw);
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(host);

@@ -59,6 +59,17 @@ TEST_F(SetupHandOffTest, ASecondStartHandsItsSettingsFileToTheRunningProgram) {
     EXPECT_EQ(received_, (std::vector<std::vector<std::string>>{{file}}));
 }
 
+TEST_F(SetupHandOffTest, AnInvitationLinkGoesToTheRunningProgramWithTheSettingsFile) {
+    SetupHandOff::listen([this](const std::vector<std::string>& files) { received_.push_back(files); });
+    const std::string link = "bramblewick://meet?code=ABCDEFGHJKMNP";
+    EXPECT_TRUE(handOver({"https://example.org/x", link}));
+    EXPECT_EQ(received_, (std::vector<std::vector<std::string>>{{link}}));
+    received_.clear();
+    const std::string file = (runtime_.path() / "setup.bramblewick").string();
+    EXPECT_TRUE(handOver({link, file}));
+    EXPECT_EQ(received_, (std::vector<std::vector<std::string>>{{file, link}}));
+}
+
 TEST_F(SetupHandOffTest, NothingIsHandedOverWithoutARunningProgramOrASettingsFile) {
     EXPECT_FALSE(handOver({"/tmp/a.bramblewick"}));  // nobody listens
     SetupHandOff::listen([this](const std::vector<std::string>& files) { received_.push_back(files); });

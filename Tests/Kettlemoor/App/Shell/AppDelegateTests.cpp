@@ -39,8 +39,9 @@ TEST(AppDelegate, ImportsLaterOnTheMainQueueNeverInsideTheOpenCall) {
     platform::ManualQueue queue;
     std::vector<std::string> imported;
     int launches = 0;
-    AppDelegate delegate(queue, {[&] { ++launches; },
-                                 [&](const std::filesystem::path& p) { imported.push_back(p.string()); }});
+    AppDelegate delegate(queue, {.launch = [&] { ++launches; },
+                                 .importSetupFile = [&](const std::filesystem::path& p) { imported.push_back(p.string()); },
+                                 .openURL = {}});
 
     delegate.applicationDidFinishLaunching();
     EXPECT_EQ(launches, 1);
@@ -53,6 +54,16 @@ TEST(AppDelegate, ImportsLaterOnTheMainQueueNeverInsideTheOpenCall) {
     delegate.open({"/x/a.png"});
     queue.runPending();
     EXPECT_EQ(imported.size(), 1u);
+}
+
+TEST(AppDelegate, HandsTheProgramsOwnLinksOnLaterInTheOrderGiven) {
+    platform::ManualQueue queue;
+    std::vector<std::string> opened;
+    AppDelegate delegate(queue, {.launch = {}, .importSetupFile = {}, .openURL = [&](const std::string& url) { opened.push_back(url); }});
+    delegate.open({"https://example.org/meet.html#ABC", "bramblewick://meet?code=A", "/x/a.png", "BRAMBLEWICK://say?text=b"});
+    EXPECT_TRUE(opened.empty());
+    queue.runPending();
+    EXPECT_EQ(opened, (std::vector<std::string>{"bramblewick://meet?code=A", "BRAMBLEWICK://say?text=b"}));
 }
 
 TEST(EditMenu, HoldsTheProductItemAndTheEditItemsInOrder) {

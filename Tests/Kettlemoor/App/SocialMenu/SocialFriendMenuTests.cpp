@@ -47,6 +47,7 @@ struct Menu {
         qtTestApp();
         FriendMenu::services().queue = &queue;
         room.emoteHooks.hub = &bus;
+        bus.isOn.set(true);  // the friend link is up unless a test takes it down
     }
     ~Menu() {
         for (QAction* a : items) delete a;
@@ -78,6 +79,15 @@ const std::vector<std::string> kTail{"그룹 뽑기…", "오늘 한마디…", 
 TEST(SocialFriendMenu, WithoutFriendsStartsWithTheRoomsItemsAndNoSeparator) {
     Menu m;
     EXPECT_EQ(titles(m.build()), kTail);
+    EXPECT_EQ(m.top(), "친구");
+}
+
+TEST(SocialFriendMenu, WhileTheLinkIsDownOnlyOpensTheNearbyPage) {
+    Menu m;
+    m.bus.friends.set({buddy("A", "나래")});
+    m.bus.unread.set({"A"});
+    m.bus.isOn.set(false);
+    EXPECT_EQ(titles(m.build()), std::vector<std::string>{"친구 추가…"});
     EXPECT_EQ(m.top(), "친구");
 }
 

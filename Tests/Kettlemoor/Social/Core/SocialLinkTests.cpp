@@ -26,8 +26,10 @@ struct Reports {
     std::vector<SocialMessage> messages;
     std::vector<PairStep> steps;
     std::vector<bool> closes;  // wrongKey of every onClose
+    int unreadable = 0;
 
     void watch(SocialLink& link) {
+        link.onUnreadable = [this](SocialLink&) { ++unreadable; };
         link.onReady = [this](SocialLink&) { ++ready; };
         link.onMessage = [this](SocialLink&, const SocialMessage& message) { messages.push_back(message); };
         link.onPair = [this](SocialLink&, const PairStep& step) { steps.push_back(step); };
@@ -90,17 +92,19 @@ TEST(SocialLink, ClosesOnFramesThatAreNoMessageButSkipsOneKeyObjects) {
         const char* name;
         Bytes bytes;
         bool closes;
+        int reported;  // frames reported unreadable
     };
     const Case cases[] = {
-        {"a header announcing 65,537 bytes", {0x00, 0x01, 0x00, 0x01}, true},
-        {"a frame of length 0", {0x00, 0x00, 0x00, 0x00}, true},
-        {"an object with two keys", framed(R"({"chat":{"_0":"a"},"bye":{}})"), true},
-        {"an array", framed("[]"), true},
-        {"text that is no JSON", framed("{\"chat\""), true},
-        {"an object with no key", framed("{}"), true},
-        {"an unknown kind", framed(R"({"wave":{}})"), false},
-        {"a known kind it cannot read", framed(R"({"chat":{"_0":5}})"), false},
-        {"a frame of 65,536 bytes", framed(R"({"wave":{"x":")" + filler + R"("}})"), false},
+        {"a header announcing 65,537 bytes", {0x00, 0x01, 0x00, 0x01}, true, 0},
+        {"a frame of length 0", {0x00, 0x00, 0x00, 0x00}, true, 1},
+        {"an object with two keys", framed(R"({"chat":{"_0":"a"},"bye":{}})"), true, 1},
+        {"an array", framed("[]"), true, 1},
+        {"text that is no JSON", framed("{\"chat\""), true, 1},
+        {"an object with no key", framed("{}"), true, 1},
+        {"an unknown kind", framed(R"({"wave":{}})"), false, 1},
+        {"a known kind it cannot read", framed(R"({"chat":{"_0":5}})"), false, 1},
+        {"an emote that is none", framed(R"({"emote":{"_0":"dance"}})"), false, 1},
+        {"a frame of 65,536 bytes", framed(R"({"wave":{"x":")" + filler + R"("}})"), false, 1},
     };
     for (const auto& c : cases) {
         LinkBench bench;
@@ -114,6 +118,7 @@ TEST(SocialLink, ClosesOnFramesThatAreNoMessageButSkipsOneKeyObjects) {
         EXPECT_EQ(bench.acceptedReports.closes, c.closes ? std::vector<bool>{false} : std::vector<bool>{}) << c.name;
         const auto expected = c.closes ? std::vector<SocialMessage>{} : std::vector<SocialMessage>{chat("after")};
         EXPECT_EQ(bench.acceptedReports.messages, expected) << c.name;
+        EXPECT_EQ(bench.acceptedReports.unreadable, c.reported) << c.name;
     }
 }
 

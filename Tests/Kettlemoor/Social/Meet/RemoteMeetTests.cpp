@@ -211,6 +211,81 @@ TEST(RemoteMeetCore, ABatchAfterTheFirstIsSummedUpInOneLine) {
     EXPECT_EQ(room.draws, (std::vector<std::string>{"draw-0001 콩이 " + seat})) << "the draw goes to the group draw's book";
 }
 
+TEST(RemoteMeetCore, LinesAndTypingReachTheMembersSeatsAndTheRestIsSummedUp) {
+    Room room;
+    const std::string seat = "m:" + MeetKeys::memberID("fedcba9876543210fedcba9876543210");
+    std::vector<std::string> onSeats, typing, knockedOut;
+    bool seatShows = true, quiet = false;
+    room.meet.seats = {
+        .say =
+            [&](const std::string& id, const std::string& line) {
+                if (seatShows) onSeats.push_back(id + " " + line);
+                return seatShows;
+            },
+        .typing = [&](const std::string& id, double age) { typing.push_back(id + " " + std::to_string(int(age * 1000))); },
+        .knockedOut = [&](const std::string& id, std::int64_t seconds) { knockedOut.push_back(id + " " + std::to_string(seconds)); },
+        .shown = [] { return false; },
+    };
+    room.meet.quiet = [&] { return quiet; };
+    room.meet.setOn(true);
+    room.meet.join(kCode);
+    room.answer(200, room.friendsReply(1, {said(Kind::hello)}));
+    ASSERT_EQ(room.meet.members.get().size(), 1u);
+
+    Room::queue().advance(std::chrono::seconds(400));  // the next poll is due
+    MeetEvent ko = said(Kind::ko);
+    ko.seconds = 6;
+    nlohmann::json reply = nlohmann::json::parse(room.friendsReply(4, {said(Kind::line, "안녕", "5F0E2A4C-1B2D-4E6F-8A9B-0C1D2E3F4A51"), ko, said(Kind::emote, "\U0001F44B")}));
+    const std::string member = MeetKeys::memberID("fedcba9876543210fedcba9876543210");
+    reply["live"] = nlohmann::json::array({{{"m", member}, {"d", *MeetWire::seal(said(Kind::typing), *room.meet.keys(), member)}, {"a", 1500}}});
+    room.answer(200, reply.dump());
+    EXPECT_EQ(onSeats, std::vector<std::string>{seat + " 안녕"});
+    EXPECT_EQ(typing, std::vector<std::string>{seat + " 1500"});
+    EXPECT_EQ(knockedOut, std::vector<std::string>{seat + " 6"});
+    ASSERT_EQ(room.announced.size(), 1u) << "the knock-out and the emote, not the line a seat showed";
+    EXPECT_EQ(room.announced[0], "\U0001F30F 콩이: \U0001F44B (외 1개)");
+
+    quiet = true;
+    Room::queue().advance(std::chrono::seconds(400));  // the next poll is due
+    room.answer(200, room.friendsReply(5, {said(Kind::line, "쉿", "5F0E2A4C-1B2D-4E6F-8A9B-0C1D2E3F4A52")}));
+    EXPECT_EQ(onSeats.size(), 1u) << "nothing is shown while quiet";
+    EXPECT_EQ(room.announced.size(), 1u);
+    EXPECT_EQ(room.meet.log.get().back().text, "쉿") << "but it is logged";
+}
+
+TEST(RemoteMeetCore, EventsThatDoNotOpenAreCountedAndTheOthersTaken) {
+    Room room;
+    room.meet.setOn(true);
+    room.meet.join(kCode);
+    nlohmann::json reply = nlohmann::json::parse(room.friendsReply(3, {said(Kind::line, "하나"), said(Kind::line, "둘")}));
+    reply["events"].push_back({{"s", 3}, {"m", reply["events"][0]["m"]}, {"d", "bm90IGEgc2VhbA=="}});
+    reply["live"] = nlohmann::json::array({{{"m", "someone"}, {"d", "%%%"}, {"a", 0}}});
+    room.answer(200, reply.dump());
+    EXPECT_EQ(room.meet.ignoredEvents(), 2u);
+    EXPECT_EQ(room.meet.log.get().size(), 2u);
+    EXPECT_EQ(room.meet.phase.get(), MeetPhase::live(2));
+}
+
+TEST(RemoteMeetCore, TheStoredSwitchAndRoomComeBackAtLaunch) {
+    Room room;
+    room.store->set(RemoteMeet::onKey, true);
+    room.codes.save(kCode);
+    room.meet.restore();
+    EXPECT_TRUE(room.meet.isOn.get());
+    EXPECT_EQ(room.meet.code.get(), kCode);
+    EXPECT_EQ(room.meet.phase.get(), MeetPhase::waiting());
+    EXPECT_EQ(room.polls.size(), 1u) << "it polls at once";
+    EXPECT_TRUE(room.posts.empty()) << "coming back is no new join";
+
+    Room off;
+    off.codes.save(kCode);
+    off.meet.restore();
+    EXPECT_FALSE(off.meet.isOn.get());
+    EXPECT_EQ(off.meet.code.get(), kCode);
+    EXPECT_EQ(off.meet.phase.get(), MeetPhase::off());
+    EXPECT_TRUE(off.polls.empty());
+}
+
 TEST(MeetRelayClient, PollsTheEndpointWithOnlyTheCursorAsQuery) {
     struct Case { const char* endpoint; std::int64_t after; const char* url; };
     const Case cases[] = {

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# One copy of the program for friends-pair.sh, run inside its own home, session bus and keyring
+# (tools/keyring-test.sh): stores the settings suite the copy starts with (its name for friends,
+# the edge its friend room lies along, no cursor buddy in the way of the clicks), writes its PID and runs the program on the desktop.
+# With BW_STORED_FRIEND set, the copy starts already paired with a friend of that install id: the
+# friend is in its settings and the friend's key in its keyring.
+# Usage: friend-copy.sh <display> <state folder> <suite> <nickname> <edge> <program> [arguments...]
+set -euo pipefail
+display=$1 state=$2 suite=$3 nickname=$4 edge=$5 program=$6
+shift 6
+mkdir -p "$state" "$XDG_CONFIG_HOME/Kettlemoor"
+friend=${BW_STORED_FRIEND:-}
+python3 - "$XDG_CONFIG_HOME/Kettlemoor/$suite.plist" "$nickname" "$edge" "$friend" <<'PY'
+import json, plistlib, sys
+settings = {"cursorBuddy": False, "social.on": True, "social.nickname": sys.argv[2], "social.room": True,
+            "social.room.edge": sys.argv[3]}
+if sys.argv[4]:
+    settings["social.friends"] = json.dumps([{"id": sys.argv[4], "nickname": "Friend", "look": {"character": "dog"},
+                                              "status": "working", "pairedAt": 0}]).encode()
+with open(sys.argv[1], "wb") as f:
+    plistlib.dump(settings, f, fmt=plistlib.FMT_BINARY)
+PY
+if [ -n "$friend" ]; then
+    # Any 32 bytes make a key; the program finds its own items by the schema's name.
+    printf '%032d' 7 | secret-tool store --label Friend xdg:schema com.marlo.bramblewick.Secret \
+        service com.marlo.bramblewick.friend account "$friend"
+fi
+echo $$ >"$state/pid"
+export DISPLAY=$display
+exec "$program" "$@"
