@@ -32,14 +32,7 @@ void reportShare(benchmark::State& state, double secondsPerIteration) {
 }
 
 // A room with friends "a", "b" and "c" online, each seated with a panel that draws nothing.
-struct SeatedRoom {
-    std::shared_ptr<platform::MemorySettingsStore> store = std::make_shared<platform::MemorySettingsStore>();
-    platform::ManualQueue queue;
-    Lunch lunch{store};
-    SocialBus bus{store, lunch, queue};
-    roomtest::FakeRoomScreens screens;
-    roomtest::FakeRoomPanels panels;
-    FriendRoom room{store, queue, screens, panels};
+struct SeatedRoom : roomtest::HubRoom {
     RoomSeating seating{room, panels, queue, [this] {
                             return RoomSeating::guests(true, true, bus.friends.get(), bus.online.get(), {});
                         }};

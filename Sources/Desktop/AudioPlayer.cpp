@@ -1,3 +1,5 @@
+// Desktop holds what needs a display: X11 overlay windows, screens, pointer, window list, idle
+// time, sleep and session notices, global hot keys, sound.
 #include "Desktop/AudioPlayer.hpp"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Platform holds seams to the operating system, Qt-free: settings, time, queues, files, text,
+// keyring.
 #include "Platform/Cancellable.hpp"
 
 namespace platform {

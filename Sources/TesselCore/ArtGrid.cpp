@@ -1,3 +1,4 @@
+// TesselCore holds the drawing module: characters as plain values and pure functions (no Qt).
 #include "TesselCore/ArtGrid.hpp"
 
 #include <algorithm>

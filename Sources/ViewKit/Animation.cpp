@@ -1,3 +1,4 @@
+// ViewKit holds declarative views: layout, QPainter rendering, hosting, off-screen PNGs.
 #include "ViewKit/Animation.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Vision holds graph-cut segmentation and face finding over OpenCV (no OpenCV type in its headers).
 #include "Vision/FaceCascade.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// AIDraw holds drawing characters through the user's AI programs.
 #include "Kettlemoor/AIDraw/AICharacter.hpp"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// Day holds the day record: blocks, recorder, memo, own-AI batch, CSV export.
 #include "Kettlemoor/Day/DayAI.hpp"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// Drift holds the distraction guard: settings, rules, blocks, log, centre, --drift-* checks.
 #include "Kettlemoor/Drift/DriftBlocker.hpp"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// Mail holds mail accounts, the TLS transport, the inbox centre and its count of notifying
+// programs, the agent's mail reads.
 #include "Kettlemoor/Mail/InboxAccess.hpp"
 
 #include "TesselCore/Localization.hpp"

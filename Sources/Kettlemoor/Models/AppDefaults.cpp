@@ -1,3 +1,4 @@
+// Models holds AppDefaults, AppSettings, the machine's snapshot records.
 #include "Kettlemoor/Models/AppDefaults.hpp"
 
 #include <cstdio>

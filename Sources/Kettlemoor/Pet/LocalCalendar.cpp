@@ -1,3 +1,4 @@
+// Pet holds the pet's state, rules, model and lines.
 #include "Kettlemoor/Pet/LocalCalendar.hpp"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// main holds the entry and its option table.
 #include "Kettlemoor/main/Arguments.hpp"
 
 namespace kettlemoor {

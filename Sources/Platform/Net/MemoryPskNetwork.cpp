@@ -1,3 +1,5 @@
+// Platform/Net holds TLS links with pre-shared keys, zeroconf adverts and browsing, in-memory
+// fakes.
 #include "Platform/Net/MemoryPskNetwork.hpp"
 
 #include <algorithm>

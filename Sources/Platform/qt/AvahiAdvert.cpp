@@ -1,3 +1,4 @@
+// Platform/qt holds the backends that need Qt's event loop (OpenSSL links, the Avahi client).
 #include "Platform/qt/AvahiAdvert.hpp"
 
 #include <avahi-common/error.h>

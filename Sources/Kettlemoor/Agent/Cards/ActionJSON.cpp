@@ -1,3 +1,4 @@
+// Agent/Cards holds approval cards: frozen acts, pending store, audit log, executor.
 #include "Kettlemoor/Agent/Cards/ActionJSON.hpp"
 
 #include <array>

@@ -1,3 +1,4 @@
+// Agent/Center holds the agent centre: switches, stores, daily counts, plan, freeze, perform.
 #include "Kettlemoor/Agent/Center/Absence.hpp"
 
 #include <QDBusConnection>

@@ -1,3 +1,4 @@
+// Agent/Goals holds goals and their store.
 #include "Kettlemoor/Agent/Goals/Goal.hpp"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Agent/Loop holds planner, loop, engines, tools, the bridge and --agent-* modes.
 #include "Kettlemoor/Agent/Loop/AgentAI.hpp"
 
 #include "Kettlemoor/Agent/Loop/AgentAPIEngine.hpp"

@@ -1,3 +1,4 @@
+// Agent/Mail holds outgoing mail: message, SMTP, sending, sent copy, composer, contacts.
 #include "Kettlemoor/Agent/Mail/Composer.hpp"
 
 #include "Kettlemoor/Agent/Native/NativeActionError.hpp"

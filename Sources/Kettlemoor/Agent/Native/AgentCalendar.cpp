@@ -1,3 +1,4 @@
+// Agent/Native holds native acts over the calendar seam.
 #include "Kettlemoor/Agent/Native/AgentCalendar.hpp"
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// Agent/Policy holds the approval policy, tool rules, content guards, the second reading.
 #include "Kettlemoor/Agent/Policy/ActionReviewer.hpp"
 
 #include <unicode/smpdtfmt.h>

@@ -1,3 +1,4 @@
+// Agent/Reads holds personal reads.
 #pragma once
 
 #include <string>

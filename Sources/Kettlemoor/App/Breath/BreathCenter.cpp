@@ -1,3 +1,4 @@
+// App/Breath holds the breathing break and its singing bowl.
 #include "Kettlemoor/App/Breath/BreathCenter.hpp"
 
 #include <utility>

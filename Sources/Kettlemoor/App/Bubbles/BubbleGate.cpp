@@ -1,3 +1,4 @@
+// App/Bubbles holds the speech-bubble service and pose cards.
 #include "Kettlemoor/App/Bubbles/BubbleGate.hpp"
 
 namespace kettlemoor {

@@ -1,3 +1,4 @@
+// App/Buddy holds the cursor buddy: logic over hooks and a surface, idle life, reactions.
 #include "Kettlemoor/App/Buddy/BuddyMath.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// App/BuddyFrames holds the buddy's cuts, gaits, poses, surfaces and windows.
 #include "Kettlemoor/App/BuddyFrames/BuddyCut.hpp"
 
 #include "Kettlemoor/Sprite/Looks/DogSpriteCache.hpp"

@@ -1,3 +1,4 @@
+// App/Chairs holds the chairs.
 #include "Kettlemoor/App/Chairs/ChairArt.hpp"
 
 #include <algorithm>

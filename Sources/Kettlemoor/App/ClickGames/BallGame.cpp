@@ -1,3 +1,4 @@
+// App/ClickGames holds the click games.
 #include "Kettlemoor/App/ClickGames/BallGame.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// App/Clones holds the desktop clones.
 #include "Kettlemoor/App/Clones/Clone.hpp"
 
 #include <algorithm>

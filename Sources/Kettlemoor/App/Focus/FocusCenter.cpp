@@ -1,3 +1,4 @@
+// App/Focus holds the focus timer, its chat replies and themes.
 #include "Kettlemoor/App/Focus/FocusCenter.hpp"
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// App/FolderFriends holds the folder friends' strip.
 #include "Kettlemoor/App/FolderFriends/FolderFriend.hpp"
 
 namespace kettlemoor {

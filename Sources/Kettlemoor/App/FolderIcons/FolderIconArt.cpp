@@ -1,3 +1,4 @@
+// App/FolderIcons holds folder icons through GIO metadata.
 #include <algorithm>
 #include <cmath>
 

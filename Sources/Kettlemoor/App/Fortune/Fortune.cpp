@@ -1,3 +1,4 @@
+// App/Fortune holds the daily fortune.
 #include "Kettlemoor/App/Fortune/Fortune.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// App/GroupDraw holds the group draw.
 #include "Kettlemoor/App/GroupDraw/DrawBook.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// App/Hanging holds the hanging friends.
 #include "Kettlemoor/App/Hanging/HangFigure.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// App/Hotkeys holds global hot keys: combinations, grabs, keymap, actions.
 #pragma once
 
 #include <array>

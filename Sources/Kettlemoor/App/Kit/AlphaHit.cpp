@@ -1,3 +1,4 @@
+// App/Kit holds the desktop kit: click panels, gestures, physics, cries, marks, scene life.
 #include "Kettlemoor/App/Kit/AlphaHit.hpp"
 
 #include <algorithm>

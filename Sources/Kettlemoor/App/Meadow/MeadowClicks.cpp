@@ -1,3 +1,4 @@
+// App/Meadow holds the meadow strip.
 #include <algorithm>
 #include <chrono>
 #include <string>

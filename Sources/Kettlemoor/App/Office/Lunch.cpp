@@ -1,3 +1,4 @@
+// App/Office holds the lunch picker and sticky notes.
 #include "Kettlemoor/App/Office/Lunch.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// App/Play holds play mode's least: the second player's looks, the stun rule.
 #include "Kettlemoor/App/Play/P2Character.hpp"
 
 #include <algorithm>

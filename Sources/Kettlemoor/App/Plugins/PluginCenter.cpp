@@ -1,3 +1,4 @@
+// App/Plugins holds which plugins are open.
 #include "Kettlemoor/App/Plugins/PluginCenter.hpp"
 
 #include <memory>

@@ -1,3 +1,4 @@
+// App/QuickAsk holds the quick-ask panel.
 #include "Kettlemoor/App/QuickAsk/FriendQuickAsk.hpp"
 
 #include "Kettlemoor/App/Shell/LinePick.hpp"

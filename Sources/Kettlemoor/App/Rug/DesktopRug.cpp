@@ -1,3 +1,4 @@
+// App/Rug holds the desktop rug: window, store, gestures, menu, photo (docs/RUG.md).
 #include "Kettlemoor/App/Rug/DesktopRug.hpp"
 
 #include <algorithm>

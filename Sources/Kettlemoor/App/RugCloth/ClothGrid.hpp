@@ -1,3 +1,4 @@
+// App/RugCloth holds the rug's cloth simulation and rasterizer.
 #pragma once
 
 #include <cmath>

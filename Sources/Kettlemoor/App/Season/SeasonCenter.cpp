@@ -1,3 +1,4 @@
+// App/Season holds the season board's state and centre.
 #include "Kettlemoor/App/Season/SeasonCenter.hpp"
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// App/SelfUpdate holds the self-update: manifest, signature, download, archive, swap.
 #include "Kettlemoor/App/SelfUpdate/SelfUpdate.hpp"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// App/SettingsFile holds the settings file: export, checks, staging, install, hand-off.
 #include "Kettlemoor/App/SettingsFile/SetupExport.hpp"
 
 #include <sys/stat.h>

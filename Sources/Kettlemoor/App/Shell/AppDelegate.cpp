@@ -1,3 +1,5 @@
+// App/Shell holds the delegate, launch, openers, hooks, the dashboard window, page memory, problem
+// report, login item.
 #include "Kettlemoor/App/Shell/AppDelegate.hpp"
 
 #include <QUrl>

@@ -1,3 +1,5 @@
+// App/SocialMenu holds the friend and meet submenus, joining, pairing, invitation links, the
+// launch.
 #include "Kettlemoor/App/SocialMenu/MeetMenu.hpp"
 
 #include <QApplication>

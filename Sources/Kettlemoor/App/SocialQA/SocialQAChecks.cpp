@@ -1,3 +1,4 @@
+// App/SocialQA holds the scripted social test run of --qa-defaults.
 #include "Kettlemoor/App/SocialQA/SocialQAChecks.hpp"
 
 #include <cmath>

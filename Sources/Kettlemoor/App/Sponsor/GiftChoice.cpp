@@ -1,3 +1,4 @@
+// App/Sponsor holds the sponsor friend: state, rules, centre, gifts.
 #include "Kettlemoor/App/Sponsor/GiftChoice.hpp"
 
 #include <algorithm>

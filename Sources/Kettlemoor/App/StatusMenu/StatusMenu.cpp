@@ -1,3 +1,4 @@
+// App/StatusMenu holds the tray item and its menu.
 #include "Kettlemoor/App/StatusMenu/StatusMenu.hpp"
 
 #include <algorithm>

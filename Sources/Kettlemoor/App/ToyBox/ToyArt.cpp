@@ -1,3 +1,4 @@
+// App/ToyBox holds the toy box.
 #include "Kettlemoor/App/ToyBox/ToyArt.hpp"
 
 #include <array>

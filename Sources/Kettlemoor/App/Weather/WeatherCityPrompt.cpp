@@ -1,3 +1,4 @@
+// App/Weather holds the weather window, its menu and desktop panel.
 #include "Kettlemoor/App/Weather/WeatherCityPrompt.hpp"
 
 #include <QDialog>

@@ -1,3 +1,4 @@
+// Assistant/Chat holds the chat model, its messages, the assistant centre, --assistant-ask.
 #include "Kettlemoor/Assistant/Chat/AssistantCLI.hpp"
 
 #include <chrono>

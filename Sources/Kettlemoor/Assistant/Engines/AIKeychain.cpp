@@ -1,3 +1,4 @@
+// Assistant/Engines holds the offline, on-device and own-AI engines and their keys.
 #include "Kettlemoor/Assistant/Engines/AIKeychain.hpp"
 
 #include "Platform/SecretStore.hpp"

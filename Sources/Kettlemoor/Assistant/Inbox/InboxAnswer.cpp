@@ -1,3 +1,4 @@
+// Assistant/Inbox holds inbox questions and reports.
 #include <algorithm>
 #include <cstdio>
 #include <memory>

@@ -1,3 +1,4 @@
+// Assistant/Integrations holds calendar link, to-dos, phone pushes, meeting mute, say URLs.
 #include "Kettlemoor/Assistant/Integrations/AssistantURL.hpp"
 
 #include "Platform/PercentEncoding.hpp"

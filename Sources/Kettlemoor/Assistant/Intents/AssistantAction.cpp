@@ -1,3 +1,4 @@
+// Assistant/Intents holds intent routing, arithmetic, feelings, machine-topic answers.
 #include "Kettlemoor/Assistant/Intents/AssistantAction.hpp"
 
 #include "Kettlemoor/Assistant/Prompt/TextMatch.hpp"

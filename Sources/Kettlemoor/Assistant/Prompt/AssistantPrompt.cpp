@@ -1,3 +1,4 @@
+// Assistant/Prompt holds prompt composition, history window, speech levels, reply clean-up.
 #include "Kettlemoor/Assistant/Prompt/AssistantPrompt.hpp"
 
 #include <unicode/uchar.h>

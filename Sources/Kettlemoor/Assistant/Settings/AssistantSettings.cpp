@@ -1,3 +1,4 @@
+// Assistant/Settings holds the assistant's settings, keyring settings, line overrides, nudges.
 #include "Kettlemoor/Assistant/Settings/AssistantSettings.hpp"
 
 #include <algorithm>

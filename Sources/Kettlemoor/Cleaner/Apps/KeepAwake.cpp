@@ -1,3 +1,4 @@
+// Cleaner/Apps holds running apps, polite quit, verified processes, keep-awake.
 #include "Kettlemoor/Cleaner/Apps/KeepAwake.hpp"
 
 #include <cstdint>

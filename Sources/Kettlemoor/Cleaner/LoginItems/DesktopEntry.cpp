@@ -1,3 +1,4 @@
+// Cleaner/LoginItems holds XDG autostart entries and systemd user units, switched off and back.
 #include "Kettlemoor/Cleaner/LoginItems/DesktopEntry.hpp"
 
 #include <cstdlib>

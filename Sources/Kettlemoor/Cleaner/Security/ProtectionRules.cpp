@@ -1,3 +1,4 @@
+// Cleaner/Security holds the security scan and report.
 #include "Kettlemoor/Cleaner/Security/ProtectionRules.hpp"
 
 #include "TesselCore/Localization.hpp"

@@ -1,3 +1,4 @@
+// Drift/PawCat holds the paw cat.
 #include "Kettlemoor/Drift/PawCat/PawCat.hpp"
 
 #include <algorithm>

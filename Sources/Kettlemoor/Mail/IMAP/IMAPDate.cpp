@@ -1,3 +1,4 @@
+// Mail/IMAP holds the read-only IMAP session, its framer and parsers.
 #include <unicode/locid.h>
 #include <unicode/parsepos.h>
 #include <unicode/smpdtfmt.h>

@@ -1,3 +1,4 @@
+// Metrics/Commands holds --metrics-dump, --speed-test, number formatting.
 #include "Kettlemoor/Metrics/Commands/ByteCount.hpp"
 
 #include <array>

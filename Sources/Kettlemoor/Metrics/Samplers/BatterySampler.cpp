@@ -1,3 +1,5 @@
+// Metrics/Samplers holds CPU, memory, disk, network, battery, thermal samplers and the system
+// monitor.
 #include "Kettlemoor/Metrics/Samplers/BatterySampler.hpp"
 
 #include <algorithm>

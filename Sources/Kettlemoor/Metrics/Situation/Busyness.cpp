@@ -1,3 +1,4 @@
+// Metrics/Situation holds busyness, runaway processes, restart advice.
 #include "Kettlemoor/Metrics/Situation/Busyness.hpp"
 
 #include <algorithm>

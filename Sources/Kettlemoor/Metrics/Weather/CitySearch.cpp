@@ -1,3 +1,5 @@
+// Metrics/Weather holds the weather service: city, forecast, kinds, answers, transport, city
+// search.
 #include "Kettlemoor/Metrics/Weather/CitySearch.hpp"
 
 #include <fmt/format.h>

@@ -1,3 +1,4 @@
+// Social/Bus holds the hub and its dispatch, friends, the talk log.
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
 
 #include <algorithm>

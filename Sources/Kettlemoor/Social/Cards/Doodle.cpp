@@ -1,3 +1,4 @@
+// Social/Cards holds friend looks, outfits, notes, doodles.
 #include "Kettlemoor/Social/Cards/Doodle.hpp"
 
 

@@ -1,3 +1,4 @@
+// Social/Core holds keys and proofs, protocol messages, framed links, discovery, pairing.
 #include "Kettlemoor/Social/Core/FriendKeys.hpp"
 
 #include <map>

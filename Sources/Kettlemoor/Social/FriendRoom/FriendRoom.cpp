@@ -1,3 +1,4 @@
+// Social/FriendRoom holds the friend room along a screen edge and who sits in it.
 #include "Kettlemoor/Social/FriendRoom/FriendRoom.hpp"
 
 #include "Kettlemoor/Models/AppDefaults.hpp"

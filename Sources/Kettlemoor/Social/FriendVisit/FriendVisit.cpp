@@ -1,3 +1,4 @@
+// Social/FriendVisit holds friend visits and the quiet rule.
 #include "Kettlemoor/Social/FriendVisit/FriendVisit.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Social/Meet holds the remote meet: codes, keys, events, sealed relay wire, seats.
 #include "Kettlemoor/Social/Meet/MeetCode.hpp"
 
 #include <openssl/rand.h>

@@ -1,3 +1,4 @@
+// Social/Photo holds photo parts, transfer and reassembly.
 #include "Kettlemoor/Social/Photo/PhotoAssembly.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Social/RoomPlace holds the room's edge, length, screen and band.
 #include "Kettlemoor/Social/RoomPlace/RoomEdge.hpp"
 
 #include "TesselCore/Localization.hpp"

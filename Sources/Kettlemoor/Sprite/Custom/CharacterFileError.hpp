@@ -1,3 +1,4 @@
+// Sprite/Custom holds the user's own characters: folder, record, store, --make-character modes.
 #pragma once
 
 #include <stdexcept>

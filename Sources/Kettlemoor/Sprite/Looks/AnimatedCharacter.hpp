@@ -1,3 +1,4 @@
+// Sprite/Looks holds looks, the sprite cache, colours, render styles, previews.
 #pragma once
 
 #include <map>

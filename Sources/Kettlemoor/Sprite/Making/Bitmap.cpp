@@ -1,3 +1,4 @@
+// Sprite/Making holds the picture steps: decoding, cut-out, head box, pixel body, photo look.
 #include "Kettlemoor/Sprite/Making/Bitmap.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Sprite/Packs holds character packs, the original catalogue, the zip reader, web sheets.
 #include "Kettlemoor/Sprite/Packs/CharacterPack.hpp"
 
 #include "Kettlemoor/Sprite/Looks/BarImage.hpp"

@@ -1,3 +1,4 @@
+// Sprite/PetRoom holds the pet room's catalogue and art.
 #include "Kettlemoor/Sprite/PetRoom/PetCatalog.hpp"
 
 #include "TesselCore/Localization.hpp"

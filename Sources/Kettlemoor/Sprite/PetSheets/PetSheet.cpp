@@ -1,3 +1,4 @@
+// Sprite/PetSheets holds the pet-sheet format: import, export, PNG.
 #include "Kettlemoor/Sprite/PetSheets/PetSheet.hpp"
 
 #include <dirent.h>

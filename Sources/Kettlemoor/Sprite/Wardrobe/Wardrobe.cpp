@@ -1,3 +1,4 @@
+// Sprite/Wardrobe holds hats, glasses, neckwear and shirts.
 #include "Kettlemoor/Sprite/Wardrobe/Wardrobe.hpp"
 
 #include <algorithm>

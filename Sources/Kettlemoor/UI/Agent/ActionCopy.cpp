@@ -1,3 +1,5 @@
+// UI/Agent holds the agent's page: approval cards, their lines and copy, the agent's screenshot
+// run.
 #include "Kettlemoor/UI/Agent/ActionCopy.hpp"
 
 #include <QByteArray>

@@ -1,3 +1,4 @@
+// UI/Assistant holds the assistant's chat page, its chips and its settings.
 #include <QCursor>
 #include <QMenu>
 

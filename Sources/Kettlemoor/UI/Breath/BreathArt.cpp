@@ -1,3 +1,4 @@
+// UI/Breath holds the breathing break's panel, view and art.
 #include "Kettlemoor/UI/Breath/BreathArt.hpp"
 
 #include <cmath>

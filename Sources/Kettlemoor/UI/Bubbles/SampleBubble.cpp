@@ -1,3 +1,4 @@
+// UI/Bubbles holds speech-bubble views and windows.
 #include "Kettlemoor/UI/Bubbles/SampleBubble.hpp"
 
 #include <utility>

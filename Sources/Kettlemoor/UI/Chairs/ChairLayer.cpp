@@ -1,3 +1,4 @@
+// UI/Chairs holds the chairs' layer, seat view and settings.
 #include "Kettlemoor/UI/Chairs/ChairLayer.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// UI/Cleaner holds the cleaner's page, its rows and the confirmation dialog.
 #include "Kettlemoor/UI/Cleaner/AgentConfirmDialog.hpp"
 
 #include <QApplication>

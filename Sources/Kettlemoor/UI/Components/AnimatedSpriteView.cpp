@@ -1,3 +1,4 @@
+// UI/Components holds the page kit and charts.
 #include "Kettlemoor/UI/Components/AnimatedSpriteView.hpp"
 
 #include <algorithm>

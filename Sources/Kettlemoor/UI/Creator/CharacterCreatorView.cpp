@@ -1,3 +1,4 @@
+// UI/Creator holds the character creator: its model, the cut-out editor, the frame player, undo.
 #include "Kettlemoor/UI/Creator/CharacterCreatorView.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// UI/Customize holds the customize page, its inputs, option grid and dialogs.
 #include "Kettlemoor/UI/Customize/ColorWell.hpp"
 
 #include "Kettlemoor/UI/Components/RGBColorOf.hpp"

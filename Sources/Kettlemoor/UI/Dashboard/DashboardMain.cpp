@@ -1,3 +1,4 @@
+// UI/Dashboard holds the dashboard: tiles, page switch, more menu.
 #include <algorithm>
 #include <cmath>
 

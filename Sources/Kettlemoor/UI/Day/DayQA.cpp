@@ -1,3 +1,4 @@
+// UI/Day holds the day record's window, ring, timeline, summary and save panel.
 #include "Kettlemoor/UI/Day/DayQA.hpp"
 
 #include <algorithm>

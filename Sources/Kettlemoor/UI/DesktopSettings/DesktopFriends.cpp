@@ -1,3 +1,4 @@
+// UI/DesktopSettings holds the desktop settings page and its hot-key section.
 #include "Kettlemoor/UI/DesktopSettings/DesktopFriends.hpp"
 
 #include "Kettlemoor/App/Clones/CloneStore.hpp"

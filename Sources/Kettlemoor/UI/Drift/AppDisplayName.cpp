@@ -1,3 +1,4 @@
+// UI/Drift holds the distraction guard's cards, ring, section and summary.
 #include "Kettlemoor/UI/Drift/AppDisplayName.hpp"
 
 #include <sstream>

@@ -1,3 +1,4 @@
+// UI/Edges holds the screen-edge scenes: desk, hanging and place scenes.
 #include "Kettlemoor/UI/Edges/AppWindow.hpp"
 
 #include "ViewKit/Shape.hpp"

@@ -1,3 +1,4 @@
+// UI/Focus holds the focus widget and its bubble.
 #include "Kettlemoor/UI/Focus/FirstClickHost.hpp"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// UI/Fortune holds the fortune card.
 #include "Kettlemoor/UI/Fortune/FortuneCardView.hpp"
 
 #include <algorithm>

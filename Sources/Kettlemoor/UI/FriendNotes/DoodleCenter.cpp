@@ -1,3 +1,4 @@
+// UI/FriendNotes holds friend cards, doodle pads and notes, their floating panels.
 #include "Kettlemoor/UI/FriendNotes/DoodleCenter.hpp"
 
 #include <algorithm>

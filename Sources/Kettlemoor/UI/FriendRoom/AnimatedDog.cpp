@@ -1,3 +1,4 @@
+// UI/FriendRoom holds the friend room's views and panels along the screen edge.
 #include "Kettlemoor/UI/FriendRoom/AnimatedDog.hpp"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// UI/GroupDraw holds the group draw's panel, canvas, palette, ladder and lots.
 #include "Kettlemoor/UI/GroupDraw/DrawCanvas.hpp"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// UI/GuideSheet holds the guide sheet.
 #include "Kettlemoor/UI/GuideSheet/GuideSheet.hpp"
 
 #include <initializer_list>

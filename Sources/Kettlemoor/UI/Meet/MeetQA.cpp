@@ -1,3 +1,4 @@
+// UI/Meet holds the remote meet's settings and screenshot runs.
 #include "Kettlemoor/UI/Meet/MeetQA.hpp"
 
 #include <optional>

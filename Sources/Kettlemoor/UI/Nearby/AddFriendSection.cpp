@@ -1,3 +1,4 @@
+// UI/Nearby holds the nearby-friends window: adding friends and the friend list.
 #include "Kettlemoor/UI/Nearby/AddFriendSection.hpp"
 
 #include <unicode/normalizer2.h>

@@ -1,3 +1,4 @@
+// UI/Office holds the lunch lever and sticky note views.
 #include "Kettlemoor/UI/Office/LunchLeverView.hpp"
 
 #include <random>

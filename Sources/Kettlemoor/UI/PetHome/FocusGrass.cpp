@@ -1,3 +1,4 @@
+// UI/PetHome holds the pet home: the pet room, the walker, the focus grass.
 #include "Kettlemoor/UI/PetHome/FocusGrass.hpp"
 
 namespace kettlemoor {

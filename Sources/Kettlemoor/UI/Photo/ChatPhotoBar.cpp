@@ -1,3 +1,4 @@
+// UI/Photo holds friend chat windows and panels, chat photos, the photo hub.
 #include "Kettlemoor/UI/Photo/ChatPhotoBar.hpp"
 
 #include <QClipboard>

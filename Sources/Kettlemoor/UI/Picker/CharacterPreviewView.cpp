@@ -1,3 +1,4 @@
+// UI/Picker holds the character picker: previews, preset thumbnails, pet-sheet dialogs, drawn pets.
 #include "Kettlemoor/UI/Picker/CharacterPreviewView.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// UI/Pictures holds photo loading, the sample dog photo, the clipboard.
 #include "Kettlemoor/UI/Pictures/DogPhoto.hpp"
 
 #include "Kettlemoor/UI/Pictures/PhotoLoader.hpp"

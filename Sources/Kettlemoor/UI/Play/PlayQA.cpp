@@ -1,3 +1,4 @@
+// UI/Play holds play mode's screenshot run.
 #include "Kettlemoor/UI/Play/PlayQA.hpp"
 
 #include <cmath>

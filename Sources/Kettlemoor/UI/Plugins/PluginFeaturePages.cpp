@@ -1,3 +1,4 @@
+// UI/Plugins holds the plugin pages, release texts and update card.
 #include "Kettlemoor/UI/Plugins/PluginFeaturePages.hpp"
 
 #include "Kettlemoor/App/Season/SeasonCenter.hpp"

@@ -1,3 +1,4 @@
+// UI/QuickAsk holds the quick-ask view and its colours.
 #include "Kettlemoor/UI/QuickAsk/FriendQuickAskView.hpp"
 
 #include <algorithm>

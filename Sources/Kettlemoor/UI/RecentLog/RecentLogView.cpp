@@ -1,3 +1,4 @@
+// UI/RecentLog holds the recent-log view.
 #include "Kettlemoor/UI/RecentLog/RecentLogView.hpp"
 
 #include <limits>

@@ -1,3 +1,4 @@
+// UI/Season holds the season board's view, panel, paper, icon and settings.
 #include "Kettlemoor/UI/Season/DragArea.hpp"
 
 #include <memory>

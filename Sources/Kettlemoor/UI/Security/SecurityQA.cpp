@@ -1,3 +1,4 @@
+// UI/Security holds the security scan's page.
 #include "Kettlemoor/UI/Security/SecurityQA.hpp"
 
 #include <string>

@@ -1,3 +1,4 @@
+// UI/Settings holds the settings page, help sheet, motion settings.
 #include "Kettlemoor/UI/Settings/HelpSheet.hpp"
 
 #include "Kettlemoor/App/Shell/AppOpener.hpp"

@@ -1,3 +1,4 @@
+// UI/Shots holds the screenshot runs (--render-dashboard and the desktop renders).
 #include "Kettlemoor/UI/Shots/BuddyPosesQA.hpp"
 
 #include <optional>

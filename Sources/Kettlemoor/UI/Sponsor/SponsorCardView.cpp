@@ -1,3 +1,4 @@
+// UI/Sponsor holds the sponsor friend's card, window, frame and courier.
 #include "Kettlemoor/UI/Sponsor/SponsorCardView.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// UI/Wardrobe holds the wardrobe settings.
 #include "Kettlemoor/UI/Wardrobe/WardrobeSettings.hpp"
 
 #include <algorithm>

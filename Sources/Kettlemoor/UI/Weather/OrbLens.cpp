@@ -1,3 +1,4 @@
+// UI/Weather holds the weather orb, its scene, stand and pixel art.
 #include "Kettlemoor/UI/Weather/OrbLens.hpp"
 
 #include <cmath>

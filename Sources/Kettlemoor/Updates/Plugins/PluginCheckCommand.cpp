@@ -1,3 +1,4 @@
+// Updates/Plugins holds plugin manifests and --check-plugins.
 #include "Kettlemoor/Updates/Plugins/PluginCheckCommand.hpp"
 
 #include <iostream>

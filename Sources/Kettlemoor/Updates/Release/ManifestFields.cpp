@@ -1,3 +1,4 @@
+// Updates/Release holds the signed-manifest gate, the update check, install and relaunch.
 #include "Kettlemoor/Updates/Release/ManifestFields.hpp"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Updates/Seasons holds season manifests and --check-season.
 #include "Kettlemoor/Updates/Seasons/SeasonCatalog.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Updates/Sponsors holds sponsor manifests and --check-sponsors.
 #include "Kettlemoor/Updates/Sponsors/SponsorCheck.hpp"
 
 #include <charconv>

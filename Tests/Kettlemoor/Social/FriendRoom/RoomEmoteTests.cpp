@@ -38,15 +38,7 @@ SocialFriend buddy(const std::string& id, const std::string& nickname) {
 
 // A room on one screen over a hub with friends "a" (version 3), "b" (version 2) and "c"
 // (version 1) online; every friend message and every outside call is recorded.
-struct EmoteRoom {
-    std::shared_ptr<platform::MemorySettingsStore> store = std::make_shared<platform::MemorySettingsStore>();
-    platform::ManualQueue queue;
-    Lunch lunch{store};
-    SocialBus bus{store, lunch, queue};
-    roomtest::FakeRoomScreens screens;
-    roomtest::FakeRoomPanels panels;
-    FriendRoom room{store, queue, screens, panels};
-
+struct EmoteRoom : roomtest::HubRoom {
     std::vector<std::pair<std::string, std::string>> frames;  // (to, json) that a link took
     std::set<std::string> refusing;                           // links that take nothing
     std::vector<std::pair<std::string, SpeechOptions>> said;

@@ -5,9 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "Kettlemoor/App/Office/Lunch.hpp"
+#include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Kettlemoor/Social/FriendRoom/FriendRoom.hpp"
 #include "Kettlemoor/Social/FriendRoom/RoomPanel.hpp"
 #include "Kettlemoor/Social/RoomPlace/RoomScreens.hpp"
+#include "Platform/ManualQueue.hpp"
+#include "Platform/MemorySettingsStore.hpp"
 
 namespace kettlemoor::roomtest {
 
@@ -81,5 +85,16 @@ inline std::shared_ptr<RoomSeat> addSeat(FriendRoom& room, const std::string& id
     room.seats.push_back(seat);
     return seat;
 }
+
+// A room over fake screens and panels, beside a hub of its own, on one store and one virtual clock.
+struct HubRoom {
+    std::shared_ptr<platform::MemorySettingsStore> store = std::make_shared<platform::MemorySettingsStore>();
+    platform::ManualQueue queue;
+    Lunch lunch{store};
+    SocialBus bus{store, lunch, queue};
+    FakeRoomScreens screens;
+    FakeRoomPanels panels;
+    FriendRoom room{store, queue, screens, panels};
+};
 
 }  // namespace kettlemoor::roomtest

@@ -38,14 +38,7 @@ std::vector<std::string> ids(const std::vector<SocialFriend>& list) {
 
 // A room on one screen seated from a hub whose link is up with friends "a", "b" and "c" paired,
 // none online yet, and from a meet's members the test sets.
-struct Seating {
-    std::shared_ptr<platform::MemorySettingsStore> store = std::make_shared<platform::MemorySettingsStore>();
-    platform::ManualQueue queue;
-    Lunch lunch{store};
-    SocialBus bus{store, lunch, queue};
-    roomtest::FakeRoomScreens screens;
-    roomtest::FakeRoomPanels panels;
-    FriendRoom room{store, queue, screens, panels};
+struct Seating : roomtest::HubRoom {
     platform::Published<MeetMembers> members;
     std::vector<std::string> clicked;
     RoomSeating seating{room, panels, queue, [this] {

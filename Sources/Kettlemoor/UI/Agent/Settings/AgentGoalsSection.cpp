@@ -1,3 +1,4 @@
+// UI/Agent/Settings holds the agent's settings sections.
 #include "Kettlemoor/UI/Agent/Settings/AgentGoalsSection.hpp"
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// UI/Assistant/Settings holds the assistant's settings sections.
 #include "Kettlemoor/UI/Assistant/Settings/CalendarAccess.hpp"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// UI/DesktopSettings/Cards holds the desktop settings page's cards.
 #include "Kettlemoor/UI/DesktopSettings/Cards/CardKit.hpp"
 
 #include <algorithm>
