@@ -10,6 +10,7 @@
 #include "Kettlemoor/App/Focus/FocusCenter.hpp"
 #include "Kettlemoor/App/Fortune/Fortune.hpp"
 #include "Kettlemoor/App/Kit/FriendMenu.hpp"
+#include "Kettlemoor/App/Plugins/PluginDaily.hpp"
 #include "Kettlemoor/App/GroupDraw/GroupDraw.hpp"
 #include "Kettlemoor/App/Hanging/HangingFriends.hpp"
 #include "Kettlemoor/App/Hotkeys/HotkeyRun.hpp"
@@ -94,6 +95,8 @@ void install() {
     HangingFriends::shared().start();
     // Other programs' notifications are counted while the inbox's notification switch is on.
     NotificationWatch::shared().follow(InboxSettings::shared());
+    // Release days follow the calendar and the maker's latest manifest.
+    PluginDaily::shared().start();
 }
 
 }  // namespace kettlemoor::FeatureHooks
