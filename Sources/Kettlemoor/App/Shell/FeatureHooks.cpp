@@ -35,6 +35,7 @@
 #include "Kettlemoor/UI/FriendNotes/DoodleCenter.hpp"
 #include "Kettlemoor/UI/FriendNotes/TodayLineAlert.hpp"
 #include "Kettlemoor/UI/GroupDraw/GroupDrawPanel.hpp"
+#include "Kettlemoor/UI/Office/StickyBoard.hpp"
 #include "Kettlemoor/UI/Photo/FriendWindow.hpp"
 #include "Kettlemoor/UI/Season/SeasonPanel.hpp"
 #include "Platform/Clock.hpp"
@@ -95,6 +96,9 @@ void install() {
     HangingFriends::shared().start();
     // Other programs' notifications are counted while the inbox's notification switch is on.
     NotificationWatch::shared().follow(InboxSettings::shared());
+    // Stored notes show at once; the menu sticks new ones.
+    menu.addNote = [] { StickyBoard::shared().addNote(); };
+    StickyBoard::shared().start();
     // Release days follow the calendar and the maker's latest manifest.
     PluginDaily::shared().start();
 }
