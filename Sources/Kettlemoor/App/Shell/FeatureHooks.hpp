@@ -7,4 +7,8 @@ namespace kettlemoor::FeatureHooks {
 // draw and the collected talk; starts the weather orb. Main thread, once at launch.
 void install();
 
+// Parts of install(), each in a file of its own.
+// The pet and its reading of the machine once a minute (FeatureHooksPet.cpp).
+void startPetSample();
+
 }  // namespace kettlemoor::FeatureHooks
