@@ -8,6 +8,9 @@ namespace kettlemoor::FeatureHooks {
 void install();
 
 // Parts of install(), each in a file of its own.
+// The distraction guard and the day record with their card, cat and tray ring, sampling from the
+// stored switches, and the focus timer's sessions (FeatureHooksGuard.cpp).
+void startGuard();
 // The pet and its reading of the machine once a minute (FeatureHooksPet.cpp).
 void startPetSample();
 
