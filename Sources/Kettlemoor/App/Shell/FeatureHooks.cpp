@@ -101,6 +101,7 @@ void install() {
     StickyBoard::shared().start();
     // Release days follow the calendar and the maker's latest manifest.
     PluginDaily::shared().start();
+    installHotkeys();
     startGuard();
     startPetSample();
 }

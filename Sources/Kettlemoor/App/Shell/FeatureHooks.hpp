@@ -8,6 +8,8 @@ namespace kettlemoor::FeatureHooks {
 void install();
 
 // Parts of install(), each in a file of its own.
+// The hot keys' targets, then the stored hot keys (FeatureHooksHotkeys.cpp).
+void installHotkeys();
 // The distraction guard and the day record with their card, cat and tray ring, sampling from the
 // stored switches, and the focus timer's sessions (FeatureHooksGuard.cpp).
 void startGuard();
