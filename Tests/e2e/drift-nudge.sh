@@ -22,12 +22,13 @@ PY
 
 "$probe" window steam >"$home/window.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 50); do xdotool search --class steam >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 200); do xdotool search --class steam >/dev/null 2>&1 && break; sleep 0.1; done
 xdotool windowactivate --sync "$(xdotool search --class steam | head -n 1)"
 
 "$program" --qa-defaults e2e.drift --qa-drift-block 2 >"$home/out.log" 2>"$home/err.log" &
 pids+=($!)
-wait_for "$home/err.log" '^QA drift card nudge'
+# Start-up on a loaded machine, then a whole drift block.
+wait_for "$home/err.log" '^QA drift card nudge' 30
 wait_for "$home/err.log" '^QA drift card shown '
 frame=$(awk '/^QA drift card shown / {print $5; exit}' "$home/err.log")  # WxH+X+Y
 size=${frame%%+*} at=${frame#"$size"}

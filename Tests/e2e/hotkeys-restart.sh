@@ -17,12 +17,21 @@ with open(sys.argv[1], "wb") as f:
     plistlib.dump({"hotkeys.on": True, "hotkeys.map": b'{"friends":{"key":4,"mods":6144}}'}, f, fmt=plistlib.FMT_BINARY)
 PY
 
-run() {  # starts the program, lets it settle, presses the given keys, ends it as a quit would
+shown() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l; }
+
+run() {  # starts the program, waits for its windows, presses the given keys, ends it as a quit would
     "$program" >>"$home/out.log" 2>>"$home/err.log" &
     pid=$!
-    sleep 4
+    # The hot keys are registered before the first window shows.
+    for _ in $(seq 200); do [ "$(shown)" -gt 0 ] && break; kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     kill -0 "$pid" 2>/dev/null || { cat "$home/err.log"; echo "the program ended on its own"; exit 1; }
-    if [ $# -gt 0 ]; then xdotool key "$@"; sleep 1; fi
+    before=$(shown)
+    [ "$before" -gt 0 ] || { cat "$home/err.log"; echo "no window of the program came up"; exit 1; }
+    if [ $# -gt 0 ]; then
+        xdotool key "$@"
+        # The hide takes the desktop friends' windows down.
+        for _ in $(seq 100); do [ "$(shown)" -lt "$before" ] && break; sleep 0.1; done
+    fi
     kill -TERM "$pid"
     wait "$pid" || { cat "$home/err.log"; echo "the program did not end cleanly"; exit 1; }
     pid=""

@@ -49,7 +49,7 @@ std::vector<Entry> make(Reach<MotionStore> motion, Reach<HangingStore> hanging, 
     };
 }
 
-std::vector<Entry> shared() {
+std::vector<Entry> sharedEntries() {
     return make(MotionStore::shared, HangingStore::shared, WeatherWindow::shared, MeadowStore::shared,
                 FolderStore::shared, RugStore::shared, CloneStore::shared);
 }
@@ -72,11 +72,11 @@ std::vector<DesktopToggle> toggles(const Stores& stores) {
                            always(stores.folders), always(stores.rug), always(stores.clones)));
 }
 
-std::vector<DesktopToggle> toggles() { return translated(shared()); }
+std::vector<DesktopToggle> toggles() { return translated(sharedEntries()); }
 
 std::vector<DesktopHide::Switch> hideSwitches() {
     std::vector<DesktopHide::Switch> switches;
-    for (auto& entry : shared()) switches.push_back({entry.title, std::move(entry.isOn), std::move(entry.set)});
+    for (auto& entry : sharedEntries()) switches.push_back({entry.title, std::move(entry.isOn), std::move(entry.set)});
     return switches;
 }
 

@@ -12,8 +12,8 @@
 
 #include "Kettlemoor/App/SelfUpdate/SelfUpdateCrypto.hpp"
 #include "Kettlemoor/App/SelfUpdate/SelfUpdateFetch.hpp"
-#include "TesselCore/Localization.hpp"
 #include "Platform/WorkerPool.hpp"
+#include "TesselCore/Localization.hpp"
 #include "TesselCore/Text.hpp"
 
 namespace kettlemoor {
