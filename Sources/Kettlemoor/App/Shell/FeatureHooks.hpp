@@ -7,7 +7,7 @@ namespace kettlemoor::FeatureHooks {
 // draw and the collected talk; starts the weather orb. Main thread, once at launch.
 void install();
 
-// Parts of install(), each in a file of its own.
+// Steps of install(), each in a file of its own.
 // The hot keys' targets, then the stored hot keys (FeatureHooksHotkeys.cpp).
 void installHotkeys();
 // The distraction guard and the day record with their card, cat and tray ring, sampling from the
