@@ -127,6 +127,9 @@ public:
     // Brings the timer and the open blocks in line with the switches; the switches call it. Called
     // once at launch, it lets switches stored as on take effect without being toggled again.
     void refresh();
+    // A focus session may have begun or ended: with "watch during focus" on, its presence decides
+    // whether the guard wants the timer, so a change of it refreshes.
+    void focusChanged();
 
     // Labelling.
     std::optional<DriftLabel> rule(const DriftSample& sample) const;
@@ -198,6 +201,7 @@ private:
     std::optional<DriftSample> about_;
     platform::Cancellable hideCard_;
     bool reading_ = false;
+    bool focusSession_ = false;  // as focusChanged() last saw it
     DayRecorder recorder_;
     std::vector<DayMemo::Rule> memoRules_;
     std::vector<DayAI::Item> unknown_;

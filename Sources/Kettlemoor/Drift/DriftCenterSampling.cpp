@@ -43,6 +43,13 @@ void DriftCenter::refresh() {
     catUpdate.emit();
 }
 
+void DriftCenter::focusChanged() {
+    const bool session = desk_.focusSession();
+    if (session == focusSession_) return;
+    focusSession_ = session;
+    refresh();
+}
+
 void DriftCenter::tick() {
     const bool active = isActive();
     if (watching_ != active) announce([&] { watching_ = active; });

@@ -81,6 +81,41 @@ TEST_F(DriftCenterTest, CreatingStartsNothingAndTheSwitchArmsTheTimer) {
     EXPECT_FALSE(center().watching());
 }
 
+TEST_F(DriftCenterTest, WatchingDuringFocusArmsTheTimerWhenASessionStartsLater) {
+    center().setWithTimer(true);
+    EXPECT_EQ(queue_.scheduledCount(), 0u) << "no session yet";
+    center().focusChanged();
+    EXPECT_EQ(queue_.scheduledCount(), 0u) << "nothing changed";
+
+    desk_.session = desk_.sessionRunning = true;
+    center().focusChanged();
+    EXPECT_EQ(queue_.scheduledCount(), 1u);
+    run(10);
+    EXPECT_TRUE(center().watching());
+
+    desk_.session = desk_.sessionRunning = false;
+    center().focusChanged();
+    EXPECT_EQ(queue_.scheduledCount(), 0u);
+    EXPECT_FALSE(center().watching());
+}
+
+TEST_F(DriftCenterTest, ARefreshAtLaunchStartsTheStoredSwitches) {
+    struct Case {
+        const char* key;
+        bool samples;
+    };
+    const Case cases[] = {{"drift.on", true}, {"day.on", true}, {"drift.withTimer", false}, {"drift.cat", false}};
+    for (const auto& c : cases) {
+        center_.reset();
+        store_ = std::make_shared<platform::MemorySettingsStore>();
+        store_->set(c.key, true);
+        center();
+        EXPECT_EQ(queue_.scheduledCount(), 0u) << c.key << ": making it starts nothing";
+        center().refresh();
+        EXPECT_EQ(queue_.scheduledCount(), c.samples ? 1u : 0u) << c.key;
+    }
+}
+
 TEST_F(DriftCenterTest, OutsideTheHoursTheTimerRunsButNothingIsFed) {
     center().setHoursOn(false);
     center().setOn(true);

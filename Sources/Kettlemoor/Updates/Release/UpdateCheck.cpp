@@ -12,6 +12,7 @@
 
 #include "Kettlemoor/App/SelfUpdate/SelfUpdateCrypto.hpp"
 #include "Kettlemoor/App/SelfUpdate/SelfUpdateFetch.hpp"
+#include "Platform/WorkerPool.hpp"
 #include "TesselCore/Localization.hpp"
 #include "TesselCore/Text.hpp"
 
@@ -200,6 +201,20 @@ bool signatureValid(std::string_view manifest, std::string_view signature, std::
     if (tessel::text::decodeUTF8(signature) != signature) return false;
     const auto decoded = updatecrypto::decodeBase64(tessel::text::trimmed(signature));
     return decoded && updatecrypto::verifyEd25519(publicKey, *decoded, manifest);
+}
+
+platform::Cancellable downloadInBackground(std::function<ManifestBytes()> download,
+                                           std::function<void(std::optional<ManifestBytes>)> done) {
+    return platform::WorkerPool::shared().runThen(
+        platform::MainQueue::shared(),
+        [download = std::move(download)]() -> std::optional<ManifestBytes> {
+            try {
+                return download();
+            } catch (const std::exception&) {
+                return std::nullopt;
+            }
+        },
+        std::move(done));
 }
 
 }  // namespace UpdateCheck

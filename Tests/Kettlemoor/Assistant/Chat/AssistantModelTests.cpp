@@ -174,6 +174,42 @@ TEST_F(AssistantChat, TheWeatherIsFetchedOnlyForAWeatherQuestionWithTheSwitchOn)
     EXPECT_EQ(model.messages.get().back().role, Role::character);
 }
 
+TEST_F(AssistantChat, AWeatherQuestionIsAnsweredFromTheForecastForTheDayItNames) {
+    ownChosen = false;
+    weatherOn = true;
+    const WeatherNow seoul{.city = "서울",
+                           .kind = WeatherKind::cloudy,
+                           .temperature = 3,
+                           .today = {.high = 7, .low = -1, .wet = true},
+                           .tomorrow = WeatherDay{.high = 9, .low = 2, .snowy = true}};
+    struct Case {
+        std::string question;
+        std::optional<WeatherNow> forecast;
+        std::optional<std::string> reply;  // none: the reply that live information cannot be told
+    };
+    const Case cases[] = {
+        {"지금 날씨 몇 도야?", seoul, seoul.answer(true, 0)},
+        {"내일 날씨 비 올까?", seoul, seoul.answer(true, 1)},
+        {"모레 날씨 비 올까?", seoul, std::nullopt},  // further than the forecast reaches
+        {"지금 날씨 몇 도야?", std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        model.clear();
+        weatherAsks.clear();
+        send(c.question);
+        ASSERT_EQ(weatherAsks.size(), 1u) << c.question;
+        weatherAsks.front()(c.forecast);
+        queue.runPending();
+        const std::string& said = model.messages.get().back().text;
+        if (c.reply) {
+            EXPECT_EQ(said, *c.reply) << c.question;
+        } else {
+            EXPECT_EQ(said.find("서울"), std::string::npos) << c.question << ": " << said;
+            EXPECT_NE(said.find("실시간 정보"), std::string::npos) << c.question << ": " << said;
+        }
+    }
+}
+
 TEST_F(AssistantChat, ReplyButtonsFollowTheQuestion) {
     send("바이러스 걸렸나?");
     const auto& actions = model.messages.get().back().actions;
