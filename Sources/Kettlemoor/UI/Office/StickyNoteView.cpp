@@ -67,7 +67,7 @@ View StickyNoteView::writing() const {
 
 std::string StickyNoteView::placeholder() { return tessel::L("여기에 메모를 적어요"); }
 
-QColor StickyNoteView::ink() { return kInk.resolve(Appearance::light); }
+QColor StickyNoteView::ink() { return kInk.resolve(viewkit::Appearance::light); }
 
 View StickyNoteView::body() const {
     // On the desktop the note's editor writes on the paper.
