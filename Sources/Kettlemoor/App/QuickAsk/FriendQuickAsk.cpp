@@ -78,6 +78,29 @@ void FriendQuickAsk::ask(Chip chip) {
     const std::weak_ptr<FriendQuickAsk*> weak = self_;
     switch (chip) {
     case Chip::progress:
+    case Chip::now:
+    case Chip::next:
+        hooks_.whenRead(now, [weak, chip, now, polite] {
+            if (const auto self = weak.lock()) (**self).askCalendar(chip, now, polite);
+        });
+        return;
+    case Chip::cheer:
+    case Chip::dance: {
+        const bool cheer = chip == Chip::cheer;
+        const auto& pair = LinePick::pick(cheer ? "chat.cheer" : "chat.dance",
+                                          cheer ? TemplateEngine::cheerLines() : TemplateEngine::danceLines());
+        std::string answer = hooks_.exclaim(L(polite ? pair.polite : pair.casual));
+        hooks_.celebrate(cheer ? PoseCard::cheer : PoseCard::dance);
+        finish(chip, std::move(answer), [] {});
+        return;
+    }
+    }
+}
+
+void FriendQuickAsk::askCalendar(Chip chip, double now, bool polite) {
+    const std::weak_ptr<FriendQuickAsk*> weak = self_;
+    switch (chip) {
+    case Chip::progress:
         hooks_.todayProgress(now, hooks_.remindersOn(), [weak, polite](std::optional<TodoProgress> progress) {
             const auto self = weak.lock();
             if (!self) return;
@@ -111,15 +134,8 @@ void FriendQuickAsk::ask(Chip chip) {
         return;
     }
     case Chip::cheer:
-    case Chip::dance: {
-        const bool cheer = chip == Chip::cheer;
-        const auto& pair = LinePick::pick(cheer ? "chat.cheer" : "chat.dance",
-                                          cheer ? TemplateEngine::cheerLines() : TemplateEngine::danceLines());
-        std::string answer = hooks_.exclaim(L(polite ? pair.polite : pair.casual));
-        hooks_.celebrate(cheer ? PoseCard::cheer : PoseCard::dance);
-        finish(chip, std::move(answer), [] {});
+    case Chip::dance:
         return;
-    }
     }
 }
 

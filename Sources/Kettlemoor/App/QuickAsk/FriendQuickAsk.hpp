@@ -54,6 +54,8 @@ public:
         std::function<bool()> polite;  // the persona's speech level
         std::function<bool()> remindersOn;
         std::function<bool()> calendarOn;
+        // Runs `then` on the main queue once today's calendar and the reminders have been read.
+        std::function<void(double now, std::function<void()> then)> whenRead;
         // Full access granted to the reminders and to the events (write-only does not count).
         std::function<bool()> remindersAccess;
         std::function<bool()> eventsAccess;
@@ -142,6 +144,8 @@ private:
     void fit();
     void watchPresses();
     // Publishes an answer: the chip's own fields, then the chip, the card and the next turn.
+    // The answer of a chip that reads the calendar or the reminders, once they have been read.
+    void askCalendar(Chip chip, double now, bool polite);
     void finish(Chip chip, std::string answer, const std::function<void()>& fields);
     template <class Change>
     void announce(Change&& change) {
