@@ -143,9 +143,15 @@ private:
     void place();
     void fit();
     void watchPresses();
+    // The answers of the chips that read the calendar or the reminders; afterRead runs one once
+    // today's calendar and the reminders have been read.
+    using Answer = void (FriendQuickAsk::*)(double now, bool polite);
+    void afterRead(double now, bool polite, Answer answer);
+    void answerProgress(double now, bool polite);
+    void answerTodos(double now, bool polite);
+    void answerNextEvent(double now, bool polite);
+    void celebrate(Chip chip, bool polite);
     // Publishes an answer: the chip's own fields, then the chip, the card and the next turn.
-    // The answer of a chip that reads the calendar or the reminders, once they have been read.
-    void askCalendar(Chip chip, double now, bool polite);
     void finish(Chip chip, std::string answer, const std::function<void()>& fields);
     template <class Change>
     void announce(Change&& change) {
