@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "Kettlemoor/App/QuickAsk/FriendQuickAsk.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/MemorySettingsStore.hpp"
@@ -64,6 +65,14 @@ struct Program {
         start([&got](Value value) { got = std::move(value); });
         until([&] { return got.has_value(); });
         return got;
+    }
+
+    // Asks the chip and waits for the answer the quick ask publishes.
+    std::string chipAnswer(kettlemoor::FriendQuickAsk& store, kettlemoor::FriendQuickAsk::Chip chip) {
+        const long long turn = store.turn();
+        store.ask(chip);
+        EXPECT_TRUE(until([&] { return store.turn() > turn; }));
+        return store.answer().value_or("");
     }
 };
 

@@ -201,12 +201,7 @@ TEST_F(Eds, TheLinkReadsTodayInTheEventsOwnZones) {
 
 TEST_F(Eds, TheQuickAsksChipsAnswerFromTheCalendar) {
     FriendQuickAsk store(program().queue, FriendQuickAsk::systemHooks(), FriendQuickAsk::Desk{});
-    const auto asked = [&](FriendQuickAsk::Chip chip) {
-        const long long turn = store.turn();
-        store.ask(chip);
-        EXPECT_TRUE(program().until([&] { return store.turn() > turn; }));
-        return store.answer().value_or("");
-    };
+    const auto asked = [&](FriendQuickAsk::Chip chip) { return program().chipAnswer(store, chip); };
     EXPECT_EQ(asked(FriendQuickAsk::Chip::progress), "오늘 할 일 3개 중 1개 했어. 2개 남았어.");
     EXPECT_EQ(store.progress(), (TodoProgress{1, 3}));
     EXPECT_EQ(asked(FriendQuickAsk::Chip::now), "지금은 '장보기'부터 해 보자.\n• 보고서");
