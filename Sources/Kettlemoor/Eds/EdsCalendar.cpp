@@ -215,10 +215,9 @@ std::optional<std::vector<EdsCalendar::Event>> EdsCalendar::query(double from, d
         for (auto& [key, components] : byUID(list.list)) {
             std::vector<EventItem> occurrences;
             if (std::any_of(components.begin(), components.end(), recurring)) {
-                auto all = group(*client, key);
+                auto all = group(*client, key, from, to);
                 if (!all) return std::nullopt;
-                for (auto& item : *all)
-                    if (overlaps(item.start, item.end, from, to)) occurrences.push_back(std::move(item));
+                occurrences = std::move(*all);
             } else {
                 occurrences = eds::occurrences(components, from, to, reading(*client));
             }
@@ -447,7 +446,7 @@ bool EdsCalendar::fill(Client& client) {
     std::map<std::string, std::vector<EventItem>> groups;
     for (auto& [uid, components] : byUID(list.list)) {
         if (std::any_of(components.begin(), components.end(), recurring)) {
-            if (auto all = group(client, uid)) groups[uid] = std::move(*all);
+            if (auto all = group(client, uid, from_, to_)) groups[uid] = std::move(*all);
         } else {
             groups[uid] = occurrences(components, from_, to_, reading(client));
         }
@@ -478,8 +477,8 @@ void EdsCalendar::cover(double from, double to) {
     }
 }
 
-// Every component of one UID, unrolled over the week in memory; none when they cannot be read.
-std::optional<std::vector<EventItem>> EdsCalendar::group(Client& client, const std::string& uid) {
+// Every component of one UID, unrolled over [from, to); none when they cannot be read.
+std::optional<std::vector<EventItem>> EdsCalendar::group(Client& client, const std::string& uid, double from, double to) {
     ComponentList list;
     ErrorSlot slot;
     if (!e_cal_client_get_objects_for_uid_sync(client.client.get(), uid.c_str(), &list.list,
@@ -487,7 +486,7 @@ std::optional<std::vector<EventItem>> EdsCalendar::group(Client& client, const s
         return std::nullopt;
     std::vector<ICalComponent*> components;
     for (GSList* at = list.list; at; at = at->next) components.push_back(e_cal_component_get_icalcomponent(E_CAL_COMPONENT(at->data)));
-    return occurrences(components, from_, to_, reading(client));
+    return occurrences(components, from, to, reading(client));
 }
 
 void EdsCalendar::replace(Client& client, const std::string& uid, std::vector<EventItem> occurrences) {
@@ -563,7 +562,7 @@ void EdsCalendar::added(void*, void* components, void* data) {
         }
     }
     for (const auto& uid : series) {
-        auto all = self.group(client, uid);
+        auto all = self.group(client, uid, self.from_, self.to_);
         self.replace(client, uid, all ? std::move(*all) : std::vector<EventItem>{});
     }
 }
@@ -578,7 +577,7 @@ void EdsCalendar::removed(void*, void* ids, void* data) {
         const char* rid = e_cal_component_id_get_rid(id);
         if (client.type == CalendarEntity::events && rid && *rid) {
             // One changed occurrence went back to the series: unroll the series again.
-            auto all = self.group(client, uid);
+            auto all = self.group(client, uid, self.from_, self.to_);
             self.replace(client, uid, all ? std::move(*all) : std::vector<EventItem>{});
         } else {
             self.eraseUID(client.uid, uid);

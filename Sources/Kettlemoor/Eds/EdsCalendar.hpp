@@ -106,7 +106,7 @@ private:
     void watch(Client& client);
     bool fill(Client& client);
     void cover(double from, double to);
-    std::optional<std::vector<EventItem>> group(Client& client, const std::string& uid);
+    std::optional<std::vector<EventItem>> group(Client& client, const std::string& uid, double from, double to);
     void replace(Client& client, const std::string& uid, std::vector<EventItem> occurrences);
     void replaceTask(Client& client, ICalComponent* component);
     void eraseUID(const std::string& source, const std::string& uid);
