@@ -21,7 +21,7 @@
 namespace edsrig {
 
 // 2030-03-05 09:00 in Seoul, a Tuesday.
-constexpr double tuesday = 1'898'985'600;
+constexpr double tuesday = 1'898'899'200;
 constexpr double hour = 3600, day = 86'400;
 
 inline bool wanted(const char* mode) {

@@ -132,6 +132,10 @@ struct Today {
     static Today& shared() {
         static Today today = [] {
             Program::shared();
+            // The registry is one object per process, delivering its signals on the thread that
+            // made it first: that must be the program's EDS thread, as it is in the program.
+            auto& session = eds::EdsSession::shared();
+            session.thread().call([&session] { return session.connect(); });
             auto& apps = OtherApps::shared();
             Today made;
             made.meeting = apps.event("UID:meeting\r\nSUMMARY:회의\r\nDTSTART;TZID=Asia/Seoul:20300305T100000\r\n"
@@ -143,8 +147,8 @@ struct Today {
             apps.event("UID:holiday\r\nSUMMARY:쉬는 날\r\nDTSTART;VALUE=DATE:20300305\r\n");
             apps.event("UID:paris\r\nSUMMARY:파리 통화\r\nDTSTART;TZID=Europe/Paris:20300305T090000\r\n"
                        "DTEND;TZID=Europe/Paris:20300305T093000\r\n");
-            // Input the reader must survive: a zone nobody knows, and an enormous description.
-            apps.event("UID:nowhere\r\nSUMMARY:어디서\r\nDTSTART;TZID=Nowhere/Land:20300305T160000\r\n");
+            // Input the reader must survive: an enormous title and description. (A zone nobody
+            // knows never reaches the store: libecal saves such a time as UTC.)
             apps.event("UID:long\r\nSUMMARY:" + std::string(3000, 'x') + "\r\nDTSTART;TZID=Asia/Seoul:20300305T200000\r\n"
                        "DESCRIPTION:" + std::string(1 << 20, 'd') + "\r\n");
             made.report = apps.task("UID:report\r\nSUMMARY:보고서\r\nDUE;TZID=Asia/Seoul:20300305T170000\r\n");
@@ -186,8 +190,8 @@ TEST_F(Eds, LinksBothKindsByConnectingWithoutAPrompt) {
 }
 
 TEST_F(Eds, TheLinkReadsTodayInTheEventsOwnZones) {
-    // 09:00 Paris is 17:00 here; the cancelled lunch, the all-day holiday and the event in an
-    // unknown zone are not among today's remaining events.
+    // 09:00 Paris is 17:00 here; the cancelled lunch and the all-day holiday are not among
+    // today's remaining events.
     EXPECT_EQ(link().todayLines(tuesday, true), (std::vector<std::string>{"10:00 회의", "14:00 주간 회의", "17:00 파리 통화"}));
     EXPECT_EQ(link().todayReminders(tuesday, true), (std::vector<std::string>{"할 일: 장보기", "할 일: 17:00 보고서"}));
     EXPECT_EQ(link().todayProgress(tuesday, true), (TodoProgress{1, 3}));
@@ -227,7 +231,6 @@ TEST_F(Eds, TheAgentReadsTheWeekTheTasksAndTheContacts) {
     EXPECT_NE(week.find("2030-03-05 10:00~11:00 회의"), std::string::npos) << week;
     EXPECT_NE(week.find("2030-03-05 종일 쉬는 날") , std::string::npos) << week;
     EXPECT_NE(week.find("2030-03-05 12:00~13:00 취소: 점심"), std::string::npos) << "the agent sees cancelled ones too";
-    EXPECT_EQ(week.find("어디서"), std::string::npos) << "an event in an unknown zone is left out";
     // A later month is not in memory: it is asked for.
     const std::string later = onWorker([&] { return reads.calendarList(tuesday + 13 * day, tuesday + 20 * day); });
     EXPECT_NE(later.find("2030-03-19 14:00~15:00 주간 회의"), std::string::npos) << later;
@@ -350,9 +353,9 @@ TEST_F(Eds, TheAgentWritesIntoItsOwnListAndTakesBackOnlyWhatItWrote) {
     EXPECT_EQ(undone(*eventUndo), "") << "an event already gone counts as taken back";
 }
 
-TEST_F(Eds, ACalendarThatGoesAwayDuringARead) {
+TEST_F(Eds, ACalendarThatGoesAwayBeforeAQueuedReadRuns) {
     // A calendar of its own, which the program opens, then loses while its EDS thread is busy
-    // with work queued before the read.
+    // with work queued before the read: the read answers from the calendars left.
     GError* error = nullptr;
     ESource* source = e_source_new(nullptr, nullptr, &error);
     e_source_set_parent(source, "local-stub");
@@ -373,13 +376,14 @@ TEST_F(Eds, ACalendarThatGoesAwayDuringARead) {
     const PersonalReads reads = PersonalReads::live();
     auto read = std::async(std::launch::async, [&] { return reads.calendarList(tuesday + 30 * day, tuesday + 31 * day); });
     std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the read is queued behind the gate
-    ASSERT_TRUE(e_source_remove_sync(source, nullptr, &error));
+    // The registry's own copy of the source can be removed; the one made here is only a draft.
+    ESource* listed = e_source_registry_ref_source(OtherApps::shared().registry(), uid.c_str());
+    const bool removed = listed && e_source_remove_sync(listed, nullptr, &error);
     hold.set_value();
-    EXPECT_EQ(read.get(), "캘린더 접근이 꺼져 있어요. 설정에서 캘린더를 허용하면 읽을 수 있어요.");
+    ASSERT_TRUE(removed);
+    EXPECT_EQ(read.get(), "이 기간에는 일정이 없어요.");
+    g_object_unref(listed);
     g_object_unref(source);
-    // Once the registry has told of it, the calendars left are read again.
-    EXPECT_TRUE(program().until([&] {
-        return std::async(std::launch::async, [&] { return reads.calendarList(tuesday + 30 * day, tuesday + 31 * day); }).get() ==
-               "이 기간에는 일정이 없어요.";
-    }));
+    const auto calendars = eds::EdsCalendar::shared().calendars(CalendarEntity::events);
+    EXPECT_TRUE(std::none_of(calendars.begin(), calendars.end(), [&](const auto& calendar) { return calendar.id == uid; }));
 }
