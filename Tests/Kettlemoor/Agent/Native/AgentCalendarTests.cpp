@@ -246,7 +246,7 @@ TEST_F(AgentCalendarTest, UndoRemovesOnlyWhatTheAgentWrote) {
     EXPECT_EQ(undo("e:mine"), "일정을 지우지 못했어요.");
     EXPECT_EQ(undo("r:list"), "미리알림을 지우지 못했어요.");
     EXPECT_TRUE(book.items.count("mine") && book.items.count("list")) << "the owner's own items stay";
-    EXPECT_EQ(undo("d:done"), "") << "a completion is taken back whoever wrote the reminder";
+    EXPECT_EQ(undo("d:done"), "(none)") << "a completion is taken back whoever wrote the reminder";
     EXPECT_FALSE(book.items["done"].item.completed);
 }
 

@@ -137,7 +137,7 @@ TEST_F(AssistantChat, TodaysCalendarAnswersProgressAndGoesIntoScheduleQuestions)
     EXPECT_TRUE(own->asked[0].calendarLinked);
     EXPECT_FALSE(own->asked[0].remindersLinked);
 
-    send("하늘은 왜 파래?");
+    send("바다와 하늘이 파랗게 보이는 까닭을 알려 줄래?");
     ASSERT_EQ(own->asked.size(), 2u);
     EXPECT_TRUE(own->asked[1].personal.empty()) << "only a schedule question carries the lines";
     EXPECT_TRUE(own->asked[1].calendarLinked);
