@@ -4,6 +4,8 @@
 
 #include <unicode/uchar.h>
 
+#include "Kettlemoor/Eds/EdsContacts.hpp"
+#include "Platform/MainQueue.hpp"
 #include "TesselCore/Text.hpp"
 
 namespace kettlemoor::ContactsFinder {
@@ -51,8 +53,14 @@ bool surnameAndTitle(const std::u32string& q, const Card& card) {
 }  // namespace
 
 Store Store::program() {
-    return Store{[] { return false; }, [] { return false; },
-                 [](std::function<void(bool)> done) { done(false); }, [] { return std::vector<Card>(); }};
+    auto& contacts = eds::EdsContacts::shared();
+    return Store{[&contacts] { return contacts.linked(); }, [&contacts] { return contacts.undecided(); },
+                 [&contacts](std::function<void(bool)> done) {
+                     contacts.connect([done = std::move(done)](bool linked) {
+                         platform::MainQueue::shared().post([done, linked] { done(linked); });
+                     });
+                 },
+                 [&contacts] { return contacts.cards(); }};
 }
 
 void requestIfNeeded(const Store& store, std::function<void(bool)> done) {

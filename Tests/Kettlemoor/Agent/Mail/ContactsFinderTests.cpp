@@ -123,12 +123,5 @@ TEST(ContactsFinderStore, ReadsAndAsksOnlyAsAccessAllows) {
     EXPECT_EQ(ContactsFinder::cards(store).size(), 1u);
 }
 
-TEST(ContactsFinderStore, TheProgramsStoreRefusesSoLookupsFindNobody) {
-    std::optional<bool> allowed;
-    ContactsFinder::requestIfNeeded(ContactsFinder::Store::program(), [&](bool ok) { allowed = ok; });
-    EXPECT_EQ(allowed, false);
-    EXPECT_TRUE(ContactsFinder::lookup("김민수", true).empty());
-}
-
 }  // namespace
 }  // namespace kettlemoor

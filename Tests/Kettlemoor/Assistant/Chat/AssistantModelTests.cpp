@@ -121,6 +121,28 @@ TEST_F(AssistantChat, LocalAndPrivateAnswersAreNotRecorded) {
     EXPECT_NE(model.messages.get().back().text.find("미리알림이 연결돼 있지 않아서 알 수 없어요"), std::string::npos);
 }
 
+TEST_F(AssistantChat, TodaysCalendarAnswersProgressAndGoesIntoScheduleQuestions) {
+    today = AssistantModel::Today{TodoProgress{1, 3}, {"10:00 회의"},
+                                  {"할 일: 장보기", "할 일: 09:30 약", "할 일: 청소", "할 일: 빨래"}, true, false};
+    send("할 일 얼마나 했어?");
+    EXPECT_EQ(model.messages.get().back().text, "오늘 할 일 3개 중 1개 했어요. 2개 남았어요.");
+    EXPECT_TRUE(own->asked.empty()) << "answered here";
+
+    send("오늘 일정 뭐 있어?");
+    ASSERT_EQ(own->asked.size(), 1u);
+    ASSERT_EQ(own->asked[0].intent, AssistantIntent::schedule);
+    EXPECT_EQ(own->asked[0].personal,
+              (std::vector<std::string>{"10:00 회의", "할 일: 장보기", "할 일: 09:30 약", "할 일: 청소"}))
+        << "the events, then at most three reminders";
+    EXPECT_TRUE(own->asked[0].calendarLinked);
+    EXPECT_FALSE(own->asked[0].remindersLinked);
+
+    send("바다와 하늘이 파랗게 보이는 까닭을 알려 줄래?");
+    ASSERT_EQ(own->asked.size(), 2u);
+    EXPECT_TRUE(own->asked[1].personal.empty()) << "only a schedule question carries the lines";
+    EXPECT_TRUE(own->asked[1].calendarLinked);
+}
+
 TEST_F(AssistantChat, AContextTooLongFailureStartsTheHistoryOver) {
     for (int i = 1; i <= 8; ++i) send("질문 " + std::to_string(i) + " 하늘은 왜 파래?");
     ASSERT_FALSE(model.summary().empty());
