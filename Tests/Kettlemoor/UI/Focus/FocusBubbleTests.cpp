@@ -4,6 +4,7 @@
 #include "FocusRig.hpp"
 #include "Kettlemoor/UI/Focus/FirstClickHost.hpp"
 #include "Kettlemoor/UI/Focus/FocusBubble.hpp"
+#include "Support/HostLabels.hpp"
 #include "Support/QtTestApp.hpp"
 
 using desktop::Point;
@@ -152,4 +153,21 @@ TEST(FocusBubble, ThePanelTakesTheClicksOnTheWidget) {
     const Rect frame = rig.frame();
     const QRegion& input = rig.bubble.panel()->window()->inputRegion();
     EXPECT_TRUE(input.contains(QRect(0, 0, int(frame.width), int(frame.height)))) << "a panel without input passes every click";
+}
+
+TEST(FocusBubble, TheGoalLineCountsDownAsTheMinutesPass) {
+    BubbleRig rig;
+    rig.center->setGoalMinutes(25);
+    rig.center->start();
+    rig.bubble.show();
+    const auto says = [&](const std::string& text) {
+        rig.queue.runPending();
+        const auto all = hostlabels::labels(rig.bubble.panel()->host());
+        return std::find(all.begin(), all.end(), text) != all.end();
+    };
+    EXPECT_TRUE(says("목표까지 25분"));
+    rig.queue.advance(std::chrono::seconds(61));
+    EXPECT_TRUE(says("목표까지 24분"));
+    rig.queue.advance(std::chrono::minutes(10));
+    EXPECT_TRUE(says("목표까지 14분"));
 }
