@@ -16,7 +16,7 @@ QString text(const char* korean) { return QString::fromStdString(tessel::L(korea
 // logind waits while the user answers its authorisation dialog.
 constexpr int logindTimeout = 120'000;
 
-QDBusMessage call(const char* service, const char* path, const char* interface, QDBusConnection bus,
+QDBusMessage askReboot(const char* service, const char* path, const char* interface, QDBusConnection bus,
                   const QList<QVariant>& arguments, int timeout = -1) {
     QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, "Reboot");
     message.setArguments(arguments);
@@ -40,11 +40,11 @@ std::unique_ptr<QMessageBox> makeRestartPrompt() {
 RestartRoutes RestartRoutes::system() {
     return {
         [] {
-            return call("org.gnome.SessionManager", "/org/gnome/SessionManager", "org.gnome.SessionManager",
+            return askReboot("org.gnome.SessionManager", "/org/gnome/SessionManager", "org.gnome.SessionManager",
                         QDBusConnection::sessionBus(), {});
         },
         [] {
-            return call("org.freedesktop.login1", "/org/freedesktop/login1", "org.freedesktop.login1.Manager",
+            return askReboot("org.freedesktop.login1", "/org/freedesktop/login1", "org.freedesktop.login1.Manager",
                         QDBusConnection::systemBus(), {true}, logindTimeout);
         },
     };
