@@ -83,7 +83,7 @@ TEST_F(DriftCLITest, DryRunReportsTheRuleAndWhatThePawWouldDo) {
          "앱 com.valvesoftware.steam · 사이트 - · 규칙 drift · 판정 drift\n"
          "발로 닫기: 프로세스를 알 수 없음, 닫지 않음 (드라이런: 닫지 않음)\n"},
         {"a call application", DriftApp{"com.hnc.Discord", "Discord", 9}, {"--drift-dry-run"}, 0,
-         "앱 com.hnc.Discord · 사이트 - · 규칙 drift · 판정 drift\n"
+         "앱 com.hnc.Discord · 사이트 - · 규칙 모름 · 판정 neutral\n"
          "발로 닫기: 통화 앱, 닫지 않음 (드라이런: 닫지 않음)\n"},
         {"a protected application", DriftApp{"org.gnome.Terminal", "Terminal", 8}, {"--drift-dry-run"}, 0,
          "앱 org.gnome.Terminal · 사이트 - · 규칙 모름 · 판정 neutral\n"
