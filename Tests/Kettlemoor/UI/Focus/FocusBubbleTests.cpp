@@ -4,8 +4,9 @@
 #include "FocusRig.hpp"
 #include "Kettlemoor/UI/Focus/FirstClickHost.hpp"
 #include "Kettlemoor/UI/Focus/FocusBubble.hpp"
-#include "Support/HostLabels.hpp"
 #include "Support/QtTestApp.hpp"
+#include "ViewKit/Node.hpp"
+#include "ViewKit/ViewHost.hpp"
 
 using desktop::Point;
 using desktop::Rect;
@@ -160,14 +161,24 @@ TEST(FocusBubble, TheGoalLineCountsDownAsTheMinutesPass) {
     rig.center->setGoalMinutes(25);
     rig.center->start();
     rig.bubble.show();
-    const auto says = [&](const std::string& text) {
+    // The card reads as one element to a screen reader, so look at the texts it draws.
+    const auto shows = [&](const std::string& text) {
         rig.queue.runPending();
-        const auto all = hostlabels::labels(rig.bubble.panel()->host());
-        return std::find(all.begin(), all.end(), text) != all.end();
+        viewkit::ViewHost& host = rig.bubble.panel()->host();
+        host.rebuild();
+        bool found = false;
+        host.root()->visit([&](viewkit::Element& e) {
+            viewkit::AccessibilityInfo info;
+            e.node().describe(e, info);
+            found = found || info.label == text;
+        });
+        return found;
     };
-    EXPECT_TRUE(says("목표까지 25분"));
+    EXPECT_TRUE(shows("목표까지 25분"));
     rig.queue.advance(std::chrono::seconds(61));
-    EXPECT_TRUE(says("목표까지 24분"));
+    EXPECT_TRUE(shows("목표까지 24분"));
     rig.queue.advance(std::chrono::minutes(10));
-    EXPECT_TRUE(says("목표까지 14분"));
+    EXPECT_TRUE(shows("목표까지 14분"));
+    rig.queue.advance(std::chrono::minutes(14));
+    EXPECT_TRUE(shows("목표 달성! 🎉"));
 }
