@@ -81,19 +81,16 @@ Transport currentTransport() {
     return replacement ? *replacement : network;
 }
 
-// A file of the folder mode, held to the same cap as a download: its size is checked before
-// anything is read, and the read stops one byte past the cap in case the file grew meanwhile.
+// A file of the folder mode, read as a download is: at most one byte past the cap, so the
+// manifest check refuses a larger file as too big without all of it in memory.
 std::string readCapped(const std::filesystem::path& path, std::size_t limit) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) throw UpdateError(UpdateError::badManifest);
-    const auto size = std::filesystem::file_size(path, error);
-    if (error || size > limit) throw UpdateError(UpdateError::badManifest);
     std::ifstream in(path, std::ios::binary);
     std::string bytes(limit + 1, '\0');
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (in.bad() || (!in && !in.eof())) throw UpdateError(UpdateError::badManifest);
     bytes.resize(static_cast<std::size_t>(in.gcount()));
-    if (bytes.size() > limit) throw UpdateError(UpdateError::badManifest);
     return bytes;
 }
 
