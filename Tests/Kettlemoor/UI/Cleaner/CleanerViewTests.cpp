@@ -303,7 +303,7 @@ TEST(CleanerView, TheCleanButtonWorksOnlyWhenReadyWithFilesAndPicks) {
         EXPECT_TRUE(f.shows("한 번 더 누르는 건 저장 안 한 작업을 지키기 위해서예요")) << c.name;
         EXPECT_TRUE(f.shows(f.model->summary())) << c.name;
         f.press("정리하기");
-        EXPECT_NE(f.model->phase.get().kind, PhaseKind::cleaning) << c.name << ": the first press only arms";
+        EXPECT_TRUE(f.jobs.empty()) << c.name << ": the first press only arms";
         f.press("한 번 더 누르면 정리해요");
         EXPECT_EQ(f.model->phase.get().kind == PhaseKind::cleaning && !f.jobs.empty(), c.starts) << c.name;
     }
