@@ -84,11 +84,9 @@ void SpeechBubbleWindow::show(const SpeechLine& line) {
     shownID_ = line.id;
     anchor_ = line.anchor;
     if (!anchor_ && desk_.speaker && !(line.atIcon && desk_.iconFrame())) anchor_ = desk_.speaker();
-    // The tail is known once the size is: measure with the tail the anchor suggests, then turn it
-    // if the placement says otherwise.
-    const bool guess = line.under || !(anchor_ && anchor_());
-    present(line, guess);
-    if (const bool tail = placement(line, window_->frame().size()).tailUp; tail != guess) present(line, tail);
+    // Where the tail points depends on what the bubble stands for, not on its size, so the
+    // bubble is drawn once.
+    present(line, placement(line, {}).tailUp);
 
     const double seconds = line.duration();
     deadline_ = Deadline{queue_.clock().now() + seconds, false};
