@@ -37,6 +37,7 @@ struct Meet {
         return made;
     }
     std::shared_ptr<platform::MemorySettingsStore> store = std::make_shared<platform::MemorySettingsStore>();
+    std::shared_ptr<platform::SettingsStore> before = AppDefaults::store();
     TalkLog talk{store, queue().clock(), std::nullopt};
     MeetCodeStore codes = MeetCodeStore::memory(std::nullopt);
     RemoteMeet meet{store, queue().clock(), codes};
@@ -56,6 +57,7 @@ struct Meet {
     }
     ~Meet() {
         for (QAction* a : items) delete a;
+        AppDefaults::setStore(before);
     }
     std::vector<std::string> build() {
         for (QAction* a : items) delete a;
