@@ -16,6 +16,22 @@ constexpr double pumpSlice = 0.1;
 
 const char* word(bool value) { return value ? "true" : "false"; }
 
+std::string_view refusal(DriftCenter::CloseRefusal why) {
+    using R = DriftCenter::CloseRefusal;
+    switch (why) {
+        case R::noTab: return "탭 주소를 알 수 없음";
+        case R::notFront: return "맨 앞 창이 아님";
+        case R::noProcess: return "프로세스를 알 수 없음";
+        case R::essential: return "꼭 필요한 앱";
+        case R::protectedApp: return "보호됨";
+        case R::alwaysOpen: return "늘 열어 두는 앱";
+        case R::call: return "통화 앱";
+        case R::inUse: return "재생·작업 중";
+        case R::meeting: return "회의나 화면 공유 중";
+    }
+    return "보호됨";
+}
+
 }  // namespace
 
 int DriftCLI::dryRun(const Arguments& arguments, DriftCenter& center, std::ostream& out) {
@@ -35,9 +51,13 @@ int DriftCLI::dryRun(const Arguments& arguments, DriftCenter& center, std::ostre
     out << "앱 " << sample.app << " · 사이트 " << site.value_or("-") << " · 규칙 " << ruleWord << " · 판정 " << verdict
         << "\n";
 
-    const bool closable = center.closable(sample);
-    out << "발로 닫기: " << (!closable ? "보호됨, 닫지 않음" : sample.url ? "그 탭만 닫을 수 있음" : "앱 정상 종료 가능")
-        << " (드라이런: 닫지 않음)\n";
+    out << "발로 닫기: ";
+    if (const auto why = center.closeRefusal(sample)) {
+        out << refusal(*why) << ", 닫지 않음";
+    } else {
+        out << (sample.url ? "그 탭만 닫을 수 있음" : "앱 정상 종료 가능");
+    }
+    out << " (드라이런: 닫지 않음)\n";
     return 0;
 }
 

@@ -142,6 +142,12 @@ public:
     void slam();
     // Brings the last focused tab or application to the front.
     void returnToFocus();
+    // Why the paw may not close a look: a browser without the tab's address (the whole browser is
+    // never quit), not the front application, a window without its process, this program or the
+    // file manager, protected by the user, an application always left open, a call, playing or
+    // recording, a meeting or a shared screen.
+    enum class CloseRefusal { noTab, notFront, noProcess, essential, protectedApp, alwaysOpen, call, inUse, meeting };
+    std::optional<CloseRefusal> closeRefusal(const DriftSample& sample) const;
     bool closable(const DriftSample& sample) const;
     // Asks the front application to quit when it is `app`; whether the request was accepted.
     static bool terminate(DriftDesk& desk, const std::string& app);

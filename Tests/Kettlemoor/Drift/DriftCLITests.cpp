@@ -78,7 +78,13 @@ TEST_F(DriftCLITest, DryRunReportsTheRuleAndWhatThePawWouldDo) {
         {"a browser with --tabs", DriftApp{"com.google.Chrome", "Chrome", 7}, {"--drift-dry-run", "--tabs"}, 0,
          "탭 읽기 없음: 이 데스크톱에서는 브라우저 탭을 읽을 수 없어 앱 단위로만 봐요\n"
          "앱 com.google.Chrome · 사이트 - · 규칙 neutral · 판정 neutral\n"
-         "발로 닫기: 보호됨, 닫지 않음 (드라이런: 닫지 않음)\n"},
+         "발로 닫기: 탭 주소를 알 수 없음, 닫지 않음 (드라이런: 닫지 않음)\n"},
+        {"a window without its process", DriftApp{"com.valvesoftware.steam", "Steam", 0}, {"--drift-dry-run"}, 0,
+         "앱 com.valvesoftware.steam · 사이트 - · 규칙 drift · 판정 drift\n"
+         "발로 닫기: 프로세스를 알 수 없음, 닫지 않음 (드라이런: 닫지 않음)\n"},
+        {"a call application", DriftApp{"com.hnc.Discord", "Discord", 9}, {"--drift-dry-run"}, 0,
+         "앱 com.hnc.Discord · 사이트 - · 규칙 모름 · 판정 neutral\n"
+         "발로 닫기: 통화 앱, 닫지 않음 (드라이런: 닫지 않음)\n"},
         {"a protected application", DriftApp{"org.gnome.Terminal", "Terminal", 8}, {"--drift-dry-run"}, 0,
          "앱 org.gnome.Terminal · 사이트 - · 규칙 모름 · 판정 neutral\n"
          "발로 닫기: 보호됨, 닫지 않음 (드라이런: 닫지 않음)\n"},

@@ -22,6 +22,8 @@ using Card = DriftCardKind::Case;
 
 const DriftApp reddit{"com.google.Chrome", "Chrome", 100};
 const DriftApp steam{"com.valvesoftware.steam", "Steam", 200};
+const DriftApp firefox{"org.mozilla.firefox", "Firefox", 300};
+const DriftApp chromium{"org.chromium.Chromium", "Chromium", 400};
 const DriftApp editor{"com.microsoft.VSCode", "Code", 300};
 
 // A guard on virtual time, Friday 2026-12-18 10:00 in Seoul, inside the default hours.
@@ -337,6 +339,9 @@ TEST_F(DriftCenterTest, ClosableRefusesWhatMustStayOpen) {
         {"a browser without a tab", drifttest::look(reddit.id), reddit, {}, false},
         {"a browser tab during a meeting", drifttest::look(reddit.id, "https://reddit.com/"), reddit,
          [&](FakeDesk& d, DriftCenter&) { d.running.push_back(zoom); }, false},
+        {"Firefox without a tab", drifttest::look(firefox.id), firefox, {}, false},
+        {"Chromium without a tab", drifttest::look(chromium.id), chromium, {}, false},
+        {"a Firefox tab", drifttest::look(firefox.id, "https://reddit.com/"), firefox, {}, true},
     };
     for (const auto& c : cases) {
         center_.reset();

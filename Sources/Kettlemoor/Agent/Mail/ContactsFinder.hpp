@@ -30,7 +30,7 @@ struct Store {
     static Store program();
 };
 
-// The job titles recognised after a surname, in the order they are tried.
+// The job titles recognised after a surname; the longest one a name ends with is taken.
 inline constexpr std::array<std::string_view, 22> titles{
     "부장", "차장", "과장", "대리", "주임", "사원", "팀장", "실장", "본부장", "이사", "상무",
     "전무", "사장", "대표", "원장", "선생", "교수", "매니저", "책임", "선임", "수석", "프로"};

@@ -114,9 +114,9 @@ SponsorCenter::Neighbours desktopNeighbours() {
         options.repeats = true;
         SpeechBubbleCenter::shared().say(text, "system", options);
     };
-    neighbours.openLink = [](const std::string& url) {
+    neighbours.openLink = [](const std::string& url, std::function<void(bool)> done) {
         marloClosePopover().emit();
-        AppOpener::shared().openURL(url);
+        AppOpener::shared().openLink(url, std::move(done));
     };
     neighbours.seasonTicket = [] { return SeasonCenter::shared().sponsorWatched(); };
     neighbours.unlockGift = [] { return SponsorGifts::shared().unlock(); };

@@ -77,7 +77,7 @@ inline constexpr double totalSeconds = 120;  // and every transfer after this lo
 // One signed manifest on the manifest host, with its detached signature "<name>.sig" beside it.
 struct ManifestFile {
     std::string_view name;
-    std::size_t manifestLimit;  // the most bytes accepted from the network
+    std::size_t manifestLimit;  // the most bytes accepted from the network or a folder
     std::size_t signatureLimit = 256;
 
     std::string signatureName() const;  // "<name>.sig"
