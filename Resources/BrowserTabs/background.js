@@ -58,6 +58,8 @@ function connect() {
     if (port) port.postMessage({id: request.id, out: reply.out, denied: reply.denied === true});
   });
   port.onDisconnect.addListener(() => {
+    // Read, so that a missing host is not reported as an unchecked error.
+    void chrome.runtime.lastError;
     port = null;
     retry = setTimeout(connect, RETRY_MS);
   });
