@@ -173,6 +173,8 @@ private:
     void storeStrings(std::string_view key, const std::vector<std::string>& values);
     void take(DriftSample sample, bool active);
     void feedBlock(DriftLabel label, const DriftSample& sample);
+    // The label the rules or the own AI give a look now; none when neither knows it.
+    std::optional<DriftLabel> judged(const DriftSample& sample) const;
     DriftLabel classify(const DriftSample& sample);
     void record(const DriftBlocker::Closed& closed, bool active);
     void closeBlock(bool active);

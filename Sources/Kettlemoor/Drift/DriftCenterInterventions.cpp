@@ -99,7 +99,16 @@ void DriftCenter::slam() {
                                      : "dry-run: 앱 종료 " + look.app);
         finishSlam(true, what);
     } else if (look.url && DriftRuleBook::browser(look.app)) {
-        finishSlam(desk_.closeTab(look.app, *look.url), what);
+        // A tab is closed only while the guard still judges that very address drifting: the user
+        // may have taught it otherwise since the nudge.
+        if (judged(look) != DriftLabel::drift) {
+            show(DriftCardKind::still());
+            return;
+        }
+        const std::weak_ptr<bool> alive = alive_;
+        desk_.closeTab(look.app, *look.url, [this, alive, what](bool closed) {
+            if (!alive.expired()) finishSlam(closed, what);
+        });
     } else {
         finishSlam(terminate(desk_, look.app), what);
     }

@@ -256,14 +256,6 @@ bool DriftX11Desk::focusRunning() {
     return session && !session->paused();
 }
 
-void DriftX11Desk::readTab(const std::string&, std::function<void(std::optional<Tab>, bool denied)> done) {
-    platform::MainQueue::shared().post([done = std::move(done)] { done(std::nullopt, false); });
-}
-
-bool DriftX11Desk::closeTab(const std::string&, const std::string&) { return false; }
-
-void DriftX11Desk::showTab(const std::string&, const std::string&) {}
-
 bool DriftX11Desk::ask(const DriftAlert& alert) {
     if (PopoverLayer::lower) PopoverLayer::lower();
     QMessageBox box;

@@ -275,6 +275,63 @@ TEST_F(DriftCenterTest, TheSlamChecksAgainAndTurnsTheCardToStill) {
     EXPECT_FALSE(center().pawUp());
 }
 
+TEST_F(DriftCenterTest, ThePawClosesOnlyATabStillJudgedDrifting) {
+    const std::string url = "https://www.reddit.com/r/games";
+    struct Case {
+        const char* name;
+        std::function<void(FakeDesk&, DriftCenter&)> before;
+        std::vector<std::string> asked;
+        DriftCardKind card;
+    };
+    const Case cases[] = {
+        {"the tab still shows the drift", [&](FakeDesk& d, DriftCenter&) { d.tabShows = url; }, {url},
+         DriftCardKind::closed("reddit.com", std::nullopt)},
+        {"the user went to another tab", [](FakeDesk& d, DriftCenter&) { d.tabShows = "https://www.reddit.com/"; }, {url},
+         DriftCardKind::still()},
+        {"the user taught the guard the site is work",
+         [&](FakeDesk& d, DriftCenter& c) {
+             d.tabShows = url;
+             auto lists = c.settings().lists;
+             lists.correct("reddit.com", DriftLabel::focus, 0);
+             c.setLists(std::move(lists));
+         },
+         {}, DriftCardKind::still()},
+    };
+    for (const auto& c : cases) {
+        center_.reset();
+        desk_ = FakeDesk{};
+        desk_.front = reddit;
+        desk_.running = {reddit, editor};
+        desk_.frontTab = DriftDesk::Tab{url, "games"};
+        center().assignTabs(true);
+        center().setCat(true);
+        center().assignPaw(true);
+        center().setNeeded(1);
+        center().setOn(true);
+        run(190);
+        ASSERT_TRUE(center().pawUp()) << c.name;
+        c.before(desk_, center());
+        center().slam();
+        EXPECT_EQ(desk_.closeAsked, c.asked) << c.name;
+        EXPECT_TRUE(desk_.terminated.empty()) << c.name << ": a browser is never quit";
+        EXPECT_EQ(*center().card(), c.card) << c.name;
+    }
+}
+
+TEST_F(DriftCenterTest, TheExtensionsReachTheGuardOnlyWhileTabReadingIsOn) {
+    store_->set("drift.tabs", true);
+    center().refresh();
+    EXPECT_EQ(desk_.tabsOn, true) << "a switch stored as on takes effect at launch";
+    center().setTabs(false);
+    EXPECT_EQ(desk_.tabsOn, false);
+    desk_.agree = false;
+    center().setTabs(true);
+    EXPECT_EQ(desk_.tabsOn, false) << "declined";
+    desk_.agree = true;
+    center().setTabs(true);
+    EXPECT_EQ(desk_.tabsOn, true);
+}
+
 TEST_F(DriftCenterTest, SwitchingOffWithThePawUpSendsTheCatAwayAndRecordsTheBlock) {
     center().setCat(true);
     center().assignPaw(true);
