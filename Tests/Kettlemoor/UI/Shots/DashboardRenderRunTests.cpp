@@ -287,11 +287,11 @@ TEST(DashboardRenderRun, DrawsEachScreenAsItsPage) {
     RenderRun r;
     ScopedVariable photo("QA_CHARACTER", writePhoto(r.folder).c_str());
     r.run.render(r.monitor, "/out");
-    EXPECT_TRUE(r.imageShows("dashboard-light.png", "활성 상태 보기"));
-    EXPECT_TRUE(r.imageShows("dashboard-update-available-dark.png", "활성 상태 보기"));
+    EXPECT_TRUE(r.imageShows("dashboard-light.png", "시스템 모니터"));
+    EXPECT_TRUE(r.imageShows("dashboard-update-available-dark.png", "시스템 모니터"));
     EXPECT_TRUE(r.imageShows("customize-light.png", "꾸미기"));
-    EXPECT_FALSE(r.imageShows("customize-light.png", "활성 상태 보기"));
-    EXPECT_FALSE(r.imageShows("settings-dark.png", "활성 상태 보기"));
+    EXPECT_FALSE(r.imageShows("customize-light.png", "시스템 모니터"));
+    EXPECT_FALSE(r.imageShows("settings-dark.png", "시스템 모니터"));
     EXPECT_TRUE(r.imageShows("settings-dark.png", "설정"));
     EXPECT_EQ(r.settings->character.get(), tessel::SpriteCharacter::dog);
 }
