@@ -237,7 +237,7 @@ TEST(StatusMenu, TheFaceShowsTheChosenPacksSlowWalkFrame18PointsHigh) {
         const std::vector<AnimatedCharacterPtr> packs{std::make_shared<FakePack>("p-tabbin", "태빈", c.frame)};
         stores.settings.originalID.set(c.chosen);
         const StatusFace face = StatusMenu(stores.settings, stores.motion, packs, {}).face();
-        EXPECT_EQ(face.tooltip, "너빈폼 커서") << c.name;
+        EXPECT_EQ(face.tooltip, "브램블윅") << c.name;
         if (c.width == 0) {
             EXPECT_EQ(face.image, nullptr) << c.name;
             EXPECT_EQ(face.title, "🐹") << c.name;
@@ -440,7 +440,7 @@ TEST(StatusMenuIcon, ShowsWithoutATrayAndReplacesTheMenuWhole) {
     icon.show(m.menu.face(), m.menu.items());
     ASSERT_NE(icon.menu(), nullptr);
     EXPECT_EQ(icon.tray().contextMenu(), icon.menu());
-    EXPECT_EQ(icon.tray().toolTip(), "너빈폼 커서");
+    EXPECT_EQ(icon.tray().toolTip(), "브램블윅");
     EXPECT_FALSE(icon.tray().icon().isNull());
 
     QMenu* first = icon.menu();
