@@ -13,6 +13,7 @@
 #include "Kettlemoor/App/Rug/RugStore.hpp"
 #include "Kettlemoor/Sprite/Packs/CharacterPack.hpp"
 #include "Kettlemoor/App/StatusMenu/StatusMenuIcon.hpp"
+#include "Kettlemoor/Texts/OtherDesktopWords.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "StatusMenuTestSupport.hpp"
 #include "Support/QtTestApp.hpp"
@@ -95,6 +96,14 @@ struct Menu {
 
     void choose(const std::string& title) { row(menu.items(), title).run(); }
 };
+
+TEST(StatusMenu, NoRowNamesTheOtherDesktopsThings) {
+    Menu m;
+    m.stores.settings.originalID.set("x-tabbin");
+    for (const auto& line : outline(m.menu.items()))
+        EXPECT_EQ(texts::otherDesktopWordsIn(line), std::vector<std::string>{}) << line;
+    EXPECT_EQ(texts::otherDesktopWordsIn(StatusMenu::tooltip), std::vector<std::string>{});
+}
 
 TEST(StatusMenu, ListsTheRowsInOrderWithTheirStates) {
     Menu m;

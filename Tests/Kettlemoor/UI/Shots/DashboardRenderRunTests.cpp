@@ -24,6 +24,7 @@
 #include "Kettlemoor/UI/Components/QARender.hpp"
 #include "Kettlemoor/UI/Shots/DashboardRenderRun.hpp"
 #include "Kettlemoor/UI/Shots/DashboardSnapshot.hpp"
+#include "Kettlemoor/Texts/OtherDesktopWords.hpp"
 #include "Support/HostLabels.hpp"
 #include "Support/ScopedVariable.hpp"
 
@@ -294,6 +295,18 @@ TEST(DashboardRenderRun, DrawsEachScreenAsItsPage) {
     EXPECT_FALSE(r.imageShows("settings-dark.png", "시스템 모니터"));
     EXPECT_TRUE(r.imageShows("settings-dark.png", "설정"));
     EXPECT_EQ(r.settings->character.get(), tessel::SpriteCharacter::dog);
+}
+
+TEST(DashboardRenderRun, NoScreenNamesTheOtherDesktopsThings) {
+    ScopedVariable only("QA_ONLY", nullptr);
+    RenderRun r;
+    ScopedVariable photo("QA_CHARACTER", writePhoto(r.folder).c_str());
+    r.run.render(r.monitor, "/out");
+    const auto files = r.files();
+    ASSERT_EQ(files.size(), r.shown.size());
+    for (std::size_t image = 0; image < files.size(); ++image)
+        for (const auto& label : r.shown[image])
+            EXPECT_EQ(texts::otherDesktopWordsIn(label), std::vector<std::string>{}) << files[image] << ": " << label;
 }
 
 TEST(DashboardRenderRun, OffersTheSampleUpdateOnlyWhileItsScreensAreDrawn) {
