@@ -16,15 +16,20 @@ sleep 1
 "$program" >"$home/out.log" 2>"$home/err.log" &
 pid=$!
 pids+=($pid)
-sleep 4
-kill -0 "$pid" 2>/dev/null || { cat "$home/out.log" "$home/err.log"; echo "the program ended on its own"; exit 1; }
-grep -q '시스템 트레이' "$home/err.log" && { cat "$home/err.log"; echo "the program found no tray"; exit 1; }
 
-# The docked item is our window inside the tray's panel.
+# The docked item is our window inside the tray's panel; a sanitizer build takes a while to start.
 panel=$(xwininfo -root -tree | awk '/\("panel" "trayer"\)/ && !found {print $1; found = 1}')
 [ -n "$panel" ] || { xwininfo -root -tree; echo "the tray has no panel"; exit 1; }
-icon=$(xwininfo -tree -id "$panel" | awk '/^ +0x/ && /"Kettlemoor"/ && !found {print $1; found = 1}')
+icon=""
+for _ in $(seq 200); do
+    kill -0 "$pid" 2>/dev/null || { cat "$home/out.log" "$home/err.log"; echo "the program ended on its own"; exit 1; }
+    icon=$(xwininfo -tree -id "$panel" | awk '/^ +0x/ && /"Kettlemoor"/ && !found {print $1; found = 1}')
+    [ -n "$icon" ] && break
+    sleep 0.1
+done
+grep -q '시스템 트레이' "$home/err.log" && { cat "$home/err.log"; echo "the program found no tray"; exit 1; }
 [ -n "$icon" ] || { xwininfo -tree -id "$panel"; echo "nothing of ours is docked in the tray"; exit 1; }
+echo "docked after $SECONDS s"
 eval "$(xdotool getwindowgeometry --shell "$icon")"
 echo "status item docked at $X,$Y (${WIDTH}x$HEIGHT)"
 

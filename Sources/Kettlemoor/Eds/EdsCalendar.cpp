@@ -396,11 +396,13 @@ void EdsCalendar::close(const std::string& uid) {
         g_signal_handlers_disconnect_by_data(view, found->second.get());
         e_cal_client_view_stop(view, nullptr);
     }
-    clients_.erase(found);
-    const std::lock_guard lock(mutex_);
-    events_.erase(uid);
-    tasks_.erase(uid);
-    writable_.erase(uid);
+    {
+        const std::lock_guard lock(mutex_);
+        events_.erase(uid);
+        tasks_.erase(uid);
+        writable_.erase(uid);
+    }
+    clients_.erase(found);  // last: uid may be this client's own key
 }
 
 void EdsCalendar::watch(Client& client) {

@@ -105,7 +105,7 @@ TEST_F(DriftCLITest, DryRunWithTabsReadsTheFrontTabThroughTheExtension) {
     const DriftApp chrome{"com.google.Chrome", "Chrome", 7};
     const std::string notRead = "탭 읽기 없음: 브라우저 확장이 응답하지 않아 앱 단위로만 봐요\n";
     const std::string appOnly = "앱 com.google.Chrome · 사이트 - · 규칙 neutral · 판정 neutral\n"
-                                "발로 닫기: 보호됨, 닫지 않음 (드라이런: 닫지 않음)\n";
+                                "발로 닫기: 탭 주소를 알 수 없음, 닫지 않음 (드라이런: 닫지 않음)\n";
     struct Case {
         const char* name;
         bool tabs;

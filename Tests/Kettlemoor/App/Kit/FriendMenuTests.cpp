@@ -110,6 +110,9 @@ TEST_F(MenuFixture, ChoicesRunLaterOnTheMainQueueWithTheStateOfTheMomentOfTheCli
 }
 
 TEST_F(MenuFixture, IsOpenExactlyWhileTheMenuIsShown) {
+    // A window an earlier case closed can leave an activation change queued, which would close
+    // the menu as soon as it pops.
+    QApplication::processEvents();
     bool openWhileShown = false;
     FriendMenu::services().closeQuickAsk = [this] { calls.push_back("quick ask closed"); };
     QTimer::singleShot(50, [&] {
