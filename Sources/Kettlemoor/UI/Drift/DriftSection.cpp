@@ -264,7 +264,7 @@ View DriftSection::settingsBlock() {
                                  {onOff(L("브라우저 탭 보기"),
                                         {[&center] { return center.settings().tabs; }, [&center](bool on) { center.setTabs(on); }}),
                                   when(s.tabs, [&] {
-                                      return View(Text(L("탭은 브라우저에 Kettlemoor 확장이 있어야 읽어요. Chrome 계열은 "
+                                      return View(Text(L("탭은 브라우저에 브램블윅 확장이 있어야 읽어요. Chrome 계열은 "
                                                          "chrome://extensions에서 개발자 모드를 켜고 '압축해제된 확장 프로그램 "
                                                          "로드'로, Firefox는 about:debugging에서 이 폴더를 불러오세요: ") +
                                                        tessel::resourcePath("BrowserTabs").string() +
