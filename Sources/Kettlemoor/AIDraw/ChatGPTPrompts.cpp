@@ -93,7 +93,7 @@ std::string lowercased(std::string_view text) {
 std::optional<std::string> ChatGPTCharacterClient::Status::note() const {
     switch (kind_) {
         case Kind::notInstalled:
-            return tessel::L("이 맥에 Codex(ChatGPT)가 없어요. Codex를 설치하고 ChatGPT로 로그인하면 쓸 수 있어요.");
+            return tessel::L("이 컴퓨터에 Codex(ChatGPT)가 없어요. Codex를 설치하고 ChatGPT로 로그인하면 쓸 수 있어요.");
         case Kind::notLoggedIn:
             return tessel::L("Codex에 ChatGPT로 로그인되어 있지 않아요. 터미널에서 codex login 으로 로그인해 주세요.");
         case Kind::apiKey: return tessel::L("Codex가 API 키로 로그인되어 있어요. 내 ChatGPT는 ChatGPT 로그인에서만 써요.");

@@ -125,8 +125,8 @@ tessel::FrameArt ClaudeCharacterClient::draw(const Photos& photos, const Progres
     }
     if (photos.empty()) fail("그림을 한 장 이상 넣어 주세요.");
     const auto program = claudePath();
-    if (!program) fail("이 맥에 Claude Code가 없어요. Claude Code를 설치하면 쓸 수 있어요.");
-    if (!token && !useCLILogin) fail("설정 > Claude 연결에서 개인 토큰을 넣거나 이 맥의 Claude Code 로그인 사용을 켜 주세요.");
+    if (!program) fail("이 컴퓨터에 Claude Code가 없어요. Claude Code를 설치하면 쓸 수 있어요.");
+    if (!token && !useCLILogin) fail("설정 > Claude 연결에서 개인 토큰을 넣거나 이 컴퓨터의 Claude Code 로그인 사용을 켜 주세요.");
     std::error_code unreadable;
     if (!styleReference || !fs::exists(*styleReference, unreadable)) fail("스타일 기준 그림을 찾지 못했어요. 앱을 다시 설치해 주세요.");
 

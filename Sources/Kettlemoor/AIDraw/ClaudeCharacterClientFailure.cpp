@@ -102,13 +102,13 @@ std::optional<tessel::ArtFailure> ClaudeCharacterClient::failure(std::string_vie
     }
     if (containsAny(lower, {"not logged in", "please run /login", "run /login", "authentication required"})) {
         return tessel::ArtFailure(token ? tokenProblem()
-                                        : tessel::L("이 맥의 Claude Code에 로그인되어 있지 않아요. 터미널에서 claude 를 열어 /login "
+                                        : tessel::L("이 컴퓨터의 Claude Code에 로그인되어 있지 않아요. 터미널에서 claude 를 열어 /login "
                                                     "하거나, 설정 > Claude 연결에 개인 토큰을 넣어 주세요."));
     }
     if (containsAny(lower, {"invalid bearer token", "oauth token revoked", "oauth token has expired", "token_invalid",
                             "invalid api key", "authentication_error", "401 unauthorized", "api error: 401", "status 401"})) {
         return tessel::ArtFailure(token ? tokenProblem()
-                                        : tessel::L("이 맥의 Claude Code 로그인이 만료됐어요. 터미널에서 claude 를 열어 /login 해 주세요."));
+                                        : tessel::L("이 컴퓨터의 Claude Code 로그인이 만료됐어요. 터미널에서 claude 를 열어 /login 해 주세요."));
     }
     if (lower.find(model) != std::string::npos &&
         containsAny(lower, {"not_found", "not found", "does not exist", "not available", "invalid model", "isn't available"})) {

@@ -62,7 +62,7 @@ std::vector<std::string> ClaudeCharacterClient::arguments(std::string_view help,
 
 std::string ClaudeCharacterClient::drawPrompt(const std::vector<std::string>& photos) {
     return lines({
-        "You are drawing a tiny pixel-art character for a macOS menu bar app. Work only in the current folder.",
+        "You are drawing a tiny pixel-art character for a desktop tray app. Work only in the current folder.",
         "",
         "1. Read style-ref.png: the style guide (hand-drawn dogs and a cat at 8x). Match its chunky pixels, 1-pixel dark",
         "   outline, flat colours and chibi proportions. Its characters are NOT the subject.",
@@ -81,7 +81,7 @@ std::string ClaudeCharacterClient::drawPrompt(const std::vector<std::string>& ph
 
 std::string ClaudeCharacterClient::refinePrompt(const std::vector<std::string>& photos) {
     return lines({
-        "You drew frames.json in the current folder for a macOS menu bar pixel-art character. Improve it.",
+        "You drew frames.json in the current folder for a desktop tray pixel-art character. Improve it.",
         "",
         "1. Read " + joined(photos, ", ") + " (the subject), style-ref.png (the style guide, not the subject),",
         "   frames.json (your frames) and sheet.png (the app's own render of frames.json at 8x: rows top to bottom are",

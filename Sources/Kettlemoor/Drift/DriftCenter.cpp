@@ -248,10 +248,9 @@ void DriftCenter::setTabs(bool on) {
         return;
     }
     const bool agreed = desk_.ask({L("브라우저 탭도 볼까요?"),
-                                   L("Safari, Chrome, Edge, Brave, Arc, 웨일, Vivaldi의 맨 앞 탭 주소와 제목을 10초마다 읽어 "
-                                     "딴짓인지 판단해요. 맥 밖으로 보내지 않고, 기록에는 사이트 이름만 남겨요. macOS가 "
-                                     "브라우저 제어를 물어보면 허용을 눌러 주세요. 허용하지 않은 브라우저는 앱 이름으로만 "
-                                     "판단해요."),
+                                   L("Chrome, Edge, Brave, Arc, 웨일, Vivaldi의 맨 앞 탭 주소와 제목을 10초마다 읽어 "
+                                     "딴짓인지 판단해요. 컴퓨터 밖으로 보내지 않고, 기록에는 사이트 이름만 남겨요. 탭을 "
+                                     "읽지 못한 브라우저는 앱 이름으로만 판단해요."),
                                    {L("계속"), L("취소")}});
     if (!agreed) return;
     assignTabs(true);
@@ -296,7 +295,7 @@ void DriftCenter::setDayAI(bool on) {
     if (!own) {
         desk_.ask({L("먼저 내 AI를 연결해 주세요"),
                    L("AI 비서 설정의 내 AI 연결에서 Claude, ChatGPT, Gemini 중 하나를 연결하면 쓸 수 있어요. 그 전까지는 이 "
-                     "맥 안의 규칙으로만 판단해요."),
+                     "컴퓨터 안의 규칙으로만 판단해요."),
                    {L("알겠어요")}});
         return;
     }
@@ -306,7 +305,7 @@ void DriftCenter::setDayAI(bool on) {
         desk_.ask({name + L(" 구독 계정으로는 하루 기록을 맡길 수 없어요"),
                    L("탭 제목은 어느 사이트든 쓸 수 있어서, 읽기 도구를 가진 ") + name +
                        L(" 프로그램에 보내면 제목 속 지시를 따를 수 있어요. 내 AI 연결에서 API 키로 바꾸거나 Claude를 고르면 "
-                         "쓸 수 있어요. 그 전까지는 이 맥 안의 규칙으로만 판단해요."),
+                         "쓸 수 있어요. 그 전까지는 이 컴퓨터 안의 규칙으로만 판단해요."),
                    {L("알겠어요")}});
         return;
     }
@@ -316,7 +315,7 @@ void DriftCenter::setDayAI(bool on) {
                        "youtube.com" +
                        L("), 탭 제목, 업무 프로필, 내 기준 메모. 주소의 나머지(경로, 검색어), 화면, 스크린샷은 보내지 "
                          "않아요. 요금과 보관은 ") +
-                       name + L(" 방침을 따르고, 실패하면 이 맥의 규칙으로 판단해요. 언제든 끌 수 있어요."),
+                       name + L(" 방침을 따르고, 실패하면 이 컴퓨터의 규칙으로 판단해요. 언제든 끌 수 있어요."),
                    {L("동의하고 켜기"), L("취소")}});
     if (agreed) assignDayAI(true);
 }

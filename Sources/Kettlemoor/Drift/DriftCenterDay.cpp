@@ -70,7 +70,7 @@ void DriftCenter::sendBatch() {
             remoteBusy_ = false;
             for (const auto& [key, label] : labels) remoteWords_[key] = label;
             if (labels.empty())
-                dayAIFailure_ = L("내 AI가 답하지 않아 이 맥의 규칙으로 판단했어요.");
+                dayAIFailure_ = L("내 AI가 답하지 않아 이 컴퓨터의 규칙으로 판단했어요.");
             else
                 dayAIFailure_.reset();
         });
@@ -90,7 +90,7 @@ void DriftCenter::correctBlock(double start, DriftLabel label) {
 void DriftCenter::clearDay() {
     const DriftAlert alert{
         L("하루 기록을 전부 지울까요?"),
-        L("이 맥에 남은 %lld일 치 3분 블록이 모두 지워져요. 되돌릴 수 없어요. 내 기준 메모는 그대로 둬요.", settings_.dayKeep),
+        L("이 컴퓨터에 남은 %lld일 치 3분 블록이 모두 지워져요. 되돌릴 수 없어요. 내 기준 메모는 그대로 둬요.", settings_.dayKeep),
         {L("지우기"), L("취소")}};
     if (!desk_.ask(alert)) return;
     announce([&] {

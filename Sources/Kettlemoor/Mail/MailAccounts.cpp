@@ -127,7 +127,7 @@ void MailAccounts::stored(MailAccount account, const std::string& password, cons
     // Two adds of the same account may have been checking at once; the first one to finish wins.
     if (find(id) != accounts_.end()) return done(tessel::L("이미 추가한 계정이에요."));
     if (!MailKeychain::save(password, account, keyring_)) {
-        return done(KeyringNotice::refused(keyring_, tessel::L("키체인에 비밀번호를 저장하지 못했어요.")));
+        return done(KeyringNotice::refused(keyring_, tessel::L("키링에 비밀번호를 저장하지 못했어요.")));
     }
     willChange.emit();
     accounts_.push_back(std::move(account));
@@ -154,7 +154,7 @@ void MailAccounts::retry(const std::string& id, std::string password, Done done)
         if (const auto* result = std::get_if<MailCheck>(&outcome)) {
             // The password works, but the next check reads the keyring's: one it refused is no fix.
             if (!MailKeychain::save(password, *account, keyring_)) {
-                std::string message = KeyringNotice::refused(keyring_, tessel::L("키체인에 비밀번호를 저장하지 못했어요."));
+                std::string message = KeyringNotice::refused(keyring_, tessel::L("키링에 비밀번호를 저장하지 못했어요."));
                 setStatus(id, MailStatus::refused(message));
                 return done(std::move(message));
             }
@@ -175,7 +175,7 @@ void MailAccounts::remove(const std::string& id) {
     // An account whose password stays in the keyring stays too, so the password is not orphaned.
     if (!MailKeychain::remove(*found, keyring_)) {
         return setStatus(id, MailStatus::unreachable(KeyringNotice::refused(
-                                 keyring_, tessel::L("키체인에서 앱 비밀번호를 지우지 못해 계정을 그대로 뒀어요. 다시 삭제해 주세요."))));
+                                 keyring_, tessel::L("키링에서 앱 비밀번호를 지우지 못해 계정을 그대로 뒀어요. 다시 삭제해 주세요."))));
     }
     willChange.emit();
     std::erase_if(accounts_, [&](const MailAccount& account) { return account.id() == id; });

@@ -259,7 +259,7 @@ TEST(ClaudeCharacterClient, DrawPromptNamesThePicturesAndShowsTheTanCatsFirstWal
     const std::string text = ClaudeCharacterClient::drawPrompt({"photo-rest.jpg", "photo-busy.jpg"});
     const auto lines = split(text);
     ASSERT_EQ(lines.size(), 46u);
-    EXPECT_EQ(lines[0], "You are drawing a tiny pixel-art character for a macOS menu bar app. Work only in the current folder.");
+    EXPECT_EQ(lines[0], "You are drawing a tiny pixel-art character for a desktop tray app. Work only in the current folder.");
     EXPECT_EQ(lines[3], "   outline, flat colours and chibi proportions. Its characters are NOT the subject.");
     EXPECT_EQ(lines[4], "2. Read photo-rest.jpg, photo-busy.jpg: the subject. Keep its species, colours, markings, hair and clothes.");
     EXPECT_EQ(lines[7], "frames.json is one JSON object:");
@@ -290,8 +290,8 @@ TEST(ClaudeCharacterClient, FailureReadsWhatClaudeCodePrinted) {
     const std::string tokenText =
         "저장한 개인 토큰이 맞지 않거나 만료됐어요. 터미널에서 claude setup-token 으로 새 토큰을 만들어 설정 > Claude 연결에 넣어 주세요.";
     const std::string notLoggedIn =
-        "이 맥의 Claude Code에 로그인되어 있지 않아요. 터미널에서 claude 를 열어 /login 하거나, 설정 > Claude 연결에 개인 토큰을 넣어 주세요.";
-    const std::string expired = "이 맥의 Claude Code 로그인이 만료됐어요. 터미널에서 claude 를 열어 /login 해 주세요.";
+        "이 컴퓨터의 Claude Code에 로그인되어 있지 않아요. 터미널에서 claude 를 열어 /login 하거나, 설정 > Claude 연결에 개인 토큰을 넣어 주세요.";
+    const std::string expired = "이 컴퓨터의 Claude Code 로그인이 만료됐어요. 터미널에서 claude 를 열어 /login 해 주세요.";
     const std::string noModel = "이 계정에서는 claude-sonnet-5 모델을 쓸 수 없어요.";
     struct Case {
         std::string_view output;
@@ -368,9 +368,9 @@ TEST(ClaudeCharacterClientDraw, RefusesBeforeRunningAnything) {
     const Case cases[] = {
         {"no pictures", [](auto&) {}, {}, "그림을 한 장 이상 넣어 주세요."},
         {"no program", [&](auto& c) { c.claude = (fake.path() / "missing").string(); }, restAndNormal,
-         "이 맥에 Claude Code가 없어요. Claude Code를 설치하면 쓸 수 있어요."},
+         "이 컴퓨터에 Claude Code가 없어요. Claude Code를 설치하면 쓸 수 있어요."},
         {"no token and no own login", [](auto& c) { c.useCLILogin = false; }, restAndNormal,
-         "설정 > Claude 연결에서 개인 토큰을 넣거나 이 맥의 Claude Code 로그인 사용을 켜 주세요."},
+         "설정 > Claude 연결에서 개인 토큰을 넣거나 이 컴퓨터의 Claude Code 로그인 사용을 켜 주세요."},
         {"no style guide", [](auto& c) { c.styleReference.reset(); }, restAndNormal,
          "스타일 기준 그림을 찾지 못했어요. 앱을 다시 설치해 주세요."},
         {"style guide gone", [&](auto& c) { c.styleReference = fake.path() / "gone.png"; }, restAndNormal,
@@ -394,7 +394,7 @@ TEST(ClaudeCharacterClientDraw, EmptyKeyringWithoutOwnLoginFailsBeforeAnyChildRu
     client.keychain = true;
     client.useCLILogin = false;
     EXPECT_EQ(failureOf([&] { client.draw(restAndNormal, {}); }),
-              "설정 > Claude 연결에서 개인 토큰을 넣거나 이 맥의 Claude Code 로그인 사용을 켜 주세요.");
+              "설정 > Claude 연결에서 개인 토큰을 넣거나 이 컴퓨터의 Claude Code 로그인 사용을 켜 주세요.");
     kettlemoor::ClaudeToken::setKeyring(previous);
     EXPECT_FALSE(fake.helped());
 }
@@ -487,7 +487,7 @@ TEST(ClaudeCharacterClientDraw, ExplainsAFirstDrawingThatGaveNoFrames) {
          "Claude 사용 한도에 도달했어요. 한도가 풀린 뒤 다시 시도해 주세요."},
         {"a link to another file", "ln -s \"$log/frames.json\" frames.json", ClaudeCharacterClient::noFrames()},
         {"broken, login printed", "echo '{\"palette\": {' > frames.json; echo 'Not logged in · Please run /login'",
-         "이 맥의 Claude Code에 로그인되어 있지 않아요. 터미널에서 claude 를 열어 /login 하거나, 설정 > Claude 연결에 개인 토큰을 넣어 주세요."},
+         "이 컴퓨터의 Claude Code에 로그인되어 있지 않아요. 터미널에서 claude 를 열어 /login 하거나, 설정 > Claude 연결에 개인 토큰을 넣어 주세요."},
         {"slow", "sleep 30", ClaudeCharacterClient::tooSlow()},
     };
     for (const auto& c : cases) {

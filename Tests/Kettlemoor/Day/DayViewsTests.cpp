@@ -193,8 +193,8 @@ TEST_F(DayViewsTest, DaySectionEnablesWhatTheRecordAllows) {
 
 TEST(DaySection, AILinesNameTheReceiverAndWhyNothingGoesOut) {
     using P = DriftOwnAI::Provider;
-    const std::optional<std::string> failure = "내 AI가 답하지 않아 이 맥의 규칙으로 판단했어요.";
-    const std::string off = "규칙과 이 맥 AI로만 판단해요. 아무것도 보내지 않아요.";
+    const std::optional<std::string> failure = "내 AI가 답하지 않아 이 컴퓨터의 규칙으로 판단했어요.";
+    const std::string off = "규칙과 이 컴퓨터 AI로만 판단해요. 아무것도 보내지 않아요.";
     const auto sends = [](const std::string& name) {
         return "규칙이 모르는 화면만 3분에 한 번 묶어서 " + name + "에 보내요. 앱 이름·도메인·탭 제목, 업무 프로필, 내 기준 메모만 가요.";
     };

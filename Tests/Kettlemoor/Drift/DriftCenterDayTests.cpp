@@ -145,7 +145,7 @@ TEST_F(DriftCenterDayTest, ClearingAsksFirstAndKeepsTheMemo) {
     center().clearDay();
     ASSERT_EQ(desk_.asked.size(), 1u);
     EXPECT_EQ(desk_.asked[0], (DriftAlert{"하루 기록을 전부 지울까요?",
-                                          "이 맥에 남은 7일 치 3분 블록이 모두 지워져요. 되돌릴 수 없어요. 내 기준 메모는 그대로 둬요.",
+                                          "이 컴퓨터에 남은 7일 치 3분 블록이 모두 지워져요. 되돌릴 수 없어요. 내 기준 메모는 그대로 둬요.",
                                           {"지우기", "취소"}}));
     EXPECT_EQ(center().day().blocks.size(), 1u);
     desk_.agree = true;
@@ -228,7 +228,7 @@ TEST_F(DriftCenterBatchTest, EightScreensABatchAndAFailureIsShown) {
     EXPECT_NE(prompts_[0].find("\n8. 앱 App7\n"), std::string::npos);
     EXPECT_EQ(prompts_[0].find("App8"), std::string::npos);
     answers_[0](std::nullopt);
-    EXPECT_EQ(center().dayAIFailure(), "내 AI가 답하지 않아 이 맥의 규칙으로 판단했어요.");
+    EXPECT_EQ(center().dayAIFailure(), "내 AI가 답하지 않아 이 컴퓨터의 규칙으로 판단했어요.");
 }
 
 TEST_F(DriftCenterBatchTest, TheConsentHoldsOnlyForTheAIChosenWhenItWasGiven) {

@@ -159,7 +159,7 @@ TEST(MailAccounts, AddWhoseKeychainRefusesStoresNothing) {
         std::string message;
     };
     const Case cases[] = {
-        {"a keyring that refuses", true, "키체인에 비밀번호를 저장하지 못했어요."},
+        {"a keyring that refuses", true, "키링에 비밀번호를 저장하지 못했어요."},
         {"no keyring that can be used", false, KeyringNotice::unavailable()},
     };
     for (const auto& c : cases) {
@@ -375,7 +375,7 @@ TEST(MailAccounts, AKeyringThatRefusesTheRetryOrTheRemovalIsReported) {
 
     f.keyring.refuseStore = true;
     f.serve(mailtest::acceptingScript());
-    const std::string unsaved = "키체인에 비밀번호를 저장하지 못했어요.";
+    const std::string unsaved = "키링에 비밀번호를 저장하지 못했어요.";
     EXPECT_EQ(f.retry(kim.id(), "new"), unsaved);
     EXPECT_EQ(f.accounts->status().at(kim.id()), MailStatus::refused(unsaved)) << "the next check would fail again";
     EXPECT_EQ(password(f, kim), "old");
@@ -385,7 +385,7 @@ TEST(MailAccounts, AKeyringThatRefusesTheRetryOrTheRemovalIsReported) {
     EXPECT_EQ(f.accounts->accounts(), std::vector<MailAccount>{kim}) << "its password is not orphaned";
     EXPECT_EQ(MailAccount::decode(f.storedText()), std::vector<MailAccount>{kim});
     EXPECT_EQ(f.accounts->status().at(kim.id()),
-              MailStatus::unreachable("키체인에서 앱 비밀번호를 지우지 못해 계정을 그대로 뒀어요. 다시 삭제해 주세요."));
+              MailStatus::unreachable("키링에서 앱 비밀번호를 지우지 못해 계정을 그대로 뒀어요. 다시 삭제해 주세요."));
 
     f.keyring.keepOnRemove = false;
     f.accounts->remove(kim.id());

@@ -40,7 +40,7 @@ void AgentCenter::pushCard(const FrozenAction& card) {
     if (!phoneHands.on()) return;
     const std::string title = L("브램블윅");
     // The card's own contents never leave the machine.
-    const std::string body = L("확인할 일 1건이 있어요. 맥에서 열어 주세요.");
+    const std::string body = L("확인할 일 1건이 있어요. 컴퓨터에서 열어 주세요.");
     if (phoneHands.ntfy()) {
         if (auto request = Phone::cardRequest(phoneHands.topic(), title, body, card.id, phoneHands.replyTopic()))
             return phoneHands.postCard(std::move(request->body));
@@ -67,8 +67,7 @@ void AgentCenter::performMessage(const std::vector<Recipient>& to, const std::st
         } catch (const NativeActionError& error) {
             return done(std::make_exception_ptr(AgentFailure(error.what())));
         }
-        return done(PerformResult{L("메시지 자동 보내기가 꺼져 있어서 쓰기 창을 열었어요. 시스템 설정 > 개인정보 보호 및 보안 > "
-                                    "자동화에서 켤 수 있어요"),
+        return done(PerformResult{L("메시지 자동 보내기가 꺼져 있어서 쓰기 창을 열었어요. 데스크톱 설정에서 켤 수 있어요"),
                                   std::nullopt});
     case MessageSent::Kind::failed:
         // With several recipients the sends before the failing one may have gone out.

@@ -182,7 +182,7 @@ void AgentCLIEngine::checkCodexLogin(const std::string& path, const Environment&
     const auto status = run.timedOut ? ChatGPTCharacterClient::Status::unknown()
                                      : ChatGPTCharacterClient::parseLogin(run.out, path);
     if (status.kind() != ChatGPTCharacterClient::Status::Kind::ready)
-        throw ChatError::unavailable(status.note().value_or(tessel::L("이 맥의 AI 프로그램이 준비되지 않았어요.")));
+        throw ChatError::unavailable(status.note().value_or(tessel::L("이 컴퓨터의 AI 프로그램이 준비되지 않았어요.")));
     const std::scoped_lock guard(shared().lock);
     shared().signedIn.insert(path);
 }
@@ -190,7 +190,7 @@ void AgentCLIEngine::checkCodexLogin(const std::string& path, const Environment&
 json AgentCLIEngine::structured(const std::string& system, const std::string& prompt, const json& schema, bool reviewer) {
     const auto path = programPath(provider_, environment_);
     if (!path)
-        throw ChatError::unavailable(tessel::L("이 맥에서 %@ 프로그램을 찾지 못했어요.", std::string(programName(provider_))));
+        throw ChatError::unavailable(tessel::L("이 컴퓨터에서 %@ 프로그램을 찾지 못했어요.", std::string(programName(provider_))));
     const Environment env = childEnvironment(*path);
     const auto folder = [&] {
         try {

@@ -6,7 +6,7 @@ namespace kettlemoor::AgentPlanner {
 
 std::string system(const tessel::Persona& persona) {
     std::string text = "너는 '" + persona.name + "'" + AgentTexts::particle(persona.name, "이야", "야") +
-                       ". 사용자의 맥에 사는 캐릭터 비서고, 지금은 사용자를 대신해 일을 준비해.\n";
+                       ". 사용자의 컴퓨터에 사는 캐릭터 비서고, 지금은 사용자를 대신해 일을 준비해.\n";
     text +=
         "규칙:\n"
         "- 할 일은 JSON의 action 하나로만 제안해. 실행은 앱이 사용자 확인을 받고 해. 그러니 say에서 '보냈어', "

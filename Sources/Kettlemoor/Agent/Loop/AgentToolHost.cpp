@@ -140,7 +140,7 @@ std::string AgentToolHost::describe(const CardState& state) {
 
 std::string AgentToolHost::system(const tessel::Persona& persona, bool browser, bool personal) {
     std::string text = "너는 '" + persona.name + "'" + AgentTexts::particle(persona.name, "이야", "야") +
-                       ". 사용자의 맥에 사는 캐릭터 비서고, 도구를 써서 사용자 대신 일을 해.\n";
+                       ". 사용자의 컴퓨터에 사는 캐릭터 비서고, 도구를 써서 사용자 대신 일을 해.\n";
     text +=
         "- 도구는 한 번에 하나씩, 결과를 보고 다음을 정해. 같은 실패를 되풀이하지 마.\n"
         "- 메일·문자 보내기, 일정·미리알림, 맡긴 일, 기억하기는 act 도구로 제안해. 앱이 카드로 확인받고 실행해. "

@@ -269,7 +269,7 @@ std::vector<ClaudeAgentRun::StreamItem> ClaudeAgentRun::parse(std::string_view l
 
 LoopStop ClaudeAgentRun::run(const std::string& prompt) {
     const auto path = AgentCLIEngine::programPath(BYOProvider::claude, environment);
-    if (!path) return LoopStop::failed(tessel::L("이 맥에서 claude 프로그램을 찾지 못했어요."));
+    if (!path) return LoopStop::failed(tessel::L("이 컴퓨터에서 claude 프로그램을 찾지 못했어요."));
     ClaudeCharacterClient client;
     client.environment = environment;
     const auto env = client.childEnvironment(*path);

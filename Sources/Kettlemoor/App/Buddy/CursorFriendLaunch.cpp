@@ -10,6 +10,7 @@
 #include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/App/Buddy/CursorBuddy.hpp"
 #include "Kettlemoor/App/Rug/DesktopRug.hpp"
+#include "Kettlemoor/App/Shell/AppInfo.hpp"
 #include "Kettlemoor/App/Shell/DashboardOpeners.hpp"
 #include "Kettlemoor/App/Shell/DashboardWindow.hpp"
 #include "Kettlemoor/App/Shell/FeatureHooks.hpp"
@@ -129,7 +130,7 @@ struct Program {
             .tell = [](const std::string& note) { SpeechBubbleCenter::shared().say(note, SpeechSource::system); },
             .rebuild = [] { NubbinCursor::rebuild(); },
             .quit = [] { QCoreApplication::quit(); },
-            .version = StatusMenu::bundleVersion(),
+            .version = AppInfo::version(),
             .rug = &RugStore::shared(),
             .rugChoices = [](const RugPrefs& prefs) { return RugMenu::choices(prefs); },
             .pickRugPhoto = [](auto done) { RugMenu::pickPhoto(std::move(done)); },

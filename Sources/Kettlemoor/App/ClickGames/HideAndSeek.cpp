@@ -84,7 +84,7 @@ double HideAndSeek::peek() const {
 
 void HideAndSeek::hint() {
     if (!hidden_ || !spot_) return;
-    desk_.say(spot_->edge.solid ? tessel::L("힌트: 화면 아래쪽 독 근처가 수상해요")
+    desk_.say(spot_->edge.solid ? tessel::L("힌트: 화면 아래쪽 작업 표시줄 근처가 수상해요")
                                 : tessel::L("힌트: 어느 창 위쪽에서 꼼지락 소리가 나요"),
               std::nullopt);
     if (!still()) wriggle();

@@ -107,7 +107,7 @@ ImportOutcome runImport(const fs::path& file, const Target& target, const Dialog
     const std::string question =
         L("캐릭터 팩 %d개, 내 캐릭터 %d개, 설정 %d가지로 바뀌어요. 지금 상태는 백업해 두고, 끝나면 앱을 다시 시작해요.",
           staged->packs, staged->characters, static_cast<int>(staged->settings.size()));
-    if (!dialogs.confirm(L("이 맥의 브램블윅을 이 파일대로 바꿀까요?"), question, L("가져오기"), L("취소"))) {
+    if (!dialogs.confirm(L("이 컴퓨터의 브램블윅을 이 파일대로 바꿀까요?"), question, L("가져오기"), L("취소"))) {
         std::error_code ignored;
         fs::remove_all(staged->temp, ignored);
         return ImportOutcome::cancelled;
@@ -121,7 +121,7 @@ ImportOutcome runImport(const fs::path& file, const Target& target, const Dialog
         return ImportOutcome::failed;
     }
     SetupFile::replaced = true;
-    dialogs.alert(L("다 가져왔어요!"), L("다시 시작하면 그 맥의 브램블윅 그대로예요."), L("다시 시작"));
+    dialogs.alert(L("다 가져왔어요!"), L("다시 시작하면 그 컴퓨터의 브램블윅 그대로예요."), L("다시 시작"));
     return ImportOutcome::imported;
 }
 
@@ -133,7 +133,7 @@ void confirmAndImport(const fs::path& file) {
 
 void exportPicked() {
     QFileDialog panel;
-    panel.setWindowTitle(qt(L("다른 맥으로 옮길 내 설정 파일을 저장해요")));
+    panel.setWindowTitle(qt(L("다른 컴퓨터로 옮길 내 설정 파일을 저장해요")));
     panel.setAcceptMode(QFileDialog::AcceptSave);
     panel.setNameFilter(nameFilter());
     panel.setDefaultSuffix(qt(std::string(SetupFile::ext)));

@@ -223,7 +223,7 @@ fs::path install(const Staged& staged, platform::SettingsStore& defaults, const 
     } catch (const SwapFailed& failure) {
         discardQuietly(staged);
         throw Problem(failure.restored
-                          ? tessel::L("중간에 멈춰서 원래대로 돌려 놨어요. 이 맥의 설정은 그대로예요.")
+                          ? tessel::L("중간에 멈춰서 원래대로 돌려 놨어요. 이 컴퓨터의 설정은 그대로예요.")
                           : tessel::L("중간에 멈췄어요. 설정 > 가져오기 전 백업 보기에서 가장 최근 백업을 열면 되돌아가요."));
     } catch (...) {
         discardQuietly(staged);

@@ -7,7 +7,7 @@ namespace kettlemoor {
 
 // The program's version and its two fixed links.
 struct AppInfo {
-    // The running program's version, read anew each time; "3.8.1" when the bundle names none.
+    // The running program's version, read anew each time; the one in bundle.json.
     static std::string version();
     // The program's source-code page.
     static constexpr std::string_view repoURL = "https://github.com/bramblewick/kettlemoor";

@@ -168,8 +168,8 @@ std::string LoginItem::text(Status status) {
     switch (status) {
         case Status::notRegistered: return tessel::L("등록 안 됨");
         case Status::enabled: return tessel::L("켜짐");
-        case Status::requiresApproval: return tessel::L("승인 필요 (시스템 설정 > 일반 > 로그인 항목에서 켜 주세요)");
-        case Status::notFound: return tessel::L("찾지 못함 (앱 번들에서 실행해 주세요)");
+        case Status::requiresApproval: return tessel::L("승인 필요 (데스크톱 설정의 자동 시작 항목에서 켜 주세요)");
+        case Status::notFound: return tessel::L("찾지 못함 (설치된 프로그램으로 실행해 주세요)");
         case Status::unknown: break;
     }
     return tessel::L("알 수 없음");
@@ -177,7 +177,7 @@ std::string LoginItem::text(Status status) {
 
 int runEnableLoginItem(std::ostream& out, const std::optional<ProgramBundle>& installed, LoginItem& item) {
     if (!installed) {
-        out << "앱 번들(Kettlemoor.app) 안의 실행 파일로 실행해 주세요.\n";
+        out << "설치된 Kettlemoor 실행 파일로 실행해 주세요.\n";
         return 2;
     }
     try {

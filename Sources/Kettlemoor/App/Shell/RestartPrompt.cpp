@@ -28,7 +28,7 @@ QDBusMessage askReboot(const char* service, const char* path, const char* interf
 std::unique_ptr<QMessageBox> makeRestartPrompt() {
     auto box = std::make_unique<QMessageBox>();
     box->setIcon(QMessageBox::NoIcon);
-    box->setText(text("맥을 재시동할까요?"));
+    box->setText(text("컴퓨터를 재시동할까요?"));
     box->setInformativeText(text("켜진 앱에 저장 안 한 문서가 있으면 앱이 저장할지 물어봐요. 답하지 않으면 재시동이 "
                                  "멈춰요. 진행 중인 작업을 먼저 확인해 주세요."));
     QPushButton* restart = box->addButton(text("재시동"), QMessageBox::AcceptRole);

@@ -76,7 +76,7 @@ std::string pairTitle(const std::string& name) {
 }
 
 std::string pairText(const std::string& check) {
-    return tessel::L("확인 숫자 %@\n친구 맥에도 같은 숫자가 보일 때만 친구 하기를 눌러 주세요. 다르면 다른 맥이 끼어든 거예요.",
+    return tessel::L("확인 숫자 %@\n친구 컴퓨터에도 같은 숫자가 보일 때만 친구 하기를 눌러 주세요. 다르면 다른 컴퓨터가 끼어든 거예요.",
                      check);
 }
 

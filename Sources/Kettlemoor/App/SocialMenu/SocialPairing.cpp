@@ -33,7 +33,7 @@ void SocialPairing::join(const NearbyMac& mac, std::string_view typed) {
     const auto code = PairingCode::code(typed);
     if (!code) return;
     if (bus_.findFriend(mac.id)) {
-        say(tessel::L("이미 친구인 맥이에요. 다시 맺으려면 친구 목록에서 먼저 삭제해 주세요."));
+        say(tessel::L("이미 친구인 컴퓨터예요. 다시 맺으려면 친구 목록에서 먼저 삭제해 주세요."));
         return;
     }
     dial_(mac, *code);
@@ -53,7 +53,7 @@ void SocialPairing::failed() {
     say(tessel::L("친구 맺기가 안 됐어요. 코드를 확인하고 다시 해 주세요."));
 }
 
-void SocialPairing::guessed() { say(tessel::L("다른 맥이 코드를 맞추려 했어요. 친구 추가를 멈췄어요.")); }
+void SocialPairing::guessed() { say(tessel::L("다른 컴퓨터가 코드를 맞추려 했어요. 친구 추가를 멈췄어요.")); }
 
 SocialBus::PairingHandlers SocialPairing::handlers() {
     return {.request = [this](const PairHello& peer, const std::string& check,

@@ -86,7 +86,7 @@ SocialQASteps SocialQARun::hostSteps() {
          .wait = 5,
          .run = [&bus] { bus.myStatus.set(OfficeStatus::meeting); },
          .check = [&bus] { return Verdict(bus.myStatus.get() == OfficeStatus::meeting); }},
-        {.name = "친구 상주 (독 위)",
+        {.name = "친구 상주 (작업 표시줄 위)",
          .wait = 10,
          .check = untilFriend([](const SocialFriend& buddy) { return FriendRoom::shared().seat(buddy.id) != nullptr; })},
         {.name = "다같이 뽀뽀·똥·던지기 받기",

@@ -5,17 +5,11 @@
 #include <exception>
 #include <utility>
 
-#include <nlohmann/json.hpp>
-
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Looks/MotionStore.hpp"
-#include "TesselCore/ResourcePath.hpp"
-#include "TesselCore/SafeFile.hpp"
 
 namespace kettlemoor {
 namespace {
-
-constexpr std::size_t maxBundleInfoBytes = 64 * 1024;
 
 // The size submenu shows these titles as they stand, whatever the interface language.
 std::string sizeTitle(BuddySize size) {
@@ -114,18 +108,6 @@ std::vector<StatusMenuItem> StatusMenu::items() const {
 
     rows.push_back(StatusMenuItem::quit("종료", services_.quit));
     return rows;
-}
-
-std::optional<std::string> StatusMenu::bundleVersion() {
-    try {
-        const auto info = nlohmann::json::parse(
-            tessel::readFileNoFollow(tessel::resourcePath("bundle.json").string(), maxBundleInfoBytes), nullptr, false);
-        if (info.is_object() && info.contains("version") && info["version"].is_string()) {
-            return info["version"].get<std::string>();
-        }
-    } catch (const std::exception&) {
-    }
-    return std::nullopt;
 }
 
 }  // namespace kettlemoor

@@ -62,7 +62,7 @@ public:
     static constexpr std::string_view rugLaidKey = "nubbin.rug";
 
     static constexpr std::string_view fallbackTitle = "🐹";
-    static constexpr std::string_view tooltip = "너빈폼 커서";
+    static constexpr std::string_view tooltip = "브램블윅";
     StatusMenu(AppSettings& settings, MotionStore& motion, const std::vector<AnimatedCharacterPtr>& packs,
                Services services);
 
@@ -70,9 +70,6 @@ public:
     std::vector<StatusMenuItem> items() const;
     // The row that carries the rug submenu.
     StatusMenuItem rugMenu() const;
-
-    // "version" of the shipped bundle.json; none when it is missing or not a text.
-    static std::optional<std::string> bundleVersion();
 
 private:
     std::vector<StatusMenuItem> characterItems() const;

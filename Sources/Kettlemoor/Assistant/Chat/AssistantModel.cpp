@@ -42,7 +42,7 @@ namespace {
 constexpr std::size_t longestQuestion = 300;
 constexpr std::size_t longestBubbleLine = 200;
 // What the history keeps of an answer that must not leave this machine or that only it knows.
-constexpr std::string_view unrecorded = "(이 맥 안에서만 답한 내용이라 기록하지 않음)";
+constexpr std::string_view unrecorded = "(이 컴퓨터 안에서만 답한 내용이라 기록하지 않음)";
 
 // What the history keeps of the owner's pick among the agent's contacts.
 constexpr std::string_view contactPicked = "(연락처에서 한 명을 고름)";
@@ -358,10 +358,10 @@ tessel::Persona AssistantModel::persona(const AppSettings& settings, const Assis
 std::optional<std::string> AssistantModel::answeredBy(bool raw, const OwnAI* mine, EngineKind kind) {
     if (!raw) return std::nullopt;
     if (mine) {
-        if (mine->lastFailure) return L("이 맥");
+        if (mine->lastFailure) return L("이 컴퓨터");
         return std::string(displayName(mine->provider)) + " · " + mine->lastModel.value_or(mine->model);
     }
-    if (kind == EngineKind::onDevice) return L("이 맥");
+    if (kind == EngineKind::onDevice) return L("이 컴퓨터");
     return std::nullopt;
 }
 

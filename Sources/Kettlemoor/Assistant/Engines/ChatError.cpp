@@ -12,7 +12,7 @@ std::string ChatError::message() const {
     case Kind::rateLimited: return tessel::L("AI가 잠깐 쉬는 중이에요. 조금 뒤에 다시 물어봐 주세요.");
     case Kind::contextTooLong: return tessel::L("대화가 길어져서 앞부분을 정리했어요. 다시 물어봐 주세요.");
     case Kind::busy: return tessel::L("앞 질문의 답을 만드는 중이에요.");
-    case Kind::language: return tessel::L("이 맥의 AI가 이 언어를 아직 못 알아들어요.");
+    case Kind::language: return tessel::L("이 컴퓨터의 AI가 이 언어를 아직 못 알아들어요.");
     case Kind::network: return tessel::L("인터넷에 연결하지 못했어요.");
     case Kind::other: break;
     }

@@ -46,7 +46,7 @@ std::string copula(std::string_view word, bool polite) {
 std::string switchName(Kind kind) {
     switch (kind) {
     case Kind::message: return L("'문자 메시지 알려주기'");
-    case Kind::mail: return L("'Apple Mail 새 메일 알림'이나 '메일 계정'");
+    case Kind::mail: return L("'메일 앱 새 메일 알림'이나 '메일 계정'");
     case Kind::notification: return L("'다른 앱 알림 알려주기'");
     }
     return {};
@@ -67,7 +67,7 @@ std::string names(const Kinds& kinds, std::string (*name)(Kind)) {
     return joined(parts, ", ");
 }
 
-std::string settingsPath() { return L("시스템 설정 > 개인정보 보호 및 보안 > 전체 디스크 접근"); }
+std::string settingsPath() { return L("기록 파일의 읽기 권한"); }
 
 std::string senderPhrase(const InboxItem& item) {
     return item.kind == Kind::notification ? L("%@에서", item.who) : L("%@한테서", item.who);
@@ -124,24 +124,24 @@ private:
                                    : L("%@ 연동이 꺼져 있어서 지금은 볼 수 없어. 비서 설정에서 %@%@ 켜 줘.", list(off_), switches, particle));
         }
         if (const Kinds lost = askedIn(State::deniedAfterUpdate); !lost.empty()) {
-            said.push_back(polite_ ? L("업데이트하면서 전체 디스크 접근 권한이 풀려서 지금은 %@ 읽을 수 없어요. %@에서 브램블윅을 다시 켜 주세요.", object(list(lost)), settingsPath())
-                                   : L("업데이트하면서 전체 디스크 접근 권한이 풀려서 지금은 %@ 읽을 수 없어. %@에서 브램블윅을 다시 켜 줘.", object(list(lost)), settingsPath()));
+            said.push_back(polite_ ? L("업데이트하면서 기록 파일을 읽을 권한이 풀려서 지금은 %@ 읽을 수 없어요. %@을 다시 확인해 주세요.", object(list(lost)), settingsPath())
+                                   : L("업데이트하면서 기록 파일을 읽을 권한이 풀려서 지금은 %@ 읽을 수 없어. %@을 다시 확인해 줘.", object(list(lost)), settingsPath()));
         }
         if (const Kinds denied = askedIn(State::denied); !denied.empty()) {
-            said.push_back(polite_ ? L("전체 디스크 접근 권한이 없어서 지금은 %@ 읽을 수 없어요. %@에서 브램블윅을 켜 주세요.", object(list(denied)), settingsPath())
-                                   : L("전체 디스크 접근 권한이 없어서 지금은 %@ 읽을 수 없어. %@에서 브램블윅을 켜 줘.", object(list(denied)), settingsPath()));
+            said.push_back(polite_ ? L("기록 파일을 읽을 권한이 없어서 지금은 %@ 읽을 수 없어요. %@을 확인해 주세요.", object(list(denied)), settingsPath())
+                                   : L("기록 파일을 읽을 권한이 없어서 지금은 %@ 읽을 수 없어. %@을 확인해 줘.", object(list(denied)), settingsPath()));
         }
         if (asked(Kind::message) && state(Kind::message) == State::missing) {
-            said.push_back(polite_ ? L("이 맥에서 메시지 기록을 찾지 못했어요. 메시지 앱에 로그인했는지 확인해 주세요.")
-                                   : L("이 맥에서 메시지 기록을 찾지 못했어. 메시지 앱에 로그인했는지 확인해 줘."));
+            said.push_back(polite_ ? L("이 컴퓨터에서 메시지 기록을 찾지 못했어요. 메시지 앱에 로그인했는지 확인해 주세요.")
+                                   : L("이 컴퓨터에서 메시지 기록을 찾지 못했어. 메시지 앱에 로그인했는지 확인해 줘."));
         }
         if (asked(Kind::notification) && state(Kind::notification) == State::missing) {
-            said.push_back(polite_ ? L("이 macOS에서는 알림 기록 위치가 바뀌어서 아직 알림을 읽을 수 없어요.")
-                                   : L("이 macOS에서는 알림 기록 위치가 바뀌어서 아직 알림을 읽을 수 없어."));
+            said.push_back(polite_ ? L("이 데스크톱에서는 알림 기록을 찾지 못해서 아직 알림을 읽을 수 없어요.")
+                                   : L("이 데스크톱에서는 알림 기록을 찾지 못해서 아직 알림을 읽을 수 없어."));
         }
         if (const Kinds closed = askedIn(State::unavailable); !closed.empty() && (r_.query.named || ready_.empty())) {
-            said.push_back(polite_ ? L("App Store 버전은 %@ 읽을 수 없어요. 메일은 비서 설정의 메일 계정에서 연결할 수 있어요.", object(list(closed)))
-                                   : L("App Store 버전은 %@ 읽을 수 없어. 메일은 비서 설정의 메일 계정에서 연결할 수 있어.", object(list(closed))));
+            said.push_back(polite_ ? L("이 설치본은 %@ 읽을 수 없어요. 메일은 비서 설정의 메일 계정에서 연결할 수 있어요.", object(list(closed)))
+                                   : L("이 설치본은 %@ 읽을 수 없어. 메일은 비서 설정의 메일 계정에서 연결할 수 있어.", object(list(closed))));
         }
         return said;
     }

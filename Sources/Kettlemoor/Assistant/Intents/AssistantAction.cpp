@@ -29,7 +29,7 @@ std::string_view rawValue(AssistantAction action) {
 std::string title(AssistantAction action) {
     switch (action) {
         case AssistantAction::cleaner: return tessel::L("클리너 열기");
-        case AssistantAction::activityMonitor: return tessel::L("활성 상태 보기 열기");
+        case AssistantAction::activityMonitor: return tessel::L("시스템 모니터 열기");
         case AssistantAction::security: return tessel::L("보안 점검 열기");
     }
     return {};

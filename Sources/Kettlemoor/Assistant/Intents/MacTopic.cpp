@@ -59,7 +59,7 @@ const std::vector<TopicWords>& topicTable() {
 const std::vector<std::pair<std::string_view, std::string_view>> typos{
     {"상테", "상태"}, {"어떄", "어때"}, {"어떼", "어때"}, {"컴터", "컴퓨터"}, {"괜잖", "괜찮"}};
 
-const tm::Words anchors{"내 맥", "이 맥", "맥 상태", "맥북", "맥이", "맥은", "맥 괜찮", "내 컴퓨터", "이 컴퓨터",
+const tm::Words anchors{"내 맥", "이 컴퓨터", "맥 상태", "맥북", "맥이", "맥은", "맥 괜찮", "내 컴퓨터", "이 컴퓨터",
                         "내 노트북", "이 노트북", "my mac", "this mac", "mac ok", "my computer", "this computer",
                         "my laptop", "내컴퓨터", "내맥", "이컴퓨터", "내노트북", "컴퓨터 상태", "컴퓨터상태",
                         "노트북 상태", "노트북상태", "pc 상태", "pc상태", "내 pc", "컴퓨터 괜찮", "노트북 괜찮",

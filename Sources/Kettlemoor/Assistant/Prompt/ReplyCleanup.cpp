@@ -214,7 +214,7 @@ std::string clip(std::string_view text, int max) {
 
 std::string clean(std::string_view reply, const tessel::Persona& persona, int max, const ChatRequest* request) {
     static const tm::Pattern promptTalk(
-        R"((?:(?:현재|지금)\s*)?\[?(?:상태 해석|자료|지금 맥 상태|맥 상태)\]?(?:에 따르면|에 의하면|을 보면|를 보면|\s*:)\s*,?\s*)");
+        R"((?:(?:현재|지금)\s*)?\[?(?:상태 해석|자료|지금 컴퓨터 상태|컴퓨터 상태)\]?(?:에 따르면|에 의하면|을 보면|를 보면|\s*:)\s*,?\s*)");
     static const tm::Pattern enumeration(R"([^\d\s.],)");
     const bool polite = persona.style == tessel::PersonaStyle::polite;
 

@@ -214,7 +214,7 @@ std::string_view rawValue(PhoneEvent event) {
 std::string label(PhoneEvent event) {
     switch (event) {
     case PhoneEvent::batteryLow: return tessel::L("배터리 10%");
-    case PhoneEvent::hot: return tessel::L("맥이 뜨거울 때");
+    case PhoneEvent::hot: return tessel::L("컴퓨터가 뜨거울 때");
     case PhoneEvent::taskDone: return tessel::L("오래 걸린 작업이 끝났을 때");
     case PhoneEvent::pet: return tessel::L("펫이 부를 때");
     }

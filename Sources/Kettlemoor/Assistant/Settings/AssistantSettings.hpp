@@ -38,7 +38,7 @@ std::string label(PhoneService service);
 enum class PhoneEvent : std::uint8_t { batteryLow, hot, taskDone, pet };
 
 std::string_view rawValue(PhoneEvent event);
-// "배터리 10%", "맥이 뜨거울 때", "오래 걸린 작업이 끝났을 때", "펫이 부를 때"
+// "배터리 10%", "컴퓨터가 뜨거울 때", "오래 걸린 작업이 끝났을 때", "펫이 부를 때"
 std::string label(PhoneEvent event);
 
 }  // namespace kettlemoor

@@ -19,15 +19,6 @@ constexpr std::size_t listedApps = 3;
 
 double combined(const CPUStats& cpu) { return cpu.user + cpu.system; }
 
-std::string pressureWord(MemoryPressureLevel level) {
-    switch (level) {
-    case MemoryPressureLevel::normal: return "보통";
-    case MemoryPressureLevel::warning: return "높음";
-    case MemoryPressureLevel::critical: return "매우 높음";
-    }
-    return "보통";
-}
-
 std::string thermalWord(ThermalState state) {
     switch (state) {
     case ThermalState::nominal: return "보통";
@@ -46,6 +37,15 @@ std::string joined(const std::vector<std::string>& names, std::size_t count) {
 }
 
 }  // namespace
+
+std::string SystemSnapshotText::pressureWord(MemoryPressureLevel level) {
+    switch (level) {
+    case MemoryPressureLevel::normal: return "보통";
+    case MemoryPressureLevel::warning: return "높음";
+    case MemoryPressureLevel::critical: return "매우 높음";
+    }
+    return "보통";
+}
 
 std::vector<std::string> SystemSnapshotText::lines(const SystemSnapshot& s,
                                                    const std::optional<std::vector<std::string>>& busyApps) {
@@ -96,7 +96,7 @@ std::vector<std::string> SystemSnapshotText::verdicts(const SystemSnapshot& s) {
         }
     }
     if (s.thermalState == ThermalState::serious || s.thermalState == ThermalState::critical) {
-        reasons.push_back("맥이 뜨거워서 스스로 속도를 낮추는 중");
+        reasons.push_back("컴퓨터가 뜨거워서 스스로 속도를 낮추는 중");
     }
     if (s.battery && s.battery->percent <= 20 && !s.battery->isCharging) reasons.push_back("배터리 부족, 충전 필요");
     if (s.uptime > longUptime) notes.push_back("오래 켜 둠, 재시동하면 나아질 수 있음");

@@ -18,6 +18,8 @@ struct SystemSnapshotText {
                                           const std::optional<std::vector<std::string>>& busyApps = std::nullopt);
     // Reasons for slowness first, then notes.
     static std::vector<std::string> verdicts(const SystemSnapshot& snapshot);
+    // The memory pressure level as a word: 보통, 높음, 매우 높음.
+    static std::string pressureWord(MemoryPressureLevel level);
     // Up to three names ranked by the processor time the tracker saw them use; nothing when the
     // tracker has no process with two readings.
     static std::optional<std::vector<std::string>> busyApps(const RunawayTracker& tracker);

@@ -236,7 +236,7 @@ std::string CharacterMaker::chatGPTProgressLine(int picture, int count) {
 }
 
 std::string CharacterMaker::chatGPTFinishLine(int pictures, double seconds) {
-    return formatted("AI 그림 %d장, %.1f초 · 이 맥의 ChatGPT", {pictures, seconds});
+    return formatted("AI 그림 %d장, %.1f초 · 이 컴퓨터의 ChatGPT", {pictures, seconds});
 }
 
 std::string CharacterMaker::missingPictureLine(CustomSlot slot) { return label(slot) + " 그림이 오지 않았어요"; }

@@ -145,7 +145,7 @@ std::vector<View> AgentCardView::goalLines(const GoalDraft& goal) const {
             row(L("맡길 일"), goal.title),
             row(L("상품"), watch->query),
             row(L("알림"), alert(*watch)),
-            cardline::note(L("AI를 쓰지 않고 네이버쇼핑 가격만 봐요. 맥이 켜져 있을 때 확인해요")),
+            cardline::note(L("AI를 쓰지 않고 네이버쇼핑 가격만 봐요. 컴퓨터가 켜져 있을 때 확인해요")),
         };
     return {
         row(L("맡길 일"), goal.title),

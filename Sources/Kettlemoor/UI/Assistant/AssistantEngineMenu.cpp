@@ -37,9 +37,9 @@ BYOStore& AssistantView::byo() const { return services_.byo ? *services_.byo : B
 std::string AssistantView::engineLine() const {
     const BYOStore& store = byo();
     if (const auto provider = store.provider.get()) {
-        std::string line = L("%@ (%@)로 답해요. 질문과 필요한 맥 숫자만 보내요.", std::string(displayName(*provider)),
+        std::string line = L("%@ (%@)로 답해요. 질문과 필요한 컴퓨터 숫자만 보내요.", std::string(displayName(*provider)),
                              store.model(*provider));
-        if (const auto& failure = store.lastFailure()) line += " " + L("방금은 연결이 안 돼서 이 맥이 답했어요: %@", *failure);
+        if (const auto& failure = store.lastFailure()) line += " " + L("방금은 연결이 안 돼서 이 컴퓨터가 답했어요: %@", *failure);
         return line;
     }
     // This desktop has no language model of its own, so without the user's AI the basic answers
@@ -61,7 +61,7 @@ std::vector<BYOProvider> AssistantView::readyProviders() const {
 std::vector<AssistantView::EngineChoice> AssistantView::engineChoices() const {
     BYOStore& store = byo();
     const auto chosen = store.provider.get();
-    std::vector<EngineChoice> choices{{checked(!chosen, L("이 맥")), [&store] { store.provider.set(std::nullopt); }, {}}};
+    std::vector<EngineChoice> choices{{checked(!chosen, L("이 컴퓨터")), [&store] { store.provider.set(std::nullopt); }, {}}};
     for (const BYOProvider provider : readyProviders()) {
         const std::string name(displayName(provider));
         const auto known = store.available().find(provider);

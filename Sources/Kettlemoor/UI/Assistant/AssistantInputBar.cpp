@@ -21,7 +21,7 @@ using namespace viewkit;
 
 const std::vector<std::string>& AssistantView::starters() {
     static const std::vector<std::string> questions = {
-        L("내 맥 왜 느려?"), L("저장 공간 괜찮아?"), L("배터리 얼마나 남았어?"), L("오늘 일정 알려줘"), L("응원해 줘"),
+        L("내 컴퓨터 왜 느려?"), L("저장 공간 괜찮아?"), L("배터리 얼마나 남았어?"), L("오늘 일정 알려줘"), L("응원해 줘"),
     };
     return questions;
 }
@@ -45,7 +45,7 @@ void AssistantView::setDraft(std::string draft) {
 }
 
 View AssistantView::startersBlock() {
-    std::vector<View> rows{Text(L("무엇이든 물어보세요. 지금 맥의 숫자를 보고 답해요."))
+    std::vector<View> rows{Text(L("무엇이든 물어보세요. 지금 컴퓨터의 숫자를 보고 답해요."))
                                .font(Font::system(11))
                                .foregroundColor(Color::secondary)};
     for (const std::string& question : starters()) {

@@ -201,7 +201,7 @@ View AssistantSettingsView::neverPanel() const {
                   {
                       HStack(5, Alignment::center, {Symbol("hand.raised"), Text(L("하지 않는 것"))})
                           .font(Font::system(12, FontWeight::semibold)),
-                      note(L("문자·메일·알림 내용은 이 맥 안에서 말풍선과 대화에만 쓰고, 파일이나 기록에 남기지 않아요. 아이폰 알림으로도 보내지 않아요. 내 AI에는 위에서 직접 켠 경우에만 일정 질문을 보내요.")),
+                      note(L("문자·메일·알림 내용은 이 컴퓨터 안에서 말풍선과 대화에만 쓰고, 파일이나 기록에 남기지 않아요. 휴대폰 알림으로도 보내지 않아요. 내 AI에는 위에서 직접 켠 경우에만 일정 질문을 보내요.")),
                   });
 }
 

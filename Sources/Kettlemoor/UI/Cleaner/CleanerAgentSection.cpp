@@ -41,7 +41,7 @@ View CleanerView::agentSection() {
         card.push_back(Text(*m.agentNote.get()).font(Font::system(11)).foregroundColor(Color::warn).fixedSize(false, true));
     }
     card.push_back(Divider());
-    card.push_back(Button(Label(L("시스템 설정에서 로그인 항목 열기"), "gearshape"), openLoginItemSettings,
+    card.push_back(Button(Label(L("데스크톱 설정에서 자동 시작 항목 열기"), "gearshape"), openLoginItemSettings,
                           ButtonStyles::borderless)
                        .font(Font::system(12)));
     return VStack(8, Alignment::leading,

@@ -41,7 +41,7 @@ View CleanerView::body() {
     View content;
     switch (phase.kind) {
         case Kind::idle:
-        case Kind::scanning: content = working(L("맥을 살펴보는 중이에요")); break;
+        case Kind::scanning: content = working(L("컴퓨터를 살펴보는 중이에요")); break;
         case Kind::ready: content = lists(); break;
         case Kind::cleaning: content = working(L("정리하는 중이에요. 앱이 저장을 물으면 답해 주세요")); break;
         case Kind::done: content = Panel({resultCard(phase.result)}); break;

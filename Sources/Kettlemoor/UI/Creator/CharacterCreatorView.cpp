@@ -167,12 +167,12 @@ View CharacterCreatorView::autoLine() const {
 }
 
 std::string CharacterCreatorView::privacyLine() const {
-    if (!refine_.route.get()) return L("사진은 이 맥 안에서만 변환돼요");
+    if (!refine_.route.get()) return L("사진은 이 컴퓨터 안에서만 변환돼요");
     if (settings_.aiAutoRefine.get()) {
         return L("자동 다듬기: 빈 모습을 그릴 때 사진이 %@로 보내져요 (설정에서 끌 수 있어요)",
-                 L("이 맥에 로그인된 ChatGPT(OpenAI)"));
+                 L("이 컴퓨터에 로그인된 ChatGPT(OpenAI)"));
     }
-    return L("사진은 이 맥 안에서만 변환돼요 (AI 자동 다듬기는 설정에서 켤 수 있어요)");
+    return L("사진은 이 컴퓨터 안에서만 변환돼요 (AI 자동 다듬기는 설정에서 켤 수 있어요)");
 }
 
 bool CharacterCreatorView::canSave() const {
@@ -186,7 +186,7 @@ View CharacterCreatorView::footer() {
                           return View(Button(Text(L("삭제…")).foregroundColor(Color::red), [this] { askDelete(); }));
                       }),
                       Spacer(),
-                      Button(isNew() ? L("저장하고 메뉴바에 두기") : L("변경 저장"), [this] { save(); },
+                      Button(isNew() ? L("저장하고 트레이에 두기") : L("변경 저장"), [this] { save(); },
                              ButtonStyles::borderedProminent)
                           .keyboardShortcut(Key::enter)
                           .disabled(!canSave()),
@@ -219,7 +219,7 @@ void CharacterCreatorView::askDelete() {
     confirmDelete_ = true;
     changed.emit();
     std::weak_ptr<CharacterCreatorView*> self = self_;
-    dialogs_.confirmDelete(L("이 캐릭터를 지울까요?"), L("만든 캐릭터와 저장된 그림이 이 맥에서 사라져요."),
+    dialogs_.confirmDelete(L("이 캐릭터를 지울까요?"), L("만든 캐릭터와 저장된 그림이 이 컴퓨터에서 사라져요."),
                            [self](bool remove) {
                                const auto page = self.lock();
                                if (!page || !*page) return;

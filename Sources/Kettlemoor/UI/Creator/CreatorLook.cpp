@@ -88,7 +88,7 @@ View CharacterCreatorView::lookPanel() {
         Toggle(L("좌우 뒤집기 (오른쪽을 보게)"), modelSwitch(&CreatorModel::flipped, &CreatorModel::setFlipped, model)),
         when(fromPictures,
              [&] {
-                 return View(Toggle(L("어두운 메뉴바용 밝은 테두리"),
+                 return View(Toggle(L("어두운 트레이용 밝은 테두리"),
                                     modelSwitch(&CreatorModel::lightRim, &CreatorModel::setLightRim, model)));
              }),
     });
@@ -115,8 +115,8 @@ View CharacterCreatorView::menuBars(const CreatorModel::Previews& bar) {
             .accessibilityLabel(label);
     };
     return HStack(8, {
-                         preview(0.93, Color::black, L("밝은 메뉴바 미리보기")),
-                         preview(0.17, Color::white, L("어두운 메뉴바 미리보기")),
+                         preview(0.93, Color::black, L("밝은 트레이 미리보기")),
+                         preview(0.17, Color::white, L("어두운 트레이 미리보기")),
                      });
 }
 

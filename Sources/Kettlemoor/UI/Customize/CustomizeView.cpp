@@ -100,7 +100,7 @@ void CustomizeView::askRemove() const {
     in_->confirmRemove = true;
     const std::string title = in_->settings.characterName() + L(" 캐릭터를 목록에서 지울까요?");
     const std::string message =
-        L("메뉴바는 강아지 캐릭터로 돌아가요. 캐릭터 선택 맨 아래 '지운 캐릭터 다시 보기'로 언제든 되돌릴 수 있어요.");
+        L("트레이는 강아지 캐릭터로 돌아가요. 캐릭터 선택 맨 아래 '지운 캐릭터 다시 보기'로 언제든 되돌릴 수 있어요.");
     in_->dialogs.confirmRemoval(title, message, [in = in_, asked](bool confirmed) {
         in->confirmRemove = false;
         const CustomizeView page(in);

@@ -172,10 +172,11 @@ DashboardView::SectionText DashboardView::cpuText(const CPUStats& cpu) {
 }
 
 DashboardView::SectionText DashboardView::memoryText(const MemoryStats& memory) {
-    return {"memorychip",
-            L("메모리: %@", percent(memoryUsed(memory) * 100)),
-            {L("압력: %@", percent(memory.pressure * 100)), L("앱 메모리: %@", Fmt::mem(memory.app)),
-             L("와이어드 메모리: %@", Fmt::mem(memory.wired)), L("압축됨: %@", Fmt::mem(memory.compressed))}};
+    std::vector<std::string> rows{L("압력: %@", percent(memory.pressure * 100)), L("앱 메모리: %@", Fmt::mem(memory.app)),
+                                  L("커널 메모리: %@", Fmt::mem(memory.wired))};
+    // Without zswap or zram nothing is compressed, and a row of 0 would suggest otherwise.
+    if (memory.compressed > 0) rows.push_back(L("압축됨: %@", Fmt::mem(memory.compressed)));
+    return {"memorychip", L("메모리: %@", percent(memoryUsed(memory) * 100)), std::move(rows)};
 }
 
 DashboardView::SectionText DashboardView::diskText(const DiskStats& disk) {
@@ -294,7 +295,7 @@ View DashboardView::securityLine() {
 
 View DashboardView::busyBanner() {
     static const LineLook look{"sparkles", 6, 12, 10, Color::warn, 12, 7, 10, Color::orange.opacity(0.14)};
-    return lineButton(look, L("맥이 바빠요 · 클리너로 정리하기"),
+    return lineButton(look, L("컴퓨터가 바빠요 · 클리너로 정리하기"),
                       [this] { setPage({DashboardPage::Kind::cleaner, {}}); });
 }
 

@@ -39,7 +39,7 @@ viewkit::View DashboardView::buttons() {
                       TileButton("square.and.pencil", L("꾸미기"), go(DashboardPage::Kind::customize)),
                       TileButton("house", L("펫 키우기"), go(DashboardPage::Kind::pet)),
                       TileButton("bubble.left.and.bubble.right", L("AI 비서"), go(DashboardPage::Kind::assistant)),
-                      TileButton("waveform.path.ecg", L("활성 상태 보기"), [this] { openActivityMonitor(); }),
+                      TileButton("waveform.path.ecg", L("시스템 모니터"), [this] { openActivityMonitor(); }),
                       TileButton("gearshape", L("설정"), go(DashboardPage::Kind::settings)),
                       TileButton("ellipsis", L("더보기"),
                                  [this] { MoreMenu::show([this] { checkUpdate(); }, onQuit_); }),

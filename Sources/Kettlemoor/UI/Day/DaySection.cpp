@@ -49,7 +49,7 @@ std::optional<Color> DaySection::tint() const { return kettlemoor::tint(settings
 DaySection::AILines DaySection::aiLines(bool dayAI, bool agreed, const std::optional<DriftOwnAI>& ai,
                                         const std::optional<std::string>& failure) {
     const std::string name = providerName(ai);
-    const std::string nothingSent = L("규칙과 이 맥 AI로만 판단해요. 아무것도 보내지 않아요.");
+    const std::string nothingSent = L("규칙과 이 컴퓨터 AI로만 판단해요. 아무것도 보내지 않아요.");
     if (!dayAI) return {nothingSent, std::nullopt};
     // A refused program says why itself; any other AI than the one agreed to gets nothing.
     const bool refused = ai && !DayAI::allowed(*ai);
@@ -150,15 +150,15 @@ View DaySection::options() {
                       row(L("AI 분류"),
                           {Picker<bool>(L("AI 분류"),
                                         {[&center] { return center.settings().dayAI; }, [&center](bool on) { center.setDayAI(on); }},
-                                        {{L("이 맥에서만"), false}, {L("내 AI 연결"), true}}, PickerStyle::segmented)
+                                        {{L("이 컴퓨터에서만"), false}, {L("내 AI 연결"), true}}, PickerStyle::segmented)
                                .controlSize(ControlSize::small)
                                .frame(180, std::nullopt)
                                .id("day.ai"),
                            note(ai.first),
                            when(ai.warning.has_value(),
                                 [&] { return Text(ai.warning.value_or("")).font(small).foregroundColor(Color::orange).fixedSize(false, true); })}),
-                      row(L("메뉴바 링"),
-                          {pieces_.onOff(L("메뉴바에 집중 링 보이기"),
+                      row(L("트레이 링"),
+                          {pieces_.onOff(L("트레이에 집중 링 보이기"),
                                          {[&center] { return center.settings().dayRing; }, [&center](bool on) { center.setDayRing(on); }})}),
                       row(L("보관 기간"),
                           {Picker<int>(L("보관 기간"),
@@ -195,7 +195,7 @@ View DaySection::body() {
                                .foregroundColor(Color::primary.opacity(0.8))
                                .fixedSize(false, true),
                            options(),
-                           Text(L("화면을 녹화하거나 찍지 않아요. 3분마다 앱 이름, 사이트, 탭 제목 요약과 판정을 이 맥에만 남기고, "
+                           Text(L("화면을 녹화하거나 찍지 않아요. 3분마다 앱 이름, 사이트, 탭 제목 요약과 판정을 이 컴퓨터에만 남기고, "
                                   "내 AI 연결에 동의했을 때만 앱 이름·도메인·탭 제목, 업무 프로필, 내 기준 메모를 보내요."))
                                .font(Font::system(11 * k))
                                .foregroundColor(Color::secondary)

@@ -125,7 +125,7 @@ View DayTimelineView::body() {
                               totals(day),
                               Divider(),
                               week(day),
-                              small(L("화면을 찍거나 녹화하지 않아요. 기록은 이 맥에만 %lld일 동안 남아요.",
+                              small(L("화면을 찍거나 녹화하지 않아요. 기록은 이 컴퓨터에만 %lld일 동안 남아요.",
                                       center_.settings().dayKeep),
                                     10),
                           })

@@ -47,7 +47,7 @@ DriftLog sampleLog(double firstStart) {
         std::string_view top;
     };
     const Run runs[] = {
-        {20, DriftLabel::focus, "Xcode"},  {4, DriftLabel::neutral, "Finder"}, {3, DriftLabel::drift, kVideoSite},
+        {20, DriftLabel::focus, "Xcode"},  {4, DriftLabel::neutral, "파일"}, {3, DriftLabel::drift, kVideoSite},
         {25, DriftLabel::focus, kCodeSite}, {2, DriftLabel::neutral, "Slack"},  {5, DriftLabel::drift, kPhotoSite},
         {14, DriftLabel::focus, "Figma"},
     };

@@ -264,7 +264,7 @@ View DriftSection::settingsBlock() {
                                  {onOff(L("브라우저 탭 보기"),
                                         {[&center] { return center.settings().tabs; }, [&center](bool on) { center.setTabs(on); }}),
                                   when(s.tabs, [&] {
-                                      return View(Text(L("탭은 브라우저에 Kettlemoor 확장이 있어야 읽어요. Chrome 계열은 "
+                                      return View(Text(L("탭은 브라우저에 브램블윅 확장이 있어야 읽어요. Chrome 계열은 "
                                                          "chrome://extensions에서 개발자 모드를 켜고 '압축해제된 확장 프로그램 "
                                                          "로드'로, Firefox는 about:debugging에서 이 폴더를 불러오세요: ") +
                                                        tessel::resourcePath("BrowserTabs").string() +
@@ -274,7 +274,7 @@ View DriftSection::settingsBlock() {
                                                       .fixedSize(false, true));
                                   }),
                                   when(!s.deniedBrowsers.empty(), [&] {
-                                      return View(Text(L("허용 안 된 브라우저는 앱 이름으로만 봐요. 시스템 설정 > 개인정보 보호 및 보안 > 자동화에서 켤 수 있어요."))
+                                      return View(Text(L("허용 안 된 브라우저는 앱 이름으로만 봐요. 데스크톱 설정에서 켤 수 있어요."))
                                                       .font(Font::system(10 * k))
                                                       .foregroundColor(Color::orange)
                                                       .fixedSize(false, true));
@@ -286,12 +286,12 @@ View DriftSection::settingsBlock() {
                               .font(Font::system(11 * k))
                               .controlSize(ControlSize::small)
                               .id("drift.profile")),
-                      row(L("이 맥 AI"),
+                      row(L("이 컴퓨터 AI"),
                           HStack(6, Alignment::center,
-                                 {onOff(L("애매한 건 이 맥 AI에게 묻기"),
+                                 {onOff(L("애매한 건 이 컴퓨터 AI에게 묻기"),
                                         {[&center] { return center.settings().useAI; }, [&center](bool on) { center.setUseAI(on); }})
                                       .disabled(!onDeviceReady),
-                                  Text(onDeviceReady ? L("규칙이 모르는 것만, 맥 안에서") : L("이 맥에서는 쓸 수 없어요"))
+                                  Text(onDeviceReady ? L("규칙이 모르는 것만, 컴퓨터 안에서") : L("이 컴퓨터에서는 쓸 수 없어요"))
                                       .font(Font::system(10 * k))
                                       .foregroundColor(Color::secondary)
                                       .lineLimit(2)})),
@@ -323,7 +323,7 @@ View DriftSection::body() {
                       {[&center] { return center.settings().withTimer; }, [&center](bool value) { center.setWithTimer(value); }})),
             settingsBlock(),
             HStack(0, {Spacer(), Button(L("기록 지우기"), [&center] { center.clearLog(); }).controlSize(ControlSize::small).id("drift.clearLog")}),
-            Text(L("판단은 모두 이 맥 안에서 해요. 화면을 녹화하거나 찍지 않고, 기록은 3분마다 사이트나 앱 이름 하나와 집중·중립·딴짓만 "
+            Text(L("판단은 모두 이 컴퓨터 안에서 해요. 화면을 녹화하거나 찍지 않고, 기록은 3분마다 사이트나 앱 이름 하나와 집중·중립·딴짓만 "
                    "7일 동안 남겨요. 회의·화면 공유·녹화 중에는 카드를 미뤄요."))
                 .font(Font::system(11 * k))
                 .foregroundColor(Color::secondary)

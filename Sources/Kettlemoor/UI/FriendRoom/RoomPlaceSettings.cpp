@@ -78,8 +78,8 @@ View RoomPlaceSettings::body() const {
                                                      segments<RoomLength>(), PickerStyle::segmented)),
                       Toggle(L("다른 앱 창에 매달기"), hang).controlSize(ControlSize::small),
                       Text(L("친구를 잡아 다른 앱 창의 윗변이나 옆에 놓으면 고무줄로 매달려 창을 따라다녀요. 당겼다 놓으면 튕겨 "
-                             "돌아오고, 세게 당기면 떨어져요. 창이 닫히면 떨어지고, 다른 창에 가려지면 숨었다 나와요. 화면 기록 "
-                             "권한은 필요 없어요."))
+                             "돌아오고, 세게 당기면 떨어져요. 창이 닫히면 떨어지고, 다른 창에 가려지면 숨었다 나와요. 따로 허락할 "
+                             "권한은 없어요."))
                           .font(Font::system(11))
                           .foregroundColor(Color::secondary)
                           .fixedSize(false, true),

@@ -100,15 +100,15 @@ View AddFriendSection::ownCode() const {
                                      if (const auto node = bus_.node()) node->endPairing();
                                  }).controlSize(ControlSize::small),
                              }),
-                      nearbyNote(L("2분 동안 보여요. 친구 맥에서 '코드 넣기'로 이 맥을 골라 이 숫자를 넣어 주세요. 세 번 틀리면 새 "
-                                   "코드로 바뀌고, 여섯 번이면 멈춰요. 두 맥에 뜨는 확인 숫자가 같은지 꼭 봐 주세요.")),
+                      nearbyNote(L("2분 동안 보여요. 친구 컴퓨터에서 '코드 넣기'로 이 컴퓨터를 골라 이 숫자를 넣어 주세요. 세 번 틀리면 새 "
+                                   "코드로 바뀌고, 여섯 번이면 멈춰요. 두 컴퓨터에 뜨는 확인 숫자가 같은지 꼭 봐 주세요.")),
                   });
 }
 
 View AddFriendSection::codeEntry() {
     const auto& nearby = bus_.nearby.get();
     if (nearby.empty()) {
-        return nearbyNote(L("코드를 보여주고 있는 맥이 근처에 없어요. 친구 맥에서 '내 코드 보여주기'를 눌러 주세요."));
+        return nearbyNote(L("코드를 보여주고 있는 컴퓨터가 근처에 없어요. 친구 컴퓨터에서 '내 코드 보여주기'를 눌러 주세요."));
     }
     std::vector<std::pair<std::string, std::optional<NearbyMac>>> options{{L("고르기"), std::nullopt}};
     for (const NearbyMac& mac : nearby) options.emplace_back(mac.nickname, mac);
@@ -116,14 +116,14 @@ View AddFriendSection::codeEntry() {
                   {
                       HStack(nearbyRowSpacing, Alignment::center,
                              {
-                                 Text(L("친구 맥")),
-                                 Picker<std::optional<NearbyMac>>(L("친구 맥"), Binding<std::optional<NearbyMac>>::to(picked),
+                                 Text(L("친구 컴퓨터")),
+                                 Picker<std::optional<NearbyMac>>(L("친구 컴퓨터"), Binding<std::optional<NearbyMac>>::to(picked),
                                                                   std::move(options))
                                      .controlSize(ControlSize::small)
                                      .fixedSize(),
                              }),
                       when(lookAlike(nearby), [] {
-                          return nearbyNote(L("⚠️ 같은 이름의 맥이 둘 이상 보여요. 다른 맥이 흉내 낼 수 있으니 친구 맥과 확인 "
+                          return nearbyNote(L("⚠️ 같은 이름의 컴퓨터가 둘 이상 보여요. 다른 컴퓨터가 흉내 낼 수 있으니 친구 컴퓨터와 확인 "
                                               "숫자를 꼭 비교해 주세요."));
                       }),
                       HStack(nearbyRowSpacing, Alignment::center,

@@ -77,7 +77,7 @@ View NearbySettings::body() {
                       Toggle(L("근처 친구 켜기"), Binding<bool>{[this] { return socialOn(); },
                                                                 [this](bool on) { setSocialOn(on); }})
                           .controlSize(ControlSize::small),
-                      nearbyNote(L("같은 와이파이의 맥끼리 코드로 친구를 맺고 대화해요. 켠 동안만 이 맥이 보이고, 친구가 아닌 맥은 "
+                      nearbyNote(L("같은 와이파이의 컴퓨터끼리 코드로 친구를 맺고 대화해요. 켠 동안만 이 컴퓨터가 보이고, 친구가 아닌 컴퓨터는 "
                                    "메시지도 목소리도 보낼 수 없어요. 로그인이나 인터넷 친구는 아직 없어요.")),
                       when(bus_.isOn.get(), [this] { return linkedRows(); }),
                   })
@@ -97,7 +97,7 @@ View NearbySettings::linkedRows() {
                       Toggle(L("친구 캐릭터가 내 화면에 머물기"),
                              Binding<bool>{[this] { return roomOn(); }, [this](bool on) { store_->set(roomKey, on); }})
                           .controlSize(ControlSize::small),
-                      nearbyNote(L("온라인인 친구가 독 위에 머물러요(퇴근이면 팻말을 들어요). 오른쪽 클릭으로 다같이 뽀뽀·똥을 "
+                      nearbyNote(L("온라인인 친구가 작업 표시줄 위에 머물러요(퇴근이면 팻말을 들어요). 오른쪽 클릭으로 다같이 뽀뽀·똥을 "
                                    "보내고, 잡고 휙 던지면 친구 화면에도 날아가요. 회의나 화면 녹화 중엔 장난을 쉬어요.")),
                       when(roomOn() && roomPlace_, [this] { return roomPlace_().padding(Edges::leading, 12); }),
                       Divider(),

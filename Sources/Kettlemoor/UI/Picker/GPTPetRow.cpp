@@ -65,7 +65,7 @@ View GPTPetRow::body() const {
                                        .fixedSize(),
                                });
     const auto pets = found();
-    std::vector<View> petLine{Text(L("이 맥의 Codex 펫")).font(Font::system(10)).foregroundColor(Color::secondary)};
+    std::vector<View> petLine{Text(L("이 컴퓨터의 Codex 펫")).font(Font::system(10)).foregroundColor(Color::secondary)};
     for (const GPTPet::Discovered& pet : pets) {
         petLine.push_back(
             Button(pet.name, [this, url = pet.url] { imported(flow_.add(url)); }).controlSize(ControlSize::mini));

@@ -75,12 +75,12 @@ View RecentLogView::body() {
                   {
                       ScrollViewReader([this](ScrollProxy proxy) { return ScrollView(list(proxy)); }),
                       when(meet_.hasRoom(), [this] { return composer(); }),
-                      Toggle(L("3일 동안 이 맥에 보관"),
+                      Toggle(L("3일 동안 이 컴퓨터에 보관"),
                              Binding<bool>{[this] { return log_.keeps(); }, [this](bool on) { log_.setKeeps(on); }})
                           .controlSize(ControlSize::mini)
                           .font(Font::system(11)),
-                      Text(kept ? L("이 맥에만 3일 동안 남고 그보다 오래된 줄은 지워져요. 끄면 파일을 바로 지워요.")
-                                : L("기록은 이 맥 메모리에만 있어서 앱을 끄면 사라져요."))
+                      Text(kept ? L("이 컴퓨터에만 3일 동안 남고 그보다 오래된 줄은 지워져요. 끄면 파일을 바로 지워요.")
+                                : L("기록은 이 컴퓨터 메모리에만 있어서 앱을 끄면 사라져요."))
                           .font(Font::system(11))
                           .foregroundColor(Color::secondary),
                   })

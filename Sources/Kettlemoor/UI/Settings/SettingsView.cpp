@@ -171,7 +171,7 @@ View SettingsView::page() {
 
 View SettingsView::programPanel() {
     return Panel({
-        switchRow(L("메뉴바에 CPU % 표시"),
+        switchRow(L("트레이에 CPU % 표시"),
                   {[this] { return settings_.showCPUPercent.get(); },
                    [this](bool on) { settings_.showCPUPercent.set(on); }}),
         Divider(),
@@ -194,7 +194,7 @@ View SettingsView::aiPanel() {
                    Toggle(title, isOn).labelsHidden().controlSize(ControlSize::small),
                }),
         note(L("켜 두면 새 캐릭터에 사진을 넣을 때 비워 둔 모습(자는·뛰는 모습)을 AI가 그려요. 이때 사진이 ") +
-             L("이 맥에 로그인된 ChatGPT(OpenAI)") + L("로 보내져요. 처음에는 꺼져 있어요."))
+             L("이 컴퓨터에 로그인된 ChatGPT(OpenAI)") + L("로 보내져요. 처음에는 꺼져 있어요."))
             .fixedSize(false, true),
     });
 }
@@ -207,7 +207,7 @@ View SettingsView::filePanel() {
         linkRow(L("내 설정 가져오기…"), "square.and.arrow.down", file.importPicked),
         Divider(),
         linkRow(L("가져오기 전 백업 보기…"), "clock.arrow.circlepath", file.showBackups),
-        note(L("내 맥끼리 설정을 옮기는 파일이에요. 직접 넣은 캐릭터와 매단 사진도 담기니 다른 사람에게는 조심해서 건네 "
+        note(L("내 컴퓨터끼리 설정을 옮기는 파일이에요. 직접 넣은 캐릭터와 매단 사진도 담기니 다른 사람에게는 조심해서 건네 "
                "주세요. 가져오기 전 상태는 최근 3개까지 백업에 남고, 백업 파일을 열면 그때로 돌아가요."))
             .fixedSize(false, true),
     });

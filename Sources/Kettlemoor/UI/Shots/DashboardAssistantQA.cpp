@@ -60,7 +60,7 @@ std::vector<ChatMessage> sampleConversation(const AppSettings& settings, double 
     for (const auto fact : sampleFacts) chips.push_back(chip(fact));
     using Role = ChatMessage::Role;
     return {
-        message(Role::user, either("내 맥 왜 느려?", "Why is my Mac slow?")),
+        message(Role::user, either("내 컴퓨터 왜 느려?", "Why is my computer slow?")),
         message(Role::character,
                 either("지금 숫자로는 느릴 이유가 딱히 안 보여. CPU도 메모리도 여유 있거든. 오래 켜 뒀으니 한 번 재시동해 "
                        "보는 건 어때?",

@@ -118,7 +118,7 @@ std::string WardrobeSettings::menuBarKey() const { return Wardrobe::key(SpriteLo
 std::vector<std::pair<std::string, std::string>> WardrobeSettings::choices() const {
     const std::string menuBar = menuBarKey();
     std::vector<std::pair<std::string, std::string>> list{
-        {menuBar, L("메뉴 막대 캐릭터") + " · " + stores_.settings.characterName()}};
+        {menuBar, L("트레이 캐릭터") + " · " + stores_.settings.characterName()}};
     if (menuBar != "dog") list.emplace_back("dog", L("강아지"));
     for (const auto* catalogue : {&CatCatalog::all(), &OriginalCatalog::all()}) {
         for (const auto& character : *catalogue) {

@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "Kettlemoor/App/SelfUpdate/SelfUpdateBundle.hpp"
+#include "Kettlemoor/Updates/Release/ShippedVersion.hpp"
+#include "TesselCore/ResourcePath.hpp"
 #include "TesselCore/SafeFile.hpp"
 
 namespace kettlemoor {
@@ -10,23 +12,23 @@ namespace {
 
 constexpr std::size_t maxInfoBytes = 64 * 1024;
 
-std::string versionOf(const ProgramBundle& bundle) {
+std::string versionIn(const std::filesystem::path& info) {
     try {
-        const auto info = nlohmann::json::parse(
-            tessel::readFileNoFollow((bundle.resources() / "bundle.json").string(), maxInfoBytes), nullptr, false);
-        const auto version = info.is_object() ? info.find("version") : info.end();
-        if (version != info.end() && version->is_string()) return version->get<std::string>();
+        const auto json = nlohmann::json::parse(tessel::readFileNoFollow(info.string(), maxInfoBytes), nullptr, false);
+        const auto version = json.is_object() ? json.find("version") : json.end();
+        if (version != json.end() && version->is_string()) return version->get<std::string>();
     } catch (const tessel::FileError&) {
     }
-    return std::string(RunningProgram::defaultVersion);
+    return std::string(shippedVersion());
 }
 
 }  // namespace
 
 RunningProgram RunningProgram::current() {
-    if (const auto bundle = ProgramBundle::running()) return {versionOf(*bundle), bundle->build(), bundle->root};
+    if (const auto bundle = ProgramBundle::running())
+        return {versionIn(bundle->resources() / "bundle.json"), bundle->build(), bundle->root};
     std::error_code error;
-    return {std::string(defaultVersion), 0, std::filesystem::read_symlink("/proc/self/exe", error)};
+    return {versionIn(tessel::resourcePath("bundle.json")), 0, std::filesystem::read_symlink("/proc/self/exe", error)};
 }
 
 }  // namespace kettlemoor

@@ -27,7 +27,7 @@ constexpr std::string_view bundledText = R"({
       "emoji": "💡",
       "color": "#5AAEF5",
       "url": "https://help.bramblewick.app/kettlemoor",
-      "title": {"ko": "케틀무어 사용 팁", "en": "Kettlemoor tips"},
+      "title": {"ko": "브램블윅 사용 팁", "en": "Bramblewick tips"},
       "pitch": {"ko": "캐릭터와 더 친해지는 작은 요령을 모았어요.", "en": "Small tricks for getting closer to your character."},
       "cta": {"ko": "보러 가기", "en": "Take a look"}
     },

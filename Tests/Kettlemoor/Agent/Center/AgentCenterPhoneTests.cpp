@@ -71,7 +71,7 @@ std::string failureOf(const Executor::Performed& outcome) {
     return "(none)";
 }
 
-const char* const notice = "확인할 일 1건이 있어요. 맥에서 열어 주세요.";
+const char* const notice = "확인할 일 1건이 있어요. 컴퓨터에서 열어 주세요.";
 
 TEST_F(AgentCenterPhoneTest, ACardPushCarriesButtonsOverNtfyAndNothingOfTheCard) {
     center->pushCard(card());
@@ -118,8 +118,7 @@ TEST_F(AgentCenterPhoneTest, ASentMessageNamesItsRecipientsOrTheirAddresses) {
 TEST_F(AgentCenterPhoneTest, AMessageAppThatMayNotBeDrivenOpensTheComposeWindowInstead) {
     sendAnswer = {AgentCenter::MessageSent::Kind::notAllowed, {}};
     const auto opened = message({{std::nullopt, "010-1111", Provenance::ownerWords}});
-    EXPECT_EQ(summaryOf(opened), "메시지 자동 보내기가 꺼져 있어서 쓰기 창을 열었어요. 시스템 설정 > 개인정보 보호 및 보안 > "
-                                 "자동화에서 켤 수 있어요");
+    EXPECT_EQ(summaryOf(opened), "메시지 자동 보내기가 꺼져 있어서 쓰기 창을 열었어요. 데스크톱 설정에서 켤 수 있어요");
     EXPECT_EQ(composedTo, (std::vector<std::vector<std::string>>{{"010-1111"}}));
 
     composeOpens = false;

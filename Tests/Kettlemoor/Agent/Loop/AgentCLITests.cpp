@@ -24,7 +24,7 @@ struct CannedEngine : StructuredEngine {
     json structured(const std::string&, const std::string& prompt, const json&, bool reviewer) override {
         prompts.push_back(prompt);
         reviewers.push_back(reviewer);
-        if (answers.empty()) throw ChatError::unavailable("이 맥에서 claude 프로그램을 찾지 못했어요.");
+        if (answers.empty()) throw ChatError::unavailable("이 컴퓨터에서 claude 프로그램을 찾지 못했어요.");
         json next = answers.front();
         answers.erase(answers.begin());
         return next;
@@ -165,7 +165,7 @@ TEST(AgentCLI, APlanWithoutAnActStopsBeforeTheChecks) {
 TEST(AgentCLI, AFailedCallOrReviewIsReported) {
     const ModeRun failed = plan({"--agent-plan", "x"}, {});
     EXPECT_EQ(failed.status, 1);
-    EXPECT_EQ(failed.out, "== 오류: 이 맥에서 claude 프로그램을 찾지 못했어요.\n");
+    EXPECT_EQ(failed.out, "== 오류: 이 컴퓨터에서 claude 프로그램을 찾지 못했어요.\n");
 
     const json shop = {{"say", "찾아볼게"}, {"action", {{"type", "shop_search"}, {"query", "우산"}}}};
     const ModeRun noVerdict = plan({"--agent-plan", "우산 찾아 줘"}, {shop, {{"verdict", "OK"}}});
@@ -263,7 +263,7 @@ TEST(AgentCLIEngine, ClaudeFailuresAndMissingPrograms) {
         missing.structured("s", "p", json::object(), false);
         ADD_FAILURE() << "no error";
     } catch (const ChatError& error) {
-        EXPECT_EQ(error.message(), "이 맥에서 gemini 프로그램을 찾지 못했어요.");
+        EXPECT_EQ(error.message(), "이 컴퓨터에서 gemini 프로그램을 찾지 못했어요.");
     }
 }
 

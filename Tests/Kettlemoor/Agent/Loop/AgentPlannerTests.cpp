@@ -243,7 +243,7 @@ TEST_F(AgentPlannerTest, ReadsWholeDateTexts) {
 
 TEST_F(AgentPlannerTest, PromptsCarryThePersonaAndTheLastFourTurns) {
     const std::string system = AgentPlanner::system({"마를로", tessel::PersonaStyle::polite, {}});
-    EXPECT_TRUE(system.starts_with("너는 '마를로'야. 사용자의 맥에 사는"));
+    EXPECT_TRUE(system.starts_with("너는 '마를로'야. 사용자의 컴퓨터에 사는"));
     EXPECT_NE(system.find("- say는 한두 문장, 부드러운 해요체 존댓말로만 말해."), std::string::npos);
     EXPECT_EQ(std::count(system.begin(), system.end(), '\n'), 12);
     EXPECT_TRUE(AgentPlanner::system({"초롱", tessel::PersonaStyle::auto_, {}}).starts_with("너는 '초롱'이야."));

@@ -124,7 +124,7 @@ TEST(ClaudeAgentRun, FailuresBecomeTheStop) {
     std::ostringstream out, err;
     AgentCLI::runTools(Arguments({"K", "--agent-run", "x"}), out, err,
                        {AgentCLIEngine::Environment{{"PATH", "/nonexistent"}}, [] { return 0.0; }});
-    EXPECT_EQ(out.str(), "  0.0s == 끝: failed(\"이 맥에서 claude 프로그램을 찾지 못했어요.\")\n");
+    EXPECT_EQ(out.str(), "  0.0s == 끝: failed(\"이 컴퓨터에서 claude 프로그램을 찾지 못했어요.\")\n");
 
     std::ostringstream usageOut, usageErr;
     EXPECT_EQ(AgentCLI::runTools(Arguments({"K", "--agent-run"}), usageOut, usageErr), 2);

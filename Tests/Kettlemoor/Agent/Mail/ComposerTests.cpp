@@ -75,7 +75,7 @@ TEST(ComposerKakao, LeavesTheTextOnTheClipboardWhetherOrNotKakaoTalkOpens) {
         EXPECT_EQ(pasteboard.clears, 1);
         EXPECT_EQ(opener.apps, std::vector<std::string>{std::string(Composer::kakaoDesktopID)});
         EXPECT_EQ(line, installed ? "메시지를 복사하고 카카오톡을 열었어요. 받는 사람을 골라 붙여넣고 보내 주세요."
-                                  : "메시지를 복사했어요. 이 맥에 카카오톡이 없어서 열지는 못했어요. 카카오톡에 붙여넣고 보내 주세요.");
+                                  : "메시지를 복사했어요. 이 컴퓨터에 카카오톡이 없어서 열지는 못했어요. 카카오톡에 붙여넣고 보내 주세요.");
     }
 }
 

@@ -209,7 +209,7 @@ TEST_F(HideGame, TheHintComesAtFifteenSecondsAndTheCharacterGivesUpAtNinety) {
     struct Case { std::vector<ListedWindow> windows; std::string hint; };
     const Case cases[] = {
         {{window(200, {100, 300, 500, 400})}, "힌트: 어느 창 위쪽에서 꼼지락 소리가 나요"},
-        {{}, "힌트: 화면 아래쪽 독 근처가 수상해요"},
+        {{}, "힌트: 화면 아래쪽 작업 표시줄 근처가 수상해요"},
     };
     for (const auto& c : cases) {
         windows = c.windows;

@@ -65,7 +65,7 @@ protected:
 TEST_F(SetupFlowImport, AskingShowsWhatTheFileBringsAndCancellingChangesNothing) {
     EXPECT_EQ(SetupFlow::runImport(file_, target_, dialogs(false)), SetupFlow::ImportOutcome::cancelled);
     ASSERT_EQ(questions_.size(), 1u);
-    EXPECT_EQ(questions_[0].title, "이 맥의 브램블윅을 이 파일대로 바꿀까요?");
+    EXPECT_EQ(questions_[0].title, "이 컴퓨터의 브램블윅을 이 파일대로 바꿀까요?");
     EXPECT_EQ(questions_[0].text,
               "캐릭터 팩 2개, 내 캐릭터 1개, 설정 2가지로 바뀌어요. 지금 상태는 백업해 두고, 끝나면 앱을 다시 시작해요.");
     EXPECT_EQ(questions_[0].button, "가져오기/취소");
@@ -104,7 +104,7 @@ TEST_F(SetupFlowImport, AfterAnImportNoWriteReachesTheStoreUntilTheRelaunch) {
     EXPECT_EQ(SetupFlow::runImport(file_, target_, dialogs(true)), SetupFlow::ImportOutcome::imported);
     ASSERT_EQ(alerts_.size(), 1u);
     EXPECT_EQ(alerts_[0].title, "다 가져왔어요!");
-    EXPECT_EQ(alerts_[0].text, "다시 시작하면 그 맥의 브램블윅 그대로예요.");
+    EXPECT_EQ(alerts_[0].text, "다시 시작하면 그 컴퓨터의 브램블윅 그대로예요.");
     EXPECT_EQ(alerts_[0].button, "다시 시작");
     EXPECT_TRUE(SetupFile::replaced);
     EXPECT_EQ(store_.integer("focus.goal"), 15);

@@ -142,7 +142,7 @@ TEST_F(SetupInstall, AFailedMoveAnywhereInTheSwapPutsEverythingBack) {
             SetupFile::install(staged, here_.store, here_.dirs, screens, now, move);
             ADD_FAILURE() << "move " << failing << " failed, yet the install went on";
         } catch (const SetupFile::Problem& problem) {
-            EXPECT_STREQ(problem.what(), "중간에 멈춰서 원래대로 돌려 놨어요. 이 맥의 설정은 그대로예요.") << failing;
+            EXPECT_STREQ(problem.what(), "중간에 멈춰서 원래대로 돌려 놨어요. 이 컴퓨터의 설정은 그대로예요.") << failing;
         }
         EXPECT_FALSE(fs::exists(staged.temp)) << failing;
         expectUnchanged(files, settings, "move " + std::to_string(failing));

@@ -64,7 +64,7 @@ TEST(LoginItem, StatusReadsTheEntryAsTheDesktopWould) {
         updatetest::writeAll(m.item.entry(), c.entry);
         EXPECT_EQ(m.item.status(), c.status) << c.name;
     }
-    EXPECT_EQ(LoginItem::text(LoginItem::Status::notFound), "찾지 못함 (앱 번들에서 실행해 주세요)");
+    EXPECT_EQ(LoginItem::text(LoginItem::Status::notFound), "찾지 못함 (설치된 프로그램으로 실행해 주세요)");
     EXPECT_EQ(LoginItem::text(LoginItem::Status::unknown), "알 수 없음");
 }
 
@@ -79,7 +79,7 @@ TEST(EnableLoginItemMode, OutsideTheInstalledLayoutItRegistersNothingAndExitsTwo
     Machine m;
     std::ostringstream out;
     EXPECT_EQ(runEnableLoginItem(out, std::nullopt, m.item), 2);
-    EXPECT_EQ(out.str(), "앱 번들(Kettlemoor.app) 안의 실행 파일로 실행해 주세요.\n");
+    EXPECT_EQ(out.str(), "설치된 Kettlemoor 실행 파일로 실행해 주세요.\n");
     EXPECT_FALSE(fs::exists(m.item.entry()));
 }
 

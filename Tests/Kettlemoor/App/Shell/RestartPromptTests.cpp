@@ -13,7 +13,7 @@
 TEST(RestartPrompt, AsksWithRestartAsTheFirstAndDefaultButton) {
     qtTestApp();
     const auto box = kettlemoor::makeRestartPrompt();
-    EXPECT_EQ(box->text(), QString("맥을 재시동할까요?"));
+    EXPECT_EQ(box->text(), QString("컴퓨터를 재시동할까요?"));
     EXPECT_TRUE(box->informativeText().startsWith("켜진 앱에 저장 안 한 문서가 있으면"));
 
     const auto buttons = box->buttons();

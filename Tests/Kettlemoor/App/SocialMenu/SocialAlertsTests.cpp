@@ -74,7 +74,7 @@ TEST(SocialAlerts, ThePairingQuestionIsDeclinedByReturnAndAcceptedOnlyByItsFirst
     EXPECT_FALSE(SocialAlerts::confirmPair("나래", "123 456"));
     EXPECT_EQ(title.toStdString(), "나래와 친구가 될까요?");
     EXPECT_EQ(text.toStdString(),
-              "확인 숫자 123 456\n친구 맥에도 같은 숫자가 보일 때만 친구 하기를 눌러 주세요. 다르면 다른 맥이 끼어든 거예요.");
+              "확인 숫자 123 456\n친구 컴퓨터에도 같은 숫자가 보일 때만 친구 하기를 눌러 주세요. 다르면 다른 컴퓨터가 끼어든 거예요.");
 
     whenShown([](QMessageBox& box) { click(box, "친구 하기"); });
     EXPECT_TRUE(SocialAlerts::confirmPair("나래", "123 456"));

@@ -77,7 +77,7 @@ TEST(SocialPairing, JoiningAFriendAgainSaysSoAndStartsNothing) {
     p.bus.friends.set({SocialFriend{kMac.id, "나래", {}, OfficeStatus::working, 0}});
     p.pairing.join(kMac, "123456");
     EXPECT_TRUE(p.dialed.empty());
-    EXPECT_EQ(p.said(), "이미 친구인 맥이에요. 다시 맺으려면 친구 목록에서 먼저 삭제해 주세요.");
+    EXPECT_EQ(p.said(), "이미 친구인 컴퓨터예요. 다시 맺으려면 친구 목록에서 먼저 삭제해 주세요.");
 }
 
 TEST(SocialPairing, AsksOnTheNextTurnWithTheCleanedNameAndPassesTheAnswerOn) {
@@ -110,7 +110,7 @@ TEST(SocialPairing, SaysWhyAPairingStopped) {
     p.pairing.failed();
     EXPECT_EQ(p.said(), "친구 맺기가 안 됐어요. 코드를 확인하고 다시 해 주세요.");
     p.pairing.guessed();
-    EXPECT_EQ(p.said(), "다른 맥이 코드를 맞추려 했어요. 친구 추가를 멈췄어요.");
+    EXPECT_EQ(p.said(), "다른 컴퓨터가 코드를 맞추려 했어요. 친구 추가를 멈췄어요.");
     p.pairing.failed();
     EXPECT_EQ(p.said(), "친구 맺기가 안 됐어요. 코드를 확인하고 다시 해 주세요.") << "the same line may come again";
 

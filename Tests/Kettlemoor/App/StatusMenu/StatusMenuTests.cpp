@@ -13,6 +13,7 @@
 #include "Kettlemoor/App/Rug/RugStore.hpp"
 #include "Kettlemoor/Sprite/Packs/CharacterPack.hpp"
 #include "Kettlemoor/App/StatusMenu/StatusMenuIcon.hpp"
+#include "Kettlemoor/Texts/OtherDesktopWords.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "StatusMenuTestSupport.hpp"
 #include "Support/QtTestApp.hpp"
@@ -95,6 +96,14 @@ struct Menu {
 
     void choose(const std::string& title) { row(menu.items(), title).run(); }
 };
+
+TEST(StatusMenu, NoRowNamesTheOtherDesktopsThings) {
+    Menu m;
+    m.stores.settings.originalID.set("x-tabbin");
+    for (const auto& line : outline(m.menu.items()))
+        EXPECT_EQ(texts::otherDesktopWordsIn(line), std::vector<std::string>{}) << line;
+    EXPECT_EQ(texts::otherDesktopWordsIn(StatusMenu::tooltip), std::vector<std::string>{});
+}
 
 TEST(StatusMenu, ListsTheRowsInOrderWithTheirStates) {
     Menu m;
@@ -237,7 +246,7 @@ TEST(StatusMenu, TheFaceShowsTheChosenPacksSlowWalkFrame18PointsHigh) {
         const std::vector<AnimatedCharacterPtr> packs{std::make_shared<FakePack>("p-tabbin", "태빈", c.frame)};
         stores.settings.originalID.set(c.chosen);
         const StatusFace face = StatusMenu(stores.settings, stores.motion, packs, {}).face();
-        EXPECT_EQ(face.tooltip, "너빈폼 커서") << c.name;
+        EXPECT_EQ(face.tooltip, "브램블윅") << c.name;
         if (c.width == 0) {
             EXPECT_EQ(face.image, nullptr) << c.name;
             EXPECT_EQ(face.title, "🐹") << c.name;
@@ -440,7 +449,7 @@ TEST(StatusMenuIcon, ShowsWithoutATrayAndReplacesTheMenuWhole) {
     icon.show(m.menu.face(), m.menu.items());
     ASSERT_NE(icon.menu(), nullptr);
     EXPECT_EQ(icon.tray().contextMenu(), icon.menu());
-    EXPECT_EQ(icon.tray().toolTip(), "너빈폼 커서");
+    EXPECT_EQ(icon.tray().toolTip(), "브램블윅");
     EXPECT_FALSE(icon.tray().icon().isNull());
 
     QMenu* first = icon.menu();

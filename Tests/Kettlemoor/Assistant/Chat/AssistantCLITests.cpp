@@ -103,7 +103,7 @@ TEST_F(AssistantCLITest, ArithmeticIsAnsweredByTheFixedRule) {
 TEST_F(AssistantCLITest, AMachineQuestionFallsBackToTheMachinesOwnNumbers) {
     const Outcome result = run({"--assistant-ask", "메모리 얼마나 써?", "--style", "polite", "--busy", "code|firefox"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.out.find("[상태 해석]\n메모리 넉넉해요\n\n[지금 맥 상태]\n메모리: 40.0% (6 GB / 16 GB, 압력 보통)\n\n"),
+    EXPECT_NE(result.out.find("[상태 해석]\n메모리 넉넉해요\n\n[지금 컴퓨터 상태]\n메모리: 40.0% (6 GB / 16 GB, 압력 보통)\n\n"),
               std::string::npos);
     EXPECT_TRUE(result.out.ends_with("== 오류: " + noModel + "\n== 기본 답변\n메모리 넉넉해요. 메모리: 40.0% (6 GB / 16 GB, 압력 보통).\n"))
         << result.out;
@@ -111,7 +111,7 @@ TEST_F(AssistantCLITest, AMachineQuestionFallsBackToTheMachinesOwnNumbers) {
 
     // This machine has no battery: the answer says so instead of inventing a reading.
     const Outcome battery = run({"--assistant-ask", "배터리 얼마나 남았어?"});
-    EXPECT_EQ(battery.out.find("[지금 맥 상태]"), std::string::npos);
+    EXPECT_EQ(battery.out.find("[지금 컴퓨터 상태]"), std::string::npos);
     EXPECT_TRUE(battery.out.ends_with("== 기본 답변\n이 컴퓨터에서는 배터리 정보를 읽을 수 없어.\n")) << battery.out;
 }
 

@@ -14,7 +14,7 @@ namespace kettlemoor {
 namespace {
 
 using Role = ChatMessage::Role;
-constexpr std::string_view unrecorded = "(이 맥 안에서만 답한 내용이라 기록하지 않음)";
+constexpr std::string_view unrecorded = "(이 컴퓨터 안에서만 답한 내용이라 기록하지 않음)";
 
 struct AssistantChat : ::testing::Test, testing::ChatFixture {
     void send(std::string_view text) {
@@ -283,8 +283,8 @@ TEST(AssistantAnsweredBy, NamesWhoAnswered) {
         {false, &plain, Kind::onDevice, std::nullopt},
         {true, &plain, Kind::templates, "Gemini · gemini-x"},
         {true, &reported, Kind::templates, "ChatGPT · gpt-y"},
-        {true, &failed, Kind::templates, "이 맥"},
-        {true, nullptr, Kind::onDevice, "이 맥"},
+        {true, &failed, Kind::templates, "이 컴퓨터"},
+        {true, nullptr, Kind::onDevice, "이 컴퓨터"},
         {true, nullptr, Kind::templates, std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(AssistantModel::answeredBy(c.raw, c.mine, c.kind), c.label);

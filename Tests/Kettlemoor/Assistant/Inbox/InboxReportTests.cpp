@@ -126,8 +126,8 @@ TEST(InboxAnswer, WordsWhatWasFound) {
          "최근 받은 알림은 이거 하나야. 슬랙에서 14:05에 왔어.\n알림 내용 보기가 꺼져 있어서 보낸 사람과 시각만 알려 줬어. "
          "내용까지 들으려면 비서 설정에서 '제목과 내용 미리보기'를 켜 줘."},
         {"items and a notice", {"14:05 문자 엄마: 밥", "메일: 권한 없음"}, "문자나 메일 왔어?", false,
-         "최근 받은 문자는 이거 하나야. 엄마한테서 14:05에 왔어: 밥\n전체 디스크 접근 권한이 없어서 지금은 메일을 읽을 수 없어. "
-         "시스템 설정 > 개인정보 보호 및 보안 > 전체 디스크 접근에서 브램블윅을 켜 줘."},
+         "최근 받은 문자는 이거 하나야. 엄마한테서 14:05에 왔어: 밥\n기록 파일을 읽을 권한이 없어서 지금은 메일을 읽을 수 없어. "
+         "기록 파일의 읽기 권한을 확인해 줘."},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(made(c.lines, c.question).answer(c.polite, now), c.reply) << c.name;
@@ -145,7 +145,7 @@ TEST(InboxAnswer, TellsWhyNothingWasFound) {
     const std::vector<Case> cases{
         {"all off", {}, "뭐 왔어?", false,
          "문자·메일·알림 연동이 꺼져 있어서 지금은 볼 수 없어. 비서 설정에서 '문자 메시지 알려주기', "
-         "'Apple Mail 새 메일 알림'이나 '메일 계정', '다른 앱 알림 알려주기'를 켜 줘."},
+         "'메일 앱 새 메일 알림'이나 '메일 계정', '다른 앱 알림 알려주기'를 켜 줘."},
         {"mail missing", {"메일: 기록 없음"}, "메일 왔어?", false,
          "받은 메일이나 문자는 지금 내가 볼 수 없어. 비서 설정의 연동에서 켜 줘."},
         {"mail ready", {"메일: 없음"}, "메일 왔어?", true, "앱이 켜진 뒤로 새로 온 메일은 아직 없어요."},
@@ -154,7 +154,7 @@ TEST(InboxAnswer, TellsWhyNothingWasFound) {
         {"none today", {"문자: 없음"}, "오늘 문자 왔어?", false, "오늘 받은 문자는 없어."},
         {"none from", {"14:05 문자 아빠", "문자: 없음"}, "민수한테 온 문자", false, "최근 받은 문자 중엔 민수한테서 온 게 없어."},
         {"message missing", {"문자: 기록 없음"}, "문자 왔어?", false,
-         "이 맥에서 메시지 기록을 찾지 못했어. 메시지 앱에 로그인했는지 확인해 줘."},
+         "이 컴퓨터에서 메시지 기록을 찾지 못했어. 메시지 앱에 로그인했는지 확인해 줘."},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(made(c.lines, c.question).answer(c.polite, now), c.reply) << c.name;

@@ -29,7 +29,7 @@ TEST(IntentRouter, RoutesFirstQuestionsThroughTheCascade) {
         {"뭐 왔어? 회의", I::schedule},
         {"제주도 2박 3일 일정 추천해줘", I::general},
         {"메모리 얼마나 써?", I::mac},
-        {"내 맥 어때?", I::mac},
+        {"내 컴퓨터 어때?", I::mac},
         {"3 더하기 4는?", I::calc},
         {"지금 몇 시야?", I::realtime},
         {"몇 시?", I::general},

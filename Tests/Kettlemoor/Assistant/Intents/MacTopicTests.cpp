@@ -18,8 +18,8 @@ TEST(MacTopic, AskedFindsTheTopicsOfAQuestion) {
         Topics topics;
     };
     const Case cases[] = {
-        {"내 맥 어때?", everything},
-        {"내 맥 상테 어떄?", everything},
+        {"내 컴퓨터 어때?", everything},
+        {"내 컴퓨터 상테 어떄?", everything},
         {"메모리 얼마나 써?", {T::memory}},
         {"램 부족해?", {T::memory}},
         {"어떤 앱이 메모리 제일 먹어?", {T::cpu, T::memory}},
@@ -27,10 +27,10 @@ TEST(MacTopic, AskedFindsTheTopicsOfAQuestion) {
         {"CPU 사용량이 뭐야?", {T::cpu}},
         {"배터리 오래 쓰는 법", {}},
         {"배터리 얼마나 남았어? 오래 쓰는 법도", {T::battery}},
-        {"맥이 너무 느려", slowTopics},
+        {"컴퓨터가 너무 느려", slowTopics},
         {"와이파이 느려", everything},
         {"인터넷 상태", {}},
-        {"내 맥 인터넷 상태", {T::network}},
+        {"내 컴퓨터 인터넷 상태", {T::network}},
         {"오늘 점심 뭐 먹지", {}},
     };
     for (const auto& c : cases) EXPECT_EQ(mactopic::asked(c.question), c.topics) << c.question;

@@ -37,7 +37,7 @@ TEST(HistoryWindow, FoldsEachQuestionToOneShortLine) {
     const std::vector<Case> cases = {
         {thirty, thirty},
         {thirty + "b", thirty + "…"},
-        {"  맥이\n느려  ", "맥이 느려"},
+        {"  컴퓨터가\n느려  ", "컴퓨터가 느려"},
         {std::string(29, 'x') + "가나", std::string(29, 'x') + "가…"},
     };
     for (const auto& c : cases) {
@@ -59,7 +59,7 @@ TEST(AssistantActionSuggest, OffersButtonsByWordsLoadAndFreeDisk) {
         std::vector<A> actions;
     };
     const std::vector<Case> cases = {
-        {"맥이 느려", 0.2, 0.5, {A::activityMonitor}},
+        {"컴퓨터가 느려", 0.2, 0.5, {A::activityMonitor}},
         {"안녕", 0.85, 0.05, {A::activityMonitor, A::cleaner}},
         {"바이러스 걸렸나?", std::nullopt, std::nullopt, {A::security}},
         {"안녕", 0.8, 0.1, {A::activityMonitor}},
@@ -76,7 +76,7 @@ TEST(AssistantActionSuggest, RawValuesAndTitles) {
     EXPECT_EQ(tessel::fromRawValue<AssistantAction>(std::string_view("activityMonitor")), AssistantAction::activityMonitor);
     EXPECT_EQ(tessel::fromRawValue<AssistantAction>(std::string_view("monitor")), std::nullopt);
     EXPECT_EQ(title(AssistantAction::cleaner), "클리너 열기");
-    EXPECT_EQ(title(AssistantAction::activityMonitor), "활성 상태 보기 열기");
+    EXPECT_EQ(title(AssistantAction::activityMonitor), "시스템 모니터 열기");
     EXPECT_EQ(title(AssistantAction::security), "보안 점검 열기");
 }
 

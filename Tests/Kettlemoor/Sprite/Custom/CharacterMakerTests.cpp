@@ -232,7 +232,7 @@ TEST(CharacterMaker, PrintedLinesCarryCountsAndSeconds) {
     EXPECT_EQ(CharacterMaker::claudeProgressLine(1, 2), "내 Claude가 그리는 중… (1/2 그리기)");
     EXPECT_EQ(CharacterMaker::claudeProgressLine(2, 2), "내 Claude가 그리는 중… (2/2 다듬기)");
     EXPECT_EQ(CharacterMaker::chatGPTProgressLine(2, 3), "내 ChatGPT가 그리는 중… (2/3)");
-    EXPECT_EQ(CharacterMaker::chatGPTFinishLine(3, 41.25), "AI 그림 3장, 41.2초 · 이 맥의 ChatGPT");
+    EXPECT_EQ(CharacterMaker::chatGPTFinishLine(3, 41.25), "AI 그림 3장, 41.2초 · 이 컴퓨터의 ChatGPT");
     EXPECT_EQ(CharacterMaker::missingPictureLine(CustomSlot::rest), "쉴 때 그림이 오지 않았어요");
 }
 
@@ -401,5 +401,5 @@ TEST(CharacterMaker, ChatGPTWithoutCodexFailsWithItsNote) {
     const auto run = make({"--make-character-chatgpt", root.path().string(), photo.string(), "--codex",
                            (root.path() / "no-codex").string()});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "실패: 이 맥에 Codex(ChatGPT)가 없어요. Codex를 설치하고 ChatGPT로 로그인하면 쓸 수 있어요.\n");
+    EXPECT_EQ(run.err, "실패: 이 컴퓨터에 Codex(ChatGPT)가 없어요. Codex를 설치하고 ChatGPT로 로그인하면 쓸 수 있어요.\n");
 }

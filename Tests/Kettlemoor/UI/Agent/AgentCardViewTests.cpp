@@ -309,14 +309,14 @@ TEST(AgentCardView, DetailsOfEachKind) {
         {"price watch with a target",
          {AgentAction::GoalCreate{{"에어팟 지켜보기", PriceWatch{"에어팟 프로 2", 12000, 10}, 180}}},
          {"맡길 일", "에어팟 지켜보기", "상품", "에어팟 프로 2", "알림", "12,000원 이하가 되면",
-          "AI를 쓰지 않고 네이버쇼핑 가격만 봐요. 맥이 켜져 있을 때 확인해요"}},
+          "AI를 쓰지 않고 네이버쇼핑 가격만 봐요. 컴퓨터가 켜져 있을 때 확인해요"}},
         {"price watch with a drop",
          {AgentAction::GoalCreate{{"지켜보기", PriceWatch{"에어팟", std::nullopt, 10}, 180}}},
          {"맡길 일", "지켜보기", "상품", "에어팟", "알림", "10% 넘게 내리면",
-          "AI를 쓰지 않고 네이버쇼핑 가격만 봐요. 맥이 켜져 있을 때 확인해요"}},
+          "AI를 쓰지 않고 네이버쇼핑 가격만 봐요. 컴퓨터가 켜져 있을 때 확인해요"}},
         {"price watch", {AgentAction::GoalCreate{{"지켜보기", PriceWatch{"에어팟", std::nullopt, std::nullopt}, 180}}},
          {"맡길 일", "지켜보기", "상품", "에어팟", "알림", "가격이 내리면",
-          "AI를 쓰지 않고 네이버쇼핑 가격만 봐요. 맥이 켜져 있을 때 확인해요"}},
+          "AI를 쓰지 않고 네이버쇼핑 가격만 봐요. 컴퓨터가 켜져 있을 때 확인해요"}},
     };
     for (const auto& c : cases) {
         Hosted h(cardOf(c.action));

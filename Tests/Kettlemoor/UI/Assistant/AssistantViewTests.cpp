@@ -88,15 +88,15 @@ struct AssistantPage : ::testing::Test, testing::ChatFixture {
 
 TEST_F(AssistantPage, AnEmptyChatOffersTheStartersAndATapSendsOneAsIs) {
     open();
-    EXPECT_TRUE(shows("무엇이든 물어보세요. 지금 맥의 숫자를 보고 답해요."));
+    EXPECT_TRUE(shows("무엇이든 물어보세요. 지금 컴퓨터의 숫자를 보고 답해요."));
     for (const auto& question : AssistantView::starters()) EXPECT_TRUE(shows(question)) << question;
     EXPECT_EQ(AssistantView::starters(),
-              (std::vector<std::string>{"내 맥 왜 느려?", "저장 공간 괜찮아?", "배터리 얼마나 남았어?", "오늘 일정 알려줘", "응원해 줘"}));
+              (std::vector<std::string>{"내 컴퓨터 왜 느려?", "저장 공간 괜찮아?", "배터리 얼마나 남았어?", "오늘 일정 알려줘", "응원해 줘"}));
 
     ASSERT_TRUE(press("배터리 얼마나 남았어?"));
     ASSERT_FALSE(model.messages.get().empty());
     EXPECT_EQ(model.messages.get().front().text, "배터리 얼마나 남았어?");
-    EXPECT_FALSE(shows("무엇이든 물어보세요. 지금 맥의 숫자를 보고 답해요."));
+    EXPECT_FALSE(shows("무엇이든 물어보세요. 지금 컴퓨터의 숫자를 보고 답해요."));
 }
 
 TEST_F(AssistantPage, TheQuickChipsShowAfterAnAnswerWhileNothingIsTyped) {
@@ -177,12 +177,12 @@ TEST_F(AssistantPage, OpeningOnTheSettingsStaysOnTheChatOnceLeft) {
 
 TEST_F(AssistantPage, AnswerButtonsOpenTheCleanerOrTheActivityMonitor) {
     open();
-    page->ask("맥이 느려, 디스크도 꽉 찼고 바이러스일까?");
+    page->ask("컴퓨터가 느려, 디스크도 꽉 찼고 바이러스일까?");
     queue.runPending();
     const auto& actions = model.messages.get().back().actions;
     ASSERT_EQ(actions.size(), 3u);
     EXPECT_TRUE(shows("보안 점검 열기"));
-    ASSERT_TRUE(press("활성 상태 보기 열기"));
+    ASSERT_TRUE(press("시스템 모니터 열기"));
     EXPECT_EQ(monitorsOpened, 1);
     EXPECT_EQ(page->shown(), std::nullopt);
     ASSERT_TRUE(press("클리너 열기"));
@@ -220,12 +220,12 @@ std::vector<std::string> titles(const std::vector<AssistantView::EngineChoice>& 
 
 TEST_F(AssistantPage, TheEnginePickerOffersThisMachineAndTheReadyProviders) {
     open();
-    EXPECT_EQ(titles(page->engineChoices()), (std::vector<std::string>{"✓ 이 맥", "Claude", "ChatGPT", "Gemini"}))
+    EXPECT_EQ(titles(page->engineChoices()), (std::vector<std::string>{"✓ 이 컴퓨터", "Claude", "ChatGPT", "Gemini"}))
         << "the command-line programs need no key";
 
     byo.method.set(BYOSettings::Method::api);
     ASSERT_TRUE(AIKeychain::save(keyring, "sk-test", BYOProvider::chatgpt));
-    EXPECT_EQ(titles(page->engineChoices()), (std::vector<std::string>{"✓ 이 맥", "ChatGPT"}));
+    EXPECT_EQ(titles(page->engineChoices()), (std::vector<std::string>{"✓ 이 컴퓨터", "ChatGPT"}));
 
     ASSERT_TRUE(AIKeychain::save(keyring, "sk-test", BYOProvider::claude));
     byo.setAvailable(BYOProvider::claude, std::vector<std::string>{"claude-a", "claude-b"});
@@ -233,10 +233,10 @@ TEST_F(AssistantPage, TheEnginePickerOffersThisMachineAndTheReadyProviders) {
     EXPECT_EQ(byo.provider.get(), BYOProvider::claude);
     EXPECT_EQ(byo.models.get().at("claude"), "claude-b");
     EXPECT_EQ(titles(page->engineChoices()),
-              (std::vector<std::string>{"이 맥", "Claude", "[", "claude-a", "✓ claude-b", "]", "ChatGPT"}));
+              (std::vector<std::string>{"이 컴퓨터", "Claude", "[", "claude-a", "✓ claude-b", "]", "ChatGPT"}));
 
     ASSERT_TRUE(AIKeychain::remove(keyring, BYOProvider::claude));
-    EXPECT_EQ(titles(page->engineChoices()), (std::vector<std::string>{"이 맥", "ChatGPT"}))
+    EXPECT_EQ(titles(page->engineChoices()), (std::vector<std::string>{"이 컴퓨터", "ChatGPT"}))
         << "a chosen provider that is no longer ready is not listed";
     page->engineChoices()[0].choose();
     EXPECT_EQ(byo.provider.get(), std::nullopt);
@@ -247,10 +247,10 @@ TEST_F(AssistantPage, TheEngineLineSaysWhoAnswers) {
     EXPECT_FALSE(page->engineLine().empty());
     byo.provider.set(BYOProvider::gemini);
     byo.models.set({{"gemini", "gemini-z"}});
-    EXPECT_EQ(page->engineLine(), "Gemini (gemini-z)로 답해요. 질문과 필요한 맥 숫자만 보내요.");
+    EXPECT_EQ(page->engineLine(), "Gemini (gemini-z)로 답해요. 질문과 필요한 컴퓨터 숫자만 보내요.");
     byo.setLastFailure("timeout");
     EXPECT_EQ(page->engineLine(),
-              "Gemini (gemini-z)로 답해요. 질문과 필요한 맥 숫자만 보내요. 방금은 연결이 안 돼서 이 맥이 답했어요: timeout");
+              "Gemini (gemini-z)로 답해요. 질문과 필요한 컴퓨터 숫자만 보내요. 방금은 연결이 안 돼서 이 컴퓨터가 답했어요: timeout");
     EXPECT_TRUE(shows("답할 AI 고르기"));
 }
 

@@ -28,7 +28,7 @@ bool contains(const std::vector<std::string>& all, const std::string& text) {
 TEST(CleanerView, AnIdlePageScansOnceWhenItComesOnScreen) {
     CleanerViewFixture f;
     EXPECT_EQ(f.model->phase.get().kind, PhaseKind::idle);
-    EXPECT_TRUE(f.shows("맥을 살펴보는 중이에요"));
+    EXPECT_TRUE(f.shows("컴퓨터를 살펴보는 중이에요"));
     EXPECT_EQ(f.model->phase.get().kind, PhaseKind::scanning);
     f.texts();
     EXPECT_EQ(f.jobs.size(), 1u) << "one scan, however often the page is drawn";
@@ -48,9 +48,9 @@ TEST(CleanerView, ShowsWhatThePhaseGives) {
         std::vector<std::string> hidden;
     };
     const Case cases[] = {
-        {"scanning", [](CleanerModel& m) { m.phase.set({PhaseKind::scanning, {}}); }, {"맥을 살펴보는 중이에요"}, {"안 쓰는 앱 종료"}},
+        {"scanning", [](CleanerModel& m) { m.phase.set({PhaseKind::scanning, {}}); }, {"컴퓨터를 살펴보는 중이에요"}, {"안 쓰는 앱 종료"}},
         {"cleaning", [](CleanerModel& m) { m.phase.set({PhaseKind::cleaning, {}}); },
-         {"정리하는 중이에요. 앱이 저장을 물으면 답해 주세요"}, {"맥을 살펴보는 중이에요"}},
+         {"정리하는 중이에요. 앱이 저장을 물으면 답해 주세요"}, {"컴퓨터를 살펴보는 중이에요"}},
         {"ready, files still measured",
          [](CleanerModel& m) {
              m.show(scanWith({}));

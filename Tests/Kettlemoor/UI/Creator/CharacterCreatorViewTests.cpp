@@ -7,7 +7,7 @@ using tessel::SpriteCharacter;
 
 namespace {
 
-const std::string makeButton = "저장하고 메뉴바에 두기";
+const std::string makeButton = "저장하고 트레이에 두기";
 const std::string saveButton = "변경 저장";
 const std::string deleteButton = "삭제…";
 const std::string otherID = "1A2B3C4D-5E6F-4A1B-8C2D-3E4F5A6B7C8D";
@@ -130,7 +130,7 @@ TEST(CharacterCreatorView, DeletingAsksFirstThenRemovesTheCharacter) {
         ASSERT_TRUE(p.press(deleteButton)) << c.name;
         ASSERT_EQ(p.questions.size(), 1u) << c.name << ": one question at a time";
         EXPECT_EQ(p.questions[0].title, "이 캐릭터를 지울까요?");
-        EXPECT_EQ(p.questions[0].message, "만든 캐릭터와 저장된 그림이 이 맥에서 사라져요.");
+        EXPECT_EQ(p.questions[0].message, "만든 캐릭터와 저장된 그림이 이 컴퓨터에서 사라져요.");
         EXPECT_TRUE(p.page->confirmingDelete());
 
         p.questions[0].answer(false);
@@ -198,10 +198,10 @@ TEST(CharacterCreatorView, ThePrivacyLineSaysWherePicturesGo) {
         std::string line;
     };
     const Case cases[] = {
-        {"no program", false, true, "사진은 이 맥 안에서만 변환돼요"},
+        {"no program", false, true, "사진은 이 컴퓨터 안에서만 변환돼요"},
         {"signed in, touch-up on", true, true,
-         "자동 다듬기: 빈 모습을 그릴 때 사진이 이 맥에 로그인된 ChatGPT(OpenAI)로 보내져요 (설정에서 끌 수 있어요)"},
-        {"signed in, touch-up off", true, false, "사진은 이 맥 안에서만 변환돼요 (AI 자동 다듬기는 설정에서 켤 수 있어요)"},
+         "자동 다듬기: 빈 모습을 그릴 때 사진이 이 컴퓨터에 로그인된 ChatGPT(OpenAI)로 보내져요 (설정에서 끌 수 있어요)"},
+        {"signed in, touch-up off", true, false, "사진은 이 컴퓨터 안에서만 변환돼요 (AI 자동 다듬기는 설정에서 켤 수 있어요)"},
     };
     for (const auto& c : cases) {
         Page p;

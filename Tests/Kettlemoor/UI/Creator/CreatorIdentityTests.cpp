@@ -232,7 +232,7 @@ TEST(CreatorIdentity, TheLookPanelShowsWhatThePicturesAllow) {
     const std::string realCaption = "실사: 잘라낸 사진을 그대로 고해상도로 움직여요";
     const std::string pixelCaption = "AI가 그린 도트 그림은 도트로 보여요";
     const std::string chibi = "귀여운 비율 (머리 크게)";
-    const std::string rim = "어두운 메뉴바용 밝은 테두리";
+    const std::string rim = "어두운 트레이용 밝은 테두리";
     struct Case {
         const char* name;
         int width, height;
@@ -283,7 +283,7 @@ TEST(CreatorIdentity, ACharacterOfFrameArtShowsOnlyTheMirrorSwitch) {
     p.store->save(savedID, "그림", false, false, false, PhotoLook{}, {}, {}, art, 0, std::nullopt, {});
     p.openPage(savedID);
     EXPECT_TRUE(p.says("좌우 뒤집기 (오른쪽을 보게)"));
-    for (const char* hidden : {"스타일", "크기", "외곽선", "귀여운 비율 (머리 크게)", "어두운 메뉴바용 밝은 테두리"}) {
+    for (const char* hidden : {"스타일", "크기", "외곽선", "귀여운 비율 (머리 크게)", "어두운 트레이용 밝은 테두리"}) {
         EXPECT_FALSE(p.says(hidden)) << hidden;
     }
 }
@@ -306,7 +306,7 @@ TEST(CreatorIdentity, TheLookControlsWriteTheModel) {
     };
     const Case switches[] = {
         {"좌우 뒤집기 (오른쪽을 보게)", &CreatorModel::flipped},
-        {"어두운 메뉴바용 밝은 테두리", &CreatorModel::lightRim},
+        {"어두운 트레이용 밝은 테두리", &CreatorModel::lightRim},
         {"좌우 뒤집기 (오른쪽을 보게)", &CreatorModel::flipped},
     };
     for (const auto& c : switches) {
@@ -323,17 +323,17 @@ TEST(CreatorIdentity, TheLookControlsWriteTheModel) {
 TEST(CreatorIdentity, TheMenuBarPreviewsComeLightThenDarkOnTheirOwnGrey) {
     SoundsPage p;
     p.openPage();
-    EXPECT_FALSE(p.says("밝은 메뉴바 미리보기")) << "nothing to preview yet";
+    EXPECT_FALSE(p.says("밝은 트레이 미리보기")) << "nothing to preview yet";
     p.add(CustomSlot::normal);
 
     p.host.rebuild();
     std::vector<viewkit::AccessibleItem> bars;
     for (const auto& item : p.host.accessibleItems()) {
-        if (item.info.label.find("메뉴바 미리보기") != std::string::npos) bars.push_back(item);
+        if (item.info.label.find("트레이 미리보기") != std::string::npos) bars.push_back(item);
     }
     ASSERT_EQ(bars.size(), 2u);
-    EXPECT_EQ(bars[0].info.label, "밝은 메뉴바 미리보기");
-    EXPECT_EQ(bars[1].info.label, "어두운 메뉴바 미리보기");
+    EXPECT_EQ(bars[0].info.label, "밝은 트레이 미리보기");
+    EXPECT_EQ(bars[1].info.label, "어두운 트레이 미리보기");
     EXPECT_LT(bars[0].frame.left(), bars[1].frame.left());
     EXPECT_EQ(bars[0].frame.height(), 24);
 

@@ -54,7 +54,7 @@ TEST(CustomizeView, RemovingAsksFirstThenHidesTheCharacterShowsTheDogAndLeaves) 
     EXPECT_TRUE(p.page->confirmRemove());
     EXPECT_EQ(p.questions[0].title, p.settings->characterName() + " 캐릭터를 목록에서 지울까요?");
     EXPECT_EQ(p.questions[0].message,
-              "메뉴바는 강아지 캐릭터로 돌아가요. 캐릭터 선택 맨 아래 '지운 캐릭터 다시 보기'로 언제든 되돌릴 수 있어요.");
+              "트레이는 강아지 캐릭터로 돌아가요. 캐릭터 선택 맨 아래 '지운 캐릭터 다시 보기'로 언제든 되돌릴 수 있어요.");
 
     p.questions[0].answer(false);
     EXPECT_FALSE(p.page->confirmRemove());

@@ -145,7 +145,10 @@ TEST(DashboardDerivations, MemoryShareIsCappedAndSafeForAnEmptyTotal) {
     memory.compressed = 300ull << 20;
     memory.pressure = 0.456;
     EXPECT_EQ(DashboardView::memoryText(memory).lines,
-              (std::vector<std::string>{"압력: 45.6%", "앱 메모리: 3.0 GB", "와이어드 메모리: 512 MB", "압축됨: 300 MB"}));
+              (std::vector<std::string>{"압력: 45.6%", "앱 메모리: 3.0 GB", "커널 메모리: 512 MB", "압축됨: 300 MB"}));
+    memory.compressed = 0;  // no zswap or zram
+    EXPECT_EQ(DashboardView::memoryText(memory).lines,
+              (std::vector<std::string>{"압력: 45.6%", "앱 메모리: 3.0 GB", "커널 메모리: 512 MB"}));
 }
 
 TEST(DashboardDerivations, PressureLineIsColouredByItsLevel) {
@@ -363,10 +366,10 @@ TEST(DashboardPage, BusyBannerAppearsWhenBusyAndLeadsToTheCleaner) {
     Dashboard d;
     d.monitor.snapshot.set(reading());
     d.monitor.cpuUsage.set(0.3);
-    EXPECT_FALSE(d.shows("맥이 바빠요"));
+    EXPECT_FALSE(d.shows("컴퓨터가 바빠요"));
 
     d.monitor.cpuUsage.set(0.9);
-    ASSERT_TRUE(d.click("맥이 바빠요 · 클리너로 정리하기"));
+    ASSERT_TRUE(d.click("컴퓨터가 바빠요 · 클리너로 정리하기"));
     EXPECT_EQ(d.view->page().kind, Kind::cleaner);
 }
 

@@ -101,7 +101,7 @@ TEST(DashboardTiles, ShowsTheTilesOfTheBuiltPagesInTheirOrder) {
     viewkit::ViewHost tiles{[&] { return d.view->buttons(); }};
     tiles.setSize({96, 800});
     EXPECT_EQ(hostlabels::labels(tiles),
-              (std::vector<std::string>{"클리너", "보안", "캐릭터 선택", "꾸미기", "펫 키우기", "AI 비서", "활성 상태 보기", "설정",
+              (std::vector<std::string>{"클리너", "보안", "캐릭터 선택", "꾸미기", "펫 키우기", "AI 비서", "시스템 모니터", "설정",
                                         "더보기"}));
 }
 
@@ -118,7 +118,7 @@ TEST(DashboardTiles, EachPageTileOpensItsPageAndTheMonitorTileKeepsTheMainPage) 
         {"펫 키우기", Kind::pet},
         {"AI 비서", Kind::assistant},
         {"설정", Kind::settings},
-        {"활성 상태 보기", Kind::main},
+        {"시스템 모니터", Kind::main},
     };
     for (const auto& c : cases) {
         Pages p;
@@ -238,7 +238,7 @@ TEST(DashboardPageSwitch, EachCharacterPageShowsItsCharacterAndGoesBackWhereItCa
         Pages p;
         p.view.setPage(c.page);
         EXPECT_TRUE(p.showsLabel(c.title)) << c.title << " in " << ::testing::PrintToString(p.labels());
-        EXPECT_FALSE(p.showsLabel("활성 상태 보기")) << c.title;
+        EXPECT_FALSE(p.showsLabel("시스템 모니터")) << c.title;
         EXPECT_EQ(p.window.fittingSize().width(), 400) << c.title;
         p.press("뒤로", true);
         EXPECT_EQ(p.view.page(), (DashboardPage{c.back, {}})) << c.title;
@@ -297,7 +297,7 @@ TEST(DashboardPageSwitch, TheCreatorEditsTheCharacterOfItsPageAndGoesBackWhereIt
     for (const auto& c : cases) {
         WithCustoms w(c.page);
         EXPECT_TRUE(w.shows("마를로")) << ::testing::PrintToString(hostlabels::labels(*w.window));
-        EXPECT_FALSE(w.shows("활성 상태 보기"));
+        EXPECT_FALSE(w.shows("시스템 모니터"));
         EXPECT_FALSE(w.shows("새 캐릭터 만들기"));
         EXPECT_TRUE(hostlabels::press(*w.window, "뒤로", true));
         EXPECT_EQ(w.view->page(), (DashboardPage{c.back, {}})) << int(c.page.kind);
@@ -332,12 +332,12 @@ TEST(DashboardPageSwitch, EachTilesPageShowsInPlaceOfTheMainPageAndItsBackReturn
     for (const auto& c : cases) {
         Pages p;
         p.press(c.tile);
-        EXPECT_FALSE(p.showsLabel("활성 상태 보기")) << c.tile;
+        EXPECT_FALSE(p.showsLabel("시스템 모니터")) << c.tile;
         EXPECT_TRUE(p.showsLabel(c.shown)) << c.tile;
         EXPECT_EQ(p.window.fittingSize().width(), 400) << c.tile;
         p.press("뒤로", true);
         EXPECT_EQ(p.view.page().kind, Kind::main) << c.tile;
-        EXPECT_TRUE(p.showsLabel("활성 상태 보기")) << c.tile;
+        EXPECT_TRUE(p.showsLabel("시스템 모니터")) << c.tile;
     }
 }
 

@@ -18,14 +18,14 @@ TEST(GuideSheet, ListsTheEightSectionsInOrderWithUniqueTitlesAndItems) {
         std::size_t items;
     };
     const Expected expected[] = {
-        {"menubar.rectangle", "메뉴바 캐릭터", 2},
+        {"menubar.rectangle", "트레이 캐릭터", 2},
         {"square.grid.2x2", "대시보드", 2},
         {"person.crop.square", "캐릭터 고르기와 꾸미기", 2},
         {"cursorarrow.motionlines", "커서 친구", 5},
         {"sparkles", "데스크톱 친구들", 22},
         {"puzzlepiece.extension", "플러그인", 15},
         {"bubble.left.and.text.bubble.right", "AI 비서", 3},
-        {"arrow.left.arrow.right", "다른 맥으로 옮기기", 2},
+        {"arrow.left.arrow.right", "다른 컴퓨터로 옮기기", 2},
     };
     const auto& sections = GuideSheet::sections();
     ASSERT_EQ(sections.size(), std::size(expected));

@@ -55,7 +55,7 @@ TEST(AddFriendSection, ShowsTheOwnCodeInTwoGroupsWhileOneIsShown) {
     Page p;
     p.bus.isOn.set(true);
     EXPECT_TRUE(p.says("내 코드 보여주기"));
-    EXPECT_TRUE(p.says("코드를 보여주고 있는 맥이 근처에 없어요. 친구 맥에서 '내 코드 보여주기'를 눌러 주세요."));
+    EXPECT_TRUE(p.says("코드를 보여주고 있는 컴퓨터가 근처에 없어요. 친구 컴퓨터에서 '내 코드 보여주기'를 눌러 주세요."));
     p.bus.code.set("000042");
     EXPECT_TRUE(p.says("000 042"));
     EXPECT_TRUE(p.says("그만"));

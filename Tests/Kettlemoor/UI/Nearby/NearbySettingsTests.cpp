@@ -9,7 +9,7 @@ using nearbytest::Page;
 namespace {
 
 const char* const kOnNote =
-    "같은 와이파이의 맥끼리 코드로 친구를 맺고 대화해요. 켠 동안만 이 맥이 보이고, 친구가 아닌 맥은 메시지도 목소리도 "
+    "같은 와이파이의 컴퓨터끼리 코드로 친구를 맺고 대화해요. 켠 동안만 이 컴퓨터가 보이고, 친구가 아닌 컴퓨터는 메시지도 목소리도 "
     "보낼 수 없어요. 로그인이나 인터넷 친구는 아직 없어요.";
 
 std::string fieldValue(viewkit::ViewHost& host, const std::string& placeholder) {

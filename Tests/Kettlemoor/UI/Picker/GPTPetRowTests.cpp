@@ -303,14 +303,14 @@ TEST(GPTPetRow, OffersThePetsFoundInTheCodexFolderAndImportsTheOneClicked) {
     const std::vector<std::string>& imported = hosted.imported;
 
     const auto labels = hostlabels::labels(host);
-    EXPECT_EQ(std::count(labels.begin(), labels.end(), "이 맥의 Codex 펫"), 0) << "no Codex pets folder";
+    EXPECT_EQ(std::count(labels.begin(), labels.end(), "이 컴퓨터의 Codex 펫"), 0) << "no Codex pets folder";
 
     fs::create_directories(f.codex());
     petFolder(f.codex(), "codex-buddy");
     ASSERT_EQ(row.found().size(), 1u);
     const std::string name = row.found()[0].name;
     const auto withPet = hostlabels::labels(host);
-    EXPECT_NE(std::find(withPet.begin(), withPet.end(), "이 맥의 Codex 펫"), withPet.end());
+    EXPECT_NE(std::find(withPet.begin(), withPet.end(), "이 컴퓨터의 Codex 펫"), withPet.end());
 
     ASSERT_TRUE(hostlabels::press(host, name));
     ASSERT_EQ(imported.size(), 1u);

@@ -74,8 +74,8 @@ int dayOfMonth(double date) {
 
 TEST(RecentLogView, AnEmptyLogSaysSoAndStillShowsTheKeepSwitch) {
     Page page;
-    EXPECT_EQ(page.texts(), (std::vector<std::string>{"아직 기록이 없어요", "3일 동안 이 맥에 보관",
-                                                      "기록은 이 맥 메모리에만 있어서 앱을 끄면 사라져요."}));
+    EXPECT_EQ(page.texts(), (std::vector<std::string>{"아직 기록이 없어요", "3일 동안 이 컴퓨터에 보관",
+                                                      "기록은 이 컴퓨터 메모리에만 있어서 앱을 끄면 사라져요."}));
 }
 
 TEST(RecentLogView, GroupsTheLinesByDayWithAHeaderBeforeEachNewDay) {
@@ -142,12 +142,12 @@ TEST(RecentLogView, OwnMeetLinesShowTheirSendingStateAndAFailedOneOffersAResend)
 
 TEST(RecentLogView, TheKeepSwitchKeepsTheLogAndChangesTheExplanation) {
     Page page;
-    page.press("3일 동안 이 맥에 보관");
+    page.press("3일 동안 이 컴퓨터에 보관");
     EXPECT_EQ(page.store->boolean(TalkLog::keepKey), true);
-    EXPECT_TRUE(page.says("이 맥에만 3일 동안 남고 그보다 오래된 줄은 지워져요. 끄면 파일을 바로 지워요."));
-    page.press("3일 동안 이 맥에 보관");
+    EXPECT_TRUE(page.says("이 컴퓨터에만 3일 동안 남고 그보다 오래된 줄은 지워져요. 끄면 파일을 바로 지워요."));
+    page.press("3일 동안 이 컴퓨터에 보관");
     EXPECT_EQ(page.store->boolean(TalkLog::keepKey), false);
-    EXPECT_TRUE(page.says("기록은 이 맥 메모리에만 있어서 앱을 끄면 사라져요."));
+    EXPECT_TRUE(page.says("기록은 이 컴퓨터 메모리에만 있어서 앱을 끄면 사라져요."));
 }
 
 TEST(RecentLogView, TheComposerShowsOnlyWhileTheMeetHasARoomAndCountsWhatWouldBeSent) {

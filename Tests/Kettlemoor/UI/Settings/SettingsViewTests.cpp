@@ -151,7 +151,7 @@ TEST(SettingsView, ShowsItsSectionsInPageOrder) {
     Page p;
     p.refine.route.set(AutoRefine::Route::chatgpt);
     const std::vector<std::string> order = {
-        "설정", "메뉴바에 CPU % 표시", "로그인 시 자동 실행", "상황별 모션", "AI 자동 다듬기",
+        "설정", "트레이에 CPU % 표시", "로그인 시 자동 실행", "상황별 모션", "AI 자동 다듬기",
         "내 설정 내보내기…", "내 설정 가져오기…", "가져오기 전 백업 보기…", "사용법 다시 보기", "문제 보내기",
         "소스 코드 (GitHub)", "자동 업데이트", "브램블윅 " + AppInfo::version() + " · 누구나 쓰고 고칠 수 있는 오픈 소스예요",
     };
@@ -200,7 +200,7 @@ TEST(SettingsView, TheSwitchesWriteTheirKeysAtOnce) {
         bool shownBefore;
     };
     const Case cases[] = {
-        {"메뉴바에 CPU % 표시", "showCPUPercent", true},  // nothing stored: on
+        {"트레이에 CPU % 표시", "showCPUPercent", true},  // nothing stored: on
         {"AI 자동 다듬기", "aiAutoRefine", false},
     };
     for (const auto& c : cases) {
@@ -220,7 +220,7 @@ TEST(SettingsView, TheAIPanelComesAndGoesWithTheRouteAndShowsTheStoredValue) {
 
     p.refine.route.set(AutoRefine::Route::chatgpt);
     EXPECT_EQ(p.switchOn("AI 자동 다듬기"), true);
-    EXPECT_TRUE(p.says("켜 두면 새 캐릭터에 사진을 넣을 때 비워 둔 모습(자는·뛰는 모습)을 AI가 그려요. 이때 사진이 이 맥에 "
+    EXPECT_TRUE(p.says("켜 두면 새 캐릭터에 사진을 넣을 때 비워 둔 모습(자는·뛰는 모습)을 AI가 그려요. 이때 사진이 이 컴퓨터에 "
                        "로그인된 ChatGPT(OpenAI)로 보내져요. 처음에는 꺼져 있어요."));
 
     p.refine.route.set(std::nullopt);

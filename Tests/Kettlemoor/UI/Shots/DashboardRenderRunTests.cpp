@@ -24,6 +24,7 @@
 #include "Kettlemoor/UI/Components/QARender.hpp"
 #include "Kettlemoor/UI/Shots/DashboardRenderRun.hpp"
 #include "Kettlemoor/UI/Shots/DashboardSnapshot.hpp"
+#include "Kettlemoor/Texts/OtherDesktopWords.hpp"
 #include "Support/HostLabels.hpp"
 #include "Support/ScopedVariable.hpp"
 
@@ -287,13 +288,25 @@ TEST(DashboardRenderRun, DrawsEachScreenAsItsPage) {
     RenderRun r;
     ScopedVariable photo("QA_CHARACTER", writePhoto(r.folder).c_str());
     r.run.render(r.monitor, "/out");
-    EXPECT_TRUE(r.imageShows("dashboard-light.png", "활성 상태 보기"));
-    EXPECT_TRUE(r.imageShows("dashboard-update-available-dark.png", "활성 상태 보기"));
+    EXPECT_TRUE(r.imageShows("dashboard-light.png", "시스템 모니터"));
+    EXPECT_TRUE(r.imageShows("dashboard-update-available-dark.png", "시스템 모니터"));
     EXPECT_TRUE(r.imageShows("customize-light.png", "꾸미기"));
-    EXPECT_FALSE(r.imageShows("customize-light.png", "활성 상태 보기"));
-    EXPECT_FALSE(r.imageShows("settings-dark.png", "활성 상태 보기"));
+    EXPECT_FALSE(r.imageShows("customize-light.png", "시스템 모니터"));
+    EXPECT_FALSE(r.imageShows("settings-dark.png", "시스템 모니터"));
     EXPECT_TRUE(r.imageShows("settings-dark.png", "설정"));
     EXPECT_EQ(r.settings->character.get(), tessel::SpriteCharacter::dog);
+}
+
+TEST(DashboardRenderRun, NoScreenNamesTheOtherDesktopsThings) {
+    ScopedVariable only("QA_ONLY", nullptr);
+    RenderRun r;
+    ScopedVariable photo("QA_CHARACTER", writePhoto(r.folder).c_str());
+    r.run.render(r.monitor, "/out");
+    const auto files = r.files();
+    ASSERT_EQ(files.size(), r.shown.size());
+    for (std::size_t image = 0; image < files.size(); ++image)
+        for (const auto& label : r.shown[image])
+            EXPECT_EQ(texts::otherDesktopWordsIn(label), std::vector<std::string>{}) << files[image] << ": " << label;
 }
 
 TEST(DashboardRenderRun, OffersTheSampleUpdateOnlyWhileItsScreensAreDrawn) {

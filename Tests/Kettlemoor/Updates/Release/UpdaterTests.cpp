@@ -97,7 +97,7 @@ TEST(Updater, AFailedInstallKeepsTheUpdateRemovesItsFolderAndSaysWhy) {
     };
     const Case cases[] = {
         {"not in a bundle", [](auto& i) { i.planError = failure(UpdateError(UpdateError::notBundled)); }, true,
-         "앱 번들에서 실행 중일 때만 스스로 업데이트할 수 있어요."},
+         "설치된 프로그램으로 실행 중일 때만 스스로 업데이트할 수 있어요."},
         {"no work folder", [](auto& i) { i.workError = failure(std::system_error(EACCES, std::generic_category())); },
          true, "업데이트 서버에 연결하지 못했어요."},
         {"bad digest", [](auto& i) { i.prepareError = failure(UpdateError(UpdateError::checksum)); }, true,

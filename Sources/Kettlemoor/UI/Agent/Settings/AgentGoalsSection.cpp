@@ -102,7 +102,7 @@ View body(GoalStore& goals) {
     std::vector<View> rows;
     if (goals.goals().empty()) {
         rows.push_back(AgentPanelRows::note(
-            L("\"3만 원 아래로 내려가면 알려줘\"처럼 부탁하면 여기에 생겨요. 맥이 켜져 있을 때 확인해요.")));
+            L("\"3만 원 아래로 내려가면 알려줘\"처럼 부탁하면 여기에 생겨요. 컴퓨터가 켜져 있을 때 확인해요.")));
     }
     for (const Goal& goal : goals.goals()) rows.push_back(row(goals, goal));
     return AgentPanelRows::section(5, L("맡긴 일"), std::move(rows));

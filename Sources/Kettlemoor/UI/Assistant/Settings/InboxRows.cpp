@@ -81,7 +81,7 @@ View InboxRows::accessRows() const {
     return VStack(6, Alignment::leading,
                   {warning(*help),
                    // What the help asks for is set outside the program; there is no settings pane to open.
-                   Button(L("시스템 설정 열기"),
+                   Button(L("데스크톱 설정 열기"),
                           [&assistant] {
                               assistant.integrationNotice.set(
                                   L("이 데스크톱에는 여기서 열어 드릴 설정 화면이 없어요. 위 안내대로 알림 데몬과 D-Bus 설정을 확인해 주세요."));
@@ -104,7 +104,7 @@ View InboxRows::body() const {
                                return VStack(6, Alignment::leading,
                                              {check(L("내용 미리보기 (30자)"),
                                                     option(&InboxSettings::messagesPreview, &InboxSettings::setMessagesPreview)),
-                                              note(L("아이폰 문자도 받으려면 아이폰 설정 > 메시지 > 문자 메시지 전달에서 이 맥을 켜 주세요."))});
+                                              note(L("휴대폰 문자도 받으려면 휴대폰의 문자 전달 기능에서 이 컴퓨터를 켜 주세요."))});
                            }),
                       switchRow(L("다른 앱 알림 알려주기 (카톡·슬랙 등)"),
                                 inboxBinding(&InboxSettings::notifications, &InboxSettings::setNotifications), false),

@@ -106,7 +106,7 @@ void MailAccountsPage::retry(const std::shared_ptr<State>& state, const std::str
 void MailAccountsPage::askRemoval(const std::shared_ptr<State>& state, const MailAccount& account) {
     state->removing = account;
     state->changed.emit();
-    state->services.confirmRemoval(L("%@ 계정을 뺄까요?", account.user), L("이 맥 키체인에 저장한 앱 비밀번호도 함께 지워요."),
+    state->services.confirmRemoval(L("%@ 계정을 뺄까요?", account.user), L("이 컴퓨터 키링에 저장한 앱 비밀번호도 함께 지워요."),
                                    [state, id = account.id()](bool remove) {
                                        if (remove) {
                                            state->services.mail.remove(id);
@@ -255,7 +255,7 @@ View MailAccountsPage::body() const {
         rows.push_back(SettingsRows::check(
             L("메일 제목도 말하기"), {[&inbox] { return inbox.mailSubject(); }, [&inbox](bool on) { inbox.setMailSubject(on); }}));
     }
-    rows.push_back(small(L("Gmail·네이버·다음·iCloud 메일을 Apple Mail 없이 2분마다 확인해서 보낸 사람과 제목만 말해 줘요. 메일을 읽음으로 바꾸지 않고, 앱 비밀번호는 이 맥의 키체인에만 저장해요."),
+    rows.push_back(small(L("Gmail·네이버·다음·iCloud 메일을 메일 앱 없이 2분마다 확인해서 보낸 사람과 제목만 말해 줘요. 메일을 읽음으로 바꾸지 않고, 앱 비밀번호는 이 컴퓨터의 키링에만 저장해요."),
                          Color::secondary));
     return VStack(6, Alignment::leading, std::move(rows));
 }

@@ -62,7 +62,7 @@ View NudgePanel::body() const {
                               Picker(L("먼저 말 걸기"), nudges, std::move(frequencies), PickerStyle::segmented)
                                   .controlSize(ControlSize::small)
                                   .fixedSize()}),
-                      note(L("배터리 10%, 맥이 뜨거울 때, 오래 걸린 작업이 끝났을 때, CPU를 오래 쓰는 프로그램이 있을 때 말풍선으로 알려 줘요. 영상 회의 앱이 앞에 있으면 조용히 있어요.")),
+                      note(L("배터리 10%, 컴퓨터가 뜨거울 때, 오래 걸린 작업이 끝났을 때, CPU를 오래 쓰는 프로그램이 있을 때 말풍선으로 알려 줘요. 영상 회의 앱이 앞에 있으면 조용히 있어요.")),
                       Divider(),
                       switchRow(L("AI가 그때그때 대사 만들기"), aiNudges, false),
                       Divider(),

@@ -55,14 +55,14 @@ Binding<std::optional<BYOProvider>> OwnAIPanel::providerBinding() const {
 View OwnAIPanel::body() const {
     BYOStore& byo = state_->services.byo;
     const auto provider = byo.provider.get();
-    std::vector<std::pair<std::string, std::optional<BYOProvider>>> choices{{L("기본 (이 맥)"), std::nullopt}};
+    std::vector<std::pair<std::string, std::optional<BYOProvider>>> choices{{L("기본 (이 컴퓨터)"), std::nullopt}};
     for (const auto p : tessel::allCases<BYOProvider>()) choices.emplace_back(std::string(displayName(p)), p);
 
     std::vector<View> rows{
         HStack(5, Alignment::center,
                {title(L("AI 엔진")), Spacer(),
                 Picker(L("AI 엔진"), providerBinding(), std::move(choices)).controlSize(ControlSize::small).fixedSize()}),
-        note(L("내가 쓰는 AI를 연결하면 답이 더 똑똑해져요. 연결이 안 될 때는 이 맥의 AI가 대신 답해요.")),
+        note(L("내가 쓰는 AI를 연결하면 답이 더 똑똑해져요. 연결이 안 될 때는 이 컴퓨터의 AI가 대신 답해요.")),
     };
     if (!provider) return VStack(8, Alignment::leading, std::move(rows));
 
@@ -75,7 +75,7 @@ View OwnAIPanel::body() const {
         Divider(),
         Picker(L("연결 방법"), method,
                {{L("API 키"), BYOSettings::Method::api},
-                {L("구독 계정 (이 맥의 %@)", std::string(programName(p))), BYOSettings::Method::cli}},
+                {L("구독 계정 (이 컴퓨터의 %@)", std::string(programName(p))), BYOSettings::Method::cli}},
                PickerStyle::segmented)
             .controlSize(ControlSize::small),
         VStack(6, Alignment::leading, {cli ? cliRows(p) : keyRows(p)}),
@@ -87,16 +87,16 @@ View OwnAIPanel::body() const {
                {Text(L("받은 메시지·일정도 내 AI로 보내 더 똑똑하게")).font(Font::system(12)), Spacer(),
                 Toggle(L("받은 메시지·일정도 내 AI로"), share).labelsHidden().controlSize(ControlSize::mini)}),
         shareNote(p),
-        note(L("내 AI로는 질문, 최근 대화, 질문에 필요한 맥 숫자 스냅샷(CPU·메모리 같은 상태 숫자)만 보내요. 파일이나 다른 기록은 보내지 않아요.")),
+        note(L("내 AI로는 질문, 최근 대화, 질문에 필요한 컴퓨터 숫자 스냅샷(CPU·메모리 같은 상태 숫자)만 보내요. 파일이나 다른 기록은 보내지 않아요.")),
     });
     return VStack(8, Alignment::leading, std::move(rows));
 }
 
 View OwnAIPanel::shareNote(BYOProvider provider) const {
     const BYOStore& byo = state_->services.byo;
-    if (!byo.sharePersonal.get()) return note(L("일정과 받은 메시지 질문은 지금처럼 이 맥 안에서만 답해요."));
+    if (!byo.sharePersonal.get()) return note(L("일정과 받은 메시지 질문은 지금처럼 이 컴퓨터 안에서만 답해요."));
     if (sendsPersonal(byo)) return note(L("일정 질문도 내 AI가 답해요. 받은 메시지 목록은 지금처럼 앱이 그대로 읽어 줘요."));
-    return note(L("%@ 구독 계정 연결은 읽기 전용 도구가 켜진 채로 실행돼서, 일정 질문은 이 맥 안에서만 답해요. 일정도 보내려면 API 키로 연결해 주세요.",
+    return note(L("%@ 구독 계정 연결은 읽기 전용 도구가 켜진 채로 실행돼서, 일정 질문은 이 컴퓨터 안에서만 답해요. 일정도 보내려면 API 키로 연결해 주세요.",
                   std::string(displayName(provider))));
 }
 
@@ -125,7 +125,7 @@ View OwnAIPanel::keyRows(BYOProvider provider) const {
                              {Button(L("키 만들러 가기"), openKeyPage).controlSize(ControlSize::small),
                               when(hasKey, Button(L("키 지우기"), remove).controlSize(ControlSize::small))}),
                       modelRow(provider),
-                      note(L("키는 이 맥의 키체인에만 저장해요. 쓴 만큼 내 %@ 계정에 요금이 나가요. 연결 확인을 누르면 쓸 수 있는 모델 중 최신 대화용 모델을 골라요.",
+                      note(L("키는 이 컴퓨터의 키링에만 저장해요. 쓴 만큼 내 %@ 계정에 요금이 나가요. 연결 확인을 누르면 쓸 수 있는 모델 중 최신 대화용 모델을 골라요.",
                              name)),
                   });
 }
@@ -156,12 +156,12 @@ View OwnAIPanel::cliRows(BYOProvider provider) const {
     const std::string program(programName(provider));
     const auto path = state_->services.checks.programPath(provider);
     if (!path) {
-        return warning(L("이 맥에서 %@ 프로그램을 찾지 못했어요. 설치하고 로그인하면 쓸 수 있어요. 아니면 API 키로 연결해 주세요.", program));
+        return warning(L("이 컴퓨터에서 %@ 프로그램을 찾지 못했어요. 설치하고 로그인하면 쓸 수 있어요. 아니면 API 키로 연결해 주세요.", program));
     }
     const std::string rest =
         provider == BYOProvider::claude
-            ? L("이 맥의 %@에 로그인된 내 구독 계정으로 답해요. 추가 요금 없이 구독 사용 한도를 써요. 도구와 파일 접근은 모두 끈 채로 실행해요.", program)
-            : L("이 맥의 %@에 로그인된 내 구독 계정으로 답해요. 추가 요금 없이 구독 사용 한도를 써요. 빈 폴더에서 실행하지만 읽기 전용 도구는 켜져 있어서, 일정은 보내지 않아요.",
+            ? L("이 컴퓨터의 %@에 로그인된 내 구독 계정으로 답해요. 추가 요금 없이 구독 사용 한도를 써요. 도구와 파일 접근은 모두 끈 채로 실행해요.", program)
+            : L("이 컴퓨터의 %@에 로그인된 내 구독 계정으로 답해요. 추가 요금 없이 구독 사용 한도를 써요. 빈 폴더에서 실행하지만 읽기 전용 도구는 켜져 있어서, 일정은 보내지 않아요.",
                 program);
     const auto check = [*this, provider] { checkProgram(provider); };
     return VStack(6, Alignment::leading,
@@ -242,7 +242,7 @@ void OwnAIPanel::checkProgram(BYOProvider provider) const {
                 if (problem) {
                     state->byoNote = problem;
                 } else {
-                    state->byoNote = L("준비됐어요. 이 맥에 로그인된 %@ 구독으로 답해요.", std::string(displayName(provider)));
+                    state->byoNote = L("준비됐어요. 이 컴퓨터에 로그인된 %@ 구독으로 답해요.", std::string(displayName(provider)));
                     byo.setLastFailure(std::nullopt);
                 }
             }

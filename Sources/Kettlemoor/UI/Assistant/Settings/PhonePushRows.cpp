@@ -88,7 +88,7 @@ View PhonePushRows::ntfyBlock() const {
                                       }),
                                  VStack(4, Alignment::leading,
                                         {
-                                            note(L("1. 아이폰에 ntfy 앱을 받아요.") + "\n" + L("2. QR을 찍거나 아래 주소를 구독해요.")),
+                                            note(L("1. 휴대폰에 ntfy 앱을 받아요.") + "\n" + L("2. QR을 찍거나 아래 주소를 구독해요.")),
                                             Text(state->services.assistant.ntfyTopic.get())
                                                 .font(Font::system(10, FontWeight::regular, FontDesign::monospaced)),
                                             HStack(6, Alignment::center,
@@ -149,7 +149,7 @@ void PhonePushRows::sendTest() const {
     const std::string title = L("브램블윅");
     const std::string body = L("%@의 테스트 알림이에요.", settings_.characterName());
     Phone::send(title, body, state->services.assistant, state->services.pushTransport, [state](std::optional<std::string> failure) {
-        state->phoneNote = failure ? std::move(*failure) : L("보냈어요. 아이폰을 확인해 주세요.");
+        state->phoneNote = failure ? std::move(*failure) : L("보냈어요. 휴대폰을 확인해 주세요.");
         state->sending = false;
         state->changed.emit();
     });

@@ -72,10 +72,10 @@ View FocusCard::rows() {
                                                 .id("focus.size")),
                       onOff("달성 소리", "목표 달성 소리", [focus] { return focus->sound(); },
                             [focus](bool on) { focus->setSound(on); }, "focus.sound"),
-                      onOff("메뉴바 시간", "메뉴바에 시간 보이기", [focus] { return focus->showInMenuBar(); },
+                      onOff("트레이 시간", "트레이에 시간 보이기", [focus] { return focus->showInMenuBar(); },
                             [focus](bool on) { focus->setShowInMenuBar(on); }, "focus.menuBar"),
                       kit_.row("시간 옆 이모지",
-                               kit_.onOff("메뉴바 시간에 이모지 붙이기",
+                               kit_.onOff("트레이 시간에 이모지 붙이기",
                                           {[focus] { return focus->menuEmoji(); }, [focus](bool on) { focus->setMenuEmoji(on); }},
                                           kTool)
                                    .disabled(!focus->showInMenuBar())
@@ -120,7 +120,7 @@ View FocusCard::body() {
             rows(),
             kit_.details("focus",
                          {
-                             "집중하는 동안 친구 머리 위에 시간이 올라가고, 친구는 책상에 앉아 공부해요. 오늘 할 일이 있으면 첫 번째 일을 '진행 중'으로 보여 주고, 체크하면 미리알림에서도 끝낸 일로 바꿔요. 메뉴바 메뉴나 AI 비서에게 '집중 시작'이라고 해도 돼요.",
+                             "집중하는 동안 친구 머리 위에 시간이 올라가고, 친구는 책상에 앉아 공부해요. 오늘 할 일이 있으면 첫 번째 일을 '진행 중'으로 보여 주고, 체크하면 미리알림에서도 끝낸 일로 바꿔요. 트레이 메뉴나 AI 비서에게 '집중 시작'이라고 해도 돼요.",
                              "30초 숨 고르기: 노을, 새벽 사무실, 비 오는 숲 중 한 곳에서 친구가 눈을 감고 쉬는 동안 원을 따라 4초 들이쉬고 4초 내쉬어요. 싱잉볼 소리는 앱이 직접 만들어요. 끝나면 오늘 몇 번 했는지 알려 줘요.",
                          }),
         });

@@ -206,7 +206,7 @@ View HangingCard::options() {
                  HStack(6, Alignment::center,
                         {
                             kit_.onOff("화면 맨 위에서 매달기", field(store, &HangPrefs::fromTop), kTool).id("hanging.fromTop"),
-                            Text(L("메뉴바 너머로 줄이 보여요")).font(Font::system(11 * k)).foregroundColor(Color::secondary),
+                            Text(L("위쪽 패널 너머로 줄이 보여요")).font(Font::system(11 * k)).foregroundColor(Color::secondary),
                         })),
         kit_.row("스치면 흔들기",
                  kit_.onOff("커서가 스치면 흔들기", field(store, &HangPrefs::pokeOnHover), kTool).id("hanging.poke")),
@@ -224,12 +224,12 @@ View HangingCard::body() {
     return kit_.panel(kTool, on,
                       {
                           kit_.header("🎐", "대롱대롱 친구", kTool, field(store, &HangPrefs::on)),
-                          kit_.tagline("메뉴바에 매달려 살랑살랑"),
+                          kit_.tagline("위쪽 패널에 매달려 살랑살랑"),
                           when(on, [&] { return options(); }),
                           when(on, [&] {
                               return kit_.details(
                                   "hanging",
-                                  {"메뉴바 바로 아래 줄에 매달려 흔들려요. 잡아서 던지면 줄이 늘었다 튕기고, 누르면 풍경 소리가 나요. 끌어다 놓고 잠깐 멈췄다 놓으면 그 자리, 그 줄 길이로 다시 매달아요. 다른 화면으로 끌어 옮길 수도 있어요."});
+                                  {"위쪽 패널 바로 아래 줄에 매달려 흔들려요. 잡아서 던지면 줄이 늘었다 튕기고, 누르면 풍경 소리가 나요. 끌어다 놓고 잠깐 멈췄다 놓으면 그 자리, 그 줄 길이로 다시 매달아요. 다른 화면으로 끌어 옮길 수도 있어요."});
                           }),
                       });
 }

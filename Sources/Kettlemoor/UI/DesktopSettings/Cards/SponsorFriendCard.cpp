@@ -150,7 +150,7 @@ View SponsorFriendCard::body() {
                                            .font(Font::system(11 * k))
                                            .monospacedDigit()
                                            .id("sponsor.stats"),
-                                       Text(L("이 숫자는 이 맥에만 있어요")).font(Font::system(10 * k)).foregroundColor(Color::secondary),
+                                       Text(L("이 숫자는 이 컴퓨터에만 있어요")).font(Font::system(10 * k)).foregroundColor(Color::secondary),
                                    })),
             kit_.details("sponsor",
                          {

@@ -65,7 +65,7 @@ TEST(AgentGoalLines, TheStateLineSaysWhereTheGoalStands) {
 
 TEST_F(AgentPanel, WithoutGoalsOrFactsTheirHintsShow) {
     turnOn();
-    EXPECT_TRUE(shows("\"3만 원 아래로 내려가면 알려줘\"처럼 부탁하면 여기에 생겨요. 맥이 켜져 있을 때 확인해요."));
+    EXPECT_TRUE(shows("\"3만 원 아래로 내려가면 알려줘\"처럼 부탁하면 여기에 생겨요. 컴퓨터가 켜져 있을 때 확인해요."));
     EXPECT_TRUE(shows("\"내 배송지는 회사로 기억해\"처럼 말하면 기억해요. AI에 보여 줄지 고를 수 있어요."));
     EXPECT_FALSE(control("지우기").has_value());
 }

@@ -88,7 +88,7 @@ TEST(InboxRows, TheHelpNamesWhatTheFirstUnreadableSourceNeedsRefusedOnesFirst) {
         sheet.host.setSize({400, 1200});
         const auto all = hostlabels::labels(sheet.host);
         EXPECT_NE(std::find(all.begin(), all.end(), c.shown), all.end()) << c.name;
-        EXPECT_EQ(std::find(all.begin(), all.end(), "시스템 설정 열기") != all.end(), shown.has_value()) << c.name;
+        EXPECT_EQ(std::find(all.begin(), all.end(), "데스크톱 설정 열기") != all.end(), shown.has_value()) << c.name;
     }
 }
 
@@ -112,11 +112,11 @@ TEST_F(Rows, RowsThatAppearWithASourceOnProbeIt) {
     sheettest::SheetHost other([this] { return rows.body(); });
     finishWork();
     EXPECT_EQ(probes, 1);
-    EXPECT_TRUE(shows("시스템 설정 열기"));
+    EXPECT_TRUE(shows("데스크톱 설정 열기"));
     EXPECT_EQ(probes, 1) << "redrawing the rows does not probe again";
 
     // There is no settings pane to open for it: the button says so.
-    ASSERT_TRUE(press("시스템 설정 열기"));
+    ASSERT_TRUE(press("데스크톱 설정 열기"));
     ASSERT_TRUE(assistant.integrationNotice.get().has_value());
     EXPECT_NE(assistant.integrationNotice.get()->find("설정 화면이 없어요"), std::string::npos);
     EXPECT_TRUE(opened.empty());

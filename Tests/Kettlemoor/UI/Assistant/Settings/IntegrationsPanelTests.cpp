@@ -59,7 +59,7 @@ TEST_F(Integrations, AnAccessSwitchComesOnOnlyWhenAccessIsThere) {
         EXPECT_FALSE((assistant.*c.setting).get()) << "the switch waits for the answer";
         EXPECT_TRUE(holdAnchors.empty()) << "no prompt can come, so nothing is held";
 
-        const std::string refused = "시스템 설정 > 개인정보 보호 및 보안 > 캘린더에서 브램블윅을 허용해 주세요.";
+        const std::string refused = "데스크톱 설정에서 브램블윅이 캘린더에 접근하도록 허용해 주세요.";
         accessRequests[0].second(refused);
         EXPECT_FALSE((assistant.*c.setting).get());
         EXPECT_EQ((*state).*c.note, refused);
@@ -137,7 +137,7 @@ TEST_F(Integrations, TheNoticeRowShowsANoticeUntilItIsAcknowledged) {
 TEST_F(Integrations, ThePhoneOptionsShowOnlyWhilePushesAreOnAndTheShortcutRowAlways) {
     EXPECT_FALSE(shows("테스트 알림 보내기"));
     EXPECT_TRUE(shows("단축어로 말 시키기"));
-    ASSERT_TRUE(press("아이폰으로 알림 보내기"));
+    ASSERT_TRUE(press("휴대폰으로 알림 보내기"));
     EXPECT_TRUE(assistant.phone.get());
     EXPECT_TRUE(shows("테스트 알림 보내기"));
     EXPECT_TRUE(accessRequests.empty()) << "pushes need no access step";

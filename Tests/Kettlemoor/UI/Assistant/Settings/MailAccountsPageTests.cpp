@@ -18,7 +18,7 @@ namespace {
 
 using settingspage::PageWorld;
 
-constexpr std::string_view helpNote = "Gmail·네이버·다음·iCloud 메일을 Apple Mail 없이 2분마다 확인해서 보낸 사람과 제목만 말해 줘요. 메일을 읽음으로 바꾸지 않고, 앱 비밀번호는 이 맥의 키체인에만 저장해요.";
+constexpr std::string_view helpNote = "Gmail·네이버·다음·iCloud 메일을 메일 앱 없이 2분마다 확인해서 보낸 사람과 제목만 말해 줘요. 메일을 읽음으로 바꾸지 않고, 앱 비밀번호는 이 컴퓨터의 키링에만 저장해요.";
 
 MailAccount account(std::string user, MailPreset preset = MailPreset::gmail, bool on = true) {
     MailAccount made;
@@ -263,7 +263,7 @@ TEST_F(MailPage, RemovingAsksFirstWithTheAddressAsTheStoreHoldsIt) {
     ASSERT_TRUE(press("삭제"));
     ASSERT_EQ(questions.size(), 1U);
     EXPECT_EQ(questions[0].first, "kimdev 계정을 뺄까요?");
-    EXPECT_EQ(questions[0].second, "이 맥 키체인에 저장한 앱 비밀번호도 함께 지워요.");
+    EXPECT_EQ(questions[0].second, "이 컴퓨터 키링에 저장한 앱 비밀번호도 함께 지워요.");
     answerQuestion(false);
     EXPECT_TRUE(mail.removed.empty());
 

@@ -43,7 +43,7 @@ struct OwnAI : ::testing::Test, PageWorld {
 
 TEST_F(OwnAI, WithoutAProviderOnlyTheHeaderAndItsNoteShow) {
     EXPECT_TRUE(shows("AI 엔진"));
-    EXPECT_TRUE(shows("내가 쓰는 AI를 연결하면 답이 더 똑똑해져요. 연결이 안 될 때는 이 맥의 AI가 대신 답해요."));
+    EXPECT_TRUE(shows("내가 쓰는 AI를 연결하면 답이 더 똑똑해져요. 연결이 안 될 때는 이 컴퓨터의 AI가 대신 답해요."));
     EXPECT_FALSE(shows("연결 방법"));
     EXPECT_FALSE(shows("받은 메시지·일정도 내 AI로"));
 }
@@ -189,14 +189,14 @@ TEST_F(OwnAI, TheShareNoteSaysWherePersonalQuestionsGo) {
         bool share;
         std::string note;
     };
-    const std::string local = "일정과 받은 메시지 질문은 지금처럼 이 맥 안에서만 답해요.";
+    const std::string local = "일정과 받은 메시지 질문은 지금처럼 이 컴퓨터 안에서만 답해요.";
     const std::string mine = "일정 질문도 내 AI가 답해요. 받은 메시지 목록은 지금처럼 앱이 그대로 읽어 줘요.";
     const Case cases[] = {
         {BYOProvider::gemini, BYOSettings::Method::cli, false, local},
         {BYOProvider::claude, BYOSettings::Method::cli, true, mine},
         {BYOProvider::chatgpt, BYOSettings::Method::api, true, mine},
         {BYOProvider::gemini, BYOSettings::Method::cli, true,
-         "Gemini 구독 계정 연결은 읽기 전용 도구가 켜진 채로 실행돼서, 일정 질문은 이 맥 안에서만 답해요. 일정도 보내려면 API 키로 연결해 주세요."},
+         "Gemini 구독 계정 연결은 읽기 전용 도구가 켜진 채로 실행돼서, 일정 질문은 이 컴퓨터 안에서만 답해요. 일정도 보내려면 API 키로 연결해 주세요."},
     };
     for (const auto& c : cases) {
         byo.provider.set(c.provider);
@@ -212,8 +212,8 @@ TEST_F(OwnAI, TheProgramRowsNameTheProvidersProgram) {
         byo.provider.set(provider);
         programPath.reset();
         const std::string program(programName(provider));
-        EXPECT_EQ(picked("연결 방법"), "구독 계정 (이 맥의 " + program + ")");
-        EXPECT_TRUE(shows("이 맥에서 " + program +
+        EXPECT_EQ(picked("연결 방법"), "구독 계정 (이 컴퓨터의 " + program + ")");
+        EXPECT_TRUE(shows("이 컴퓨터에서 " + program +
                           " 프로그램을 찾지 못했어요. 설치하고 로그인하면 쓸 수 있어요. 아니면 API 키로 연결해 주세요."))
             << program;
         EXPECT_FALSE(shows("연결 확인")) << "nothing to check without the program";
@@ -235,7 +235,7 @@ TEST_F(OwnAI, AProgramCheckReportsReadinessOrTheProblem) {
     programProblem.reset();
     panel.checkProgram(BYOProvider::chatgpt);
     finishWork();
-    EXPECT_EQ(state->byoNote, "준비됐어요. 이 맥에 로그인된 ChatGPT 구독으로 답해요.");
+    EXPECT_EQ(state->byoNote, "준비됐어요. 이 컴퓨터에 로그인된 ChatGPT 구독으로 답해요.");
     EXPECT_EQ(byo.lastFailure(), std::nullopt);
     EXPECT_EQ(programModels, (std::vector<std::string>{"gpt-mini", "gpt-mini"})) << "the chosen model is tested";
 }

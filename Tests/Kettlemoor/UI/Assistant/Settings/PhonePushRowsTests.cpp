@@ -40,7 +40,7 @@ struct PhoneRows : ::testing::Test, PageWorld {
 TEST_F(PhoneRows, TheTestPushCarriesTheProductAndTheCharacterAndShowsHowItWent) {
     struct Case { std::optional<long> status; std::string line; };
     const Case cases[] = {
-        {200, "보냈어요. 아이폰을 확인해 주세요."},
+        {200, "보냈어요. 휴대폰을 확인해 주세요."},
         {401, "보내지 못했어요 (응답 401)."},
         {std::nullopt, "보내지 못했어요. 인터넷 연결을 확인해 주세요."},
     };

@@ -81,8 +81,8 @@ TEST(FocusCard, EachSwitchWritesItsOwnSetting) {
     };
     const Case cases[] = {
         {"focus.sound", "목표 달성 소리", [](Page& p) { return p.focus.sound(); }, true},
-        {"focus.menuBar", "메뉴바에 시간 보이기", [](Page& p) { return p.focus.showInMenuBar(); }, true},
-        {"focus.menuEmoji", "메뉴바 시간에 이모지 붙이기", [](Page& p) { return p.focus.menuEmoji(); }, true},
+        {"focus.menuBar", "트레이에 시간 보이기", [](Page& p) { return p.focus.showInMenuBar(); }, true},
+        {"focus.menuEmoji", "트레이 시간에 이모지 붙이기", [](Page& p) { return p.focus.menuEmoji(); }, true},
         {"focus.offer", "집중이 끝나면 숨 고르기 제안", [](Page& p) { return p.breath.offerAfterFocus(); }, false},
         {"focus.bowl", "숨 고르기 싱잉볼 소리", [](Page& p) { return p.breath.sound(); }, true},
     };

@@ -119,7 +119,7 @@ struct Card {
 
 TEST(FolderCard, TheIconBlockShowsWhetherTheFriendsAreOnOrOff) {
     Card c;
-    EXPECT_TRUE(c.says("바탕화면 폴더와 Finder 창 위에 올라앉아요"));
+    EXPECT_TRUE(c.says("바탕화면 폴더와 파일 관리자 창 위에 올라앉아요"));
     EXPECT_TRUE(c.shows("folder.style"));
     EXPECT_TRUE(c.shows("folder.icons.desktop"));
     EXPECT_TRUE(c.shows("folder.icons.choose"));

@@ -1,0 +1,131 @@
+// Texts checks what the program says: the English table against the Sources, and this desktop's words.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "Kettlemoor/Texts/OtherDesktopWords.hpp"
+#include "Kettlemoor/Texts/SourceTexts.hpp"
+#include "TesselCore/Localization.hpp"
+
+namespace {
+
+using tessel::LocalizedValue;
+namespace localization = tessel::localization;
+
+const texts::SourceTexts& sources() {
+    static const texts::SourceTexts read = texts::readSourceTexts(BW_SOURCE_DIR "/Sources");
+    return read;
+}
+
+const tessel::Localizer::Table& englishTable() {
+    static const tessel::Localizer::Table table = [] {
+        std::ifstream file(BW_SOURCE_DIR "/Resources/en.lproj/Localizable.strings", std::ios::binary);
+        const std::string contents{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        return localization::parseStringsTable(contents);
+    }();
+    return table;
+}
+
+// The order in which a format uses its values, read by filling it with markers: what the
+// program's own formatter takes for a placeholder is what counts.
+std::string valuesUsed(std::string_view format) {
+    std::vector<LocalizedValue> markers;
+    for (int i = 1; i <= 9; ++i) markers.emplace_back(std::string("\x1F") + char('0' + i));
+    const std::string filled = localization::format(format, markers);
+    std::string used;
+    for (std::size_t at = filled.find('\x1F'); at != std::string::npos; at = filled.find('\x1F', at + 1))
+        used += filled[at + 1];
+    return used;
+}
+
+// A line to paste into the table.
+std::string entryLine(const std::string& key) {
+    std::string escaped;
+    for (const char c : key) {
+        if (c == '"' || c == '\\') escaped += '\\';
+        escaped += c == '\n' ? std::string("\\n") : std::string(1, c);
+    }
+    return "\"" + escaped + "\" = \"\";";
+}
+
+}  // namespace
+
+TEST(SourceTexts, FindsTheKeysOfTheHelpersCalls) {
+    const std::string code = R"cpp(
+        #include "Kettlemoor/안녕.hpp"
+        std::string L(std::string_view key);  // the helper itself: "주석"
+        auto a = tessel::L("하나");
+        auto b = L("두 " "줄" "\n이에요", count);
+        auto c = L(open ? "펼침" : "접힘");
+        auto d = menu.L("멤버") + item->L("화살표");
+        auto k = count > 1 ? L("여럿") : L("하나");
+        auto e = L(names[index("색인")]);
+        auto f = L(u8"\uC608 \"따옴표\"");
+        auto g = Text(R"(원문 "그대로")");
+        /* L("주석 안") */ int digits = 1'000; char quote = '"';
+        auto h = L("끝");
+    )cpp";
+    texts::SourceTexts read;
+    texts::readSource(code, "Example.cpp", read);
+    std::vector<std::string> keys;
+    for (const auto& [key, file] : read.keys) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"끝", "두 줄\n이에요", "여럿", "예 \"따옴표\"", "접힘", "펼침", "하나"}));
+    EXPECT_TRUE(read.literals.count("원문 \"그대로\"")) << "raw literal";
+    EXPECT_TRUE(read.literals.count("색인"));
+    EXPECT_FALSE(read.literals.count("주석 안"));
+    EXPECT_FALSE(read.literals.count("Kettlemoor/안녕.hpp"));
+}
+
+TEST(EnglishTable, EveryKoreanKeyInTheSourcesHasAnEntry) {
+    std::string missing;
+    for (const auto& [key, file] : sources().keys)
+        if (texts::isKorean(key) && !englishTable().count(key)) missing += entryLine(key) + "  // " + file.string() + "\n";
+    EXPECT_TRUE(missing.empty()) << "Texts without English (add them to Resources/en.lproj/Localizable.strings):\n"
+                                 << missing;
+}
+
+TEST(EnglishTable, HoldsNoKeyTheSourcesNoLongerSay) {
+    std::string stale;
+    for (const auto& [key, english] : englishTable())
+        if (!sources().literals.count(key)) stale += entryLine(key) + "\n";
+    EXPECT_TRUE(stale.empty()) << "Entries whose Korean text is no longer in Sources:\n" << stale;
+}
+
+TEST(EnglishTable, EveryEntryUsesItsKeysValuesInTheSameOrder) {
+    struct Case {
+        const char* format;
+        const char* used;
+    };
+    // The marker reading itself: what the formatter counts as a placeholder.
+    for (const Case& c : {Case{"%@와 %lld개", "12"}, Case{"CPU %.0f%%", "1"}, Case{"85% 이상", ""},
+                          Case{"85% or more", "1"}, Case{"%2$@ %1$@", "21"}, Case{"100%!", ""}})
+        EXPECT_EQ(valuesUsed(c.format), c.used) << c.format;
+
+    for (const auto& [key, english] : englishTable())
+        EXPECT_EQ(valuesUsed(english), valuesUsed(key)) << entryLine(key) << " -> " << english;
+}
+
+TEST(OtherDesktopWords, AreFoundAsWordsOnly) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> found;
+    };
+    const Case cases[] = {
+        {"이 맥에서만", {"맥"}},        {"맥이 바빠요", {"맥"}},     {"맥주 한 잔", {}},
+        {"구독 계정", {}},             {"독 위에서", {"독 "}},      {"메뉴바에 CPU % 표시", {"메뉴바"}},
+        {"⌥ 누른 채 클릭", {"⌥"}},     {"Why is my Mac slow?", {"Mac"}}, {"iMac", {}},
+        {"Docker cache", {}},          {"Ctrl+Alt+Shift+D", {}},    {"시스템 모니터", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(texts::otherDesktopWordsIn(c.text), c.found) << c.text;
+}
+
+TEST(OtherDesktopWords, NoKoreanOrEnglishTextUsesThem) {
+    std::string found;
+    for (const auto& [key, file] : sources().keys)
+        for (const auto& word : texts::otherDesktopWordsIn(key)) found += word + " in \"" + key + "\" (" + file.string() + ")\n";
+    for (const auto& [key, english] : englishTable())
+        for (const auto& word : texts::otherDesktopWordsIn(english)) found += word + " in \"" + english + "\"\n";
+    EXPECT_TRUE(found.empty()) << found;
+}
