@@ -6,7 +6,8 @@
 # times a second; prints them as percentages of one core, with the program's resident memory.
 # Budgets of the program's own share: 0.5 % still, 3 % following the pointer.
 # With --peer, oneko (a small X11 cat that chases the pointer) is measured the same way in the same
-# run, and the ratio of the two totals (own + X server + compositor) is printed.
+# run, and the ratio of the two totals (own + X server + compositor) is printed; a last row, none,
+# is the desktop alone with the pointer moving the same way.
 # It is a benchmark, not a test: CI does not run it. The figures are noisy on a busy machine;
 # compare the ratio of one run.
 # Usage: tools/buddy-cpu.sh [--peer] [path/to/Kettlemoor]   (default: the first Kettlemoor under build/)
@@ -95,7 +96,7 @@ measure() {
 }
 
 rows=("$(measure Kettlemoor "$program")")
-$peer && rows+=("$(measure oneko oneko)")
+$peer && rows+=("$(measure oneko oneko)" "$(measure none sleep 600)")
 
 printf '%-11s %10s %16s %14s %20s %10s\n' "" "own still" "X + comp. still" "own following" "X + comp. following" "resident"
 for row in "${rows[@]}"; do
