@@ -36,6 +36,8 @@ QColor colourAt(const BuddyWindow& window, const BuddyDrawing& drawing, const QI
     return shot.rect().contains(pixel) ? QColor::fromRgba(shot.pixel(pixel)) : QColor(Qt::transparent);
 }
 
+}  // namespace
+
 // A made panel showing one top-half-red frame, and a drawing of its sprite box in a 110 x 82
 // window.
 struct CursorBuddyWindowTest : ::testing::Test {
@@ -53,8 +55,6 @@ struct CursorBuddyWindowTest : ::testing::Test {
     BuddyWindow window{queue};
     BuddyDrawing drawing;
 };
-
-}  // namespace
 
 TEST_F(CursorBuddyWindowTest, PaintsTheSpriteUprightInItsBoxAndTheDeskOnlyWhenAsked) {
     window.draw(drawing);
