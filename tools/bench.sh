@@ -7,5 +7,9 @@ tools/build.sh release
 for bench in build/release/Bench/*Bench; do
     [ -x "$bench" ] || continue
     echo "== $(basename "$bench")"
-    "$bench" --benchmark_min_time=0.2 "$@"
+    case "$bench" in
+    # The calendar benchmark needs Evolution Data Server on a private session bus.
+    *EdsBench) tools/eds-test.sh "$bench" --benchmark_min_time=0.2 "$@" ;;
+    *) "$bench" --benchmark_min_time=0.2 "$@" ;;
+    esac
 done

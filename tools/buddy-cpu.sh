@@ -8,9 +8,12 @@
 # With --peer, oneko (a small X11 cat that chases the pointer) is measured the same way in the same
 # run, and the ratio of the two totals (own + X server + compositor) is printed; a last row, none,
 # is the desktop alone with the pointer moving the same way.
+# With --guard it measures the still buddy alone and then, in a second run, with the distraction
+# guard and the day record sampling every 10 s beside it, over 60 s each, and prints what the
+# sampling adds, in percent of one core (budget 0.3 %) and as a ratio to the buddy alone.
 # It is a benchmark, not a test: CI does not run it. The figures are noisy on a busy machine;
 # compare the ratio of one run.
-# Usage: tools/buddy-cpu.sh [--peer] [path/to/Kettlemoor]   (default: the first Kettlemoor under build/)
+# Usage: tools/buddy-cpu.sh [--peer | --guard] [path/to/Kettlemoor]   (default: the first Kettlemoor under build/)
 set -euo pipefail
 
 if [ "${1:-}" != "--inside" ]; then
@@ -18,11 +21,11 @@ if [ "${1:-}" != "--inside" ]; then
     exec "$here/e2e-harness.sh" "$here/buddy-cpu.sh" --inside "$@"
 fi
 shift
-peer=false
-if [ "${1:-}" = "--peer" ]; then
-    peer=true
-    shift
-fi
+peer=false guard=false
+case "${1:-}" in
+    --peer) peer=true; shift ;;
+    --guard) guard=true; shift ;;
+esac
 program=${1:-}
 if [ -z "$program" ]; then
     program=$(find build -type f -name Kettlemoor -perm -u+x 2>/dev/null | head -n 1)
@@ -51,12 +54,19 @@ cleanup() {
 }
 trap cleanup EXIT
 export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" HOME="$home"
-mkdir -p "$XDG_CONFIG_HOME/Kettlemoor"
-python3 - "$XDG_CONFIG_HOME/Kettlemoor/Kettlemoor.plist" <<'PY'
+# Stores the settings the buddy runs with: the buddy on, and each switch named on.
+store() {
+    rm -rf "$home/config" "$home/data"
+    mkdir -p "$XDG_CONFIG_HOME/Kettlemoor"
+    python3 - "$XDG_CONFIG_HOME/Kettlemoor/Kettlemoor.plist" "$@" <<'PY'
 import plistlib, sys
+settings = {"cursorBuddy": True}
+for key in sys.argv[2:]:
+    settings[key] = True
 with open(sys.argv[1], "wb") as f:
-    plistlib.dump({"cursorBuddy": True}, f, fmt=plistlib.FMT_BINARY)
+    plistlib.dump(settings, f, fmt=plistlib.FMT_BINARY)
 PY
+}
 
 ticks=$(getconf CLK_TCK)
 # utime + stime of the processes, in clock ticks (fields 14 and 15; the name may hold spaces).
@@ -84,22 +94,41 @@ shares() {
     if [ $# -gt 0 ]; then "$@" "$seconds"; else sleep "$seconds"; fi
     echo "$(percent $(($(cpu "$pid") - own)) "$seconds") $(percent $(($(cpu "$E2E_XSERVER_PID" "$E2E_COMPOSITOR_PID") - desk)) "$seconds")"
 }
-# Starts the command, lets it settle, measures it still and following, and prints one row:
-# name, own still, desktop still, own following, desktop following, resident kB.
-measure() {
-    local name=$1 still moving
+# Starts the command and lets it settle; the process is $pid.
+launch() {
+    local name=$1
     shift
     xdotool mousemove 400 300
     "$@" >"$home/$name.log" 2>&1 &
     pid=$!
     sleep 5  # start-up and the first frames
     kill -0 "$pid" 2>/dev/null || { cat "$home/$name.log"; echo "$name ended on its own" >&2; exit 1; }
+}
+# Measures the command still and following, and prints one row:
+# name, own still, desktop still, own following, desktop following, resident kB.
+measure() {
+    local name=$1 still moving
+    launch "$@"
     still=$(shares 30)
     moving=$(shares 30 wander)
     echo "$name $still $moving $(awk '/VmRSS/ {print $2}' "/proc/$pid/status")"
     stop
 }
 
+if $guard; then
+    # Still, but well inside the guard's idle limit of 120 s, so that every tick takes a look.
+    store
+    alone=$(launch Kettlemoor "$program"; shares 60 | cut -d' ' -f1; stop)
+    store drift.on day.on
+    beside=$(launch Kettlemoor "$program"; shares 60 | cut -d' ' -f1; stop)
+    echo "still buddy: ${alone} % alone, ${beside} % with the guard and the day record sampling"
+    awk -v a="$alone" -v b="$beside" 'BEGIN {
+        printf "the sampling adds %.2f %% of one core (budget 0.3 %%), %.2f times the buddy alone\n", b - a, (a > 0 ? b / a : 0)
+    }'
+    exit 0
+fi
+
+store
 rows=("$(measure Kettlemoor "$program")")
 $peer && rows+=("$(measure oneko oneko)" "$(measure none sleep 600)")
 

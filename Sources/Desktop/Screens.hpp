@@ -7,8 +7,9 @@
 
 namespace desktop {
 
-// The attached monitors as Qt reports them (the visible frame is the window manager's work
-// area), kept as a ScreenSpace and announced when monitors come, go or change.
+// The attached monitors as Qt reports them, each visible frame without the work area's edges
+// and the panels standing on that monitor, kept as a ScreenSpace and announced when monitors
+// come, go or change.
 class Screens : public QObject {
     Q_OBJECT
 

@@ -91,9 +91,10 @@ std::vector<ListedWindow> onScreen() {
         if (!layer) continue;
         const auto frame = rootFrame(c, w);
         if (!frame) continue;
-        ListedWindow listed{w, std::nullopt, *layer, space.globalFromRootPixels(*frame), 1};
+        // A window that does not name its process belongs to no application the characters know.
         std::uint32_t pid = 0;
-        if (xcb_ewmh_get_wm_pid_reply(h, xcb_ewmh_get_wm_pid(h, w), &pid, nullptr)) listed.pid = std::int32_t(pid);
+        if (!xcb_ewmh_get_wm_pid_reply(h, xcb_ewmh_get_wm_pid(h, w), &pid, nullptr)) continue;
+        ListedWindow listed{w, std::int32_t(pid), *layer, space.globalFromRootPixels(*frame), 1};
         const auto opacity = x11::cardinals(w, x11::atom("_NET_WM_WINDOW_OPACITY"), XCB_ATOM_CARDINAL);
         if (opacity.size() == 1) listed.alpha = opacity[0] * alphaScale;
         windows.push_back(listed);

@@ -21,7 +21,8 @@ struct ListedWindow {
 namespace WindowList {
 
 // The managed windows on the current workspace that are mapped and not minimised, front to back;
-// desktops, docks, panels and notifications are left out. Empty without X11.
+// desktops, docks, panels, notifications and windows that name no process are left out. Empty
+// without X11.
 std::vector<ListedWindow> onScreen();
 
 // The process of the active window, when there is one and it says.

@@ -12,6 +12,7 @@
 
 #include "Desktop/IdleTime.hpp"
 #include "Desktop/WindowList.hpp"
+#include "Desktop/X11.hpp"
 #include "Kettlemoor/App/Kit/HotspotPanel.hpp"
 #include "Platform/qt/QtMainQueue.hpp"
 
@@ -41,6 +42,11 @@ int main(int argc, char** argv) {
     below.setStyleSheet(QStringLiteral("background: #3060a0"));
     below.show();
 
+    // A window that does not name its process: the list leaves it out.
+    QWidget nameless(nullptr, Qt::FramelessWindowHint);
+    nameless.setGeometry(500, 100, 120, 80);
+    nameless.show();
+
     // Two pixels, the left opaque and the right clear, stretched over 100 x 100 points.
     QImage sprite(2, 1, QImage::Format_ARGB32);
     sprite.setPixel(0, 0, qRgba(255, 255, 255, 255));
@@ -59,6 +65,9 @@ int main(int argc, char** argv) {
     const double screenHeight = QGuiApplication::primaryScreen()->geometry().height();
     QTimer::singleShot(500, [&] {
         panel.place({150, screenHeight - 250, 100, 100}, shape, 3);
+        xcb_connection_t* connection = desktop::x11::connection();
+        xcb_delete_property(connection, static_cast<xcb_window_t>(nameless.winId()), desktop::x11::atom("_NET_WM_PID"));
+        xcb_flush(connection);
         QTimer::singleShot(1000, [] {
             // What the window manager lists, in global points, front to back.
             for (const auto& w : desktop::WindowList::onScreen())

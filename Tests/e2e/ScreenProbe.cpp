@@ -9,6 +9,8 @@
 //                                        how many colours cover at least 20 pixels of the
 //                                        rectangle in b and none of it in a
 //   ScreenProbe differ <a.png> <b.png> x y w h  how many pixels of the rectangle differ between a and b
+//   ScreenProbe window <class>           a plain 640 x 480 window whose WM_CLASS is <class>, in
+//                                        front until the probe is ended
 // What both shots share (the rug, say) is left out, so what remains is what moved between them.
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +20,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QRasterWindow>
 #include <QRect>
 #include <QScreen>
 
@@ -72,6 +75,16 @@ QRect rectangle(char** argv) {
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const std::string command = argc > 1 ? argv[1] : "";
+    if (command == "window" && argc == 3) {
+        // The window system names the class after the application.
+        QCoreApplication::setApplicationName(QString::fromLocal8Bit(argv[2]));
+        QRasterWindow window;
+        window.setTitle(QString::fromLocal8Bit(argv[2]));
+        window.resize(640, 480);
+        window.show();
+        window.requestActivate();
+        return app.exec();
+    }
     if (command == "shot" && argc == 3) {
         const QImage image = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
         return image.save(QString::fromLocal8Bit(argv[2]), "PNG") ? 0 : 1;
@@ -111,6 +124,6 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr,
                  "usage: ScreenProbe shot <out.png> | where <a.png> <b.png> | colours <a.png> x y w h | "
-                 "newcolours <a.png> <b.png> x y w h | differ <a.png> <b.png> x y w h\n");
+                 "newcolours <a.png> <b.png> x y w h | differ <a.png> <b.png> x y w h | window <class>\n");
     return 2;
 }

@@ -30,5 +30,6 @@ grep -q '^below 225 200$' "$work/out.log" || { echo "the click below landed else
 grep '^window' "$work/out.log" | head -1 | awk '$2 == 150 && $3 == 550 && $4 >= 100 && $5 >= 100 && $7 == 3 {ok = 1} END {exit !ok}' ||
     { echo "the panel is not listed first, above"; exit 1; }
 grep -q '^window 100 400 300 300 layer 0$' "$work/out.log" || { echo "the window below is not listed where it is"; exit 1; }
+! grep -q '^window 500 ' "$work/out.log" || { echo "a window that names no process is listed"; exit 1; }
 grep -q '^idle known$' "$work/out.log" || { echo "the idle time could not be read"; exit 1; }
 echo "opaque pixel caught, clear pixel passed through"

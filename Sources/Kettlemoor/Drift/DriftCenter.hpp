@@ -127,6 +127,9 @@ public:
     // Brings the timer and the open blocks in line with the switches; the switches call it. Called
     // once at launch, it lets switches stored as on take effect without being toggled again.
     void refresh();
+    // A focus session may have begun or ended: with "watch during focus" on, its presence decides
+    // whether the guard wants the timer, so a change of it refreshes.
+    void focusChanged();
 
     // Labelling.
     std::optional<DriftLabel> rule(const DriftSample& sample) const;
@@ -139,6 +142,12 @@ public:
     void slam();
     // Brings the last focused tab or application to the front.
     void returnToFocus();
+    // Why the paw may not close a look: a browser without the tab's address (the whole browser is
+    // never quit), not the front application, a window without its process, this program or the
+    // file manager, protected by the user, an application always left open, a call, playing or
+    // recording, a meeting or a shared screen.
+    enum class CloseRefusal { noTab, notFront, noProcess, essential, protectedApp, alwaysOpen, call, inUse, meeting };
+    std::optional<CloseRefusal> closeRefusal(const DriftSample& sample) const;
     bool closable(const DriftSample& sample) const;
     // Asks the front application to quit when it is `app`; whether the request was accepted.
     static bool terminate(DriftDesk& desk, const std::string& app);
@@ -164,6 +173,8 @@ private:
     void storeStrings(std::string_view key, const std::vector<std::string>& values);
     void take(DriftSample sample, bool active);
     void feedBlock(DriftLabel label, const DriftSample& sample);
+    // The label the rules or the own AI give a look now; none when neither knows it.
+    std::optional<DriftLabel> judged(const DriftSample& sample) const;
     DriftLabel classify(const DriftSample& sample);
     void record(const DriftBlocker::Closed& closed, bool active);
     void closeBlock(bool active);
@@ -198,6 +209,7 @@ private:
     std::optional<DriftSample> about_;
     platform::Cancellable hideCard_;
     bool reading_ = false;
+    bool focusSession_ = false;  // as focusChanged() last saw it
     DayRecorder recorder_;
     std::vector<DayMemo::Rule> memoRules_;
     std::vector<DayAI::Item> unknown_;

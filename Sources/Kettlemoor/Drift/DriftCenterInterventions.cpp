@@ -99,7 +99,16 @@ void DriftCenter::slam() {
                                      : "dry-run: 앱 종료 " + look.app);
         finishSlam(true, what);
     } else if (look.url && DriftRuleBook::browser(look.app)) {
-        finishSlam(desk_.closeTab(look.app, *look.url), what);
+        // A tab is closed only while the guard still judges that very address drifting: the user
+        // may have taught it otherwise since the nudge.
+        if (judged(look) != DriftLabel::drift) {
+            show(DriftCardKind::still());
+            return;
+        }
+        const std::weak_ptr<bool> alive = alive_;
+        desk_.closeTab(look.app, *look.url, [this, alive, what](bool closed) {
+            if (!alive.expired()) finishSlam(closed, what);
+        });
     } else {
         finishSlam(terminate(desk_, look.app), what);
     }
@@ -114,7 +123,8 @@ void DriftCenter::finishSlam(bool closed, const std::string& what) {
     show(DriftCardKind::closed(what, lastFocus_ ? std::optional(placeName(*lastFocus_)) : std::nullopt));
 }
 
-bool DriftCenter::closable(const DriftSample& sample) const {
+std::optional<DriftCenter::CloseRefusal> DriftCenter::closeRefusal(const DriftSample& sample) const {
+    using R = CloseRefusal;
     const auto front = desk_.frontApp();
     const auto running = desk_.runningApps();
     const bool busy = desk_.screenMaybeShared() || std::any_of(running.begin(), running.end(), [](const DriftApp& app) {
@@ -122,20 +132,29 @@ bool DriftCenter::closable(const DriftSample& sample) const {
                       });
     const auto protectedApps = protectedSet();
     if (DriftRuleBook::browser(sample.app)) {
-        return sample.url && front && front->id == sample.app && !busy && !protectedApps.contains(sample.app);
+        // Only the tab is ever closed, never the whole browser.
+        if (!sample.url) return R::noTab;
+        if (!front || front->id != sample.app) return R::notFront;
+        if (busy) return R::meeting;
+        if (protectedApps.contains(sample.app)) return R::protectedApp;
+        return std::nullopt;
     }
     if (sample.app == desk_.ownId() || sample.app == "com.apple.finder" ||
         CleanerRules::neverOffered().contains(sample.app)) {
-        return false;
+        return R::essential;
     }
+    if (!front || front->id != sample.app) return R::notFront;
     // Without its process an application cannot be asked to quit.
-    if (!front || front->id != sample.app || front->pid <= 0) return false;
-    if (protectedApps.contains(sample.app) || DriftRuleBook::neverClose().contains(sample.app) ||
-        DriftRuleBook::callApps().contains(sample.app)) {
-        return false;
-    }
-    return !desk_.keepsAwake(sample.app) && !busy;
+    if (front->pid <= 0) return R::noProcess;
+    if (protectedApps.contains(sample.app)) return R::protectedApp;
+    if (DriftRuleBook::neverClose().contains(sample.app)) return R::alwaysOpen;
+    if (DriftRuleBook::callApps().contains(sample.app)) return R::call;
+    if (desk_.keepsAwake(sample.app)) return R::inUse;
+    if (busy) return R::meeting;
+    return std::nullopt;
 }
+
+bool DriftCenter::closable(const DriftSample& sample) const { return !closeRefusal(sample); }
 
 bool DriftCenter::terminate(DriftDesk& desk, const std::string& app) {
     const auto front = desk.frontApp();

@@ -23,6 +23,7 @@ bool DriftCenter::isActive() const {
 }
 
 void DriftCenter::refresh() {
+    desk_.readTabs(settings_.tabs);
     const bool want = wanted();
     if (want || settings_.dayOn) {
         if (!timer_) timer_ = queue_.every(DriftRules::sampleEvery, timerTolerance, [this] { tick(); });
@@ -41,6 +42,13 @@ void DriftCenter::refresh() {
         if (const auto block = recorder_.close()) dayRecord(*block);
     }
     catUpdate.emit();
+}
+
+void DriftCenter::focusChanged() {
+    const bool session = desk_.focusSession();
+    if (session == focusSession_) return;
+    focusSession_ = session;
+    refresh();
 }
 
 void DriftCenter::tick() {
@@ -120,10 +128,15 @@ std::optional<DriftLabel> DriftCenter::rule(const DriftSample& sample) const {
     return DriftRuleBook::rule(sample, settings_.lists, settings_.profile, memoRules_, settings_.videoDrift);
 }
 
+std::optional<DriftLabel> DriftCenter::judged(const DriftSample& sample) const {
+    if (const auto label = rule(sample)) return label;
+    if (const auto remote = remoteWords_.find(DayAI::Item(sample).key()); remote != remoteWords_.end()) return remote->second;
+    return std::nullopt;
+}
+
 DriftLabel DriftCenter::classify(const DriftSample& sample) {
-    if (const auto label = rule(sample)) return *label;
+    if (const auto label = judged(sample)) return *label;
     const DayAI::Item item(sample);
-    if (const auto remote = remoteWords_.find(item.key()); remote != remoteWords_.end()) return remote->second;
     // This desktop has no on-device model to ask, so an unknown look stays neutral unless the
     // day record's own AI learns it.
     if (settings_.dayOn && settings_.dayAI) unknown_.push_back(item);

@@ -66,14 +66,21 @@ public:
     virtual bool focusSession() = 0;
     virtual bool focusRunning() = 0;
 
+    // Lets the browsers' extensions reach the guard while on (their host is made known to the
+    // browsers), and not while off.
+    virtual void readTabs(bool on) = 0;
+    // Whether the browser's extension answers: without it the browser is judged by its name.
+    virtual bool readsTabs(const std::string& browserId) = 0;
     // The front tab of a browser: its address and title, or none; `done` on the main thread.
     struct Tab {
         std::string url;
         std::string title;
+        friend bool operator==(const Tab&, const Tab&) = default;
     };
     virtual void readTab(const std::string& browserId, std::function<void(std::optional<Tab>, bool denied)> done) = 0;
-    // Closes the front tab only while it still shows exactly that address.
-    virtual bool closeTab(const std::string& browserId, const std::string& url) = 0;
+    // Closes the front tab only while it still shows exactly that address; `done` on the main
+    // thread with whether it did.
+    virtual void closeTab(const std::string& browserId, const std::string& url, std::function<void(bool closed)> done) = 0;
     virtual void showTab(const std::string& browserId, const std::string& url) = 0;
 
     // Brings the program to the front and asks; true when the first button was chosen.

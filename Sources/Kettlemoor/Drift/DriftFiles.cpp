@@ -1,6 +1,7 @@
 #include "Kettlemoor/Drift/DriftFiles.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <stdio.h>
 #include <unistd.h>
 
@@ -57,8 +58,18 @@ T readRecord(const std::filesystem::path& file) {
 std::string timestamp() { return platform::utcDateText(std::time(nullptr)); }
 
 bool append(const std::filesystem::path& file, const std::string& line) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return false;
+    // A full log becomes the one older log, so the two together stay bounded.
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && static_cast<std::size_t>(status.st_size) + line.size() > DriftLogLine::maxBytes) {
+        ::close(fd);
+        auto older = file;
+        older += ".1";
+        if (::rename(file.c_str(), older.c_str()) != 0) return false;
+        fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) return false;
+    }
     std::size_t written = 0;
     while (written < line.size()) {
         const auto n = ::write(fd, line.data() + written, line.size() - written);

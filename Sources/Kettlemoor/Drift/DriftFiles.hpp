@@ -32,8 +32,10 @@ struct DayFile {
     static DayLog read();
 };
 
-// drift-dry-run.log beside Drift.json: what the guard would have closed in a dry run.
+// drift-dry-run.log beside Drift.json: what the guard would have closed in a dry run. A line that
+// would take the log past maxBytes first moves it to "drift-dry-run.log.1", over the older one.
 struct DriftLogLine {
+    static constexpr std::size_t maxBytes = 1024 * 1024;
     static std::filesystem::path url();
     // Appends "<UTC time> <text>\n" and echoes it to standard error; failures are not reported.
     static void write(std::string_view text);

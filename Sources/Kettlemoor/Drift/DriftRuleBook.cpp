@@ -19,7 +19,8 @@ constexpr std::pair<Browser, std::string_view> browserIds[] = {
     {Browser::safari, "com.apple.Safari"},   {Browser::chrome, "com.google.Chrome"},
     {Browser::edge, "com.microsoft.edgemac"}, {Browser::brave, "com.brave.Browser"},
     {Browser::arc, "company.thebrowser.Browser"}, {Browser::whale, "com.naver.Whale"},
-    {Browser::vivaldi, "com.vivaldi.Vivaldi"},
+    {Browser::vivaldi, "com.vivaldi.Vivaldi"}, {Browser::firefox, "org.mozilla.firefox"},
+    {Browser::chromium, "org.chromium.Chromium"},
 };
 
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }

@@ -19,9 +19,10 @@ namespace kettlemoor {
 // in DriftRules (App/DriftRules.hpp).
 struct DriftRuleBook {
     // The supported browsers; the raw value is the application id.
-    enum class Browser { safari, chrome, edge, brave, arc, whale, vivaldi };
-    static constexpr std::array<Browser, 7> allBrowsers = {Browser::safari, Browser::chrome, Browser::edge, Browser::brave,
-                                                           Browser::arc,    Browser::whale,  Browser::vivaldi};
+    enum class Browser { safari, chrome, edge, brave, arc, whale, vivaldi, firefox, chromium };
+    static constexpr std::array<Browser, 9> allBrowsers = {Browser::safari,  Browser::chrome,  Browser::edge,
+                                                           Browser::brave,   Browser::arc,     Browser::whale,
+                                                           Browser::vivaldi, Browser::firefox, Browser::chromium};
     static std::string_view rawValue(Browser browser);
     static std::optional<Browser> browser(std::string_view appId);
 

@@ -25,7 +25,9 @@ public:
     void readTab(const std::string&, std::function<void(std::optional<Tab>, bool denied)> done) override {
         done(std::nullopt, false);
     }
-    bool closeTab(const std::string&, const std::string&) override { return false; }
+    void readTabs(bool) override {}
+    bool readsTabs(const std::string&) override { return false; }
+    void closeTab(const std::string&, const std::string&, std::function<void(bool)> done) override { done(false); }
     void showTab(const std::string&, const std::string&) override {}
     bool ask(const DriftAlert&) override { return false; }
     std::optional<DriftOwnAI> ownAI() override { return std::nullopt; }

@@ -46,6 +46,12 @@ const std::map<std::string, std::string, std::less<>>& tableIds() {
         {"com.brave.browser", "com.brave.Browser"},
         {"vivaldi-stable", "com.vivaldi.Vivaldi"},
         {"naver-whale", "com.naver.Whale"},
+        {"firefox", "org.mozilla.firefox"},
+        {"firefox-esr", "org.mozilla.firefox"},
+        {"org.mozilla.firefox", "org.mozilla.firefox"},
+        {"chromium", "org.chromium.Chromium"},
+        {"chromium-browser", "org.chromium.Chromium"},
+        {"org.chromium.chromium", "org.chromium.Chromium"},
         {"code", "com.microsoft.VSCode"},
         {"com.visualstudio.code", "com.microsoft.VSCode"},
         {"sublime_text", "com.sublimetext.4"},
@@ -249,14 +255,6 @@ bool DriftX11Desk::focusRunning() {
     const auto& session = FocusCenter::shared().session();
     return session && !session->paused();
 }
-
-void DriftX11Desk::readTab(const std::string&, std::function<void(std::optional<Tab>, bool denied)> done) {
-    platform::MainQueue::shared().post([done = std::move(done)] { done(std::nullopt, false); });
-}
-
-bool DriftX11Desk::closeTab(const std::string&, const std::string&) { return false; }
-
-void DriftX11Desk::showTab(const std::string&, const std::string&) {}
 
 bool DriftX11Desk::ask(const DriftAlert& alert) {
     if (PopoverLayer::lower) PopoverLayer::lower();

@@ -11,7 +11,7 @@ namespace kettlemoor {
 // The guard's desktop on an X11 session: the active window's process (_NET_ACTIVE_WINDOW,
 // _NET_WM_PID) named by its application's desktop entry, else by its WM_CLASS; quitting is
 // SIGTERM through a pidfd after checking the process is still that application's. Browser tabs
-// cannot be read here, so tab reads give nothing.
+// are read through our extension in each browser (DriftTabRunner).
 class DriftX11Desk final : public DriftDesk {
 public:
     static DriftX11Desk& shared();
@@ -33,7 +33,9 @@ public:
     bool focusSession() override;
     bool focusRunning() override;
     void readTab(const std::string& browserId, std::function<void(std::optional<Tab>, bool denied)> done) override;
-    bool closeTab(const std::string& browserId, const std::string& url) override;
+    void readTabs(bool on) override;
+    bool readsTabs(const std::string& browserId) override;
+    void closeTab(const std::string& browserId, const std::string& url, std::function<void(bool)> done) override;
     void showTab(const std::string& browserId, const std::string& url) override;
     bool ask(const DriftAlert& alert) override;
     std::optional<DriftOwnAI> ownAI() override;

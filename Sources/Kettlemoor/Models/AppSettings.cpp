@@ -13,13 +13,26 @@
 namespace kettlemoor {
 namespace {
 
-// The empty text stands for no photo; a missing key gives the sample photo.
+// Whether a stored path is the sample photo where an earlier copy of the program lay: gone now,
+// with the sample's name, in a resources folder.
+bool movedSample(const std::string& stored, const std::filesystem::path& bundled) {
+    const std::filesystem::path path(stored);
+    const std::string folder = path.parent_path().filename().string();
+    std::error_code error;
+    return path.filename() == bundled.filename() && (folder == "kettlemoor" || folder == "Resources") &&
+           !std::filesystem::exists(path, error) && !error;
+}
+
+// The empty text stands for no photo; a missing key gives the sample photo, and so does the
+// sample's path from before the program moved.
 Setting<std::optional<std::string>>::Codec photoPathCodec(std::optional<std::string> bundled) {
     return {
         [bundled = std::move(bundled)](const platform::SettingsStore& store, std::string_view key) {
             const auto text = store.string(key);
             if (!text) return bundled;
-            return text->empty() ? std::nullopt : text;
+            if (text->empty()) return std::optional<std::string>();
+            if (bundled && *text != *bundled && movedSample(*text, *bundled)) return bundled;
+            return text;
         },
         [](platform::SettingsStore& store, std::string_view key, const std::optional<std::string>& value) {
             store.set(key, value.value_or(""));

@@ -37,7 +37,9 @@ protected:
     }
     int dryRun(std::vector<std::string> args) {
         args.insert(args.begin(), "Kettlemoor");
-        return DriftCLI::dryRun(Arguments(args), center(), out_);
+        return DriftCLI::dryRun(Arguments(args), center(), out_, [this](double seconds) {
+            queue_.advance(std::chrono::duration<double>(seconds));
+        });
     }
     int qaTerminate(std::vector<std::string> args) {
         args.insert(args.begin(), "Kettlemoor");
@@ -76,9 +78,15 @@ TEST_F(DriftCLITest, DryRunReportsTheRuleAndWhatThePawWouldDo) {
          "앱 com.valvesoftware.steam · 사이트 - · 규칙 drift · 판정 drift\n"
          "발로 닫기: 앱 정상 종료 가능 (드라이런: 닫지 않음)\n"},
         {"a browser with --tabs", DriftApp{"com.google.Chrome", "Chrome", 7}, {"--drift-dry-run", "--tabs"}, 0,
-         "탭 읽기 없음: 이 데스크톱에서는 브라우저 탭을 읽을 수 없어 앱 단위로만 봐요\n"
+         "탭 읽기 없음: 브라우저 확장이 응답하지 않아 앱 단위로만 봐요\n"
          "앱 com.google.Chrome · 사이트 - · 규칙 neutral · 판정 neutral\n"
-         "발로 닫기: 보호됨, 닫지 않음 (드라이런: 닫지 않음)\n"},
+         "발로 닫기: 탭 주소를 알 수 없음, 닫지 않음 (드라이런: 닫지 않음)\n"},
+        {"a window without its process", DriftApp{"com.valvesoftware.steam", "Steam", 0}, {"--drift-dry-run"}, 0,
+         "앱 com.valvesoftware.steam · 사이트 - · 규칙 drift · 판정 drift\n"
+         "발로 닫기: 프로세스를 알 수 없음, 닫지 않음 (드라이런: 닫지 않음)\n"},
+        {"a call application", DriftApp{"com.hnc.Discord", "Discord", 9}, {"--drift-dry-run"}, 0,
+         "앱 com.hnc.Discord · 사이트 - · 규칙 모름 · 판정 neutral\n"
+         "발로 닫기: 통화 앱, 닫지 않음 (드라이런: 닫지 않음)\n"},
         {"a protected application", DriftApp{"org.gnome.Terminal", "Terminal", 8}, {"--drift-dry-run"}, 0,
          "앱 org.gnome.Terminal · 사이트 - · 규칙 모름 · 판정 neutral\n"
          "발로 닫기: 보호됨, 닫지 않음 (드라이런: 닫지 않음)\n"},
@@ -91,6 +99,45 @@ TEST_F(DriftCLITest, DryRunReportsTheRuleAndWhatThePawWouldDo) {
     }
     EXPECT_TRUE(desk_.terminated.empty());
     EXPECT_FALSE(fs::exists(folder_)) << "the dry run writes no file";
+}
+
+TEST_F(DriftCLITest, DryRunWithTabsReadsTheFrontTabThroughTheExtension) {
+    const DriftApp chrome{"com.google.Chrome", "Chrome", 7};
+    const std::string notRead = "탭 읽기 없음: 브라우저 확장이 응답하지 않아 앱 단위로만 봐요\n";
+    const std::string appOnly = "앱 com.google.Chrome · 사이트 - · 규칙 neutral · 판정 neutral\n"
+                                "발로 닫기: 보호됨, 닫지 않음 (드라이런: 닫지 않음)\n";
+    struct Case {
+        const char* name;
+        bool tabs;
+        bool extension;
+        std::optional<DriftDesk::Tab> tab;
+        bool denied;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"tab reading off", false, true, DriftDesk::Tab{"https://reddit.com/", "r"}, false, notRead + appOnly},
+        {"no extension answers", true, false, std::nullopt, false, notRead + appOnly},
+        {"a drifting tab", true, true, DriftDesk::Tab{"https://www.reddit.com/r/x", "r/x"}, false,
+         "앱 com.google.Chrome · 사이트 reddit.com · 규칙 drift · 판정 drift\n"
+         "발로 닫기: 그 탭만 닫을 수 있음 (드라이런: 닫지 않음)\n"},
+        {"the browser hides the address", true, true, std::nullopt, true, "자동화 권한 없음: 앱 단위로만 봐요\n" + appOnly},
+    };
+    for (const auto& c : cases) {
+        center_.reset();
+        out_.str("");
+        desk_ = drifttest::FakeDesk{};
+        desk_.front = chrome;
+        desk_.running = {chrome};
+        desk_.extension = c.extension;
+        desk_.frontTab = c.tab;
+        desk_.tabDenied = c.denied;
+        center().assignTabs(c.tabs);
+        desk_.tabsOn.reset();
+        EXPECT_EQ(dryRun({"--drift-dry-run", "--tabs"}), 0) << c.name;
+        EXPECT_EQ(out_.str(), c.out) << c.name;
+        EXPECT_EQ(desk_.tabsOn, c.tabs ? std::optional(true) : std::nullopt) << c.name;
+    }
+    EXPECT_TRUE(desk_.closeAsked.empty());
 }
 
 TEST_F(DriftCLITest, QATerminateRefusesTargetsOutsideTheTestPrefix) {

@@ -22,6 +22,8 @@ using Card = DriftCardKind::Case;
 
 const DriftApp reddit{"com.google.Chrome", "Chrome", 100};
 const DriftApp steam{"com.valvesoftware.steam", "Steam", 200};
+const DriftApp firefox{"org.mozilla.firefox", "Firefox", 300};
+const DriftApp chromium{"org.chromium.Chromium", "Chromium", 400};
 const DriftApp editor{"com.microsoft.VSCode", "Code", 300};
 
 // A guard on virtual time, Friday 2026-12-18 10:00 in Seoul, inside the default hours.
@@ -79,6 +81,41 @@ TEST_F(DriftCenterTest, CreatingStartsNothingAndTheSwitchArmsTheTimer) {
     center().setOn(false);
     EXPECT_EQ(queue_.scheduledCount(), 0u);
     EXPECT_FALSE(center().watching());
+}
+
+TEST_F(DriftCenterTest, WatchingDuringFocusArmsTheTimerWhenASessionStartsLater) {
+    center().setWithTimer(true);
+    EXPECT_EQ(queue_.scheduledCount(), 0u) << "no session yet";
+    center().focusChanged();
+    EXPECT_EQ(queue_.scheduledCount(), 0u) << "nothing changed";
+
+    desk_.session = desk_.sessionRunning = true;
+    center().focusChanged();
+    EXPECT_EQ(queue_.scheduledCount(), 1u);
+    run(10);
+    EXPECT_TRUE(center().watching());
+
+    desk_.session = desk_.sessionRunning = false;
+    center().focusChanged();
+    EXPECT_EQ(queue_.scheduledCount(), 0u);
+    EXPECT_FALSE(center().watching());
+}
+
+TEST_F(DriftCenterTest, ARefreshAtLaunchStartsTheStoredSwitches) {
+    struct Case {
+        const char* key;
+        bool samples;
+    };
+    const Case cases[] = {{"drift.on", true}, {"day.on", true}, {"drift.withTimer", false}, {"drift.cat", false}};
+    for (const auto& c : cases) {
+        center_.reset();
+        store_ = std::make_shared<platform::MemorySettingsStore>();
+        store_->set(c.key, true);
+        center();
+        EXPECT_EQ(queue_.scheduledCount(), 0u) << c.key << ": making it starts nothing";
+        center().refresh();
+        EXPECT_EQ(queue_.scheduledCount(), c.samples ? 1u : 0u) << c.key;
+    }
 }
 
 TEST_F(DriftCenterTest, OutsideTheHoursTheTimerRunsButNothingIsFed) {
@@ -238,6 +275,63 @@ TEST_F(DriftCenterTest, TheSlamChecksAgainAndTurnsTheCardToStill) {
     EXPECT_FALSE(center().pawUp());
 }
 
+TEST_F(DriftCenterTest, ThePawClosesOnlyATabStillJudgedDrifting) {
+    const std::string url = "https://www.reddit.com/r/games";
+    struct Case {
+        const char* name;
+        std::function<void(FakeDesk&, DriftCenter&)> before;
+        std::vector<std::string> asked;
+        DriftCardKind card;
+    };
+    const Case cases[] = {
+        {"the tab still shows the drift", [&](FakeDesk& d, DriftCenter&) { d.tabShows = url; }, {url},
+         DriftCardKind::closed("reddit.com", std::nullopt)},
+        {"the user went to another tab", [](FakeDesk& d, DriftCenter&) { d.tabShows = "https://www.reddit.com/"; }, {url},
+         DriftCardKind::still()},
+        {"the user taught the guard the site is work",
+         [&](FakeDesk& d, DriftCenter& c) {
+             d.tabShows = url;
+             auto lists = c.settings().lists;
+             lists.correct("reddit.com", DriftLabel::focus, 0);
+             c.setLists(std::move(lists));
+         },
+         {}, DriftCardKind::still()},
+    };
+    for (const auto& c : cases) {
+        center_.reset();
+        desk_ = FakeDesk{};
+        desk_.front = reddit;
+        desk_.running = {reddit, editor};
+        desk_.frontTab = DriftDesk::Tab{url, "games"};
+        center().assignTabs(true);
+        center().setCat(true);
+        center().assignPaw(true);
+        center().setNeeded(1);
+        center().setOn(true);
+        run(190);
+        ASSERT_TRUE(center().pawUp()) << c.name;
+        c.before(desk_, center());
+        center().slam();
+        EXPECT_EQ(desk_.closeAsked, c.asked) << c.name;
+        EXPECT_TRUE(desk_.terminated.empty()) << c.name << ": a browser is never quit";
+        EXPECT_EQ(*center().card(), c.card) << c.name;
+    }
+}
+
+TEST_F(DriftCenterTest, TheExtensionsReachTheGuardOnlyWhileTabReadingIsOn) {
+    store_->set("drift.tabs", true);
+    center().refresh();
+    EXPECT_EQ(desk_.tabsOn, true) << "a switch stored as on takes effect at launch";
+    center().setTabs(false);
+    EXPECT_EQ(desk_.tabsOn, false);
+    desk_.agree = false;
+    center().setTabs(true);
+    EXPECT_EQ(desk_.tabsOn, false) << "declined";
+    desk_.agree = true;
+    center().setTabs(true);
+    EXPECT_EQ(desk_.tabsOn, true);
+}
+
 TEST_F(DriftCenterTest, SwitchingOffWithThePawUpSendsTheCatAwayAndRecordsTheBlock) {
     center().setCat(true);
     center().assignPaw(true);
@@ -302,6 +396,9 @@ TEST_F(DriftCenterTest, ClosableRefusesWhatMustStayOpen) {
         {"a browser without a tab", drifttest::look(reddit.id), reddit, {}, false},
         {"a browser tab during a meeting", drifttest::look(reddit.id, "https://reddit.com/"), reddit,
          [&](FakeDesk& d, DriftCenter&) { d.running.push_back(zoom); }, false},
+        {"Firefox without a tab", drifttest::look(firefox.id), firefox, {}, false},
+        {"Chromium without a tab", drifttest::look(chromium.id), chromium, {}, false},
+        {"a Firefox tab", drifttest::look(firefox.id, "https://reddit.com/"), firefox, {}, true},
     };
     for (const auto& c : cases) {
         center_.reset();

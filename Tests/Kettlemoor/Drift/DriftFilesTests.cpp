@@ -88,5 +88,20 @@ TEST_F(DriftFiles, OffKeepsTheRecordsUntouchedButNotTheDryRunLog) {
     EXPECT_FALSE(fs::exists(folder_ / "Drift.json"));
 }
 
+TEST_F(DriftFiles, AFullDryRunLogMovesAsideOverTheOlderOne) {
+    fs::create_directories(folder_);
+    const auto log = folder_ / "drift-dry-run.log";
+    const auto older = folder_ / "drift-dry-run.log.1";
+    std::ofstream(older) << "oldest\n";
+    std::ofstream(log) << std::string(DriftLogLine::maxBytes - 10, 'x');
+
+    testing::internal::CaptureStderr();
+    DriftLogLine::write("dry-run: 앱 종료 com.example");
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(fs::file_size(older), DriftLogLine::maxBytes - 10) << "the full log is now the older one";
+    EXPECT_TRUE(contents(log).ends_with(" dry-run: 앱 종료 com.example\n"));
+    EXPECT_LT(fs::file_size(log), 100u);
+}
+
 }  // namespace
 }  // namespace kettlemoor

@@ -57,6 +57,13 @@ public:
         std::function<void(std::optional<Tab>, bool)> done;
     };
     std::vector<TabRead> tabReads;
+    std::optional<Tab> frontTab;          // when set, tab reads give it at once
+    bool tabDenied = false;               // when set, tab reads are refused at once
+    std::optional<bool> tabsOn;           // the last readTabs
+    bool extension = false;               // an extension answers
+    std::optional<std::string> tabShows;  // the front tab's address a close finds
+    std::vector<std::string> closeAsked;
+    std::vector<std::string> shownTabs;
 
     std::optional<DriftApp> frontApp() override { return front; }
     std::vector<DriftApp> runningApps() override { return running; }
@@ -79,10 +86,19 @@ public:
     bool focusSession() override { return session; }
     bool focusRunning() override { return sessionRunning; }
     void readTab(const std::string& browserId, std::function<void(std::optional<Tab>, bool denied)> done) override {
+        if (frontTab || tabDenied) {
+            done(frontTab, tabDenied);
+            return;
+        }
         tabReads.push_back({browserId, std::move(done)});
     }
-    bool closeTab(const std::string&, const std::string&) override { return false; }
-    void showTab(const std::string&, const std::string&) override {}
+    void readTabs(bool on) override { tabsOn = on; }
+    bool readsTabs(const std::string&) override { return extension; }
+    void closeTab(const std::string&, const std::string& url, std::function<void(bool)> done) override {
+        closeAsked.push_back(url);
+        done(tabShows == url);
+    }
+    void showTab(const std::string&, const std::string& url) override { shownTabs.push_back(url); }
     bool ask(const DriftAlert& alert) override {
         asked.push_back(alert);
         return agree;

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <nlohmann/json.hpp>
 
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Looks/CatCharacter.hpp"
 #include "Platform/MemorySettingsStore.hpp"
+#include "Support/ScopedVariable.hpp"
 
 using namespace kettlemoor;
 using platform::SettingsValue;
@@ -61,6 +64,38 @@ TEST(AppSettings, TheSamplePhotoIsShownAndStoredUntilTheUserPicksOne) {
     s.store->set("photoPath", "");
     EXPECT_FALSE(s.make("/opt/kettlemoor/marlo.jpg")->photoPath.get()) << "the empty text is no photo";
     EXPECT_EQ(s.store->string("photoPath"), "");
+}
+
+TEST(AppSettings, TheProgramShipsItsSamplePhoto) {
+    const testsupport::ScopedVariable resources("KETTLEMOOR_RESOURCES", BW_SOURCE_DIR "/Resources");
+    const auto path = AppSettings::bundledPhotoPath();
+    ASSERT_TRUE(path);
+    std::ifstream in(*path, std::ios::binary);
+    char magic[3] = {};
+    in.read(magic, 3);
+    EXPECT_EQ(std::string(magic, 3), "\xFF\xD8\xFF") << "a JPEG picture";
+}
+
+TEST(AppSettings, TheSamplePhotoFollowsTheProgramWhenItMoves) {
+    const std::string installed = BW_SOURCE_DIR "/Resources/marlo.jpg";
+    struct Case {
+        const char* name;
+        std::string stored;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"the sample of an old install", "/opt/old/share/kettlemoor/marlo.jpg", installed},
+        {"the sample of an old build tree", "/home/u/src/bramblewick/Resources/marlo.jpg", installed},
+        {"the user's own photo that is gone", "/home/u/Pictures/marlo.jpg", "/home/u/Pictures/marlo.jpg"},
+        {"a sample copy that is still there", installed, installed},
+        {"another picture in a resources folder", "/opt/old/share/kettlemoor/other.jpg", "/opt/old/share/kettlemoor/other.jpg"},
+    };
+    for (const auto& c : cases) {
+        Settings s;
+        s.store->set("photoPath", c.stored);
+        EXPECT_EQ(s.make(installed)->photoPath.get(), c.shown) << c.name;
+        EXPECT_EQ(s.store->string("photoPath"), c.shown) << c.name << ": written back";
+    }
 }
 
 TEST(AppSettings, StoredValuesOfEveryFormAreReadOrFallBack) {

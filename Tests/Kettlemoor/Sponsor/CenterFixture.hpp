@@ -149,6 +149,7 @@ struct CenterFixture {
     std::vector<std::function<void(Bytes)>> downloads;
     std::vector<std::string> said;
     std::vector<std::string> opened;
+    bool browserOpens = true;
     std::vector<SponsorGift> giftsToOpen;
     bool seasonGivesTicket = false;
     int surroundingsRead = 0;
@@ -169,7 +170,10 @@ struct CenterFixture {
             return surroundings;
         };
         neighbours.say = [this](const std::string& text) { said.push_back(text); };
-        neighbours.openLink = [this](const std::string& url) { opened.push_back(url); };
+        neighbours.openLink = [this](const std::string& url, std::function<void(bool)> done) {
+            opened.push_back(url);
+            done(browserOpens);
+        };
         neighbours.seasonTicket = [this] { return seasonGivesTicket; };
         neighbours.unlockGift = [this]() -> std::optional<SponsorGift> {
             if (giftsToOpen.empty()) return std::nullopt;

@@ -408,6 +408,18 @@ TEST(SponsorCenter, VisitOpensTheTaggedLinkOfTheCardAndCountsIt) {
     EXPECT_EQ(center->phase(), Phase::viewing);
 }
 
+TEST(SponsorCenter, AVisitTheBrowserDoesNotTakeIsTold) {
+    CenterFixture f;
+    f.browserOpens = false;
+    auto center = ready(f);
+    openCard(f, *center);
+    f.said.clear();
+    center->visit();
+    EXPECT_EQ(f.opened.size(), 1u);
+    EXPECT_EQ(f.said, std::vector<std::string>{"링크를 열지 못했어요. 기본 브라우저가 정해져 있는지 봐 주세요"});
+    EXPECT_EQ(center->phase(), Phase::viewing) << "the card stays";
+}
+
 TEST(SponsorCenter, SavesTheStateOnlyWhenItChangesAndStartsFreshFromDamage) {
     CenterFixture f;
     int writes = 0;

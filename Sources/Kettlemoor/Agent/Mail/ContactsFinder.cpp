@@ -4,6 +4,8 @@
 
 #include <unicode/uchar.h>
 
+#include "Kettlemoor/Eds/EdsContacts.hpp"
+#include "Platform/MainQueue.hpp"
 #include "TesselCore/Text.hpp"
 
 namespace kettlemoor::ContactsFinder {
@@ -33,26 +35,33 @@ std::vector<std::u32string> wholeNames(const Card& card) {
     return names;
 }
 
-// 2 when q is a surname followed by a title the card's job title holds; only the first title q
-// ends with is tried.
+// 2 when q is a surname followed by a title the card's job title holds; only the longest title q
+// ends with is tried, so "김본부장" is a 본부장 and not a 부장 named 김본.
 bool surnameAndTitle(const std::u32string& q, const Card& card) {
+    std::u32string t;
     for (const auto title : titles) {
-        const auto t = tessel::text::codePoints(title);
-        if (!endsWith(q, t) || t.size() >= q.size()) continue;
-        const auto job = folded(card.jobTitle);
-        if (job.empty() || job.find(t) == std::u32string::npos) return false;
-        auto surname = folded(card.family);
-        if (surname.empty()) surname = folded(card.given).substr(0, 1);
-        return q.substr(0, q.size() - t.size()) == surname;
+        auto candidate = tessel::text::codePoints(title);
+        if (endsWith(q, candidate) && candidate.size() < q.size() && candidate.size() > t.size()) t = std::move(candidate);
     }
-    return false;
+    if (t.empty()) return false;
+    const auto job = folded(card.jobTitle);
+    if (job.empty() || job.find(t) == std::u32string::npos) return false;
+    auto surname = folded(card.family);
+    if (surname.empty()) surname = folded(card.given).substr(0, 1);
+    return q.substr(0, q.size() - t.size()) == surname;
 }
 
 }  // namespace
 
 Store Store::program() {
-    return Store{[] { return false; }, [] { return false; },
-                 [](std::function<void(bool)> done) { done(false); }, [] { return std::vector<Card>(); }};
+    auto& contacts = eds::EdsContacts::shared();
+    return Store{[&contacts] { return contacts.linked(); }, [&contacts] { return contacts.undecided(); },
+                 [&contacts](std::function<void(bool)> done) {
+                     contacts.connect([done = std::move(done)](bool linked) {
+                         platform::MainQueue::shared().post([done, linked] { done(linked); });
+                     });
+                 },
+                 [&contacts] { return contacts.cards(); }};
 }
 
 void requestIfNeeded(const Store& store, std::function<void(bool)> done) {

@@ -14,22 +14,23 @@ namespace kettlemoor::ContactsFinder {
 
 using Card = ContactCard;
 
-// The owner's address book as the finder may read it. This desktop has no contacts database, so
-// the program's own store has no source and reports access as refused.
+// The owner's address book as the finder may read it. The program's store is Evolution Data
+// Server's address books: readable when EDS answers and has one switched on. There is no
+// permission prompt, so asking means connecting.
 struct Store {
     // The owner has let the program read contacts.
     std::function<bool()> authorized;
     // The owner has not been asked yet and the program can ask.
     std::function<bool()> undecided;
-    // Asks the owner; done gets the answer.
+    // Asks the owner; done gets the answer on the main thread.
     std::function<void(std::function<void(bool granted)> done)> ask;
-    // Every contact, in the store's order; called only with access.
+    // Every contact, in the store's order; called only with access, never on the main thread.
     std::function<std::vector<Card>()> all;
 
     static Store program();
 };
 
-// The job titles recognised after a surname, in the order they are tried.
+// The job titles recognised after a surname; the longest one a name ends with is taken.
 inline constexpr std::array<std::string_view, 22> titles{
     "부장", "차장", "과장", "대리", "주임", "사원", "팀장", "실장", "본부장", "이사", "상무",
     "전무", "사장", "대표", "원장", "선생", "교수", "매니저", "책임", "선임", "수석", "프로"};

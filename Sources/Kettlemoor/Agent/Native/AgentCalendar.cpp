@@ -7,7 +7,9 @@
 #include "Kettlemoor/Agent/Native/NativeActionError.hpp"
 #include "Kettlemoor/Assistant/Integrations/CalendarLink.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
+#include "Platform/MainQueue.hpp"
 #include "Platform/SettingsStore.hpp"
+#include "Platform/WorkerPool.hpp"
 #include "TesselCore/Localization.hpp"
 
 namespace kettlemoor {
@@ -15,22 +17,6 @@ namespace kettlemoor {
 using tessel::L;
 
 namespace {
-
-// There is no calendar database on this desktop.
-class NoBook final : public CalendarBook {
-public:
-    std::vector<Calendar> calendars(CalendarEntity) const override { return {}; }
-    std::optional<Calendar> calendar(const std::string&) const override { return std::nullopt; }
-    std::optional<Calendar> defaultCalendar(CalendarEntity) const override { return std::nullopt; }
-    std::optional<std::string> createCalendar(CalendarEntity, const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> save(const NewEvent&) override { return std::nullopt; }
-    std::optional<std::string> save(const NewReminder&) override { return std::nullopt; }
-    std::optional<Item> item(const std::string&) const override { return std::nullopt; }
-    bool remove(const std::string&) override { return false; }
-    bool setCompleted(const std::string&, bool) override { return false; }
-};
 
 std::exception_ptr failure(const char* text) { return std::make_exception_ptr(NativeActionError::message(L(text))); }
 
@@ -53,13 +39,9 @@ CalendarStore::Due dueParts(AgentDate date) {
 
 }  // namespace
 
-CalendarBook& CalendarBook::program() {
-    static NoBook book;
-    return book;
-}
-
-AgentCalendar::AgentCalendar(CalendarBook& book, Access access, std::shared_ptr<platform::SettingsStore> defaults)
-    : book_(book), access_(std::move(access)), defaults_(std::move(defaults)) {}
+AgentCalendar::AgentCalendar(CalendarBook& book, Access access, std::shared_ptr<platform::SettingsStore> defaults,
+                             Offload offload)
+    : book_(book), access_(std::move(access)), defaults_(std::move(defaults)), offload_(std::move(offload)) {}
 
 AgentCalendar AgentCalendar::program() {
     return AgentCalendar(
@@ -67,7 +49,14 @@ AgentCalendar AgentCalendar::program() {
         [](CalendarEntity type, std::function<void(std::optional<std::string>)> done) {
             CalendarLink::shared().request(type, std::move(done));
         },
-        AppDefaults::store());
+        AppDefaults::store(),
+        [](std::function<void()> work, std::function<void()> then) {
+            auto& queue = platform::MainQueue::shared();
+            platform::WorkerPool::shared().run([&queue, work = std::move(work), then = std::move(then)]() mutable {
+                work();
+                queue.post(std::move(then));
+            });
+        });
 }
 
 std::optional<CalendarBook::Calendar> AgentCalendar::existing(CalendarEntity type) const {
@@ -96,74 +85,90 @@ std::optional<CalendarBook::Calendar> AgentCalendar::target(CalendarEntity type,
     return CalendarBook::Calendar{*made, title, true, true};
 }
 
-void AgentCalendar::addEvent(const EventDraft& draft, bool agentOnly, Done done) const {
-    access_(CalendarEntity::events, [self = *this, draft, agentOnly, done = std::move(done)](std::optional<std::string> note) {
+void AgentCalendar::act(CalendarEntity type, std::function<Outcome()> work, Done done) const {
+    access_(type, [self = *this, work = std::move(work), done = std::move(done)](std::optional<std::string> note) mutable {
         if (note) return done(std::nullopt, noteFailure(*note));
-        const auto calendar = self.target(CalendarEntity::events, agentOnly);
-        if (!calendar) {
-            return done(std::nullopt,
-                        agentOnly ? failure("'AI 비서' 캘린더를 만들지 못해서 규칙으로는 넣지 않았어요.")
-                                  : failure("일정을 넣을 캘린더가 없어요. 캘린더 앱에서 캘린더를 하나 만들어 주세요."));
-        }
-        const auto saved = self.book_.save(CalendarBook::NewEvent{calendar->id, draft.title, seconds(draft.start),
-                                                             seconds(draft.end), draft.location, draft.notes});
-        if (!saved) return done(std::nullopt, failure("캘린더에 저장하지 못했어요."));
-        done("e:" + *saved, nullptr);
+        auto outcome = std::make_shared<Outcome>();
+        self.offload_([outcome, work = std::move(work)] { *outcome = work(); },
+                      [outcome, done = std::move(done)] { done(outcome->undoID, outcome->failure); });
     });
+}
+
+void AgentCalendar::addEvent(const EventDraft& draft, bool agentOnly, Done done) const {
+    act(CalendarEntity::events, [self = *this, draft, agentOnly] { return self.eventAdded(draft, agentOnly); }, std::move(done));
 }
 
 void AgentCalendar::addReminder(const ReminderDraft& draft, bool agentOnly, Done done) const {
-    access_(CalendarEntity::reminders, [self = *this, draft, agentOnly, done = std::move(done)](std::optional<std::string> note) {
-        if (note) return done(std::nullopt, noteFailure(*note));
-        const auto list = self.target(CalendarEntity::reminders, agentOnly);
-        if (!list) {
-            return done(std::nullopt,
-                        agentOnly ? failure("'AI 비서' 목록을 만들지 못해서 규칙으로는 넣지 않았어요.")
-                                  : failure("미리알림을 넣을 목록이 없어요. 미리알림 앱에서 목록을 하나 만들어 주세요."));
-        }
-        CalendarBook::NewReminder reminder{list->id, draft.title, draft.notes, std::nullopt, std::nullopt};
-        if (draft.due) {
-            reminder.due = dueParts(*draft.due);
-            reminder.alarm = seconds(*draft.due);
-        }
-        const auto saved = self.book_.save(reminder);
-        if (!saved) return done(std::nullopt, failure("미리알림에 저장하지 못했어요."));
-        done("r:" + *saved, nullptr);
-    });
+    act(CalendarEntity::reminders, [self = *this, draft, agentOnly] { return self.reminderAdded(draft, agentOnly); },
+        std::move(done));
 }
 
 void AgentCalendar::completeReminder(const std::string& id, bool agentOnly, Done done) const {
-    access_(CalendarEntity::reminders, [self = *this, id, agentOnly, done = std::move(done)](std::optional<std::string> note) {
-        if (note) return done(std::nullopt, noteFailure(*note));
-        const auto item = self.book_.item(id);
-        if (!item || !item->reminder) return done(std::nullopt, failure("그 미리알림을 찾지 못했어요."));
-        if (agentOnly && !self.inAgentList(id))
-            return done(std::nullopt, failure("'AI 비서' 목록 밖의 미리알림은 규칙으로 완료하지 않아요."));
-        if (item->completed) return done(std::nullopt, nullptr);
-        if (!self.book_.setCompleted(id, true)) return done(std::nullopt, failure("미리알림을 완료하지 못했어요."));
-        done("d:" + id, nullptr);
-    });
+    act(CalendarEntity::reminders, [self = *this, id, agentOnly] { return self.reminderCompleted(id, agentOnly); },
+        std::move(done));
+}
+
+AgentCalendar::Outcome AgentCalendar::eventAdded(const EventDraft& draft, bool agentOnly) const {
+    const auto calendar = target(CalendarEntity::events, agentOnly);
+    if (!calendar) {
+        return {std::nullopt, agentOnly ? failure("'AI 비서' 캘린더를 만들지 못해서 규칙으로는 넣지 않았어요.")
+                                        : failure("일정을 넣을 캘린더가 없어요. 캘린더 앱에서 캘린더를 하나 만들어 주세요.")};
+    }
+    const auto saved = book_.save(CalendarBook::NewEvent{calendar->id, draft.title, seconds(draft.start),
+                                                         seconds(draft.end), draft.location, draft.notes});
+    if (!saved) return {std::nullopt, failure("캘린더에 저장하지 못했어요.")};
+    return {"e:" + *saved, nullptr};
+}
+
+AgentCalendar::Outcome AgentCalendar::reminderAdded(const ReminderDraft& draft, bool agentOnly) const {
+    const auto list = target(CalendarEntity::reminders, agentOnly);
+    if (!list) {
+        return {std::nullopt, agentOnly ? failure("'AI 비서' 목록을 만들지 못해서 규칙으로는 넣지 않았어요.")
+                                        : failure("미리알림을 넣을 목록이 없어요. 미리알림 앱에서 목록을 하나 만들어 주세요.")};
+    }
+    CalendarBook::NewReminder reminder{list->id, draft.title, draft.notes, std::nullopt, std::nullopt};
+    if (draft.due) {
+        reminder.due = dueParts(*draft.due);
+        reminder.alarm = seconds(*draft.due);
+    }
+    const auto saved = book_.save(reminder);
+    if (!saved) return {std::nullopt, failure("미리알림에 저장하지 못했어요.")};
+    return {"r:" + *saved, nullptr};
+}
+
+AgentCalendar::Outcome AgentCalendar::reminderCompleted(const std::string& id, bool agentOnly) const {
+    const auto item = book_.item(id);
+    if (!item || !item->reminder) return {std::nullopt, failure("그 미리알림을 찾지 못했어요.")};
+    if (agentOnly && !inAgentList(id)) return {std::nullopt, failure("'AI 비서' 목록 밖의 미리알림은 규칙으로 완료하지 않아요.")};
+    if (item->completed) return {std::nullopt, nullptr};
+    if (!book_.setCompleted(id, true)) return {std::nullopt, failure("미리알림을 완료하지 못했어요.")};
+    return {"d:" + id, nullptr};
 }
 
 void AgentCalendar::undo(const std::string& undoID, Undone done) const {
     const std::string prefix = undoID.substr(0, 2), id = undoID.size() > 2 ? undoID.substr(2) : std::string();
     if (prefix != "e:" && prefix != "r:" && prefix != "d:") return done(failure("되돌릴 수 없는 일이에요."));
     const auto type = prefix == "e:" ? CalendarEntity::events : CalendarEntity::reminders;
-    access_(type, [self = *this, prefix, id, done = std::move(done)](std::optional<std::string> note) {
-        if (note) return done(noteFailure(*note));
-        const auto item = self.book_.item(id);
-        if (prefix == "e:") {
-            if (!item || item->reminder) return done(nullptr);
-            return done(self.book_.remove(id) ? nullptr : failure("일정을 지우지 못했어요."));
-        }
-        const bool reminder = item && item->reminder;
-        if (prefix == "r:") {
-            if (!reminder) return done(nullptr);
-            return done(self.book_.remove(id) ? nullptr : failure("미리알림을 지우지 못했어요."));
-        }
-        if (!reminder) return done(failure("그 미리알림을 찾지 못했어요."));
-        done(self.book_.setCompleted(id, false) ? nullptr : failure("미리알림을 되돌리지 못했어요."));
-    });
+    act(type, [self = *this, prefix, id] { return Outcome{std::nullopt, self.undone(prefix, id)}; },
+        [done = std::move(done)](std::optional<std::string>, std::exception_ptr failed) { done(failed); });
+}
+
+std::exception_ptr AgentCalendar::undone(const std::string& prefix, const std::string& id) const {
+    const auto item = book_.item(id);
+    if (prefix == "e:") {
+        if (!item || item->reminder) return nullptr;
+        // Only what the agent wrote is removed; an id that now names the owner's own event is not.
+        if (!item->byProgram || !book_.remove(id)) return failure("일정을 지우지 못했어요.");
+        return nullptr;
+    }
+    const bool reminder = item && item->reminder;
+    if (prefix == "r:") {
+        if (!reminder) return nullptr;
+        if (!item->byProgram || !book_.remove(id)) return failure("미리알림을 지우지 못했어요.");
+        return nullptr;
+    }
+    if (!reminder) return failure("그 미리알림을 찾지 못했어요.");
+    return book_.setCompleted(id, false) ? nullptr : failure("미리알림을 되돌리지 못했어요.");
 }
 
 bool AgentCalendar::inAgentList(const std::string& reminderID) const {

@@ -8,9 +8,10 @@
 
 namespace kettlemoor {
 
-// The writing side of the owner's calendars and reminder lists, as the agent's acts use it. This
-// desktop has no such store: the program's book holds nothing, and access to it is never granted
-// (CalendarLink::request says so), so the acts stop before they reach it. Tests give their own.
+// The writing side of the owner's calendars and reminder lists, as the agent's acts use it: the
+// program's book is Evolution Data Server's (EdsCalendarBook); tests give their own. The listings
+// and reminder lookups answer from memory; creating, saving, removing and looking up an event
+// may wait for the store, so the acts do those off the main thread.
 class CalendarBook {
 public:
     struct Calendar {
@@ -40,6 +41,7 @@ public:
         bool reminder = false;
         std::string calendarID;
         bool completed = false;
+        bool byProgram = false;  // written by the program's agent
     };
 
     virtual ~CalendarBook() = default;

@@ -50,8 +50,8 @@ struct PersonalReads {
     // Opens a connection to the account's server; throws IMAPError.
     std::function<std::unique_ptr<IMAPTransport>(const MailAccount&)> connect;
 
-    // Bound to the program's own sources. There is no calendar, reminder or contacts store on
-    // this platform yet, so those three read as not allowed.
+    // Bound to the program's own sources: the calendar, reminders and contacts of Evolution Data
+    // Server, the inbox memory and the mail accounts.
     static PersonalReads live();
 
     std::string calendarList(double from, double to) const;

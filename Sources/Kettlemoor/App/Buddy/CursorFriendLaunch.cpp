@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 
+#include "Desktop/WindowList.hpp"
+#include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/App/Buddy/CursorBuddy.hpp"
 #include "Kettlemoor/App/Rug/DesktopRug.hpp"
 #include "Kettlemoor/App/Shell/DashboardOpeners.hpp"
@@ -17,6 +19,8 @@
 #include "Kettlemoor/App/SelfUpdate/SelfUpdate.hpp"
 #include "Kettlemoor/App/StatusMenu/StatusMenu.hpp"
 #include "Kettlemoor/App/StatusMenu/StatusMenuIcon.hpp"
+#include "Kettlemoor/Cleaner/Apps/AppActivity.hpp"
+#include "Kettlemoor/Metrics/Samplers/Processes.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Packs/CharacterPack.hpp"
@@ -122,6 +126,7 @@ struct Program {
         return {
             .loginItemEnabled = [] { return LoginItem::shared().status() == LoginItem::Status::enabled; },
             .setLoginItem = [](bool on) { LoginItem::shared().setEnabled(on); },
+            .tell = [](const std::string& note) { SpeechBubbleCenter::shared().say(note, SpeechSource::system); },
             .rebuild = [] { NubbinCursor::rebuild(); },
             .quit = [] { QCoreApplication::quit(); },
             .version = StatusMenu::bundleVersion(),
@@ -143,6 +148,8 @@ struct Program {
 void launch() {
     FeatureHooks::install();
     DashboardOpeners::install(DashboardWindow::shared());
+    AppActivity::shared().watch(platform::MainQueue::shared(), desktop::WindowList::frontPID,
+                                [](std::int32_t pid) { return Processes::controlGroup(pid); });
     Program::program().launch.launch();
 }
 

@@ -1,7 +1,6 @@
 #include "Kettlemoor/App/ClickGames/HideAndSeekRules.hpp"
 
 #include <algorithm>
-#include <cstdio>
 #include <numeric>
 
 #include "TesselCore/Localization.hpp"
@@ -10,9 +9,8 @@ namespace kettlemoor {
 namespace {
 
 std::string oneDecimal(double seconds) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", seconds);
-    return text;
+    const tessel::LocalizedValue value[] = {seconds};
+    return tessel::localization::format("%.1f", value);
 }
 
 // An index below count from a roll in [0, 1).

@@ -185,12 +185,14 @@ void FocusCenter::completeTask() {
         if (task_) announce([&] { task_.reset(); });
         return;
     }
-    if (!hooks_.completeReminder(*task_->id)) return;
-    announce([&] { task_.reset(); });
     std::weak_ptr<FocusCenter*> self = self_;
-    queue_.post([self] {
+    hooks_.completeReminder(*task_->id, [self, id = *task_->id](bool saved) {
         const auto alive = self.lock();
-        if (alive) (*alive)->hooks_.checkProgress();
+        if (!alive || !saved) return;
+        FocusCenter& center = **alive;
+        // The task may have changed while the reminder was being saved.
+        if (center.task_ && center.task_->id == id) center.announce([&] { center.task_.reset(); });
+        center.hooks_.checkProgress();
     });
 }
 

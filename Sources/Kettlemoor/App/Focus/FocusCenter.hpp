@@ -42,7 +42,8 @@ public:
         // Today's open reminders, earliest first, handed to `done` on the main queue; empty when
         // reminders are off or cannot be read.
         std::function<void(double now, bool enabled, std::function<void(std::vector<FocusTask>)> done)> todayTodos;
-        std::function<bool(const std::string& id)> completeReminder;  // false when it failed
+        // Marks the reminder done; `done` gets false, on the main queue, when it failed.
+        std::function<void(const std::string& id, std::function<void(bool saved)> done)> completeReminder;
         std::function<void()> checkProgress;  // after a completed reminder
     };
 

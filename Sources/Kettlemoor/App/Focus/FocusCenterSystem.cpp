@@ -4,7 +4,9 @@
 #include "Kettlemoor/App/Focus/FocusChime.hpp"
 #include "Kettlemoor/App/Focus/FriendSpeaker.hpp"
 #include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/Assistant/Chat/AssistantCenter.hpp"
 #include "Kettlemoor/Assistant/Chat/AssistantModel.hpp"
+#include "Kettlemoor/Assistant/Integrations/CalendarLink.hpp"
 #include "Kettlemoor/Assistant/Settings/AssistantSettings.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
@@ -32,11 +34,18 @@ FocusCenter::Hooks FocusCenter::systemHooks() {
     hooks.showBubble = [] { FocusBubble::shared().show(); };
     hooks.hideBubble = [] { FocusBubble::shared().hide(); };
     hooks.offerBreath = [] { BreathCenter::shared().offer(); };
-    // This desktop has no reminders store to read or complete, so sessions start without a task.
-    hooks.remindersOn = [] { return false; };
-    hooks.todayTodos = [](double, bool, std::function<void(std::vector<FocusTask>)> done) { done({}); };
-    hooks.completeReminder = [](const std::string&) { return false; };
-    hooks.checkProgress = [] {};
+    hooks.remindersOn = [] { return AssistantSettings::shared().reminders.get(); };
+    hooks.todayTodos = [](double now, bool enabled, std::function<void(std::vector<FocusTask>)> done) {
+        CalendarLink::shared().ready(now, [now, enabled, done = std::move(done)] {
+            std::vector<FocusTask> tasks;
+            for (auto& todo : CalendarLink::shared().todayTodos(now, enabled)) tasks.push_back({todo.id, todo.title});
+            done(std::move(tasks));
+        });
+    };
+    hooks.completeReminder = [](const std::string& id, std::function<void(bool)> done) {
+        CalendarLink::shared().complete(id, std::move(done));
+    };
+    hooks.checkProgress = [] { AssistantCenter::shared().checkProgress(); };
     return hooks;
 }
 

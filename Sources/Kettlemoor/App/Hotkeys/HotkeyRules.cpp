@@ -70,18 +70,19 @@ std::string message(const Check& check) {
     switch (check.kind) {
         case Check::Kind::ok: return {};
         case Check::Kind::keyNotAllowed: return tessel::L("영문, 숫자, 방향키만 쓸 수 있어요");
-        case Check::Kind::needsModifier: return tessel::L("⌃, ⌥, ⌘ 중 하나 이상과 같이 눌러 주세요");
+        case Check::Kind::needsModifier: return tessel::L("Ctrl, Alt, Super 중 하나 이상과 같이 눌러 주세요");
         case Check::Kind::taken: return tessel::L("이미 '%@'에 쓰고 있어요", title(check.takenBy));
     }
     return {};
 }
 
 std::string label(const HotkeyCombo& combo) {
+    // The names this desktop's keyboards carry, for the modifiers the keys are grabbed with.
     std::string text;
-    if (combo.mods & HotkeyCombo::control) text += "⌃";
-    if (combo.mods & HotkeyCombo::option) text += "⌥";
-    if (combo.mods & HotkeyCombo::shift) text += "⇧";
-    if (combo.mods & HotkeyCombo::command) text += "⌘";
+    if (combo.mods & HotkeyCombo::control) text += "Ctrl+";
+    if (combo.mods & HotkeyCombo::option) text += "Alt+";
+    if (combo.mods & HotkeyCombo::shift) text += "Shift+";
+    if (combo.mods & HotkeyCombo::command) text += "Super+";
     text += keyName(combo.key).value_or("?");
     return text;
 }

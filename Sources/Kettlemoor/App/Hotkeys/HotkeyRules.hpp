@@ -43,7 +43,8 @@ Check check(const HotkeyCombo& combo, HotkeyAction action, const HotkeyMap& map)
 // The localised message for a verdict other than ok.
 std::string message(const Check& check);
 
-// The modifier symbols in the order ⌃⌥⇧⌘, then the key's name ("?" for a key outside the table).
+// The modifier names in the order Ctrl, Alt, Shift, Super, each followed by "+", then the key's
+// name ("?" for a key outside the table).
 std::string label(const HotkeyCombo& combo);
 
 // The stored form of "hotkeys.map": a JSON object with one member per action's raw value.

@@ -72,7 +72,8 @@ public:
     // brings a panel on screen; qaLog, when set, receives one line per left-button press and
     // release.
     static inline bool qaInert = false;
-    // When set, every panel reports each mouse event it receives as one line.
+    // When set, every panel reports each mouse event it receives as one line, and the guard's
+    // card where it showed.
     static inline std::function<void(std::string_view line)> qaLog;
 
 private:

@@ -65,6 +65,20 @@ std::optional<std::string> StickyStore::add(const desktop::Rect& visible) {
     return note.id;
 }
 
+void StickyStore::change(const std::string& id, const std::function<void(StickyNote&)>& edit) {
+    auto notes = notes_;
+    const auto found = std::find_if(notes.begin(), notes.end(), [&](const StickyNote& note) { return note.id == id; });
+    if (found == notes.end()) return;
+    edit(*found);
+    found->id = id;
+    if (notes != notes_) setNotes(std::move(notes));
+}
+
+void StickyStore::remove(const std::string& id) {
+    auto notes = notes_;
+    if (std::erase_if(notes, [&](const StickyNote& note) { return note.id == id; }) != 0) setNotes(std::move(notes));
+}
+
 void StickyStore::setNotes(std::vector<StickyNote> notes) {
     willChange.emit();
     notes_ = std::move(notes);

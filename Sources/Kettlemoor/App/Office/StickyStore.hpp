@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +38,11 @@ public:
     // upward), each further note stepped 24 points in and down, the steps starting over after
     // eight, in the five colours in turn. Its id, or none at the limit.
     std::optional<std::string> add(const desktop::Rect& visible);
+    // Edits the note with that id (its text, colour, fold or place; never its id) and saves when
+    // the note changed. An id no note has changes nothing.
+    void change(const std::string& id, const std::function<void(StickyNote&)>& edit);
+    // Tears the note off.
+    void remove(const std::string& id);
 
 private:
     void setNotes(std::vector<StickyNote> notes);

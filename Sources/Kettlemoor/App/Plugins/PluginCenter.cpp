@@ -24,8 +24,26 @@ PluginCenter& PluginCenter::shared() {
 
 PluginCenter::PluginCenter(const platform::SettingsStore& defaults, const PluginManifest& bundled,
                            std::chrono::system_clock::time_point now, std::string_view publicKey)
-    : manifest(kept(defaults, bundled, publicKey)) {
+    : manifest(kept(defaults, bundled, publicKey)), bundled_(bundled), publicKey_(publicKey) {
     refresh(now);
+}
+
+bool PluginCenter::keep(platform::SettingsStore& defaults, const UpdateCheck::ManifestBytes& fetched,
+                        std::chrono::system_clock::time_point now) {
+    try {
+        // An older list than the one in use would bring back release days already replaced.
+        if (PluginCheck::verify(fetched.manifest, fetched.signature, publicKey_).serial < manifest.get().serial) {
+            return false;
+        }
+    } catch (const PluginCheck::Failure&) {
+        return false;
+    }
+    defaults.set("plugins.manifest", platform::SettingsValue::Data(fetched.manifest.begin(), fetched.manifest.end()));
+    defaults.set("plugins.manifestSig",
+                 platform::SettingsValue::Data(fetched.signature.begin(), fetched.signature.end()));
+    if (auto next = kept(defaults, bundled_, publicKey_); next != manifest.get()) manifest.set(std::move(next));
+    refresh(now);
+    return true;
 }
 
 PluginManifest PluginCenter::kept(const platform::SettingsStore& defaults, const PluginManifest& bundled,

@@ -75,52 +75,65 @@ void FriendQuickAsk::ask(Chip chip) {
         progress_.reset();
     });
     const double now = queue_.clock().now();
-    const std::weak_ptr<FriendQuickAsk*> weak = self_;
     switch (chip) {
     case Chip::progress:
-        hooks_.todayProgress(now, hooks_.remindersOn(), [weak, polite](std::optional<TodoProgress> progress) {
-            const auto self = weak.lock();
-            if (!self) return;
-            FriendQuickAsk& store = **self;
-            store.finish(Chip::progress, TodoProgress::answer(progress, polite), [&store, progress] {
-                store.progress_ = progress;
-                store.todos_ = store.hooks_.remindersOn();
-            });
-        });
-        return;
+        return afterRead(now, polite, &FriendQuickAsk::answerProgress);
     case Chip::now:
-        if (hooks_.remindersOn() && hooks_.remindersAccess()) {
-            hooks_.todayTodos(now, [weak, polite](std::vector<std::string> titles) {
-                const auto self = weak.lock();
-                if (!self) return;
-                FriendQuickAsk& store = **self;
-                store.finish(Chip::now, TodoProgress::next(titles, polite), [&store] { store.todos_ = true; });
-            });
-        } else {
-            finish(Chip::now, remindersNotLinked(polite), [] {});
-        }
-        return;
-    case Chip::next: {
-        std::optional<Event> event;
-        if (hooks_.calendarOn()) {
-            event = hooks_.nextEvent(now);
-            if (event && event->title.empty()) event->title = L("일정");
-        }
-        const bool linked = hooks_.calendarOn() && hooks_.eventsAccess();
-        finish(Chip::next, nextEvent(event, linked, polite, hooks_.clockText), [] {});
-        return;
-    }
+        return afterRead(now, polite, &FriendQuickAsk::answerTodos);
+    case Chip::next:
+        return afterRead(now, polite, &FriendQuickAsk::answerNextEvent);
     case Chip::cheer:
-    case Chip::dance: {
-        const bool cheer = chip == Chip::cheer;
-        const auto& pair = LinePick::pick(cheer ? "chat.cheer" : "chat.dance",
-                                          cheer ? TemplateEngine::cheerLines() : TemplateEngine::danceLines());
-        std::string answer = hooks_.exclaim(L(polite ? pair.polite : pair.casual));
-        hooks_.celebrate(cheer ? PoseCard::cheer : PoseCard::dance);
-        finish(chip, std::move(answer), [] {});
-        return;
+    case Chip::dance:
+        return celebrate(chip, polite);
     }
+}
+
+void FriendQuickAsk::afterRead(double now, bool polite, Answer answer) {
+    hooks_.whenRead(now, [weak = std::weak_ptr<FriendQuickAsk*>(self_), now, polite, answer] {
+        if (const auto self = weak.lock()) ((**self).*answer)(now, polite);
+    });
+}
+
+void FriendQuickAsk::answerProgress(double now, bool polite) {
+    hooks_.todayProgress(now, hooks_.remindersOn(),
+                         [weak = std::weak_ptr<FriendQuickAsk*>(self_), polite](std::optional<TodoProgress> progress) {
+                             const auto self = weak.lock();
+                             if (!self) return;
+                             FriendQuickAsk& store = **self;
+                             store.finish(Chip::progress, TodoProgress::answer(progress, polite), [&store, progress] {
+                                 store.progress_ = progress;
+                                 store.todos_ = store.hooks_.remindersOn();
+                             });
+                         });
+}
+
+void FriendQuickAsk::answerTodos(double now, bool polite) {
+    if (!hooks_.remindersOn() || !hooks_.remindersAccess()) return finish(Chip::now, remindersNotLinked(polite), [] {});
+    hooks_.todayTodos(now, [weak = std::weak_ptr<FriendQuickAsk*>(self_), polite](std::vector<std::string> titles) {
+        const auto self = weak.lock();
+        if (!self) return;
+        FriendQuickAsk& store = **self;
+        store.finish(Chip::now, TodoProgress::next(titles, polite), [&store] { store.todos_ = true; });
+    });
+}
+
+void FriendQuickAsk::answerNextEvent(double now, bool polite) {
+    std::optional<Event> event;
+    if (hooks_.calendarOn()) {
+        event = hooks_.nextEvent(now);
+        if (event && event->title.empty()) event->title = L("일정");
     }
+    const bool linked = hooks_.calendarOn() && hooks_.eventsAccess();
+    finish(Chip::next, nextEvent(event, linked, polite, hooks_.clockText), [] {});
+}
+
+void FriendQuickAsk::celebrate(Chip chip, bool polite) {
+    const bool cheer = chip == Chip::cheer;
+    const auto& pair = LinePick::pick(cheer ? "chat.cheer" : "chat.dance",
+                                      cheer ? TemplateEngine::cheerLines() : TemplateEngine::danceLines());
+    std::string answer = hooks_.exclaim(L(polite ? pair.polite : pair.casual));
+    hooks_.celebrate(cheer ? PoseCard::cheer : PoseCard::dance);
+    finish(chip, std::move(answer), [] {});
 }
 
 void FriendQuickAsk::finish(Chip chip, std::string answer, const std::function<void()>& fields) {

@@ -54,6 +54,8 @@ public:
         std::function<bool()> polite;  // the persona's speech level
         std::function<bool()> remindersOn;
         std::function<bool()> calendarOn;
+        // Runs `then` on the main queue once today's calendar and the reminders have been read.
+        std::function<void(double now, std::function<void()> then)> whenRead;
         // Full access granted to the reminders and to the events (write-only does not count).
         std::function<bool()> remindersAccess;
         std::function<bool()> eventsAccess;
@@ -141,6 +143,14 @@ private:
     void place();
     void fit();
     void watchPresses();
+    // The answers of the chips that read the calendar or the reminders; afterRead runs one once
+    // today's calendar and the reminders have been read.
+    using Answer = void (FriendQuickAsk::*)(double now, bool polite);
+    void afterRead(double now, bool polite, Answer answer);
+    void answerProgress(double now, bool polite);
+    void answerTodos(double now, bool polite);
+    void answerNextEvent(double now, bool polite);
+    void celebrate(Chip chip, bool polite);
     // Publishes an answer: the chip's own fields, then the chip, the card and the next turn.
     void finish(Chip chip, std::string answer, const std::function<void()>& fields);
     template <class Change>

@@ -11,6 +11,7 @@
 #include "Kettlemoor/App/Kit/DesktopKit.hpp"
 #include "Kettlemoor/App/QuickAsk/FriendQuickAsk.hpp"
 #include "Kettlemoor/Assistant/Chat/AssistantModel.hpp"
+#include "Kettlemoor/Assistant/Integrations/CalendarLink.hpp"
 #include "Kettlemoor/Assistant/Settings/AssistantSettings.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
@@ -43,14 +44,22 @@ FriendQuickAsk::Hooks FriendQuickAsk::systemHooks() {
     hooks.polite = [] { return persona().style == tessel::PersonaStyle::polite; };
     hooks.remindersOn = [] { return stored("assistant.reminders"); };
     hooks.calendarOn = [] { return stored("assistant.calendar"); };
-    // This desktop has no reminders or calendar store to read, so neither is ever linked.
-    hooks.remindersAccess = [] { return false; };
-    hooks.eventsAccess = [] { return false; };
-    hooks.todayProgress = [](double, bool, std::function<void(std::optional<TodoProgress>)> done) {
-        done(std::nullopt);
+    hooks.whenRead = [](double now, std::function<void()> then) { CalendarLink::shared().ready(now, std::move(then)); };
+    hooks.remindersAccess = [] { return CalendarLink::shared().store().fullAccess(CalendarEntity::reminders); };
+    hooks.eventsAccess = [] { return CalendarLink::shared().store().fullAccess(CalendarEntity::events); };
+    hooks.todayProgress = [](double now, bool enabled, std::function<void(std::optional<TodoProgress>)> done) {
+        done(CalendarLink::shared().todayProgress(now, enabled));
     };
-    hooks.todayTodos = [](double, std::function<void(std::vector<std::string>)> done) { done({}); };
-    hooks.nextEvent = [](double) { return std::optional<Event>(); };
+    hooks.todayTodos = [](double now, std::function<void(std::vector<std::string>)> done) {
+        std::vector<std::string> titles;
+        for (const auto& todo : CalendarLink::shared().todayTodos(now, true)) titles.push_back(todo.title);
+        done(std::move(titles));
+    };
+    hooks.nextEvent = [](double now) -> std::optional<Event> {
+        const auto events = CalendarLink::shared().todayEvents(now);
+        if (events.empty()) return std::nullopt;
+        return Event{events.front().start, events.front().title.value_or("")};
+    };
     hooks.exclaim = [](std::string_view line) { return persona().exclaim(line, std::chrono::system_clock::now()); };
     hooks.celebrate = [](PoseCard card) { DesktopKit::celebrate().emit(card); };
     hooks.sound = [] { return MotionStore::shared().quickAskSound.get(); };

@@ -96,8 +96,17 @@ void ClothSheet::release(desktop::Vector velocity, double dt) {
     }
     const double speed = velocity.length();
     const double k = speed > releaseCap ? releaseCap / speed : 1;
-    previous_[i].x = points_[i].x - dt * k * velocity.x;
-    previous_[i].y = points_[i].y - dt * k * velocity.y;
+    const desktop::Vector throwStep{dt * k * velocity.x, dt * k * velocity.y};
+    // The rest of the cloth was dragged along by the hand; let go, no point moves on faster than
+    // the throw, or a quick pull sends the rug flying and it lands face down.
+    const double most = throwStep.length();
+    for (std::size_t j = 0; j < points_.size(); ++j) {
+        const Vec3 v = points_[j] - previous_[j];
+        const double moving = v.length();
+        if (moving > most) previous_[j] = points_[j] - v * (most / moving);
+    }
+    previous_[i].x = points_[i].x - throwStep.x;
+    previous_[i].y = points_[i].y - throwStep.y;
     previous_[i].z = points_[i].z;
 }
 
@@ -195,7 +204,11 @@ void ClothSheet::tether() {
         const double allowed = tetherSlack * (rest_[i] - anchor).length();
         const Vec3 d = points_[i] - h;
         const double l = d.length();
-        if (l > allowed && l > 0.000000001) points_[i] = h + d * (allowed / l);
+        if (!(l > allowed && l > 0.000000001)) continue;
+        // Shifted as a whole, the point gains no speed from being held back.
+        const Vec3 to = h + d * (allowed / l);
+        previous_[i] += to - points_[i];
+        points_[i] = to;
     }
 }
 

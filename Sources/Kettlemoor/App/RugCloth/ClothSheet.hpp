@@ -28,7 +28,8 @@ public:
     bool grab(desktop::Point at);
     // Moves the hand; an edge point is pulled up two spacings so it folds over.
     void drag(desktop::Point to);
-    // Lets go and throws the held point with the velocity (points per second, capped at 2500).
+    // Lets go and throws the held point with the velocity (points per second, capped at 2500); no
+    // other point moves on faster than that.
     void release(desktop::Vector velocity, double dt);
     // One time step; callers split a frame into steps of at most 1/120 s.
     void substep(double dt);

@@ -13,7 +13,6 @@
 #include "Kettlemoor/Updates/Plugins/PluginRules.hpp"
 #include "Kettlemoor/Updates/Seasons/SeasonCatalog.hpp"
 #include "Kettlemoor/Updates/Seasons/SeasonCheck.hpp"
-#include "Platform/WorkerPool.hpp"
 
 namespace kettlemoor {
 namespace {
@@ -41,16 +40,7 @@ std::string currentDay() {
 
 platform::Cancellable downloadInBackground(
     std::function<void(std::optional<UpdateCheck::ManifestBytes>)> done) {
-    return platform::WorkerPool::shared().runThen(
-        platform::MainQueue::shared(),
-        []() -> std::optional<UpdateCheck::ManifestBytes> {
-            try {
-                return SeasonCheck::fetch(std::nullopt);
-            } catch (const std::exception&) {
-                return std::nullopt;
-            }
-        },
-        std::move(done));
+    return UpdateCheck::downloadInBackground([] { return SeasonCheck::fetch(std::nullopt); }, std::move(done));
 }
 
 }  // namespace

@@ -16,8 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Starts a program found on PATH with an argument list and reaps it in the background.
-bool spawnDetached(std::vector<std::string> arguments) {
+// Starts a program found on PATH with an argument list and reaps it in the background; ended
+// hears, on the reaping thread, whether it exited with success.
+bool spawnDetached(std::vector<std::string> arguments, std::function<void(bool succeeded)> ended = {}) {
     std::vector<char*> argv;
     for (auto& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
@@ -30,10 +31,12 @@ bool spawnDetached(std::vector<std::string> arguments) {
     const int spawned = ::posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return false;
-    std::thread([child] {
+    std::thread([child, ended = std::move(ended)] {
         int status = 0;
-        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        int waited = 0;
+        while ((waited = ::waitpid(child, &status, 0)) < 0 && errno == EINTR) {
         }
+        if (ended) ended(waited == child && WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }).detach();
     return true;
 }
@@ -61,7 +64,8 @@ AppOpener& AppOpener::shared() {
     return opener;
 }
 
-DesktopOpener::DesktopOpener(std::vector<fs::path> applicationFolders) : folders_(std::move(applicationFolders)) {}
+DesktopOpener::DesktopOpener(std::vector<fs::path> applicationFolders, platform::MainQueue* queue)
+    : folders_(std::move(applicationFolders)), queue_(queue) {}
 
 std::vector<fs::path> DesktopOpener::standardFolders() {
     std::vector<fs::path> folders;
@@ -112,6 +116,12 @@ bool DesktopOpener::openApplication(std::string_view desktopID) {
 
 bool DesktopOpener::openURL(std::string_view url) {
     return isURL(url) && spawnDetached({"xdg-open", std::string(url)});
+}
+
+void DesktopOpener::openLink(std::string_view url, std::function<void(bool opened)> done) {
+    auto& queue = queue_ ? *queue_ : platform::MainQueue::shared();
+    const auto ended = [&queue, done](bool succeeded) { queue.post([done, succeeded] { done(succeeded); }); };
+    if (!isURL(url) || !spawnDetached({"xdg-open", std::string(url)}, ended)) done(false);
 }
 
 namespace External {

@@ -5,6 +5,8 @@
 
 #include <unicode/calendar.h>
 
+#include "Desktop/SessionWatcher.hpp"
+
 namespace kettlemoor {
 namespace {
 
@@ -15,6 +17,14 @@ constexpr double kPastMidnight = 1;
 }  // namespace
 
 DayChange::DayChange(platform::MainQueue& queue) : queue_(queue) { rearm(); }
+
+DayChange& DayChange::shared() {
+    static DayChange day(platform::MainQueue::shared());
+    // A timer does not count the time the machine slept.
+    static desktop::SessionWatcher session;
+    static const platform::Subscription wake = session.machineDidWake.connect([] { day.rearm(); });
+    return day;
+}
 
 double DayChange::nextMidnight(double now) {
     UErrorCode status = U_ZERO_ERROR;

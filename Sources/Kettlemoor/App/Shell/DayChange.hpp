@@ -14,6 +14,9 @@ public:
     DayChange(const DayChange&) = delete;
     DayChange& operator=(const DayChange&) = delete;
 
+    // Over the program's queue, aimed again after every wake of the machine; made on first use.
+    static DayChange& shared();
+
     platform::Signal<> changed;
 
     // Aims again at the next midnight: after a wake or a change of the clock the queue's delay may

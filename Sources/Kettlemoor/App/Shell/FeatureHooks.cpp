@@ -12,10 +12,9 @@
 #include "Kettlemoor/App/Kit/FriendMenu.hpp"
 #include "Kettlemoor/App/GroupDraw/GroupDraw.hpp"
 #include "Kettlemoor/App/Hanging/HangingFriends.hpp"
-#include "Kettlemoor/App/Hotkeys/HotkeyRun.hpp"
 #include "Kettlemoor/App/Meadow/MeadowFriends.hpp"
+#include "Kettlemoor/App/Plugins/PluginDaily.hpp"
 #include "Kettlemoor/App/QuickAsk/FriendQuickAsk.hpp"
-#include "Kettlemoor/App/Shell/RecentLog.hpp"
 #include "Kettlemoor/App/SocialMenu/MeetMenu.hpp"
 #include "Kettlemoor/App/SocialMenu/SocialFriendMenu.hpp"
 #include "Kettlemoor/App/SocialMenu/SocialPairing.hpp"
@@ -34,19 +33,13 @@
 #include "Kettlemoor/UI/FriendNotes/DoodleCenter.hpp"
 #include "Kettlemoor/UI/FriendNotes/TodayLineAlert.hpp"
 #include "Kettlemoor/UI/GroupDraw/GroupDrawPanel.hpp"
-#include "Kettlemoor/UI/Photo/FriendWindow.hpp"
+#include "Kettlemoor/UI/Office/StickyBoard.hpp"
 #include "Kettlemoor/UI/Season/SeasonPanel.hpp"
 #include "Platform/Clock.hpp"
 
 namespace kettlemoor::FeatureHooks {
 
 void install() {
-    HotkeyTargets::shared().openRecentLog = RecentLog::open;
-    HotkeyTargets::shared().clearSeatPositions = [] {
-        for (const auto& seat : FriendRoom::shared().seats) seat->x.reset();
-    };
-    HotkeyTargets::shared().layoutRoom = [] { FriendRoom::shared().layout(); };
-    HotkeyTargets::shared().openFriendWindow = FriendWindow::open;
     auto& menu = FriendMenu::services();
     menu.fortuneItems = [] {
         return Fortune::menuItems(platform::SystemClock::shared().now(),
@@ -94,6 +87,14 @@ void install() {
     HangingFriends::shared().start();
     // Other programs' notifications are counted while the inbox's notification switch is on.
     NotificationWatch::shared().follow(InboxSettings::shared());
+    // Stored notes show at once; the menu sticks new ones.
+    menu.addNote = [] { StickyBoard::shared().addNote(); };
+    StickyBoard::shared().start();
+    // Release days follow the calendar and the maker's latest manifest.
+    PluginDaily::shared().start();
+    installHotkeys();
+    startGuard();
+    startPetSample();
 }
 
 }  // namespace kettlemoor::FeatureHooks

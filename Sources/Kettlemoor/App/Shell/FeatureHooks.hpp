@@ -7,4 +7,13 @@ namespace kettlemoor::FeatureHooks {
 // draw and the collected talk; starts the weather orb. Main thread, once at launch.
 void install();
 
+// Steps of install(), each in a file of its own.
+// The hot keys' targets, then the stored hot keys (FeatureHooksHotkeys.cpp).
+void installHotkeys();
+// The distraction guard and the day record with their card, cat and tray ring, sampling from the
+// stored switches, and the focus timer's sessions (FeatureHooksGuard.cpp).
+void startGuard();
+// The pet and its reading of the machine once a minute (FeatureHooksPet.cpp).
+void startPetSample();
+
 }  // namespace kettlemoor::FeatureHooks

@@ -133,7 +133,10 @@ void LoginItem::setEnabled(bool on) {
         }
         return;
     }
-    if (!program_) throw LoginItemError("Kettlemoor is not installed, so there is no program to start at login");
+    if (!program_) {
+        throw LoginItemError(tessel::L("설치한 곳에서 실행할 때만 로그인할 때 열 수 있어요. 지금은 빌드 폴더처럼 "
+                                       "설치되지 않은 곳에서 실행 중이에요"));
+    }
     std::error_code error;
     fs::create_directories(entry_.parent_path(), error);
     if (error) {

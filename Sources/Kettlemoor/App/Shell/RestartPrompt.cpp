@@ -1,8 +1,7 @@
 #include "Kettlemoor/App/Shell/RestartPrompt.hpp"
 
 #include <QDBusConnection>
-#include <QDBusInterface>
-#include <QDBusReply>
+#include <QDBusMessage>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -14,18 +13,14 @@ namespace {
 
 QString text(const char* korean) { return QString::fromStdString(tessel::L(korean)); }
 
-bool askSessionManager() {
-    QDBusInterface session("org.gnome.SessionManager", "/org/gnome/SessionManager", "org.gnome.SessionManager",
-                           QDBusConnection::sessionBus());
-    if (!session.isValid()) return false;
-    const QDBusMessage reply = session.call("Reboot");
-    return reply.type() != QDBusMessage::ErrorMessage;
-}
+// logind waits while the user answers its authorisation dialog.
+constexpr int logindTimeout = 120'000;
 
-void askLogind() {
-    QDBusInterface logind("org.freedesktop.login1", "/org/freedesktop/login1", "org.freedesktop.login1.Manager",
-                          QDBusConnection::systemBus());
-    if (logind.isValid()) logind.call("Reboot", true);
+QDBusMessage askReboot(const char* service, const char* path, const char* interface, QDBusConnection bus,
+                  const QList<QVariant>& arguments, int timeout = -1) {
+    QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, "Reboot");
+    message.setArguments(arguments);
+    return bus.call(message, QDBus::Block, timeout);
 }
 
 }  // namespace
@@ -42,15 +37,46 @@ std::unique_ptr<QMessageBox> makeRestartPrompt() {
     return box;
 }
 
-void requestRestart() {
-    if (!askSessionManager()) askLogind();
+RestartRoutes RestartRoutes::system() {
+    return {
+        [] {
+            return askReboot("org.gnome.SessionManager", "/org/gnome/SessionManager", "org.gnome.SessionManager",
+                        QDBusConnection::sessionBus(), {});
+        },
+        [] {
+            return askReboot("org.freedesktop.login1", "/org/freedesktop/login1", "org.freedesktop.login1.Manager",
+                        QDBusConnection::systemBus(), {true}, logindTimeout);
+        },
+    };
+}
+
+std::optional<std::string> requestRestart(const RestartRoutes& routes) {
+    if (routes.session().type() != QDBusMessage::ErrorMessage) return std::nullopt;
+    const QDBusMessage answer = routes.logind();
+    if (answer.type() != QDBusMessage::ErrorMessage) return std::nullopt;
+    const QString why = answer.errorMessage().isEmpty() ? answer.errorName() : answer.errorMessage();
+    return why.toStdString();
+}
+
+std::unique_ptr<QMessageBox> makeRestartFailure(const std::string& answer) {
+    auto box = std::make_unique<QMessageBox>();
+    box->setIcon(QMessageBox::Warning);
+    box->setText(text("재시동하지 못했어요"));
+    box->setInformativeText(QString::fromStdString(answer));
+    box->addButton(text("확인"), QMessageBox::AcceptRole);
+    return box;
 }
 
 void RestartAdvice::confirmAndRestart() {
     const auto box = makeRestartPrompt();
     box->activateWindow();
     box->exec();
-    if (box->buttonRole(box->clickedButton()) == QMessageBox::AcceptRole) requestRestart();
+    if (box->buttonRole(box->clickedButton()) != QMessageBox::AcceptRole) return;
+    if (const auto refusal = requestRestart()) {
+        const auto failure = makeRestartFailure(*refusal);
+        failure->activateWindow();
+        failure->exec();
+    }
 }
 
 }  // namespace kettlemoor

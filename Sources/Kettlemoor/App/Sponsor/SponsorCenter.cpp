@@ -342,12 +342,19 @@ void SponsorCenter::stopToday() {
 
 void SponsorCenter::visit() {
     if (!card_) return;
+    const auto say = neighbours_.say;
     const auto url = SponsorRules::link(*card_, manifest_.hosts);
-    if (!url) return;
+    if (!url) {
+        if (say) say(tessel::L("이 카드의 링크는 열 수 없어요"));
+        return;
+    }
     SponsorState next = state_;
     next.stats.clicks += 1;
     setState(std::move(next));
-    if (neighbours_.openLink) neighbours_.openLink(*url);
+    if (!neighbours_.openLink) return;
+    neighbours_.openLink(*url, [say](bool opened) {
+        if (!opened && say) say(tessel::L("링크를 열지 못했어요. 기본 브라우저가 정해져 있는지 봐 주세요"));
+    });
 }
 
 void SponsorCenter::openIfWaiting() {

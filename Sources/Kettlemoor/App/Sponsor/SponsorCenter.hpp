@@ -53,8 +53,8 @@ public:
         std::function<SponsorEnv()> surroundings;
         // Lets the character say an unasked system line.
         std::function<void(const std::string&)> say;
-        // Opens a link in the user's browser.
-        std::function<void(const std::string&)> openLink;
+        // Opens a link in the user's browser; done hears whether it was taken.
+        std::function<void(const std::string& url, std::function<void(bool opened)> done)> openLink;
         // The season's ticket for a watched card; true when one was given.
         std::function<bool()> seasonTicket;
         // Opens the next sponsor gift; none when there is none to open.

@@ -22,7 +22,6 @@
 #include "Kettlemoor/UI/Sponsor/SponsorCourier.hpp"
 #include "Kettlemoor/UI/Sponsor/SponsorFrame.hpp"
 #include "Kettlemoor/Updates/Sponsors/SponsorCheck.hpp"
-#include "Platform/WorkerPool.hpp"
 
 namespace kettlemoor {
 namespace {
@@ -93,16 +92,7 @@ SponsorEnv surroundings() {
 }
 
 platform::Cancellable download(std::function<void(std::optional<UpdateCheck::ManifestBytes>)> done) {
-    return platform::WorkerPool::shared().runThen(
-        platform::MainQueue::shared(),
-        []() -> std::optional<UpdateCheck::ManifestBytes> {
-            try {
-                return SponsorCheck::fetch(std::nullopt);
-            } catch (const std::exception&) {
-                return std::nullopt;
-            }
-        },
-        std::move(done));
+    return UpdateCheck::downloadInBackground([] { return SponsorCheck::fetch(std::nullopt); }, std::move(done));
 }
 
 SponsorStage desktopStage() {
@@ -124,9 +114,9 @@ SponsorCenter::Neighbours desktopNeighbours() {
         options.repeats = true;
         SpeechBubbleCenter::shared().say(text, "system", options);
     };
-    neighbours.openLink = [](const std::string& url) {
+    neighbours.openLink = [](const std::string& url, std::function<void(bool)> done) {
         marloClosePopover().emit();
-        AppOpener::shared().openURL(url);
+        AppOpener::shared().openLink(url, std::move(done));
     };
     neighbours.seasonTicket = [] { return SeasonCenter::shared().sponsorWatched(); };
     neighbours.unlockGift = [] { return SponsorGifts::shared().unlock(); };

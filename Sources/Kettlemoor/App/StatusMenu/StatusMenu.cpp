@@ -99,8 +99,9 @@ std::vector<StatusMenuItem> StatusMenu::items() const {
     rows.push_back(StatusMenuItem::action("로그인할 때 열기", atLogin, [services = services_, atLogin] {
         try {
             if (services.setLoginItem) services.setLoginItem(!atLogin);
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
             // The rebuild below shows whatever state the login item really has.
+            if (services.tell) services.tell(tessel::L("설정하지 못했어요: %@", std::string(error.what())));
         }
         if (services.rebuild) services.rebuild();
     }));

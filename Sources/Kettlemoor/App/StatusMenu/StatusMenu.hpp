@@ -41,8 +41,10 @@ class StatusMenu {
 public:
     struct Services {
         std::function<bool()> loginItemEnabled;
-        // May throw; a failure is ignored.
+        // May throw; the failure is told.
         std::function<void(bool on)> setLoginItem;
+        // Tells the user a short note, such as why a choice of the menu did not work.
+        std::function<void(const std::string&)> tell;
         std::function<void()> rebuild;  // right after the login item was used
         std::function<void()> quit;
         std::optional<std::string> version;  // the program's short version

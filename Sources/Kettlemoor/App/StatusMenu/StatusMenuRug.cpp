@@ -113,11 +113,16 @@ std::vector<StatusMenuItem> StatusMenu::rugItems() const {
             change(s, [&](RugPrefs& p) { p.size = size; });
         })));
 
-    rows.push_back(StatusMenuItem::action("내 이미지로 러그…", false, [&store, pick = services_.pickRugPhoto] {
+    rows.push_back(StatusMenuItem::action("내 이미지로 러그…", false,
+                                          [&store, pick = services_.pickRugPhoto, tell = services_.tell] {
         if (!pick) return;
-        // A problem with the picture is not shown here; the rug stays as it was.
-        pick([&store](const std::optional<std::string>& problem) {
-            if (!problem && store.prefs.get().face == RugFace::photo) layDown(store);
+        // A refused picture leaves the rug as it was and says why.
+        pick([&store, tell](const std::optional<std::string>& problem) {
+            if (problem) {
+                if (tell) tell(*problem);
+            } else if (store.prefs.get().face == RugFace::photo) {
+                layDown(store);
+            }
         });
     }));
     rows.push_back(StatusMenuItem::action("빳빳하게 펼치기", false, [smooth = services_.smoothRug] {

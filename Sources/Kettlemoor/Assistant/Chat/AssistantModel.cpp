@@ -21,6 +21,7 @@
 #include "Kettlemoor/Assistant/Engines/OnDeviceEngine.hpp"
 #include "Kettlemoor/Assistant/Engines/TemplateEngine.hpp"
 #include "Kettlemoor/Assistant/Prompt/TextMatch.hpp"
+#include "Kettlemoor/Assistant/Integrations/CalendarLink.hpp"
 #include "Kettlemoor/Assistant/Integrations/TodoProgress.hpp"
 #include "Kettlemoor/Metrics/Situation/RunawayTracker.hpp"
 #include "Kettlemoor/Metrics/Samplers/SystemMonitor.hpp"
@@ -116,9 +117,10 @@ void AssistantModel::send(std::string_view text, SystemMonitor& monitor) {
     turn->intent = assistantintent::route(turn->q, !recent.empty(),
                                           recent.empty() ? std::nullopt : std::optional<std::string_view>(recent.back().user));
 
-    // Reminders cannot be linked on this desktop, so today's progress is never known.
     if (turn->intent == AssistantIntent::todoProgress) {
-        return answerLocally(*turn, TodoProgress::answer(std::nullopt, turn->persona.style == tessel::PersonaStyle::polite));
+        return withToday(services_.now(), [this, turn](Today today) {
+            answerLocally(*turn, TodoProgress::answer(today.progress, turn->persona.style == tessel::PersonaStyle::polite));
+        });
     }
     if (turn->intent == AssistantIntent::focus && AssistantAnswer::focus) {
         return answerLocally(*turn, AssistantAnswer::focus(turn->q, turn->persona));
@@ -136,6 +138,22 @@ void AssistantModel::send(std::string_view text, SystemMonitor& monitor) {
     request.intent = turn->intent;
     request.workHours = services_.workHours();
     request.now = services_.now();
+    withToday(request.now, [this, turn](Today today) {
+        ChatRequest& asked = turn->request;
+        if (turn->intent == AssistantIntent::schedule) {
+            asked.personal = std::move(today.events);
+            const auto reminders = std::min<std::size_t>(today.reminders.size(), 3);
+            asked.personal.insert(asked.personal.end(), today.reminders.begin(),
+                                  today.reminders.begin() + static_cast<std::ptrdiff_t>(reminders));
+        }
+        asked.calendarLinked = today.calendarLinked;
+        asked.remindersLinked = today.remindersLinked;
+        askWithWeather(std::move(turn));
+    });
+}
+
+void AssistantModel::askWithWeather(std::shared_ptr<Turn> turn) {
+    ChatRequest& request = turn->request;
 
     const bool weatherQuestion = turn->intent == AssistantIntent::realtime &&
                                  assistantintent::realtimeKind(turn->q) == assistantintent::RealtimeKind::weather &&
@@ -145,6 +163,13 @@ void AssistantModel::send(std::string_view text, SystemMonitor& monitor) {
         if (alive.expired()) return;
         turn->request.weather = std::move(weather);
         offerToAgent(turn);
+    });
+}
+
+void AssistantModel::withToday(double now, std::function<void(Today)> then) {
+    if (!services_.today) return then(Today{});
+    services_.today(now, [alive = std::weak_ptr<int>(alive_), then = std::move(then)](Today today) {
+        if (!alive.expired()) then(std::move(today));
     });
 }
 
@@ -414,6 +439,21 @@ AssistantModel::Services AssistantModel::Services::live() {
                 SpeechBubbleCenter::shared().say(line, SpeechSource::assistant, std::move(options));
             },
         .agent = liveAgent(),
+        .today = [](double now, std::function<void(Today)> done) {
+            auto& settings = AssistantSettings::shared();
+            const bool calendar = settings.calendar.get(), reminders = settings.reminders.get();
+            if (!calendar && !reminders) return done(Today{});
+            CalendarLink::shared().ready(now, [now, calendar, reminders, done = std::move(done)] {
+                auto& link = CalendarLink::shared();
+                Today today;
+                today.progress = link.todayProgress(now, reminders);
+                today.events = link.todayLines(now, calendar);
+                today.reminders = link.todayReminders(now, reminders);
+                today.calendarLinked = calendar && link.store().fullAccess(CalendarEntity::events);
+                today.remindersLinked = reminders && link.store().fullAccess(CalendarEntity::reminders);
+                done(std::move(today));
+            });
+        },
     };
 }
 

@@ -11,6 +11,7 @@
 #include "Kettlemoor/Assistant/Intents/AssistantIntent.hpp"
 #include "Kettlemoor/Assistant/Engines/BYOSettings.hpp"
 #include "Kettlemoor/Assistant/Chat/ChatMessage.hpp"
+#include "Kettlemoor/Assistant/Integrations/TodoProgress.hpp"
 #include "Kettlemoor/Assistant/Prompt/ChatRequest.hpp"
 #include "Kettlemoor/Metrics/Weather/WeatherNow.hpp"
 #include "Platform/MainQueue.hpp"
@@ -71,6 +72,14 @@ public:
         std::function<std::vector<WaitingCard>(double now)> waiting;
     };
 
+    // Today's calendar and reminders as the chat reads them, under the assistant's switches.
+    struct Today {
+        std::optional<TodoProgress> progress;  // none: reminders off or not linked
+        std::vector<std::string> events;       // "HH:mm title" lines, at most three
+        std::vector<std::string> reminders;    // "할 일: " lines
+        bool calendarLinked = false, remindersLinked = false;
+    };
+
     // What the road reaches outside the chat; live() fills in the program's own.
     struct Services {
         platform::MainQueue& queue;
@@ -91,6 +100,9 @@ public:
         std::function<void(PoseCard)> celebrate;
         std::function<void(const std::string& line, PoseCard card)> say;
         Agent agent;
+        // Reads today's calendar and reminders and hands them over on the main thread; an empty
+        // hook reads as nothing linked.
+        std::function<void(double now, std::function<void(Today)> done)> today;
 
         static Services live();
     };
@@ -138,6 +150,10 @@ public:
 
 private:
     struct Turn;
+    // Hands today's calendar to then, unless the model is gone by then.
+    void withToday(double now, std::function<void(Today)> then);
+    // The engine road after the calendar was read: the weather when it is asked for, then the agent.
+    void askWithWeather(std::shared_ptr<Turn> turn);
 
     void appendAll(std::vector<ChatMessage> added);
     void remember(ChatTurn turn);

@@ -54,6 +54,15 @@ std::string machineAnswer(const ChatRequest& request, bool polite) {
     return text;
 }
 
+// A weather question told from the forecast the request carries, for the day it names (today
+// when it names none); none without a forecast or for a day the forecast does not reach.
+std::optional<std::string> weatherAnswer(const ChatRequest& request, bool polite) {
+    if (!request.weather || assistantintent::realtimeKind(request.question) != assistantintent::RealtimeKind::weather) {
+        return std::nullopt;
+    }
+    return request.weather->answer(polite, assistantintent::dayOffset(request.question).value_or(0));
+}
+
 }  // namespace
 
 std::optional<std::string> TemplateEngine::fixed(const ChatRequest& request) {
@@ -102,6 +111,7 @@ std::string TemplateEngine::offline(const ChatRequest& request) {
         return empty.answer(polite, request.now);
     }
     case AssistantIntent::realtime:
+        if (const auto weather = weatherAnswer(request, polite)) return *weather;
         return spoken(tessel::L("실시간 정보는 여기서 알 수 없어. 검색이나 관련 앱에서 확인해 봐."), polite);
     default:
         if (const auto* feeling = Feeling::kind(request.question)) {

@@ -7,6 +7,7 @@
 #include <unicode/calendar.h>
 
 #include "Kettlemoor/Drift/DriftCalendar.hpp"
+#include "Kettlemoor/Eds/EdsCalendarStore.hpp"
 #include "TesselCore/Localization.hpp"
 #include "TesselCore/Text.hpp"
 
@@ -15,24 +16,13 @@ namespace {
 
 using tessel::L;
 
-// This desktop has no calendar or reminders store the program could link to: nothing is
-// readable and nothing can be asked for.
-class UnlinkedStore final : public CalendarStore {
-public:
-    bool fullAccess(CalendarEntity) const override { return false; }
-    bool canAsk(CalendarEntity) const override { return false; }
-    void requestAccess(CalendarEntity, std::function<void(bool)> done) override { done(false); }
-    std::vector<Event> events(double, double) const override { return {}; }
-    std::vector<Reminder> reminders() const override { return {}; }
-    bool complete(const std::string&) override { return false; }
-};
-
 std::string entityName(CalendarEntity type) {
     return type == CalendarEntity::reminders ? L("미리알림") : L("캘린더");
 }
 
-// The due moment in the calendar's zone; none for components that make no date.
-std::optional<double> dueDate(const CalendarStore::Due& due, const icu::Calendar& calendar) {
+}  // namespace
+
+std::optional<double> CalendarLink::dueMoment(const CalendarStore::Due& due, const icu::Calendar& calendar) {
     std::unique_ptr<icu::Calendar> copy(calendar.clone());
     if (!copy) return std::nullopt;
     copy->clear();
@@ -43,6 +33,8 @@ std::optional<double> dueDate(const CalendarStore::Due& due, const icu::Calendar
     if (U_FAILURE(status)) return std::nullopt;
     return millis / 1000.0;
 }
+
+namespace {
 
 bool declinedByUser(const CalendarStore::Event& event) {
     const auto me = std::find_if(event.attendees.begin(), event.attendees.end(),
@@ -58,7 +50,7 @@ CalendarLink::CalendarLink(CalendarStore& store, std::unique_ptr<icu::Calendar> 
 CalendarLink::~CalendarLink() = default;
 
 CalendarLink& CalendarLink::shared() {
-    static UnlinkedStore store;
+    static eds::EdsCalendarStore store(eds::EdsCalendar::shared());
     static CalendarLink link(store, driftcalendar::current());
     return link;
 }
@@ -79,7 +71,7 @@ void CalendarLink::request(CalendarEntity type, std::function<void(std::optional
         if (granted) {
             done(std::nullopt);
         } else {
-            done(L("시스템 설정 > 개인정보 보호 및 보안 > %@에서 브램블윅을 허용해 주세요.", name));
+            done(L("켜져 있는 %@ 목록을 찾지 못했어요. evolution-data-server가 설치돼 있는지, GNOME 캘린더나 Evolution에서 %@ 목록을 켰는지 확인해 주세요.", name, name));
         }
     });
 }
@@ -116,7 +108,7 @@ std::vector<CalendarLink::Todo> CalendarLink::todayTodos(double now, bool enable
     std::vector<Todo> todos;
     for (const auto& reminder : store_.reminders()) {
         if (reminder.completed || !reminder.due) continue;
-        const auto due = dueDate(*reminder.due, *calendar_);
+        const auto due = dueMoment(*reminder.due, *calendar_);
         if (!due || *due < start || *due >= end) continue;
         const bool titled = reminder.title && !reminder.title->empty();
         todos.push_back({reminder.id, titled ? *reminder.title : L("할 일"), *due, reminder.due->hour.has_value()});
@@ -144,8 +136,13 @@ std::optional<TodoProgress> CalendarLink::todayProgress(double now, bool enabled
     return TodoProgress{done, done + open};
 }
 
-bool CalendarLink::complete(const std::string& id) {
-    return store_.fullAccess(CalendarEntity::reminders) && store_.complete(id);
+void CalendarLink::ready(double now, std::function<void()> done) {
+    store_.whenRead(now, driftcalendar::startOfDayMoved(now, 1, *calendar_), std::move(done));
+}
+
+void CalendarLink::complete(const std::string& id, std::function<void(bool)> done) {
+    if (!store_.fullAccess(CalendarEntity::reminders)) return done(false);
+    store_.complete(id, std::move(done));
 }
 
 bool CalendarLink::cancelledTitle(std::string_view title) {

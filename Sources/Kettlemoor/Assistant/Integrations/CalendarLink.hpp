@@ -21,7 +21,8 @@ namespace kettlemoor {
 // The program's one gateway to the user's calendars and reminders: access, today's remaining
 // events and open reminders in the short line forms the assistant uses, today's progress, and
 // marking a reminder done. "Today" runs from local midnight to the next local midnight of the
-// link's calendar. Nothing is cached: every call asks the store afresh. Main thread.
+// link's calendar. The reads come from the store's memory; callers that need them right after
+// launch wait for ready() first. Main thread.
 class CalendarLink {
 public:
     // One open reminder of today.
@@ -44,8 +45,11 @@ public:
 
     CalendarStore& store() { return store_; }
 
-    // None when access is there or was just granted; otherwise the note for the user.
+    // None when access is there or was just granted; otherwise the note for the user. There is
+    // no permission prompt on this desktop: asking means connecting to the store.
     void request(CalendarEntity type, std::function<void(std::optional<std::string> note)> done);
+    // `done` runs on the main thread once today's events and the reminders have been read.
+    void ready(double now, std::function<void()> done);
     bool canAsk(CalendarEntity type) const;
 
     // Today's remaining events, by start: not all-day, not cancelled, not free, no cancelled
@@ -61,12 +65,16 @@ public:
     // Completed today up to now, and all of today's: done and done + open. None when switched
     // off or without full access.
     std::optional<TodoProgress> todayProgress(double now, bool enabled) const;
-    // False without full access to reminders, for an id of no reminder, or when saving fails.
-    bool complete(const std::string& id);
+    // `done` gets false without full access to reminders, for an id of no reminder, or when
+    // saving fails; on the main thread.
+    void complete(const std::string& id, std::function<void(bool saved)> done);
 
     // A title that marks its event as cancelled: after spaces and tabs, in any case, one of
     // "취소:", "취소됨:", "[취소]", "canceled:", "cancelled:".
     static bool cancelledTitle(std::string_view title);
+    // The moment a reminder falls due in the calendar's zone (its day's start without a time of
+    // day); none for parts that make no date.
+    static std::optional<double> dueMoment(const CalendarStore::Due& due, const icu::Calendar& calendar);
 
 private:
     std::string clock(double date) const;

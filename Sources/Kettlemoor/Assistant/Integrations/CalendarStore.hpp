@@ -12,8 +12,8 @@ namespace kettlemoor {
 enum class CalendarEntity : std::uint8_t { events, reminders };
 
 // The user's calendars and reminder lists as the calendar link reads them. Dates are seconds
-// since 1970. This desktop has no such store of its own: the program's store reports that it
-// cannot ask, and tests give their own.
+// since 1970. The program's store is Evolution Data Server's (EdsCalendarStore); tests give their
+// own. Reads come from memory and never wait; whenRead() says when that memory is filled.
 class CalendarStore {
 public:
     struct Attendee {
@@ -53,16 +53,22 @@ public:
     virtual bool fullAccess(CalendarEntity type) const = 0;
     // Whether the program is able to ask the user for access to the kind of data at all.
     virtual bool canAsk(CalendarEntity type) const = 0;
-    // Asks the user; `done` gets whether access was granted.
+    // Asks for access; `done` gets whether it was granted, on the main thread.
     virtual void requestAccess(CalendarEntity type, std::function<void(bool granted)> done) = 0;
+    // `done` runs on the main thread once the events of [from, to) and the reminders have been
+    // read (at once for a store that reads them on every call).
+    virtual void whenRead(double from, double to, std::function<void()> done) {
+        (void)from, (void)to;
+        done();
+    }
 
     // At least every event that overlaps the window [from, to), in the store's order.
     virtual std::vector<Event> events(double from, double to) const = 0;
     // Every reminder, open and completed, in the store's order.
     virtual std::vector<Reminder> reminders() const = 0;
-    // Marks the reminder completed and saves it; false when no reminder has that id or saving
-    // failed.
-    virtual bool complete(const std::string& id) = 0;
+    // Marks the reminder completed and saves it; `done` gets false, on the main thread, when no
+    // reminder has that id or saving failed.
+    virtual void complete(const std::string& id, std::function<void(bool saved)> done) = 0;
 };
 
 }  // namespace kettlemoor

@@ -1,5 +1,6 @@
 #include "Kettlemoor/Assistant/Intents/AssistantIntent.hpp"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,7 +30,8 @@ const tm::Words focusStartWords{"집중 시작", "집중시작", "집중할래",
 const tm::Words progressWords{"얼마나 했", "몇 개 했", "몇개 했", "몇 개나 했", "다 했어", "진행률", "how many did", "how much did"};
 const tm::Words todoWords{"할 일", "할일", "미리알림", "to-do", "todo"};
 const tm::Words inboxWords{"메일", "문자", "메시지", "메세지", "카톡", "카카오톡", "알림", "연락", "디엠", "슬랙",
-                           "텔레그램", "부재중", "mail", "message", "text", "notification", "slack", "imessage", "sms", "dm"};
+                           "텔레그램", "부재중", "mail", "email", "message", "text", "notification", "slack", "imessage",
+                           "sms", "dm"};
 const tm::Words tellWords{"알려", "알랴", "알려죠", "말해", "얘기해", "확인해", "체크해", "tell me", "show me", "check my", "check for"};
 const tm::Words anythingNewWords{"뭐 왔", "뭐왔", "머 왔", "머왔", "뭐 온 거", "뭐온거", "새로 온 거", "새로온거",
                                  "anything new", "안 읽은", "안읽은", "unread"};
@@ -130,6 +132,16 @@ struct Forms {
     }
 };
 
+// Whether the question names an inbox source: a Korean entry anywhere in the compact form, an
+// English one only as a word of the lower-cased question, so "context" and "admin" name none.
+bool namesSource(const Forms& f) {
+    const std::string compact = tm::replacingAll(f.compact, "미리알림", "");
+    return std::any_of(inboxWords.begin(), inboxWords.end(), [&](std::string_view word) {
+        const bool english = static_cast<unsigned char>(word.front()) < 0x80;
+        return english ? tm::containsWord(f.lowered, word) : tm::contains(compact, word);
+    });
+}
+
 AssistantIntent routeAlone(std::string_view question, bool hasHistory, std::optional<std::string_view> previous) {
     const Forms f(question);
     if (f.a(focusStartWords) || f.a(focusStopWords())) return AssistantIntent::focus;
@@ -137,7 +149,7 @@ AssistantIntent routeAlone(std::string_view question, bool hasHistory, std::opti
     if (actionKind(question)) return AssistantIntent::action;
 
     const bool writes = asksToWrite(question);
-    const bool named = tm::containsAny(tm::replacingAll(f.compact, "미리알림", ""), inboxWords);
+    const bool named = namesSource(f);
     if (named && (f.a(arrivalWords) || (f.a(tellWords) && !f.a(howWords))) && !writes) return AssistantIntent::inbox;
 
     const bool schedule = f.a(scheduleWords);

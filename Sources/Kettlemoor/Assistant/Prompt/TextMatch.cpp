@@ -47,6 +47,22 @@ bool containsAny(std::string_view text, const Words& words) {
     return false;
 }
 
+bool containsWord(std::string_view text, std::string_view word) {
+    const auto latin = [&](std::size_t i) {
+        if (i >= text.size()) return false;
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    };
+    if (word.empty()) return false;
+    for (auto at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) {
+        if (at > 0 && latin(at - 1)) continue;
+        std::size_t end = at + word.size();
+        if (end < text.size() && text[end] == 's') ++end;
+        if (!latin(end)) return true;
+    }
+    return false;
+}
+
 bool startsWith(std::string_view text, std::string_view prefix) { return text.starts_with(prefix); }
 bool endsWith(std::string_view text, std::string_view suffix) { return text.ends_with(suffix); }
 

@@ -24,6 +24,10 @@ std::string lower(std::string_view text);
 std::string compact(std::string_view text);
 bool contains(std::string_view text, std::string_view part);
 bool containsAny(std::string_view text, const Words& words);
+// Whether an English word stands in text as a whole word or its plural: no Latin letter or
+// digit right before it, none right after it or after its "s". Other scripts count as breaks,
+// so a Korean particle may follow.
+bool containsWord(std::string_view text, std::string_view word);
 bool startsWith(std::string_view text, std::string_view prefix);
 bool endsWith(std::string_view text, std::string_view suffix);
 bool endsWithAny(std::string_view text, const Words& suffixes);

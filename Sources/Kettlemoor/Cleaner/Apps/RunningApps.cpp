@@ -116,7 +116,7 @@ std::vector<RunningApps::Group> RunningApps::list(const std::vector<std::string>
             if (!entry) continue;
             if (entry->flag("NoDisplay") || entry->flag("Hidden")) break;
             Group app{id, entry->localized("Name").value_or(id), leader->row.pid, {leader->row.pid},
-                      std::max(0.0, uptime - static_cast<double>(leader->row.start) / ticksPerSecond())};
+                      std::max(0.0, uptime - static_cast<double>(leader->row.start) / ticksPerSecond()), group};
             for (const auto& m : members) {
                 if (m.row.pid != leader->row.pid) app.pids.push_back(m.row.pid);
             }
@@ -127,7 +127,7 @@ std::vector<RunningApps::Group> RunningApps::list(const std::vector<std::string>
     return groups;
 }
 
-std::vector<CleanerApp> RunningApps::measure(const std::vector<Group>& groups, double window, double observedFor,
+std::vector<CleanerApp> RunningApps::measure(const std::vector<Group>& groups, double window, const AppUse& use,
                                              const std::set<std::int32_t>& awake, const std::string& root) {
     using Clock = std::chrono::steady_clock;
     const auto sample = [&] {
@@ -164,8 +164,12 @@ std::vector<CleanerApp> RunningApps::measure(const std::vector<Group>& groups, d
             seconds += std::max(0.0, after->second.cpuSeconds - before->second.cpuSeconds);
         }
         app.cpu = seconds / elapsed;
-        app.idle = std::max(0.0, std::min(group.age, observedFor + elapsed));
-        app.idleAtLeast = true;  // no activation of an application is observed
+        if (const auto seen = use.sinceFront.find(group.controlGroup); seen != use.sinceFront.end()) {
+            app.idle = seen->second + elapsed;
+        } else {
+            app.idle = std::max(0.0, std::min(group.age, use.watched + elapsed));
+            app.idleAtLeast = true;
+        }
         apps.push_back(std::move(app));
     }
     return apps;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -11,6 +12,13 @@
 #include "Kettlemoor/Cleaner/Clean/CleanerApp.hpp"
 
 namespace kettlemoor {
+
+// What was seen of the user's use of applications: for how long it was watched and, per
+// application control group seen in front, the seconds since it last was.
+struct AppUse {
+    double watched = 0;
+    std::map<std::string, double, std::less<>> sinceFront;
+};
 
 // The user's running desktop applications. A desktop starts each application in a control group
 // of its own ("app-gnome-org.gnome.Nautilus-4242.scope", "app-org.kde.dolphin@1a2b.service"); the
@@ -22,6 +30,7 @@ struct RunningApps {
         std::int32_t leader = 0;         // the process whose parent runs outside the group
         std::vector<std::int32_t> pids;  // leader first
         double age = 0;                  // seconds since the leader started
+        std::string controlGroup;        // the group's path
     };
 
     // The IDs a control group's last component may stand for, most specific first: with and
@@ -33,10 +42,10 @@ struct RunningApps {
     static std::vector<Group> list(const std::vector<std::string>& dataDirs, std::vector<std::string>* ids = nullptr,
                                    const std::string& root = "/");
 
-    // Memory and processor use over `window` seconds; idle counted from the later of each
-    // application's start and observedFor seconds ago, as a lower bound; in use when one of its
-    // processes is among the awake ones.
-    static std::vector<CleanerApp> measure(const std::vector<Group>& groups, double window, double observedFor,
+    // Memory and processor use over `window` seconds; idle since the application was last seen
+    // in front, else a lower bound counted from the later of its start and the start of the
+    // watch; in use when one of its processes is among the awake ones.
+    static std::vector<CleanerApp> measure(const std::vector<Group>& groups, double window, const AppUse& use,
                                            const std::set<std::int32_t>& awake, const std::string& root = "/");
 };
 

@@ -4,6 +4,7 @@
 
 #include "Kettlemoor/Cleaner/Clean/CleanerFiles.hpp"
 #include "Kettlemoor/Cleaner/Clean/CleanerRules.hpp"
+#include "Kettlemoor/Cleaner/Apps/AppActivity.hpp"
 #include "Kettlemoor/Cleaner/Apps/KeepAwake.hpp"
 #include "Kettlemoor/Cleaner/Apps/RunningApps.hpp"
 #include "Kettlemoor/Cleaner/Apps/ToolProc.hpp"
@@ -48,14 +49,12 @@ std::set<std::string> Cleaner::protectedIDs(const platform::SettingsStore& store
 }
 
 CleanerScan Cleaner::scanNow(const std::set<std::string>& protectedIDs, const Machine& machine) {
-    // Observation starts with the first scan; no use of an application is seen before it.
-    static const double observationStart = machine.now();
     std::vector<std::string> runningIDs;
     const auto groups = RunningApps::list(machine.places.dataDirs, &runningIDs, machine.root);
     runningIDs.emplace_back(ownID);
     const auto awake = groups.empty() ? std::set<std::int32_t>{} : KeepAwake::pids(machine.run);
-    const auto measured =
-        RunningApps::measure(groups, machine.measureWindow, machine.now() - observationStart, awake, machine.root);
+    const auto measured = RunningApps::measure(groups, machine.measureWindow, AppActivity::shared().use(machine.now()),
+                                               awake, machine.root);
 
     CleanerScan scan;
     scan.apps = CleanerRules::candidates(measured, protectedIDs, std::nullopt, std::string(ownID));

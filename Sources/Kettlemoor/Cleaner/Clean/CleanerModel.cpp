@@ -8,6 +8,7 @@
 #include "Kettlemoor/Cleaner/Clean/CleaningRun.hpp"
 #include "Kettlemoor/Cleaner/Clean/CleanerPlaces.hpp"
 #include "Kettlemoor/Cleaner/Clean/CleanerRules.hpp"
+#include "Kettlemoor/Cleaner/Apps/AppActivity.hpp"
 #include "Kettlemoor/Cleaner/Apps/KeepAwake.hpp"
 #include "Kettlemoor/Cleaner/Apps/RunningApps.hpp"
 #include "Kettlemoor/Cleaner/Apps/ToolProc.hpp"
@@ -44,8 +45,6 @@ std::string joined(const std::vector<std::string>& segments, std::string_view se
 
 CleanerModel::Machine CleanerModel::Machine::live() {
     auto places = std::make_shared<const CleanerPlaces>(CleanerPlaces::fromEnvironment());
-    // No use of an application is seen before the first scan, so idle times count from it.
-    static const double observationStart = wallClock();
     Machine machine;
     machine.background = [](std::function<void()> work) { platform::WorkerPool::shared().run(std::move(work)); };
     machine.runaways = [] {
@@ -57,7 +56,12 @@ CleanerModel::Machine CleanerModel::Machine::live() {
     machine.apps = [places] {
         const auto groups = RunningApps::list(places->dataDirs);
         const auto awake = groups.empty() ? std::set<std::int32_t>{} : KeepAwake::pids(Shell::standard());
-        return AppsFound{RunningApps::measure(groups, 1.0, wallClock() - observationStart, awake), std::nullopt};
+        const auto& activity = AppActivity::shared();
+        const auto front = activity.front();
+        const auto inFront = std::find_if(groups.begin(), groups.end(),
+                                          [&](const RunningApps::Group& g) { return g.controlGroup == front; });
+        return AppsFound{RunningApps::measure(groups, 1.0, activity.use(wallClock()), awake),
+                         inFront == groups.end() ? std::nullopt : std::optional(inFront->id)};
     };
     machine.files = [places] {
         std::vector<std::string> runningIDs;
@@ -90,8 +94,15 @@ CleanerModel::CleanerModel(Machine machine, std::shared_ptr<platform::SettingsSt
     for (auto* signal : {&phase.didChange, &apps.didChange, &files.didChange, &pickedApps.didChange,
                          &pickedFiles.didChange, &runaways.didChange, &pickedRunaways.didChange,
                          &pickedModules.didChange, &showModules.didChange, &agents.didChange, &agentNote.didChange,
-                         &busyAgent.didChange, &protectedIDs.didChange}) {
+                         &busyAgent.didChange, &protectedIDs.didChange, &armed.didChange}) {
         subscriptions_.push_back(signal->connect([this] { changed.emit(); }));
+    }
+    for (auto* signal : {&phase.didChange, &apps.didChange, &files.didChange, &pickedApps.didChange,
+                         &pickedFiles.didChange, &pickedRunaways.didChange, &pickedModules.didChange}) {
+        subscriptions_.push_back(signal->connect([this] {
+            disarm_.cancel();
+            if (armed.get()) armed.set(false);
+        }));
     }
 }
 
@@ -185,7 +196,10 @@ void CleanerModel::toggleProtection(const CleanerCandidate& candidate) {
     store_->set(protectedKey, std::move(saved));
 
     auto rebuilt = apps.get();
-    for (auto& c : rebuilt) c.isProtected = ids.contains(c.app.bundleID);
+    for (auto& c : rebuilt) {
+        c.isProtected = ids.contains(c.app.bundleID);
+        c.recommended = c.recommended && !c.isProtected;
+    }
     protectedIDs.set(std::move(ids));
     apps.set(std::move(rebuilt));
 }
@@ -278,6 +292,17 @@ std::string CleanerModel::summary() const {
 
 std::uint64_t CleanerModel::usedMemory(const MemoryStats& memory) {
     return memory.app + memory.wired + memory.compressed;
+}
+
+void CleanerModel::pressClean(SystemMonitor& monitor) {
+    if (armed.get()) {
+        clean(monitor);
+        return;
+    }
+    armed.set(true);
+    disarm_ = queue_.after(armSeconds, [this] {
+        if (armed.get()) armed.set(false);
+    });
 }
 
 void CleanerModel::clean(SystemMonitor& monitor) {

@@ -111,6 +111,8 @@ public:
     platform::Published<std::optional<std::string>> busyAgent;  // the item's file while toggled
     std::optional<RestartSample> restartSample;
     platform::Published<std::set<std::string>> protectedIDs;
+    // The first press of the clean button arms the run; only a second press starts it.
+    platform::Published<bool> armed{false};
 
     // After every change of a published property; hosts rebuild on it.
     platform::Signal<> changed;
@@ -130,6 +132,9 @@ public:
     std::string summary() const;
     // Starts the cleaning run: phase cleaning at once, done with its result when it ends.
     void clean(SystemMonitor& monitor);
+    // The clean button's press: arms the run, or starts it when armed. The arming lapses after
+    // armSeconds, and whenever what the run would handle changes.
+    void pressClean(SystemMonitor& monitor);
 
     // The texts of the turn-off question.
     static std::string confirmMessage(const LaunchAgent& agent);
@@ -139,6 +144,7 @@ public:
     static std::uint64_t usedMemory(const MemoryStats& memory);
 
     static constexpr double settleSeconds = 3;
+    static constexpr double armSeconds = 5;
 
 private:
     void putApps(std::vector<CleanerCandidate> candidates);
@@ -153,6 +159,7 @@ private:
     platform::MainQueue& queue_;
     std::vector<platform::Subscription> subscriptions_;
     platform::Cancellable settle_;
+    platform::Cancellable disarm_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 

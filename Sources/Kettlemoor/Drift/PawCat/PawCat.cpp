@@ -70,6 +70,13 @@ void DriftCat::update() {
 void DriftCat::pounce(const DriftSample& sample, double seconds) {
     if (HotspotPanel::qaInert) return;
     refreshCache();
+    // A cat that cannot be seen cannot be caught: without its picture or a screen it stays away
+    // and the guard only shows its still card.
+    const auto screens = desk_.screens();
+    if (!cache_ || screens.empty()) {
+        guard_.caught();
+        return;
+    }
     desktop::Rect target;
     if (const auto window = desk_.window(sample.app)) {
         target = *window;

@@ -74,12 +74,13 @@ void writeSheetAndStrips(const SpritePreview::FrameRows& frames, const fs::path&
     }
 }
 
-// A make-character mode: its own usage line, then the shared folder runner around body.
+// A make-character mode: the shared folder runner around body. Without a folder the runner gives
+// its usage line; with a folder but no picture the mode gives its own.
 template <class Body>
 int runMode(const Arguments& arguments, std::string_view option, std::optional<std::string_view> programOption,
             std::string_view usage, std::ostream& err, Body body) {
     const auto request = CharacterMaker::request(arguments, option, programOption);
-    if (!request) {
+    if (!request && !arguments.valuesAfter(option).empty()) {
         err << usage;
         return 2;
     }
@@ -194,6 +195,11 @@ void CharacterMaker::makeCharacter(const std::vector<std::string>& paths, const 
 
 void CharacterMaker::makeCharacterAI(const std::vector<std::string>& paths, const fs::path& folder,
                                      const ChatGPTCharacterClient& chatGPT, std::ostream& out) {
+    // Two drawn pictures cannot fill the character's slots, so two photos are refused before
+    // the AI program is asked.
+    if (paths.size() == 2) {
+        throw tessel::ArtFailure(tessel::L("ChatGPT로 그릴 때는 사진을 한 장(평소)이나 세 장(쉴 때, 평소, 바쁠 때) 주세요"));
+    }
     const auto photos = preparedPhotos(paths);
     const auto start = Clock::now();
     const auto drawn = chatGPT.draw(photos, false, [&](int picture, int count) {

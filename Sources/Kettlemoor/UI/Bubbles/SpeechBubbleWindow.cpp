@@ -3,6 +3,7 @@
 #include "Desktop/BubbleWindowPlacement.hpp"
 #include "Desktop/Pointer.hpp"
 #include "Desktop/Screens.hpp"
+#include "Kettlemoor/App/Focus/FriendSpeaker.hpp"
 #include "Kettlemoor/UI/Bubbles/SpeechBubbleView.hpp"
 
 namespace kettlemoor {
@@ -28,7 +29,8 @@ SpeechBubbleWindow& SpeechBubbleWindow::shared() {
                                       [] { return desktop::Pointer::location(); },
                                       // A tray icon's place on screen is not known on this desktop.
                                       [] { return std::optional<desktop::Rect>(); },
-                                      PoseCardArt::current});
+                                      PoseCardArt::current,
+                                      friendSpeaker});
     return window;
 }
 
@@ -41,23 +43,26 @@ void SpeechBubbleWindow::follow() {
     if (shownID_ != line->id) show(*line);
 }
 
-desktop::Point SpeechBubbleWindow::origin(const SpeechLine& line, desktop::Size size) const {
+SpeechBubbleWindow::Placement SpeechBubbleWindow::placement(const SpeechLine& line, desktop::Size size) const {
     namespace place = desktop::BubbleWindowPlacement;
     const auto screens = desk_.screens();
-    const auto point = line.anchor ? line.anchor() : std::nullopt;
-    if (line.atIcon || !point) return place::underIcon(size, desk_.iconFrame(), desk_.pointer(), screens);
-    if (line.under) return place::below(*point, size, screens);
-    return place::above(*point, size, 0, screens);
+    const auto icon = desk_.iconFrame();
+    if (line.atIcon && icon) return {place::underIcon(size, icon, desk_.pointer(), screens), true};
+    if (const auto point = anchor_ ? anchor_() : std::nullopt) {
+        if (line.under) return {place::below(*point, size, screens), true};
+        return {place::above(*point, size, 0, screens), false};
+    }
+    if (icon) return {place::underIcon(size, icon, desk_.pointer(), screens), true};
+    return {place::above(desk_.pointer(), size, 0, screens), false};
 }
 
-void SpeechBubbleWindow::show(const SpeechLine& line) {
-    shownID_ = line.id;
-    const bool below = line.atIcon || line.under || !(line.anchor && line.anchor());
+void SpeechBubbleWindow::present(const SpeechLine& line, bool tailUp) {
+    tailUp_ = tailUp;
     SpeechBubbleView bubble;
     bubble.text = line.text;
-    bubble.tailUp = below;
+    bubble.tailUp = tailUp;
     bubble.closable = line.closable;
-    bubble.tailDown = !below;
+    bubble.tailDown = !tailUp;
     bubble.card = line.card;
     if (line.card && desk_.art) {
         if (auto art = desk_.art(*line.card)) {
@@ -72,7 +77,16 @@ void SpeechBubbleWindow::show(const SpeechLine& line) {
         window_->onClick = [this] { click(); };
         window_->onHover = [this](bool inside) { hover(inside); };
     }
-    window_->present(bubble.body(), [this, line](desktop::Size size) { return origin(line, size); });
+    window_->present(bubble.body(), [this, line](desktop::Size size) { return placement(line, size).origin; });
+}
+
+void SpeechBubbleWindow::show(const SpeechLine& line) {
+    shownID_ = line.id;
+    anchor_ = line.anchor;
+    if (!anchor_ && desk_.speaker && !(line.atIcon && desk_.iconFrame())) anchor_ = desk_.speaker();
+    // Where the tail points depends on what the bubble stands for, not on its size, so the
+    // bubble is drawn once.
+    present(line, placement(line, {}).tailUp);
 
     const double seconds = line.duration();
     deadline_ = Deadline{queue_.clock().now() + seconds, false};
@@ -80,11 +94,14 @@ void SpeechBubbleWindow::show(const SpeechLine& line) {
         if (deadline_ && !deadline_->hovering) hide();
     });
     followTimer_.cancel();
-    if (line.anchor && !line.atIcon) {
+    if (anchor_) {
         followTimer_ = queue_.every(kFollowEvery, kFollowEvery * 0.2, [this] {
             const auto& current = center_.current();
-            if (window_ && current && current->id == shownID_) {
-                window_->replace([this, &current](desktop::Size size) { return origin(*current, size); });
+            if (!window_ || !current || current->id != shownID_) return;
+            if (placement(*current, window_->frame().size()).tailUp != tailUp_) {
+                present(*current, !tailUp_);
+            } else {
+                window_->replace([this, &current](desktop::Size size) { return placement(*current, size).origin; });
             }
         });
     }

@@ -16,9 +16,11 @@
 namespace kettlemoor {
 
 // Shows the speech service's current line in a bubble on the desktop: above the point its anchor
-// gives (below it for a line placed under), under the tray icon, or beside the pointer when there
-// is neither. The bubble follows a moving anchor, goes after the line's seconds (else the service's
-// duration rule) unless the pointer rests on it, and a click runs the line's tap or takes it down.
+// gives (below it for a line placed under); a line without an anchor of its own is said by the
+// character on screen, else it goes under the tray icon, else above the pointer. The tail always
+// points at what the bubble stands for, also when a moving anchor comes or goes. The bubble goes
+// after the line's seconds (else the service's duration rule) unless the pointer rests on it, and
+// a click runs the line's tap or takes it down.
 class SpeechBubbleWindow {
 public:
     struct Desk {
@@ -27,6 +29,8 @@ public:
         std::function<std::optional<desktop::Rect>()> iconFrame;
         // The picture of a line's pose card for the current character; may be empty.
         std::function<std::optional<PoseCardPicture>(PoseCard)> art;
+        // The character that says lines without an anchor of their own; none when none is shown.
+        std::function<SpeechAnchor()> speaker;
     };
 
     SpeechBubbleWindow(SpeechBubbleCenter& center, platform::MainQueue& queue, Desk desk);
@@ -38,6 +42,8 @@ public:
     // The panel, once a line was shown.
     desktop::BubbleWindow* window() { return window_.get(); }
     bool showing() const { return window_ && window_->isVisible(); }
+    // Whether the shown bubble's tail is on top, pointing up; else it is below, pointing down.
+    bool tailUp() const { return tailUp_; }
 
     // When the shown bubble is due to go, and whether the pointer rests on it.
     struct Deadline {
@@ -51,7 +57,13 @@ private:
     void hide();
     void hover(bool inside);
     void click();
-    desktop::Point origin(const SpeechLine& line, desktop::Size size) const;
+    // Where the bubble goes and which way its tail points.
+    struct Placement {
+        desktop::Point origin;
+        bool tailUp = false;
+    };
+    Placement placement(const SpeechLine& line, desktop::Size size) const;
+    void present(const SpeechLine& line, bool tailUp);
 
     SpeechBubbleCenter& center_;
     platform::MainQueue& queue_;
@@ -59,6 +71,8 @@ private:
     std::unique_ptr<desktop::BubbleWindow> window_;
     std::optional<Deadline> deadline_;
     std::optional<std::uint64_t> shownID_;
+    SpeechAnchor anchor_;  // the shown line's, or the speaker's
+    bool tailUp_ = false;
     platform::Cancellable hideTimer_;
     platform::Cancellable followTimer_;
     platform::Subscription changes_;

@@ -22,14 +22,15 @@ View CleanerView::footer() {
     }
     const bool ready = m.phase.get().kind == Kind::ready && m.files.get().has_value() && m.hasPicks();
     SystemMonitor* monitor = &monitor_;
+    const std::string title = ready && m.armed.get() ? L("한 번 더 누르면 정리해요") : L("정리하기");
     return VStack(5, Alignment::center,
                   {
-                      Button(HStack(4, Alignment::center, {Symbol("sparkles"), Text(L("정리하기")).fixedSize()})
+                      Button(HStack(4, Alignment::center, {Symbol("sparkles"), Text(title).fixedSize()})
                                  .frame(FrameLimits().maxWidth(infinity)),
-                             [model, monitor] { model->clean(*monitor); }, ButtonStyles::borderedProminent)
+                             [model, monitor] { model->pressClean(*monitor); }, ButtonStyles::borderedProminent)
                           .controlSize(ControlSize::large)
                           .disabled(!ready)
-                          .accessibilityLabel(L("정리하기")),
+                          .accessibilityLabel(title),
                       Text(m.summary()).font(Font::system(11, FontWeight::medium)).monospacedDigit().lineLimit(1),
                       Text(L("한 번 더 누르는 건 저장 안 한 작업을 지키기 위해서예요"))
                           .font(Font::system(11))

@@ -75,10 +75,10 @@ void DayRing::update() {
         item_ = nullptr;
         return;
     }
-    if (!item_) {
+    const bool made = !item_;
+    if (made) {
         item_ = new QSystemTrayIcon();
         QObject::connect(item_, &QSystemTrayIcon::activated, [](QSystemTrayIcon::ActivationReason) { DayWindow::open(); });
-        item_->show();
     }
     const double now = platform::SystemClock::shared().now();
     const DaySummary summary(center_.day().day(now, center_.calendar()));
@@ -87,6 +87,8 @@ void DayRing::update() {
                                                                                          : viewkit::Appearance::light))));
     item_->setToolTip(QString::fromStdString(
         tessel::L("오늘 집중 %@ · 딴짓 %@", DayLog::duration(summary.focus), DayLog::duration(summary.drift))));
+    // Shown once it has its picture: a tray takes no item without one.
+    if (made) item_->show();
 }
 
 }  // namespace kettlemoor

@@ -17,10 +17,17 @@ namespace {
 template <class Store>
 using Reach = std::function<Store&()>;
 
+// One switch, titled by its Korean source text.
+struct Entry {
+    const char* title;
+    std::function<bool()> isOn;
+    std::function<void(bool)> set;
+};
+
 // A switch over the "on" of a store's preferences; setting it writes the whole record back.
 template <class Store>
-DesktopToggle prefsSwitch(const char* title, Reach<Store> store) {
-    return {tessel::L(title), [store] { return store().prefs.get().on; },
+Entry prefsSwitch(const char* title, Reach<Store> store) {
+    return {title, [store] { return store().prefs.get().on; },
             [store](bool on) {
                 auto prefs = store().prefs.get();
                 prefs.on = on;
@@ -28,19 +35,29 @@ DesktopToggle prefsSwitch(const char* title, Reach<Store> store) {
             }};
 }
 
-std::vector<DesktopToggle> make(Reach<MotionStore> motion, Reach<HangingStore> hanging, Reach<WeatherWindow> weather,
-                                Reach<MeadowStore> meadow, Reach<FolderStore> folders, Reach<RugStore> rug,
-                                Reach<CloneStore> clones) {
+std::vector<Entry> make(Reach<MotionStore> motion, Reach<HangingStore> hanging, Reach<WeatherWindow> weather,
+                        Reach<MeadowStore> meadow, Reach<FolderStore> folders, Reach<RugStore> rug,
+                        Reach<CloneStore> clones) {
     return {
-        {tessel::L("커서 친구"), [motion] { return motion().cursorBuddy.get(); },
-         [motion](bool on) { motion().cursorBuddy.set(on); }},
+        {"커서 친구", [motion] { return motion().cursorBuddy.get(); }, [motion](bool on) { motion().cursorBuddy.set(on); }},
         prefsSwitch("대롱대롱 친구", hanging),
-        {tessel::L("날씨 창문"), [weather] { return weather().on(); }, [weather](bool on) { weather().setOn(on); }},
+        {"날씨 창문", [weather] { return weather().on(); }, [weather](bool on) { weather().setOn(on); }},
         prefsSwitch("풀밭 친구들", meadow),
         prefsSwitch("폴더 친구", folders),
         prefsSwitch("바탕화면 러그", rug),
         prefsSwitch("복제 친구", clones),
     };
+}
+
+std::vector<Entry> sharedEntries() {
+    return make(MotionStore::shared, HangingStore::shared, WeatherWindow::shared, MeadowStore::shared,
+                FolderStore::shared, RugStore::shared, CloneStore::shared);
+}
+
+std::vector<DesktopToggle> translated(std::vector<Entry> entries) {
+    std::vector<DesktopToggle> toggles;
+    for (auto& entry : entries) toggles.push_back({tessel::L(entry.title), std::move(entry.isOn), std::move(entry.set)});
+    return toggles;
 }
 
 template <class Store>
@@ -51,13 +68,16 @@ Reach<Store> always(Store& store) {
 }  // namespace
 
 std::vector<DesktopToggle> toggles(const Stores& stores) {
-    return make(always(stores.motion), always(stores.hanging), always(stores.weather), always(stores.meadow),
-                always(stores.folders), always(stores.rug), always(stores.clones));
+    return translated(make(always(stores.motion), always(stores.hanging), always(stores.weather), always(stores.meadow),
+                           always(stores.folders), always(stores.rug), always(stores.clones)));
 }
 
-std::vector<DesktopToggle> toggles() {
-    return make(MotionStore::shared, HangingStore::shared, WeatherWindow::shared, MeadowStore::shared,
-                FolderStore::shared, RugStore::shared, CloneStore::shared);
+std::vector<DesktopToggle> toggles() { return translated(sharedEntries()); }
+
+std::vector<DesktopHide::Switch> hideSwitches() {
+    std::vector<DesktopHide::Switch> switches;
+    for (auto& entry : sharedEntries()) switches.push_back({entry.title, std::move(entry.isOn), std::move(entry.set)});
+    return switches;
 }
 
 }  // namespace kettlemoor::DesktopFriends

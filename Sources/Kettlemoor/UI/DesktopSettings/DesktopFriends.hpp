@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "Kettlemoor/App/Kit/DesktopHide.hpp"
 #include "Kettlemoor/App/Kit/FriendMenu.hpp"
 
 namespace kettlemoor {
@@ -32,6 +33,8 @@ struct Stores {
 std::vector<DesktopToggle> toggles(const Stores& stores);
 // Over the shared stores, reached each time a switch is read or set.
 std::vector<DesktopToggle> toggles();
+// The same switches for the hide hot key, named by their untranslated titles.
+std::vector<DesktopHide::Switch> hideSwitches();
 
 }  // namespace DesktopFriends
 }  // namespace kettlemoor

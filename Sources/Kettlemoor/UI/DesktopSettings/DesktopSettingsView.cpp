@@ -54,6 +54,7 @@
 #include "Kettlemoor/UI/DesktopSettings/HotkeysSection.hpp"
 #include "Kettlemoor/UI/Components/PaletteAccent.hpp"
 #include "Kettlemoor/UI/Components/Panel.hpp"
+#include "Kettlemoor/UI/Office/StickyBoard.hpp"
 #include "Kettlemoor/UI/Plugins/PluginsSection.hpp"
 #include "TesselCore/Localization.hpp"
 #include "ViewKit/Button.hpp"
@@ -110,12 +111,7 @@ DesktopSettingsView::Stores DesktopSettingsView::sharedStores() {
         FolderIcons::shared(),
         [] { return DesktopKit::reduceMotion(); },
         [](PoseCard card) { DesktopKit::celebrate().emit(card); },
-        // The notes' own panels come with the sticky board; until then the note is stored and
-        // shows when the board does.
-        [] {
-            const auto& screens = desktop::Screens::shared().space().screens();
-            if (!screens.empty()) StickyStore::shared().add(screens.front().visibleFrame);
-        },
+        [] { StickyBoard::shared().addNote(); },
         FriendMenu::services().showLunch,
         [] { FriendCry::shared().play(FriendCry::Kind::normal, "preview", std::nullopt, true); },
         [] {

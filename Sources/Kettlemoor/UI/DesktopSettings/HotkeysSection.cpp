@@ -170,7 +170,7 @@ View HotkeysSection::body() {
                               return View(Text(*note_).font(Font::system(11 * scale)).foregroundColor(Color::orange).id("hotkeys.note"));
                           }),
                           HStack(0, {Button(L("단축키 처음대로"), [this] { resetToDefaults(); }).controlSize(ControlSize::small).id("hotkeys.reset"), Spacer()}),
-                          Text(L("기본은 ⌃⌥⇧(control·option·shift)와 글자예요. 다른 앱이 이미 쓰는 조합이면 빨간 표시가 나고, "
+                          Text(L("기본은 Ctrl+Alt+Shift와 글자예요. 다른 앱이 이미 쓰는 조합이면 빨간 표시가 나고, "
                                  "바꿀 때 막히면 원래 것을 그대로 둬요. 손쉬운 사용 권한은 필요 없어요."))
                               .font(Font::system(11 * scale))
                               .foregroundColor(Color::secondary),

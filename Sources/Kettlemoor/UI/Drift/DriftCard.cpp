@@ -1,6 +1,7 @@
 #include "Kettlemoor/UI/Drift/DriftCard.hpp"
 
 #include <cmath>
+#include <string>
 
 #include "Desktop/BubbleWindowPlacement.hpp"
 #include "Desktop/OverlayWindow.hpp"
@@ -55,6 +56,11 @@ void DriftCard::show() {
     refit_ = view_->changed.connect([this] { fit(); });
     panel_->showWithoutActivating();
     panel_->raiseInLayer();
+    if (HotspotPanel::qaLog) {
+        const QRect shown = panel_->geometry();
+        HotspotPanel::qaLog("drift card shown " + std::to_string(shown.width()) + "x" + std::to_string(shown.height()) +
+                            "+" + std::to_string(shown.x()) + "+" + std::to_string(shown.y()));
+    }
 }
 
 void DriftCard::fit() {

@@ -14,6 +14,7 @@
 #include "Kettlemoor/UI/Drift/FlowRow.hpp"
 #include "Kettlemoor/UI/Drift/TintedPanel.hpp"
 #include "TesselCore/Localization.hpp"
+#include "TesselCore/ResourcePath.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Picker.hpp"
 #include "ViewKit/Shape.hpp"
@@ -262,6 +263,16 @@ View DriftSection::settingsBlock() {
                           VStack(2, Alignment::leading,
                                  {onOff(L("브라우저 탭 보기"),
                                         {[&center] { return center.settings().tabs; }, [&center](bool on) { center.setTabs(on); }}),
+                                  when(s.tabs, [&] {
+                                      return View(Text(L("탭은 브라우저에 Kettlemoor 확장이 있어야 읽어요. Chrome 계열은 "
+                                                         "chrome://extensions에서 개발자 모드를 켜고 '압축해제된 확장 프로그램 "
+                                                         "로드'로, Firefox는 about:debugging에서 이 폴더를 불러오세요: ") +
+                                                       tessel::resourcePath("BrowserTabs").string() +
+                                                       L(". 확장이 없는 브라우저는 앱 이름으로만 봐요."))
+                                                      .font(Font::system(10 * k))
+                                                      .foregroundColor(Color::secondary)
+                                                      .fixedSize(false, true));
+                                  }),
                                   when(!s.deniedBrowsers.empty(), [&] {
                                       return View(Text(L("허용 안 된 브라우저는 앱 이름으로만 봐요. 시스템 설정 > 개인정보 보호 및 보안 > 자동화에서 켤 수 있어요."))
                                                       .font(Font::system(10 * k))

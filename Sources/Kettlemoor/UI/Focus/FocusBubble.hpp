@@ -62,6 +62,7 @@ public:
     bool shown() const;
     // The panel, once show() made it.
     const FirstClickHost* panel() const { return panel_.get(); }
+    FirstClickHost* panel() { return panel_.get(); }
 
 private:
     void fit();

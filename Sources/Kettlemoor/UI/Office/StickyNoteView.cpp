@@ -1,6 +1,7 @@
 #include "Kettlemoor/UI/Office/StickyNoteView.hpp"
 
 #include "TesselCore/Localization.hpp"
+#include "ViewKit/Button.hpp"
 #include "ViewKit/Shape.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Symbol.hpp"
@@ -28,33 +29,50 @@ Color StickyNoteView::paper(StickyColor color) {
 }
 
 View StickyNoteView::band() const {
+    // On the desktop each mark is a button; in a picture it is only drawn.
+    const auto control = [this](View mark, std::function<void()> action) -> View {
+        if (!actions_) return mark;
+        return Button(std::move(mark), std::move(action), ButtonStyles::plain);
+    };
     std::vector<View> dots;
     for (const auto color : tessel::allCases<StickyColor>()) {
-        dots.push_back(Circle()
-                           .fill(paper(color))
-                           .overlay(Circle().strokeBorder(kInk.opacity(color == note_.color ? 0.8 : 0.25),
-                                                          color == note_.color ? 2 : 1))
-                           .frame(11, 11));
+        dots.push_back(control(Circle()
+                                   .fill(paper(color))
+                                   .overlay(Circle().strokeBorder(kInk.opacity(color == note_.color ? 0.8 : 0.25),
+                                                                  color == note_.color ? 2 : 1))
+                                   .frame(11, 11),
+                               [recolor = actions_ ? actions_->recolor : nullptr, color] { recolor(color); }));
     }
-    return HStack(6, Alignment::center,
-                  {Text(note_.folded ? "▸" : "▾").font(Font::system(12, FontWeight::bold)), Spacer(),
-                   HStack(4, Alignment::center, std::move(dots)), Symbol("trash").font(Font::system(12))})
-        .foregroundColor(kInk.opacity(0.7))
-        .padding(Edges::horizontal, 8)
-        .frame(width, bandHeight)
-        .background(Rectangle().fill(kInk.opacity(0.08)))
-        .id("sticky.band");
+    const View strip = HStack(6, Alignment::center,
+                              {control(Text(note_.folded ? "▸" : "▾").font(Font::system(12, FontWeight::bold)),
+                                       actions_ ? actions_->fold : nullptr),
+                               Spacer(), HStack(4, Alignment::center, std::move(dots)),
+                               control(Symbol("trash").font(Font::system(12)), actions_ ? actions_->tear : nullptr)})
+                           .foregroundColor(kInk.opacity(0.7))
+                           .padding(Edges::horizontal, 8)
+                           .frame(width, bandHeight)
+                           .background(Rectangle().fill(kInk.opacity(0.08)));
+    return (actions_ ? actions_->drag.wrap(strip) : strip).id("sticky.band");
 }
 
-View StickyNoteView::body() const {
+View StickyNoteView::writing() const {
     const bool blank = note_.text.empty();
-    const View paperText = Text(blank ? tessel::L("여기에 메모를 적어요") : note_.text)
-                               .font(Font::system(13))
-                               .foregroundColor(blank ? kInk.opacity(0.4) : kInk)
-                               .padding(10)
-                               .frame(FrameLimits().maxWidth(infinity).maxHeight(infinity).alignment(Alignment::topLeading))
-                               .id("sticky.text");
-    return VStack(0, {band(), when(!note_.folded, paperText)})
+    return Text(blank ? placeholder() : note_.text)
+        .font(Font::system(fontSize))
+        .foregroundColor(blank ? kInk.opacity(0.4) : kInk)
+        .padding(10)
+        .frame(FrameLimits().maxWidth(infinity).maxHeight(infinity).alignment(Alignment::topLeading))
+        .id("sticky.text");
+}
+
+std::string StickyNoteView::placeholder() { return tessel::L("여기에 메모를 적어요"); }
+
+QColor StickyNoteView::ink() { return kInk.resolve(viewkit::Appearance::light); }
+
+View StickyNoteView::body() const {
+    // On the desktop the note's editor writes on the paper.
+    const View sheet = actions_ ? View(Spacer()) : writing();
+    return VStack(0, {band(), when(!note_.folded, sheet)})
         .frame(width, note_.folded ? bandHeight : height, Alignment::top)
         .background(Rectangle().fill(paper(note_.color)))
         .clipShape(RoundedRectangle(6))

@@ -22,7 +22,9 @@ struct ChatPhoto {
 };
 
 // The friend chats while the program runs: per friend at most 50 lines, of which the newest 8
-// photo lines keep their full picture. In memory only. Main thread only.
+// photo lines keep their full picture. The chats themselves are never written; each line also
+// goes to the talk log, which keeps TalkLog.json only while "3일 동안 이 맥에 보관" is on. Main
+// thread only.
 class SocialChat {
 public:
     static constexpr std::size_t mostLines = 50;

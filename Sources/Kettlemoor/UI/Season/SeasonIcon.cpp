@@ -35,8 +35,9 @@ QColor greyed(const tessel::PixelColor& c) {
 SeasonIcon::Art SeasonIcon::art(const std::optional<std::string>& id) {
     if (!id) return {coinRows, Wardrobe::ink()};
     if (const auto* bubble = SeasonCatalog::bubble(id)) return withS(bubbleRows, bubble->hex);
-    // The throw items and chairs of this build carry no drawings yet; they draw empty.
-    if (Throwables::item(*id) || ChairCatalog::chair(id)) return {};
+    // The throw items of this build carry no drawings yet; they draw empty.
+    if (Throwables::item(*id)) return {};
+    if (const ChairArt* chair = ChairCatalog::chair(id)) return {chair->rows, chair->colors};
     if (const auto* piece = Wardrobe::item(id)) {
         if (piece->hex) return withS(pieceRows, *piece->hex);
         return {piece->art, Wardrobe::ink()};

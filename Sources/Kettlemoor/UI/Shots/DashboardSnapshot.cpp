@@ -73,12 +73,14 @@ void DashboardSnapshot::snapshot(const viewkit::View& view, std::string_view app
     host.rebuild();
     desktop::turnEventLoop(settle);
     for (int resize = 0; resize < 3; ++resize) {
-        host.setSize(host.fittingSize());
+        // The window takes whole points, so the picture's sides come out even at two pixels per
+        // point and the content is never cut.
+        const QSizeF fitting = host.fittingSize();
+        host.setSize({std::ceil(fitting.width()), std::ceil(fitting.height())});
         host.rebuild();
         desktop::turnEventLoop(settle);
     }
 
-    // floor(2 x points) pixels: a fraction of a pixel is dropped, never rounded up.
     const QImage image = viewkit::renderHost(host, scale, viewkit::Color::windowBackground);
     if (image.isNull()) throw std::system_error(FileError::fileWriteUnknown);
 

@@ -54,11 +54,30 @@ std::optional<Outfit> dressing(const Outfit& outfit) {
     return Wardrobe::setsItem(outfit) ? std::optional(outfit) : std::nullopt;
 }
 
-// The last preview built, for as long as the program runs.
-struct Kept {
+// Everything the frames of a preview depend on: the character and outfit shown, the render
+// style, the settings' own look (the menu-bar character and the dog's profile) and the colours
+// the settings keep for that character.
+struct PreviewFacts {
     std::string key;
     Outfit outfit;
     RenderStyle style;
+    SpriteLook look;
+    std::optional<tessel::CatProfile> catLook;
+    std::optional<AppSettings::PartColors> colours;
+
+    PreviewFacts(const std::string& key_, const Outfit& outfit_, const AppSettings& settings)
+        : key(key_), outfit(outfit_), style(settings.renderStyle.get()), look(settings) {
+        if (const auto cat = settings.catLooks.get().find(key); cat != settings.catLooks.get().end()) catLook = cat->second;
+        if (const auto own = settings.characterColors.get().find(key); own != settings.characterColors.get().end()) {
+            colours = own->second;
+        }
+    }
+    friend bool operator==(const PreviewFacts&, const PreviewFacts&) = default;
+};
+
+// The last preview built, for as long as the program runs.
+struct Kept {
+    std::optional<PreviewFacts> facts;
     std::unique_ptr<DogSpriteCache> cache;
 };
 
@@ -199,10 +218,8 @@ std::vector<platform::Signal<>*> WardrobeSettings::watched() {
 
 const DogSpriteCache& WardrobeSettings::preview(const std::string& key, const Outfit& outfit, const AppSettings& settings) {
     static Kept kept;
-    const RenderStyle style = settings.renderStyle.get();
-    if (!kept.cache || kept.key != key || !(kept.outfit == outfit) || kept.style != style) {
-        kept = Kept{key, outfit, style, buildPreview(key, outfit, settings)};
-    }
+    PreviewFacts facts(key, outfit, settings);
+    if (!kept.cache || kept.facts != facts) kept = Kept{std::move(facts), buildPreview(key, outfit, settings)};
     return *kept.cache;
 }
 

@@ -11,6 +11,7 @@
 #include "Kettlemoor/UI/Weather/WeatherOrbArt.hpp"
 #include "Kettlemoor/UI/Weather/WeatherOrbShell.hpp"
 #include "Kettlemoor/UI/Weather/WeatherStand.hpp"
+#include "TesselCore/Localization.hpp"
 #include "TesselCore/DogRenderer.hpp"
 #include "ViewKit/Font.hpp"
 #include "ViewKit/Shape.hpp"
@@ -76,12 +77,18 @@ std::optional<long long> WeatherSceneView::temperature(const WeatherService& ser
     return service.current().get()->temperature;
 }
 
+std::optional<WeatherKind> WeatherSceneView::shownKind(const WeatherService& service, WeatherScene scene) {
+    if (!service.preview().get() && !service.current().get()) return std::nullopt;
+    return scene.kind;
+}
+
 std::optional<std::string> WeatherSceneView::label(bool showTemp, std::optional<long long> temperature,
-                                                   WeatherKind kind, double scale) {
+                                                   std::optional<WeatherKind> kind, double scale) {
     if (!showTemp) return std::nullopt;
-    if (!temperature) return title(kind);
+    if (!kind) return tessel::L("예보 없음");
+    if (!temperature) return title(*kind);
     const std::string degrees = std::to_string(*temperature) + "°";
-    return scale <= 0.5 ? degrees : degrees + " " + title(kind);
+    return scale <= 0.5 ? degrees : degrees + " " + title(*kind);
 }
 
 int WeatherSceneView::month(double now) {
@@ -237,7 +244,7 @@ viewkit::View WeatherSceneView::body(const WeatherSceneWindow& window, const Wea
                                g.u,
                                g.side,
                                window.theme,
-                               label(window.showTemp, shownTemperature, scene.kind, window.scale),
+                               label(window.showTemp, shownTemperature, shownKind(service, scene), window.scale),
                                december,
                                false};
     WeatherOrbShell front = back;

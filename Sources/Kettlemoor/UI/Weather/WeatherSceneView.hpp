@@ -103,9 +103,13 @@ public:
 
     // The temperature the scene shows: the reading's, but none while a preview is forced.
     static std::optional<long long> temperature(const WeatherService& service);
-    // The plate's text: none when the temperature is switched off; the title alone without a
-    // temperature; "23°" at the smallest scale; "23° " and the title otherwise.
-    static std::optional<std::string> label(bool showTemp, std::optional<long long> temperature, WeatherKind kind,
+    // The weather the plate may name: the preview's or the forecast's; none without either.
+    static std::optional<WeatherKind> shownKind(const WeatherService& service, WeatherScene scene);
+    // The plate's text: none when the temperature is switched off; "예보 없음" without a
+    // forecast; the title alone without a temperature; "23°" at the smallest scale; "23° " and
+    // the title otherwise.
+    static std::optional<std::string> label(bool showTemp, std::optional<long long> temperature,
+                                            std::optional<WeatherKind> kind,
                                             double scale);
     // The month (1 to 12) of a time in the user's calendar.
     static int month(double now);

@@ -7,11 +7,11 @@
 #include <future>
 #include <memory>
 #include <mutex>
-#include <sstream>
 #include <system_error>
 
 #include "Kettlemoor/App/SelfUpdate/SelfUpdateCrypto.hpp"
 #include "Kettlemoor/App/SelfUpdate/SelfUpdateFetch.hpp"
+#include "Platform/WorkerPool.hpp"
 #include "TesselCore/Localization.hpp"
 #include "TesselCore/Text.hpp"
 
@@ -82,14 +82,17 @@ Transport currentTransport() {
     return replacement ? *replacement : network;
 }
 
-std::string readWhole(const std::filesystem::path& path) {
+// A file of the folder mode, read as a download is: at most one byte past the cap, so the
+// manifest check refuses a larger file as too big without all of it in memory.
+std::string readCapped(const std::filesystem::path& path, std::size_t limit) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) throw UpdateError(UpdateError::badManifest);
     std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (!in || in.bad()) throw UpdateError(UpdateError::badManifest);
-    return std::move(bytes).str();
+    std::string bytes(limit + 1, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (in.bad() || (!in && !in.eof())) throw UpdateError(UpdateError::badManifest);
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
 }
 
 }  // namespace
@@ -176,7 +179,10 @@ std::string fetch(const std::string& url, std::size_t maxBytes, const std::atomi
 }
 
 ManifestBytes manifestBytes(const ManifestFile& file, const std::optional<std::filesystem::path>& folder) {
-    if (folder) return {readWhole(*folder / file.name), readWhole(*folder / file.signatureName())};
+    if (folder) {
+        return {readCapped(*folder / file.name, file.manifestLimit),
+                readCapped(*folder / file.signatureName(), file.signatureLimit)};
+    }
 
     std::atomic<bool> cancelled = false;
     std::future<std::string> signature;
@@ -200,6 +206,20 @@ bool signatureValid(std::string_view manifest, std::string_view signature, std::
     if (tessel::text::decodeUTF8(signature) != signature) return false;
     const auto decoded = updatecrypto::decodeBase64(tessel::text::trimmed(signature));
     return decoded && updatecrypto::verifyEd25519(publicKey, *decoded, manifest);
+}
+
+platform::Cancellable downloadInBackground(std::function<ManifestBytes()> download,
+                                           std::function<void(std::optional<ManifestBytes>)> done) {
+    return platform::WorkerPool::shared().runThen(
+        platform::MainQueue::shared(),
+        [download = std::move(download)]() -> std::optional<ManifestBytes> {
+            try {
+                return download();
+            } catch (const std::exception&) {
+                return std::nullopt;
+            }
+        },
+        std::move(done));
 }
 
 }  // namespace UpdateCheck

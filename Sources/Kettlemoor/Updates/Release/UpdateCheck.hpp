@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Platform/Cancellable.hpp"
+
 namespace kettlemoor {
 
 // A failure of fetching, verifying or installing an update. what() is the case name ("badHost"),
@@ -75,7 +77,7 @@ inline constexpr double totalSeconds = 120;  // and every transfer after this lo
 // One signed manifest on the manifest host, with its detached signature "<name>.sig" beside it.
 struct ManifestFile {
     std::string_view name;
-    std::size_t manifestLimit;  // the most bytes accepted from the network
+    std::size_t manifestLimit;  // the most bytes accepted from the network or a folder
     std::size_t signatureLimit = 256;
 
     std::string signatureName() const;  // "<name>.sig"
@@ -153,6 +155,11 @@ ManifestBytes manifestBytes(const ManifestFile& file, const std::optional<std::f
 // The signature file is UTF-8 base64 of a 64-byte Ed25519 signature, white space around it
 // ignored; true when it verifies over manifest, unchanged, with the raw 32-byte publicKey.
 bool signatureValid(std::string_view manifest, std::string_view signature, std::string_view publicKey);
+
+// Runs download on the shared worker pool and hands its bytes, or none when it threw, to done on
+// the program's main queue; cancelling the handle first means done is never called.
+platform::Cancellable downloadInBackground(std::function<ManifestBytes()> download,
+                                           std::function<void(std::optional<ManifestBytes>)> done);
 
 }  // namespace UpdateCheck
 }  // namespace kettlemoor

@@ -7,6 +7,7 @@
 #include "Kettlemoor/Agent/Native/NativeActionError.hpp"
 #include "Kettlemoor/Agent/Native/NativeActions.hpp"
 #include "Kettlemoor/Agent/Native/NativeFakes.hpp"
+#include "Platform/MemorySettingsStore.hpp"
 
 namespace kettlemoor {
 namespace {
@@ -37,7 +38,11 @@ TEST(ComposerMailto, EncodesEveryFieldSoNoneCanAddAHeaderOrAField) {
 TEST(ComposerMail, PreparingAMailOpensItsLinkOrFailsWithTheOwnersText) {
     FakePasteboard pasteboard;
     FakeOpener opener;
-    const NativeActions hands{NativeActions::program().calendar, pasteboard, opener};
+    testsupport::FakeBook book;
+    const AgentCalendar calendar{book, [](CalendarEntity, std::function<void(std::optional<std::string>)>) {},
+                                 std::make_shared<platform::MemorySettingsStore>(),
+                                 [](std::function<void()>, std::function<void()>) {}};
+    const NativeActions hands{calendar, pasteboard, opener};
     MailDraft draft;
     draft.to = {Recipient{"김민수", "kim@a.kr", Provenance::contact}};
     draft.cc = {Recipient{std::nullopt, "lee@a.kr", Provenance::ownerWords}};

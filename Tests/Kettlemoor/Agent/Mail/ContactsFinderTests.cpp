@@ -55,14 +55,23 @@ TEST(ContactsFinderScore, RanksWholeNamesGivenNamesTitlesAndParts) {
     for (const auto& c : cases) EXPECT_EQ(ContactsFinder::score(c.name, *c.card), c.score) << c.name;
 }
 
-TEST(ContactsFinderScore, OnlyTheFirstTitleTheNameEndsWithIsTried) {
-    // "본부장" ends with "부장", which comes first in the list: the card's job title must hold "부장".
-    Card head = person("최", "영");
-    head.jobTitle = "본부장";
-    EXPECT_EQ(ContactsFinder::score("최본부장", head), 0);
-    head.jobTitle = "부장";
-    EXPECT_EQ(ContactsFinder::score("최본부장", head), 0);
-    EXPECT_EQ(ContactsFinder::score("최부장", head), 2);
+TEST(ContactsFinderScore, TheLongestTitleTheNameEndsWithIsTried) {
+    // "본부장" ends with "부장": the longer title is the one meant.
+    struct Case {
+        const char* name;
+        const char* family;
+        const char* jobTitle;
+        int score;
+    };
+    const Case cases[] = {
+        {"최본부장", "최", "본부장", 2},     {"최본부장", "최", "영업본부장", 2}, {"최본부장", "최", "부장", 0},
+        {"최부장", "최", "본부장", 2},       {"최부장", "최", "부장", 2},         {"본부장", "", "본부장", 0},
+    };
+    for (const auto& c : cases) {
+        Card card = person(c.family, "영");
+        card.jobTitle = c.jobTitle;
+        EXPECT_EQ(ContactsFinder::score(c.name, card), c.score) << c.name << " / " << c.jobTitle;
+    }
 }
 
 TEST(ContactsFinderRank, KeepsMatchesBestFirstAndEqualScoresInInputOrder) {
@@ -121,13 +130,6 @@ TEST(ContactsFinderStore, ReadsAndAsksOnlyAsAccessAllows) {
     ContactsFinder::requestIfNeeded(store, [&](bool ok) { allowed = ok; });
     EXPECT_EQ(allowed, true);
     EXPECT_EQ(ContactsFinder::cards(store).size(), 1u);
-}
-
-TEST(ContactsFinderStore, TheProgramsStoreRefusesSoLookupsFindNobody) {
-    std::optional<bool> allowed;
-    ContactsFinder::requestIfNeeded(ContactsFinder::Store::program(), [&](bool ok) { allowed = ok; });
-    EXPECT_EQ(allowed, false);
-    EXPECT_TRUE(ContactsFinder::lookup("김민수", true).empty());
 }
 
 }  // namespace

@@ -38,7 +38,10 @@ struct AgentCalendarTest : testing::Test {
                                ++asks;
                                done(accessNote);
                            },
-                           store};
+                           store, [](std::function<void()> work, std::function<void()> then) {
+                               work();
+                               then();
+                           }};
 
     struct Outcome {
         std::optional<std::string> undoID;
@@ -228,12 +231,23 @@ TEST_F(AgentCalendarTest, UndoTakesEachActBackAndAGoneItemOnlyMattersForAComplet
 }
 
 TEST_F(AgentCalendarTest, FailedUndoWritesSayWhichOne) {
-    book.items["e"] = {CalendarBook::Item{false, "c", false}, std::nullopt, std::nullopt};
-    book.items["r"] = {CalendarBook::Item{true, "c", true}, std::nullopt, std::nullopt};
+    book.items["e"] = {CalendarBook::Item{false, "c", false, true}, std::nullopt, std::nullopt};
+    book.items["r"] = {CalendarBook::Item{true, "c", true, true}, std::nullopt, std::nullopt};
     book.writes = false;
     EXPECT_EQ(undo("e:e"), "일정을 지우지 못했어요.");
     EXPECT_EQ(undo("r:r"), "미리알림을 지우지 못했어요.");
     EXPECT_EQ(undo("d:r"), "미리알림을 되돌리지 못했어요.");
+}
+
+TEST_F(AgentCalendarTest, UndoRemovesOnlyWhatTheAgentWrote) {
+    book.items["mine"] = {CalendarBook::Item{false, "c", false, false}, std::nullopt, std::nullopt};
+    book.items["list"] = {CalendarBook::Item{true, "c", false, false}, std::nullopt, std::nullopt};
+    book.items["done"] = {CalendarBook::Item{true, "c", true, false}, std::nullopt, std::nullopt};
+    EXPECT_EQ(undo("e:mine"), "일정을 지우지 못했어요.");
+    EXPECT_EQ(undo("r:list"), "미리알림을 지우지 못했어요.");
+    EXPECT_TRUE(book.items.count("mine") && book.items.count("list")) << "the owner's own items stay";
+    EXPECT_EQ(undo("d:done"), "(none)") << "a completion is taken back whoever wrote the reminder";
+    EXPECT_FALSE(book.items["done"].item.completed);
 }
 
 }  // namespace

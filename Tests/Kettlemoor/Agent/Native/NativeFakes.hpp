@@ -89,13 +89,13 @@ struct FakeBook final : CalendarBook {
     std::optional<std::string> save(const NewEvent& event) override {
         if (!saves) return std::nullopt;
         const std::string id = "item-" + std::to_string(items.size() + 1);
-        items[id] = Stored{Item{false, event.calendarID, false}, event, std::nullopt};
+        items[id] = Stored{Item{false, event.calendarID, false, true}, event, std::nullopt};
         return id;
     }
     std::optional<std::string> save(const NewReminder& reminder) override {
         if (!saves) return std::nullopt;
         const std::string id = "item-" + std::to_string(items.size() + 1);
-        items[id] = Stored{Item{true, reminder.calendarID, false}, std::nullopt, reminder};
+        items[id] = Stored{Item{true, reminder.calendarID, false, true}, std::nullopt, reminder};
         return id;
     }
     std::optional<Item> item(const std::string& id) const override {

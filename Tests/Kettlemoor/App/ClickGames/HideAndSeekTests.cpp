@@ -8,6 +8,7 @@
 #include "Kettlemoor/App/Kit/FriendMenu.hpp"
 #include "Kettlemoor/App/Play/PlayPhysics.hpp"
 #include "Platform/ManualQueue.hpp"
+#include "Support/CommaDecimalLocale.hpp"
 #include "Support/QtTestApp.hpp"
 
 using namespace kettlemoor;
@@ -112,6 +113,15 @@ TEST(HideRounds, FindsAreNeverNegativeAndStopAtThree) {
     const HideRounds done = rounds;
     EXPECT_EQ(rounds.found(50), std::nullopt);
     EXPECT_EQ(rounds, done);
+}
+
+TEST(HideRounds, TimesKeepTheirDecimalPointUnderACommaLocale) {
+    testsupport::CommaDecimalLocale comma;
+    if (!comma.active()) GTEST_SKIP() << "no decimal-comma locale on this machine";
+    HideRounds rounds;
+    rounds.startedAt = 20;
+    rounds.found(21.24);
+    EXPECT_EQ(rounds.foundLine(), "들켰다! 1.2초 만에 찾았어요 (1/3)");
 }
 
 namespace {

@@ -318,13 +318,25 @@ TEST(FocusCenter, CompletingTheTask) {
         rig.completes = c.completes;
         rig.center->start(FocusTask{c.id, "메일 답장"});
         rig.center->completeTask();
-        EXPECT_EQ(rig.center->task().has_value(), c.kept) << c.id.value_or("-") << c.completes;
         EXPECT_EQ(rig.completed.size(), c.id ? 1u : 0u);
-        EXPECT_EQ(rig.progressChecks, 0) << "checked on a later turn of the queue";
+        EXPECT_EQ(rig.progressChecks, 0) << "checked once the store has answered";
         rig.queue.runPending();
+        EXPECT_EQ(rig.center->task().has_value(), c.kept) << c.id.value_or("-") << c.completes;
         EXPECT_EQ(rig.progressChecks, c.checks);
         EXPECT_TRUE(rig.center->running()) << "the session goes on";
     }
+}
+
+TEST(FocusCenter, ATaskChosenWhileItsReminderIsSavedStays) {
+    FocusRig rig;
+    rig.completes = true;
+    rig.center->start(FocusTask{"r1", "메일 답장"});
+    rig.center->completeTask();
+    rig.center->stop();
+    rig.center->start(FocusTask{"r2", "장보기"});
+    rig.queue.runPending();
+    EXPECT_EQ(rig.center->task(), (kettlemoor::FocusTask{"r2", "장보기"}));
+    EXPECT_EQ(rig.progressChecks, 1) << "the first reminder was still completed";
 }
 
 TEST(FocusCenter, StopEndsAPausedSessionAndForgetsTheTask) {

@@ -13,16 +13,16 @@ constexpr std::uint32_t keyK = 40, keyD = 2, keyQ = 12, keySpace = 49, keyReturn
 
 TEST(HotkeyRules, LabelsReadModifiersInFixedOrderThenTheKey) {
     const std::pair<HotkeyAction, const char*> defaults[] = {
-        {HotkeyAction::friends, "⌃⌥⇧D"}, {HotkeyAction::quiet, "⌃⌥⇧Q"}, {HotkeyAction::talk, "⌃⌥⇧T"},
-        {HotkeyAction::recent, "⌃⌥⇧L"},  {HotkeyAction::top, "⌃⌥⇧↑"},   {HotkeyAction::bottom, "⌃⌥⇧↓"},
-        {HotkeyAction::left, "⌃⌥⇧←"},    {HotkeyAction::right, "⌃⌥⇧→"},
+        {HotkeyAction::friends, "Ctrl+Alt+Shift+D"}, {HotkeyAction::quiet, "Ctrl+Alt+Shift+Q"}, {HotkeyAction::talk, "Ctrl+Alt+Shift+T"},
+        {HotkeyAction::recent, "Ctrl+Alt+Shift+L"},  {HotkeyAction::top, "Ctrl+Alt+Shift+↑"},   {HotkeyAction::bottom, "Ctrl+Alt+Shift+↓"},
+        {HotkeyAction::left, "Ctrl+Alt+Shift+←"},    {HotkeyAction::right, "Ctrl+Alt+Shift+→"},
     };
     ASSERT_EQ(HotkeyRules::defaults().size(), 8u);
     for (const auto& [action, text] : defaults) {
         EXPECT_EQ(HotkeyRules::label(HotkeyRules::defaults().at(action)), text) << rawValue(action);
     }
-    EXPECT_EQ(HotkeyRules::label({keyK, kCommand | kShift}), "⇧⌘K");
-    EXPECT_EQ(HotkeyRules::label({keyF1, kControl}), "⌃?");
+    EXPECT_EQ(HotkeyRules::label({keyK, kCommand | kShift}), "Shift+Super+K");
+    EXPECT_EQ(HotkeyRules::label({keyF1, kControl}), "Ctrl+?");
 }
 
 TEST(HotkeyRules, CheckRefusesBadKeysBareShiftAndTakenCombinations) {
@@ -50,7 +50,7 @@ TEST(HotkeyRules, CheckRefusesBadKeysBareShiftAndTakenCombinations) {
 
 TEST(HotkeyRules, MessagesNameTheReason) {
     EXPECT_EQ(HotkeyRules::message({Kind::keyNotAllowed}), "영문, 숫자, 방향키만 쓸 수 있어요");
-    EXPECT_EQ(HotkeyRules::message({Kind::needsModifier}), "⌃, ⌥, ⌘ 중 하나 이상과 같이 눌러 주세요");
+    EXPECT_EQ(HotkeyRules::message({Kind::needsModifier}), "Ctrl, Alt, Super 중 하나 이상과 같이 눌러 주세요");
     EXPECT_EQ(HotkeyRules::message({Kind::taken, HotkeyAction::friends}), "이미 '데스크톱 친구 숨기기/보이기'에 쓰고 있어요");
 }
 

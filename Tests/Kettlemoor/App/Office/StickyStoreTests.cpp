@@ -126,3 +126,32 @@ TEST_F(StickyStoreTest, ALinkInPlaceOfTheFileIsNotFollowed) {
     EXPECT_EQ(read(elsewhere), R"([{"id":"a","text":"secret","color":"lemon","folded":false,"x":0,"y":0}])");
     EXPECT_FALSE(fs::is_symlink(file()));
 }
+
+TEST_F(StickyStoreTest, EditsAndTearingOffChangeOnlyThatNoteAndAreSaved) {
+    StickyStore store(file());
+    const auto first = *store.add({0, 0, 1440, 900});
+    const auto second = *store.add({0, 0, 1440, 900});
+    int announced = 0;
+    const auto subscription = store.willChange.connect([&] { ++announced; });
+
+    store.change(first, [](StickyNote& note) {
+        note.text = "회의 10시";
+        note.color = StickyColor::sky;
+        note.folded = true;
+        note.x = 40;
+        note.y = 700;
+        note.id = "taken over";  // an id stays the note's own
+    });
+    store.change(second, [](StickyNote&) {});  // no change: nothing is announced or written
+    store.change("nobody", [](StickyNote& note) { note.text = "x"; });
+    EXPECT_EQ(announced, 1);
+    const StickyNote edited{first, "회의 10시", StickyColor::sky, true, 40, 700};
+    ASSERT_EQ(store.notes().size(), 2u);
+    EXPECT_EQ(store.notes().front(), edited);
+    EXPECT_EQ(StickyStore(file()).notes(), store.notes());
+
+    store.remove(second);
+    store.remove("nobody");
+    EXPECT_EQ(announced, 2);
+    EXPECT_EQ(StickyStore(file()).notes(), std::vector<StickyNote>{edited});
+}

@@ -11,8 +11,10 @@
 #include <unicode/calendar.h>
 
 #include "Kettlemoor/App/Plugins/PluginCenter.hpp"
+#include "Kettlemoor/App/Plugins/PluginDaily.hpp"
 #include "Kettlemoor/App/SelfUpdate/SelfUpdateCrypto.hpp"
 #include "Kettlemoor/App/SelfUpdate/UpdateTestSupport.hpp"
+#include "Platform/ManualQueue.hpp"
 #include "Platform/MemorySettingsStore.hpp"
 
 namespace kettlemoor {
@@ -51,7 +53,19 @@ struct Kept {
     PluginCenter center(Clock::time_point now) {
         return PluginCenter(store, PluginManifest::bundled(), now, *updatecrypto::decodeBase64(key.publicKeyBase64()));
     }
+    // A document as the maker's host serves it, signed with this key.
+    UpdateCheck::ManifestBytes fetched(const nlohmann::json& document) {
+        const std::string text = document.dump();
+        return {text, key.sign(text)};
+    }
 };
+
+std::string stored(const platform::SettingsStore& store, std::string_view key) {
+    const auto data = store.data(key);
+    return data ? std::string(data->begin(), data->end()) : std::string();
+}
+
+double seconds(Clock::time_point at) { return std::chrono::duration<double>(at.time_since_epoch()).count(); }
 
 nlohmann::json officeMovedTo(const std::string& day, int serial = 1) {
     return {{"serial", serial},
@@ -116,6 +130,64 @@ TEST(PluginCenter, UsesAKeptCopyOnlyWhenItIsSignedAndNotOlder) {
         EXPECT_EQ(center.manifest.get(), PluginManifest::bundled()) << c.what;
         EXPECT_FALSE(center.open.get().contains(PluginID::office)) << c.what;
     }
+}
+
+TEST(PluginCenter, KeepsAFetchedManifestThatVerifiesAndIsNotOlder) {
+    Kept kept;
+    PluginCenter center = kept.center(noon(2026, 11, 6));
+    const auto newer = kept.fetched(officeMovedTo("2026-11-06", 2));
+    struct Step {
+        const char* what;
+        UpdateCheck::ManifestBytes bytes;
+        bool kept;
+    };
+    const Step steps[] = {
+        {"signed by another key", {newer.manifest, updatetest::SigningKey().sign(newer.manifest)}, false},
+        {"not a manifest", kept.fetched({{"serial", 3}}), false},
+        {"newer", newer, true},
+        {"older than the one in use", kept.fetched(officeMovedTo("2026-11-01", 1)), false},
+        {"the same serial again", kept.fetched(officeMovedTo("2026-11-02", 2)), true},
+    };
+    std::string inUse;
+    for (const auto& step : steps) {
+        EXPECT_EQ(center.keep(kept.store, step.bytes, noon(2026, 11, 6)), step.kept) << step.what;
+        if (step.kept) inUse = step.bytes.manifest;
+        EXPECT_EQ(stored(kept.store, "plugins.manifest"), inUse) << step.what;
+        EXPECT_EQ(center.open.get().contains(PluginID::office), !inUse.empty()) << step.what;
+    }
+    EXPECT_EQ(center.manifest.get().releases.at(PluginID::office).day, "2026-11-02");
+    EXPECT_EQ(kept.center(noon(2026, 11, 6)).manifest.get(), center.manifest.get()) << "the next start uses it too";
+}
+
+TEST(PluginDaily, TheDayChangeOpensTheDaysPluginAndFetchesTheManifestAgain) {
+    Kept kept;
+    platform::ManualQueue queue;
+    queue.clock().setNow(seconds(noon(2026, 11, 12)));
+    PluginCenter center = kept.center(noon(2026, 11, 12));
+    platform::Signal<> midnight;
+    std::vector<std::function<void(std::optional<UpdateCheck::ManifestBytes>)>> fetches;
+    PluginDaily daily(center, std::shared_ptr<platform::SettingsStore>(std::shared_ptr<void>(), &kept.store), queue,
+                      midnight, [&fetches](auto done) {
+                          fetches.push_back(std::move(done));
+                          return platform::Cancellable();
+                      });
+    daily.start();
+    queue.advance(std::chrono::seconds(59));
+    EXPECT_TRUE(fetches.empty());
+    queue.advance(std::chrono::seconds(1));
+    ASSERT_EQ(fetches.size(), 1u) << "the first fetch comes a minute after the start";
+    fetches.back()(kept.fetched(officeMovedTo("2026-11-13", 2)));
+    EXPECT_EQ(center.manifest.get().releases.at(PluginID::office).day, "2026-11-13");
+    EXPECT_FALSE(center.open.get().contains(PluginID::office));
+    EXPECT_FALSE(center.open.get().contains(PluginID::nearby));
+
+    queue.clock().setNow(seconds(noon(2026, 11, 13)) - 12 * 3'600 + 1);
+    midnight.emit();
+    EXPECT_TRUE(center.open.get().contains(PluginID::nearby)) << "the built-in release of the new day";
+    EXPECT_TRUE(center.open.get().contains(PluginID::office)) << "the fetched release of the new day";
+    ASSERT_EQ(fetches.size(), 2u);
+    fetches.back()(std::nullopt);
+    EXPECT_EQ(center.manifest.get().releases.at(PluginID::office).day, "2026-11-13") << "a failed fetch keeps it";
 }
 
 }  // namespace

@@ -169,6 +169,21 @@ TEST(FriendQuickAsk, NextEventNeedsTheCalendarSwitchAndAccess) {
     }
 }
 
+TEST(FriendQuickAsk, CalendarChipsAnswerOnlyOnceTheCalendarHasBeenRead) {
+    quickask::Rig rig;
+    rig.holdReads = true;
+    rig.calendarOn = rig.eventsAccess = true;
+    rig.event = FriendQuickAsk::Event{50400, "회의"};
+    rig.store.ask(Chip::next);
+    rig.store.ask(Chip::cheer);
+    EXPECT_EQ(rig.store.asked(), Chip::cheer) << "the cheer needs no calendar";
+    ASSERT_EQ(rig.readWaits.size(), 1u);
+    rig.readWaits[0]();
+    EXPECT_EQ(rig.store.asked(), Chip::next);
+    EXPECT_EQ(*rig.store.answer(), "다음 일정은 14:00 '회의'야.");
+    EXPECT_EQ(rig.store.turn(), 2);
+}
+
 TEST(FriendQuickAsk, CheerAndDanceSpeakThroughThePersonaAndCelebrateOnTheDesktop) {
     quickask::Rig rig;
     rig.polite = true;

@@ -25,6 +25,10 @@ struct Rig {
     bool remindersAccess = false, eventsAccess = false;
     std::vector<std::function<void(std::optional<kettlemoor::TodoProgress>)>> progressReplies;
     std::vector<std::function<void(std::vector<std::string>)>> todoReplies;
+    // With holdReads the calendar-reading chips wait here until the test lets the first
+    // reading of the calendar finish.
+    bool holdReads = false;
+    std::vector<std::function<void()>> readWaits;
     std::optional<kettlemoor::FriendQuickAsk::Event> event;
     std::vector<kettlemoor::PoseCard> celebrated;
     bool sound = false;
@@ -43,6 +47,10 @@ struct Rig {
         h.polite = [this] { return polite; };
         h.remindersOn = [this] { return remindersOn; };
         h.calendarOn = [this] { return calendarOn; };
+        h.whenRead = [this](double, std::function<void()> then) {
+            if (!holdReads) return then();
+            readWaits.push_back(std::move(then));
+        };
         h.remindersAccess = [this] { return remindersAccess; };
         h.eventsAccess = [this] { return eventsAccess; };
         h.todayProgress = [this](double, bool, auto done) { progressReplies.push_back(std::move(done)); };

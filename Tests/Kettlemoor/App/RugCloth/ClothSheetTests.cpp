@@ -273,6 +273,41 @@ TEST(ClothSheet, APulledCornerFoldsOverTheMiddleAndStaysThere) {
         << "the corner lies beyond the sixth column";
 }
 
+// Twice the area the four corners enclose: positive while the cloth lies face up.
+double cornerArea(const ClothSheet& cloth) {
+    const int last = cloth.cols() - 1, bottom = cloth.rows() - 1;
+    const int ring[] = {index(cloth, 0, 0), index(cloth, last, 0), index(cloth, last, bottom), index(cloth, 0, bottom)};
+    double sum = 0;
+    for (int k = 0; k < 4; ++k) {
+        const Vec3 a = cloth.points()[ring[k]], b = cloth.points()[ring[(k + 1) % 4]];
+        sum += a.x * b.y - b.x * a.y;
+    }
+    return sum;
+}
+
+TEST(ClothSheet, ACornerPulledQuicklyLandsFaceUpWhereItWasLetGo) {
+    for (const double speed : {800.0, 1500.0, 3000.0, 5000.0}) {
+        for (const double pause : {0.0, 0.1}) {
+            ClothSheet cloth = rug({1400, 900});
+            desktop::Point hand{1400, 900};
+            ASSERT_TRUE(cloth.grab(hand));
+            // 300 points away from the cloth, then the hand may stay still a moment before letting go.
+            const int moving = static_cast<int>(300 / speed / substep);
+            for (int i = 0; i < moving + static_cast<int>(pause / substep); ++i) {
+                if (i < moving) hand = {hand.x - speed * substep * 0.8, hand.y - speed * substep * 0.6};
+                cloth.drag(hand);
+                cloth.substep(substep);
+            }
+            cloth.release({0, 0}, substep);
+            run(cloth, 120 * 5);
+            const Vec3 corner = cloth.points()[0];
+            EXPECT_LT(std::hypot(corner.x - hand.x, corner.y - hand.y), 8 * cloth.spacing())
+                << "the corner flew off; speed " << speed << " pause " << pause;
+            EXPECT_GT(cornerArea(cloth), 0) << "face down; speed " << speed << " pause " << pause;
+        }
+    }
+}
+
 TEST(ClothSheet, TheOutlineCoversEveryTriangleCounterClockwise) {
     ClothSheet cloth(8, 6, 14, 0.4, {20, 20}, {0, 0, 400, 300});
     ASSERT_TRUE(cloth.grab({20, 20}));

@@ -2,6 +2,14 @@
 
 #include "Kettlemoor/App/Shell/AppOpener.hpp"
 #include "Kettlemoor/App/SelfUpdate/UpdateTestSupport.hpp"
+#include "Platform/ManualQueue.hpp"
+#include "Support/ScopedVariable.hpp"
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <optional>
+#include <thread>
 
 using namespace kettlemoor;
 
@@ -49,6 +57,27 @@ TEST(DesktopOpener, OpensOnlyTextsThatStartWithAScheme) {
                           {"--help", false},             {"-x:y", false},                 {"/etc/passwd", false},
                           {":nothing", false},           {"1http://x", false},            {"", false}};
     for (const auto& c : cases) EXPECT_EQ(DesktopOpener::isURL(c.text), c.url) << c.text;
+}
+
+TEST(DesktopOpener, ALinkCountsAsOpenedOnlyWhenXdgOpenSucceeds) {
+    struct Case { const char* url; int exitStatus; bool opened; };
+    const Case cases[] = {{"https://example.org", 0, true}, {"https://example.org", 3, false}, {"--help", 0, false}};
+    for (const auto& c : cases) {
+        updatetest::TempFolder bin;
+        const auto launcher = bin.path() / "xdg-open";
+        updatetest::writeAll(launcher, "#!/bin/sh\nexit " + std::to_string(c.exitStatus) + "\n");
+        ::chmod(launcher.c_str(), 0755);
+        const testsupport::ScopedVariable path("PATH", bin.path().c_str());
+        platform::ManualQueue queue;
+        DesktopOpener opener({}, &queue);
+        std::optional<bool> opened;
+        opener.openLink(c.url, [&](bool taken) { opened = taken; });
+        for (int turn = 0; turn < 500 && !opened; ++turn) {
+            queue.runPending();
+            if (!opened) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_EQ(opened, c.opened) << c.url << " exiting " << c.exitStatus;
+    }
 }
 
 TEST(External, OpenAppClosesThePopoverFirst) {

@@ -56,6 +56,7 @@ struct Meet {
     }
     ~Meet() {
         for (QAction* a : items) delete a;
+        AppDefaults::setStore(AppDefaults::owner());
     }
     std::vector<std::string> build() {
         for (QAction* a : items) delete a;

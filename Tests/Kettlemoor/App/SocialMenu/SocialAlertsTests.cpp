@@ -89,6 +89,8 @@ TEST(SocialAlerts, TheTitleTakesTheParticleThatFitsTheName) {
 TEST(SocialAlerts, TheTestRunAnswersThePairingQuestionOnlyInASuiteOfItsOwn) {
     qtTestApp();
     SocialQA::active = true;
+    const auto before = AppDefaults::store();
+    AppDefaults::setStore(AppDefaults::owner());
     whenShown([](QMessageBox& box) { press(box, Qt::Key_Return); });
     EXPECT_FALSE(SocialAlerts::confirmPair("나래", "123 456")) << "in the user's own settings the user is asked";
 
@@ -97,7 +99,7 @@ TEST(SocialAlerts, TheTestRunAnswersThePairingQuestionOnlyInASuiteOfItsOwn) {
     testing::internal::CaptureStderr();
     const bool answer = SocialAlerts::confirmPair("나래", "123 456");
     const std::string printed = testing::internal::GetCapturedStderr();
-    AppDefaults::setStore(AppDefaults::owner());
+    AppDefaults::setStore(before);
     EXPECT_TRUE(answer);
     EXPECT_EQ(printed, "QA check 123 456\n");
     EXPECT_EQ(openBox(), nullptr);

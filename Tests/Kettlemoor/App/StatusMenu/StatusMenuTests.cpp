@@ -11,6 +11,7 @@
 #include <QSystemTrayIcon>
 
 #include "Kettlemoor/App/Rug/RugStore.hpp"
+#include "Kettlemoor/Sprite/Packs/CharacterPack.hpp"
 #include "Kettlemoor/App/StatusMenu/StatusMenuIcon.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "StatusMenuTestSupport.hpp"
@@ -70,6 +71,7 @@ struct Menu {
     };
     std::function<void(std::optional<std::string>)> pickDone;
     int smooths = 0;
+    std::vector<std::string> told;
     StatusMenu menu{stores.settings, stores.motion, packs, services()};
 
     StatusMenu::Services services() {
@@ -80,6 +82,7 @@ struct Menu {
                     if (loginFails) throw std::runtime_error("no autostart folder");
                     atLogin = on;
                 },
+            .tell = [this](const std::string& note) { told.push_back(note); },
             .rebuild = [this] { ++rebuilds; },
             .quit = [this] { ++quits; },
             .version = version,
@@ -207,10 +210,12 @@ TEST(StatusMenu, TheLoginItemTogglesAndRebuildsEvenWhenItFails) {
     EXPECT_EQ(m.rebuilds, 1);
     m.choose("로그인할 때 열기");
     EXPECT_FALSE(m.atLogin);
+    EXPECT_TRUE(m.told.empty());
     m.loginFails = true;
     EXPECT_NO_THROW(m.choose("로그인할 때 열기"));
     EXPECT_FALSE(m.atLogin);
     EXPECT_EQ(m.rebuilds, 3);
+    EXPECT_EQ(m.told, std::vector<std::string>{"설정하지 못했어요: no autostart folder"});
 }
 
 TEST(StatusMenu, TheFaceShowsTheChosenPacksSlowWalkFrame18PointsHigh) {
@@ -243,6 +248,23 @@ TEST(StatusMenu, TheFaceShowsTheChosenPacksSlowWalkFrame18PointsHigh) {
             EXPECT_DOUBLE_EQ(face.width, c.width) << c.name;
         }
     }
+}
+
+TEST(StatusMenu, TheShippedPacksAreOfferedAndTheChosenOneIsTheFace) {
+    const auto loaded = CharacterPack::loadAll(BW_SOURCE_DIR "/Resources/Packs");
+    ASSERT_GE(loaded.size(), 2u) << "the program's own Packs folder holds characters";
+    const std::vector<AnimatedCharacterPtr> packs(loaded.begin(), loaded.end());
+    testing::Stores stores;
+    stores.settings.originalID.set(packs[1]->id());
+    StatusMenu menu(stores.settings, stores.motion, packs, {});
+    const auto lines = outline(menu.items());
+    ASSERT_EQ(lines.front(), "(커서 친구 고르기)");
+    for (std::size_t i = 0; i < packs.size(); ++i) {
+        EXPECT_EQ(lines[1 + i], std::string(i == 1 ? "[x] " : "[ ] ") + packs[i]->displayName());
+    }
+    const StatusFace face = menu.face();
+    EXPECT_NE(face.image, nullptr) << "the chosen pack's slow-walk frame";
+    EXPECT_DOUBLE_EQ(face.height, 18);
 }
 
 StatusMenuItem rugRow(const Menu& m, const std::string& title) { return row(m.menu.rugMenu().items, title); }
@@ -327,7 +349,7 @@ TEST(StatusMenuRug, ChoosingACharacterOrAFaceLaysTheRug) {
     EXPECT_TRUE(row(rugRow(m, "러그 색").items, "🍑 복숭아").on);
 }
 
-TEST(StatusMenuRug, OwnPictureLaysTheRugOnlyWhenThePhotoBecameItsFace) {
+TEST(StatusMenuRug, OwnPictureLaysTheRugOnlyWhenThePhotoBecameItsFaceAndTellsARefusal) {
     struct Case { const char* name; std::optional<std::string> problem; bool becomesPhoto; bool on; };
     const Case cases[] = {
         {"saved", std::nullopt, true, true},
@@ -345,6 +367,7 @@ TEST(StatusMenuRug, OwnPictureLaysTheRugOnlyWhenThePhotoBecameItsFace) {
         }
         m.pickDone(c.problem);
         EXPECT_EQ(m.rug.prefs.get().on, c.on) << c.name;
+        EXPECT_EQ(m.told, c.problem ? std::vector<std::string>{*c.problem} : std::vector<std::string>{}) << c.name;
     }
 }
 

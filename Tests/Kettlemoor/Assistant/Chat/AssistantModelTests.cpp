@@ -121,6 +121,28 @@ TEST_F(AssistantChat, LocalAndPrivateAnswersAreNotRecorded) {
     EXPECT_NE(model.messages.get().back().text.find("미리알림이 연결돼 있지 않아서 알 수 없어요"), std::string::npos);
 }
 
+TEST_F(AssistantChat, TodaysCalendarAnswersProgressAndGoesIntoScheduleQuestions) {
+    today = AssistantModel::Today{TodoProgress{1, 3}, {"10:00 회의"},
+                                  {"할 일: 장보기", "할 일: 09:30 약", "할 일: 청소", "할 일: 빨래"}, true, false};
+    send("할 일 얼마나 했어?");
+    EXPECT_EQ(model.messages.get().back().text, "오늘 할 일 3개 중 1개 했어요. 2개 남았어요.");
+    EXPECT_TRUE(own->asked.empty()) << "answered here";
+
+    send("오늘 일정 뭐 있어?");
+    ASSERT_EQ(own->asked.size(), 1u);
+    ASSERT_EQ(own->asked[0].intent, AssistantIntent::schedule);
+    EXPECT_EQ(own->asked[0].personal,
+              (std::vector<std::string>{"10:00 회의", "할 일: 장보기", "할 일: 09:30 약", "할 일: 청소"}))
+        << "the events, then at most three reminders";
+    EXPECT_TRUE(own->asked[0].calendarLinked);
+    EXPECT_FALSE(own->asked[0].remindersLinked);
+
+    send("바다와 하늘이 파랗게 보이는 까닭을 알려 줄래?");
+    ASSERT_EQ(own->asked.size(), 2u);
+    EXPECT_TRUE(own->asked[1].personal.empty()) << "only a schedule question carries the lines";
+    EXPECT_TRUE(own->asked[1].calendarLinked);
+}
+
 TEST_F(AssistantChat, AContextTooLongFailureStartsTheHistoryOver) {
     for (int i = 1; i <= 8; ++i) send("질문 " + std::to_string(i) + " 하늘은 왜 파래?");
     ASSERT_FALSE(model.summary().empty());
@@ -172,6 +194,42 @@ TEST_F(AssistantChat, TheWeatherIsFetchedOnlyForAWeatherQuestionWithTheSwitchOn)
     queue.runPending();
     EXPECT_FALSE(model.thinking.get());
     EXPECT_EQ(model.messages.get().back().role, Role::character);
+}
+
+TEST_F(AssistantChat, AWeatherQuestionIsAnsweredFromTheForecastForTheDayItNames) {
+    ownChosen = false;
+    weatherOn = true;
+    const WeatherNow seoul{.city = "서울",
+                           .kind = WeatherKind::cloudy,
+                           .temperature = 3,
+                           .today = {.high = 7, .low = -1, .wet = true},
+                           .tomorrow = WeatherDay{.high = 9, .low = 2, .snowy = true}};
+    struct Case {
+        std::string question;
+        std::optional<WeatherNow> forecast;
+        std::optional<std::string> reply;  // none: the reply that live information cannot be told
+    };
+    const Case cases[] = {
+        {"지금 날씨 몇 도야?", seoul, seoul.answer(true, 0)},
+        {"내일 날씨 비 올까?", seoul, seoul.answer(true, 1)},
+        {"모레 날씨 비 올까?", seoul, std::nullopt},  // further than the forecast reaches
+        {"지금 날씨 몇 도야?", std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        model.clear();
+        weatherAsks.clear();
+        send(c.question);
+        ASSERT_EQ(weatherAsks.size(), 1u) << c.question;
+        weatherAsks.front()(c.forecast);
+        queue.runPending();
+        const std::string& said = model.messages.get().back().text;
+        if (c.reply) {
+            EXPECT_EQ(said, *c.reply) << c.question;
+        } else {
+            EXPECT_EQ(said.find("서울"), std::string::npos) << c.question << ": " << said;
+            EXPECT_NE(said.find("실시간 정보"), std::string::npos) << c.question << ": " << said;
+        }
+    }
 }
 
 TEST_F(AssistantChat, ReplyButtonsFollowTheQuestion) {

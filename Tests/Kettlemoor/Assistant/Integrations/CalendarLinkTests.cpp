@@ -41,14 +41,14 @@ public:
     // Hands out everything: the link must keep only what overlaps the window.
     std::vector<Event> events(double, double) const override { return stored; }
     std::vector<Reminder> reminders() const override { return list; }
-    bool complete(const std::string& id) override {
+    void complete(const std::string& id, std::function<void(bool)> done) override {
         for (auto& reminder : list) {
             if (reminder.id == id) {
                 reminder.completed = 0;
-                return true;
+                return done(true);
             }
         }
-        return false;
+        done(false);
     }
 };
 
@@ -57,6 +57,12 @@ Event event(std::optional<std::string> title, double start, double end) { return
 struct CalendarLinkTest : ::testing::Test {
     FakeStore store;
     CalendarLink link{store, dayCalendar::inZone("Asia/Seoul")};
+
+    std::optional<bool> complete(const std::string& id) {
+        std::optional<bool> saved;
+        link.complete(id, [&](bool answer) { saved = answer; });
+        return saved;
+    }
 
     std::optional<std::string> request(CalendarEntity type) {
         std::optional<std::optional<std::string>> answer;
@@ -75,23 +81,11 @@ TEST_F(CalendarLinkTest, RequestAsksOnlyWhenItCanAndNamesTheKindInItsNotes) {
     EXPECT_EQ(store.asked, 0);
 
     store.access.clear();
-    EXPECT_EQ(request(CalendarEntity::events), "시스템 설정 > 개인정보 보호 및 보안 > 캘린더에서 브램블윅을 허용해 주세요.");
+    EXPECT_EQ(request(CalendarEntity::events), "켜져 있는 캘린더 목록을 찾지 못했어요. evolution-data-server가 설치돼 있는지, "
+                                               "GNOME 캘린더나 Evolution에서 캘린더 목록을 켰는지 확인해 주세요.");
     store.grants = true;
     EXPECT_EQ(request(CalendarEntity::events), std::nullopt);
     EXPECT_EQ(store.asked, 2);
-}
-
-TEST_F(CalendarLinkTest, ThisDesktopsOwnLinkCannotConnectEitherKind) {
-    auto& shared = CalendarLink::shared();
-    for (const auto type : {CalendarEntity::events, CalendarEntity::reminders}) {
-        std::optional<std::string> note;
-        shared.request(type, [&](std::optional<std::string> answer) { note = answer; });
-        EXPECT_EQ(note, type == CalendarEntity::events ? "이 빌드에서는 캘린더을 연결할 수 없어요."
-                                                       : "이 빌드에서는 미리알림을 연결할 수 없어요.");
-        EXPECT_FALSE(shared.canAsk(type));
-    }
-    EXPECT_EQ(shared.todayProgress(seoulMonday, true), std::nullopt);
-    EXPECT_TRUE(shared.todayLines(seoulMonday, true).empty());
 }
 
 TEST_F(CalendarLinkTest, TodayLinesKeepTheFirstThreeRemainingEventsThatTheUserWillAttend) {
@@ -180,12 +174,12 @@ TEST_F(CalendarLinkTest, ProgressCountsTodaysCompletionsUpToNowBesideTheOpenOnes
 
 TEST_F(CalendarLinkTest, CompleteNeedsReminderAccessAndAReminderOfThatId) {
     store.list = {{"r1", "약", Due{2026, 3, 2, 9, 0}, std::nullopt}};
-    EXPECT_FALSE(link.complete("event-7"));
+    EXPECT_EQ(complete("event-7"), false);
     store.access = {CalendarEntity::events};
-    EXPECT_FALSE(link.complete("r1"));
+    EXPECT_EQ(complete("r1"), false);
     EXPECT_FALSE(store.list[0].completed) << "nothing changes without access";
     store.access = {CalendarEntity::reminders};
-    EXPECT_TRUE(link.complete("r1"));
+    EXPECT_EQ(complete("r1"), true);
     EXPECT_TRUE(store.list[0].completed);
 }
 

@@ -44,6 +44,21 @@ TEST(IntentRouter, RoutesFirstQuestionsThroughTheCascade) {
     for (const auto& c : cases) EXPECT_EQ(ai::route(c.question, false, std::nullopt), c.intent) << c.question;
 }
 
+TEST(IntentRouter, EnglishSourceWordsCountOnlyAsWholeWords) {
+    struct Case {
+        const char* question;
+        bool inbox;
+    };
+    const Case cases[] = {
+        {"context 뜻 알려줘", false},          {"texture 뜻 알려줘", false},     {"admin 비밀번호 알려줘", false},
+        {"text 온 거 있어?", true},            {"slack에 온 거 보여줘", true},   {"new messages 있어?", true},
+        {"tell me about my email", true},      {"any new dms?", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ai::route(c.question, false, std::nullopt) == I::inbox, c.inbox) << c.question;
+    }
+}
+
 TEST(IntentRouter, FollowUpsInheritTheTopicOfThePreviousQuestion) {
     struct Case {
         const char* previous;

@@ -82,6 +82,8 @@ struct ChatFixture {
     std::vector<PoseCard> celebrated;
     std::vector<std::string> said;
     FakeAgent agent;
+    // Today's calendar as the chat reads it; nothing linked unless a test sets it.
+    AssistantModel::Today today;
     AssistantModel model{services()};
 
     AssistantModel::Services services() {
@@ -110,6 +112,7 @@ struct ChatFixture {
             .celebrate = [this](PoseCard card) { celebrated.push_back(card); },
             .say = [this](const std::string& line, PoseCard) { said.push_back(line); },
             .agent = agent.hooks(),
+            .today = [this](double, std::function<void(AssistantModel::Today)> done) { done(today); },
         };
     }
 

@@ -57,13 +57,14 @@ TEST(CleanerModel, ProtectingUnpicksAndSavesTheWholeSortedSet) {
     model->toggleProtection(model->apps.get()[0]);
     EXPECT_FALSE(model->pickedApps.get().contains(10));
     EXPECT_TRUE(model->apps.get()[0].isProtected);
-    EXPECT_TRUE(model->apps.get()[0].recommended) << "only the protection flag is rebuilt";
+    EXPECT_FALSE(model->apps.get()[0].recommended) << "a protected app is never recommended";
     EXPECT_EQ(f.store->value("cleanerProtected"),
               SettingsValue(SettingsValue::Array{std::string("org.a"), std::string("z.z")}));
 
     model->toggleProtection(model->apps.get()[0]);
     EXPECT_FALSE(model->apps.get()[0].isProtected);
     EXPECT_FALSE(model->pickedApps.get().contains(10)) << "unprotecting does not pick again";
+    EXPECT_FALSE(model->apps.get()[0].recommended) << "nor recommended again";
     EXPECT_EQ(f.store->value("cleanerProtected"), SettingsValue(SettingsValue::Array{std::string("z.z")}));
 }
 

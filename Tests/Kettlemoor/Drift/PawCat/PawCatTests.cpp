@@ -33,11 +33,12 @@ struct CatBench {
     FakeSurface surface;
     bool cat = true, catPlays = true, wanted = true, reduceMotion = false;
     std::optional<desktop::Rect> window = desktop::Rect{200, 100, 800, 600};
+    std::vector<desktop::Screen> screens{{{0, 0, 1440, 900}, {0, 0, 1440, 900}, 2}};
     int caught = 0, slams = 0;
     DriftCat kitty{{[this] { return cat; }, [this] { return catPlays; }, [this] { return wanted; },
                     [] { return DriftCoat::cheese; }, [] { return DriftCatSize::normal; }, [this] { ++caught; },
                     [this] { ++slams; }},
-                   {[] { return std::vector<desktop::Screen>{{{0, 0, 1440, 900}, {0, 0, 1440, 900}, 2}}; },
+                   {[this] { return screens; },
                     [this](const std::string&) { return window; }, [this] { return reduceMotion; },
                     [](double low, double) { return low; }, [] { return RenderStyle::pixel; }},
                    surface,
@@ -105,6 +106,17 @@ TEST(DriftCat, FollowsItsStatesThroughPouncesCatchesAndSlams) {
         EXPECT_EQ(bench.caught, c.caught) << c.name;
         EXPECT_EQ(bench.slams, c.slams) << c.name;
     }
+}
+
+TEST(DriftCat, ACatThatCannotBeShownNeverPounces) {
+    CatBench bench;
+    bench.screens.clear();
+    bench.pounce();
+    EXPECT_EQ(bench.kitty.mode(), Mode::hidden);
+    EXPECT_EQ(bench.caught, 1) << "the guard ends in its still card";
+    bench.run(10);
+    EXPECT_EQ(bench.slams, 0);
+    EXPECT_TRUE(bench.surface.shown.empty());
 }
 
 TEST(DriftCat, LegTimeFollowsDistanceAndReducedMotion) {

@@ -26,6 +26,7 @@ struct Room {
         return made;
     }
     std::shared_ptr<platform::MemorySettingsStore> store = std::make_shared<platform::MemorySettingsStore>();
+    std::shared_ptr<platform::SettingsStore> before = AppDefaults::store();
     TalkLog talk{store, queue().clock(), std::nullopt};
     MeetCodeStore codes = MeetCodeStore::memory(std::nullopt);
     RemoteMeet meet{store, queue().clock(), codes};
@@ -55,6 +56,7 @@ struct Room {
             polls.emplace_back(after, std::move(done));
         };
     }
+    ~Room() { AppDefaults::setStore(before); }
 
     // The event inside a post.
     MeetEvent opened(const json& post) const {

@@ -236,13 +236,15 @@ TEST(CharacterMaker, PrintedLinesCarryCountsAndSeconds) {
     EXPECT_EQ(CharacterMaker::missingPictureLine(CustomSlot::rest), "쉴 때 그림이 오지 않았어요");
 }
 
-TEST(CharacterMaker, WithoutAFolderAndAPictureEachModeShowsItsUsage) {
+TEST(CharacterMaker, WithoutAFolderTheFolderRunnersUsageWithoutAPictureTheModes) {
     const test::TempFolder root;
     const std::string folder = (root.path() / "never").string();
     struct Case { Strings after; const char* usage; };
     const Case cases[] = {
         {{"--make-character", folder}, "사용법: Kettlemoor --make-character <폴더> <쉴 때> [평소] [바쁠 때] (하나면 평소)\n"},
-        {{"--make-character"}, "사용법: Kettlemoor --make-character <폴더> <쉴 때> [평소] [바쁠 때] (하나면 평소)\n"},
+        {{"--make-character"}, "사용법: Kettlemoor --make-character <폴더>\n"},
+        {{"--make-character-chatgpt"}, "사용법: Kettlemoor --make-character-chatgpt <폴더>\n"},
+        {{"--make-character-claude"}, "사용법: Kettlemoor --make-character-claude <폴더>\n"},
         {{"--make-character-chatgpt", folder, "--codex", "/bin/true"},
          "사용법: Kettlemoor --make-character-chatgpt <폴더> <쉴 때> [평소] [바쁠 때] [--codex <경로>] (하나면 평소)\n"},
         {{"--make-character-claude", folder},
@@ -372,6 +374,24 @@ TEST(CharacterMaker, ChatGPTDrawingsMustFitTheSlots) {
             EXPECT_FALSE(fs::exists(root.path() / "cutout-busy.png"));
         }
     }
+}
+
+TEST(CharacterMaker, ChatGPTRefusesTwoPhotosBeforeCodexRuns) {
+    const FakeCodex codex;
+    const test::TempFolder root;
+    const auto photo = root.path() / "photo.png";
+    writePNG(subject(160, 120, {230, 230, 230}), photo);
+    const auto ran = root.path() / "codex-ran";
+    const auto tattler = root.path() / "tattler";
+    test::writeFile(tattler, "#!/bin/sh\ntouch '" + ran.string() + "'\nexec '" + codex.path() + "' \"$@\"\n");
+    ::chmod(tattler.c_str(), 0755);
+    const auto folder = root.path() / "out";
+    const auto run = make({"--make-character-chatgpt", folder.string(), photo.string(), photo.string(), "--codex",
+                           tattler.string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "실패: ChatGPT로 그릴 때는 사진을 한 장(평소)이나 세 장(쉴 때, 평소, 바쁠 때) 주세요\n");
+    EXPECT_FALSE(fs::exists(ran)) << "Codex was asked";
+    EXPECT_TRUE(fs::is_empty(folder));
 }
 
 TEST(CharacterMaker, ChatGPTWithoutCodexFailsWithItsNote) {

@@ -14,15 +14,21 @@ struct World {
     std::optional<desktop::Point> anchor;
     std::optional<PoseCardPicture> art;
     std::vector<PoseCard> cardsDrawn;
+    std::optional<desktop::Point> speakerHead;  // the character on screen
+    std::optional<desktop::Rect> icon;
     SpeechBubbleWindow bubble;
 
     World()
         : bubble((qtTestApp(), center), queue,
                  {[] { return std::vector<desktop::Screen>{{{0, 0, 1280, 800}, {0, 0, 1280, 770}, 1}}; },
-                  [] { return desktop::Point{100, 100}; }, [] { return std::optional<desktop::Rect>(); },
+                  [] { return desktop::Point{100, 100}; }, [this] { return icon; },
                   [this](PoseCard card) {
                       cardsDrawn.push_back(card);
                       return art;
+                  },
+                  [this]() -> SpeechAnchor {
+                      if (!speakerHead) return {};
+                      return [this] { return speakerHead; };
                   }}) {}
 
     void say(const std::string& text, SpeechOptions options = {}) {
@@ -56,11 +62,52 @@ TEST(SpeechBubbleWindow, ShowsTheCurrentLineAboveItsAnchorAndFollowsIt) {
     EXPECT_DOUBLE_EQ(world.frame().y, 196);
 }
 
-TEST(SpeechBubbleWindow, WithoutAnAnchorTheBubbleSitsBesideThePointer) {
+TEST(SpeechBubbleWindow, ALineWithoutAnAnchorPointsItsTailAtWhatItStandsFor) {
+    struct Case {
+        const char* name;
+        std::optional<desktop::Point> speaker;
+        std::optional<desktop::Rect> icon;
+        double midX, y;  // where the bubble's bottom middle (or top middle under the icon) goes
+        bool tailUp;
+    };
+    const Case cases[] = {
+        {"the character on screen says it", desktop::Point{640, 300}, std::nullopt, 640, 296, false},
+        {"the character wins over the icon", desktop::Point{640, 300}, desktop::Rect{900, 770, 20, 20}, 640, 296, false},
+        {"no character: under the icon", std::nullopt, desktop::Rect{900, 770, 20, 20}, 910, -1, true},
+        {"neither: above the pointer", std::nullopt, std::nullopt, 100, 96, false},
+    };
+    for (const auto& c : cases) {
+        World world;
+        world.speakerHead = c.speaker;
+        world.icon = c.icon;
+        world.say("안녕");
+        ASSERT_TRUE(world.bubble.showing()) << c.name;
+        EXPECT_EQ(world.bubble.tailUp(), c.tailUp) << c.name;
+        EXPECT_DOUBLE_EQ(world.frame().midX(), c.midX) << c.name;
+        if (c.tailUp) {
+            EXPECT_DOUBLE_EQ(world.frame().maxY(), 768) << c.name << ": 2 under the icon";
+        } else {
+            EXPECT_DOUBLE_EQ(world.frame().y, c.y) << c.name;
+        }
+    }
+}
+
+TEST(SpeechBubbleWindow, TheTailTurnsWhenTheAnchorGoesAndComesBack) {
     World world;
-    world.say("안녕");
-    ASSERT_TRUE(world.bubble.showing());
-    EXPECT_EQ(world.frame().origin(), (desktop::Point{116, 110}));
+    world.anchor = desktop::Point{640, 300};
+    world.say("안녕", world.anchored());
+    EXPECT_FALSE(world.bubble.tailUp());
+    world.anchor.reset();  // the character went away: the bubble goes above the pointer
+    world.wait(0.1);
+    EXPECT_FALSE(world.bubble.tailUp());
+    EXPECT_DOUBLE_EQ(world.frame().midX(), 100);
+    world.icon = desktop::Rect{900, 770, 20, 20};
+    world.wait(0.1);
+    EXPECT_TRUE(world.bubble.tailUp()) << "under the icon, pointing up at it";
+    world.anchor = desktop::Point{500, 200};
+    world.wait(0.1);
+    EXPECT_FALSE(world.bubble.tailUp());
+    EXPECT_DOUBLE_EQ(world.frame().y, 196);
 }
 
 TEST(SpeechBubbleWindow, APoseCardShowsTheCharactersPictureUnderTheWords) {

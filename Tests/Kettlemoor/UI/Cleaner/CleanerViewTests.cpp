@@ -255,6 +255,29 @@ TEST(CleanerView, TheResultCardListsWhatTheRunDid) {
     }
 }
 
+TEST(CleanerView, AnArmedCleanLapsesWithTimeOrAChangedPick) {
+    struct Case {
+        const char* name;
+        std::function<void(CleanerViewFixture&)> between;
+        bool armed;
+    };
+    const Case cases[] = {
+        {"just before the limit", [](CleanerViewFixture& f) { f.queue.advance(std::chrono::duration<double>(CleanerModel::armSeconds - 0.1)); }, true},
+        {"at the limit", [](CleanerViewFixture& f) { f.queue.advance(std::chrono::duration<double>(CleanerModel::armSeconds)); }, false},
+        {"a pick changed", [](CleanerViewFixture& f) { f.model->pickedFiles.set({}); }, false},
+        {"a new scan shown", [](CleanerViewFixture& f) { f.model->show(scanWith({target(Kind::logs, 1, true)})); }, false},
+    };
+    for (const auto& c : cases) {
+        CleanerViewFixture f;
+        f.model->show(scanWith({target(Kind::logs, 1, true), target(Kind::caches, 1, true)}));
+        ASSERT_TRUE(f.press("정리하기")) << c.name;
+        c.between(f);
+        EXPECT_EQ(f.model->armed.get(), c.armed) << c.name;
+        EXPECT_EQ(f.shows("한 번 더 누르면 정리해요"), c.armed && f.model->hasPicks()) << c.name;
+        EXPECT_NE(f.model->phase.get().kind, PhaseKind::cleaning) << c.name;
+    }
+}
+
 TEST(CleanerView, TheCleanButtonWorksOnlyWhenReadyWithFilesAndPicks) {
     struct Case {
         const char* name;
@@ -280,6 +303,8 @@ TEST(CleanerView, TheCleanButtonWorksOnlyWhenReadyWithFilesAndPicks) {
         EXPECT_TRUE(f.shows("한 번 더 누르는 건 저장 안 한 작업을 지키기 위해서예요")) << c.name;
         EXPECT_TRUE(f.shows(f.model->summary())) << c.name;
         f.press("정리하기");
+        EXPECT_TRUE(f.jobs.empty()) << c.name << ": the first press only arms";
+        f.press("한 번 더 누르면 정리해요");
         EXPECT_EQ(f.model->phase.get().kind == PhaseKind::cleaning && !f.jobs.empty(), c.starts) << c.name;
     }
 

@@ -72,7 +72,7 @@ TEST(HotkeysSection, TheSwitchRevealsTheRowsAndRegistersTheDefaults) {
     EXPECT_EQ(card.store->boolean("hotkeys.on"), true);
     EXPECT_EQ(card.table.registered.size(), 8u);
     EXPECT_TRUE(card.shows("hotkey.friends") && card.shows("hotkey.right") && card.shows("hotkeys.reset"));
-    EXPECT_TRUE(card.says("⌃⌥⇧D"));
+    EXPECT_TRUE(card.says("Ctrl+Alt+Shift+D"));
 }
 
 TEST(HotkeysSection, RecordingPausesTheHotKeysUntilAKeyOrEscape) {
@@ -103,7 +103,7 @@ TEST(HotkeysSection, ARecordedCombinationIsTakenOrExplained) {
     EXPECT_FALSE(card.section.note());
     EXPECT_EQ(card.keys.map.get().at(HotkeyAction::friends), (HotkeyCombo{kK, HotkeyCombo::command}));
     EXPECT_TRUE(card.store->has("hotkeys.map"));
-    EXPECT_TRUE(card.says("⌘K"));
+    EXPECT_TRUE(card.says("Super+K"));
 }
 
 TEST(HotkeysSection, AnotherRowTheSwitchOrTheCardGoingAwayEndTheRecording) {

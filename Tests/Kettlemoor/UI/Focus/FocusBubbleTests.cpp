@@ -5,6 +5,8 @@
 #include "Kettlemoor/UI/Focus/FirstClickHost.hpp"
 #include "Kettlemoor/UI/Focus/FocusBubble.hpp"
 #include "Support/QtTestApp.hpp"
+#include "ViewKit/Node.hpp"
+#include "ViewKit/ViewHost.hpp"
 
 using desktop::Point;
 using desktop::Rect;
@@ -152,4 +154,31 @@ TEST(FocusBubble, ThePanelTakesTheClicksOnTheWidget) {
     const Rect frame = rig.frame();
     const QRegion& input = rig.bubble.panel()->window()->inputRegion();
     EXPECT_TRUE(input.contains(QRect(0, 0, int(frame.width), int(frame.height)))) << "a panel without input passes every click";
+}
+
+TEST(FocusBubble, TheGoalLineCountsDownAsTheMinutesPass) {
+    BubbleRig rig;
+    rig.center->setGoalMinutes(25);
+    rig.center->start();
+    rig.bubble.show();
+    // The card reads as one element to a screen reader, so look at the texts it draws.
+    const auto shows = [&](const std::string& text) {
+        rig.queue.runPending();
+        viewkit::ViewHost& host = rig.bubble.panel()->host();
+        host.rebuild();
+        bool found = false;
+        host.root()->visit([&](viewkit::Element& e) {
+            viewkit::AccessibilityInfo info;
+            e.node().describe(e, info);
+            found = found || info.label == text;
+        });
+        return found;
+    };
+    EXPECT_TRUE(shows("목표까지 25분"));
+    rig.queue.advance(std::chrono::seconds(61));
+    EXPECT_TRUE(shows("목표까지 24분"));
+    rig.queue.advance(std::chrono::minutes(10));
+    EXPECT_TRUE(shows("목표까지 14분"));
+    rig.queue.advance(std::chrono::minutes(14));
+    EXPECT_TRUE(shows("목표 달성! 🎉"));
 }

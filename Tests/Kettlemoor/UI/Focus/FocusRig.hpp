@@ -50,9 +50,10 @@ struct FocusRig {
             ++lookups;
             pendingTodos = std::move(done);
         };
-        h.completeReminder = [this](const std::string& id) {
+        // The store answers on a later turn of the queue.
+        h.completeReminder = [this](const std::string& id, std::function<void(bool)> done) {
             completed.push_back(id);
-            return completes;
+            queue.post([done = std::move(done), saved = completes] { done(saved); });
         };
         h.checkProgress = [this] { ++progressChecks; };
         center = std::make_unique<kettlemoor::FocusCenter>(store, queue, std::move(h));

@@ -96,6 +96,7 @@ TEST(FocusWidget, ButtonsDriveTheTimer) {
 
     ASSERT_TRUE(hostlabels::press(rig.host, "다 했어요"));
     EXPECT_EQ(rig.completed, std::vector<std::string>{"r1"});
+    rig.queue.runPending();  // the reminders store answers
     rig.layOut();
     EXPECT_FALSE(rig.has("진행 중"));
 

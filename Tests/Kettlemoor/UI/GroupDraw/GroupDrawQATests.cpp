@@ -70,6 +70,7 @@ TEST(GroupDrawQA, WritesTheTwelveScenesInOrderAtTwicePanelWidth) {
         const QImage picture = s.image(name);
         EXPECT_EQ(picture.width(), 760) << name;
         EXPECT_GT(picture.height(), 600) << name;
+        EXPECT_EQ(picture.height() % 2, 0) << name << " is " << picture.height() << " pixels high";
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(s.folder), {}), 12);
     EXPECT_EQ(s.store->string("draw.game"), "lots");

@@ -21,6 +21,7 @@ TEST(SeasonIcon, ArtIsChosenByWhatKindOfDecorationTheIdNames) {
         {"bubble-pine", ".KKKKK.", tessel::PixelColor(0xCF, 0xEB, 0xD2)},
         {"s-shirt-pine", ".KK...KK.", tessel::PixelColor(0x2F, 0x7D, 0x5B)},
         {"s-bell", "R.....R", std::nullopt},
+        {"chair-sofa", "......KKKKKKKKKKKKKKKKKKKKKKKKKKKK......", tessel::PixelColor(0x7F, 0xB8, 0xC9)},
         {"gold-crown", nullptr, std::nullopt},
     };
     for (const auto& c : cases) {

@@ -240,7 +240,8 @@ TEST(SettingsView, TheLoginSwitchShowsWhatTheLoginItemReadsBack) {
         {"registered but its program is gone", fs::path("/nonexistent/kettlemoor"), false, false},
         {"not installed", std::nullopt, false, true},
     };
-    const std::string error = "설정하지 못했어요: Kettlemoor is not installed, so there is no program to start at login";
+    const std::string error = "설정하지 못했어요: 설치한 곳에서 실행할 때만 로그인할 때 열 수 있어요. 지금은 빌드 폴더처럼 "
+                              "설치되지 않은 곳에서 실행 중이에요";
     for (const auto& c : cases) {
         Page p(c.program);
         EXPECT_EQ(p.switchOn("로그인 시 자동 실행"), false) << c.name;

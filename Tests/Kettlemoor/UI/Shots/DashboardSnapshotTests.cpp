@@ -33,9 +33,9 @@ protected:
 
 }  // namespace
 
-TEST_F(Snapshot, SizesThePictureToTheViewAtTwoPixelsPerPointRoundingDown) {
+TEST_F(Snapshot, SizesThePictureToTheViewInWholePointsAtTwoPixelsPerPoint) {
     struct Case { double width, height; int pixelsWide, pixelsHigh; };
-    const Case cases[] = {{320, 180, 640, 360}, {100.75, 10, 201, 20}};
+    const Case cases[] = {{320, 180, 640, 360}, {100.75, 10, 202, 20}, {100.25, 10.5, 202, 22}};
     for (const auto& c : cases) {
         const auto file = folder_ / "size.png";
         DashboardSnapshot::snapshot(Rectangle().fill(Color::blue).frame(c.width, c.height), DashboardSnapshot::aqua, file);

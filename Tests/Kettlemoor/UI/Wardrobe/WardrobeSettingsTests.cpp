@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Looks/CatCharacter.hpp"
@@ -170,6 +171,36 @@ TEST(WardrobeSettings, PreviewIsKeptWhileKeyAndOutfitStay) {
     other.eyes = "sun";
     const DogSpriteCache* second = &WardrobeSettings::preview("dog", other, p.settings);
     EXPECT_EQ(&WardrobeSettings::preview("dog", other, p.settings), second);
+}
+
+TEST(WardrobeSettings, PreviewIsRebuiltWhenTheLookChanges) {
+    const std::string cat = CatCatalog::all().front()->id();
+    struct Case {
+        const char* name;
+        std::string key;
+        std::function<void(AppSettings&)> change;
+    };
+    const Case cases[] = {
+        {"the dog's coat", "dog",
+         [](AppSettings& settings) {
+             auto profile = settings.profile.get();
+             profile.baseColor = tessel::RGBColor::fromHex("#102030");
+             settings.profile.set(profile);
+         }},
+        {"the cat's edited look", cat,
+         [&cat](AppSettings& settings) {
+             auto looks = settings.catLooks.get();
+             looks[cat].baseColor = tessel::RGBColor::fromHex("#102030");
+             settings.catLooks.set(looks);
+         }},
+    };
+    for (const auto& c : cases) {
+        Page p;
+        const Outfit none;
+        const DogSpriteCache* before = &WardrobeSettings::preview(c.key, none, p.settings);
+        c.change(p.settings);
+        EXPECT_NE(&WardrobeSettings::preview(c.key, none, p.settings), before) << c.name;
+    }
 }
 
 }  // namespace

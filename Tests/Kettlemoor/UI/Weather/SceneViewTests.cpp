@@ -93,24 +93,38 @@ TEST(SceneView, GeometryFollowsTheSizeScale) {
 
 TEST(SceneView, PlateLabelBySizeAndTemperature) {
     const std::string sunny = title(WeatherKind::clear);
+    const std::optional<WeatherKind> clear = WeatherKind::clear;
     const struct {
         bool showTemp;
         std::optional<long long> temp;
+        std::optional<WeatherKind> kind;
         double scale;
         std::optional<std::string> label;
     } cases[] = {
-        {true, 23, 0.5, "23°"},
-        {true, 23, 0.75, "23° " + sunny},
-        {true, 23, 1, "23° " + sunny},
-        {true, -4, 0.5, "-4°"},
-        {true, std::nullopt, 0.5, sunny},
-        {true, std::nullopt, 1, sunny},
-        {false, 23, 1, std::nullopt},
+        {true, 23, clear, 0.5, "23°"},
+        {true, 23, clear, 0.75, "23° " + sunny},
+        {true, 23, clear, 1, "23° " + sunny},
+        {true, -4, clear, 0.5, "-4°"},
+        {true, std::nullopt, clear, 0.5, sunny},
+        {true, std::nullopt, clear, 1, sunny},
+        {true, std::nullopt, std::nullopt, 1, "예보 없음"},
+        {true, std::nullopt, std::nullopt, 0.5, "예보 없음"},
+        {false, 23, clear, 1, std::nullopt},
+        {false, std::nullopt, std::nullopt, 1, std::nullopt},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Scene::label(c.showTemp, c.temp, WeatherKind::clear, c.scale), c.label)
-            << c.showTemp << " " << c.scale << " " << c.temp.value_or(999);
+        EXPECT_EQ(Scene::label(c.showTemp, c.temp, c.kind, c.scale), c.label)
+            << c.showTemp << " " << c.scale << " " << c.temp.value_or(999) << " " << c.kind.has_value();
     }
+}
+
+TEST(SceneView, WithoutAForecastThePlateNamesNoWeather) {
+    platform::ManualQueue queue;
+    WeatherService service = offlineService(queue);
+    const WeatherScene scene = service.scene(queue.clock().now());
+    EXPECT_EQ(Scene::shownKind(service, scene), std::nullopt) << "not the default clear sky";
+    service.setPreview(WeatherKind::rain);
+    EXPECT_EQ(Scene::shownKind(service, service.scene(queue.clock().now())), WeatherKind::rain);
 }
 
 TEST(SceneView, ForcedPreviewShowsNoTemperature) {

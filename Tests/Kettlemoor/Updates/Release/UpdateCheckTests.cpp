@@ -225,6 +225,28 @@ TEST(UpdateCheckSources, AFolderNeedsBothFiles) {
         << "a folder in place of the file";
 }
 
+TEST(UpdateCheckSources, AFolderIsReadNoFurtherThanOneBytePastTheDownloadCaps) {
+    const auto& file = UpdateCheck::updateFile;
+    struct Case {
+        const char* what;
+        std::size_t manifest, signature;  // the files' sizes
+        std::size_t manifestRead, signatureRead;
+    };
+    const Case cases[] = {
+        {"both at their caps", file.manifestLimit, file.signatureLimit, file.manifestLimit, file.signatureLimit},
+        {"a manifest far over", file.manifestLimit + 5000, 4, file.manifestLimit + 1, 4},
+        {"a signature far over", 2, file.signatureLimit + 5000, 2, file.signatureLimit + 1},
+    };
+    for (const auto& c : cases) {
+        updatetest::TemporaryFolder folder;
+        folder.write("update.json", std::string(c.manifest, 'm'));
+        folder.write("update.json.sig", std::string(c.signature, 's'));
+        const auto bytes = UpdateCheck::manifestBytes(file, folder.path());
+        EXPECT_EQ(bytes.manifest.size(), c.manifestRead) << c.what;
+        EXPECT_EQ(bytes.signature.size(), c.signatureRead) << c.what;
+    }
+}
+
 TEST(UpdateCheckSources, TheNetworkGivesBothFilesAndTheManifestsFailureWins) {
     struct Case {
         const char* what;

@@ -9,11 +9,8 @@ namespace kettlemoor {
 
 CalendarAccess CalendarAccess::live() {
     return {
-        // The store tells only whether access is there, so any state short of it may still ask.
-        [](CalendarEntity type) {
-            CalendarLink& link = CalendarLink::shared();
-            return link.canAsk(type) && !link.store().fullAccess(type);
-        },
+        // There is no permission prompt on this desktop: asking only connects to the store.
+        [](CalendarEntity) { return false; },
         [](CalendarEntity type, std::function<void(std::optional<std::string>)> done) {
             CalendarLink::shared().request(type, std::move(done));
         },

@@ -171,7 +171,7 @@ struct Page {
         hooks.offerBreath = [] {};
         hooks.remindersOn = [] { return false; };
         hooks.todayTodos = [](double, bool, std::function<void(std::vector<kettlemoor::FocusTask>)> done) { done({}); };
-        hooks.completeReminder = [](const std::string&) { return true; };
+        hooks.completeReminder = [](const std::string&, std::function<void(bool)> done) { done(true); };
         hooks.checkProgress = [] {};
         return hooks;
     }

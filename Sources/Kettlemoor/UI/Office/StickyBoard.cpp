@@ -1,0 +1,74 @@
+#include "Kettlemoor/UI/Office/StickyBoard.hpp"
+
+#include <set>
+
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "Desktop/Screens.hpp"
+#include "Kettlemoor/App/Buddy/CursorBuddy.hpp"
+#include "TesselCore/Localization.hpp"
+
+namespace kettlemoor {
+
+namespace {
+
+bool askToTear() {
+    QMessageBox box;
+    box.setIcon(QMessageBox::NoIcon);
+    box.setText(QString::fromStdString(tessel::L("이 포스트잇을 뗄까요?")));
+    box.setInformativeText(QString::fromStdString(tessel::L("적어 둔 메모도 함께 지워져요.")));
+    QPushButton* tear = box.addButton(QString::fromStdString(tessel::L("떼기")), QMessageBox::DestructiveRole);
+    box.addButton(QString::fromStdString(tessel::L("취소")), QMessageBox::RejectRole);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.exec();
+    return box.clickedButton() == tear;
+}
+
+}  // namespace
+
+StickyBoard::StickyBoard(StickyStore& store, platform::MainQueue& queue, StickyWindow::Desk desk)
+    : store_(store), queue_(queue), desk_(std::move(desk)), changed_(queue, 0, [this] { sync(); }) {}
+
+StickyBoard& StickyBoard::shared() {
+    static StickyBoard board(StickyStore::shared(), platform::MainQueue::shared(),
+                             {.space = []() -> const desktop::ScreenSpace& { return desktop::Screens::shared().space(); },
+                              .typed = [](const desktop::Rect& note) { CursorBuddy::shared().typeAlong(note); },
+                              .confirmTear = askToTear});
+    return board;
+}
+
+void StickyBoard::start() {
+    if (started_) return;
+    started_ = true;
+    changed_.watch(store_.willChange);
+    sync();
+}
+
+void StickyBoard::addNote() {
+    const auto& screens = desk_.space().screens();
+    if (screens.empty()) return;
+    const auto id = store_.add(screens.front().visibleFrame);
+    if (!id) return;
+    start();
+    sync();
+    if (const auto found = windows_.find(*id); found != windows_.end()) found->second->present();
+}
+
+void StickyBoard::sync() {
+    changed_.cancel();
+    std::set<std::string> present;
+    for (const auto& note : store_.notes()) {
+        present.insert(note.id);
+        auto& window = windows_[note.id];
+        if (!window) {
+            window = std::make_unique<StickyWindow>(store_, note.id, queue_, desk_);
+            window->show();
+        } else {
+            window->follow();
+        }
+    }
+    std::erase_if(windows_, [&present](const auto& entry) { return !present.contains(entry.first); });
+}
+
+}  // namespace kettlemoor

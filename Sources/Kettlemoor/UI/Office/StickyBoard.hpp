@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "Kettlemoor/App/Office/StickyStore.hpp"
+#include "Kettlemoor/UI/Office/StickyWindow.hpp"
+#include "Platform/Debouncer.hpp"
+#include "Platform/MainQueue.hpp"
+
+namespace kettlemoor {
+
+// The sticky notes on the desktop: one note window for each note of the store, kept in line with
+// it from start() on. Main thread only.
+class StickyBoard {
+public:
+    StickyBoard(StickyStore& store, platform::MainQueue& queue, StickyWindow::Desk desk);
+    StickyBoard(const StickyBoard&) = delete;
+    StickyBoard& operator=(const StickyBoard&) = delete;
+
+    // Over the shared store and the desktop; typing in a note brings the cursor buddy along.
+    static StickyBoard& shared();
+
+    // Shows the stored notes and follows the store from then on.
+    void start();
+    // Sticks a new note on the first screen's visible frame and brings it up for typing; nothing
+    // without a screen or at the store's limit.
+    void addNote();
+
+    const std::map<std::string, std::unique_ptr<StickyWindow>>& windows() const { return windows_; }
+
+private:
+    void sync();
+
+    StickyStore& store_;
+    platform::MainQueue& queue_;
+    StickyWindow::Desk desk_;
+    std::map<std::string, std::unique_ptr<StickyWindow>> windows_;
+    // The store announces before it changes: the windows follow on the next turn.
+    platform::Debouncer changed_;
+    bool started_ = false;
+};
+
+}  // namespace kettlemoor
