@@ -1,68 +1,81 @@
 #!/usr/bin/env bash
-# The cursor buddy's CPU share in the running program: starts Kettlemoor on a private desktop
-# (tools/e2e-harness.sh) with the buddy switched on, then reads the process's CPU time from
-# /proc/<pid>/stat over 30 s with the pointer still and over 30 s with xdotool moving it, and
-# prints both as a percentage of one core. Budgets: 0.5 % still, 3 % following the pointer.
+# The cursor buddy's whole cost on the desktop: starts Kettlemoor on a private desktop
+# (tools/e2e-harness.sh: Xvfb, openbox, picom with the xrender backend) with the buddy switched on,
+# then reads from /proc/<pid>/stat the CPU time of the program, and of the X server and the
+# compositor together, over 30 s with the pointer still and over 30 s with xdotool moving it 30
+# times a second; prints them as percentages of one core, with the program's resident memory.
+# Budgets of the program's own share: 0.5 % still, 3 % following the pointer.
+# With --peer, oneko (a small X11 cat that chases the pointer) is measured the same way in the same
+# run, and the ratio of the two totals (own + X server + compositor) is printed; a last row, none,
+# is the desktop alone with the pointer moving the same way.
 # With --guard it measures the still buddy alone and then, in a second run, with the distraction
 # guard and the day record sampling every 10 s beside it, over 60 s each, and prints what the
 # sampling adds, in percent of one core (budget 0.3 %) and as a ratio to the buddy alone.
-# Usage: tools/buddy-cpu.sh [--guard] [path/to/Kettlemoor]   (default: the first Kettlemoor under build/)
+# It is a benchmark, not a test: CI does not run it. The figures are noisy on a busy machine;
+# compare the ratio of one run.
+# Usage: tools/buddy-cpu.sh [--peer | --guard] [path/to/Kettlemoor]   (default: the first Kettlemoor under build/)
 set -euo pipefail
 
 if [ "${1:-}" != "--inside" ]; then
     here=$(cd "$(dirname "$0")" && pwd)
-    guard=""
-    if [ "${1:-}" = "--guard" ]; then guard=--guard; shift; fi
-    exec "$here/e2e-harness.sh" "$here/buddy-cpu.sh" --inside "$guard" "${1:-}"
+    exec "$here/e2e-harness.sh" "$here/buddy-cpu.sh" --inside "$@"
 fi
 shift
-guard=$1
-shift
+peer=false guard=false
+case "${1:-}" in
+    --peer) peer=true; shift ;;
+    --guard) guard=true; shift ;;
+esac
 program=${1:-}
 if [ -z "$program" ]; then
     program=$(find build -type f -name Kettlemoor -perm -u+x 2>/dev/null | head -n 1)
 fi
 [ -x "$program" ] || { echo "no Kettlemoor program found; pass its path" >&2; exit 2; }
+export PATH="$PATH:/usr/games"  # where Debian puts oneko
+if $peer && ! command -v oneko >/dev/null; then
+    echo "oneko is not installed (tools/install-deps.sh installs it)" >&2
+    exit 2
+fi
 
 home=$(mktemp -d)
 pid=""
-stop() {
-    if [ -n "$pid" ]; then kill -TERM "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; fi
+stop() {  # asks the process to end, and ends it after 5 s if it has not
+    if [ -n "$pid" ]; then
+        kill -TERM "$pid" 2>/dev/null || true
+        for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+        kill -KILL "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    fi
     pid=""
 }
-trap 'stop; rm -rf "$home"' EXIT
-export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" HOME="$home"
-
-start() {  # the settings to store, as Python keyword arguments; then the program runs and settles
+cleanup() {
     stop
+    rm -rf "$home"
+}
+trap cleanup EXIT
+export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" HOME="$home"
+# Stores the settings the buddy runs with: the buddy on, and each switch named on.
+store() {
     rm -rf "$home/config" "$home/data"
     mkdir -p "$XDG_CONFIG_HOME/Kettlemoor"
     python3 - "$XDG_CONFIG_HOME/Kettlemoor/Kettlemoor.plist" "$@" <<'PY'
 import plistlib, sys
 settings = {"cursorBuddy": True}
-for pair in sys.argv[2:]:
-    settings[pair] = True
+for key in sys.argv[2:]:
+    settings[key] = True
 with open(sys.argv[1], "wb") as f:
     plistlib.dump(settings, f, fmt=plistlib.FMT_BINARY)
 PY
-    xdotool mousemove 400 300
-    "$program" >"$home/out.log" 2>&1 &
-    pid=$!
-    sleep 5  # start-up and the first frames
-    kill -0 "$pid" 2>/dev/null || { cat "$home/out.log"; echo "the program ended on its own" >&2; exit 1; }
 }
 
 ticks=$(getconf CLK_TCK)
-# utime + stime of the process, in clock ticks (fields 14 and 15; the name may hold spaces).
-cpu() { sed 's/^.*) //' "/proc/$pid/stat" | awk '{print $12 + $13}'; }
-share() {  # seconds, then the command that keeps the pointer busy (or nothing)
-    local seconds=$1 start end
-    shift
-    start=$(cpu)
-    if [ $# -gt 0 ]; then "$@" "$seconds"; else sleep "$seconds"; fi
-    end=$(cpu)
-    awk -v d=$((end - start)) -v hz="$ticks" -v s="$seconds" 'BEGIN {printf "%.2f", 100 * d / hz / s}'
+# utime + stime of the processes, in clock ticks (fields 14 and 15; the name may hold spaces).
+cpu() {
+    local p total=0
+    for p in "$@"; do total=$((total + $(sed 's/^.*) //' "/proc/$p/stat" | awk '{print $12 + $13}'))); done
+    echo "$total"
 }
+percent() { awk -v d="$1" -v hz="$ticks" -v s="$2" 'BEGIN {printf "%.2f", 100 * d / hz / s}'; }
 wander() {  # moves the pointer around a circle for the given seconds, 30 times a second
     local until=$((SECONDS + $1)) i=0
     while [ $SECONDS -lt $until ]; do
@@ -71,13 +84,43 @@ wander() {  # moves the pointer around a circle for the given seconds, 30 times 
         sleep 0.033
     done
 }
+# The shares of the process and of the X server with the compositor over the given seconds, while
+# the rest of the arguments (if any) keep the pointer busy: "own desktop".
+shares() {
+    local seconds=$1 own desk
+    shift
+    own=$(cpu "$pid")
+    desk=$(cpu "$E2E_XSERVER_PID" "$E2E_COMPOSITOR_PID")
+    if [ $# -gt 0 ]; then "$@" "$seconds"; else sleep "$seconds"; fi
+    echo "$(percent $(($(cpu "$pid") - own)) "$seconds") $(percent $(($(cpu "$E2E_XSERVER_PID" "$E2E_COMPOSITOR_PID") - desk)) "$seconds")"
+}
+# Starts the command and lets it settle; the process is $pid.
+launch() {
+    local name=$1
+    shift
+    xdotool mousemove 400 300
+    "$@" >"$home/$name.log" 2>&1 &
+    pid=$!
+    sleep 5  # start-up and the first frames
+    kill -0 "$pid" 2>/dev/null || { cat "$home/$name.log"; echo "$name ended on its own" >&2; exit 1; }
+}
+# Measures the command still and following, and prints one row:
+# name, own still, desktop still, own following, desktop following, resident kB.
+measure() {
+    local name=$1 still moving
+    launch "$@"
+    still=$(shares 30)
+    moving=$(shares 30 wander)
+    echo "$name $still $moving $(awk '/VmRSS/ {print $2}' "/proc/$pid/status")"
+    stop
+}
 
-if [ -n "$guard" ]; then
+if $guard; then
     # Still, but well inside the guard's idle limit of 120 s, so that every tick takes a look.
-    start
-    alone=$(share 60)
-    start drift.on day.on
-    beside=$(share 60)
+    store
+    alone=$(launch Kettlemoor "$program"; shares 60 | cut -d' ' -f1; stop)
+    store drift.on day.on
+    beside=$(launch Kettlemoor "$program"; shares 60 | cut -d' ' -f1; stop)
     echo "still buddy: ${alone} % alone, ${beside} % with the guard and the day record sampling"
     awk -v a="$alone" -v b="$beside" 'BEGIN {
         printf "the sampling adds %.2f %% of one core (budget 0.3 %%), %.2f times the buddy alone\n", b - a, (a > 0 ? b / a : 0)
@@ -85,8 +128,21 @@ if [ -n "$guard" ]; then
     exit 0
 fi
 
-start
-still=$(share 30)
-moving=$(share 30 wander)
-echo "cursor buddy CPU: still ${still} % (budget 0.5 %), following the pointer ${moving} % (budget 3 %)"
-echo "resident: $(awk '/VmRSS/ {print $2, $3}' "/proc/$pid/status")"
+store
+rows=("$(measure Kettlemoor "$program")")
+$peer && rows+=("$(measure oneko oneko)" "$(measure none sleep 600)")
+
+printf '%-11s %10s %16s %14s %20s %10s\n' "" "own still" "X + comp. still" "own following" "X + comp. following" "resident"
+for row in "${rows[@]}"; do
+    read -r name a b c d rss <<<"$row"
+    printf '%-11s %8s %% %14s %% %12s %% %18s %% %7s MB\n' "$name" "$a" "$b" "$c" "$d" "$(awk -v k="$rss" 'BEGIN {printf "%.1f", k / 1024}')"
+done
+echo "budgets of the program's own share: 0.5 % still, 3 % following the pointer"
+if $peer; then
+    awk -v ours="${rows[0]}" -v theirs="${rows[1]}" 'function ratio(x, y) { return y > 0 ? sprintf("%.2f", x / y) : "-" }
+        BEGIN {
+            split(ours, o, " "); split(theirs, t, " ")
+            printf "own + X server + compositor, Kettlemoor / oneko: still %s, following %s\n",
+                ratio(o[2] + o[3], t[2] + t[3]), ratio(o[4] + o[5], t[4] + t[5])
+        }'
+fi

@@ -5,7 +5,8 @@
 # is no keyring and no accessibility bus) unless the command puts a service file into
 # $E2E_DBUS_SERVICES and reloads the bus; the system bus is out of reach. Whatever the machine
 # itself runs is never seen. Every process started here, and every process still connected to the
-# private bus, is stopped by its PID when the command ends.
+# private bus, is stopped by its PID when the command ends. The command finds the server's and
+# the compositor's PIDs in $E2E_XSERVER_PID and $E2E_COMPOSITOR_PID.
 # Usage: tools/e2e-harness.sh <command> [arguments...]   (exit status: the command's)
 set -euo pipefail
 
@@ -42,6 +43,7 @@ while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do dis
 
 Xvfb ":$display" -screen 0 "${E2E_SCREEN:-1280x800x24}" -nolisten tcp -noreset >"$runtime/xvfb.log" 2>&1 &
 pids+=($!)
+export E2E_XSERVER_PID=$!
 export DISPLAY=":$display" XDG_RUNTIME_DIR="$runtime"
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 xdpyinfo >/dev/null 2>&1 || { cat "$runtime/xvfb.log"; echo "Xvfb did not start" >&2; exit 1; }
@@ -75,6 +77,7 @@ openbox --sm-disable >"$runtime/openbox.log" 2>&1 &
 pids+=($!)
 picom --backend xrender --no-fading-openclose --shadow-radius=0 >"$runtime/picom.log" 2>&1 &
 pids+=($!)
+export E2E_COMPOSITOR_PID=$!
 # The compositor owns _NET_WM_CM_S0 once it is ready.
 for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "Desktop/Geometry.hpp"
+#include "Kettlemoor/App/BuddyFrames/BuddyDrawing.hpp"
 #include "Kettlemoor/App/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/App/Kit/HotspotShape.hpp"
 #include "Kettlemoor/App/Kit/MarkColor.hpp"
@@ -14,29 +15,6 @@
 class QWidget;
 
 namespace kettlemoor {
-
-// One frame of the cursor buddy as its window shows it. Rectangles inside the window are in its
-// content points with the origin at the bottom left.
-struct BuddyDrawing {
-    struct Stroke {
-        desktop::Point from;
-        desktop::Point to;
-        friend bool operator==(const Stroke&, const Stroke&) = default;
-    };
-
-    desktop::Rect window;               // global points
-    desktop::Rect sprite;               // where the sprite's box sits
-    desktop::AffineTransform turn;      // applied to the sprite's box, in content points
-    desktop::Rect desk;
-    desktop::Rect book;
-    double deskLineWidth = 1;
-    bool deskShown = false;
-    std::array<Stroke, 3> lines{};      // the speed lines behind the buddy
-    double lineWidth = 1;
-    double linesOpacity = 0;            // 0: no lines
-
-    friend bool operator==(const BuddyDrawing&, const BuddyDrawing&) = default;
-};
 
 // The cursor buddy's windows: its click-through panel with the sprite, the desk, the book and the
 // speed lines; its click panel; the butterfly and prop panels of its scenes; its floating marks and

@@ -41,7 +41,8 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         const BuddyDrawing& d = owner_.drawing_;
-        const QTransform toWidget = flipped(contentHeight());
+        const desktop::Rect& shown = owner_.shown_;
+        const QTransform toWidget = QTransform::fromTranslate(-shown.x, -shown.y) * flipped(contentHeight());
 
         if (d.linesOpacity > 0) {
             p.setTransform(toWidget);
@@ -147,34 +148,45 @@ void BuddyWindow::orderOut() {
     if (panel_) panel_->hide();
 }
 
-desktop::Rect BuddyWindow::frame() const { return panel_ ? panel_->frame() : desktop::Rect{}; }
+desktop::Rect BuddyWindow::frame() const { return panel_ ? drawing_.window : desktop::Rect{}; }
+
+bool BuddyWindow::marking() const { return marks_ && !marks_->marks().empty(); }
 
 void BuddyWindow::draw(const BuddyDrawing& drawing) {
     if (!panel_) return;
-    const bool marking = marks_ && !marks_->marks().empty();
-    if (drawing == drawing_ && !marking) return;
+    if (drawing == drawing_ && !marking()) return;
     // Everything but the window's place is drawn in its own points: a buddy that only moves
     // needs no new pixels.
     BuddyDrawing moved = drawing_;
     moved.window = drawing.window;
     const QSize room = panel_->size();
-    const desktop::Size before = drawing_.window.size();
+    const desktop::Rect before = shown_;
     drawing_ = drawing;
-    panel_->setFrame(drawing.window);
-    if (!marking && moved == drawing && panel_->size() == room) return;
+    place(marking());
+    if (!marking() && moved == drawing && shown_ == before && panel_->size() == room) return;
     if (marks_) marks_->setBounds(markBounds());
-    repaint(before);
+    repaint(before.size());
+}
+
+// Every frame the server and the compositor redraw the panel's whole area, where it was and where
+// it goes; it covers only what the drawing paints, or the whole window while marks float over it.
+// The part shown starts at whole points, so the sprite's pixels land where they would in the
+// whole window.
+void BuddyWindow::place(bool whole) {
+    const desktop::Rect& w = drawing_.window;
+    shown_ = whole ? desktop::Rect{0, 0, w.width, w.height} : drawing_.painted();
+    panel_->setFrame({w.x + shown_.x, w.y + shown_.y, shown_.width, shown_.height});
 }
 
 void BuddyWindow::repaint(desktop::Size before) {
-    if (marks_ && !marks_->marks().empty()) {
+    if (marking()) {
         panel_->update();
         return;
     }
     // The panel may be larger than the drawing; only what the drawing covers, now and before,
     // needs new pixels.
-    const double width = std::max(before.width, drawing_.window.width);
-    const double height = std::max(before.height, drawing_.window.height);
+    const double width = std::max(before.width, shown_.width);
+    const double height = std::max(before.height, shown_.height);
     const double top = std::floor(panel_->contentHeight() - height);
     panel_->update(QRect(0, int(top), int(std::ceil(width)), int(std::ceil(height)) + 1));
 }
@@ -194,13 +206,17 @@ void BuddyWindow::showFrame(int n) {
     const int index = n % static_cast<int>(pictures_.size());
     if (index == index_) return;
     index_ = index;
-    if (panel_) repaint(drawing_.window.size());
+    if (panel_) repaint(shown_.size());
 }
 
 double BuddyWindow::backingScale() const { return panel_ ? panel_->devicePixelRatioF() : 2; }
 
 void BuddyWindow::mark(std::string_view text, MarkColor color, const desktop::Rect& over, bool still, double scale) {
     if (!marks_) return;
+    if (panel_ && !marking()) {
+        place(true);
+        marks_->setBounds(markBounds());
+    }
     FriendMark::pop(text, color, over, *marks_, still, scale);
     if (panel_) panel_->update();
 }

@@ -46,6 +46,9 @@ public:
     bool propVisible() const override;
     QWidget* view() override;
 
+    // The part of the drawing's window that the panel covers, in the window's content points.
+    const desktop::Rect& shown() const { return shown_; }
+
     // The picture of an image of the drawing layer, for painting.
     static QImage image(const tessel::RGBAImage& picture);
 
@@ -54,6 +57,8 @@ private:
     class PicturePanel;
 
     desktop::Rect markBounds() const;
+    bool marking() const;
+    void place(bool whole);
     void repaint(desktop::Size before);
 
     platform::MainQueue& queue_;
@@ -63,6 +68,7 @@ private:
     HotspotPanel hot_;
     std::unique_ptr<MarkLayer> marks_;
     BuddyDrawing drawing_;
+    desktop::Rect shown_;  // the part of the drawing's window the panel covers, in its content points
     SpriteFrames frames_;
     std::vector<QImage> pictures_;  // the frames at the panel's scale, made once per list
     bool smooth_ = false;

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "Support/QtTestApp.hpp"
+#include "Desktop/Screens.hpp"
 #include "Kettlemoor/App/BuddyFrames/BuddyWindow.hpp"
 #include "Platform/ManualQueue.hpp"
 
@@ -27,6 +28,16 @@ SpriteImagePtr topHalfRed(int width, int height) {
 // The panel as drawn, one pixel per point.
 QImage grabbed(QWidget& view) { return view.grab().toImage().scaled(view.size()); }
 
+// The colour at a point of the drawing's window, x from its left and y from its top, where the
+// panel shows that point; clear outside the panel.
+QColor colourAt(const BuddyWindow& window, const BuddyDrawing& drawing, const QImage& shot, int x, int yFromTop) {
+    const desktop::Rect& shown = window.shown();
+    const QPoint pixel(x - int(shown.x), shot.height() - int(drawing.window.height) + yFromTop + int(shown.y));
+    return shot.rect().contains(pixel) ? QColor::fromRgba(shot.pixel(pixel)) : QColor(Qt::transparent);
+}
+
+}  // namespace
+
 // A made panel showing one top-half-red frame, and a drawing of its sprite box in a 110 x 82
 // window.
 struct CursorBuddyWindowTest : ::testing::Test {
@@ -45,25 +56,20 @@ struct CursorBuddyWindowTest : ::testing::Test {
     BuddyDrawing drawing;
 };
 
-}  // namespace
-
 TEST_F(CursorBuddyWindowTest, PaintsTheSpriteUprightInItsBoxAndTheDeskOnlyWhenAsked) {
     window.draw(drawing);
     QWidget* view = window.view();
     ASSERT_TRUE(view);
     const QImage shot = grabbed(*view);
-    // The panel may reach above the drawing's window, whose top row is then further down.
-    const int top = view->height() - 82;
 
-    // In the widget (y down) the box spans rows 21 to 61 of the window: red above its middle,
-    // not below.
-    EXPECT_EQ(QColor(shot.pixel(55, top + 25)), QColor(Qt::red));
-    EXPECT_NE(QColor(shot.pixel(55, top + 55)), QColor(Qt::red));
-    EXPECT_NE(QColor(shot.pixel(5, top + 5)), QColor(Qt::red));
+    // In the window (y down) the box spans rows 21 to 61: red above its middle, not below.
+    EXPECT_EQ(colourAt(window, drawing, shot, 55, 25), QColor(Qt::red));
+    EXPECT_NE(colourAt(window, drawing, shot, 55, 55), QColor(Qt::red));
+    EXPECT_NE(colourAt(window, drawing, shot, 5, 5), QColor(Qt::red));
 
     const QColor deskPink = QColor::fromRgbF(0.98f, 0.66f, 0.74f);
     const auto pinkAt = [&](const QImage& image) {
-        const QColor c = image.pixel(40, top + 58);
+        const QColor c = colourAt(window, drawing, image, 40, 58);
         return std::abs(c.red() - deskPink.red()) < 3 && std::abs(c.green() - deskPink.green()) < 3;
     };
     EXPECT_FALSE(pinkAt(shot));
@@ -85,10 +91,10 @@ TEST_F(CursorBuddyWindowTest, AWindowThatBreathesKeepsThePanelsSizeAndTheSpriteO
     EXPECT_EQ(view->size(), room);
     EXPECT_EQ(window.frame(), drawing.window);
     const QImage shot = grabbed(*view);
-    const int bottom = view->height();  // the sprite's box spans rows bottom - 64 to bottom - 24
-    EXPECT_EQ(QColor(shot.pixel(58, bottom - 60)), QColor(Qt::red));
-    EXPECT_NE(QColor(shot.pixel(58, bottom - 30)), QColor(Qt::red));
-    EXPECT_NE(QColor(shot.pixel(58, bottom - 70)), QColor(Qt::red));
+    // The sprite's box spans rows 24 to 64 of the 88-point window.
+    EXPECT_EQ(colourAt(window, drawing, shot, 58, 28), QColor(Qt::red));
+    EXPECT_NE(colourAt(window, drawing, shot, 58, 58), QColor(Qt::red));
+    EXPECT_NE(colourAt(window, drawing, shot, 58, 18), QColor(Qt::red));
 }
 
 TEST_F(CursorBuddyWindowTest, ATurnedSpriteIsDrawnAboutItsPivot) {
@@ -98,9 +104,45 @@ TEST_F(CursorBuddyWindowTest, ATurnedSpriteIsDrawnAboutItsPivot) {
                        .after(desktop::AffineTransform::rotation(M_PI))
                        .after(desktop::AffineTransform::translation(-p.x, -p.y));
     window.draw(drawing);
-    QWidget* view = window.view();
-    const QImage shot = grabbed(*view);
-    const int top = view->height() - 82;
-    EXPECT_NE(QColor(shot.pixel(55, top + 25)), QColor(Qt::red));
-    EXPECT_EQ(QColor(shot.pixel(55, top + 55)), QColor(Qt::red));
+    const QImage shot = grabbed(*window.view());
+    EXPECT_NE(colourAt(window, drawing, shot, 55, 25), QColor(Qt::red));
+    EXPECT_EQ(colourAt(window, drawing, shot, 55, 55), QColor(Qt::red));
+}
+
+// The server and the compositor redraw a moving panel's whole area: it covers what is painted,
+// not the margin the window keeps for turns and speed lines, and the sprite's pixels land on the
+// screen where the whole window would put them.
+TEST_F(CursorBuddyWindowTest, ThePanelCoversOnlyWhatIsPaintedAndKeepsTheSpritesPixelsInPlace) {
+    for (const double x : {100.0, 100.4, 100.6, 311.5}) {
+        SCOPED_TRACE(x);
+        drawing.window.x = x;
+        drawing.window.y = x / 2;
+        window.draw(drawing);
+        QWidget* view = window.view();
+        EXPECT_EQ(window.shown(), drawing.painted());
+        EXPECT_LT(view->width(), 110);
+
+        const desktop::Rect d = desktop::Screens::shared().space().toDesktop(drawing.window);
+        const QPoint spriteTopLeft(int(std::lround(d.x)) + 21, int(std::lround(d.y + d.height)) - 61);
+        const QImage shot = grabbed(*view);
+        const QPoint onPanel = spriteTopLeft - view->geometry().topLeft();
+        EXPECT_EQ(QColor(shot.pixel(onPanel)), QColor(Qt::red));
+        EXPECT_EQ(QColor::fromRgba(shot.pixel(onPanel - QPoint(1, 0))).alpha(), 0);
+        EXPECT_EQ(QColor::fromRgba(shot.pixel(onPanel - QPoint(0, 1))).alpha(), 0);
+    }
+}
+
+TEST_F(CursorBuddyWindowTest, AMarkSpreadsThePanelOverTheWholeWindowWithoutMovingTheSprite) {
+    window.draw(drawing);
+    const QImage before = grabbed(*window.view());
+    const QColor red = colourAt(window, drawing, before, 30, 25);
+    ASSERT_EQ(red, QColor(Qt::red));
+
+    window.mark("♥", MarkColor::pink, drawing.sprite, true, 1);
+    EXPECT_EQ(window.shown(), (desktop::Rect{0, 0, 110, 82}));
+    EXPECT_EQ(colourAt(window, drawing, grabbed(*window.view()), 30, 25), red);
+    window.clearMarks();
+    drawing.window.x += 5;
+    window.draw(drawing);
+    EXPECT_EQ(window.shown(), drawing.painted());
 }
