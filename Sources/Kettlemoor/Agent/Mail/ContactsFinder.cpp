@@ -4,8 +4,6 @@
 
 #include <unicode/uchar.h>
 
-#include "Kettlemoor/Eds/EdsContacts.hpp"
-#include "Platform/MainQueue.hpp"
 #include "TesselCore/Text.hpp"
 
 namespace kettlemoor::ContactsFinder {
@@ -52,17 +50,6 @@ bool surnameAndTitle(const std::u32string& q, const Card& card) {
 }
 
 }  // namespace
-
-Store Store::program() {
-    auto& contacts = eds::EdsContacts::shared();
-    return Store{[&contacts] { return contacts.linked(); }, [&contacts] { return contacts.undecided(); },
-                 [&contacts](std::function<void(bool)> done) {
-                     contacts.connect([done = std::move(done)](bool linked) {
-                         platform::MainQueue::shared().post([done, linked] { done(linked); });
-                     });
-                 },
-                 [&contacts] { return contacts.cards(); }};
-}
 
 void requestIfNeeded(const Store& store, std::function<void(bool)> done) {
     if (store.authorized()) return done(true);
@@ -120,10 +107,6 @@ std::vector<std::string> addresses(std::string_view name, bool phones, const std
         if (phones) std::for_each(card->phones.begin(), card->phones.end(), add);
     }
     return found;
-}
-
-std::vector<std::string> lookup(const std::string& name, bool phones) {
-    return addresses(name, phones, cards(Store::program()));
 }
 
 }  // namespace kettlemoor::ContactsFinder
