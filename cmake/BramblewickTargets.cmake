@@ -93,7 +93,7 @@ function(bw_tests name dir)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/Tests ${CMAKE_SOURCE_DIR}/Sources)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
-    BW_SOURCE_DIR="${CMAKE_SOURCE_DIR}" BW_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/${dir}/Fixtures")
+    BW_SOURCE_DIR="${CMAKE_SOURCE_DIR}" BW_BINARY_DIR="${CMAKE_BINARY_DIR}" BW_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/${dir}/Fixtures")
   bw_warnings(${name})
   bw_precompile(${name} TEST DEPS ${ARG_DEPS})
   bw_unity(${name})

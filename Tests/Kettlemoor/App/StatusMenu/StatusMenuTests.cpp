@@ -260,8 +260,8 @@ TEST(StatusMenu, TheFaceShowsTheChosenPacksSlowWalkFrame18PointsHigh) {
 }
 
 TEST(StatusMenu, TheShippedPacksAreOfferedAndTheChosenOneIsTheFace) {
-    const auto loaded = CharacterPack::loadAll(BW_SOURCE_DIR "/Resources/Packs");
-    ASSERT_GE(loaded.size(), 2u) << "the program's own Packs folder holds characters";
+    const auto loaded = CharacterPack::loadAll(BW_BINARY_DIR "/bin/Resources/Packs");
+    ASSERT_GE(loaded.size(), 2u) << "the build draws the program's own packs";
     const std::vector<AnimatedCharacterPtr> packs(loaded.begin(), loaded.end());
     testing::Stores stores;
     stores.settings.originalID.set(packs[1]->id());
