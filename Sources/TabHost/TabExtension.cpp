@@ -3,7 +3,8 @@
 #include <cstdlib>
 
 #include <sys/stat.h>
-#include <unistd.h>
+
+#include "Platform/PrivateSocket.hpp"
 
 namespace tabhost {
 
@@ -29,9 +30,7 @@ std::optional<std::filesystem::path> TabExtension::socketPath() {
 
 bool TabExtension::privateFolder(const std::filesystem::path& folder, bool create) {
     if (create) ::mkdir(folder.c_str(), 0700);
-    struct stat status {};
-    if (::lstat(folder.c_str(), &status) != 0) return false;
-    return S_ISDIR(status.st_mode) && status.st_uid == ::getuid() && (status.st_mode & 077) == 0;
+    return platform::privatesocket::isPrivateFolder(folder);
 }
 
 }  // namespace tabhost

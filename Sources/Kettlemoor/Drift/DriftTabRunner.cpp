@@ -6,8 +6,8 @@
 #include <QLocalSocket>
 #include <QTimer>
 #include <nlohmann/json.hpp>
-#include <sys/socket.h>
-#include <unistd.h>
+
+#include "Platform/PrivateSocket.hpp"
 
 namespace kettlemoor {
 
@@ -25,13 +25,6 @@ std::optional<nlohmann::json> field(const nlohmann::json& object, const char* na
 std::optional<std::string> text(const nlohmann::json& object, const char* name) {
     const auto found = field(object, name);
     return found && found->is_string() ? std::optional(found->get<std::string>()) : std::nullopt;
-}
-
-bool sameUser(const QLocalSocket& socket) {
-    ucred peer{};
-    socklen_t size = sizeof peer;
-    return ::getsockopt(static_cast<int>(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
-           peer.uid == ::getuid();
 }
 
 }  // namespace
@@ -118,7 +111,7 @@ struct DriftTabRunner::State {
 
     void accept() {
         while (auto* socket = server->nextPendingConnection()) {
-            if (!sameUser(*socket)) {
+            if (!platform::privatesocket::peerIsThisUser(static_cast<int>(socket->socketDescriptor()))) {
                 socket->abort();
                 socket->deleteLater();
                 continue;

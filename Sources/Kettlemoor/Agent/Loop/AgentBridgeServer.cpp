@@ -14,6 +14,7 @@
 
 #include "Kettlemoor/Agent/Loop/AgentBridge.hpp"
 #include "Platform/Files.hpp"
+#include "Platform/PrivateSocket.hpp"
 #include "Platform/MainQueue.hpp"
 #include "Platform/Uuid.hpp"
 #include "TesselCore/Text.hpp"
@@ -61,15 +62,7 @@ void makePrivateFolder(const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder, error);
     if (error) fail(error.value());
     if (::chmod(folder.c_str(), 0700) != 0) fail(errno);
-    struct stat info {};
-    if (::lstat(folder.c_str(), &info) != 0) fail(errno);
-    if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() || (info.st_mode & 077) != 0) fail(EPERM);
-}
-
-bool sameUser(int fd) {
-    ucred peer{};
-    socklen_t size = sizeof peer;
-    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::geteuid();
+    if (!platform::privatesocket::isPrivateFolder(folder)) fail(EPERM);
 }
 
 std::string idText(const json& id) { return id.is_string() ? id.get<std::string>() : id.dump(); }
@@ -111,7 +104,7 @@ void acceptLoop(std::shared_ptr<AgentBridgeServer::Link> link, std::weak_ptr<Age
             stopped = link->stopped;
             link->client = client;
         }
-        if (!stopped && sameUser(client)) serve(*link, client, weak, post);
+        if (!stopped && platform::privatesocket::peerIsThisUser(client)) serve(*link, client, weak, post);
         {
             const std::scoped_lock guard(link->lock);
             link->client = -1;
