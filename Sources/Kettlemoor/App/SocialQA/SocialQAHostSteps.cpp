@@ -23,6 +23,8 @@ namespace {
 
 using namespace SocialQAKit;
 
+constexpr std::int64_t kHitsToStun = 5;
+
 std::optional<FriendNote> noteOf(const SocialFriend& buddy) {
     const auto& notes = SocialBus::shared().notes.get();
     const auto found = notes.find(buddy.id);
@@ -130,6 +132,9 @@ SocialQASteps SocialQARun::hostSteps() {
          .check = withFriend([](const SocialFriend& buddy) -> Verdict {
              return DoodleCenter::shared().send(SocialQARun::doodle(), DoodleTarget::toFriend(buddy.id));
          })},
+        {.name = "투척물 5번 맞기 → 기절 알림",
+         .wait = 40,
+         .check = [&record] { return passOrWait(record.hits >= kHitsToStun); }},
         {.name = "그룹 뽑기 같은 결과", .wait = 30, .check = sameDraw},
         {.name = "의자 동기화 (친구가 앉음)", .wait = 30, .check = untilFriend(sitsOnFreeChair)},
     };

@@ -34,6 +34,8 @@ using namespace SocialQAKit;
 
 constexpr double kBurstAfterToss = 10.5;
 constexpr int kBurstSize = 6;
+constexpr int kThrows = 5;
+constexpr std::int64_t kStunSeconds = 6;
 constexpr double kLunchChatDelay = 1.5;  // the receiver takes one chat a second from a friend
 
 std::optional<std::string> readWhole(const std::string& path) {
@@ -67,6 +69,15 @@ SocialQAStep::Check groupEmote(EmoteKind kind) {
 }
 
 void setStatus(OfficeStatus status) { SocialBus::shared().myStatus.set(status); }
+
+// The knock-out the host sent after the five hits shows as stars on its seat.
+Verdict knockOutShown(const SocialFriend& buddy) {
+    const auto& kos = SocialQARun::record().kos;
+    if (kos.empty()) return undecided;
+    SocialQALines::say("shot ko-stars");
+    const auto seat = FriendRoom::shared().seat(buddy.id);
+    return seat && seat->koUntil.get().has_value() && kos.front() == kStunSeconds;
+}
 
 // Redraws the fortune, draws a lunch and tells the friend both.
 void fortuneAndLunch() {
@@ -196,6 +207,16 @@ SocialQASteps SocialQARun::joinSteps(const std::string& codeFile) {
          .wait = 30,
          .check = doodleCheck([&record] { return record.doodles > 0; })},
         {.name = "그룹 뽑기 보내기", .wait = 5, .check = sendDraw},
+        {.name = "투척물 5개 던지기",
+         .wait = 20,
+         .check = untilFriend([](const SocialFriend& buddy) {
+             auto& room = FriendRoom::shared();
+             const auto seat = room.seat(buddy.id);
+             if (!seat) return false;
+             for (int i = 0; i < kThrows; ++i) room.throwAt(*seat);
+             return true;
+         })},
+        {.name = "친구 기절 별 보임 (KO 동기화)", .wait = 30, .check = withFriend(knockOutShown)},
         {.name = "의자에 앉기 (친구에게 보임)", .wait = 5, .run = sitDown, .check = seated},
     };
 }

@@ -14,6 +14,7 @@
 #include "Kettlemoor/Social/Meet/MeetWire.hpp"
 #include "Kettlemoor/UI/FriendNotes/DoodleCenter.hpp"
 #include "Kettlemoor/UI/FriendNotes/FriendCardPanel.hpp"
+#include "Kettlemoor/UI/Throw/ThrowSettings.hpp"
 #include "TesselCore/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Picker.hpp"
@@ -57,6 +58,7 @@ View RemoteMeetSettings::body() {
                              "자리에 캐릭터로 서고, 한마디는 머리 위 말풍선으로 떠요.")),
                       when(on, [this] { return statusRow(); }),
                       when(on, [this] { return meet_.code.get() ? roomBlock() : joinBlock(); }),
+                      when(on, [] { return ThrowSettings().body(); }),
                       when(on, [] { return note(L("같이 놀기와 무전기는 계속 같은 와이파이에서만 돼요.")); }),
                   })
         .font(Font::system(12))
