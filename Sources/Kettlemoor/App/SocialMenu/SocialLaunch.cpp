@@ -11,6 +11,7 @@
 #include "Kettlemoor/App/Chairs/ChairCenter.hpp"
 #include "Kettlemoor/App/Shell/DayChange.hpp"
 #include "Kettlemoor/App/GroupDraw/GroupDraw.hpp"
+#include "Kettlemoor/App/Office/OfficeCenter.hpp"
 #include "Kettlemoor/App/Plugins/PluginCenter.hpp"
 #include "Kettlemoor/App/Season/SeasonCenter.hpp"
 #include "Kettlemoor/App/Throw/ThrowCenter.hpp"
@@ -113,6 +114,7 @@ void start() {
         PluginCenter::shared().open.didChange.connect([] { SocialBus::shared().sync(); });
     bus.sync();
     RemoteMeet::shared().restore();
+    OfficeCenter::shared().refresh();  // the automatic status runs from launch while the board is on
 
     RoomSeating& seating = RoomSeating::shared();
     seating.clicked = [](const RoomSeat& seat) {

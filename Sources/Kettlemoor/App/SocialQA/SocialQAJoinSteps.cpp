@@ -11,6 +11,7 @@
 #include "Kettlemoor/App/Fortune/Fortune.hpp"
 #include "Kettlemoor/App/GroupDraw/GroupDraw.hpp"
 #include "Kettlemoor/App/Office/Lunch.hpp"
+#include "Kettlemoor/App/Office/OfficeCenter.hpp"
 #include "Kettlemoor/App/Office/SplitMix64.hpp"
 #include "Kettlemoor/App/SocialMenu/SocialPairing.hpp"
 #include "Kettlemoor/App/SocialQA/SocialQAChecks.hpp"
@@ -68,7 +69,11 @@ SocialQAStep::Check groupEmote(EmoteKind kind) {
     return [kind] { return passOrWait(FriendRoom::shared().sendAll(kind)); };
 }
 
-void setStatus(OfficeStatus status) { SocialBus::shared().myStatus.set(status); }
+// A status chosen by hand: the office board's automatic status stops first.
+void setStatus(OfficeStatus status) {
+    OfficeCenter::shared().autoSet = false;
+    SocialBus::shared().myStatus.set(status);
+}
 
 // The knock-out the host sent after the five hits shows as stars on its seat.
 Verdict knockOutShown(const SocialFriend& buddy) {
@@ -170,6 +175,12 @@ SocialQASteps SocialQARun::joinSteps(const std::string& codeFile) {
         {.name = "상태 받기 (회의)",
          .wait = 20,
          .check = untilFriend([](const SocialFriend& buddy) { return buddy.status == OfficeStatus::meeting; })},
+        {.name = "가상 오피스 상태판",
+         .wait = 10,
+         .run = [] { OfficeCenter::shared().show(); },
+         .check = withFriend([](const SocialFriend& buddy) -> Verdict {
+             return passOrWait(OfficeCenter::shared().on.get() && buddy.status == OfficeStatus::meeting);
+         })},
         {.name = "다같이 뽀뽀 보내기", .wait = 10, .check = groupEmote(EmoteKind::kiss)},
         {.name = "다같이 똥 보내기", .wait = 10, .check = groupEmote(EmoteKind::poop)},
         {.name = "친구 던지기 (Fling)",
@@ -199,7 +210,11 @@ SocialQASteps SocialQARun::joinSteps(const std::string& codeFile) {
          .check = [&bus] { return Verdict(bus.todayLine(wallNow()) == "QA 한마디"); }},
         {.name = "퇴근한 척 (자동 전환에도 그대로)",
          .wait = 5,
-         .run = [] { setStatus(OfficeStatus::pretendOff); },
+         .run =
+             [] {
+                 setStatus(OfficeStatus::pretendOff);
+                 OfficeCenter::shared().check();
+             },
          .check = [&bus] { return Verdict(bus.myStatus.get() == OfficeStatus::pretendOff); }},
         {.name = "운세 다시 뽑기·점심 뽑기 공유", .wait = 5, .run = fortuneAndLunch, .check = fortuneAndLunchDrawn},
         {.name = "낙서 쪽지 보내기 (3초 안에 또는 안 감)", .wait = 30, .check = withFriend(doodleTwice)},

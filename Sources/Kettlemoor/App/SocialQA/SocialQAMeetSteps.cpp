@@ -7,6 +7,7 @@
 
 #include "Kettlemoor/App/Fortune/Fortune.hpp"
 #include "Kettlemoor/App/GroupDraw/GroupDraw.hpp"
+#include "Kettlemoor/App/Office/OfficeCenter.hpp"
 #include "Kettlemoor/App/Season/SeasonCenter.hpp"
 #include "Kettlemoor/App/Throw/ThrowCenter.hpp"
 #include "Kettlemoor/App/Throw/Throwables.hpp"
@@ -221,7 +222,11 @@ SocialQASteps secondSteps() {
          }},
         {.name = "원격 퇴근한 척 보내기",
          .wait = 5,
-         .run = [&bus] { bus.myStatus.set(OfficeStatus::pretendOff); },
+         .run =
+             [&bus] {
+                 OfficeCenter::shared().autoSet = false;
+                 bus.myStatus.set(OfficeStatus::pretendOff);
+             },
          .check = [&bus] { return Verdict(bus.myStatus.get() == OfficeStatus::pretendOff); }},
         {.name = "원격 운세 다시 뽑기 보내기",
          .wait = 5,

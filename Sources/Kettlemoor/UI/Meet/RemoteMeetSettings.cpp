@@ -9,6 +9,7 @@
 
 #include "Kettlemoor/App/Fortune/Fortune.hpp"
 #include "Kettlemoor/App/GroupDraw/GroupDraw.hpp"
+#include "Kettlemoor/App/Office/OfficeCenter.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Social/Meet/MeetCode.hpp"
 #include "Kettlemoor/Social/Meet/MeetWire.hpp"
@@ -148,7 +149,10 @@ View RemoteMeetSettings::myStatusRow() const {
                   {
                       Picker<OfficeStatus>(L("내 상태"),
                                            Binding<OfficeStatus>{[this] { return bus_.myStatus.get(); },
-                                                                 [this](OfficeStatus status) { bus_.myStatus.set(status); }},
+                                                                 [this](OfficeStatus status) {
+                                                                     OfficeCenter::shared().autoSet = false;
+                                                                     bus_.myStatus.set(status);
+                                                                 }},
                                            std::move(options))
                           .fixedSize(),
                       Spacer(0),
@@ -174,6 +178,11 @@ View RemoteMeetSettings::buttonsRow() const {
                           .fixedSize()
                           .disabled(resting),
                       Button(L("그룹 뽑기"), [] { GroupDraw::shared().show(); }).controlSize(ControlSize::small).fixedSize(),
+                      when(OfficeCenter::shared().on.get(), [] {
+                          return Button(L("가상 오피스"), [] { OfficeCenter::shared().show(); })
+                              .controlSize(ControlSize::small)
+                              .fixedSize();
+                      }),
                   });
 }
 
