@@ -133,6 +133,8 @@ xdotool windowmove "$bramChat" 700 200
 annaChat=$(chat "$anna" Bram "$annaSeat")
 [ -n "$annaChat" ] || fail "the menu of Bram's seat opened no chat window on Anna's screen"
 xdotool windowmove "$annaChat" 200 200
+# A window opened from a menu may be left with the keyboard, and a blinking caret changes it.
+xdotool windowactivate --sync "$annaChat" 2>/dev/null || true
 sleep 1
 
 # shot FILE: the whole screen. differ A B WINDOW: how many pixels of WINDOW differ between shots A and B.
