@@ -15,6 +15,7 @@
 #include "Kettlemoor/Sprite/Custom/MakeCommands.hpp"
 #include "Kettlemoor/Sprite/Packs/PackCommands.hpp"
 #include "Kettlemoor/UI/GroupDraw/GroupDrawQA.hpp"
+#include "Kettlemoor/UI/Throw/ThrowQA.hpp"
 #include "Kettlemoor/UI/Drift/DriftQA.hpp"
 #include "Kettlemoor/UI/Edges/EdgesQA.hpp"
 #include "Kettlemoor/UI/Shots/HotkeysQA.hpp"
@@ -97,7 +98,7 @@ std::vector<Mode> modeTable() {
         {"--render-hotkeys", K::screenshot, "qa.kettlemoor.hotkeys", {}, HotkeysQA::renderHotkeys},
         {"--render-draw", K::screenshot, "qa.kettlemoor.draw", {},
          [](const std::filesystem::path& folder) { GroupDrawQA::render(folder); }},
-        {"--render-throw", K::screenshot, "qa.kettlemoor.throw"},
+        {"--render-throw", K::screenshot, "qa.kettlemoor.throw", {}, ThrowQA::render},
         {"--render-remote", K::screenshot, "qa.kettlemoor.remote", {}, RemoteRoomQA::render},
         {"--render-edges", K::screenshot, "qa.kettlemoor.edges", {}, EdgesQA::render},
         {"--render-play", K::screenshot, "qa.kettlemoor.play", {},

@@ -18,7 +18,9 @@ constexpr std::size_t kLongestLine = 200;
 // quiet.
 constexpr std::array<std::string_view, 5> kMeetingPrograms{"zoom", "teams", "teams-for-linux", "skypeforlinux", "webex"};
 
-bool meetingInFront() {
+}  // namespace
+
+bool SpeechBubbleCenter::meetingInFront() {
     const auto pid = desktop::WindowList::frontPID();
     if (!pid) return false;
     std::ifstream comm("/proc/" + std::to_string(*pid) + "/comm");
@@ -26,8 +28,6 @@ bool meetingInFront() {
     if (!std::getline(comm, name)) return false;
     return std::find(kMeetingPrograms.begin(), kMeetingPrograms.end(), name) != kMeetingPrograms.end();
 }
-
-}  // namespace
 
 bool SpeechBubbleCenter::mutedBy(const platform::SettingsStore& defaults, double now, bool meetingInFront) {
     const auto until = defaults.value("assistant.mutedUntil");

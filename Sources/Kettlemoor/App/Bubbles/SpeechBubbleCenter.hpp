@@ -51,6 +51,8 @@ public:
     // The program's mute test: the assistant muted until a later moment (a date under
     // "assistant.mutedUntil"), quiet mode ("quiet.mode"), or a meeting program in front.
     static bool mutedBy(const platform::SettingsStore& defaults, double now, bool meetingInFront);
+    // Whether the window in front belongs to a meeting program.
+    static bool meetingInFront();
 
     // The text as it is said: dashes tidied, white space trimmed at both ends, at most 200
     // characters as the user sees them.

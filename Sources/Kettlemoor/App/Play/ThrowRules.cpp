@@ -1,5 +1,10 @@
 #include "Kettlemoor/App/Play/ThrowRules.hpp"
 
+#include <algorithm>
+#include <cmath>
+
+#include "Kettlemoor/App/Throw/Throwables.hpp"
+
 namespace kettlemoor {
 namespace {
 
@@ -14,6 +19,16 @@ bool overlap(const desktop::Rect& a, const desktop::Rect& b) {
 }
 
 }  // namespace
+
+desktop::Point ThrowRules::point(desktop::Point from, desktop::Point to, double u) {
+    const double t = std::clamp(u, 0.0, 1.0);
+    const double lift = std::clamp(0.25 * std::hypot(to.x - from.x, to.y - from.y), 40.0, 160.0);
+    return {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t + lift * 4 * t * (1 - t)};
+}
+
+bool ThrowRules::valid(std::int64_t wire) {
+    return wire == bumpWire || wire == scareWire || wire == kissWire || Throwables::item(wire) != nullptr;
+}
 
 std::vector<std::string> ThrowRules::hits(const desktop::Rect& frame, const std::map<std::string, desktop::Rect>& others,
                                           const std::set<std::string>& already) {

@@ -15,6 +15,7 @@
 #include "Kettlemoor/App/Meadow/MeadowFriends.hpp"
 #include "Kettlemoor/App/Plugins/PluginDaily.hpp"
 #include "Kettlemoor/App/QuickAsk/FriendQuickAsk.hpp"
+#include "Kettlemoor/App/Office/OfficeCenter.hpp"
 #include "Kettlemoor/App/SocialMenu/MeetMenu.hpp"
 #include "Kettlemoor/App/SocialMenu/SocialFriendMenu.hpp"
 #include "Kettlemoor/App/SocialMenu/SocialPairing.hpp"
@@ -76,6 +77,7 @@ void install() {
     menu.socialItems = [] { return friendMenu(SocialBus::shared(), FriendRoom::shared()); };
     social.setPairing(SocialPairing::shared().handlers());
     menu.remoteMeetItems = [] { return MeetMenu::items(RemoteMeet::shared()); };
+    menu.officeItems = [] { return OfficeCenter::shared().menuItems(); };
     SocialLaunch::start();
     // The weather orb shows while its switch is on.
     WeatherDesktop::shared().start();

@@ -18,6 +18,7 @@
 #include "Kettlemoor/App/GroupDraw/GroupDraw.hpp"
 #include "Kettlemoor/App/Kit/FriendMenu.hpp"
 #include "Kettlemoor/App/Shell/RecentLog.hpp"
+#include "Kettlemoor/App/Throw/ThrowCenter.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Kettlemoor/Social/FriendRoom/FriendRoom.hpp"
@@ -35,14 +36,11 @@ using tessel::L;
 
 QString qt(const std::string& text) { return QString::fromStdString(text); }
 
-constexpr std::string_view kThrowMoveKey = "social.throw.move";
-constexpr std::string_view kThrowItemKey = "social.throw.item";
-
 std::vector<QAction*> throwItems(RemoteMeet& meet) {
     const platform::SettingsStore& store = *AppDefaults::store();
     const auto& cards = meet.notes.get();
     if (!store.boolean(FriendRoom::throwKey).value_or(false) || cards.empty()) return {};
-    const int item = throwItem(store);
+    const std::int64_t item = ThrowCenter::throwWire();
     std::vector<std::pair<std::string, std::string>> byName;  // name, member
     for (const auto& [member, card] : cards) byName.emplace_back(card.name, member);
     std::ranges::sort(byName);
@@ -54,13 +52,6 @@ std::vector<QAction*> throwItems(RemoteMeet& meet) {
 }
 
 }  // namespace
-
-int throwItem(const platform::SettingsStore& store) {
-    const auto move = store.string(kThrowMoveKey);
-    if (move == "scare") return FriendRoom::scareWire;
-    if (move == "kiss") return FriendRoom::kissWire;
-    return static_cast<int>(store.integer(kThrowItemKey).value_or(0));
-}
 
 std::vector<QAction*> items(RemoteMeet& meet) {
     if (!meet.hasRoom()) return {};

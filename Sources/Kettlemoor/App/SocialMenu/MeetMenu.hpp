@@ -24,10 +24,6 @@ namespace MeetMenu {
 // items while the meet is off or has no room.
 std::vector<QAction*> items(RemoteMeet& meet);
 
-// The number of what a throw at a member sends: the scare or kiss move when one is chosen, else
-// the stored throw item.
-int throwItem(const platform::SettingsStore& store);
-
 // Asks for one line in a dialog and sends it; typing in the field tells the room.
 void askLine(RemoteMeet& meet);
 

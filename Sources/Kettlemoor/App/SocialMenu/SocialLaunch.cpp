@@ -11,8 +11,10 @@
 #include "Kettlemoor/App/Chairs/ChairCenter.hpp"
 #include "Kettlemoor/App/Shell/DayChange.hpp"
 #include "Kettlemoor/App/GroupDraw/GroupDraw.hpp"
+#include "Kettlemoor/App/Office/OfficeCenter.hpp"
 #include "Kettlemoor/App/Plugins/PluginCenter.hpp"
 #include "Kettlemoor/App/Season/SeasonCenter.hpp"
+#include "Kettlemoor/App/Throw/ThrowCenter.hpp"
 #include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/Pet/PetModel.hpp"
@@ -94,6 +96,7 @@ void install() {
         .visit = [](const std::string& id, const std::string& line) { return FriendVisit::shared().show(id, line, true); },
         .emote = [](EmoteKind kind, const std::string& from) { FriendRoom::shared().received(kind, from); },
         .knockedOut = [](const std::string& id, std::int64_t seconds) { FriendRoom::shared().knockedOut(id, seconds); },
+        .hit = [](std::int64_t item, const std::string& name) { ThrowCenter::shared().hit(item, name); },
         .seasonOn = [] { return SeasonCenter::shared().isOn(); },
         .bonus = [](std::int64_t coins, std::int64_t cap) { PetModel::shared().bonus(coins, cap); },
         .draw = [](const DrawShare& share, const std::string& name, const std::string& sender,
@@ -111,10 +114,16 @@ void start() {
         PluginCenter::shared().open.didChange.connect([] { SocialBus::shared().sync(); });
     bus.sync();
     RemoteMeet::shared().restore();
+    OfficeCenter::shared().refresh();  // the automatic status runs from launch while the board is on
 
     RoomSeating& seating = RoomSeating::shared();
     seating.clicked = [](const RoomSeat& seat) {
-        if (!seat.isMeetMember()) FriendWindow::open(seat.id);
+        FriendRoom& room = FriendRoom::shared();
+        if (room.throwing()) {
+            if (const auto target = room.seat(seat.id)) room.throwAt(*target);
+        } else if (!seat.isMeetMember()) {
+            FriendWindow::open(seat.id);
+        }
     };
     seating.menu = [](const RoomSeat& seat) {
         SocialBus& hub = SocialBus::shared();

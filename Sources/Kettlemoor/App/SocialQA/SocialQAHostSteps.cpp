@@ -6,6 +6,7 @@
 #include "Kettlemoor/App/Chairs/ChairCatalog.hpp"
 #include "Kettlemoor/App/Fortune/Fortune.hpp"
 #include "Kettlemoor/App/GroupDraw/GroupDraw.hpp"
+#include "Kettlemoor/App/Office/OfficeCenter.hpp"
 #include "Kettlemoor/App/SocialQA/SocialQAChecks.hpp"
 #include "Kettlemoor/App/SocialQA/SocialQALines.hpp"
 #include "Kettlemoor/App/SocialQA/SocialQARun.hpp"
@@ -22,6 +23,8 @@ namespace kettlemoor {
 namespace {
 
 using namespace SocialQAKit;
+
+constexpr std::int64_t kHitsToStun = 5;
 
 std::optional<FriendNote> noteOf(const SocialFriend& buddy) {
     const auto& notes = SocialBus::shared().notes.get();
@@ -84,8 +87,22 @@ SocialQASteps SocialQARun::hostSteps() {
          .check = untilFriend([](const SocialFriend& buddy) { return buddy.status == OfficeStatus::meal; })},
         {.name = "상태 보내기 (회의)",
          .wait = 5,
-         .run = [&bus] { bus.myStatus.set(OfficeStatus::meeting); },
+         .run =
+             [&bus] {
+                 OfficeCenter::shared().autoSet = false;
+                 bus.myStatus.set(OfficeStatus::meeting);
+             },
          .check = [&bus] { return Verdict(bus.myStatus.get() == OfficeStatus::meeting); }},
+        {.name = "가상 오피스 상태판",
+         .wait = 10,
+         .run =
+             [] {
+                 OfficeCenter::shared().show();
+                 SocialQALines::say("shot office");
+             },
+         .check = withFriend([](const SocialFriend& buddy) -> Verdict {
+             return passOrWait(OfficeCenter::shared().on.get() && buddy.status == OfficeStatus::meal);
+         })},
         {.name = "친구 상주 (작업 표시줄 위)",
          .wait = 10,
          .check = untilFriend([](const SocialFriend& buddy) { return FriendRoom::shared().seat(buddy.id) != nullptr; })},
@@ -104,6 +121,15 @@ SocialQASteps SocialQARun::hostSteps() {
          .check = [&record]() -> Verdict {
              if (record.emotes.size() <= 3 || SocialQARun::now() - record.lastEmote <= 2) return undecided;
              return record.emotes.size() == 6;
+         }},
+        {.name = "모임 정원 2명 꽉 참 축하",
+         .wait = 10,
+         .run = [&bus] { bus.defaults().set(OfficeCenter::capacityKey, std::int64_t{2}); },
+         .check = [&bus]() -> Verdict {
+             const OfficeCenter& office = OfficeCenter::shared();
+             if (office.capacity() != 2 || !office.celebrating.get()) return undecided;
+             SocialQALines::say("shot office-full");
+             return !bus.friends.get().empty();
          }},
         {.name = "오늘 한마디 받기",
          .wait = 20,
@@ -130,6 +156,9 @@ SocialQASteps SocialQARun::hostSteps() {
          .check = withFriend([](const SocialFriend& buddy) -> Verdict {
              return DoodleCenter::shared().send(SocialQARun::doodle(), DoodleTarget::toFriend(buddy.id));
          })},
+        {.name = "투척물 5번 맞기 → 기절 알림",
+         .wait = 40,
+         .check = [&record] { return passOrWait(record.hits >= kHitsToStun); }},
         {.name = "그룹 뽑기 같은 결과", .wait = 30, .check = sameDraw},
         {.name = "의자 동기화 (친구가 앉음)", .wait = 30, .check = untilFriend(sitsOnFreeChair)},
     };

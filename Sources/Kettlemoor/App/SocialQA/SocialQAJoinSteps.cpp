@@ -11,6 +11,7 @@
 #include "Kettlemoor/App/Fortune/Fortune.hpp"
 #include "Kettlemoor/App/GroupDraw/GroupDraw.hpp"
 #include "Kettlemoor/App/Office/Lunch.hpp"
+#include "Kettlemoor/App/Office/OfficeCenter.hpp"
 #include "Kettlemoor/App/Office/SplitMix64.hpp"
 #include "Kettlemoor/App/SocialMenu/SocialPairing.hpp"
 #include "Kettlemoor/App/SocialQA/SocialQAChecks.hpp"
@@ -34,6 +35,8 @@ using namespace SocialQAKit;
 
 constexpr double kBurstAfterToss = 10.5;
 constexpr int kBurstSize = 6;
+constexpr int kThrows = 5;
+constexpr std::int64_t kStunSeconds = 6;
 constexpr double kLunchChatDelay = 1.5;  // the receiver takes one chat a second from a friend
 
 std::optional<std::string> readWhole(const std::string& path) {
@@ -66,7 +69,20 @@ SocialQAStep::Check groupEmote(EmoteKind kind) {
     return [kind] { return passOrWait(FriendRoom::shared().sendAll(kind)); };
 }
 
-void setStatus(OfficeStatus status) { SocialBus::shared().myStatus.set(status); }
+// A status chosen by hand: the office board's automatic status stops first.
+void setStatus(OfficeStatus status) {
+    OfficeCenter::shared().autoSet = false;
+    SocialBus::shared().myStatus.set(status);
+}
+
+// The knock-out the host sent after the five hits shows as stars on its seat.
+Verdict knockOutShown(const SocialFriend& buddy) {
+    const auto& kos = SocialQARun::record().kos;
+    if (kos.empty()) return undecided;
+    SocialQALines::say("shot ko-stars");
+    const auto seat = FriendRoom::shared().seat(buddy.id);
+    return seat && seat->koUntil.get().has_value() && kos.front() == kStunSeconds;
+}
 
 // Redraws the fortune, draws a lunch and tells the friend both.
 void fortuneAndLunch() {
@@ -159,6 +175,12 @@ SocialQASteps SocialQARun::joinSteps(const std::string& codeFile) {
         {.name = "상태 받기 (회의)",
          .wait = 20,
          .check = untilFriend([](const SocialFriend& buddy) { return buddy.status == OfficeStatus::meeting; })},
+        {.name = "가상 오피스 상태판",
+         .wait = 10,
+         .run = [] { OfficeCenter::shared().show(); },
+         .check = withFriend([](const SocialFriend& buddy) -> Verdict {
+             return passOrWait(OfficeCenter::shared().on.get() && buddy.status == OfficeStatus::meeting);
+         })},
         {.name = "다같이 뽀뽀 보내기", .wait = 10, .check = groupEmote(EmoteKind::kiss)},
         {.name = "다같이 똥 보내기", .wait = 10, .check = groupEmote(EmoteKind::poop)},
         {.name = "친구 던지기 (Fling)",
@@ -188,7 +210,11 @@ SocialQASteps SocialQARun::joinSteps(const std::string& codeFile) {
          .check = [&bus] { return Verdict(bus.todayLine(wallNow()) == "QA 한마디"); }},
         {.name = "퇴근한 척 (자동 전환에도 그대로)",
          .wait = 5,
-         .run = [] { setStatus(OfficeStatus::pretendOff); },
+         .run =
+             [] {
+                 setStatus(OfficeStatus::pretendOff);
+                 OfficeCenter::shared().check();
+             },
          .check = [&bus] { return Verdict(bus.myStatus.get() == OfficeStatus::pretendOff); }},
         {.name = "운세 다시 뽑기·점심 뽑기 공유", .wait = 5, .run = fortuneAndLunch, .check = fortuneAndLunchDrawn},
         {.name = "낙서 쪽지 보내기 (3초 안에 또는 안 감)", .wait = 30, .check = withFriend(doodleTwice)},
@@ -196,6 +222,16 @@ SocialQASteps SocialQARun::joinSteps(const std::string& codeFile) {
          .wait = 30,
          .check = doodleCheck([&record] { return record.doodles > 0; })},
         {.name = "그룹 뽑기 보내기", .wait = 5, .check = sendDraw},
+        {.name = "투척물 5개 던지기",
+         .wait = 20,
+         .check = untilFriend([](const SocialFriend& buddy) {
+             auto& room = FriendRoom::shared();
+             const auto seat = room.seat(buddy.id);
+             if (!seat) return false;
+             for (int i = 0; i < kThrows; ++i) room.throwAt(*seat);
+             return true;
+         })},
+        {.name = "친구 기절 별 보임 (KO 동기화)", .wait = 30, .check = withFriend(knockOutShown)},
         {.name = "의자에 앉기 (친구에게 보임)", .wait = 5, .run = sitDown, .check = seated},
     };
 }

@@ -7,6 +7,10 @@
 
 #include "Kettlemoor/App/Fortune/Fortune.hpp"
 #include "Kettlemoor/App/GroupDraw/GroupDraw.hpp"
+#include "Kettlemoor/App/Office/OfficeCenter.hpp"
+#include "Kettlemoor/App/Season/SeasonCenter.hpp"
+#include "Kettlemoor/App/Throw/ThrowCenter.hpp"
+#include "Kettlemoor/App/Throw/Throwables.hpp"
 #include "Kettlemoor/App/SocialQA/SocialQAChecks.hpp"
 #include "Kettlemoor/App/SocialQA/SocialQAKit.hpp"
 #include "Kettlemoor/App/SocialQA/SocialQALines.hpp"
@@ -20,6 +24,7 @@
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Kettlemoor/Social/Bus/TalkLog.hpp"
 #include "Kettlemoor/UI/FriendNotes/DoodleCenter.hpp"
+#include "TesselCore/Localization.hpp"
 
 namespace kettlemoor {
 
@@ -29,6 +34,7 @@ using namespace SocialQAKit;
 
 constexpr double kTypingSeconds = 8;
 constexpr double kEndMarkerDelay = 10;
+constexpr int kThrowsAtB = 5;
 
 // The visible seat of the meet member with that name.
 std::shared_ptr<RoomSeat> seat(const std::string& name) {
@@ -111,6 +117,21 @@ Verdict drawReceived() {
     return true;
 }
 
+// Five throwables at the member called "QA맥B", each the chosen one among those usable now.
+Verdict throwAtB() {
+    auto& meet = RemoteMeet::shared();
+    const auto& members = meet.members.get();
+    const auto b = std::ranges::find_if(members, [](const auto& entry) { return entry.second.name == "QA맥B"; });
+    if (b == members.end()) return undecided;
+    for (int i = 0; i < kThrowsAtB; ++i) {
+        const auto& owned = SeasonCenter::shared().state().owned;
+        const ThrowItem item = Throwables::chosen({owned.begin(), owned.end()},
+                                                  SocialBus::shared().defaults().integer(ThrowCenter::itemKey).value_or(0));
+        meet.sendHit(item.wire, b->first);
+    }
+    return true;
+}
+
 SocialQASteps firstSteps() {
     auto typingStart = std::make_shared<std::optional<double>>();
     auto& meet = RemoteMeet::shared();
@@ -177,6 +198,15 @@ SocialQASteps firstSteps() {
              },
          .check = [] { return sent("QA 끝"); }},
         {.name = "원격 그룹 뽑기 보내기", .wait = 5, .check = drawItems},
+        {.name = "원격 투척물 5개 → B", .wait = 10, .check = throwAtB},
+        {.name = "원격 B 기절 별 보임 (KO 동기화)",
+         .wait = 40,
+         .check = []() -> Verdict {
+             const auto b = seat("QA맥B");
+             if (!b || !b->koUntil.get()) return undecided;
+             SocialQALines::say("shot remote-ko");
+             return true;
+         }},
     };
 }
 
@@ -192,7 +222,11 @@ SocialQASteps secondSteps() {
          }},
         {.name = "원격 퇴근한 척 보내기",
          .wait = 5,
-         .run = [&bus] { bus.myStatus.set(OfficeStatus::pretendOff); },
+         .run =
+             [&bus] {
+                 OfficeCenter::shared().autoSet = false;
+                 bus.myStatus.set(OfficeStatus::pretendOff);
+             },
          .check = [&bus] { return Verdict(bus.myStatus.get() == OfficeStatus::pretendOff); }},
         {.name = "원격 운세 다시 뽑기 보내기",
          .wait = 5,
@@ -235,6 +269,9 @@ SocialQASteps secondSteps() {
              return othersEntries(longLine) == 1;
          }},
         {.name = "원격 그룹 뽑기 받기", .wait = 40, .check = drawReceived},
+        {.name = "원격 투척물 맞고 기절 → ko 보냄",
+         .wait = 40,
+         .check = [] { return passOrWait(ownLine(tessel::L("\U0001F4AB 기절했어요"))); }},
     };
 }
 

@@ -147,6 +147,8 @@ public:
         // The friend room: a friend's emote, a friend's character knocked out.
         std::function<void(EmoteKind kind, const std::string& from)> emote;
         std::function<void(const std::string& id, std::int64_t seconds)> knockedOut;
+        // A thrown item that hit the user's character, by wire number and the friend's name.
+        std::function<void(std::int64_t item, const std::string& name)> hit;
         // The season board is on, and the pet's bonus coins (coins, cap of the day).
         std::function<bool()> seasonOn;
         std::function<void(std::int64_t coins, std::int64_t cap)> bonus;

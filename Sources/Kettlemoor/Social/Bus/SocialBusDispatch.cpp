@@ -51,10 +51,12 @@ void SocialBus::received(const SocialMessage& message, const std::string& from) 
                 } else if (features_.knockedOut) {
                     features_.knockedOut(from, payload.seconds);
                 }
+            } else if constexpr (std::is_same_v<Case, M::Hit>) {
+                if (features_.hit) features_.hit(payload.item, nameOf(from));
             } else if constexpr (std::is_same_v<Case, M::Photo>) {
                 if (features_.photo) features_.photo(payload.part, from);
             }
-            // Network play, the walkie-talkie, remote help and thrown items have no handler in
+            // Network play, the walkie-talkie and remote help have no handler in
             // this program: their messages reach only the inbox.
         },
         message.payload);

@@ -174,15 +174,17 @@ public:
         std::function<void()> reward;  // a group emote's coins while the season is on
         std::function<bool(const std::string& id, const std::string& line)> visit;
         std::function<double()> tossSpeed;  // points per second, 900 to 1400
+        // The throwing game: where the user's character throws from, what it throws (a wire
+        // number), the sound of a hit by wire number and the picture of a thrown item.
+        std::function<std::optional<desktop::Point>()> head;
+        std::function<std::int64_t()> throwWire;
+        std::function<void(std::int64_t wire)> hitSound;
+        std::function<viewkit::View(std::int64_t wire, double turn)> itemView;
     };
     EmoteHooks emoteHooks;
     static constexpr double emoteGap = 2;
     static constexpr double effectSeconds = 3;
     static constexpr double bonkSeconds = 0.4;
-    // Wire numbers of hits that are no thrown item.
-    static constexpr int bumpWire = 0;
-    static constexpr int scareWire = 90;
-    static constexpr int kissWire = 91;
 
     // The group emotes the friends submenu offers, in order; none without a friend to send them to.
     std::vector<EmoteKind> groupEmotes() const;
@@ -196,16 +198,40 @@ public:
     void received(EmoteKind kind, const std::string& from);
     // Throws the friend's seat toward the screen's centre and tells the friend.
     void toss(const std::string& id);
+    // "social.throw": the throwing game is on.
+    bool throwing() const;
+    // Throws the chosen item from the user's character at the seat, or walks the chosen move up
+    // to it; nothing while the game is off or quiet, without an aim, or with six items in flight.
+    void throwAt(RoomSeat& seat);
+    std::size_t shotsInFlight() const { return shots.size(); }
+    static constexpr std::size_t mostShots = 6;
+    static constexpr double shotSize = 24;
+    static constexpr double shotSpeed = 1600;  // points per second, plus a fixed 0.18 s
     // A friend's or member's character was knocked out: stars on its seat for 1 to 10 seconds
     // while the throwing game is on. A negative length is refused.
     void knockedOut(const std::string& id, std::int64_t seconds);
     // A seat hit by the item of that wire number: a bonk (except the walking kiss), then the hit
     // goes to the friend or the meet member.
-    void landed(RoomSeat& seat, int wire);
+    void landed(RoomSeat& seat, std::int64_t wire);
     // The walking move arriving at the seat: a kiss shows hearts, a scare makes the walker shout.
     void walkedUp(RoomSeat& seat, ThrowMove move, const std::shared_ptr<RoomPanel>& walker);
 
 private:
+    // A thrown item in flight towards a seat.
+    struct Shot {
+        std::shared_ptr<RoomPanel> panel;
+        std::int64_t wire = 0;
+        desktop::Point from;
+        std::string seat;
+        double start = 0;
+        double seconds = 0;
+    };
+    // The middle of a seat's character, a little above half its height; none without a panel.
+    std::optional<desktop::Point> aim(const RoomSeat& seat) const;
+    // Moves the items in flight along their arcs; an item that arrives hits its seat.
+    void stepShots(double now);
+    std::vector<Shot> shots;
+
     SocialBus& hub() const;
     void sendToss(const std::string& id);
     void sayRoomLine(std::string line, SpeechOptions options);

@@ -1,7 +1,13 @@
 #include <algorithm>
+#include <cmath>
 #include <random>
 
+#include "Kettlemoor/App/Buddy/CursorBuddy.hpp"
+#include "Kettlemoor/App/Play/ThrowRules.hpp"
 #include "Kettlemoor/App/Season/SeasonCenter.hpp"
+#include "Kettlemoor/App/Throw/ThrowCenter.hpp"
+#include "Kettlemoor/App/Throw/ThrowSound.hpp"
+#include "Kettlemoor/UI/Throw/ThrowItemView.hpp"
 #include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/Pet/PetModel.hpp"
 #include "Kettlemoor/Social/FriendRoom/FriendRoom.hpp"
@@ -23,6 +29,10 @@ constexpr double kEmoteLineSeconds = 3;
 constexpr double kScareLineSeconds = 1.5;
 constexpr std::int64_t kShortestKnockOut = 1;
 constexpr std::int64_t kLongestKnockOut = 10;
+constexpr double kThrowFromSide = 320;
+constexpr double kThrowFromBottom = 24;
+constexpr double kShotExtraSeconds = 0.18;
+constexpr double kShotTurnsPerSecond = 9;
 
 double randomTossSpeed() {
     static std::mt19937 engine{std::random_device{}()};
@@ -141,8 +151,75 @@ void FriendRoom::sendToss(const std::string& id) {
     hub().send(SocialMessage::Emote{EmoteKind::toss}, id);
 }
 
+bool FriendRoom::throwing() const { return defaults_->boolean(throwKey).value_or(false); }
+
+std::optional<desktop::Point> FriendRoom::aim(const RoomSeat& seat) const {
+    if (!seat.panel) return std::nullopt;
+    const desktop::Rect frame = seat.panel->frame();
+    const desktop::Size sprite = seat.spriteSize();
+    return desktop::Point{frame.minX() + 0.5 * sprite.width, frame.minY() + 0.6 * sprite.height};
+}
+
+void FriendRoom::throwAt(RoomSeat& seat) {
+    if (!throwing() || quiet()) return;
+    const auto target = aim(seat);
+    if (!target) return;
+    if (const auto move = ThrowCenter::move(*defaults_)) {
+        walk(seat, *move);
+        return;
+    }
+    if (shots.size() >= mostShots) return;
+    const auto head = emoteHooks.head ? emoteHooks.head() : CursorBuddy::shared().head();
+    const desktop::Rect screen = visible();
+    const desktop::Point from =
+        head.value_or(desktop::Point{target->x + (screen.midX() > target->x ? kThrowFromSide : -kThrowFromSide),
+                                     screen.minY() + kThrowFromBottom});
+    const std::int64_t wire = emoteHooks.throwWire ? emoteHooks.throwWire() : ThrowCenter::throwWire();
+    const double now = queue_.clock().uptime();
+    auto look = emoteHooks.itemView;
+    if (!look) look = [](std::int64_t number, double turn) { return ThrowItemView::of(number, turn).body(); };
+    const double half = shotSize / 2;
+    auto panel = panels_.make({from.x - half, from.y - half, shotSize, shotSize},
+                              [look, wire, now, &queue = queue_] {
+                                  return look(wire, kShotTurnsPerSecond * (queue.clock().uptime() - now));
+                              });
+    panel->orderFront();
+    const double distance = std::hypot(target->x - from.x, target->y - from.y);
+    shots.push_back({panel, wire, from, seat.id, now, distance / shotSpeed + kShotExtraSeconds});
+    tickOn();
+}
+
+void FriendRoom::stepShots(double now) {
+    const double half = shotSize / 2;
+    // Landings run other parts of the room, so they come once the shots in flight are put back.
+    std::vector<Shot> flying;
+    std::vector<Shot> arrived;
+    for (Shot& shot : shots) {
+        const auto found = seat(shot.seat);
+        const auto target = found ? aim(*found) : std::nullopt;
+        if (!target) {
+            shot.panel->orderOut();
+            continue;
+        }
+        const double u = shot.seconds > 0 ? (now - shot.start) / shot.seconds : 1;
+        const desktop::Point at = ThrowRules::point(shot.from, *target, u);
+        shot.panel->setOrigin({at.x - half, at.y - half});
+        shot.panel->redisplay();
+        if (u >= 1) {
+            shot.panel->orderOut();
+            arrived.push_back(std::move(shot));
+        } else {
+            flying.push_back(std::move(shot));
+        }
+    }
+    shots = std::move(flying);
+    for (const Shot& shot : arrived) {
+        if (const auto hit = seat(shot.seat)) landed(*hit, shot.wire);
+    }
+}
+
 void FriendRoom::knockedOut(const std::string& id, std::int64_t seconds) {
-    if (seconds < 0 || !defaults_->boolean(throwKey).value_or(false)) return;
+    if (seconds < 0 || !throwing()) return;
     const auto found = seat(id);
     if (!found) return;
     const std::int64_t shown = seconds < 2 ? kShortestKnockOut : std::min(seconds, kLongestKnockOut);
@@ -153,13 +230,18 @@ void FriendRoom::knockedOut(const std::string& id, std::int64_t seconds) {
     });
 }
 
-void FriendRoom::landed(RoomSeat& hit, int wire) {
-    if (wire != kissWire) {
+void FriendRoom::landed(RoomSeat& hit, std::int64_t wire) {
+    if (wire != ThrowRules::kissWire) {
         const double at = queue_.clock().now();
         hit.bonkAt.set(at);
         later(bonkSeconds, hit, [at](RoomSeat& bonked) {
             if (bonked.bonkAt.get() == at) bonked.bonkAt.set(std::nullopt);
         });
+    }
+    if (emoteHooks.hitSound) {
+        emoteHooks.hitSound(wire);
+    } else {
+        ThrowSound::shared().play(wire);
     }
     if (RoomSeat::isMeetSeat(hit.id)) {
         const std::string member = hit.id.substr(2);
@@ -181,7 +263,7 @@ void FriendRoom::walkedUp(RoomSeat& seat, ThrowMove move, const std::shared_ptr<
         later(effectSeconds, seat, [](RoomSeat& kissed) {
             if (kissed.effect.get() == RoomEffect::hearts) kissed.effect.set(std::nullopt);
         });
-        landed(seat, kissWire);
+        landed(seat, ThrowRules::kissWire);
         return;
     }
     SpeechOptions options;
@@ -189,7 +271,7 @@ void FriendRoom::walkedUp(RoomSeat& seat, ThrowMove move, const std::shared_ptr<
     options.seconds = kScareLineSeconds;
     options.anchor = panelAnchor(walker, false);
     sayRoomLine(tessel::L("왁!"), std::move(options));
-    landed(seat, scareWire);
+    landed(seat, ThrowRules::scareWire);
 }
 
 }  // namespace kettlemoor

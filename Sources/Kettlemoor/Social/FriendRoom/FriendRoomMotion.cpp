@@ -34,7 +34,7 @@ void FriendRoom::tick() {
     const double now = queue_.clock().uptime();
     const double dt = now - lastTick;
     lastTick = now;
-    const bool throwing = defaults_->boolean(throwKey).value_or(false);
+    const bool throwing = this->throwing();
 
     // A hit or a landing runs other parts of the room; walking a copy keeps the loop safe from
     // any of them that changes the seats.
@@ -80,6 +80,7 @@ void FriendRoom::tick() {
         flown->panel->redisplay();  // the next frame of the run
     }
 
+    stepShots(now);
     stepWalker(now);
 }
 
@@ -104,7 +105,7 @@ void FriendRoom::collide(RoomSeat& seat, const desktop::Rect& frame) {
     }
     for (const std::string& id : ThrowRules::hits(frame, others, seat.hitThisFlight)) {
         seat.hitThisFlight.insert(id);
-        if (const auto hit = this->seat(id)) landed(*hit, bumpWire);
+        if (const auto hit = this->seat(id)) landed(*hit, ThrowRules::bumpWire);
     }
 }
 

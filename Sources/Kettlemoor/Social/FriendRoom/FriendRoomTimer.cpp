@@ -17,7 +17,7 @@ bool FriendRoom::stillMoving() const {
         if (seat->fling) return true;
         if (!seat->held && seat->hang && !seat->hang->atRest()) return true;
     }
-    return (flown && !flown->fling.isSettled()) || walker.has_value();
+    return (flown && !flown->fling.isSettled()) || !shots.empty() || walker.has_value();
 }
 
 void FriendRoom::stopWhenResting() {

@@ -4,6 +4,8 @@
 #include <cctype>
 
 #include "Kettlemoor/App/GroupDraw/DrawRules.hpp"
+#include "Kettlemoor/App/Play/ThrowRules.hpp"
+#include "Kettlemoor/App/Throw/Throwables.hpp"
 #include "Kettlemoor/Social/Core/SocialText.hpp"
 #include "Kettlemoor/Social/Meet/MeetLook.hpp"
 #include "TesselCore/Localization.hpp"
@@ -53,9 +55,6 @@ bool isMemberID(std::string_view text) {
 
 // The throw catalogue numbers none of its items for the wire yet, so only the thump (0) and the
 // two moves (90 scare, 91 kiss) can travel.
-constexpr std::int64_t kKiss = 91;
-bool validThrow(std::int64_t item) { return item == 0 || item == 90 || item == kKiss; }
-
 OfficeStatus withoutPretence(OfficeStatus status) {
     return status == OfficeStatus::pretendOff ? OfficeStatus::off : status;
 }
@@ -134,7 +133,7 @@ std::optional<MeetEvent> clean(const MeetEvent& event) {
             if (!out.draw) return std::nullopt;
             return out;
         case Kind::hit:
-            if (!event.item || !validThrow(*event.item) || !event.target || !isMemberID(*event.target)) return std::nullopt;
+            if (!event.item || !ThrowRules::valid(*event.item) || !event.target || !isMemberID(*event.target)) return std::nullopt;
             out.item = event.item;
             out.target = event.target;
             return out;
@@ -167,7 +166,8 @@ std::string describe(const MeetEvent& event) {
                    (winner < share.items.size() ? share.items[winner] : std::string());
         }
         case Kind::hit:
-            if (event.item == kKiss) return L("\U0001F495 뽀뽀했어요");
+            if (event.item == ThrowRules::kissWire) return L("\U0001F495 뽀뽀했어요");
+            if (const ThrowItem* item = event.item ? Throwables::item(*event.item) : nullptr) return "\U0001F3AF " + item->name;
             return "\U0001F3AF " + L("던지기");
         case Kind::ko: return L("\U0001F4AB 기절했어요");
         case Kind::typing: return L("입력 중\u2026");

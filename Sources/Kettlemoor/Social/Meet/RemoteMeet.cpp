@@ -6,6 +6,7 @@
 
 #include "Kettlemoor/App/GroupDraw/GroupDraw.hpp"
 #include "Kettlemoor/App/Season/SeasonCenter.hpp"
+#include "Kettlemoor/App/Throw/ThrowCenter.hpp"
 #include "Kettlemoor/Pet/PetModel.hpp"
 #include "Kettlemoor/Social/Core/SocialText.hpp"
 #include "Kettlemoor/Social/FriendRoom/FriendRoom.hpp"
@@ -87,6 +88,7 @@ RemoteMeet& RemoteMeet::shared() {
         static RemoteMeet made(AppDefaults::store());
         made.relay = MeetRelayClient::relay();
         made.quiet = [] { return FriendVisit::quiet(); };
+        made.hitMe = [](std::int64_t item, const std::string& name) { ThrowCenter::shared().hit(item, name); };
         made.emoteReward = [] {
             if (SeasonCenter::shared().isOn()) PetModel::shared().bonus(kEmoteCoins, kEmoteCoinCap);
         };
@@ -282,6 +284,11 @@ void RemoteMeet::sendHit(std::int64_t item, const std::string& member) {
     send(std::move(hit), std::nullopt, false);
 }
 
+void RemoteMeet::sendKnockOut(std::int64_t seconds) {
+    if (!hasRoom()) return;
+    send(event(Kind::ko, &MeetEvent::seconds, seconds), std::nullopt, false);
+}
+
 void RemoteMeet::hello(Kind kind) {
     const OfficeStatus status = myStatus();
     const OfficeStatus sent = status == OfficeStatus::pretendOff ? OfficeStatus::off : status;
@@ -429,6 +436,15 @@ void RemoteMeet::receive(const std::vector<MeetWire::Heard>& heard, const std::v
     if (cardsChanged) notes.set(std::move(cards));
     for (const auto& one : heard) {
         if (one.event.kind == Kind::draw && one.event.draw) drawn(*one.event.draw, shown(one), meetSeatID(one.member));
+    }
+    if (primed_ && hitMe) {
+        const std::string me = MeetKeys::memberID(memberSecret());
+        std::size_t taken = 0;
+        for (const auto& [member, event] : heard) {
+            if (event.kind != Kind::hit || event.target != me || !event.item) continue;
+            if (++taken > mostHitsHeard) break;
+            hitMe(*event.item, event.name);
+        }
     }
     if (primed_ && seats.knockedOut) {
         for (const auto& [member, event] : heard) {

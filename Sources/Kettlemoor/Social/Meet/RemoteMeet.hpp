@@ -97,6 +97,8 @@ public:
         std::function<bool()> shown;
     };
     Seats seats;
+    // A member's throw that hit the user's character: the item's number and the member's name.
+    std::function<void(std::int64_t item, const std::string& name)> hitMe;
     // The program's quiet rule: no dots, seat lines or summary line while it holds.
     std::function<bool()> quiet;
     // What an emote of the user earns, sent or not (the pet's coins while the season runs).
@@ -129,6 +131,10 @@ public:
     void typed();
     void sendEmote(const std::string& emote);
     void sendHit(std::int64_t item, const std::string& member);
+    // The user's character was knocked out for that many seconds.
+    void sendKnockOut(std::int64_t seconds);
+    // At most this many hits at the user are taken from one answer of the relay.
+    static constexpr std::size_t mostHitsHeard = 8;
     // Polls sooner because somebody has just started to watch.
     void hurry();
 

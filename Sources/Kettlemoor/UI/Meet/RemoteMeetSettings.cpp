@@ -9,11 +9,13 @@
 
 #include "Kettlemoor/App/Fortune/Fortune.hpp"
 #include "Kettlemoor/App/GroupDraw/GroupDraw.hpp"
+#include "Kettlemoor/App/Office/OfficeCenter.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Social/Meet/MeetCode.hpp"
 #include "Kettlemoor/Social/Meet/MeetWire.hpp"
 #include "Kettlemoor/UI/FriendNotes/DoodleCenter.hpp"
 #include "Kettlemoor/UI/FriendNotes/FriendCardPanel.hpp"
+#include "Kettlemoor/UI/Throw/ThrowSettings.hpp"
 #include "TesselCore/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Picker.hpp"
@@ -57,6 +59,7 @@ View RemoteMeetSettings::body() {
                              "자리에 캐릭터로 서고, 한마디는 머리 위 말풍선으로 떠요.")),
                       when(on, [this] { return statusRow(); }),
                       when(on, [this] { return meet_.code.get() ? roomBlock() : joinBlock(); }),
+                      when(on, [] { return ThrowSettings().body(); }),
                       when(on, [] { return note(L("같이 놀기와 무전기는 계속 같은 와이파이에서만 돼요.")); }),
                   })
         .font(Font::system(12))
@@ -146,7 +149,10 @@ View RemoteMeetSettings::myStatusRow() const {
                   {
                       Picker<OfficeStatus>(L("내 상태"),
                                            Binding<OfficeStatus>{[this] { return bus_.myStatus.get(); },
-                                                                 [this](OfficeStatus status) { bus_.myStatus.set(status); }},
+                                                                 [this](OfficeStatus status) {
+                                                                     OfficeCenter::shared().autoSet = false;
+                                                                     bus_.myStatus.set(status);
+                                                                 }},
                                            std::move(options))
                           .fixedSize(),
                       Spacer(0),
@@ -172,6 +178,11 @@ View RemoteMeetSettings::buttonsRow() const {
                           .fixedSize()
                           .disabled(resting),
                       Button(L("그룹 뽑기"), [] { GroupDraw::shared().show(); }).controlSize(ControlSize::small).fixedSize(),
+                      when(OfficeCenter::shared().on.get(), [] {
+                          return Button(L("가상 오피스"), [] { OfficeCenter::shared().show(); })
+                              .controlSize(ControlSize::small)
+                              .fixedSize();
+                      }),
                   });
 }
 

@@ -7,6 +7,7 @@
 #include "Kettlemoor/UI/Components/RemovalQuestion.hpp"
 #include "Kettlemoor/UI/FriendRoom/RoomPlaceSettings.hpp"
 #include "Kettlemoor/UI/Nearby/NearbyNote.hpp"
+#include "Kettlemoor/UI/Throw/ThrowSettings.hpp"
 #include "TesselCore/Localization.hpp"
 #include "ViewKit/Binding.hpp"
 #include "ViewKit/Button.hpp"
@@ -25,7 +26,7 @@ using namespace viewkit;
 
 NearbySettings::NearbySettings(QWidget* dialogParent)
     : NearbySettings(Parts{SocialBus::shared(), SocialPairing::shared(), AppDefaults::store(),
-                           [] { return RoomPlaceSettings().body(); },
+                           [] { return RoomPlaceSettings().body(); }, [] { return ThrowSettings().body(); },
                            [dialogParent](std::function<void(bool)> answered) {
                                askRemoval(L("친구를 삭제할까요?"),
                                           L("서로의 친구 목록에서 빠져요. 다시 친구가 되려면 코드를 새로 넣어야 해요."),
@@ -38,6 +39,7 @@ NearbySettings::NearbySettings(Parts parts)
       bus_(parts.bus),
       store_(std::move(parts.store)),
       roomPlace_(std::move(parts.roomPlace)),
+      throwing_(std::move(parts.throwing)),
       storeChanges_(store_->changed.connect([this](const std::string&) { changed.emit(); })) {
     refreshLine();
 }
@@ -100,6 +102,7 @@ View NearbySettings::linkedRows() {
                       nearbyNote(L("온라인인 친구가 작업 표시줄 위에 머물러요(퇴근이면 팻말을 들어요). 오른쪽 클릭으로 다같이 뽀뽀·똥을 "
                                    "보내고, 잡고 휙 던지면 친구 화면에도 날아가요. 회의나 화면 녹화 중엔 장난을 쉬어요.")),
                       when(roomOn() && roomPlace_, [this] { return roomPlace_().padding(Edges::leading, 12); }),
+                      when(bool(throwing_), [this] { return throwing_(); }),
                       Divider(),
                       addFriend.body(),
                       when(hasFriends, [] { return Divider(); }),

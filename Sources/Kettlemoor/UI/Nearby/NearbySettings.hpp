@@ -35,6 +35,7 @@ public:
         SocialPairing& pairing;
         std::shared_ptr<platform::SettingsStore> store;
         std::function<viewkit::View()> roomPlace;  // the friend room's placement settings
+        std::function<viewkit::View()> throwing;   // the throwing game's settings
         FriendListSection::Confirm confirmRemoval;
     };
 
@@ -77,6 +78,7 @@ private:
     SocialBus& bus_;
     std::shared_ptr<platform::SettingsStore> store_;
     std::function<viewkit::View()> roomPlace_;
+    std::function<viewkit::View()> throwing_;
     std::int64_t lineDay_ = 0;
     platform::Subscription storeChanges_;
 };

@@ -2,11 +2,13 @@
 #include "Kettlemoor/UI/Plugins/PluginFeaturePages.hpp"
 
 #include "Kettlemoor/App/Season/SeasonCenter.hpp"
+#include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/Social/Meet/RemoteMeet.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Kettlemoor/UI/Meet/RemoteMeetSettings.hpp"
 #include "Kettlemoor/UI/Nearby/NearbySettings.hpp"
+#include "Kettlemoor/UI/Office/OfficeSettings.hpp"
 #include "Kettlemoor/UI/Season/SeasonPanel.hpp"
 #include "Kettlemoor/UI/Season/SeasonSettings.hpp"
 #include "Kettlemoor/UI/Wardrobe/WardrobeSettings.hpp"
@@ -50,8 +52,16 @@ viewkit::View PluginFeaturePages::page(PluginID plugin) {
             nearby_->appeared();
         }
         return nearby_->body();
+    case PluginID::office:
+        if (!officeWatched_) {
+            officeWatched_ = true;
+            relays_.push_back(AppDefaults::store()->changed.connect([this](const std::string&) { changed.emit(); }));
+            relay(SocialBus::shared().online.didChange);
+            relay(SocialBus::shared().isOn.didChange);
+        }
+        return OfficeSettings().body();
     default:
-        // The walkie-talkie, the virtual office and remote help have no settings here.
+        // The walkie-talkie and remote help have no settings here.
         return {};
     }
 }

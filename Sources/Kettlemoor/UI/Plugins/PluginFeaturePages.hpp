@@ -35,6 +35,7 @@ private:
     std::unique_ptr<NearbySettings> nearby_;
     std::unique_ptr<WardrobeSettings> wardrobe_;
     std::vector<platform::Subscription> relays_;
+    bool officeWatched_ = false;
 };
 
 }  // namespace kettlemoor

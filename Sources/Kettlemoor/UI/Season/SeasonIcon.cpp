@@ -6,7 +6,8 @@
 #include "Kettlemoor/Sprite/Wardrobe/Wardrobe.hpp"
 #include "Kettlemoor/UI/GroupDraw/DrawCanvas.hpp"
 #include "Kettlemoor/Updates/Seasons/SeasonCatalog.hpp"
-#include "Kettlemoor/Updates/Seasons/SeasonNeighbours.hpp"
+#include "Kettlemoor/App/Chairs/ChairCatalog.hpp"
+#include "Kettlemoor/App/Throw/Throwables.hpp"
 #include "TesselCore/Localization.hpp"
 #include "TesselCore/Models.hpp"
 
@@ -35,8 +36,7 @@ QColor greyed(const tessel::PixelColor& c) {
 SeasonIcon::Art SeasonIcon::art(const std::optional<std::string>& id) {
     if (!id) return {coinRows, Wardrobe::ink()};
     if (const auto* bubble = SeasonCatalog::bubble(id)) return withS(bubbleRows, bubble->hex);
-    // The throw items of this build carry no drawings yet; they draw empty.
-    if (Throwables::item(*id)) return {};
+    if (const ThrowItem* item = Throwables::item(std::string_view(*id))) return {item->art, Wardrobe::ink()};
     if (const ChairArt* chair = ChairCatalog::chair(id)) return {chair->rows, chair->colors};
     if (const auto* piece = Wardrobe::item(id)) {
         if (piece->hex) return withS(pieceRows, *piece->hex);

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Kettlemoor/App/Office/OfficeCenter.hpp"
 #include "Kettlemoor/App/Plugins/PluginCenter.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Social/FriendRoom/RoomSeat.hpp"
@@ -19,6 +20,8 @@
 #include "Kettlemoor/UI/Shots/DashboardSnapshot.hpp"
 #include "Kettlemoor/UI/FriendRoom/RoomFriendView.hpp"
 #include "Kettlemoor/UI/Nearby/NearbySettings.hpp"
+#include "Kettlemoor/UI/Office/OfficeBoardView.hpp"
+#include "Kettlemoor/UI/Office/OfficeSettings.hpp"
 #include "Kettlemoor/UI/Photo/FriendChatView.hpp"
 #include "Kettlemoor/UI/Photo/FriendPhotoHub.hpp"
 #include "Kettlemoor/UI/Photo/SocialChat.hpp"
@@ -132,6 +135,13 @@ void drawRoom(const SocialBus& bus, const std::filesystem::path& folder) {
         "room", folder);
 }
 
+void drawBoard(SocialBus& bus, const std::vector<SocialFriend>& friends, double height, std::string_view name,
+               const std::filesystem::path& folder) {
+    const OfficeBoardView board;
+    draw(onSampleHub(bus, friends, [&] { return board.body().frame(std::nullopt, height).frame(360, std::nullopt).padding(); }),
+         name, folder);
+}
+
 }  // namespace
 
 void render(const std::filesystem::path& folder) {
@@ -156,7 +166,17 @@ void render(const std::filesystem::path& folder) {
         NearbySettings nearby;
         draw(onSampleHub(bus, friends, [&] { return page(nearby.body()); }), "nearby-on", folder);
     }
+    draw(onSampleHub(bus, friends, [] { return page(OfficeSettings().body()); }), "office-settings", folder);
+    drawBoard(bus, friends, 300, "office-board", folder);
     drawChat(bus, friends, folder);
+    OfficeCenter& office = OfficeCenter::shared();
+    store.set(OfficeCenter::capacityKey, std::int64_t{8});
+    drawBoard(bus, friends, 420, "office-gathering", folder);
+    store.set(OfficeCenter::capacityKey, std::int64_t{2});
+    office.celebrating.set(true);
+    drawBoard(bus, friends, 300, "office-party", folder);
+    office.celebrating.set(false);
+    store.remove(OfficeCenter::capacityKey);
     drawRoom(bus, folder);
     clearHub(bus);
 }

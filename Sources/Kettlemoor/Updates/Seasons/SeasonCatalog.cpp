@@ -4,7 +4,8 @@
 #include <algorithm>
 
 #include "Kettlemoor/Sprite/Wardrobe/Wardrobe.hpp"
-#include "Kettlemoor/Updates/Seasons/SeasonNeighbours.hpp"
+#include "Kettlemoor/App/Chairs/ChairCatalog.hpp"
+#include "Kettlemoor/App/Throw/Throwables.hpp"
 #include "TesselCore/Localization.hpp"
 
 namespace kettlemoor::SeasonCatalog {

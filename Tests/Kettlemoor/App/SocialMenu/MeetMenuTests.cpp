@@ -102,21 +102,6 @@ TEST(MeetMenu, ShowsOnlyWhileTheMeetIsOnWithARoomAndThrowsOnlyAtMembersWhoSentAC
     EXPECT_EQ(titles(m.items[0]->menu()->actions().back()->menu()->actions()), (std::vector<std::string>{"가람", "하늘"}));
 }
 
-TEST(MeetMenu, AThrowSendsTheChosenMoveOrTheStoredItem) {
-    struct Case {
-        const char* move;
-        std::int64_t item;
-        int wire;
-    };
-    const Case cases[] = {{"scare", 5, FriendRoom::scareWire}, {"kiss", 5, FriendRoom::kissWire}, {nullptr, 5, 5}, {"dance", 3, 3}};
-    for (const auto& c : cases) {
-        platform::MemorySettingsStore store;
-        if (c.move) store.set("social.throw.move", std::string(c.move));
-        store.set("social.throw.item", c.item);
-        EXPECT_EQ(MeetMenu::throwItem(store), c.wire) << (c.move ? c.move : "no move");
-    }
-}
-
 TEST(MeetMenu, AnInvitationJoinsOnlyAfterAYesAndOnlyWhileTheMeetIsOn) {
     Meet m;
     const std::string link = std::string("bramblewick://meet?code=") + kCode;

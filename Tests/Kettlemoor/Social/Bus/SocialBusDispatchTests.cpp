@@ -185,11 +185,15 @@ TEST(SocialBusDispatch, TheRoomDrawAndPhotoCasesReachTheirFeatures) {
     part.count = 1;
 
     desk.bus->received(M::Ko{5}, "f");
+    desk.bus->received(M::Hit{3}, "f");
+    desk.bus->received(M::Hit{3}, "stranger");
     desk.bus->received(M::Draw{share}, "f");
     desk.bus->received(M::Photo{part}, "f");
     desk.bus->received(M::Status{OfficeStatus::pretendOff}, "f");
 
     EXPECT_EQ(desk.log.knockOuts, (std::vector<std::pair<std::string, std::int64_t>>{{"f", 5}}));
+    EXPECT_EQ(desk.log.hits, (std::vector<std::pair<std::int64_t, std::string>>{{3, "보리"}}))
+        << "a hit goes to the throws under the friend's name; a stranger's is dropped";
     ASSERT_EQ(desk.log.draws.size(), 1u);
     EXPECT_EQ(desk.log.draws[0].share, share);
     EXPECT_EQ(desk.log.draws[0].name, "보리");
@@ -197,7 +201,7 @@ TEST(SocialBusDispatch, TheRoomDrawAndPhotoCasesReachTheirFeatures) {
     ASSERT_EQ(desk.log.photos.size(), 1u);
     EXPECT_EQ(desk.log.photos[0].second, part);
     EXPECT_EQ(desk.bus->findFriend("f")->status, OfficeStatus::off);
-    EXPECT_EQ(desk.log.inbox.size(), 4u);
+    EXPECT_EQ(desk.log.inbox.size(), 5u);
 }
 
 TEST(SocialBusDispatch, CasesWithoutAFeatureHereReachOnlyTheInbox) {
@@ -208,8 +212,7 @@ TEST(SocialBusDispatch, CasesWithoutAFeatureHereReachOnlyTheInbox) {
                                      M::PlayEnd{},
                                      M::Voice{1, "pcm"},
                                      M::RemoteAsk{},
-                                     M::RemoteAnswer{true, true},
-                                     M::Hit{3}};
+                                     M::RemoteAnswer{true, true}};
     for (const auto& message : messages) desk.bus->received(message, "f");
     ASSERT_EQ(desk.log.inbox.size(), messages.size());
     for (std::size_t i = 0; i < messages.size(); ++i) EXPECT_EQ(desk.log.inbox[i].second, messages[i]);

@@ -44,6 +44,7 @@ struct FeatureLog {
     std::vector<std::pair<std::string, std::string>> visits;
     std::vector<std::pair<EmoteKind, std::string>> emotes;
     std::vector<std::pair<std::string, std::int64_t>> knockOuts;
+    std::vector<std::pair<std::int64_t, std::string>> hits;
     std::vector<std::pair<std::int64_t, std::int64_t>> bonuses;
     std::vector<Draw> draws;
     std::vector<std::pair<std::string, PhotoPart>> photos;
@@ -117,6 +118,7 @@ struct HubDesk {
                 },
             .emote = [&l](EmoteKind kind, const std::string& from) { l.emotes.emplace_back(kind, from); },
             .knockedOut = [&l](const std::string& id, std::int64_t seconds) { l.knockOuts.emplace_back(id, seconds); },
+            .hit = [&l](std::int64_t item, const std::string& name) { l.hits.emplace_back(item, name); },
             .seasonOn = [&l] { return l.seasonOn; },
             .bonus = [&l](std::int64_t coins, std::int64_t cap) { l.bonuses.emplace_back(coins, cap); },
             .draw = [&l](const DrawShare& share, const std::string& name,

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <set>
@@ -57,17 +59,14 @@ struct EmoteRoom : roomtest::HubRoom {
             frames.emplace_back(to, json);
             return true;
         });
-        room.emoteHooks = {
-            .hub = &bus,
-            .meetHit = [this](std::int64_t wire, const std::string& member) { meetHits.emplace_back(wire, member); },
-            .reward = [this] { ++rewards; },
-            .visit =
-                [this](const std::string& id, const std::string& line) {
-                    visits.emplace_back(id, line);
-                    return true;
-                },
-            .tossSpeed = [] { return 1000.0; },
+        room.emoteHooks.hub = &bus;
+        room.emoteHooks.meetHit = [this](std::int64_t wire, const std::string& member) { meetHits.emplace_back(wire, member); };
+        room.emoteHooks.reward = [this] { ++rewards; };
+        room.emoteHooks.visit = [this](const std::string& id, const std::string& line) {
+            visits.emplace_back(id, line);
+            return true;
         };
+        room.emoteHooks.tossSpeed = [] { return 1000.0; };
         room.quietTest = [this] { return quiet; };
         room.sayLine = [this](std::string text, SpeechOptions options) {
             said.emplace_back(std::move(text), std::move(options));
@@ -392,6 +391,74 @@ TEST(RoomEmotes, TheWalkingMovesArriving) {
     EXPECT_TRUE(seat->bonkAt.get());
     EXPECT_EQ(f.frames, (std::vector<std::pair<std::string, std::string>>{{"a", R"({"hit":{"item":91}})"},
                                                                            {"a", R"({"hit":{"item":90}})"}}));
+}
+
+TEST(RoomThrows, AThrowFliesFromBesideTheTargetAndHitsWhenItArrives) {
+    EmoteRoom f;
+    f.store->set(FriendRoom::throwKey, true);
+    f.store->set("social.throw.item", std::int64_t{2});
+    const auto seat = f.addSeat("a", desktop::Rect{300, 0, 100, 80});
+    const desktop::Size sprite = seat->spriteSize();
+    const desktop::Point target{300 + 0.5 * sprite.width, 0.6 * sprite.height};
+
+    f.room.throwAt(*seat);
+    ASSERT_EQ(f.room.shotsInFlight(), 1u);
+    ASSERT_EQ(f.panels.made.size(), 1u);
+    const auto shot = f.panels.made[0];
+    // No character on the desktop: from 320 points towards the screen's centre, 24 up.
+    EXPECT_EQ(shot->frame(), (desktop::Rect{target.x + 320 - 12, 24 - 12, 24, 24}));
+    EXPECT_TRUE(shot->visible);
+    EXPECT_TRUE(f.room.ticking());
+
+    const double flight = std::hypot(320, target.y - 24) / FriendRoom::shotSpeed + 0.18;
+    f.queue.advance(std::chrono::duration<double>(flight / 2));
+    EXPECT_GT(shot->frame().midY(), std::max(target.y, 24.0)) << "the arc rises above both ends";
+    EXPECT_TRUE(f.frames.empty());
+
+    f.queue.advance(std::chrono::duration<double>(flight / 2 + 0.05));
+    EXPECT_EQ(f.room.shotsInFlight(), 0u);
+    EXPECT_FALSE(shot->visible);
+    EXPECT_TRUE(seat->bonkAt.get());
+    EXPECT_EQ(f.sounds, std::vector<std::int64_t>{2});
+    EXPECT_EQ(f.frames, (std::vector<std::pair<std::string, std::string>>{{"a", R"({"hit":{"item":2}})"}}));
+}
+
+TEST(RoomThrows, NothingFliesWhileOffQuietWithoutAnAimOrWithSixInFlight) {
+    struct Case {
+        const char* name;
+        bool on;
+        bool quiet;
+        bool panel;
+        int throws;
+        std::size_t flying;
+    };
+    const Case cases[] = {
+        {"the game is off", false, false, true, 1, 0},
+        {"quiet", true, true, true, 1, 0},
+        {"no panel to aim at", true, false, false, 1, 0},
+        {"at most six at a time", true, false, true, 8, 6},
+    };
+    for (const auto& c : cases) {
+        EmoteRoom f;
+        f.store->set(FriendRoom::throwKey, c.on);
+        f.quiet = c.quiet;
+        const auto seat = f.addSeat("a", c.panel ? std::optional(desktop::Rect{300, 0, 100, 80}) : std::nullopt);
+        for (int i = 0; i < c.throws; ++i) f.room.throwAt(*seat);
+        EXPECT_EQ(f.room.shotsInFlight(), c.flying) << c.name;
+    }
+}
+
+TEST(RoomThrows, AShotWhoseSeatLeftIsDropped) {
+    EmoteRoom f;
+    f.store->set(FriendRoom::throwKey, true);
+    const auto seat = f.addSeat("a", desktop::Rect{300, 0, 100, 80});
+    f.room.throwAt(*seat);
+    f.room.seats.clear();
+    f.queue.advance(0.05s);
+    EXPECT_EQ(f.room.shotsInFlight(), 0u);
+    EXPECT_FALSE(f.panels.made[0]->visible);
+    EXPECT_TRUE(f.frames.empty());
+    EXPECT_TRUE(f.sounds.empty());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "Kettlemoor/App/Office/Lunch.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
+#include "Kettlemoor/App/Throw/ThrowCenter.hpp"
 #include "Kettlemoor/Social/FriendRoom/FriendRoom.hpp"
 #include "Kettlemoor/Social/FriendRoom/RoomPanel.hpp"
 #include "Kettlemoor/Social/RoomPlace/RoomScreens.hpp"
@@ -95,6 +96,14 @@ struct HubRoom {
     FakeRoomScreens screens;
     FakeRoomPanels panels;
     FriendRoom room{store, queue, screens, panels};
+    std::vector<std::int64_t> sounds;  // the wires of the hits heard
+
+    // Throws start from no character and carry the item the store chooses; hits are heard here.
+    HubRoom() {
+        room.emoteHooks.head = [] { return std::optional<desktop::Point>(); };
+        room.emoteHooks.throwWire = [this] { return ThrowCenter::throwWire(*store, {}); };
+        room.emoteHooks.hitSound = [this](std::int64_t wire) { sounds.push_back(wire); };
+    }
 };
 
 }  // namespace kettlemoor::roomtest

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "RoomFakes.hpp"
+#include "Kettlemoor/App/Play/ThrowRules.hpp"
 #include "Kettlemoor/Social/FriendRoom/FriendRoom.hpp"
 #include "Kettlemoor/Social/FriendRoom/RoomMotion.hpp"
 #include "Platform/ManualQueue.hpp"
@@ -207,7 +208,7 @@ TEST(RoomMotion, TheWalkerWalksUpBesideTheSeatArrivesAndLeaves) {
     f.queue.advance(std::chrono::duration<double>(plan.seconds / 2 + kTick));
     EXPECT_DOUBLE_EQ(walker->frame().x, plan.to - w / 2);
     EXPECT_EQ(seat->effect.get(), RoomEffect::hearts) << "the kiss arrived";
-    EXPECT_EQ(f.meetHits, (std::vector<std::pair<std::int64_t, std::string>>{{FriendRoom::kissWire, "a"}}));
+    EXPECT_EQ(f.meetHits, (std::vector<std::pair<std::int64_t, std::string>>{{ThrowRules::kissWire, "a"}}));
     EXPECT_FALSE(f.room.ticking());
     EXPECT_TRUE(walker->visible);
     f.queue.advance(1.2s);

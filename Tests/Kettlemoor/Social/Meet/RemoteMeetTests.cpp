@@ -255,6 +255,31 @@ TEST(RemoteMeetCore, LinesAndTypingReachTheMembersSeatsAndTheRestIsSummedUp) {
     EXPECT_EQ(room.meet.log.get().back().text, "쉿") << "but it is logged";
 }
 
+TEST(RemoteMeetCore, TheFirstEightHitsAimedAtTheUserReachTheThrows) {
+    Room room;
+    std::vector<std::pair<std::int64_t, std::string>> hits;
+    room.meet.hitMe = [&](std::int64_t item, const std::string& name) { hits.emplace_back(item, name); };
+    room.meet.setOn(true);
+    room.meet.join(kCode);
+    const auto aimed = [](std::optional<std::string> target, std::optional<std::int64_t> item) {
+        MeetEvent hit = said(Kind::hit);
+        hit.target = std::move(target);
+        hit.item = item;
+        return hit;
+    };
+    const std::string me = MeetKeys::memberID(room.meet.memberSecret());
+    room.answer(200, room.friendsReply(1, {aimed(me, 1)}));
+    EXPECT_TRUE(hits.empty()) << "the first batch is history";
+
+    Room::queue().advance(std::chrono::seconds(400));
+    std::vector<MeetEvent> batch{aimed(std::string(32, 'a'), 2), aimed(me, std::nullopt)};
+    for (std::int64_t i = 0; i < 10; ++i) batch.push_back(aimed(me, 1 + i % 4));
+    room.answer(200, room.friendsReply(20, batch));
+    ASSERT_EQ(hits.size(), RemoteMeet::mostHitsHeard);
+    EXPECT_EQ(hits.front(), (std::pair<std::int64_t, std::string>{1, "콩이"}));
+    EXPECT_EQ(hits.back(), (std::pair<std::int64_t, std::string>{4, "콩이"}));
+}
+
 TEST(RemoteMeetCore, EventsThatDoNotOpenAreCountedAndTheOthersTaken) {
     Room room;
     room.meet.setOn(true);

@@ -46,6 +46,7 @@ struct Page {
     Page() {
         qtTestApp();
         page.emplace(NearbySettings::Parts{bus, pairing, store, [] { return viewkit::Text("ROOM PLACE"); },
+                                           [] { return viewkit::Text("THROWING"); },
                                            [this](std::function<void(bool)> answered) {
                                                ++removalAsked;
                                                answerRemoval = std::move(answered);

@@ -44,7 +44,7 @@ TEST(NearbySettings, WhileTheLinkIsUpShowsItsRowsByState) {
     };
     const Case cases[] = {
         {std::nullopt, false, {"내 이름", "오늘 한마디", "친구 캐릭터가 내 화면에 머물기", "ROOM PLACE", "친구 추가"}, {"대화하기"}},
-        {false, false, {"친구 캐릭터가 내 화면에 머물기", "친구 추가"}, {"ROOM PLACE", "대화하기"}},
+        {false, false, {"친구 캐릭터가 내 화면에 머물기", "THROWING", "친구 추가"}, {"ROOM PLACE", "대화하기"}},
         {true, true, {"ROOM PLACE", "친구 추가", "나래", "대화하기", "삭제"}, {}},
     };
     for (const auto& c : cases) {

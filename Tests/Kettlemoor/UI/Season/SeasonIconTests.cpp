@@ -22,6 +22,8 @@ TEST(SeasonIcon, ArtIsChosenByWhatKindOfDecorationTheIdNames) {
         {"s-shirt-pine", ".KK...KK.", tessel::PixelColor(0x2F, 0x7D, 0x5B)},
         {"s-bell", "R.....R", std::nullopt},
         {"chair-sofa", "......KKKKKKKKKKKKKKKKKKKKKKKKKKKK......", tessel::PixelColor(0x7F, 0xB8, 0xC9)},
+        {"t-snowball", ".ccc.", std::nullopt},
+        {"t-pinecone", "..g..", std::nullopt},
         {"gold-crown", nullptr, std::nullopt},
     };
     for (const auto& c : cases) {

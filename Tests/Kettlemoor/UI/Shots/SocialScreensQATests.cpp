@@ -72,8 +72,9 @@ TEST(SocialScreensQA, DrawsEveryScreenLightThenDarkAndClearsTheHub) {
     SocialRender render;
     SocialScreensQA::render(render.root.path());
 
-    const std::vector<std::string> screens{"plugins-closed", "plugins-open", "wardrobe", "nearby-off",
-                                           "nearby-on",      "chat",         "room"};
+    const std::vector<std::string> screens{"plugins-closed",   "plugins-open", "wardrobe",     "nearby-off",
+                                           "nearby-on",        "office-settings", "office-board", "chat",
+                                           "office-gathering", "office-party", "room"};
     ASSERT_EQ(render.written(), pairs(screens));
     for (const auto& screen : screens) {
         const QImage light = render.picture("social-" + screen + "-light.png");
@@ -86,6 +87,12 @@ TEST(SocialScreensQA, DrawsEveryScreenLightThenDarkAndClearsTheHub) {
         << "switched on, the page shows the name, the code and the sample friends";
     EXPECT_EQ(render.picture("social-chat-light.png").size(), QSize((340 + 32) * 2, (320 + 32) * 2));
     EXPECT_EQ(render.picture("social-room-light.png").width(), (420 + 32) * 2);
+    EXPECT_EQ(render.picture("social-office-board-light.png").size(), QSize((360 + 32) * 2, (300 + 32) * 2));
+    EXPECT_EQ(render.picture("social-office-party-light.png").size(), QSize((360 + 32) * 2, (300 + 32) * 2));
+    EXPECT_EQ(render.picture("social-office-gathering-light.png").size(), QSize((360 + 32) * 2, (420 + 32) * 2));
+    EXPECT_NE(render.picture("social-office-party-light.png"), render.picture("social-office-board-light.png"))
+        << "two seats and the party instead of four";
+    EXPECT_EQ(render.suite->value("office.capacity"), std::nullopt) << "the capacity goes back to its default";
 
     const auto& bus = SocialBus::shared();
     EXPECT_FALSE(bus.isOn.get());
