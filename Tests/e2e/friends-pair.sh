@@ -105,14 +105,6 @@ for id in "$annaSeat" "$bramSeat"; do
     [ "$colours" -ge 5 ] || fail "the seat at $X,$Y draws no character"
 done
 
-# With the throwing game on, a click on a seat throws the chosen item at that friend: the item
-# flies across Anna's screen and its hit reaches Bram's copy.
-eval "$(xdotool getwindowgeometry --shell "$annaSeat")"
-xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 20)) click 1
-for _ in $(seq 100); do grep -q '^QA hit in ' "$work/bram.log" && break; sleep 0.1; done
-grep -q '^QA hit in ' "$work/bram.log" || fail "a click on Bram's seat threw nothing that reached him"
-echo "a click on Bram's seat threw at him: $(grep '^QA hit in ' "$work/bram.log" | head -n 1)"
-
 # The first entry of a seat's right-click menu opens that friend's chat window: Bram's first,
 # which stays open to show the line, then Anna's, where the line is typed.
 chat() {  # pid, friend's name, seat
@@ -133,8 +125,6 @@ xdotool windowmove "$bramChat" 700 200
 annaChat=$(chat "$anna" Bram "$annaSeat")
 [ -n "$annaChat" ] || fail "the menu of Bram's seat opened no chat window on Anna's screen"
 xdotool windowmove "$annaChat" 200 200
-# A window opened from a menu may be left with the keyboard, and a blinking caret changes it.
-xdotool windowactivate --sync "$annaChat" 2>/dev/null || true
 sleep 1
 
 # shot FILE: the whole screen. differ A B WINDOW: how many pixels of WINDOW differ between shots A and B.
@@ -177,4 +167,11 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 [ "$changed" != 0 ] || fail "the line typed in Anna's chat window never showed in Bram's"
+# Last, as its flight and its hit animate both screens: with the throwing game on, a click on a
+# seat throws the chosen item at that friend, and its hit reaches Bram's copy.
+eval "$(xdotool getwindowgeometry --shell "$annaSeat")"
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 20)) click 1
+for _ in $(seq 100); do grep -q '^QA hit in ' "$work/bram.log" && break; sleep 0.1; done
+grep -q '^QA hit in ' "$work/bram.log" || fail "a click on Bram's seat threw nothing that reached him"
+echo "a click on Bram's seat threw at him: $(grep '^QA hit in ' "$work/bram.log" | head -n 1)"
 echo "paired; each seats the other on its edge; a throw reaches Bram; a line typed by Anna shows in Bram's chat window ($changed pixels)"
