@@ -104,14 +104,29 @@ std::vector<ListedWindow> onScreen() {
 
 std::optional<std::int32_t> frontPID() {
     xcb_ewmh_connection_t* h = x11::ewmh();
+    const auto active = activeWindow();
+    if (!h || !active) return std::nullopt;
+    std::uint32_t pid = 0;
+    if (!xcb_ewmh_get_wm_pid_reply(h, xcb_ewmh_get_wm_pid(h, *active), &pid, nullptr)) return std::nullopt;
+    return std::int32_t(pid);
+}
+
+std::optional<std::uint32_t> activeWindow() {
+    xcb_ewmh_connection_t* h = x11::ewmh();
     if (!h) return std::nullopt;
     xcb_window_t active = XCB_WINDOW_NONE;
     if (!xcb_ewmh_get_active_window_reply(h, xcb_ewmh_get_active_window(h, 0), &active, nullptr) ||
         active == XCB_WINDOW_NONE)
         return std::nullopt;
-    std::uint32_t pid = 0;
-    if (!xcb_ewmh_get_wm_pid_reply(h, xcb_ewmh_get_wm_pid(h, active), &pid, nullptr)) return std::nullopt;
-    return std::int32_t(pid);
+    return active;
+}
+
+void activate(std::uint32_t window) {
+    xcb_ewmh_connection_t* h = x11::ewmh();
+    if (!h) return;
+    xcb_ewmh_request_change_active_window(h, 0, window, XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER, XCB_CURRENT_TIME,
+                                          XCB_WINDOW_NONE);
+    xcb_flush(h->connection);
 }
 
 }  // namespace desktop::WindowList

@@ -28,5 +28,10 @@ std::vector<ListedWindow> onScreen();
 // The process of the active window, when there is one and it says.
 std::optional<std::int32_t> frontPID();
 
+// The active window, when there is one.
+std::optional<std::uint32_t> activeWindow();
+// Asks the window manager to bring the window forward and give it the keyboard.
+void activate(std::uint32_t window);
+
 }  // namespace WindowList
 }  // namespace desktop

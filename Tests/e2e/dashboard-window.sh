@@ -61,13 +61,8 @@ xdotool mousemove 300 300
 pid=$!
 sleep 4
 kill -0 "$pid" 2>/dev/null || fail "the program ended on its own"
-"$probe" shot "$home/a.png"
-for y in $(seq 320 20 620); do xdotool mousemove 200 "$y"; sleep 0.03; done
-sleep 6
-"$probe" shot "$home/b.png"
-where=$("$probe" where "$home/a.png" "$home/b.png")
-bx=$(awk '$1 == "b" {print $2}' <<<"$where") by=$(awk '$1 == "b" {print $3}' <<<"$where")
-[ -n "$by" ] || fail "no character found in the screenshots: $where"
+read -r bx by < <(lead_character "$probe" "$home") || true
+[ -n "${by:-}" ] || fail "no character found in the screenshots"
 idle=$(cpu)
 echo "character at $bx,$by; idle it takes $idle/1000 of a core"
 

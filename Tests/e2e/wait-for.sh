@@ -16,3 +16,15 @@ import plistlib, sys
 print(any("petState" in plistlib.load(open(p, "rb")) for p in sys.argv[1:]))')
     [ "$saved" = True ]
 }
+
+# lead_character PROBE FOLDER: with the character just started by the pointer at 300,300, walks
+# the pointer down to 200,620, lets the character follow it and prints where it came to rest
+# ("x y"), found by the screen probe in two screenshots saved in FOLDER; prints nothing when no
+# character shows.
+lead_character() {
+    "$1" shot "$2/a.png"
+    for y in $(seq 320 20 620); do xdotool mousemove 200 "$y"; sleep 0.03; done
+    sleep 6
+    "$1" shot "$2/b.png"
+    "$1" where "$2/a.png" "$2/b.png" | awk '$1 == "b" {print $2, $3}'
+}

@@ -1,8 +1,10 @@
-// App/Play holds play mode's least: the second player's looks, the stun rule.
+// App/Play holds play mode with its players, keys and platforms, the star game, network play,
+// the second player's looks and the stun rule.
 #include "Kettlemoor/App/Play/P2Character.hpp"
 
 #include <algorithm>
 
+#include "Kettlemoor/App/Kit/FriendMenu.hpp"
 #include "Kettlemoor/App/Play/PlayMode.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Looks/CatCharacter.hpp"
@@ -120,6 +122,15 @@ SpriteImagePtr P2Character::thumbnail(const std::string& id) {
     if (wanted == base) image = PlayMode::tinted(image, PlayMode::p2Tint);
     kept_ = Kept{id, std::move(wanted), image};
     return image;
+}
+
+QAction* P2Character::menuItem(PlayMode& play) const {
+    const std::string current = play.store().string(PlayMode::p2CharacterKey).value_or("");
+    std::vector<QAction*> items;
+    for (const P2Choice& choice : choices()) {
+        items.push_back(FriendMenu::item(choice.name, choice.id == current, [&play, id = choice.id] { play.chooseP2(id); }));
+    }
+    return FriendMenu::submenu(tessel::L("2P 캐릭터"), items);
 }
 
 }  // namespace kettlemoor

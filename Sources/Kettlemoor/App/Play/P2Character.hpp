@@ -8,10 +8,13 @@
 #include "Kettlemoor/Sprite/Looks/SpriteImage.hpp"
 #include "Kettlemoor/Sprite/Looks/SpriteLook.hpp"
 
+class QAction;
+
 namespace kettlemoor {
 
 class AppSettings;
 class CustomCharacterStore;
+class PlayMode;
 
 // One character the second player can wear: the id stored under "play.p2Character" and the name
 // the pickers show.
@@ -50,6 +53,10 @@ public:
     // tinted like PlayMode::tinted when that is the first player's own look. The last id, look
     // and picture are kept, so a redraw with nothing changed hands back the same picture.
     SpriteImagePtr thumbnail(const std::string& id);
+
+    // The play submenu's "2P 캐릭터": one checked item per choice; choosing one stores it and
+    // dresses a running second player in it.
+    QAction* menuItem(PlayMode& play) const;
 
 private:
     const AppSettings& settings_;

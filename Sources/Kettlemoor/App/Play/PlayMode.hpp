@@ -1,11 +1,19 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "Kettlemoor/App/Play/PlayBody.hpp"
+#include "Kettlemoor/App/Play/PlayDesk.hpp"
+#include "Kettlemoor/App/Play/PlayKeys.hpp"
+#include "Kettlemoor/App/Play/PlayPhysics.hpp"
 #include "Kettlemoor/Sprite/Looks/SpriteImage.hpp"
+#include "Platform/Clock.hpp"
 #include "Platform/SettingsStore.hpp"
+#include "Platform/Signal.hpp"
 #include "ViewKit/Color.hpp"
 
 namespace kettlemoor {
@@ -13,6 +21,8 @@ namespace kettlemoor {
 class AppSettings;
 class CustomCharacterStore;
 class DogSpriteCache;
+class PlayKeyPanel;
+class PlayerPiece;
 
 // The second player's sprites and, when it wears the first player's character, the colour laid
 // over its opaque pixels so the two can be told apart.
@@ -21,10 +31,11 @@ struct P2Look {
     std::optional<viewkit::Color> tint;
 };
 
-// Keyboard play mode with a desktop character. The platform game itself (the key-capturing
-// panel, the physics over window tops, the play tick) is not built yet: play mode never runs, so
-// start() does nothing, and everything that acts on a running game leaves things as they are.
-// What the pickers and pictures of the second player need is built in full.
+// Keyboard play mode with a desktop character: the character is borrowed from the desktop, a
+// strip takes the keyboard, and the players run and jump over the screen's bottom, the tops of
+// other programs' windows and the rug, read again at most twice a second. Play ends on Esc, when
+// the keyboard goes to another window, when the screens change or sleep and when the session
+// goes away; the character then goes back where it stands. Main thread.
 class PlayMode {
 public:
     // Who is played with: the cursor buddy, or the desktop clone with that id.
@@ -41,21 +52,63 @@ public:
     // How the second player wearing the first player's character is told apart.
     static constexpr viewkit::Color p2Tint = viewkit::Color::teal;
 
+    // One player: its body and the size of its character.
+    struct Player {
+        PlayBody body;
+        desktop::Size size;
+    };
+
+    // The play tick while something moves, and while every player rests.
+    static constexpr double tickInterval = 1.0 / 60;
+    static constexpr double restInterval = 0.25;
+    // Window tops are read again at most this often.
+    static constexpr double platformInterval = 0.5;
+
+    // Without a desk play mode cannot start (the pickers and pictures still work).
     PlayMode(std::shared_ptr<platform::SettingsStore> store, const AppSettings& settings,
-             const CustomCharacterStore& customs);
+             const CustomCharacterStore& customs, PlayDesk desk = {});
     PlayMode(const PlayMode&) = delete;
     PlayMode& operator=(const PlayMode&) = delete;
-    // Over AppDefaults::store(), AppSettings::shared() and CustomCharacterStore::shared().
+    ~PlayMode();
+    // Over AppDefaults::store(), AppSettings::shared(), CustomCharacterStore::shared() and the
+    // program's desktop.
     static PlayMode& shared();
 
-    bool isPlaying() const { return false; }
-    // Does nothing: there is no game to start yet.
+    bool isPlaying() const { return playing_; }
+    // Does nothing while play mode runs. Otherwise ends a click game, borrows the character, reads
+    // the platforms, opens the key strip, remembers the window in front and starts the tick, with
+    // a second player when "play.twoPlayer" is on (or as `players` says).
     void start(const Source& source);
-    // Does nothing unless play mode runs, which it does not yet.
+    void start(const Source& source, std::optional<int> players);
+    // Does nothing unless play mode runs; with restoreFocus the window in front before gets the
+    // keyboard back.
     void end(bool restoreFocus);
     // Dresses the second player again after "play.p2Character" changed; only a game running with
     // two players has one to dress.
     void redressP2();
+    // Stores the second player's character and dresses a running second player in it.
+    void chooseP2(const std::string& id);
+    platform::SettingsStore& store() const { return *store_; }
+    const PlayDesk& desk() const { return desk_; }
+
+    const std::vector<Player>& players() const { return players_; }
+    // The player's frame (its feet at the bottom middle), none beyond the players.
+    std::optional<desktop::Rect> player(std::size_t index) const;
+    // The platforms last read, and the visible frame the game is played in.
+    const std::vector<PlayPlatform>& platforms() const { return platforms_; }
+    desktop::Rect field() const { return field_; }
+    // Replaces the step timer when the interval differs from the current one.
+    void schedule(double interval);
+    // Subscribes play mode to what ends it; nothing during the scripted social test run.
+    void listen();
+    // Puts a player (one not on the keys, such as a friend far away) where another copy says.
+    void place(std::size_t index, const PlayBody& body);
+    // Keeps the game ticking at full rate whatever the players do (a star game with stars to draw).
+    void setBusy(bool busy) { busy_ = busy; }
+
+    // After each step, with the uptime; and once when play has ended.
+    platform::Signal<double> ticked;
+    platform::Signal<> ended;
 
     // The second player's sprites at the cursor buddy's pixel size for a game with the source:
     // the character "play.p2Character" names when that is not the first player's, untinted;
@@ -69,9 +122,33 @@ public:
     static SpriteImagePtr tinted(const SpriteImagePtr& frame, viewkit::Color tint);
 
 private:
+    void tick();
+    void readPlatforms(double now);
+    void addSecondPlayer(const desktop::Rect& next);
+    Look p2Character() const;
+
     std::shared_ptr<platform::SettingsStore> store_;
     const AppSettings& settings_;
     const CustomCharacterStore& customs_;
+    PlayDesk desk_;
+
+    bool playing_ = false;
+    bool busy_ = false;
+    Source source_;
+    std::vector<Player> players_;
+    std::vector<std::unique_ptr<PlayerPiece>> pieces_;
+    std::vector<PlayPlatform> platforms_;
+    desktop::Rect field_;
+    PlayKeys keys_;
+    std::unique_ptr<PlayKeyPanel> panel_;
+    std::optional<std::uint32_t> front_;
+    platform::Cancellable timer_;
+    double interval_ = 0;
+    double lastTick_ = 0;
+    double platformsAt_ = 0;
+    // The first of the players another copy moves (0: none).
+    std::size_t remote_ = 0;
+    std::vector<platform::Subscription> endings_;
 };
 
 }  // namespace kettlemoor

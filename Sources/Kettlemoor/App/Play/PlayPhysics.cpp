@@ -1,6 +1,7 @@
 #include "Kettlemoor/App/Play/PlayPhysics.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kettlemoor::PlayPhysics {
 namespace {
@@ -34,10 +35,31 @@ std::vector<Span> uncovered(Span span, double y, const std::vector<const desktop
     return pieces;
 }
 
+bool spans(const PlayPlatform& platform, double x) { return x >= platform.minX && x <= platform.maxX; }
+
+// The highest platform the body stands on, or null.
+const PlayPlatform* support(const PlayBody& body, const std::vector<PlayPlatform>& platforms) {
+    const PlayPlatform* found = nullptr;
+    for (const auto& platform : platforms) {
+        if (spans(platform, body.x) && std::abs(platform.y - body.y) < 0.5 && (!found || platform.y > found->y))
+            found = &platform;
+    }
+    return found;
+}
+
+void land(PlayBody& body, double y) {
+    body.y = y;
+    body.vy = 0;
+    body.onGround = true;
+    body.jumps = 0;
+    body.jumpFrom.reset();
+}
+
 }  // namespace
 
 std::vector<PlayPlatform> platforms(const std::vector<desktop::ListedWindow>& windows, std::int32_t me,
-                                    const desktop::Rect& screen) {
+                                    const desktop::Rect& screen, const std::optional<desktop::Rect>& rug,
+                                    const std::vector<desktop::Rect>& props) {
     std::vector<PlayPlatform> found{{screen.minX(), screen.maxX(), screen.minY(), true}};
     std::vector<const desktop::ListedWindow*> inFront;
     for (const auto& window : windows) {
@@ -51,7 +73,63 @@ std::vector<PlayPlatform> platforms(const std::vector<desktop::ListedWindow>& wi
         }
         inFront.push_back(&window);
     }
+    std::vector<desktop::Rect> standing = props;
+    if (rug) standing.insert(standing.begin(), *rug);
+    for (const auto& top : standing) {
+        const double from = std::max(top.minX(), screen.minX()), to = std::min(top.maxX(), screen.maxX());
+        if (to > from && top.maxY() > screen.minY() && top.maxY() <= screen.maxY())
+            found.push_back({from, to, top.maxY(), false});
+    }
     return found;
+}
+
+void step(PlayBody& body, const PlayInput& input, const std::vector<PlayPlatform>& platforms,
+          const desktop::Rect& bounds, double width, double dt) {
+    const PlayPlatform* under = body.onGround ? support(body, platforms) : nullptr;
+    if (body.onGround && !under && body.y > bounds.minY()) {
+        // Walked off an edge: the fall counts as the first jump.
+        body.onGround = false;
+        body.jumps = std::max(body.jumps, 1);
+    }
+    body.crouching = body.onGround && input.down;
+    const int direction = (input.right ? 1 : 0) - (input.left ? 1 : 0);
+    if (direction != 0) body.facingLeft = direction < 0;
+    body.vx = body.crouching ? 0 : direction * (input.run ? runSpeed : walkSpeed);
+
+    if (input.jump) {
+        if (body.crouching && under && !under->solid) {
+            body.jumpFrom = body.y;
+            body.onGround = false;
+            body.jumps = 1;
+            body.vy = 0;
+        } else if (body.jumps < jumpLimit) {
+            body.vy = jumpSpeed;
+            body.onGround = false;
+            ++body.jumps;
+        }
+        if (!body.onGround) body.crouching = false;
+    }
+
+    const double half = std::min(width / 2, bounds.width / 2);
+    body.x = std::clamp(body.x + body.vx * dt, bounds.minX() + half, bounds.maxX() - half);
+    if (body.onGround) return;
+
+    body.vy = std::max(body.vy - gravity * dt, -fallLimit);
+    const double from = body.y;
+    const double to = from + body.vy * dt;
+    body.y = to;
+    if (body.vy > 0) return;  // rising through window tops, as from below
+    const PlayPlatform* landing = nullptr;
+    for (const auto& platform : platforms) {
+        if (!spans(platform, body.x) || platform.y > from || platform.y < to) continue;
+        if (!platform.solid && body.jumpFrom && platform.y >= *body.jumpFrom - 0.5) continue;
+        if (!landing || platform.y > landing->y) landing = &platform;
+    }
+    if (landing) {
+        land(body, landing->y);
+    } else if (body.y <= bounds.minY()) {
+        land(body, bounds.minY());
+    }
 }
 
 }  // namespace kettlemoor::PlayPhysics

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "Desktop/Geometry.hpp"
 #include "Desktop/WindowList.hpp"
+#include "Kettlemoor/App/Play/PlayBody.hpp"
 
 namespace kettlemoor {
 
@@ -21,13 +23,30 @@ struct PlayPlatform {
 namespace PlayPhysics {
 
 // The surfaces inside a screen rectangle: first its bottom edge, solid; then, front to back and
-// left to right, the parts of other programs' window tops that no window in front of them covers.
-// Only ordinary windows (layer 0, not fully transparent, at least 80 x 40) of processes other
-// than `me` count; tops outside the screen and pieces shorter than shortestPiece are left out.
+// left to right, the parts of other programs' window tops that no window in front of them covers;
+// then the top of the rug and of each prop. Only ordinary windows (layer 0, not fully
+// transparent, at least 80 x 40) of processes other than `me` count; tops outside the screen and
+// pieces shorter than shortestPiece are left out.
 std::vector<PlayPlatform> platforms(const std::vector<desktop::ListedWindow>& windows, std::int32_t me,
-                                    const desktop::Rect& screen);
+                                    const desktop::Rect& screen, const std::optional<desktop::Rect>& rug = {},
+                                    const std::vector<desktop::Rect>& props = {});
 
 constexpr double shortestPiece = 40;
+
+// How a body moves, in points and seconds.
+constexpr double gravity = 2200;
+constexpr double walkSpeed = 190;
+constexpr double runSpeed = 360;
+constexpr double jumpSpeed = 720;
+constexpr double fallLimit = 1400;
+constexpr int jumpLimit = 2;
+
+// One step of dt seconds for a body of the width inside bounds: it walks or runs, jumps (twice
+// before it stands again), crouches on the ground, drops through a window's top when down is held
+// as it jumps, falls, and lands on the highest platform under its middle that its feet passed.
+// Window tops catch it only from above; the solid floor always does.
+void step(PlayBody& body, const PlayInput& input, const std::vector<PlayPlatform>& platforms,
+          const desktop::Rect& bounds, double width, double dt);
 
 }  // namespace PlayPhysics
 }  // namespace kettlemoor

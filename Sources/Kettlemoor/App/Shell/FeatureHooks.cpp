@@ -13,6 +13,10 @@
 #include "Kettlemoor/App/GroupDraw/GroupDraw.hpp"
 #include "Kettlemoor/App/Hanging/HangingFriends.hpp"
 #include "Kettlemoor/App/Meadow/MeadowFriends.hpp"
+#include "Kettlemoor/App/Play/NetPlay.hpp"
+#include "Kettlemoor/App/Play/P2Character.hpp"
+#include "Kettlemoor/App/Play/PlayMode.hpp"
+#include "Kettlemoor/App/Play/StarGame.hpp"
 #include "Kettlemoor/App/Plugins/PluginDaily.hpp"
 #include "Kettlemoor/App/QuickAsk/FriendQuickAsk.hpp"
 #include "Kettlemoor/App/Office/OfficeCenter.hpp"
@@ -63,6 +67,11 @@ void install() {
     ClickGames::makers()[ClickGames::Kind::hide] = HideAndSeek::make;
     ClickGames::makers()[ClickGames::Kind::mole] = MoleGame::make;
     menu.clickGameItems = [] { return ClickGames::menuItems(); };
+    menu.playing = [] { return PlayMode::shared().isPlaying(); };
+    menu.startPlay = [] { PlayMode::shared().start(PlayMode::Source::buddy()); };
+    menu.endPlay = [] { PlayMode::shared().end(true); };
+    menu.startStarGame = [](bool duel) { StarGame::shared().start(duel, PlayMode::Source::buddy()); };
+    menu.p2CharacterItems = [] { return std::vector<QAction*>{P2Character::shared().menuItem(PlayMode::shared())}; };
     // A character left sitting on its chair comes back on it, or stands up when the chair is gone.
     ChairCenter::shared().restore();
 
@@ -79,6 +88,8 @@ void install() {
     menu.remoteMeetItems = [] { return MeetMenu::items(RemoteMeet::shared()); };
     menu.officeItems = [] { return OfficeCenter::shared().menuItems(); };
     SocialLaunch::start();
+    // Friends' invitations to network play are answered from now on.
+    NetPlay::shared();
     // The weather orb shows while its switch is on.
     WeatherDesktop::shared().start();
     // The desktop clones show while their switch is on and spots are stored.

@@ -2,6 +2,7 @@
 
 #include "Kettlemoor/App/Kit/FriendMenu.hpp"
 #include "Kettlemoor/App/Hotkeys/HotkeyRun.hpp"
+#include "Kettlemoor/App/Play/NetPlay.hpp"
 #include "Kettlemoor/Social/FriendRoom/FriendRoom.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Kettlemoor/UI/FriendNotes/DoodleCenter.hpp"
@@ -37,6 +38,11 @@ std::vector<QAction*> friendItems(SocialBus& bus, FriendRoom& room, const Social
         items.push_back(FriendMenu::item(L("낙서 쪽지 보내기…"), false, [id, name = buddy.nickname] {
             DoodleCenter::shared().open(DoodleTarget::toFriend(id), name);
         }));
+    }
+    if (online && NetPlay::available()) {
+        items.push_back(FriendMenu::item(L("같이 뛰기"), false, [id] { NetPlay::shared().invite(id, NetGame::play); }));
+        items.push_back(
+            FriendMenu::item(L("별 대결"), false, [id] { NetPlay::shared().invite(id, NetGame::starDuel); }));
     }
     if (room.seat(id)) {
         items.push_back(FriendMenu::item(L("던지기"), false, [&room, id] { room.toss(id); }));

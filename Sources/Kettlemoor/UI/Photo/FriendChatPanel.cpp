@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "Desktop/WindowCentre.hpp"
+#include "Kettlemoor/App/Play/NetPlay.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Kettlemoor/UI/Photo/SocialChat.hpp"
 #include "ViewKit/HostWidget.hpp"
@@ -27,6 +28,8 @@ FriendChatPanel::FriendChatPanel(const SocialFriend& pal, SocialBus& bus, Social
             [&bus, id = pal.id](const std::string& line) { return bus.chat(line, id); }),
       queue_(queue), closed_(std::move(closed)) {
     setWindowTitle(QString::fromStdString(pal.nickname));
+    view_.games = {NetPlay::available,
+                   [](const std::string& id, NetGame game) { NetPlay::shared().invite(id, game); }};
     setAttribute(Qt::WA_DeleteOnClose, false);
     setAcceptDrops(true);
     auto* host = new viewkit::HostWidget([this] { return view_.body(); }, {}, &queue_, this);

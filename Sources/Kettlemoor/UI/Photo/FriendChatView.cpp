@@ -32,7 +32,7 @@ FriendChatView::FriendChatView(std::string friendID, SocialBus& bus, SocialChat&
             }}) {}
 
 View FriendChatView::body() {
-    return VStack(8, Alignment::leading, {header(), lines(), composer(), bar_.body()})
+    return VStack(8, Alignment::leading, {header(), lines(), composer(), bar_.body(), gameButtons()})
         .padding(12)
         .frame(FrameLimits().minWidth(280).minHeight(320));
 }
@@ -85,6 +85,17 @@ View FriendChatView::composer() {
                                                changed();
                                            }}),
                    Button(L("보내기"), [this] { send(); }).disabled(!canSend())});
+}
+
+View FriendChatView::gameButtons() const {
+    if (!games.available || !games.invite || !games.available()) return View();
+    const bool online = photos_.isOnline(friendID_);
+    auto invite = [this](NetGame game) {
+        return [this, game] { games.invite(friendID_, game); };
+    };
+    return HStack(8, Alignment::center,
+                  {Button(L("같이 뛰기"), invite(NetGame::play)).controlSize(ControlSize::small).disabled(!online),
+                   Button(L("별 대결"), invite(NetGame::starDuel)).controlSize(ControlSize::small).disabled(!online)});
 }
 
 bool FriendChatView::canSend() const {

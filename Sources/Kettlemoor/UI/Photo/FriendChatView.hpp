@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "Kettlemoor/Social/Core/NetPlay.hpp"
 #include "Kettlemoor/UI/Photo/ChatPhotoBar.hpp"
 #include "Platform/Signal.hpp"
 #include "ViewKit/View.hpp"
@@ -42,12 +43,20 @@ public:
     void paste(const QMimeData& clipboard);
 
     const std::optional<std::string>& photoNote() const { return photoNote_; }
+
+    // Network play: whether it is available, and inviting the friend. Unset: no game buttons.
+    struct Games {
+        std::function<bool()> available;
+        std::function<void(const std::string& id, NetGame game)> invite;
+    };
+    Games games;
     ChatPhotoBar& photoBar() { return bar_; }
 
 private:
     viewkit::View header() const;
     viewkit::View lines() const;
     viewkit::View composer();
+    viewkit::View gameButtons() const;
     bool canSend() const;
     void send();
 

@@ -11,6 +11,7 @@
 #include "Kettlemoor/App/Kit/FriendMenu.hpp"
 #include "Kettlemoor/App/Office/Lunch.hpp"
 #include "Kettlemoor/App/Hotkeys/HotkeyRun.hpp"
+#include "Kettlemoor/App/Plugins/PluginCenter.hpp"
 #include "Kettlemoor/App/SocialMenu/SocialFriendMenu.hpp"
 #include "Kettlemoor/Social/FriendRoom/FriendRoom.hpp"
 #include "Kettlemoor/Social/FriendRoom/RoomSeat.hpp"
@@ -112,6 +113,7 @@ TEST(SocialFriendMenu, AFriendsItemsFollowWhatTheFriendCanDoNow) {
         std::optional<std::int64_t> version;
         bool seated;
         std::vector<std::string> items;
+        bool netPlay = false;
     };
     const Case cases[] = {
         {false, 3, false, {"대화하기", "프로필 카드"}},
@@ -120,8 +122,13 @@ TEST(SocialFriendMenu, AFriendsItemsFollowWhatTheFriendCanDoNow) {
         {true, std::nullopt, false, {"대화하기", "프로필 카드"}},
         {true, 2, false, {"대화하기", "프로필 카드", "낙서 쪽지 보내기…"}},
         {true, 3, true, {"대화하기", "프로필 카드", "낙서 쪽지 보내기…", "던지기"}},
+        {true, 1, false, {"대화하기", "프로필 카드", "같이 뛰기", "별 대결"}, true},
+        {false, 1, false, {"대화하기", "프로필 카드"}, true},
     };
+    auto& plugins = PluginCenter::shared().open;
+    const auto opened = plugins.get();
     for (const auto& c : cases) {
+        plugins.set(c.netPlay ? std::set<PluginID>{PluginID::netPlay} : std::set<PluginID>{});
         Menu m;
         m.bus.friends.set({buddy("A", "나래")});
         if (c.online) m.bus.online.set({"A"});
@@ -130,6 +137,7 @@ TEST(SocialFriendMenu, AFriendsItemsFollowWhatTheFriendCanDoNow) {
         EXPECT_EQ(titles(m.friendSubmenu(c.online ? "나래 ●" : "나래")), c.items)
             << "online " << c.online << " version " << c.version.value_or(0) << " seated " << c.seated;
     }
+    plugins.set(opened);
 }
 
 TEST(SocialFriendMenu, ChatOpensThatFriendsWindowAfterTheMenuClosed) {
