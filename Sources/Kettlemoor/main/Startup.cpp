@@ -23,6 +23,7 @@
 #include "Kettlemoor/App/SocialQA/SocialQARun.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Pet/PetModel.hpp"
+#include "Kettlemoor/Pet/PetSampler.hpp"
 #include "Kettlemoor/main/FailureReport.hpp"
 #include "Kettlemoor/UI/Bubbles/SpeechBubbleWindow.hpp"
 #include "Desktop/SleepWatcher.hpp"
@@ -117,6 +118,18 @@ int runDesktopCompanion(const Arguments& arguments, bool testRun = false) {
     return 0;
 }
 
+// The seconds a test run gives after `option`, when they are a number of at least `least`.
+std::optional<double> shortenedWait(const Arguments& arguments, std::string_view option, double least) {
+    const auto text = arguments.valueAfter(option);
+    if (!text) return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    const double seconds = std::strtod(text->c_str(), &end);
+    const bool whole = end != text->c_str() && *end == '\0' && errno == 0;
+    if (!whole || !std::isfinite(seconds) || seconds < least) return std::nullopt;
+    return seconds;
+}
+
 }  // namespace
 
 int runFolderMode(const Mode& mode, const Arguments& arguments, std::ostream& err,
@@ -159,16 +172,11 @@ bool beginTestRun(const Arguments& arguments, std::ostream& err) {
         err << "--qa-defaults: " << error.what() << "\n";
         return false;
     }
-    if (const auto text = arguments.valueAfter("--qa-drift-block")) {
-        char* end = nullptr;
-        errno = 0;
-        const double seconds = std::strtod(text->c_str(), &end);
-        const bool whole = end != text->c_str() && *end == '\0' && errno == 0;
-        if (whole && std::isfinite(seconds) && seconds >= 2) {
-            DriftRules::blockSeconds = seconds;
-            DriftRules::sampleEvery = std::max(seconds / 5, 1.0);
-        }
+    if (const auto seconds = shortenedWait(arguments, "--qa-drift-block", 2)) {
+        DriftRules::blockSeconds = *seconds;
+        DriftRules::sampleEvery = std::max(*seconds / 5, 1.0);
     }
+    if (const auto seconds = shortenedWait(arguments, "--qa-pet-sample", 1)) PetSampler::interval = *seconds;
     HotspotPanel::qaLog = [](std::string_view line) { std::cerr << "QA " << line << "\n"; };
     return true;
 }
