@@ -59,32 +59,21 @@ ours() {  # our windows that are on screen now
 xdotool mousemove 300 300
 "$program" --qa-defaults e2e.dashboard >"$home/out.log" 2>"$log" &
 pid=$!
-sleep 4
+at=$(character_at "$probe" "$home") || fail "$at"
 kill -0 "$pid" 2>/dev/null || fail "the program ended on its own"
-"$probe" shot "$home/a.png"
-for y in $(seq 320 20 620); do xdotool mousemove 200 "$y"; sleep 0.03; done
-sleep 6
-"$probe" shot "$home/b.png"
-where=$("$probe" where "$home/a.png" "$home/b.png")
-bx=$(awk '$1 == "b" {print $2}' <<<"$where") by=$(awk '$1 == "b" {print $3}' <<<"$where")
-[ -n "$by" ] || fail "no character found in the screenshots: $where"
+read -r bx by <<<"$at"
 idle=$(cpu)
 echo "character at $bx,$by; idle it takes $idle/1000 of a core"
 
-open_from_menu() {  # right-click the character at rest and choose the menu's last item, "설정 열기"
+open_from_menu() {  # right-click the character at rest and choose "설정 열기" in its menu
     xdotool mousemove 200 620
     sleep 3
+    local shown row
+    shown=$(menus_shown "$log")
     xdotool mousemove "$bx" "$by" click 3
-    local menu=""
-    for _ in $(seq 50); do
-        menu=$(xwininfo -root -children | awk '/^ +0x/ && /"Kettlemoor"\)/ {print $1}' | while read -r w; do
-            xwininfo -id "$w" | grep -q 'Map State: IsViewable' && echo "$w"; done | head -n 1)
-        [ -n "$menu" ] && break
-        sleep 0.1
-    done
-    [ -n "$menu" ] || fail "the right-click on the character opened no menu"
-    eval "$(xdotool getwindowgeometry --shell "$menu")"
-    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 12)) click 1
+    row=$(menu_row "$log" "설정 열기" "$shown") || fail "the right-click on the character opened no menu: $row"
+    # shellcheck disable=SC2086
+    xdotool mousemove $row click 1
     xdotool mousemove 200 620
 }
 

@@ -16,3 +16,42 @@ import plistlib, sys
 print(any("petState" in plistlib.load(open(p, "rb")) for p in sys.argv[1:]))')
     [ "$saved" = True ]
 }
+
+# character_at PROBE FOLDER: with the program just started (the pointer at 300,300 beforehand),
+# leads the character to the lower left and prints where it comes to rest, as "x y" (the
+# screenshots go to FOLDER); fails when no character is seen.
+character_at() {
+    sleep 4
+    "$1" shot "$2/start.png"
+    for y in $(seq 320 20 620); do xdotool mousemove 200 "$y"; sleep 0.03; done
+    sleep 6
+    "$1" shot "$2/rest.png"
+    local at
+    at=$("$1" where "$2/start.png" "$2/rest.png" | awk '$1 == "b" && NF == 3 {print $2, $3}')
+    [ -n "$at" ] || { echo "no character found in the screenshots"; return 1; }
+    echo "$at"
+}
+
+# menus_shown LOG: how many menus the test run logged in LOG so far.
+menus_shown() { grep -c '^QA menu shown' "$1" || true; }
+
+# menu_row LOG TITLE [AFTER]: waits up to 10 s for a row titled TITLE in a menu the test run logged
+# in LOG after its first AFTER menus (0 unless given) and prints the middle of the last such row,
+# as "x y".
+menu_row() {
+    local at=""
+    for _ in $(seq 100); do
+        at=$(awk -v want="$2" -v after="${3:-0}" '
+            $2 == "menu" && $3 == "shown" { menus++ }
+            $2 == "menu" && $3 == "row" && menus > after {
+                title = $0
+                sub(/^QA menu row [^ ]+ [^ ]+ [^ ]+ [^ ]+ /, "", title)
+                if (title == want) found = int($4 + $6 / 2) " " int($5 + $7 / 2)
+            }
+            END { if (found != "") print found }' "$1")
+        [ -n "$at" ] && break
+        sleep 0.1
+    done
+    [ -n "$at" ] || { echo "no menu row \"$2\" in $1"; return 1; }
+    echo "$at"
+}

@@ -17,6 +17,7 @@
 #include "Kettlemoor/App/Shell/DriftRules.hpp"
 #include "Kettlemoor/App/Shell/EditMenu.hpp"
 #include "Kettlemoor/App/Kit/HotspotPanel.hpp"
+#include "Kettlemoor/App/Kit/MenuRowLog.hpp"
 #include "Kettlemoor/App/SettingsFile/SetupFlow.hpp"
 #include "Kettlemoor/App/SettingsFile/SetupHandOff.hpp"
 #include "Kettlemoor/Assistant/Chat/AssistantCenter.hpp"
@@ -76,7 +77,8 @@ std::vector<std::string> openedFiles(const Arguments& arguments) {
     return files;
 }
 
-// testRun: the scripted social test run starts once the main queue exists, before the launch.
+// testRun: the scripted social test run and the log of menu rows start once the main queue
+// exists, before the launch.
 int runDesktopCompanion(const Arguments& arguments, bool testRun = false) {
     if (!hasDisplay()) {
         std::cerr << tessel::L("화면을 찾지 못했어요. X11 데스크톱(DISPLAY)에서 실행해 주세요.") << "\n";
@@ -91,7 +93,10 @@ int runDesktopCompanion(const Arguments& arguments, bool testRun = false) {
     if (SetupHandOff::handToRunningInstance(openedFiles(arguments))) return 0;
     platform::QtMainQueue queue;
     platform::MainQueue::setShared(queue);
-    if (testRun) SocialQARun::start(arguments);
+    if (testRun) {
+        SocialQARun::start(arguments);
+        MenuRowLog::start();
+    }
 
     AppDelegate delegate(queue, {.launch = NubbinCursor::launch,
                                  .importSetupFile = SetupFlow::confirmAndImport,
