@@ -55,3 +55,21 @@ menu_row() {
     [ -n "$at" ] || { echo "no menu row \"$2\" in $1"; return 1; }
     echo "$at"
 }
+
+# start_tray FOLDER: a system tray (trayer) along the top edge, its log in FOLDER and its PID added
+# to the script's pids; once the tray is up, sets tray_panel (the window docked items go into).
+start_tray() {
+    trayer --edge top --align right --widthtype request --height 32 --SetDockType true >"$1/trayer.log" 2>&1 &
+    pids+=($!)
+    tray_panel=""
+    for _ in $(seq 50); do
+        tray_panel=$(xwininfo -root -tree | awk '/\("panel" "trayer"\)/ && !found {print $1; found = 1}')
+        [ -n "$tray_panel" ] && break
+        sleep 0.1
+    done
+    [ -n "$tray_panel" ] || { xwininfo -root -tree; echo "the tray has no panel"; return 1; }
+    sleep 1  # the tray takes its selection after its panel shows
+}
+
+# docked: the program's items docked in the tray's panel, one window a line.
+docked() { xwininfo -tree -id "$tray_panel" | awk '/^ +0x/ && /"Kettlemoor"/ {print $1}'; }
