@@ -24,30 +24,9 @@ cpu() {  # the program's processor share over 4 s, in thousandths of one core
     echo $(((b - a) * 1000 / (hz * 4)))
 }
 
-button() {  # label [value]: the middle of the last such button in the window's last logged page, as "x y"
-    awk -v want="$1" -v value="${2:-}" '
-        $2 == "dash" && $3 == "page" { found = "" }
-        $2 == "dash" && $3 == "button" {
-            label = $0
-            sub(/^QA dash button [^ ]+ [^ ]+ [^ ]+ [^ ]+ [^ ]+ /, "", label)
-            if (label == want && (value == "" || $8 == value)) found = int($4 + $6 / 2) " " int($5 + $7 / 2)
-        }
-        END { if (found != "") print found }' "$log"
-}
-
-wait_button() {  # label [value]: waits up to 10 s for the button and prints where it is
-    local at=""
-    for _ in $(seq 100); do at=$(button "$@") && [ -n "$at" ] && break; sleep 0.1; done
-    [ -n "$at" ] || fail "no button \"$1\" on the dashboard's page"
-    echo "$at"
-}
-
-click_button() {  # label [value]: clicks the middle of the button once it is there
-    local at
-    at=$(wait_button "$@") || { echo "$at"; exit 1; }
-    # shellcheck disable=SC2086
-    xdotool mousemove $at click 1
-}
+button() { dash_button "$log" "$@"; }
+wait_button() { wait_dash_button "$log" "$@" || fail "no button \"$1\" on the dashboard's page"; }
+click_button() { click_dash_button "$log" "$@" || fail "no button \"$1\" on the dashboard's page"; }
 
 dashboards() { xdotool search --onlyvisible --name '^(브램블윅|Bramblewick)$' 2>/dev/null || true; }
 

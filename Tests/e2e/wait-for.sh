@@ -73,3 +73,32 @@ start_tray() {
 
 # docked: the program's items docked in the tray's panel, one window a line.
 docked() { xwininfo -tree -id "$tray_panel" | awk '/^ +0x/ && /"Kettlemoor"/ {print $1}'; }
+
+# dash_button LOG LABEL [VALUE]: the middle of the last button (or switch, with its VALUE 0 or 1)
+# of that label on the dashboard page the test run last logged in LOG, as "x y"; nothing if none.
+dash_button() {
+    awk -v want="$2" -v value="${3:-}" '
+        $2 == "dash" && $3 == "page" { found = "" }
+        $2 == "dash" && $3 == "button" {
+            label = $0
+            sub(/^QA dash button [^ ]+ [^ ]+ [^ ]+ [^ ]+ [^ ]+ /, "", label)
+            if (label == want && (value == "" || $8 == value)) found = int($4 + $6 / 2) " " int($5 + $7 / 2)
+        }
+        END { if (found != "") print found }' "$1"
+}
+
+# wait_dash_button LOG LABEL [VALUE]: waits up to 10 s for that button and prints where it is.
+wait_dash_button() {
+    local at=""
+    for _ in $(seq 100); do at=$(dash_button "$@") && [ -n "$at" ] && break; sleep 0.1; done
+    [ -n "$at" ] || return 1
+    echo "$at"
+}
+
+# click_dash_button LOG LABEL [VALUE]: clicks the middle of the button once it is there.
+click_dash_button() {
+    local at
+    at=$(wait_dash_button "$@") || return 1
+    # shellcheck disable=SC2086
+    xdotool mousemove $at click 1
+}
