@@ -24,30 +24,9 @@ cpu() {  # the program's processor share over 4 s, in thousandths of one core
     echo $(((b - a) * 1000 / (hz * 4)))
 }
 
-button() {  # label [value]: the middle of the last such button in the window's last logged page, as "x y"
-    awk -v want="$1" -v value="${2:-}" '
-        $2 == "dash" && $3 == "page" { found = "" }
-        $2 == "dash" && $3 == "button" {
-            label = $0
-            sub(/^QA dash button [^ ]+ [^ ]+ [^ ]+ [^ ]+ [^ ]+ /, "", label)
-            if (label == want && (value == "" || $8 == value)) found = int($4 + $6 / 2) " " int($5 + $7 / 2)
-        }
-        END { if (found != "") print found }' "$log"
-}
-
-wait_button() {  # label [value]: waits up to 10 s for the button and prints where it is
-    local at=""
-    for _ in $(seq 100); do at=$(button "$@") && [ -n "$at" ] && break; sleep 0.1; done
-    [ -n "$at" ] || fail "no button \"$1\" on the dashboard's page"
-    echo "$at"
-}
-
-click_button() {  # label [value]: clicks the middle of the button once it is there
-    local at
-    at=$(wait_button "$@") || { echo "$at"; exit 1; }
-    # shellcheck disable=SC2086
-    xdotool mousemove $at click 1
-}
+button() { dash_button "$log" "$@"; }
+wait_button() { wait_dash_button "$log" "$@" || fail "no button \"$1\" on the dashboard's page"; }
+click_button() { click_dash_button "$log" "$@" || fail "no button \"$1\" on the dashboard's page"; }
 
 dashboards() { xdotool search --onlyvisible --name '^(브램블윅|Bramblewick)$' 2>/dev/null || true; }
 
@@ -59,27 +38,21 @@ ours() {  # our windows that are on screen now
 xdotool mousemove 300 300
 "$program" --qa-defaults e2e.dashboard >"$home/out.log" 2>"$log" &
 pid=$!
-sleep 4
+at=$(character_at "$probe" "$home") || fail "$at"
 kill -0 "$pid" 2>/dev/null || fail "the program ended on its own"
-read -r bx by < <(lead_character "$probe" "$home") || true
-[ -n "${by:-}" ] || fail "no character found in the screenshots"
+read -r bx by <<<"$at"
 idle=$(cpu)
 echo "character at $bx,$by; idle it takes $idle/1000 of a core"
 
-open_from_menu() {  # right-click the character at rest and choose the menu's last item, "설정 열기"
+open_from_menu() {  # right-click the character at rest and choose "설정 열기" in its menu
     xdotool mousemove 200 620
     sleep 3
+    local shown row
+    shown=$(menus_shown "$log")
     xdotool mousemove "$bx" "$by" click 3
-    local menu=""
-    for _ in $(seq 50); do
-        menu=$(xwininfo -root -children | awk '/^ +0x/ && /"Kettlemoor"\)/ {print $1}' | while read -r w; do
-            xwininfo -id "$w" | grep -q 'Map State: IsViewable' && echo "$w"; done | head -n 1)
-        [ -n "$menu" ] && break
-        sleep 0.1
-    done
-    [ -n "$menu" ] || fail "the right-click on the character opened no menu"
-    eval "$(xdotool getwindowgeometry --shell "$menu")"
-    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 12)) click 1
+    row=$(menu_row "$log" "설정 열기" "$shown") || fail "the right-click on the character opened no menu: $row"
+    # shellcheck disable=SC2086
+    xdotool mousemove $row click 1
     xdotool mousemove 200 620
 }
 

@@ -41,38 +41,23 @@ xdotool mousemove 300 300
 "$program" --qa-defaults e2e.play >"$home/out.log" 2>"$log" &
 pid=$!
 pids+=($pid)
-sleep 4
-kill -0 "$pid" 2>/dev/null || fail "the program ended on its own"
 # The character follows the pointer to the lower left, away from the window.
-read -r bx by < <(lead_character "$probe" "$home") || true
-[ -n "${by:-}" ] || fail "no character found in the screenshots"
+at=$(character_at "$probe" "$home") || fail "$at"
+kill -0 "$pid" 2>/dev/null || fail "the program ended on its own"
+read -r bx by <<<"$at"
 xdotool mousemove 200 620
 sleep 2
 xdotool windowactivate --sync "$window"
 [ "$(xdotool getactivewindow)" = "$window" ] || fail "the probe window did not take the keyboard"
 
-item() {  # title: the middle of the last logged menu item with that title, as "x y"
-    awk -v want="$1" '$2 == "menu" && $3 == "item" {
-        title = $0; sub(/^QA menu item [^ ]+ [^ ]+ /, "", title)
-        if (title == want) found = $4 " " $5 }
-        END { if (found != "") print found }' "$log"
-}
-wait_item() {
-    local at=""
-    for _ in $(seq 50); do at=$(item "$1") && [ -n "$at" ] && break; sleep 0.1; done
-    [ -n "$at" ] || fail "the menu shows no \"$1\""
-    echo "$at"
-}
+shown=$(menus_shown "$log")
 xdotool mousemove "$bx" "$by" click 3
-at=$(wait_item "데스크톱 친구") || { echo "$at"; exit 1; }
-# shellcheck disable=SC2086
-xdotool mousemove $at
-at=$(wait_item "놀이") || { echo "$at"; exit 1; }
-# shellcheck disable=SC2086
-xdotool mousemove $at
-at=$(wait_item "놀이 모드 시작") || { echo "$at"; exit 1; }
-# shellcheck disable=SC2086
-xdotool mousemove $at click 1
+for title in "데스크톱 친구" "놀이" "놀이 모드 시작"; do
+    at=$(menu_row "$log" "$title" "$shown") || fail "$at"
+    # shellcheck disable=SC2086
+    xdotool mousemove $at
+done
+xdotool click 1
 xdotool mousemove 1200 100
 wait_for "$log" "^QA play started 1" || fail "\"놀이 모드 시작\" did not start play mode"
 wait_for "$log" "^QA play landed 0 " || fail "the character did not come down"

@@ -2,33 +2,29 @@
 # With a system tray on the desktop, a fresh user's program docks its status item there, and a
 # click on the item opens the status-bar menu.
 set -euo pipefail
+. "$(dirname "$0")/wait-for.sh"
 program=$1
 home=$(mktemp -d)
 pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done; rm -rf "$home"' EXIT
 export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" HOME="$home"
 
-trayer --edge top --align right --widthtype request --height 32 --SetDockType true >"$home/trayer.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do xdotool search --class trayer >/dev/null 2>&1 && break; sleep 0.1; done
-sleep 1
+start_tray "$home"
 
 "$program" >"$home/out.log" 2>"$home/err.log" &
 pid=$!
 pids+=($pid)
 
 # The docked item is our window inside the tray's panel; a sanitizer build takes a while to start.
-panel=$(xwininfo -root -tree | awk '/\("panel" "trayer"\)/ && !found {print $1; found = 1}')
-[ -n "$panel" ] || { xwininfo -root -tree; echo "the tray has no panel"; exit 1; }
 icon=""
 for _ in $(seq 200); do
     kill -0 "$pid" 2>/dev/null || { cat "$home/out.log" "$home/err.log"; echo "the program ended on its own"; exit 1; }
-    icon=$(xwininfo -tree -id "$panel" | awk '/^ +0x/ && /"Kettlemoor"/ && !found {print $1; found = 1}')
+    icon=$(docked | head -n 1)
     [ -n "$icon" ] && break
     sleep 0.1
 done
 grep -q '시스템 트레이' "$home/err.log" && { cat "$home/err.log"; echo "the program found no tray"; exit 1; }
-[ -n "$icon" ] || { xwininfo -tree -id "$panel"; echo "nothing of ours is docked in the tray"; exit 1; }
+[ -n "$icon" ] || { xwininfo -tree -id "$tray_panel"; echo "nothing of ours is docked in the tray"; exit 1; }
 echo "docked after $SECONDS s"
 eval "$(xdotool getwindowgeometry --shell "$icon")"
 echo "status item docked at $X,$Y (${WIDTH}x$HEIGHT)"

@@ -17,14 +17,88 @@ print(any("petState" in plistlib.load(open(p, "rb")) for p in sys.argv[1:]))')
     [ "$saved" = True ]
 }
 
-# lead_character PROBE FOLDER: with the character just started by the pointer at 300,300, walks
-# the pointer down to 200,620, lets the character follow it and prints where it came to rest
-# ("x y"), found by the screen probe in two screenshots saved in FOLDER; prints nothing when no
-# character shows.
-lead_character() {
-    "$1" shot "$2/a.png"
+# character_at PROBE FOLDER: with the program just started (the pointer at 300,300 beforehand),
+# leads the character to the lower left and prints where it comes to rest, as "x y" (the
+# screenshots go to FOLDER); fails when no character is seen.
+character_at() {
+    sleep 4
+    "$1" shot "$2/start.png"
     for y in $(seq 320 20 620); do xdotool mousemove 200 "$y"; sleep 0.03; done
     sleep 6
-    "$1" shot "$2/b.png"
-    "$1" where "$2/a.png" "$2/b.png" | awk '$1 == "b" {print $2, $3}'
+    "$1" shot "$2/rest.png"
+    local at
+    at=$("$1" where "$2/start.png" "$2/rest.png" | awk '$1 == "b" && NF == 3 {print $2, $3}')
+    [ -n "$at" ] || { echo "no character found in the screenshots"; return 1; }
+    echo "$at"
+}
+
+# menus_shown LOG: how many menus the test run logged in LOG so far.
+menus_shown() { grep -c '^QA menu shown' "$1" || true; }
+
+# menu_row LOG TITLE [AFTER]: waits up to 10 s for a row titled TITLE in a menu the test run logged
+# in LOG after its first AFTER menus (0 unless given) and prints the middle of the last such row,
+# as "x y".
+menu_row() {
+    local at=""
+    for _ in $(seq 100); do
+        at=$(awk -v want="$2" -v after="${3:-0}" '
+            $2 == "menu" && $3 == "shown" { menus++ }
+            $2 == "menu" && $3 == "row" && menus > after {
+                title = $0
+                sub(/^QA menu row [^ ]+ [^ ]+ [^ ]+ [^ ]+ /, "", title)
+                if (title == want) found = int($4 + $6 / 2) " " int($5 + $7 / 2)
+            }
+            END { if (found != "") print found }' "$1")
+        [ -n "$at" ] && break
+        sleep 0.1
+    done
+    [ -n "$at" ] || { echo "no menu row \"$2\" in $1"; return 1; }
+    echo "$at"
+}
+
+# start_tray FOLDER: a system tray (trayer) along the top edge, its log in FOLDER and its PID added
+# to the script's pids; once the tray is up, sets tray_panel (the window docked items go into).
+start_tray() {
+    trayer --edge top --align right --widthtype request --height 32 --SetDockType true >"$1/trayer.log" 2>&1 &
+    pids+=($!)
+    tray_panel=""
+    for _ in $(seq 50); do
+        tray_panel=$(xwininfo -root -tree | awk '/\("panel" "trayer"\)/ && !found {print $1; found = 1}')
+        [ -n "$tray_panel" ] && break
+        sleep 0.1
+    done
+    [ -n "$tray_panel" ] || { xwininfo -root -tree; echo "the tray has no panel"; return 1; }
+    sleep 1  # the tray takes its selection after its panel shows
+}
+
+# docked: the program's items docked in the tray's panel, one window a line.
+docked() { xwininfo -tree -id "$tray_panel" | awk '/^ +0x/ && /"Kettlemoor"/ {print $1}'; }
+
+# dash_button LOG LABEL [VALUE]: the middle of the last button (or switch, with its VALUE 0 or 1)
+# of that label on the dashboard page the test run last logged in LOG, as "x y"; nothing if none.
+dash_button() {
+    awk -v want="$2" -v value="${3:-}" '
+        $2 == "dash" && $3 == "page" { found = "" }
+        $2 == "dash" && $3 == "button" {
+            label = $0
+            sub(/^QA dash button [^ ]+ [^ ]+ [^ ]+ [^ ]+ [^ ]+ /, "", label)
+            if (label == want && (value == "" || $8 == value)) found = int($4 + $6 / 2) " " int($5 + $7 / 2)
+        }
+        END { if (found != "") print found }' "$1"
+}
+
+# wait_dash_button LOG LABEL [VALUE]: waits up to 10 s for that button and prints where it is.
+wait_dash_button() {
+    local at=""
+    for _ in $(seq 100); do at=$(dash_button "$@") && [ -n "$at" ] && break; sleep 0.1; done
+    [ -n "$at" ] || return 1
+    echo "$at"
+}
+
+# click_dash_button LOG LABEL [VALUE]: clicks the middle of the button once it is there.
+click_dash_button() {
+    local at
+    at=$(wait_dash_button "$@") || return 1
+    # shellcheck disable=SC2086
+    xdotool mousemove $at click 1
 }

@@ -20,7 +20,7 @@ public:
         std::function<double()> idle;  // seconds
     };
 
-    static constexpr double interval = 60;
+    static inline double interval = 60;  // seconds; a test run may shorten it
 
     PetSampler(PetSignals& signals, platform::MainQueue& queue, Readings readings);
     PetSampler(const PetSampler&) = delete;

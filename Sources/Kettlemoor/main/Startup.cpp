@@ -17,12 +17,14 @@
 #include "Kettlemoor/App/Shell/DriftRules.hpp"
 #include "Kettlemoor/App/Shell/EditMenu.hpp"
 #include "Kettlemoor/App/Kit/HotspotPanel.hpp"
+#include "Kettlemoor/App/Kit/MenuRowLog.hpp"
 #include "Kettlemoor/App/SettingsFile/SetupFlow.hpp"
 #include "Kettlemoor/App/SettingsFile/SetupHandOff.hpp"
 #include "Kettlemoor/Assistant/Chat/AssistantCenter.hpp"
 #include "Kettlemoor/App/SocialQA/SocialQARun.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Pet/PetModel.hpp"
+#include "Kettlemoor/Pet/PetSampler.hpp"
 #include "Kettlemoor/main/FailureReport.hpp"
 #include "Kettlemoor/UI/Bubbles/SpeechBubbleWindow.hpp"
 #include "Desktop/SleepWatcher.hpp"
@@ -75,7 +77,8 @@ std::vector<std::string> openedFiles(const Arguments& arguments) {
     return files;
 }
 
-// testRun: the scripted social test run starts once the main queue exists, before the launch.
+// testRun: the scripted social test run and the log of menu rows start once the main queue
+// exists, before the launch.
 int runDesktopCompanion(const Arguments& arguments, bool testRun = false) {
     if (!hasDisplay()) {
         std::cerr << tessel::L("화면을 찾지 못했어요. X11 데스크톱(DISPLAY)에서 실행해 주세요.") << "\n";
@@ -90,7 +93,10 @@ int runDesktopCompanion(const Arguments& arguments, bool testRun = false) {
     if (SetupHandOff::handToRunningInstance(openedFiles(arguments))) return 0;
     platform::QtMainQueue queue;
     platform::MainQueue::setShared(queue);
-    if (testRun) SocialQARun::start(arguments);
+    if (testRun) {
+        SocialQARun::start(arguments);
+        MenuRowLog::start();
+    }
 
     AppDelegate delegate(queue, {.launch = NubbinCursor::launch,
                                  .importSetupFile = SetupFlow::confirmAndImport,
@@ -115,6 +121,18 @@ int runDesktopCompanion(const Arguments& arguments, bool testRun = false) {
     delegate.applicationWillTerminate();
     saveState();
     return 0;
+}
+
+// The seconds a test run gives after `option`, when they are a number of at least `least`.
+std::optional<double> shortenedWait(const Arguments& arguments, std::string_view option, double least) {
+    const auto text = arguments.valueAfter(option);
+    if (!text) return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    const double seconds = std::strtod(text->c_str(), &end);
+    const bool whole = end != text->c_str() && *end == '\0' && errno == 0;
+    if (!whole || !std::isfinite(seconds) || seconds < least) return std::nullopt;
+    return seconds;
 }
 
 }  // namespace
@@ -159,16 +177,11 @@ bool beginTestRun(const Arguments& arguments, std::ostream& err) {
         err << "--qa-defaults: " << error.what() << "\n";
         return false;
     }
-    if (const auto text = arguments.valueAfter("--qa-drift-block")) {
-        char* end = nullptr;
-        errno = 0;
-        const double seconds = std::strtod(text->c_str(), &end);
-        const bool whole = end != text->c_str() && *end == '\0' && errno == 0;
-        if (whole && std::isfinite(seconds) && seconds >= 2) {
-            DriftRules::blockSeconds = seconds;
-            DriftRules::sampleEvery = std::max(seconds / 5, 1.0);
-        }
+    if (const auto seconds = shortenedWait(arguments, "--qa-drift-block", 2)) {
+        DriftRules::blockSeconds = *seconds;
+        DriftRules::sampleEvery = std::max(*seconds / 5, 1.0);
     }
+    if (const auto seconds = shortenedWait(arguments, "--qa-pet-sample", 1)) PetSampler::interval = *seconds;
     HotspotPanel::qaLog = [](std::string_view line) { std::cerr << "QA " << line << "\n"; };
     return true;
 }

@@ -8,6 +8,7 @@
 #include "Kettlemoor/App/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/UI/FriendNotes/ModeRows.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
+#include "Kettlemoor/Pet/PetSampler.hpp"
 #include "Kettlemoor/main/Startup.hpp"
 
 using namespace kettlemoor;
@@ -168,32 +169,41 @@ TEST(CheckFolder, IsTheNextArgumentUnlessItIsAnOption) {
     EXPECT_EQ(checkFolder(mode, args({"--check-update"})), std::nullopt);
 }
 
-TEST_F(StartupFixture, TestRunInstallsItsSuiteAndReadsTheDriftBlockOnlyWhenSensible) {
+TEST_F(StartupFixture, TestRunInstallsItsSuiteAndReadsItsShortenedWaitsOnlyWhenSensible) {
     struct Case {
         std::vector<std::string> rest;
-        double block, sample;
+        double block, sample, petSample;
     };
     const Case cases[] = {
-        {{"--qa-defaults", "qa.run"}, 180, 10},
-        {{"--qa-defaults", "qa.run", "--qa-drift-block", "1"}, 180, 10},
-        {{"--qa-defaults", "qa.run", "--qa-drift-block", "10"}, 10, 2},
-        {{"--qa-defaults", "qa.run", "--qa-drift-block", "3"}, 3, 1},
-        {{"--qa-defaults", "qa.run", "--qa-drift-block", "2.5"}, 2.5, 1},
-        {{"--qa-defaults", "qa.run", "--qa-drift-block", "ten"}, 180, 10},
-        {{"--qa-defaults", "qa.run", "--qa-drift-block", "10s"}, 180, 10},
-        {{"--qa-defaults", "qa.run", "--qa-drift-block", "inf"}, 180, 10},
-        {{"--qa-defaults", "qa.run", "--qa-drift-block"}, 180, 10},
+        {{"--qa-defaults", "qa.run"}, 180, 10, 60},
+        {{"--qa-defaults", "qa.run", "--qa-drift-block", "1"}, 180, 10, 60},
+        {{"--qa-defaults", "qa.run", "--qa-drift-block", "10"}, 10, 2, 60},
+        {{"--qa-defaults", "qa.run", "--qa-drift-block", "3"}, 3, 1, 60},
+        {{"--qa-defaults", "qa.run", "--qa-drift-block", "2.5"}, 2.5, 1, 60},
+        {{"--qa-defaults", "qa.run", "--qa-drift-block", "ten"}, 180, 10, 60},
+        {{"--qa-defaults", "qa.run", "--qa-drift-block", "10s"}, 180, 10, 60},
+        {{"--qa-defaults", "qa.run", "--qa-drift-block", "inf"}, 180, 10, 60},
+        {{"--qa-defaults", "qa.run", "--qa-drift-block"}, 180, 10, 60},
+        {{"--qa-defaults", "qa.run", "--qa-pet-sample", "2"}, 180, 10, 2},
+        {{"--qa-defaults", "qa.run", "--qa-pet-sample", "0.5"}, 180, 10, 60},
+        {{"--qa-defaults", "qa.run", "--qa-pet-sample", "-2"}, 180, 10, 60},
+        {{"--qa-defaults", "qa.run", "--qa-pet-sample", "nan"}, 180, 10, 60},
+        {{"--qa-defaults", "qa.run", "--qa-drift-block", "4", "--qa-pet-sample", "3"}, 4, 1, 3},
     };
-    for (const auto& c : cases) {
+    const auto reset = [] {
         DriftRules::blockSeconds = 180;
         DriftRules::sampleEvery = 10;
+        PetSampler::interval = 60;
+    };
+    for (const auto& c : cases) {
+        reset();
         std::ostringstream err;
         EXPECT_TRUE(beginTestRun(args(c.rest), err)) << err.str();
         EXPECT_EQ(DriftRules::blockSeconds, c.block) << c.rest.back();
         EXPECT_EQ(DriftRules::sampleEvery, c.sample) << c.rest.back();
+        EXPECT_EQ(PetSampler::interval, c.petSample) << c.rest.back();
     }
-    DriftRules::blockSeconds = 180;
-    DriftRules::sampleEvery = 10;
+    reset();
 }
 
 TEST_F(StartupFixture, TestRunKeepsItsSuiteAndLogsHotspotEvents) {

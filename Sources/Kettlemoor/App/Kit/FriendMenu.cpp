@@ -1,11 +1,8 @@
 #include "Kettlemoor/App/Kit/FriendMenu.hpp"
 
 #include <QAction>
-#include <QEvent>
 #include <QMenu>
-#include <QTimer>
 
-#include "Kettlemoor/App/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/App/Shell/MenuAction.hpp"
 #include "TesselCore/Localization.hpp"
 
@@ -24,34 +21,6 @@ void call(const std::function<void()>& f) {
 }
 
 bool ask(const std::function<bool()>& f) { return f && f(); }
-
-// Under the test runs' log, a menu that opens names where each of its items lies on the desktop,
-// so that a test can choose one as a user would.
-class ShownItems final : public QObject {
-public:
-    using QObject::QObject;
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        auto* menu = qobject_cast<QMenu*>(watched);
-        if (menu && event->type() == QEvent::Show) QTimer::singleShot(0, menu, [menu] { log(*menu); });
-        return false;
-    }
-
-private:
-    static void log(const QMenu& menu) {
-        if (!HotspotPanel::qaLog || !menu.isVisible()) return;
-        for (QAction* a : menu.actions()) {
-            if (a->isSeparator()) continue;
-            const QRect r = menu.actionGeometry(a).translated(menu.geometry().topLeft());
-            HotspotPanel::qaLog("menu item " + std::to_string(r.center().x()) + " " + std::to_string(r.center().y()) +
-                                " " + a->text().toStdString());
-        }
-    }
-};
-
-void logItems(QMenu* menu) {
-    if (HotspotPanel::qaLog) menu->installEventFilter(new ShownItems(menu));
-}
 
 }  // namespace
 
@@ -72,7 +41,6 @@ QAction* item(const std::string& title, bool checked, std::function<void()> run)
 
 QAction* submenu(const std::string& title, const std::vector<QAction*>& items) {
     auto* menu = new QMenu(qt(title));
-    logItems(menu);
     for (QAction* a : items) {
         a->setParent(menu);
         menu->addAction(a);
@@ -92,7 +60,6 @@ QAction* separator() {
 
 QMenu* build(const std::vector<QAction*>& items) {
     auto* menu = new QMenu();
-    logItems(menu);
     auto put = [menu](QAction* a) {
         a->setParent(menu);
         menu->addAction(a);

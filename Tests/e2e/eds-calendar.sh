@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# With Evolution Data Server on the desktop's session bus, the assistant's calendar switch
+# ("캘린더 일정 알림", dashboard > AI 비서 > 비서 설정) turns on: linking needs no prompt where the
+# store answers with a calendar (its registry makes the default local one when first started).
+set -euo pipefail
+program=$1
+probe=$2
+. "$(dirname "$0")/wait-for.sh"
+home=$(mktemp -d)
+pid=""
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; rm -rf "$home"' EXIT
+export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" HOME="$home" LANGUAGE=ko LANG=C.UTF-8
+log="$home/err.log"
+fail() { echo "$1"; tail -n 40 "$log"; exit 1; }
+
+# The bus starts the store's registry and calendar factory when first asked, in its own home.
+[ -x /usr/libexec/evolution-source-registry ] || { echo "no Evolution Data Server here"; exit 77; }
+for service in org.gnome.evolution.dataserver.Sources5 org.gnome.evolution.dataserver.Calendar8 ca.desrt.dconf; do
+    if [ -f "/usr/share/dbus-1/services/$service.service" ]; then cp "/usr/share/dbus-1/services/$service.service" "$E2E_DBUS_SERVICES/"; fi
+done
+dbus-send --session --type=method_call --dest=org.freedesktop.DBus / org.freedesktop.DBus.ReloadConfig
+
+xdotool mousemove 300 300
+"$program" --qa-defaults e2e.eds >"$home/out.log" 2>"$log" &
+pid=$!
+at=$(character_at "$probe" "$home") || fail "$at"
+read -r bx by <<<"$at"
+shown=$(menus_shown "$log")
+xdotool mousemove "$bx" "$by" click 3
+row=$(menu_row "$log" "설정 열기" "$shown") || fail "the right-click on the character opened no menu: $row"
+# shellcheck disable=SC2086
+xdotool mousemove $row click 1
+click_dash_button "$log" "AI 비서" || fail "the dashboard shows no \"AI 비서\""
+click_dash_button "$log" "비서 설정" || fail "the assistant shows no \"비서 설정\""
+click_dash_button "$log" "캘린더 일정 알림" 0 || fail "the assistant's settings show no calendar switch turned off"
+wait_dash_button "$log" "캘린더 일정 알림" 1 >/dev/null || fail "the calendar switch did not turn on"
+echo "the calendar switch turns on with Evolution Data Server on the bus, after $SECONDS s"

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# "포스트잇 붙이기" in the character's menu (under "데스크톱 친구") sticks a note on the desktop as a
+# window of its own, ready for typing: what is typed into it is kept in the notes file, and the
+# character leaves its place to type along by the note.
+set -euo pipefail
+program=$1
+probe=$2
+. "$(dirname "$0")/wait-for.sh"
+home=$(mktemp -d)
+pid=""
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; rm -rf "$home"' EXIT
+export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" HOME="$home" LANGUAGE=ko LANG=C.UTF-8
+log="$home/err.log"
+notes="$XDG_DATA_HOME/Kettlemoor/StickyNotes.json"
+
+fail() { echo "$1"; tail -n 40 "$log"; exit 1; }
+ours() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | sort || true; }
+stored_text() {  # the text of the one stored note, once there is exactly one
+    python3 - "$notes" 2>/dev/null <<'PY'
+import json, sys
+notes = json.load(open(sys.argv[1]))
+if len(notes) != 1:
+    sys.exit(1)
+print(notes[0]["text"])
+PY
+}
+
+xdotool mousemove 300 300
+"$program" --qa-defaults e2e.sticky >"$home/out.log" 2>"$log" &
+pid=$!
+at=$(character_at "$probe" "$home") || fail "$at"
+read -r bx by <<<"$at"
+kill -0 "$pid" 2>/dev/null || fail "the program ended on its own"
+before=$(ours)
+
+xdotool mousemove "$bx" "$by" click 3
+row=$(menu_row "$log" "데스크톱 친구") || fail "the right-click on the character opened no menu: $row"
+# shellcheck disable=SC2086
+xdotool mousemove $row click 1
+row=$(menu_row "$log" "포스트잇 붙이기") || fail "$row"
+# shellcheck disable=SC2086
+xdotool mousemove $row click 1
+xdotool mousemove 200 620
+
+for _ in $(seq 100); do stored_text >/dev/null && break; sleep 0.1; done
+[ -n "$(stored_text && echo kept)" ] || fail "\"포스트잇 붙이기\" stored no note"
+window=""
+for _ in $(seq 100); do
+    window=$(comm -13 <(echo "$before") <(ours) | head -n 1)
+    [ -n "$window" ] && break
+    sleep 0.1
+done
+[ -n "$window" ] || fail "no note window came up"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+echo "the note is a window of its own, ${WIDTH}x$HEIGHT at $X,$Y"
+nx=$((X + WIDTH / 2)) ny=$((Y + HEIGHT / 2))
+"$probe" shot "$home/note.png"
+
+# Typed a key at a time, as a hand would, until the character is seen by the note (it walks
+# across the screen to it).
+typed="" along="" by_note="" home_colours=""
+deadline=$((SECONDS + 20))
+for word in buy milk and eggs before six then call mum about the weekend trip; do
+    [ "$SECONDS" -lt "$deadline" ] || break
+    xdotool type --delay 60 "$word "
+    typed+="$word "
+    "$probe" shot "$home/typing.png"
+    by_note=$("$probe" where "$home/note.png" "$home/typing.png" | awk '$1 == "b" && NF == 3 {print $2, $3}')
+    home_colours=$("$probe" colours "$home/typing.png" $((bx - 40)) $((by - 40)) 80 80)
+    if [ -n "$by_note" ] && [ "$home_colours" -le 2 ]; then
+        read -r cx cy <<<"$by_note"
+        dx=$((cx - nx)) dy=$((cy - ny))
+        [ "${dx#-}" -le 250 ] && [ "${dy#-}" -le 250 ] && along="$cx $cy" && break
+    fi
+done
+for _ in $(seq 100); do [ "$(stored_text)" = "$typed" ] && break; sleep 0.1; done
+[ "$(stored_text)" = "$typed" ] || fail "the note keeps \"$(stored_text)\" instead of \"$typed\""
+echo "what was typed is kept: \"$typed\""
+[ -n "$along" ] || fail "the character did not come to type along by the note (last seen at ${by_note:-none}, its place holding $home_colours colours)"
+echo "the character typed along at $along, by the note"
