@@ -175,6 +175,9 @@ AgentBrowser::~AgentBrowser() {
     } else {
         delete view_;
     }
+    // The engine wants the page gone before its profile.
+    delete page_;
+    delete profile_;
 }
 
 void AgentBrowser::makeWindow(const std::optional<std::string>& name) {

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 
 #include "Kettlemoor/Agent/Browsing/BrowserService.hpp"
 #include "Kettlemoor/Browser/BrowserProbe.hpp"
@@ -19,6 +20,8 @@ void install() {
         setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu --disable-background-networking --disable-component-update", 0);
     }
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The engine's dump of its start-up flags is no news to the user.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     auto& service = BrowserService::shared();
     service.probe = [](const Arguments& arguments) { return BrowserProbe::run(arguments, std::cout, std::cerr); };
     service.offscreen = []() -> std::unique_ptr<AgentBrowsing> {
