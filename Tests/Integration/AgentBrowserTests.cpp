@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QProcess>
+#include <QPushButton>
 #include <QTimer>
 #include <QWebEngineView>
 
@@ -182,6 +185,30 @@ TEST_F(AgentBrowserPages, ACheckoutPageIsToldAndHandedToTheOwner) {
 TEST_F(AgentBrowserPages, APageThatNeverFinishesLoadingTimesOut) {
     server->set("/slow", {.neverFinishes = true});
     EXPECT_EQ(failure([] { browser->open(server->url("/slow")); }), BrowserError::timeout());
+}
+
+// The on-screen browser: a window of its own with a private profile, real clicks, and the
+// owner's "내가 할게".
+TEST_F(AgentBrowserPages, OnScreenBrowserClicksForRealAndGivesWayToTheOwner) {
+    const auto storage = std::filesystem::path(std::getenv("XDG_DATA_HOME")) / "Kettlemoor" / "AgentBrowser";
+    AgentBrowser shown(AgentBrowser::Options{.name = "마루", .offscreen = false, .storage = storage});
+    EXPECT_EQ(std::filesystem::status(storage).permissions() & std::filesystem::perms::all, std::filesystem::perms::owner_all);
+    ASSERT_NE(shown.window(), nullptr);
+    EXPECT_EQ(shown.window()->windowTitle().toStdString(), "마루가 쓰는 중");
+    EXPECT_FALSE(shown.window()->isVisible());
+    shown.show();
+    pause(300);
+    shown.open(server->url("/shop.html"));
+    EXPECT_THAT(shown.click("e7").text, HasSubstr("눌렀어요 손으로"));
+    const auto started = std::chrono::steady_clock::now();
+    shown.current();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    auto* button = shown.window()->findChild<QPushButton*>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text().toStdString(), "내가 할게");
+    button->click();
+    EXPECT_EQ(shown.status(), "이제 직접 하세요");
+    EXPECT_EQ(failure([&] { shown.current(); }), BrowserError::ownerHasIt());
 }
 
 // The program's own door: --agent-browse prints what the agent would be shown.
