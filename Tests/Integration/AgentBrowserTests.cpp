@@ -18,6 +18,8 @@
 #include "Kettlemoor/Agent/Browsing/CheckoutDetector.hpp"
 #include "Kettlemoor/Browser/AgentBrowser.hpp"
 #include "Kettlemoor/Browser/BrowserSetup.hpp"
+#include "Kettlemoor/Browser/SharedAgentBrowser.hpp"
+#include "Platform/ManualQueue.hpp"
 
 namespace kettlemoor {
 
@@ -209,6 +211,21 @@ TEST_F(AgentBrowserPages, OnScreenBrowserClicksForRealAndGivesWayToTheOwner) {
     button->click();
     EXPECT_EQ(shown.status(), "이제 직접 하세요");
     EXPECT_EQ(failure([&] { shown.current(); }), BrowserError::ownerHasIt());
+}
+
+// The tools' browser starts its engine at the first operation and ends it after five idle minutes.
+TEST_F(AgentBrowserPages, SharedBrowserStartsWhenFirstUsedAndEndsWhenIdle) {
+    platform::ManualQueue queue;
+    SharedAgentBrowser shared(AgentBrowser::Options{}, queue);
+    EXPECT_FALSE(shared.running());
+    EXPECT_EQ(shared.open(server->url("/second.html")).title, "둘째 쪽");
+    EXPECT_TRUE(shared.running());
+    queue.advance(std::chrono::seconds(299));
+    EXPECT_EQ(shared.current().title, "둘째 쪽");
+    queue.advance(std::chrono::seconds(299));
+    EXPECT_TRUE(shared.running());
+    queue.advance(std::chrono::seconds(2));
+    EXPECT_FALSE(shared.running());
 }
 
 // The program's own door: --agent-browse prints what the agent would be shown.
