@@ -8,6 +8,7 @@
 
 #include "Kettlemoor/Agent/Browsing/BrowserError.hpp"
 #include "Kettlemoor/Agent/Browsing/CheckoutDetector.hpp"
+#include "Kettlemoor/Agent/Links/KoreanLinks.hpp"
 #include "Kettlemoor/Agent/Loop/AgentToolHost.hpp"
 #include "Kettlemoor/Agent/Policy/AgentGuard.hpp"
 #include "TesselCore/Localization.hpp"
@@ -181,9 +182,10 @@ bool AgentToolHost::isFilter(const PageElement& element, const PageSnapshot&) {
 
 std::optional<std::string> AgentToolHost::openNeedsOwner(const std::string& address, bool modelBuilt) const {
     const auto host = lowerHost(parsed(address));
-    const bool allowed = std::any_of(allowedHosts.begin(), allowedHosts.end(), [&](const std::string& h) {
-        return !h.empty() && !host.empty() && (host == h || host.ends_with("." + h));
-    });
+    const bool allowed = KoreanLinks::isAllowed(address) ||
+                         std::any_of(allowedHosts.begin(), allowedHosts.end(), [&](const std::string& h) {
+                             return !h.empty() && !host.empty() && (host == h || host.ends_with("." + h));
+                         });
     if (!allowed) return tessel::L("처음 가는 사이트라 확인받을게요");
     if (modelBuilt && personalTouched && leaksModelValues(address)) {
         return tessel::L("주소에 개인 정보가 실려 나갈 수 있어서 확인받을게요");

@@ -100,6 +100,8 @@ TEST(AgentWebRules, OpenNeedsTheOwnerOffTheAllowedSites) {
     EXPECT_EQ(f.host.openNeedsOwner("https://coupang.com/x", true), std::nullopt);
     EXPECT_EQ(f.host.openNeedsOwner("https://evilcoupang.com/x", true), "처음 가는 사이트라 확인받을게요");
     EXPECT_EQ(f.host.openNeedsOwner("https:nohost", true), "처음 가는 사이트라 확인받을게요");
+    // The program's own deep-link sites need no naming.
+    EXPECT_EQ(f.host.openNeedsOwner("https://www.koreanair.com/", true), std::nullopt);
     f.host.personalTouched = true;
     EXPECT_EQ(f.host.openNeedsOwner("https://www.coupang.com/np/search?q=마우스", true), std::nullopt);
     EXPECT_EQ(f.host.openNeedsOwner("https://www.coupang.com/np/search?q=김철수", true),
