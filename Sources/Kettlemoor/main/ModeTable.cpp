@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "Kettlemoor/Agent/Browsing/BrowserService.hpp"
 #include "Kettlemoor/Agent/Loop/AgentCLI.hpp"
 #include "Kettlemoor/App/Fortune/Fortune.hpp"
 #include "Kettlemoor/App/Shell/LoginItem.hpp"
@@ -66,7 +67,13 @@ std::vector<Mode> modeTable() {
         {"--assistant-ask", K::handOver, {}, [](const Arguments& a) { return AssistantCLI::run(a, std::cout, std::cerr); }},
         {"--agent-bridge", K::handOver, {}, [](const Arguments& a) { return AgentCLI::runBridge(a, std::cerr); }},
         {"--agent-plan", K::handOver, {}, [](const Arguments& a) { return AgentCLI::runPlan(a, std::cout, std::cerr); }},
-        {"--agent-browse", K::handOver},
+        {"--agent-browse", K::handOver, {},
+         [](const Arguments& a) {
+             const auto& probe = BrowserService::shared().probe;
+             if (probe) return probe(a);
+             std::cerr << "이 빌드에는 브라우저가 없어요\n";
+             return 1;
+         }},
         {"--agent-run", K::handOver, {}, [](const Arguments& a) { return AgentCLI::runTools(a, std::cout, std::cerr); }},
         {"--render-pack", K::report, {}, [](const Arguments& a) { return runRenderPack(a); }},
         {"--import-gpt-pet", K::report, {}, [](const Arguments& a) { return runImportGPTPet(a); }},

@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "Kettlemoor/Agent/Browsing/BrowserError.hpp"
+#include "Kettlemoor/Agent/Browsing/BrowserService.hpp"
 #include "Kettlemoor/Agent/Policy/ActionReviewer.hpp"
 #include "Kettlemoor/Agent/Loop/AgentBridge.hpp"
 #include "Kettlemoor/Agent/Policy/AgentGuard.hpp"
@@ -230,9 +232,15 @@ int runTools(const Arguments& arguments, std::ostream& out, std::ostream& err, c
             out << stamp() << " 말: " << tessel::text::prefix(say->text, 200) << "\n" << std::flush;
         }
     };
-    // This build has no off-screen browser, so the run offers neither web tools nor personal reads.
+    // An off-screen browser whose engine starts at the first web tool; no personal reads.
+    std::shared_ptr<AgentBrowsing> browser;
+    if (const auto& offscreen = BrowserService::shared().offscreen) browser = offscreen();
     AgentToolHost host(*request, printCard);
-    ClaudeAgentRun run(AgentToolHost::system(persona, false, false), AgentTools::available(false, false), host,
+    host.browser = browser;
+    host.allowedHosts = AgentToolHost::hosts(tessel::text::lowered(*request));
+    host.allowedHosts.merge(AgentToolHost::typedSites(*request));
+    const bool browsing = browser != nullptr;
+    ClaudeAgentRun run(AgentToolHost::system(persona, browsing, false), AgentTools::available(false, browsing), host,
                        {steps(arguments.valueAfter("--steps")), 360}, arguments.valueAfter("--model"), printEvent);
     if (seams.environment) run.environment = *seams.environment;
     const auto now = std::chrono::system_clock::now();
@@ -240,6 +248,12 @@ int runTools(const Arguments& arguments, std::ostream& out, std::ostream& err, c
                                *request + "\n\n도구를 써서 해 줘. 다 했거나 더 할 수 없으면 finish로 끝내.";
     const LoopStop stop = run.run(prompt);
     out << stamp() << " == 끝: " << stopText(stop) << "\n" << std::flush;
+    if (browser && host.webRead) {
+        try {
+            out << "== 마지막 페이지 " << browser->current().url << "\n";
+        } catch (const BrowserError&) {
+        }
+    }
     return 0;
 }
 

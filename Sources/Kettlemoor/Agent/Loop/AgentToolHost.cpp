@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Kettlemoor/Agent/Browsing/BrowserError.hpp"
 #include "Kettlemoor/Agent/Center/AgentTexts.hpp"
 #include "Kettlemoor/Agent/Loop/AgentTools.hpp"
 #include "TesselCore/Localization.hpp"
@@ -48,7 +49,18 @@ ToolOutcome AgentToolHost::run(const ToolCall& call) {
     switch (tool->kind) {
         case ToolKind::personal: return read(call.name, call.input);
         case ToolKind::web:
-        case ToolKind::webAct: return {tessel::L("이 버전에서는 브라우저를 쓸 수 없어요"), std::nullopt};
+        case ToolKind::webAct:
+            if (!browser) return {tessel::L("이 버전에서는 브라우저를 쓸 수 없어요"), std::nullopt};
+            try {
+                return web(call.name, call.input);
+            } catch (const BrowserError& error) {
+                if (error.kind() == BrowserError::Kind::ownerHasIt) {
+                    return {error.message(), LoopStop::handedOff(tessel::L("브라우저를 직접 쓰고 있어요"))};
+                }
+                return {error.message(), std::nullopt};
+            } catch (const std::exception& error) {
+                return {error.what(), std::nullopt};
+            }
         case ToolKind::act: return act(call.input);
         case ToolKind::control: return control(call.name, call.input);
     }
@@ -73,7 +85,9 @@ ToolOutcome AgentToolHost::control(const std::string& name, const json& input) c
         }
         return {"ok", LoopStop::asked(argument(input, "question").value_or(tessel::L("어떻게 할까요?")), choices)};
     }
-    return {"ok", LoopStop::handedOff(argument(input, "reason").value_or(tessel::L("직접 해 주세요")))};
+    const auto reason = argument(input, "reason").value_or(tessel::L("직접 해 주세요"));
+    if (browser) browser->handOff(reason, std::nullopt);
+    return {"ok", LoopStop::handedOff(reason)};
 }
 
 ToolOutcome AgentToolHost::act(const json& input) {

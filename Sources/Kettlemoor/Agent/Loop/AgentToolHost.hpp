@@ -7,6 +7,7 @@
 #include <string>
 #include <variant>
 
+#include "Kettlemoor/Agent/Browsing/AgentBrowsing.hpp"
 #include "Kettlemoor/Agent/Center/AgentAction.hpp"
 #include "Kettlemoor/Agent/Policy/AgentGuard.hpp"
 #include "Kettlemoor/Agent/Loop/AgentPlanner.hpp"
@@ -36,8 +37,8 @@ struct CardState {
 
 // Executes the tool calls of one run: the control tools end it, the act tool turns the model's
 // arguments into an act through the planner's reader and hands it to submit, which owns every
-// check and the card. The personal tools answer from reads when the run has them; there is no
-// browser, so the web tools answer that they are not available here.
+// check and the card. The personal tools answer from reads when the run has them, the web tools
+// drive the run's browser when it has one.
 class AgentToolHost final : public ToolHost {
 public:
     // (act, origin, owner's words, seconds to wait for the owner) → the card's state
@@ -71,13 +72,44 @@ public:
     bool personalTouched = false;
     bool webRead = false;
 
+    // The run's browser; without one the web tools answer that they are not available.
+    std::shared_ptr<AgentBrowsing> browser;
+    // Registrable domains the web tools may open and act on without asking.
+    std::set<std::string> allowedHosts;
+    // The page read last.
+    std::optional<PageSnapshot> page;
+
     ToolOutcome run(const ToolCall& call) override;
+
+    // The web tools' rules: each gives the reason the owner must confirm, or none.
+    std::optional<std::string> openNeedsOwner(const std::string& address, bool modelBuilt) const;
+    std::optional<std::string> clickNeedsOwner(const PageElement& element, const PageSnapshot& on) const;
+    std::optional<std::string> typeNeedsOwner(const PageElement& element, const std::string& text, bool submit) const;
+    // Whether a text, or the values an address carries, may hold personal data the model read.
+    bool leaksText(const std::string& text) const;
+    bool leaksModelValues(const std::string& address) const;
+    // The page as the model's result; a bot wall or a checkout page hands the browser over.
+    ToolOutcome seen(const PageSnapshot& snapshot);
+
+    // The part of a host that names its site: example.co.kr, example.com; an IP address whole.
+    static std::string registrable(const std::string& host);
+    // The sites of the web addresses written in a text.
+    static std::set<std::string> typedSites(const std::string& text);
+    // The sites the owner names by their usual names (쿠팡, 대한항공, …) in a lower-cased text.
+    static std::set<std::string> hosts(const std::string& text);
+    static std::optional<std::string> botWall(const PageSnapshot& snapshot);
+    static bool isFilter(const PageElement& element, const PageSnapshot& on);
 
     static std::string system(const tessel::Persona& persona, bool browser, bool personal);
     static std::string describe(const CardState& state);
 
 private:
     ToolOutcome control(const std::string& name, const nlohmann::json& input) const;
+    ToolOutcome web(const std::string& name, const nlohmann::json& input);
+    ToolOutcome webOpen(const nlohmann::json& input);
+    ToolOutcome webElement(const std::string& name, const nlohmann::json& input);
+    ToolOutcome handOver(const std::string& message, const std::string& status);
+    ToolOutcome needsOwner(const std::string& reason, bool open);
     ToolOutcome act(const nlohmann::json& input);
     ToolOutcome read(const std::string& name, const nlohmann::json& input);
 

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "Kettlemoor/Agent/Browsing/AgentBrowsing.hpp"
+#include "Kettlemoor/main/Arguments.hpp"
+
+namespace kettlemoor {
+
+// What the browser library gives the rest of the program. The program installs it at start-up;
+// the libraries and tests that do without a browser leave it empty.
+struct BrowserService {
+    // --agent-browse: never returns.
+    std::function<int(const Arguments&)> probe;
+    // An off-screen browser for a command-line run; its engine starts at the first operation.
+    std::function<std::unique_ptr<AgentBrowsing>()> offscreen;
+
+    static BrowserService& shared();
+};
+
+}  // namespace kettlemoor

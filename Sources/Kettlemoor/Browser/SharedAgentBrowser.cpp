@@ -1,0 +1,98 @@
+#include "Kettlemoor/Browser/SharedAgentBrowser.hpp"
+
+#include <QWidget>
+
+namespace kettlemoor {
+
+SharedAgentBrowser::SharedAgentBrowser(AgentBrowser::Options options, platform::MainQueue& queue)
+    : options_(std::move(options)), queue_(queue) {}
+
+SharedAgentBrowser::~SharedAgentBrowser() = default;
+
+template <class Work>
+auto SharedAgentBrowser::onMain(Work work) -> decltype(work(std::declval<AgentBrowser&>())) {
+    using Result = decltype(work(std::declval<AgentBrowser&>()));
+    auto run = [this, &work]() -> Result {
+        idle_.cancel();
+        if (!browser_) browser_ = std::make_unique<AgentBrowser>(options_);
+        struct Rearm {
+            SharedAgentBrowser* self;
+            ~Rearm() { self->endWhenIdle(); }
+        } rearm{this};
+        return work(*browser_);
+    };
+    if (queue_.isMainThread()) return run();
+    std::promise<Result> promise;
+    auto future = promise.get_future();
+    queue_.post([&] {
+        try {
+            if constexpr (std::is_void_v<Result>) {
+                run();
+                promise.set_value();
+            } else {
+                promise.set_value(run());
+            }
+        } catch (...) {
+            promise.set_exception(std::current_exception());
+        }
+    });
+    return future.get();
+}
+
+void SharedAgentBrowser::endWhenIdle() {
+    idle_ = queue_.after(idleSeconds, [this] {
+        if (!browser_) return;
+        if (browser_->window() && browser_->window()->isVisible()) return endWhenIdle();
+        browser_.reset();
+    });
+}
+
+PageSnapshot SharedAgentBrowser::open(const std::string& address) {
+    return onMain([&](AgentBrowser& browser) { return browser.open(address); });
+}
+
+PageSnapshot SharedAgentBrowser::current() {
+    return onMain([](AgentBrowser& browser) { return browser.current(); });
+}
+
+PageSnapshot SharedAgentBrowser::click(const std::string& ref) {
+    return onMain([&](AgentBrowser& browser) { return browser.click(ref); });
+}
+
+PageSnapshot SharedAgentBrowser::type(const std::string& ref, const std::string& text, bool submit) {
+    return onMain([&](AgentBrowser& browser) { return browser.type(ref, text, submit); });
+}
+
+PageSnapshot SharedAgentBrowser::select(const std::string& ref, const std::string& value) {
+    return onMain([&](AgentBrowser& browser) { return browser.select(ref, value); });
+}
+
+PageSnapshot SharedAgentBrowser::scroll(bool down) {
+    return onMain([&](AgentBrowser& browser) { return browser.scroll(down); });
+}
+
+PageSnapshot SharedAgentBrowser::back() {
+    return onMain([](AgentBrowser& browser) { return browser.back(); });
+}
+
+std::string SharedAgentBrowser::find(const std::string& text) {
+    return onMain([&](AgentBrowser& browser) { return browser.find(text); });
+}
+
+std::optional<std::string> SharedAgentBrowser::signature(const std::string& ref) {
+    return onMain([&](AgentBrowser& browser) { return browser.signature(ref); });
+}
+
+void SharedAgentBrowser::handOff(const std::string& reason, const std::optional<std::string>& highlight) {
+    onMain([&](AgentBrowser& browser) { browser.handOff(reason, highlight); });
+}
+
+void SharedAgentBrowser::takeBack() {
+    onMain([](AgentBrowser& browser) { browser.takeBack(); });
+}
+
+void SharedAgentBrowser::setStatus(const std::optional<std::string>& text) {
+    onMain([&](AgentBrowser& browser) { browser.setStatus(text); });
+}
+
+}  // namespace kettlemoor
