@@ -26,10 +26,25 @@ class SocialChat;
 // through drop() and paste().
 class FriendChatView {
 public:
+    // The walkie-talkie and remote help, as far as the panel offers them; unset parts are left out.
+    struct Voice {
+        // The push-to-talk button is shown (the walkie-talkie is open and switched on).
+        std::function<bool()> talkShown;
+        // The friend of the live talk; a talk started for the friend; the talk ended.
+        std::function<std::optional<std::string>()> live;
+        std::function<void(const std::string& id)> begin;
+        std::function<void()> end;
+        // The remote-help button is shown, and what it does.
+        std::function<bool()> remoteShown;
+        std::function<void(const std::string& id)> askRemote;
+    };
+
     // sendLine sends one typed line and answers whether it went out; without it the composer
     // cannot send.
     FriendChatView(std::string friendID, SocialBus& bus, SocialChat& chat, PhotoTransfer& photos,
-                   std::function<bool(const std::string&)> sendLine = {});
+                   std::function<bool(const std::string&)> sendLine = {}, Voice voice = {});
+    // Ends this friend's talk, as the panel closes.
+    void stopTalking() const;
 
     viewkit::View body();
 
@@ -48,6 +63,7 @@ private:
     viewkit::View header() const;
     viewkit::View lines() const;
     viewkit::View composer();
+    viewkit::View voiceRows() const;
     bool canSend() const;
     void send();
 
@@ -56,6 +72,7 @@ private:
     SocialChat& chat_;
     PhotoTransfer& photos_;
     std::function<bool(const std::string&)> sendLine_;
+    Voice voice_;
     std::string text_;
     double lastSent_ = -std::numeric_limits<double>::infinity();  // uptime
     std::optional<std::string> photoNote_;

@@ -2,11 +2,14 @@
 #include "Kettlemoor/UI/Plugins/PluginFeaturePages.hpp"
 
 #include "Kettlemoor/App/Season/SeasonCenter.hpp"
+#include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/Social/Meet/RemoteMeet.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Kettlemoor/UI/Meet/RemoteMeetSettings.hpp"
+#include "Kettlemoor/Social/Voice/VoiceTalk.hpp"
 #include "Kettlemoor/UI/Nearby/NearbySettings.hpp"
+#include "Kettlemoor/UI/Nearby/VoiceHelpSections.hpp"
 #include "Kettlemoor/UI/Season/SeasonPanel.hpp"
 #include "Kettlemoor/UI/Season/SeasonSettings.hpp"
 #include "Kettlemoor/UI/Wardrobe/WardrobeSettings.hpp"
@@ -50,10 +53,23 @@ viewkit::View PluginFeaturePages::page(PluginID plugin) {
             nearby_->appeared();
         }
         return nearby_->body();
+    case PluginID::walkieTalkie:
+    case PluginID::remoteHelp: return voiceHelp(plugin);
     default:
-        // The walkie-talkie, the virtual office and remote help have no settings here.
+        // The virtual office has no settings here.
         return {};
     }
+}
+
+viewkit::View PluginFeaturePages::voiceHelp(PluginID plugin) {
+    const auto store = AppDefaults::store();
+    if (!voiceHelpWatched_) {
+        voiceHelpWatched_ = true;
+        for (std::string_view key : {VoiceHelpSections::voiceKey, VoiceHelpSections::remoteKey, NearbySettings::onKey})
+            relays_.push_back(store->observe(std::string(key), [this] { changed.emit(); }));
+    }
+    const VoiceHelpSections sections{store, [] { VoiceTalk::shared().end(); }};
+    return plugin == PluginID::walkieTalkie ? sections.walkie() : sections.remote();
 }
 
 }  // namespace kettlemoor
