@@ -1,18 +1,16 @@
 // What remote help reaches of the desktop: its alerts, the probe of the display's VNC port, the
 // desktop's sharing settings and its vnc handler.
-#include <QMessageBox>
 #include <QProcess>
-#include <QPushButton>
 #include <QStandardPaths>
 #include <QTcpSocket>
 #include <QTimer>
 
 #include <cstdlib>
 #include <memory>
-#include <vector>
 
 #include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/App/Plugins/PluginCenter.hpp"
+#include "Kettlemoor/App/SocialMenu/SocialAlerts.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Kettlemoor/Social/RemoteHelp/RemoteHelp.hpp"
 #include "Kettlemoor/Social/RemoteHelp/VncAddress.hpp"
@@ -23,8 +21,8 @@ namespace {
 
 using tessel::L;
 
-constexpr int kConsentSeconds = 60;
-constexpr int kGuideSeconds = 120;
+constexpr double kConsentSeconds = 60;
+constexpr double kGuideSeconds = 120;
 constexpr int kProbeMilliseconds = 1000;
 
 QString qt(const std::string& text) { return QString::fromStdString(text); }
@@ -33,35 +31,6 @@ void say(const std::string& text) {
     SpeechOptions options;
     options.repeats = true;
     SpeechBubbleCenter::shared().say(text, SpeechSource::system, options);
-}
-
-// An alert in front of every window that answers once with the index of the pressed button; Return
-// presses the button at safe, and the time-out (or closing the window) answers timedOut.
-void alert(const std::string& title, const std::string& text, const std::vector<std::string>& buttons, int safe,
-           int seconds, int timedOut, std::function<void(int)> answered) {
-    auto* box = new QMessageBox();
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setIcon(QMessageBox::NoIcon);
-    box->setWindowFlag(Qt::WindowStaysOnTopHint);
-    box->setText(qt(title));
-    box->setInformativeText(qt(text));
-    std::vector<QPushButton*> pressed;
-    for (const std::string& label : buttons) pressed.push_back(box->addButton(qt(label), QMessageBox::ActionRole));
-    box->setDefaultButton(pressed[std::size_t(safe)]);
-    auto done = std::make_shared<bool>(false);
-    auto finish = [box, done, answered = std::move(answered)](int index) {
-        if (*done) return;
-        *done = true;
-        answered(index);
-        box->close();
-    };
-    for (std::size_t i = 0; i < pressed.size(); ++i)
-        QObject::connect(pressed[i], &QPushButton::clicked, box, [finish, i] { finish(int(i)); });
-    QObject::connect(box, &QMessageBox::finished, box, [finish, timedOut] { finish(timedOut); });
-    QTimer::singleShot(seconds * 1000, box, [finish, timedOut] { finish(timedOut); });
-    box->show();
-    box->raise();
-    box->activateWindow();
 }
 
 // The port a VNC server of this X display listens on.
@@ -94,17 +63,16 @@ void openSharingSettings() {
 }
 
 void guide(std::function<void()> again) {
-    alert(L("화면 공유가 꺼져 있어요"),
-          L("설정 > 공유 > 화면 공유(원격 데스크톱)를 켜 주세요. 켠 다음 다시 보내기를 누르면 친구 컴퓨터에서 열려요."),
-          {L("시스템 설정 열기"), L("다시 보내기"), L("닫기")}, 2, kGuideSeconds, 2,
-          [again = std::move(again)](int pressed) {
-              if (pressed == 0) {
-                  openSharingSettings();
-                  QTimer::singleShot(1000, [again] { guide(again); });
-              } else if (pressed == 1) {
-                  again();
-              }
-          });
+    const int pressed = SocialAlerts::ask(
+        L("화면 공유가 꺼져 있어요"),
+        L("설정 > 공유 > 화면 공유(원격 데스크톱)를 켜 주세요. 켠 다음 다시 보내기를 누르면 친구 컴퓨터에서 열려요."),
+        {L("시스템 설정 열기"), L("다시 보내기"), L("닫기")}, kGuideSeconds, std::nullopt);
+    if (pressed == SocialAlerts::firstButton) {
+        openSharingSettings();
+        QTimer::singleShot(1000, [again = std::move(again)] { guide(again); });
+    } else if (pressed == SocialAlerts::firstButton + 1) {
+        again();
+    }
 }
 
 }  // namespace
@@ -127,8 +95,8 @@ RemoteHelp& RemoteHelp::shared() {
         .say = say,
         .consent =
             [](const std::string& title, const std::string& text, std::function<void(bool)> answered) {
-                alert(title, text, {L("수락"), L("거절")}, 1, kConsentSeconds, 1,
-                      [answered = std::move(answered)](int pressed) { answered(pressed == 0); });
+                answered(SocialAlerts::ask(title, text, {L("수락"), L("거절")}, kConsentSeconds, 1) ==
+                         SocialAlerts::firstButton);
             },
         .probe = probe,
         .guide = guide,

@@ -50,7 +50,7 @@ void RemoteHelp::asked(const std::string& friendID) {
 void RemoteHelp::reply(const std::string& friendID) {
     services_.probe([this, friendID](bool on) {
         services_.send(SocialMessage::RemoteAnswer{.accept = true, .screenSharingOn = on}, friendID);
-        if (!on) services_.guide([this, friendID] { reply(friendID); });
+        if (!on) services_.queue.post([this, friendID] { services_.guide([this, friendID] { reply(friendID); }); });
     });
 }
 

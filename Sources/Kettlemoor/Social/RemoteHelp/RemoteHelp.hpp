@@ -29,13 +29,13 @@ public:
         std::function<std::optional<std::string>(const std::string& id)> nickname;
         // The character's notice (source system, repeats allowed, not spoken).
         std::function<void(const std::string& text)> say;
-        // Asks the user (title, text) and answers once whether to accept; the safe answer on Return
-        // and after 60 seconds is no.
+        // Asks the user (title, text, modal) and answers whether to accept; the safe answer on
+        // Return and after 60 seconds is no.
         std::function<void(const std::string& title, const std::string& text, std::function<void(bool)> answered)>
             consent;
         // Whether a VNC server listens on this display's port, answered within a second.
         std::function<void(std::function<void(bool on)> answered)> probe;
-        // The guide for sharing that is off; again() sends the answer anew.
+        // The guide for sharing that is off (modal); again() sends the answer anew.
         std::function<void(std::function<void()> again)> guide;
         // The host of the friend's live link.
         std::function<std::optional<std::string>(const std::string& id)> remoteHost;

@@ -139,6 +139,8 @@ TEST_F(RemoteHelpRig, SharingOffSendsTheGuideAndAnAnswerAgainStillOpensWithin90S
     help.asked("b");
     queue.runPending();
     consents.at(0)(true);
+    EXPECT_EQ(guides, 0) << "the guide comes on the next turn";
+    queue.runPending();
     EXPECT_EQ(guides, 1);
     sharing = true;
     again();
