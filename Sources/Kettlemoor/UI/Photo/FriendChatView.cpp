@@ -34,7 +34,7 @@ FriendChatView::FriendChatView(std::string friendID, SocialBus& bus, SocialChat&
             }}) {}
 
 View FriendChatView::body() {
-    return VStack(8, Alignment::leading, {header(), lines(), composer(), bar_.body(), voiceRows()})
+    return VStack(8, Alignment::leading, {header(), lines(), voiceRows(), composer(), bar_.body()})
         .padding(12)
         .frame(FrameLimits().minWidth(280).minHeight(320));
 }

@@ -21,9 +21,10 @@ class PhotoTransfer;
 class SocialBus;
 class SocialChat;
 
-// One friend's chat panel as far as its photos go: the header with the friend's presence, the
-// lines and photos, the composer and the photo bar. Drops and pastes on the panel come in
-// through drop() and paste().
+// One friend's chat panel: the header with the friend's presence, the lines and photos, the
+// walkie-talkie's talk button and the remote-help button (kept above the composer, so the
+// composer and the photo bar stay at the panel's foot), the composer and the photo bar. Drops and
+// pastes on the panel come in through drop() and paste().
 class FriendChatView {
 public:
     // The walkie-talkie and remote help, as far as the panel offers them; unset parts are left out.
