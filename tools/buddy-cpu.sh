@@ -11,9 +11,13 @@
 # With --guard it measures the still buddy alone and then, in a second run, with the distraction
 # guard and the day record sampling every 10 s beside it, over 60 s each, and prints what the
 # sampling adds, in percent of one core (budget 0.3 %) and as a ratio to the buddy alone.
+# With --scenes it measures each desktop scene alone (the hanging friends, the meadow, the weather
+# window, two clones), then all of them with the buddy, each over 30 s with the pointer parked in
+# a corner, and prints own + X server + compositor in percent of one core (budget 0.3 % a scene,
+# 1 % all together) and the resident memory (budget 150 MB all together).
 # It is a benchmark, not a test: CI does not run it. The figures are noisy on a busy machine;
 # compare the ratio of one run.
-# Usage: tools/buddy-cpu.sh [--peer | --guard] [path/to/Kettlemoor]   (default: the first Kettlemoor under build/)
+# Usage: tools/buddy-cpu.sh [--peer | --guard | --scenes] [path/to/Kettlemoor]   (default: the first Kettlemoor under build/)
 set -euo pipefail
 
 if [ "${1:-}" != "--inside" ]; then
@@ -21,10 +25,11 @@ if [ "${1:-}" != "--inside" ]; then
     exec "$here/e2e-harness.sh" "$here/buddy-cpu.sh" --inside "$@"
 fi
 shift
-peer=false guard=false
+peer=false guard=false scenes=false
 case "${1:-}" in
     --peer) peer=true; shift ;;
     --guard) guard=true; shift ;;
+    --scenes) scenes=true; shift ;;
 esac
 program=${1:-}
 if [ -z "$program" ]; then
@@ -54,7 +59,8 @@ cleanup() {
 }
 trap cleanup EXIT
 export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" HOME="$home"
-# Stores the settings the buddy runs with: the buddy on, and each switch named on.
+# Stores the settings the buddy runs with: the buddy on, and each switch named on; name=false
+# stores it off, and name=JSON stores that JSON as the key's data (the scenes keep their choices so).
 store() {
     rm -rf "$home/config" "$home/data"
     mkdir -p "$XDG_CONFIG_HOME/Kettlemoor"
@@ -62,7 +68,8 @@ store() {
 import plistlib, sys
 settings = {"cursorBuddy": True}
 for key in sys.argv[2:]:
-    settings[key] = True
+    name, _, value = key.partition("=")
+    settings[name] = True if not value else False if value == "false" else value.encode()
 with open(sys.argv[1], "wb") as f:
     plistlib.dump(settings, f, fmt=plistlib.FMT_BINARY)
 PY
@@ -125,6 +132,33 @@ if $guard; then
     awk -v a="$alone" -v b="$beside" 'BEGIN {
         printf "the sampling adds %.2f %% of one core (budget 0.3 %%), %.2f times the buddy alone\n", b - a, (a > 0 ? b / a : 0)
     }'
+    exit 0
+fi
+
+if $scenes; then
+    hanging='hangingFriends={"on":true}' meadow='meadowFriends={"on":true}' weather=weatherWindow
+    clones='desktopClones={"on":true,"clones":[{"id":"5B1B8D7C-0D7E-4C55-9C8E-1A2B3C4D5E60","x":0.3,"y":0},{"id":"5B1B8D7C-0D7E-4C55-9C8E-1A2B3C4D5E61","x":0.7,"y":0}]}'
+    # Still and away: the pointer waits in the top left corner, away from every scene.
+    away() { xdotool mousemove 0 0; sleep "$1"; }
+    scene() {  # name, then the settings to store; prints name, own, desktop, total, resident kB
+        local name=$1 own desk
+        shift
+        store "$@"
+        launch "$name" "$program"
+        read -r own desk <<<"$(shares 30 away)"
+        echo "$name $own $desk $(awk -v a="$own" -v b="$desk" 'BEGIN {printf "%.2f", a + b}') $(awk '/VmRSS/ {print $2}' "/proc/$pid/status")"
+        stop
+    }
+    rows=("$(scene buddy)")
+    # The buddy off: each scene alone.
+    for one in hanging meadow weather clones; do rows+=("$(scene "$one" cursorBuddy=false "${!one}")"); done
+    rows+=("$(scene all "$hanging" "$meadow" "$weather" "$clones")")
+    printf '%-8s %10s %16s %9s %10s\n' "" "own still" "X + comp. still" "together" "resident"
+    for row in "${rows[@]}"; do
+        read -r name own desk share rss <<<"$row"
+        printf '%-8s %8s %% %14s %% %7s %% %7s MB\n' "$name" "$own" "$desk" "$share" "$(awk -v k="$rss" 'BEGIN {printf "%.1f", k / 1024}')"
+    done
+    echo "budgets: 0.3 % a scene, 1 % and 150 MB all together with the buddy"
     exit 0
 fi
 

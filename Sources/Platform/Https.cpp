@@ -46,7 +46,9 @@ std::string HttpsRequest::header(std::string_view name) const {
     return {};
 }
 
-HttpsResult sendHttps(const HttpsRequest& request) {
+HttpsResult sendHttps(const HttpsRequest& request) { return sendHttps(request, {}); }
+
+HttpsResult sendHttps(const HttpsRequest& request, const std::string& trustedCertificates) {
     const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
     if (!curl) return HttpsFailure::network;
     curl_slist* list = curl_slist_append(nullptr, "Expect:");
@@ -57,6 +59,10 @@ HttpsResult sendHttps(const HttpsRequest& request) {
     CURL* handle = curl.get();
     curl_easy_setopt(handle, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "https");
+    if (!trustedCertificates.empty()) {
+        curl_easy_setopt(handle, CURLOPT_CAINFO, trustedCertificates.c_str());
+        curl_easy_setopt(handle, CURLOPT_CAPATH, nullptr);
+    }
     curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutSeconds * 1000));

@@ -40,5 +40,8 @@ using HttpsTransport = std::function<HttpsResult(const HttpsRequest&)>;
 
 // Blocks the calling thread until the exchange ends; only https addresses are reached.
 HttpsResult sendHttps(const HttpsRequest& request);
+// The same exchange trusting only the certificates of a PEM file instead of the system's, for a
+// local stand-in of a service.
+HttpsResult sendHttps(const HttpsRequest& request, const std::string& trustedCertificates);
 
 }  // namespace platform

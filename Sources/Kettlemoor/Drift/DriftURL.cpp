@@ -62,7 +62,10 @@ std::optional<DriftURL> DriftURL::parse(std::string_view text) {
         const auto end = rest.find('/');
         std::string_view authority = rest.substr(0, end);
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end);
-        if (const auto at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+        if (const auto at = authority.rfind('@'); at != std::string_view::npos) {
+            url.user = std::string(authority.substr(0, at));
+            authority.remove_prefix(at + 1);
+        }
         std::string_view port;
         if (!authority.empty() && authority.front() == '[') {
             const auto close = authority.find(']');

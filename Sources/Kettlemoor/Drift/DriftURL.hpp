@@ -10,6 +10,7 @@ namespace kettlemoor {
 // (spaces, quotes, angle brackets, a bad percent escape, a port that is not a number) is no URL.
 struct DriftURL {
     std::optional<std::string> scheme;
+    std::optional<std::string> user;  // the part before the host's "@", a password included
     std::optional<std::string> host;  // as written, without user, port or brackets
     std::string path;
     std::optional<std::string> query;

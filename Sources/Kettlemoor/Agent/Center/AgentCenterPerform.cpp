@@ -5,11 +5,15 @@
 #include "Kettlemoor/Agent/Center/AgentFailure.hpp"
 #include "Kettlemoor/Agent/Mail/MailSender.hpp"
 #include "Kettlemoor/Agent/Native/NativeActions.hpp"
+#include "Kettlemoor/Agent/Shop/ShopSummary.hpp"
 #include "Kettlemoor/Assistant/Chat/AssistantModel.hpp"
+#include "Kettlemoor/Assistant/Engines/BYOAPIClient.hpp"
 #include "Kettlemoor/Assistant/Engines/ChatError.hpp"
 #include "Kettlemoor/Assistant/Prompt/TextMatch.hpp"
 #include "Kettlemoor/Mail/MailKeychain.hpp"
+#include "Platform/SecretStore.hpp"
 #include "Platform/Uuid.hpp"
+#include "Platform/WorkerPool.hpp"
 #include "TesselCore/Localization.hpp"
 
 namespace kettlemoor {
@@ -27,9 +31,13 @@ Executor::Performed summary(const char* text) { return PerformResult{tessel::L(t
 
 double seconds(AgentDate date) { return std::chrono::duration<double>(date.time_since_epoch()).count(); }
 
-// This machine has no shopping search client: the card's store links are the way to the prices.
-void shopLinksOnly(const std::string&, std::function<void(std::string)> done) {
-    done(tessel::L("네이버쇼핑과 쿠팡에서 바로 볼 수 있어요"));
+// The prices of the user's own shopping search, fetched off the main thread.
+void shopPrices(const std::string& query, std::function<void(std::string)> done) {
+    auto& queue = platform::MainQueue::shared();
+    platform::WorkerPool::shared().run([&queue, query, done = std::move(done)]() mutable {
+        auto text = ShopSummary::fetch(query, platform::SecretStore::desktop(), BYOAPIClient::sessionTransport(25));
+        queue.post([text = std::move(text), done = std::move(done)]() mutable { done(std::move(text)); });
+    });
 }
 
 }  // namespace
@@ -51,7 +59,7 @@ AgentCenter::Hands AgentCenter::Hands::program() {
     made.replaceProposal = [](const std::string& oldID, const std::string& newID) {
         AssistantModel::shared().replaceProposal(oldID, newID);
     };
-    made.shopSummary = shopLinksOnly;
+    made.shopSummary = shopPrices;
     return made;
 }
 

@@ -4,10 +4,14 @@
 #include <array>
 #include <utility>
 
+#include "Kettlemoor/Assistant/Prompt/TextMatch.hpp"
+
 namespace kettlemoor::Airports {
 namespace {
 
 using Row = std::pair<std::string_view, std::string_view>;
+
+constexpr std::size_t domesticCount = 15;
 
 constexpr std::array<Row, 114> rows{{
     // Korea
@@ -39,8 +43,28 @@ const Row* row(std::string_view code) {
     return found == rows.end() ? nullptr : &*found;
 }
 
+std::string upper(std::string_view code) {
+    std::string text(code);
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
 }  // namespace
 
 bool known(std::string_view code) { return row(code) != nullptr; }
+
+std::optional<std::string> name(std::string_view code) {
+    const Row* found = row(upper(code));
+    if (!found) return std::nullopt;
+    return std::string(found->second);
+}
+
+bool domestic(std::string_view code) {
+    const Row* found = row(upper(code));
+    return found && found < rows.data() + domesticCount;
+}
+
+std::string normalize(std::string_view text) { return textmatch::compact(textmatch::lower(text)); }
 
 }  // namespace kettlemoor::Airports

@@ -27,6 +27,7 @@ struct ClonePose {
     double sy = 1;
     double pivot = 0;
     bool smooth = false;
+    friend bool operator==(const ClonePose&, const ClonePose&) = default;
 };
 
 // One desktop clone: its body (moved by its behaviour), its sprite frames and how far its

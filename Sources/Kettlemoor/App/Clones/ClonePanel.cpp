@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 #include <QWidget>
 #include <QColor>
 #include <QFont>
@@ -63,8 +64,17 @@ public:
     double backingScale() const override { return devicePixelRatioF(); }
 
     void draw(std::vector<ClonePose> poses) override {
+        if (poses == poses_) return;
         poses_ = std::move(poses);
-        canvas_->update();
+        // The panel spans the whole screen: only where the clones were and where they are now
+        // is painted again, so a clone that stands still costs the X server and the compositor
+        // nothing.
+        QRegion dirty = touched_;
+        touched_ = QRegion();
+        for (const ClonePose& pose : poses_) {
+            if (drawn(pose)) touched_ += onWidget(pose).mapRect(box(pose)).toAlignedRect().adjusted(-1, -1, 1, 1);
+        }
+        canvas_->update(dirty + touched_);
     }
 
     void pop(std::string_view text, MarkColor color, const desktop::Rect& over, bool still) override {
@@ -98,23 +108,11 @@ public:
 
     void paint(QPainter& painter, double scale) const {
         const QTransform base = painter.transform();
-        const QTransform toWidget(1, 0, 0, -1, 0, frame().height);
         for (const ClonePose& pose : poses_) {
-            if (!pose.image || !(pose.size.width > 0) || !(pose.size.height > 0)) continue;
-            const double w = pose.size.width, h = pose.size.height;
-            const QRectF box(-w / 2, 0, w, h);
-            // The image's top row goes to the top of the box, which is the larger y here.
-            const QTransform upright(1, 0, 0, -1, 0, h);
-            QTransform place;
-            place.translate(pose.feet.x, pose.feet.y);
-            if (pose.mirrored) place.scale(-1, 1);
-            place.translate(0, pose.pivot);
-            place.rotateRadians(pose.angle);
-            place.scale(pose.sx, pose.sy);
-            place.translate(0, -pose.pivot);
-            painter.setTransform(upright * place * toWidget * base);
+            if (!drawn(pose)) continue;
+            painter.setTransform(onWidget(pose) * base);
             painter.setRenderHint(QPainter::SmoothPixmapTransform, pose.smooth);
-            painter.drawImage(box, bitmap(pose, scale));
+            painter.drawImage(box(pose), bitmap(pose, scale));
         }
         painter.setTransform(base);
         if (tag_) paintTag(painter, *tag_);
@@ -128,6 +126,22 @@ protected:
     }
 
 private:
+    static bool drawn(const ClonePose& pose) { return pose.image && pose.size.width > 0 && pose.size.height > 0; }
+    static QRectF box(const ClonePose& pose) { return {-pose.size.width / 2, 0, pose.size.width, pose.size.height}; }
+    // From the pose's box to the widget's y-down points.
+    QTransform onWidget(const ClonePose& pose) const {
+        // The image's top row goes to the top of the box, which is the larger y here.
+        const QTransform upright(1, 0, 0, -1, 0, pose.size.height);
+        QTransform place;
+        place.translate(pose.feet.x, pose.feet.y);
+        if (pose.mirrored) place.scale(-1, 1);
+        place.translate(0, pose.pivot);
+        place.rotateRadians(pose.angle);
+        place.scale(pose.sx, pose.sy);
+        place.translate(0, -pose.pivot);
+        return upright * place * QTransform(1, 0, 0, -1, 0, frame().height);
+    }
+
     void paintTag(QPainter& painter, desktop::Point at) const {
         const QRectF badge(at.x - kTagWidth / 2, frame().height - at.y - kTagHeight / 2, kTagWidth, kTagHeight);
         painter.setRenderHint(QPainter::Antialiasing, true);
@@ -163,6 +177,7 @@ private:
     MarkLayer marks_;
     CloneCanvas* canvas_;
     std::vector<ClonePose> poses_;
+    QRegion touched_;
     std::optional<desktop::Point> tag_;
     mutable std::map<std::pair<const SpriteImage*, double>, std::pair<SpriteImagePtr, QImage>> bitmaps_;
     platform::Cancellable markTimer_;

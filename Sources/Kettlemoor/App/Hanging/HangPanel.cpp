@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 #include <QWidget>
 
 #include "Desktop/OverlayWindow.hpp"
@@ -84,6 +85,12 @@ void paintSparks(QPainter& painter, const std::vector<HangSparks::Shown>& sparks
     }
 }
 
+// The panel's y-down rectangle around what one friend's drawing touches, in whole points.
+QRect touchedOnPanel(const HangDrawing& f, double height) {
+    const desktop::Rect area = touchedArea(f);
+    return QRectF(area.x, height - area.maxY(), area.width, area.height).toAlignedRect();
+}
+
 class DesktopHangPanel;
 
 class HangCanvas final : public QWidget {
@@ -123,7 +130,12 @@ public:
     bool isVisible() const override { return QWidget::isVisible(); }
     void draw(std::vector<HangDrawing> friends) override {
         friends_ = std::move(friends);
-        canvas_->update();
+        // A half-screen panel repainted whole at 30 Hz costs the X server and the compositor
+        // far more than the few friends on it: only where they were and where they are now.
+        QRegion dirty = touched_;
+        touched_ = QRegion();
+        for (const HangDrawing& f : friends_) touched_ += touchedOnPanel(f, frame().height);
+        canvas_->update(dirty + touched_);
     }
     void sparkle(desktop::Point at) override {
         static std::mt19937 random{std::random_device{}()};
@@ -159,6 +171,7 @@ private:
     HangSparks sparks_;
     platform::Cancellable sparkTimer_;
     std::vector<HangDrawing> friends_;
+    QRegion touched_;
 };
 
 void HangCanvas::paintEvent(QPaintEvent*) {
@@ -167,6 +180,33 @@ void HangCanvas::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace
+
+desktop::Rect touchedArea(const HangDrawing& f) {
+    double left = f.top.x, right = f.top.x, bottom = f.top.y, top = f.top.y;
+    auto take = [&](desktop::Point p) {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        bottom = std::min(bottom, p.y);
+        top = std::max(top, p.y);
+    };
+    // A quadratic curve stays inside the triangle of its ends and its control point.
+    for (const auto& strand : f.strands) {
+        for (desktop::Point p : {strand.start, strand.control, strand.end}) take(p);
+        for (desktop::Point p : strand.ripple) take(p);
+    }
+    // Miter joins reach out up to the stroke's width; antialiasing one pixel more.
+    const double stroke = std::max(f.rope.width, f.edge.width);
+    const double pad = stroke + 1;
+    left -= pad, right += pad, bottom -= pad, top += pad;
+    // The charm and the body hang below the rope's end, turned counter-clockwise by the angle.
+    const double half = std::max(f.size.width, f.charmSize.width) / 2;
+    const double length = f.charmSize.height + f.size.height;
+    const double cs = std::cos(f.angle), sn = std::sin(f.angle);
+    for (double x : {-half, half}) {
+        for (double y : {0.0, -length}) take({f.top.x + cs * x - sn * y, f.top.y + sn * x + cs * y});
+    }
+    return {left - 1, bottom - 1, right - left + 2, top - bottom + 2};
+}
 
 std::unique_ptr<HangPanel> HangPanel::onDesktop(platform::MainQueue& queue, bool hidden) {
     return std::make_unique<DesktopHangPanel>(queue, hidden);

@@ -30,6 +30,10 @@ struct HangDrawing {
     desktop::Size charmSize;
 };
 
+// What drawing one friend can touch, in the same points: its strands with their strokes' width,
+// its charm and its body turned about the rope's end.
+desktop::Rect touchedArea(const HangDrawing& drawing);
+
 // The clear window of one screen that the hanging friends are drawn in, over the upper half of
 // the screen, just above the desktop or floating over windows. It never takes the pointer: each
 // friend's own click panel does. Frames are global points.
@@ -44,7 +48,8 @@ public:
     virtual void orderFront() = 0;
     virtual void orderOut() = 0;
     virtual bool isVisible() const = 0;
-    // Replaces what is drawn; ropes under every body.
+    // Replaces what is drawn; ropes under every body. Only what the old and the new drawing touch
+    // is painted again.
     virtual void draw(std::vector<HangDrawing> friends) = 0;
     // A short burst of sparks from a point of the panel.
     virtual void sparkle(desktop::Point at) = 0;

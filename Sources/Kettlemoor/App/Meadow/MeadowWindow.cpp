@@ -6,6 +6,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 
 #include "Desktop/OverlayWindow.hpp"
 #include "Desktop/Screens.hpp"
@@ -56,20 +57,43 @@ protected:
         };
         rope(false);
         for (const MeadowSprite& s : owner_.sprites_) {
-            const double w = s.image->width(), h = s.image->height();
             const double lift = s.bob ? bobLift(t, s.phase) : 0;
-            // The image's top row goes up; the sprite transform is measured from its bottom centre.
-            const QTransform upright(1, 0, 0, -1, 0, h);
-            const QTransform place = QTransform::fromTranslate(s.position.x, s.position.y + lift);
-            p.setTransform(upright * QTransform::fromTranslate(-w / 2, 0) * qtTransform(s.transform) * place * toWidget);
+            p.setTransform(onWidget(s, lift));
             p.setRenderHint(QPainter::SmoothPixmapTransform, s.smooth);
-            p.drawImage(QRectF(0, 0, w, h), owner_.picture(s));
+            p.drawImage(imageBox(s), owner_.picture(s));
         }
         rope(true);
         if (owner_.marks_) {
             p.resetTransform();
             owner_.marks_->paint(p, t);
         }
+    }
+
+public:
+    static QRectF imageBox(const MeadowSprite& s) { return {0, 0, double(s.image->width()), double(s.image->height())}; }
+    // From the sprite's image, lifted by its bob, to the widget's y-down points.
+    QTransform onWidget(const MeadowSprite& s, double lift) const {
+        const double w = s.image->width(), h = s.image->height();
+        // The image's top row goes up; the sprite transform is measured from its bottom centre.
+        const QTransform upright(1, 0, 0, -1, 0, h);
+        const QTransform place = QTransform::fromTranslate(s.position.x, s.position.y + lift);
+        return upright * QTransform::fromTranslate(-w / 2, 0) * qtTransform(s.transform) * place *
+               QTransform(1, 0, 0, -1, 0, contentHeight());
+    }
+    // What the friends and the rope cover, their whole bob included.
+    QRegion touched(const std::vector<MeadowSprite>& sprites, const std::optional<MeadowRopeCurve>& rope) const {
+        QRegion region;
+        for (const MeadowSprite& s : sprites) {
+            QRectF box = onWidget(s, 0).mapRect(imageBox(s));
+            if (s.bob) box |= onWidget(s, bobHeight).mapRect(imageBox(s));
+            region += box.toAlignedRect().adjusted(-1, -1, 1, 1);
+        }
+        if (rope) {
+            // A quadratic curve stays inside the triangle of its ends and its control point.
+            const QPolygonF ends({{rope->from.x, rope->from.y}, {rope->control.x, rope->control.y}, {rope->to.x, rope->to.y}});
+            region += QTransform(1, 0, 0, -1, 0, contentHeight()).map(ends).boundingRect().toAlignedRect().adjusted(-3, -3, 3, 3);
+        }
+        return region;
     }
 
 private:
@@ -134,8 +158,24 @@ void MeadowWindow::draw(const std::vector<MeadowSprite>& sprites, const std::opt
         return std::none_of(sprites_.begin(), sprites_.end(),
                             [&](const MeadowSprite& s) { return s.image.get() == entry.first; });
     });
-    if (panel_) panel_->update();
+    repaint();
     animate();
+}
+
+// The strip spans the screen's width: only where the friends were and where they are now is
+// painted again, or the whole strip while marks float over it.
+void MeadowWindow::repaint() {
+    if (!panel_) return;
+    QRegion dirty = touched_;
+    touched_ = panel_->touched(sprites_, rope_);
+    // One more whole repaint once the last mark is gone clears what it left.
+    const bool marked = marks_ && !marks_->marks().empty();
+    if (marked || marked_) {
+        marked_ = marked;
+        panel_->update();
+        return;
+    }
+    panel_->update(dirty + touched_);
 }
 
 void MeadowWindow::animate() {
@@ -146,7 +186,7 @@ void MeadowWindow::animate() {
         return;
     }
     animation_.start(animationStep, animationStep * 0.2, [this] {
-        if (panel_) panel_->update();
+        repaint();
         animate();
     });
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <QImage>
+#include <QRegion>
 
 #include "Kettlemoor/App/Kit/FriendMark.hpp"
 #include "Kettlemoor/App/Meadow/MeadowStrip.hpp"
@@ -43,6 +44,7 @@ public:
 private:
     class Panel;
     const QImage& picture(const MeadowSprite& sprite);
+    void repaint();
     void animate();
 
     platform::MainQueue& queue_;
@@ -51,6 +53,8 @@ private:
     std::map<std::size_t, std::unique_ptr<HotspotPanel>> clicks_;
     std::vector<MeadowSprite> sprites_;
     std::optional<MeadowRopeCurve> rope_;
+    QRegion touched_;  // what the friends and the rope covered when last painted
+    bool marked_ = false;  // marks floated over the strip when last painted
     std::map<const SpriteImage*, QImage> pictures_;
     platform::Timer animation_;
     int level_ = 1;

@@ -33,8 +33,8 @@ struct AgentCardSources {
     // The home page of the airline a typed name or code means.
     std::function<Link(const std::string& airline)> airlineHome = [](const std::string&) { return Link(); };
 
-    // The program's sources: the mail accounts' sending addresses; the search links and the
-    // airport and airline names are filled in by the agent's browser once it is there.
+    // The program's sources: the mail accounts' sending addresses, the shopping and flight
+    // sites' search links, the airport table and the airline table.
     static AgentCardSources& shared();
 };
 

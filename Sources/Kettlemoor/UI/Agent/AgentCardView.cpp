@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "Kettlemoor/App/Shell/AppOpener.hpp"
+#include "Kettlemoor/Assistant/Prompt/TextMatch.hpp"
+#include "Kettlemoor/Drift/DriftURL.hpp"
 #include "Kettlemoor/UI/Agent/CardLine.hpp"
 #include "TesselCore/Localization.hpp"
 #include "ViewKit/Shape.hpp"
@@ -110,7 +112,15 @@ std::string AgentCardView::title(AgentActionType type) {
     return L("웹에서 하기");
 }
 
-void AgentCardView::openInBrowser(const std::string& url) { AppOpener::shared().openURL(url); }
+void AgentCardView::openInBrowser(const std::string& url) {
+    if (handedToBrowser(url)) AppOpener::shared().openURL(url);
+}
+
+bool AgentCardView::handedToBrowser(std::string_view url) {
+    const auto parsed = DriftURL::parse(url);
+    return parsed && parsed->scheme && textmatch::lower(*parsed->scheme) == "https" && parsed->host &&
+           !parsed->host->empty();
+}
 
 std::string AgentCardView::fieldID(int index) { return "agent-card.field." + std::to_string(index); }
 std::string AgentCardView::linkID(const std::string& title) { return "agent-card.link." + title; }

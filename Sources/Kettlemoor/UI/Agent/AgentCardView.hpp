@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Kettlemoor/Agent/Cards/FrozenAction.hpp"
@@ -52,8 +53,10 @@ public:
     static std::string title(AgentActionType type);
     // The sending address shown for a mail's account id.
     static std::string account(const std::optional<std::string>& id, const AgentCardSources& sources);
-    // Opens a link in the user's default browser.
+    // Opens a link in the user's default browser when handedToBrowser allows it.
     static void openInBrowser(const std::string& url);
+    // The card's links are prepared https pages: nothing else is handed to the desktop.
+    static bool handedToBrowser(std::string_view url);
 
     // Ids tests and hosts find controls by; an index follows the recipient list.
     static constexpr const char* approveID = "agent-card.approve";

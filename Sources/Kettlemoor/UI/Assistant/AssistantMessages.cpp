@@ -191,7 +191,6 @@ View AssistantView::agentCard(const std::string& id) {
 View AssistantView::thinkingRow() {
     const std::string name = settings_.characterName();
     const auto progress = agent().progress.get();
-    // There is no agent browser on this desktop, so a run offers only to stop.
     return HStack(6, Alignment::center,
                   {
                       ProgressView().controlSize(ControlSize::small),
@@ -200,10 +199,19 @@ View AssistantView::thinkingRow() {
                           .foregroundColor(Color::secondary)
                           .lineLimit(1),
                       when(progress.has_value(), [this] {
+                          std::vector<View> buttons;
+                          if (agent().browserOn.get())
+                              buttons.push_back(Button(L("브라우저 보기"), [this] { showBrowser(); }).controlSize(ControlSize::small));
+                          buttons.push_back(Button(L("멈추기"), [this] { stopRun(); }).controlSize(ControlSize::small));
                           return HStack(0, Alignment::center,
-                                        {Spacer(4), Button(L("멈추기"), [this] { stopRun(); }).controlSize(ControlSize::small)});
+                                        {Spacer(4), HStack(6, Alignment::center, std::move(buttons))});
                       }),
                   });
+}
+
+// This desktop has no browser of the agent's own yet, so there is no window to bring forward.
+void AssistantView::showBrowser() {
+    model_.append(ChatMessage::fresh(ChatMessage::Role::notice, L("비서의 브라우저가 아직 없어서 보여 줄 창이 없어요")));
 }
 
 void AssistantView::stopRun() {

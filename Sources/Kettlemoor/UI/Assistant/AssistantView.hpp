@@ -105,6 +105,7 @@ private:
     viewkit::View agentCard(const std::string& id);
     viewkit::View waitingBadge() const;
     viewkit::View thinkingRow();
+    void showBrowser();
     void stopRun();
     viewkit::View startersBlock();
     viewkit::View quickChips();

@@ -145,13 +145,6 @@ TEST_F(AgentCenterPerform, TheCentresOwnActsAnswerWithTheirLines) {
     EXPECT_TRUE(nativeCalls.empty());
 }
 
-TEST_F(AgentCenterPerform, WithoutAShoppingClientTheSearchPointsToTheStoreLinks) {
-    const auto program = AgentCenter::Hands::program();
-    std::string summary;
-    program.shopSummary("에어팟", [&](std::string text) { summary = std::move(text); });
-    EXPECT_EQ(summary, "네이버쇼핑과 쿠팡에서 바로 볼 수 있어요");
-}
-
 TEST_F(AgentCenterPerform, APerformKeptAfterTheCentreIsGoneFails) {
     const auto kept = center->perform();
     const std::string id = add(event());

@@ -6,10 +6,24 @@
 
 #include "Kettlemoor/App/Hanging/HangPanel.hpp"
 #include "Kettlemoor/App/Hanging/HangSparks.hpp"
+#include "Kettlemoor/App/Hanging/HangingLooks.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Support/QtTestApp.hpp"
 
 using namespace kettlemoor;
+
+namespace {
+
+SpriteImagePtr redSquare(int side) {
+    tessel::RGBAImage red = *tessel::RGBAImage::blank(side, side);
+    for (std::size_t i = 0; i < red.bytes.size(); i += 4) {
+        red.bytes[i] = 255;
+        red.bytes[i + 3] = 255;
+    }
+    return SpriteImage::bitmaps(side, side, {red});
+}
+
+}  // namespace
 
 // A thread from the top edge down to a red body hanging 60 points below, in a 100 x 100 panel.
 TEST(HangPanel, DrawsTheRopeFromTheTopAndTheBodyBelowItsEnd) {
@@ -17,11 +31,6 @@ TEST(HangPanel, DrawsTheRopeFromTheTopAndTheBodyBelowItsEnd) {
     platform::ManualQueue queue;
     auto panel = HangPanel::onDesktop(queue, true);
     panel->setFrame({0, 0, 100, 100});
-    tessel::RGBAImage red = *tessel::RGBAImage::blank(20, 20);
-    for (std::size_t i = 0; i < red.bytes.size(); i += 4) {
-        red.bytes[i] = 255;
-        red.bytes[i + 3] = 255;
-    }
     HangDrawing drawing;
     for (auto& strand : drawing.strands) {
         strand.start = {50, 100};
@@ -30,7 +39,7 @@ TEST(HangPanel, DrawsTheRopeFromTheTopAndTheBodyBelowItsEnd) {
     }
     drawing.rope = ropeStyle(Rope::ribbon);
     drawing.top = {50, 40};
-    drawing.frame = SpriteImage::bitmaps(20, 20, {red});
+    drawing.frame = redSquare(20);
     drawing.size = {20, 20};
     panel->draw({drawing});
 
@@ -43,6 +52,65 @@ TEST(HangPanel, DrawsTheRopeFromTheTopAndTheBodyBelowItsEnd) {
     EXPECT_EQ(qRed(body), 255);
     EXPECT_EQ(qAlpha(body), 255);
     EXPECT_EQ(qAlpha(picture.pixel(100, 180)), 0) << "nothing under the body";
+}
+
+// Only the touched area is painted again, so anything drawn outside it would be left behind as
+// a trail on the screen.
+TEST(HangPanel, EveryPixelAFriendPaintsLiesInItsTouchedArea) {
+    qtTestApp();
+    platform::ManualQueue queue;
+    struct Case {
+        const char* name;
+        double angle;
+        Rope rope;
+        bool charm;
+        bool ripple;
+    };
+    const Case cases[] = {
+        {"hanging straight on a thread", 0, Rope::thread, false, false},
+        {"swung left on a scarf", 0.9, Rope::scarf, false, false},
+        {"swung right with a charm", -1.3, Rope::beads, true, false},
+        {"upside down on a vine", 3.1, Rope::vine, true, false},
+        {"a rippling ribbon", 0.4, Rope::ribbon, false, true},
+    };
+    for (const Case& c : cases) {
+        auto panel = HangPanel::onDesktop(queue, true);
+        panel->setFrame({0, 0, 160, 160});
+        HangDrawing drawing;
+        for (auto& strand : drawing.strands) {
+            strand.start = {70, 160};
+            strand.control = {40, 120};
+            strand.end = {80, 90};
+            if (c.ripple) strand.ripple = {{70, 160}, {58, 140}, {92, 120}, {80, 90}};
+        }
+        drawing.rope = ropeStyle(c.rope);
+        drawing.edge = drawing.rope;
+        drawing.edge.width += 2;
+        drawing.top = {80, 90};
+        drawing.angle = c.angle;
+        drawing.frame = redSquare(24);
+        drawing.size = {30, 30};
+        if (c.charm) {
+            drawing.charm = charmImage(Charm::star, 2);
+            drawing.charmSize = {16, 16};
+        }
+        const desktop::Rect area = touchedArea(drawing);
+        panel->draw({drawing});
+        const QImage picture = panel->render(2);
+        int painted = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                if (qAlpha(picture.pixel(x, y)) == 0) continue;
+                ++painted;
+                // The pixel's own square, in the panel's y-up points.
+                const desktop::Rect pixel{x / 2.0, 160 - (y + 1) / 2.0, 0.5, 0.5};
+                ASSERT_TRUE(pixel.minX() >= area.minX() && pixel.maxX() <= area.maxX() && pixel.minY() >= area.minY() &&
+                            pixel.maxY() <= area.maxY())
+                    << c.name << ": pixel " << x << "," << y << " outside the touched area";
+            }
+        }
+        EXPECT_GT(painted, 400) << c.name;
+    }
 }
 
 TEST(HangPanel, ASparkBurstEmitsForAMomentAndEachSparkFadesOutWithinItsLife) {

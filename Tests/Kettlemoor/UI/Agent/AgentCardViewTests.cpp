@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Kettlemoor/Agent/Links/KoreanLinks.hpp"
 #include "Kettlemoor/UI/Agent/ActionCopy.hpp"
 #include "Kettlemoor/UI/Agent/AgentCardView.hpp"
 #include "Support/HostElements.hpp"
@@ -383,4 +384,47 @@ TEST(AgentCardView, SearchLinksComeFromTheSourcesInOrder) {
     // Without link sources the buttons are left out, not drawn empty.
     Hosted bare(cardOf({AgentAction::ShopSearch{"기저귀", std::nullopt}}, Tier::auto_));
     EXPECT_FALSE(contains(bare.shown(), "[네이버쇼핑]"));
+}
+
+TEST(AgentCardView, TheProgramsSourcesGiveTheSitesSearchLinks) {
+    const AgentCardSources& program = AgentCardSources::shared();
+    Hosted shop(cardOf({AgentAction::ShopSearch{"무선 이어폰", ShopStore::naver}}, Tier::auto_), false, false, program);
+    EXPECT_TRUE(contains(shop.shown(), "[네이버쇼핑]"));
+    ASSERT_TRUE(hostelements::press(shop.host, AgentCardView::linkID("네이버쇼핑")));
+    ASSERT_TRUE(hostelements::press(shop.host, AgentCardView::linkID("쿠팡")));
+    EXPECT_EQ(shop.calls.opened,
+              (std::vector<std::string>{"https://search.shopping.naver.com/ns/search?query=%EB%AC%B4%EC%84%A0%20%EC%9D%B4%EC%96%B4%ED%8F%B0",
+                                        "https://www.coupang.com/np/search?q=%EB%AC%B4%EC%84%A0%20%EC%9D%B4%EC%96%B4%ED%8F%B0"}));
+
+    const FlightQuery trip{"gmp", "CJU", now, now + hours(48), 2, "KE"};
+    Hosted flight(cardOf({AgentAction::FlightSearch{trip}}, Tier::prepareOnly), false, false, program);
+    const auto shown = flight.shown();
+    EXPECT_TRUE(contains(shown, "김포 → 제주"));
+    for (const char* button : {"[네이버 항공권]", "[스카이스캐너]", "[구글]", "[KE]"}) EXPECT_TRUE(contains(shown, button)) << button;
+    for (const char* title : {"네이버 항공권", "스카이스캐너", "구글", "KE"})
+        ASSERT_TRUE(hostelements::press(flight.host, AgentCardView::linkID(title))) << title;
+    ASSERT_EQ(flight.calls.opened.size(), 4u);
+    EXPECT_EQ(flight.calls.opened[0], *KoreanLinks::naverFlights(trip));
+    EXPECT_TRUE(flight.calls.opened[0].find("/flights/domestic/GMP-CJU-") != std::string::npos);
+    EXPECT_EQ(flight.calls.opened[1], *KoreanLinks::skyscanner(trip));
+    EXPECT_EQ(flight.calls.opened[2], *KoreanLinks::googleFlights(trip));
+    EXPECT_EQ(flight.calls.opened[3], "https://www.koreanair.com/");
+
+    // An airport the table lacks leaves only the airline's page.
+    Hosted unknown(cardOf({AgentAction::FlightSearch{{"GMP", "XYZ", now, std::nullopt, 1, "티웨이"}}}, Tier::prepareOnly),
+                   false, false, program);
+    const auto unknownShown = unknown.shown();
+    EXPECT_TRUE(contains(unknownShown, "김포 → XYZ"));
+    EXPECT_FALSE(contains(unknownShown, "[네이버 항공권]"));
+    EXPECT_TRUE(contains(unknownShown, "[티웨이]"));
+}
+
+TEST(AgentCardView, HandsOnlyHttpsLinksToTheDesktop) {
+    const std::pair<const char*, bool> cases[] = {
+        {"https://www.coupang.com/np/search?q=x", true}, {"HTTPS://flight.naver.com/", true},
+        {"http://www.coupang.com/", false},              {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},                  {"-https://x", false},
+        {"https:///nohost", false},                      {"", false},
+    };
+    for (const auto& [url, handed] : cases) EXPECT_EQ(AgentCardView::handedToBrowser(url), handed) << url;
 }

@@ -267,6 +267,12 @@ TEST_F(AssistantPage, TheThinkingRowTellsTheAgentsProgressAndStopsItsRun) {
     center.progress.set("메일 찾는 중");
     host->rebuild();
     EXPECT_TRUE(shows(thinking("메일 찾는 중")));
+    ASSERT_TRUE(press("브라우저 보기"));
+    ASSERT_FALSE(model.messages.get().empty());
+    EXPECT_EQ(model.messages.get().back().text, "비서의 브라우저가 아직 없어서 보여 줄 창이 없어요");
+    EXPECT_EQ(model.messages.get().back().role, Role::notice);
+    center.browserOn.set(false);
+    host->rebuild();
     EXPECT_FALSE(shows("브라우저 보기"));
     ASSERT_TRUE(press("멈추기"));
     EXPECT_TRUE(center.runCancelled);

@@ -2,10 +2,11 @@
 
 #include <utility>
 
+#include "Kettlemoor/Agent/Shop/NaverShopClient.hpp"
+#include "Kettlemoor/Agent/Shop/NaverShopKeychain.hpp"
 #include "Kettlemoor/Models/KeyringNotice.hpp"
 #include "Kettlemoor/UI/Agent/Settings/AgentPanelRows.hpp"
 #include "Kettlemoor/UI/Agent/Settings/AgentPanelState.hpp"
-#include "Kettlemoor/UI/Agent/Settings/NaverShopKeychain.hpp"
 #include "TesselCore/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Stack.hpp"
@@ -17,8 +18,6 @@ using namespace viewkit;
 using tessel::L;
 
 namespace {
-
-constexpr const char* developerHost = "developers.naver.com";
 
 Binding<std::string> field(const std::shared_ptr<AgentPanelState>& state, std::string AgentPanelState::*text) {
     return {[state, text] { return (*state).*text; },
@@ -52,7 +51,7 @@ View body(platform::SecretStore& keyring, std::shared_ptr<AgentPanelState> state
                                  ? L("네이버 쇼핑 키가 있어요. 상품 찾기와 가격 지켜보기에 최저가를 보여 줘요.")
                                  : L("네이버 개발자센터(%@)에서 검색 API 애플리케이션을 만들면 받는 Client ID와 Secret을 넣으면, AI를 쓰지 "
                                      "않고 최저가를 보여 주고 가격을 지켜봐요.",
-                                     developerHost);
+                                     std::string(NaverShopClient::developerHost));
     const bool incomplete = state->naverID.empty() || state->naverSecret.empty();
     return AgentPanelRows::section(
         5, L("가격 확인 (선택)"),

@@ -5,7 +5,7 @@
 #include "AgentPanelFixture.hpp"
 #include "Kettlemoor/Models/KeyringNotice.hpp"
 #include "Kettlemoor/UI/Agent/Settings/NaverKeySection.hpp"
-#include "Kettlemoor/UI/Agent/Settings/NaverShopKeychain.hpp"
+#include "Kettlemoor/Agent/Shop/NaverShopKeychain.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -1,8 +1,9 @@
-#include "Kettlemoor/UI/Agent/Settings/NaverShopKeychain.hpp"
+#include "Kettlemoor/Agent/Shop/NaverShopKeychain.hpp"
 
 #include <string>
 
 #include "Platform/SecretStore.hpp"
+#include "TesselCore/Text.hpp"
 
 namespace kettlemoor::NaverShopKeychain {
 
@@ -16,9 +17,25 @@ bool write(platform::SecretStore& keyring, std::string_view account, const platf
 
 platform::SecretStore::Secret bytes(std::string_view text) { return {text.begin(), text.end()}; }
 
+// An account's text; none when it is missing, empty or not UTF-8.
+std::optional<std::string> text(platform::SecretStore& keyring, std::string_view account) {
+    const auto stored = keyring.load(service, account);
+    if (!stored || stored->empty()) return std::nullopt;
+    std::string value(stored->begin(), stored->end());
+    if (tessel::text::decodeUTF8(value) != value) return std::nullopt;
+    return value;
+}
+
 }  // namespace
 
 bool exists(platform::SecretStore& keyring) { return keyring.load(service, secretAccount).has_value(); }
+
+std::optional<NaverShopCredentials> load(platform::SecretStore& keyring) {
+    auto id = text(keyring, idAccount);
+    auto secret = text(keyring, secretAccount);
+    if (!id || !secret) return std::nullopt;
+    return NaverShopCredentials{std::move(*id), std::move(*secret)};
+}
 
 bool save(platform::SecretStore& keyring, std::string_view id, std::string_view secret) {
     const auto oldID = keyring.load(service, idAccount);
