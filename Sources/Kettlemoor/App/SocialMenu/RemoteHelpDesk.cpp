@@ -66,7 +66,7 @@ void guide(std::function<void()> again) {
     const int pressed = SocialAlerts::ask(
         L("화면 공유가 꺼져 있어요"),
         L("설정 > 공유 > 화면 공유(원격 데스크톱)를 켜 주세요. 켠 다음 다시 보내기를 누르면 친구 컴퓨터에서 열려요."),
-        {L("시스템 설정 열기"), L("다시 보내기"), L("닫기")}, kGuideSeconds, std::nullopt);
+        {L("설정 열기"), L("다시 보내기"), L("닫기")}, kGuideSeconds, std::nullopt);
     if (pressed == SocialAlerts::firstButton) {
         openSharingSettings();
         QTimer::singleShot(1000, [again = std::move(again)] { guide(again); });

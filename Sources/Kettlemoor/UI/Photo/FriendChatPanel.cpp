@@ -7,10 +7,7 @@
 #include <QVBoxLayout>
 
 #include "Desktop/WindowCentre.hpp"
-#include "Kettlemoor/App/Plugins/PluginCenter.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
-#include "Kettlemoor/Social/RemoteHelp/RemoteHelp.hpp"
-#include "Kettlemoor/Social/Voice/VoiceTalk.hpp"
 #include "Kettlemoor/UI/Photo/SocialChat.hpp"
 #include "ViewKit/HostWidget.hpp"
 
@@ -21,28 +18,13 @@ namespace {
 constexpr int kWidth = 320;
 constexpr int kHeight = 420;
 
-bool open(plugins::PluginID plugin) {
-    return plugins::isInstalled(plugin) || PluginCenter::shared().open.get().contains(plugin);
-}
-
-FriendChatView::Voice voice() {
-    return {
-        .talkShown = [] { return open(PluginID::walkieTalkie) && SocialBus::shared().defaults().booleanReading("social.voice"); },
-        .live = [] { return VoiceTalk::shared().live.get(); },
-        .begin = [](const std::string& id) { VoiceTalk::shared().begin(id); },
-        .end = [] { VoiceTalk::shared().end(); },
-        .remoteShown = [] { return open(PluginID::remoteHelp); },
-        .askRemote = [](const std::string& id) { RemoteHelp::shared().ask(id); },
-    };
-}
-
 }  // namespace
 
 FriendChatPanel::FriendChatPanel(const SocialFriend& pal, SocialBus& bus, SocialChat& chat, PhotoTransfer& photos,
-                                 platform::MainQueue& queue, std::function<void()> closed)
+                                 platform::MainQueue& queue, std::function<void()> closed, FriendChatView::Voice voice)
     : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
       view_(pal.id, bus, chat, photos, [&bus, id = pal.id](const std::string& line) { return bus.chat(line, id); },
-            voice()),
+            voice),
       queue_(queue), closed_(std::move(closed)) {
     setWindowTitle(QString::fromStdString(pal.nickname));
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -52,7 +34,7 @@ FriendChatPanel::FriendChatPanel(const SocialFriend& pal, SocialBus& bus, Social
     host->host().observe(bus.friends.didChange);
     host->host().observe(bus.online.didChange);
     host->host().observe(chat.log.didChange);
-    host->host().observe(VoiceTalk::shared().live.didChange);
+    if (auto* talk = view_.voice().liveChanged) host->host().observe(*talk);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(host);

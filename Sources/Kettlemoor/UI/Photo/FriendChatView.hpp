@@ -38,6 +38,8 @@ public:
         // The remote-help button is shown, and what it does.
         std::function<bool()> remoteShown;
         std::function<void(const std::string& id)> askRemote;
+        // Announced when the live talk changes (none when left out).
+        platform::Signal<>* liveChanged;
     };
 
     // sendLine sends one typed line and answers whether it went out; without it the composer
@@ -58,6 +60,7 @@ public:
     void paste(const QMimeData& clipboard);
 
     const std::optional<std::string>& photoNote() const { return photoNote_; }
+    const Voice& voice() const { return voice_; }
     ChatPhotoBar& photoBar() { return bar_; }
 
 private:
