@@ -1,6 +1,7 @@
 // Desktop holds what needs a display: X11 overlay windows, screens, pointer, window list, idle
 // time, sleep and session notices, global hot keys, sound.
 #include "Desktop/AudioPlayer.hpp"
+#include "Desktop/MediaDecoder.hpp"
 
 #include <algorithm>
 #include <atomic>
@@ -19,6 +20,9 @@
 
 namespace desktop {
 namespace {
+
+// Larger files are not read whole to be decoded.
+constexpr off_t kLargestMediaFile = 64 << 20;
 
 // libsndfile reads from memory through these.
 struct Memory {
@@ -117,7 +121,8 @@ std::optional<PCM> decodeSound(std::span<const std::uint8_t> bytes) {
     Memory memory{bytes};
     SF_VIRTUAL_IO io{memoryLength, memorySeek, memoryRead, memoryWrite, memoryTell};
     SF_INFO info{};
-    return readAll(sf_open_virtual(&io, SFM_READ, &info, &memory), info);
+    if (auto pcm = readAll(sf_open_virtual(&io, SFM_READ, &info, &memory), info)) return pcm;
+    return decodeMedia(bytes);
 }
 
 std::optional<PCM> decodeSoundFile(const std::filesystem::path& file) {
@@ -130,7 +135,27 @@ std::optional<PCM> decodeSoundFile(const std::filesystem::path& file) {
         return std::nullopt;
     }
     SF_INFO info{};
-    return readAll(sf_open_fd(fd, SFM_READ, &info, SF_TRUE), info);
+    // libsndfile gets a copy of the descriptor: it may close what it was given when it fails.
+    if (const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0); own >= 0) {
+        if (auto pcm = readAll(sf_open_fd(own, SFM_READ, &info, SF_TRUE), info)) {
+            ::close(fd);
+            return pcm;
+        }
+    }
+    // What libsndfile does not read (AAC in .m4a) goes to FFmpeg, whole.
+    std::vector<std::uint8_t> bytes;
+    if (st.st_size <= kLargestMediaFile && ::lseek(fd, 0, SEEK_SET) == 0) {
+        bytes.resize(std::size_t(st.st_size));
+        std::size_t got = 0;
+        while (got < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+            if (n <= 0) break;
+            got += std::size_t(n);
+        }
+        bytes.resize(got);
+    }
+    ::close(fd);
+    return bytes.empty() ? std::nullopt : decodeMedia(bytes);
 }
 
 std::unique_ptr<AudioPlayer> makeAudioPlayer(PCM sound) {

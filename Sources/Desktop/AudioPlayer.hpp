@@ -19,10 +19,9 @@ struct PCM {
     }
 };
 
-// Reads a sound in any format libsndfile knows (WAV, AIFF, CAF, MP3, FLAC, Ogg). None when it is
-// not a readable sound.
+// Reads a sound in any format libsndfile knows (WAV, AIFF, CAF, MP3, FLAC, Ogg), or else FFmpeg
+// (M4A). None when it is not a readable sound.
 std::optional<PCM> decodeSound(std::span<const std::uint8_t> bytes);
-// The file itself: a link is not followed.
 // The file itself: a link is not followed.
 std::optional<PCM> decodeSoundFile(const std::filesystem::path& file);
 

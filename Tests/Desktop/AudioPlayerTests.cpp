@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <span>
 #include <vector>
 
 #include <unistd.h>
@@ -49,6 +51,25 @@ TEST(AudioPlayer, DecodesSoundsFromMemoryAndFromFiles) {
     EXPECT_FALSE(desktop::decodeSoundFile(dir / "link.wav")) << "a link is not followed";
     EXPECT_FALSE(desktop::decodeSoundFile(dir)) << "a folder is no sound";
     std::filesystem::remove_all(dir);
+}
+
+TEST(AudioPlayer, ReadsM4AThroughFFmpegAndRefusesACutOffOne) {
+    const std::filesystem::path tone = std::filesystem::path(BW_TEST_SOUNDS) / "tone.m4a";
+    const auto pcm = desktop::decodeSoundFile(tone);
+    ASSERT_TRUE(pcm) << "half a second of a 440 Hz tone in AAC at an eighth of full scale";
+    EXPECT_EQ(pcm->sampleRate, 22050);
+    EXPECT_EQ(pcm->channels, 1);
+    EXPECT_NEAR(pcm->duration(), 0.5, 0.05);
+    double energy = 0;
+    for (float x : pcm->samples) energy += double(x) * x;
+    EXPECT_GT(energy / double(pcm->samples.size()), 0.005) << "the tone is not silence";
+
+    std::ifstream in(tone, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(desktop::decodeSound(bytes)) << "the same bytes from memory";
+    // The index of the file's samples comes last: without it nothing can be read.
+    EXPECT_FALSE(desktop::decodeSound(std::span(bytes).first(bytes.size() * 2 / 3)));
+    EXPECT_FALSE(desktop::decodeSound(std::span(bytes).first(64)));
 }
 
 TEST(AudioPlayer, WithoutASoundServerPlayingIsSkippedQuietly) {

@@ -1,12 +1,10 @@
 #include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
 
-#include <algorithm>
-#include <array>
-#include <fstream>
-
-#include "Desktop/WindowList.hpp"
+#include "Kettlemoor/Assistant/Integrations/AssistantVoice.hpp"
+#include "Kettlemoor/Assistant/Integrations/MeetingMute.hpp"
 #include "Kettlemoor/Assistant/Prompt/AssistantPrompt.hpp"
 #include "Kettlemoor/Assistant/Settings/AssistantSettings.hpp"
+#include "Kettlemoor/Drift/DriftX11Desk.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "TesselCore/Text.hpp"
 
@@ -14,19 +12,13 @@ namespace kettlemoor {
 namespace {
 constexpr std::size_t kLongestLine = 200;
 
-// The process names of the meeting programs for Linux, whose window in front keeps the character
-// quiet.
-constexpr std::array<std::string_view, 5> kMeetingPrograms{"zoom", "teams", "teams-for-linux", "skypeforlinux", "webex"};
-
 }  // namespace
 
+// A meeting or screen-sharing program in front keeps the character quiet; the friend visits read
+// the same list.
 bool SpeechBubbleCenter::meetingInFront() {
-    const auto pid = desktop::WindowList::frontPID();
-    if (!pid) return false;
-    std::ifstream comm("/proc/" + std::to_string(*pid) + "/comm");
-    std::string name;
-    if (!std::getline(comm, name)) return false;
-    return std::find(kMeetingPrograms.begin(), kMeetingPrograms.end(), name) != kMeetingPrograms.end();
+    const auto front = DriftX11Desk::shared().frontApp();
+    return front && MeetingMute::apps().contains(MeetingMute::tableId(front->id));
 }
 
 bool SpeechBubbleCenter::mutedBy(const platform::SettingsStore& defaults, double now, bool meetingInFront) {
@@ -45,6 +37,8 @@ SpeechBubbleCenter& SpeechBubbleCenter::shared() {
             return mutedBy(*store, now, false) || mutedBy(*store, now, meetingInFront());
         },
         [] { return AssistantSettings::shared().voice.get(); });
+    static const platform::Subscription spoken =
+        center.readAloud.connect([](const std::string& text) { AssistantVoice::shared().speak(text); });
     return center;
 }
 

@@ -29,6 +29,9 @@
 #include "Kettlemoor/Social/Photo/PhotoTransfer.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Kettlemoor/Social/Bus/TalkLog.hpp"
+#include "Kettlemoor/Social/RemoteHelp/RemoteHelp.hpp"
+#include "Kettlemoor/Social/Voice/VoicePlayer.hpp"
+#include "Kettlemoor/Social/Voice/VoiceTalk.hpp"
 #include "Kettlemoor/UI/Photo/FriendPhotoHub.hpp"
 #include "Kettlemoor/UI/Photo/FriendWindow.hpp"
 #include "Kettlemoor/UI/Photo/SocialChat.hpp"
@@ -91,6 +94,7 @@ void install() {
             },
         .appendChat = [](const std::string& id, const std::string& text,
                          bool mine) { chat->append(id, text, mine, false); },
+        .appendNotice = [](const std::string& id, const std::string& text) { chat->append(id, text, false, true); },
         .removeChat = [](const std::string& id) { chat->remove(id); },
         .chatOpen = FriendWindow::isOpen,
         .visit = [](const std::string& id, const std::string& line) { return FriendVisit::shared().show(id, line, true); },
@@ -103,7 +107,12 @@ void install() {
                    double now) { GroupDraw::shared().received(share, name, sender, true, now); },
         .photo = [](const PhotoPart& part, const std::string& from) { photos->receivedPhoto(part, from); },
         .photoLinkDown = [](const std::string& id) { photos->linkDown(id); },
+        .voice = [](const SocialMessage& message, const std::string& from) { VoicePlayer::shared().receive(message, from); },
+        .remoteAsk = [](const std::string& from) { RemoteHelp::shared().asked(from); },
+        .remoteAnswer = [](const std::string& from, bool accept,
+                           bool screenSharingOn) { RemoteHelp::shared().answered(from, accept, screenSharingOn); },
     });
+    VoiceTalk::shared();  // watches the links and the application's state from now on
 }
 
 void start() {

@@ -13,6 +13,7 @@
 #include "Kettlemoor/App/Weather/WeatherWindow.hpp"
 #include "Kettlemoor/Assistant/Intents/AssistantAnswer.hpp"
 #include "Kettlemoor/Assistant/Prompt/AssistantPrompt.hpp"
+#include "Kettlemoor/Assistant/Integrations/AssistantVoice.hpp"
 #include "Kettlemoor/Assistant/Settings/AssistantSettings.hpp"
 #include "Kettlemoor/Assistant/Engines/BYOEngine.hpp"
 #include "Kettlemoor/Assistant/Engines/BYOStore.hpp"
@@ -280,12 +281,15 @@ void AssistantModel::finish(const Turn& turn, const AssistantAnswer& result) {
 
     const bool unrecordedAnswer = inbox || turn.intent == AssistantIntent::schedule;
     remember({turn.q, unrecordedAnswer ? std::string(unrecorded) : result.text});
+    if (services_.speak) services_.speak(reply);
     thinking.set(false);
 }
 
 void AssistantModel::answerLocally(const Turn& turn, std::string answer) {
-    append(ChatMessage::fresh(ChatMessage::Role::character, turn.persona.dress(answer, false, dayOf(services_.now()))));
+    const std::string reply = turn.persona.dress(answer, false, dayOf(services_.now()));
+    append(ChatMessage::fresh(ChatMessage::Role::character, reply));
     remember({turn.q, std::string(unrecorded)});
+    if (services_.speak) services_.speak(reply);
     thinking.set(false);
 }
 
@@ -437,6 +441,10 @@ AssistantModel::Services AssistantModel::Services::live() {
                 options.card = card;
                 options.anchor = [] { return HotkeyTargets::shared().speaker(); };
                 SpeechBubbleCenter::shared().say(line, SpeechSource::assistant, std::move(options));
+            },
+        .speak =
+            [](const std::string& answer) {
+                if (AssistantSettings::shared().voice.get()) AssistantVoice::shared().speak(answer);
             },
         .agent = liveAgent(),
         .today = [](double now, std::function<void(Today)> done) {

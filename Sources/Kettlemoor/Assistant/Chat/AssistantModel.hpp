@@ -99,6 +99,8 @@ public:
         // The desktop characters celebrate; the character says a line in its bubble.
         std::function<void(PoseCard)> celebrate;
         std::function<void(const std::string& line, PoseCard card)> say;
+        // An answer read aloud, when the assistant's voice is on; unset: nothing is read.
+        std::function<void(const std::string& answer)> speak;
         Agent agent;
         // Reads today's calendar and reminders and hands them over on the main thread; an empty
         // hook reads as nothing linked.

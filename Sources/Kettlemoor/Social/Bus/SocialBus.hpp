@@ -106,6 +106,10 @@ public:
     // Sends one message to a friend's ready link; false when the friend has none, the link is
     // pairing or the message does not encode. Not queued.
     bool send(const SocialMessage& message, const std::string& to) const;
+    // A notice line in the friend's chat (and the talk log).
+    void notice(const std::string& id, const std::string& text) const {
+        if (features_.appendNotice) features_.appendNotice(id, text);
+    }
     // Sends to every online friend over the local network.
     void broadcast(const SocialMessage& message) const;
     // One chat line, cleaned to 200 characters: sent and logged as the user's own line; false when
@@ -140,6 +144,7 @@ public:
         std::function<void(const std::string& line)> say;
         // The friend chats: a line appended, a friend's log removed, whether its window is open.
         std::function<void(const std::string& id, const std::string& text, bool mine)> appendChat;
+        std::function<void(const std::string& id, const std::string& text)> appendNotice;
         std::function<void(const std::string& id)> removeChat;
         std::function<bool(const std::string& id)> chatOpen;
         // The friend visiting with a line under its name; false when it was not shown.
@@ -158,6 +163,11 @@ public:
         // The photo assembly: one part of a friend's photo; the friend's link went down.
         std::function<void(const PhotoPart& part, const std::string& from)> photo;
         std::function<void(const std::string& id)> photoLinkDown;
+        // The walkie-talkie's player: every voice and voiceEnd message.
+        std::function<void(const SocialMessage& message, const std::string& from)> voice;
+        // Remote help: a friend asks to see this screen; a friend answers this machine's ask.
+        std::function<void(const std::string& from)> remoteAsk;
+        std::function<void(const std::string& from, bool accept, bool screenSharingOn)> remoteAnswer;
     };
     void setFeatures(Features features);
 

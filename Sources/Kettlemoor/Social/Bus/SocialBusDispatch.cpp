@@ -55,9 +55,14 @@ void SocialBus::received(const SocialMessage& message, const std::string& from) 
                 if (features_.hit) features_.hit(payload.item, nameOf(from));
             } else if constexpr (std::is_same_v<Case, M::Photo>) {
                 if (features_.photo) features_.photo(payload.part, from);
+            } else if constexpr (std::is_same_v<Case, M::Voice> || std::is_same_v<Case, M::VoiceEnd>) {
+                if (features_.voice) features_.voice(message, from);
+            } else if constexpr (std::is_same_v<Case, M::RemoteAsk>) {
+                if (features_.remoteAsk) features_.remoteAsk(from);
+            } else if constexpr (std::is_same_v<Case, M::RemoteAnswer>) {
+                if (features_.remoteAnswer) features_.remoteAnswer(from, payload.accept, payload.screenSharingOn);
             }
-            // Network play, the walkie-talkie and remote help have no handler in
-            // this program: their messages reach only the inbox.
+            // Network play takes its messages from the inbox.
         },
         message.payload);
     inbox.emit(from, message);

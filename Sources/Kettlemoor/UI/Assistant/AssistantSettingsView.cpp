@@ -6,6 +6,7 @@
 #include "Kettlemoor/App/Shell/PageMemory.hpp"
 #include "Kettlemoor/App/Shell/PermissionFlow.hpp"
 #include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/Assistant/Integrations/AssistantVoice.hpp"
 #include "Kettlemoor/Assistant/Settings/AssistantSettings.hpp"
 #include "Kettlemoor/Assistant/Engines/BYOStore.hpp"
 #include "Kettlemoor/Assistant/Engines/OnDeviceEngine.hpp"
@@ -68,7 +69,8 @@ SettingsPageServices SettingsPageServices::shared() {
             MailAccountsModel::over(MailAccounts::shared()),
             [](const std::string& title, const std::string& message, std::function<void(bool)> answered) {
                 askRemoval(title, message, tessel::L("빼기"), std::move(answered));
-            }};
+            },
+            [] { return AssistantVoice::shared().whySilent(); }};
 }
 
 AssistantSettingsView::AssistantSettingsView(AppSettings& settings, std::function<void()> onBack)
@@ -189,10 +191,13 @@ View AssistantSettingsView::linesDisclosure() const {
 View AssistantSettingsView::voicePanel() const {
     AssistantSettings& a = state_->services.assistant;
     const Binding<bool> voice{[&a] { return a.voice.get(); }, [&a](bool on) { a.voice.set(on); }};
+    const auto& silence = state_->services.voiceSilence;
+    const auto why = a.voice.get() && silence ? silence() : std::nullopt;
     return VStack(8, Alignment::leading,
                   {
                       SettingsRows::switchRow(L("목소리로 읽어 주기"), voice, true),
-                      note(L("답과 말풍선을 소리 내 읽어 줘요. 회의 중엔 꺼 두세요.")),
+                      why ? SettingsRows::warning(*why)
+                          : note(L("답과 말풍선을 소리 내 읽어 줘요. 회의 중엔 꺼 두세요.")),
                   });
 }
 

@@ -22,10 +22,10 @@ constexpr int kHeight = 420;
 }  // namespace
 
 FriendChatPanel::FriendChatPanel(const SocialFriend& pal, SocialBus& bus, SocialChat& chat, PhotoTransfer& photos,
-                                 platform::MainQueue& queue, std::function<void()> closed)
+                                 platform::MainQueue& queue, std::function<void()> closed, FriendChatView::Voice voice)
     : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
-      view_(pal.id, bus, chat, photos,
-            [&bus, id = pal.id](const std::string& line) { return bus.chat(line, id); }),
+      view_(pal.id, bus, chat, photos, [&bus, id = pal.id](const std::string& line) { return bus.chat(line, id); },
+            voice),
       queue_(queue), closed_(std::move(closed)) {
     setWindowTitle(QString::fromStdString(pal.nickname));
     view_.games = {NetPlay::available,
@@ -37,6 +37,7 @@ FriendChatPanel::FriendChatPanel(const SocialFriend& pal, SocialBus& bus, Social
     host->host().observe(bus.friends.didChange);
     host->host().observe(bus.online.didChange);
     host->host().observe(chat.log.didChange);
+    if (auto* talk = view_.voice().liveChanged) host->host().observe(*talk);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(host);
@@ -54,6 +55,7 @@ void FriendChatPanel::present() {
 bool FriendChatPanel::onScreen() const { return isVisible() && !isMinimized(); }
 
 void FriendChatPanel::closeEvent(QCloseEvent* event) {
+    view_.stopTalking();
     QWidget::closeEvent(event);
     if (closed_) closed_();
 }

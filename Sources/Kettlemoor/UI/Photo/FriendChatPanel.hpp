@@ -24,7 +24,7 @@ struct SocialFriend;
 class FriendChatPanel final : public QWidget {
 public:
     FriendChatPanel(const SocialFriend& pal, SocialBus& bus, SocialChat& chat, PhotoTransfer& photos,
-                    platform::MainQueue& queue, std::function<void()> closed);
+                    platform::MainQueue& queue, std::function<void()> closed, FriendChatView::Voice voice = {});
 
     // Shows the panel in front and active, un-minimised.
     void present();

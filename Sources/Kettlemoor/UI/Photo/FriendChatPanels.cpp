@@ -6,8 +6,8 @@
 namespace kettlemoor {
 
 FriendChatPanels::FriendChatPanels(SocialBus& bus, SocialChat& chat, PhotoTransfer& photos,
-                                   platform::MainQueue& queue)
-    : bus_(bus), chat_(chat), photos_(photos), queue_(queue) {}
+                                   platform::MainQueue& queue, FriendChatView::Voice voice)
+    : bus_(bus), chat_(chat), photos_(photos), queue_(queue), voice_(std::move(voice)) {}
 
 FriendChatPanels::~FriendChatPanels() = default;
 
@@ -18,7 +18,7 @@ void FriendChatPanels::open(const std::string& friendID) {
     auto& panel = panels_[friendID];
     if (!panel) {
         panel = std::make_unique<FriendChatPanel>(*pal, bus_, chat_, photos_, queue_,
-                                                  [this, friendID] { closed(friendID); });
+                                                  [this, friendID] { closed(friendID); }, voice_);
     }
     panel->present();
 }

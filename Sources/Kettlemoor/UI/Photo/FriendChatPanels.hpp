@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "Kettlemoor/UI/Photo/FriendChatView.hpp"
+
 namespace platform {
 class MainQueue;
 }
@@ -19,7 +21,9 @@ class SocialChat;
 // chat again makes a fresh one. Main thread only.
 class FriendChatPanels {
 public:
-    FriendChatPanels(SocialBus& bus, SocialChat& chat, PhotoTransfer& photos, platform::MainQueue& queue);
+    // voice: what the windows offer of the walkie-talkie and remote help.
+    FriendChatPanels(SocialBus& bus, SocialChat& chat, PhotoTransfer& photos, platform::MainQueue& queue,
+                     FriendChatView::Voice voice = {});
     FriendChatPanels(const FriendChatPanels&) = delete;
     FriendChatPanels& operator=(const FriendChatPanels&) = delete;
     ~FriendChatPanels();
@@ -37,6 +41,7 @@ private:
     SocialChat& chat_;
     PhotoTransfer& photos_;
     platform::MainQueue& queue_;
+    FriendChatView::Voice voice_;
     std::map<std::string, std::unique_ptr<FriendChatPanel>> panels_;
 };
 

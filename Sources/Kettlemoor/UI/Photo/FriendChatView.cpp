@@ -7,6 +7,7 @@
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Kettlemoor/UI/Photo/ChatPhotoView.hpp"
 #include "Kettlemoor/UI/Photo/SocialChat.hpp"
+#include "Kettlemoor/UI/Photo/TalkButton.hpp"
 #include "Platform/MainQueue.hpp"
 #include "TesselCore/Localization.hpp"
 #include "ViewKit/Button.hpp"
@@ -22,8 +23,9 @@ using tessel::L;
 using namespace viewkit;
 
 FriendChatView::FriendChatView(std::string friendID, SocialBus& bus, SocialChat& chat, PhotoTransfer& photos,
-                               std::function<bool(const std::string&)> sendLine)
+                               std::function<bool(const std::string&)> sendLine, Voice voice)
     : friendID_(std::move(friendID)), bus_(bus), chat_(chat), photos_(photos), sendLine_(std::move(sendLine)),
+      voice_(std::move(voice)),
       bar_(friendID_, photos_,
            {[this] { return photoNote_; },
             [this](std::optional<std::string> note) {
@@ -32,7 +34,8 @@ FriendChatView::FriendChatView(std::string friendID, SocialBus& bus, SocialChat&
             }}) {}
 
 View FriendChatView::body() {
-    return VStack(8, Alignment::leading, {header(), lines(), composer(), bar_.body(), gameButtons()})
+    // The buttons sit above the composer, which keeps its place at the window's foot.
+    return VStack(8, Alignment::leading, {header(), lines(), voiceRows(), gameButtons(), composer(), bar_.body()})
         .padding(12)
         .frame(FrameLimits().minWidth(280).minHeight(320));
 }
@@ -96,6 +99,34 @@ View FriendChatView::gameButtons() const {
     return HStack(8, Alignment::center,
                   {Button(L("같이 뛰기"), invite(NetGame::play)).controlSize(ControlSize::small).disabled(!online),
                    Button(L("별 대결"), invite(NetGame::starDuel)).controlSize(ControlSize::small).disabled(!online)});
+}
+
+View FriendChatView::voiceRows() const {
+    const bool online = photos_.isOnline(friendID_);
+    const bool talk = voice_.talkShown && voice_.talkShown() && voice_.live;
+    const bool remote = voice_.remoteShown && voice_.remoteShown() && voice_.askRemote;
+    return VStack(8, Alignment::leading,
+                  {
+                      when(talk,
+                           [&] {
+                               return TalkButton{friendID_, voice_.live(),
+                                                 [begin = voice_.begin, id = friendID_] {
+                                                     if (begin) begin(id);
+                                                 },
+                                                 [this] { stopTalking(); }}
+                                   .body()
+                                   .disabled(!online);
+                           }),
+                      when(remote,
+                           [&] {
+                               return Button(L("원격 지원 요청"), [ask = voice_.askRemote, id = friendID_] { ask(id); })
+                                   .disabled(!online);
+                           }),
+                  });
+}
+
+void FriendChatView::stopTalking() const {
+    if (voice_.live && voice_.end && voice_.live() == friendID_) voice_.end();
 }
 
 bool FriendChatView::canSend() const {

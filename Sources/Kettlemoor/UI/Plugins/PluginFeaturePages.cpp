@@ -7,7 +7,9 @@
 #include "Kettlemoor/Social/Meet/RemoteMeet.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Kettlemoor/UI/Meet/RemoteMeetSettings.hpp"
+#include "Kettlemoor/Social/Voice/VoiceTalk.hpp"
 #include "Kettlemoor/UI/Nearby/NearbySettings.hpp"
+#include "Kettlemoor/UI/Nearby/VoiceHelpSections.hpp"
 #include "Kettlemoor/UI/Office/OfficeSettings.hpp"
 #include "Kettlemoor/UI/Season/SeasonPanel.hpp"
 #include "Kettlemoor/UI/Season/SeasonSettings.hpp"
@@ -60,10 +62,22 @@ viewkit::View PluginFeaturePages::page(PluginID plugin) {
             relay(SocialBus::shared().isOn.didChange);
         }
         return OfficeSettings().body();
+    case PluginID::walkieTalkie:
+    case PluginID::remoteHelp: return voiceHelp(plugin);
     default:
-        // The walkie-talkie and remote help have no settings here.
         return {};
     }
+}
+
+viewkit::View PluginFeaturePages::voiceHelp(PluginID plugin) {
+    const auto store = AppDefaults::store();
+    if (!voiceHelpWatched_) {
+        voiceHelpWatched_ = true;
+        for (std::string_view key : {VoiceHelpSections::voiceKey, VoiceHelpSections::remoteKey, NearbySettings::onKey})
+            relays_.push_back(store->observe(std::string(key), [this] { changed.emit(); }));
+    }
+    const VoiceHelpSections sections{store, [] { VoiceTalk::shared().end(); }};
+    return plugin == PluginID::walkieTalkie ? sections.walkie() : sections.remote();
 }
 
 }  // namespace kettlemoor

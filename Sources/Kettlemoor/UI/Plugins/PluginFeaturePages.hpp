@@ -30,12 +30,15 @@ public:
 
 private:
     void relay(platform::Signal<>& signal);
+    // The walkie-talkie's and remote help's switches, redrawn when their keys change.
+    viewkit::View voiceHelp(plugins::PluginID plugin);
 
     std::unique_ptr<RemoteMeetSettings> meet_;
     std::unique_ptr<NearbySettings> nearby_;
     std::unique_ptr<WardrobeSettings> wardrobe_;
     std::vector<platform::Subscription> relays_;
     bool officeWatched_ = false;
+    bool voiceHelpWatched_ = false;
 };
 
 }  // namespace kettlemoor

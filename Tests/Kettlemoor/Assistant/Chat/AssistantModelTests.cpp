@@ -121,6 +121,16 @@ TEST_F(AssistantChat, LocalAndPrivateAnswersAreNotRecorded) {
     EXPECT_NE(model.messages.get().back().text.find("미리알림이 연결돼 있지 않아서 알 수 없어요"), std::string::npos);
 }
 
+TEST_F(AssistantChat, EveryAnswerShownIsHandedOverToBeReadAloud) {
+    for (const std::string question : {"하늘은 왜 파래?", "할 일 얼마나 했어?"}) {
+        model.clear();
+        spoken.clear();
+        send(question);
+        ASSERT_EQ(spoken.size(), 1u) << question;
+        EXPECT_EQ(spoken.front(), model.messages.get().back().text) << question;
+    }
+}
+
 TEST_F(AssistantChat, TodaysCalendarAnswersProgressAndGoesIntoScheduleQuestions) {
     today = AssistantModel::Today{TodoProgress{1, 3}, {"10:00 회의"},
                                   {"할 일: 장보기", "할 일: 09:30 약", "할 일: 청소", "할 일: 빨래"}, true, false};

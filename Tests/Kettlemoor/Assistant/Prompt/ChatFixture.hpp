@@ -81,6 +81,7 @@ struct ChatFixture {
     std::vector<std::function<void(std::optional<WeatherNow>)>> weatherAsks;
     std::vector<PoseCard> celebrated;
     std::vector<std::string> said;
+    std::vector<std::string> spoken;
     FakeAgent agent;
     // Today's calendar as the chat reads it; nothing linked unless a test sets it.
     AssistantModel::Today today;
@@ -111,6 +112,7 @@ struct ChatFixture {
             },
             .celebrate = [this](PoseCard card) { celebrated.push_back(card); },
             .say = [this](const std::string& line, PoseCard) { said.push_back(line); },
+            .speak = [this](const std::string& answer) { spoken.push_back(answer); },
             .agent = agent.hooks(),
             .today = [this](double, std::function<void(AssistantModel::Today)> done) { done(today); },
         };

@@ -204,15 +204,29 @@ TEST(SocialBusDispatch, TheRoomDrawAndPhotoCasesReachTheirFeatures) {
     EXPECT_EQ(desk.log.inbox.size(), 5u);
 }
 
+TEST(SocialBusDispatch, WalkieTalkieAndRemoteHelpCasesReachTheirFeatures) {
+    HubDesk desk;
+    desk.befriend("f", "보리");
+    desk.bus->received(M::Voice{1, "pcm"}, "f");
+    desk.bus->received(M::VoiceEnd{}, "f");
+    desk.bus->received(M::RemoteAsk{}, "f");
+    desk.bus->received(M::RemoteAnswer{true, false}, "f");
+    desk.bus->received(M::Voice{2, "pcm"}, "stranger");
+
+    ASSERT_EQ(desk.log.voices.size(), 2u) << "a stranger's voice goes nowhere";
+    EXPECT_EQ(desk.log.voices[0].second, M(M::Voice{1, "pcm"}));
+    EXPECT_EQ(desk.log.voices[1].second, M(M::VoiceEnd{}));
+    EXPECT_EQ(desk.log.remote, (std::vector<std::string>{"ask f", "answer f 1 0"}));
+    desk.bus->notice("f", "쉿");
+    EXPECT_EQ(desk.log.notices, (std::vector<std::pair<std::string, std::string>>{{"f", "쉿"}}));
+}
+
 TEST(SocialBusDispatch, CasesWithoutAFeatureHereReachOnlyTheInbox) {
     HubDesk desk;
     desk.befriend("f", "보리");
     const std::vector<M> messages = {M::Invite{NetGame::starDuel, 18'446'744'073'709'551'615ull},
                                      M::InviteAnswer{true},
-                                     M::PlayEnd{},
-                                     M::Voice{1, "pcm"},
-                                     M::RemoteAsk{},
-                                     M::RemoteAnswer{true, true}};
+                                     M::PlayEnd{}};
     for (const auto& message : messages) desk.bus->received(message, "f");
     ASSERT_EQ(desk.log.inbox.size(), messages.size());
     for (std::size_t i = 0; i < messages.size(); ++i) EXPECT_EQ(desk.log.inbox[i].second, messages[i]);

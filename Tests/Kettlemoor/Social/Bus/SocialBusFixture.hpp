@@ -49,6 +49,9 @@ struct FeatureLog {
     std::vector<Draw> draws;
     std::vector<std::pair<std::string, PhotoPart>> photos;
     std::vector<std::string> photoLinksDown;
+    std::vector<std::pair<std::string, std::string>> notices;
+    std::vector<std::pair<std::string, SocialMessage>> voices;
+    std::vector<std::string> remote;  // "ask from" or "answer from accept sharing"
     std::vector<std::string> lines;
     std::vector<std::pair<std::string, SocialMessage>> inbox;
 
@@ -109,6 +112,7 @@ struct HubDesk {
             .say = [&l](const std::string& line) { l.lines.push_back(line); },
             .appendChat = [&l](const std::string& id, const std::string& text,
                                bool mine) { l.chats.push_back({id, text, mine}); },
+            .appendNotice = [&l](const std::string& id, const std::string& text) { l.notices.emplace_back(id, text); },
             .removeChat = [&l](const std::string& id) { l.removedChats.push_back(id); },
             .chatOpen = [&l](const std::string&) { return l.chatOpen; },
             .visit =
@@ -125,6 +129,12 @@ struct HubDesk {
                          const std::string& sender, double) { l.draws.push_back({share, name, sender}); },
             .photo = [&l](const PhotoPart& part, const std::string& from) { l.photos.emplace_back(from, part); },
             .photoLinkDown = [&l](const std::string& id) { l.photoLinksDown.push_back(id); },
+            .voice = [&l](const SocialMessage& message, const std::string& from) { l.voices.emplace_back(from, message); },
+            .remoteAsk = [&l](const std::string& from) { l.remote.push_back("ask " + from); },
+            .remoteAnswer =
+                [&l](const std::string& from, bool accept, bool sharing) {
+                    l.remote.push_back("answer " + from + " " + std::to_string(accept) + " " + std::to_string(sharing));
+                },
         };
     }
 

@@ -74,6 +74,9 @@ struct SettingsPageServices {
     // The removal question with "빼기" and "취소", answered once with whether to remove.
     std::function<void(const std::string& title, const std::string& message, std::function<void(bool remove)> answered)>
         confirmRemoval;
+    // Why lines are not read aloud on this machine (no speech service, no Korean voice); none when
+    // they are, and when unset.
+    std::function<std::optional<std::string>()> voiceSilence;
 
     static SettingsPageServices shared();
 };

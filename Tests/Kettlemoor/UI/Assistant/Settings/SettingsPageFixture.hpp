@@ -184,7 +184,8 @@ struct PageWorld {
                 [this](const std::string& title, const std::string& message, std::function<void(bool)> answered) {
                     questions.emplace_back(title, message);
                     answerQuestion = std::move(answered);
-                }};
+                },
+                {}};
     }
 
     // Runs the waiting background work, then what it handed to the main queue.

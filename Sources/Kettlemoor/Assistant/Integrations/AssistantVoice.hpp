@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Desktop/Speaker.hpp"
+
+namespace kettlemoor {
+
+// Reads lines aloud in a Korean voice of the desktop's speech service: the speech bubbles said
+// aloud, the assistant's answers and the inbox's announcements. A new line cuts off the one still
+// being spoken; lines are never queued. Whether to speak is the callers' decision. Main thread.
+class AssistantVoice {
+public:
+    explicit AssistantVoice(std::unique_ptr<desktop::Speaker> speaker);
+
+    // Over speech-dispatcher, made on first use.
+    static AssistantVoice& shared();
+
+    // Speaks the text unchanged; nothing when there is no Korean voice.
+    void speak(const std::string& text);
+    // The locale of the Korean voice: "ko_KR" when the service has it, else its first locale
+    // whose language is Korean; none without one.
+    std::optional<std::string> koreanVoice() const;
+    static std::optional<std::string> koreanVoice(const std::vector<std::string>& locales);
+
+    // Why nothing is read aloud, for the settings page: the speech service is missing or silent,
+    // or it has no Korean voice; none when lines are spoken.
+    std::optional<std::string> whySilent() const;
+
+private:
+    std::unique_ptr<desktop::Speaker> speaker_;
+};
+
+}  // namespace kettlemoor

@@ -1,0 +1,124 @@
+#include "Kettlemoor/Social/Voice/VoicePlayer.hpp"
+
+#include <variant>
+
+#include "Desktop/VoiceStreams.hpp"
+#include "Kettlemoor/Models/AppDefaults.hpp"
+#include "Kettlemoor/Social/Bus/SocialBus.hpp"
+#include "Kettlemoor/Social/FriendVisit/FriendVisit.hpp"
+#include "Kettlemoor/Social/Voice/VoiceCodec.hpp"
+#include "Kettlemoor/Social/Voice/VoiceTalk.hpp"
+#include "TesselCore/Localization.hpp"
+
+namespace kettlemoor {
+namespace {
+
+class Speaker final : public VoicePlayer::Output {
+public:
+    explicit Speaker(std::unique_ptr<desktop::VoiceSpeaker> stream) : stream_(std::move(stream)) {}
+    void play(std::span<const float> samples) override { stream_->play(samples); }
+    bool running() const override { return stream_->running(); }
+
+private:
+    std::unique_ptr<desktop::VoiceSpeaker> stream_;
+};
+
+}  // namespace
+
+VoicePlayer::VoicePlayer(Services services) : services_(std::move(services)) {}
+
+VoicePlayer::~VoicePlayer() = default;
+
+VoicePlayer& VoicePlayer::shared() {
+    static VoicePlayer player({
+        .queue = platform::MainQueue::shared(),
+        .allowed = [] { return VoiceTalk::allowed(); },
+        .quiet = [] { return FriendVisit::quiet(); },
+        .quietMode = [] { return AppDefaults::store()->booleanReading("quiet.mode"); },
+        .notice = [](const std::string& id, const std::string& text) { SocialBus::shared().notice(id, text); },
+        .nickname = [](const std::string& id) -> std::optional<std::string> {
+            const auto known = SocialBus::shared().findFriend(id);
+            if (!known) return std::nullopt;
+            return known->nickname;
+        },
+        .visit = [](const std::string& id, const std::string& line) { FriendVisit::shared().show(id, line, false); },
+        .open = []() -> std::unique_ptr<Output> {
+            auto stream = desktop::VoiceSpeaker::open();
+            if (!stream) return nullptr;
+            return std::make_unique<Speaker>(std::move(stream));
+        },
+    });
+    static const platform::Subscription offline = SocialBus::shared().online.didChange.connect([] {
+        if (const auto& id = player.speaking(); id && !SocialBus::shared().online.get().contains(*id)) player.stop();
+    });
+    return player;
+}
+
+void VoicePlayer::receive(const SocialMessage& message, const std::string& from) {
+    if (!services_.allowed()) return;
+    if (const auto* chunk = std::get_if<SocialMessage::Voice>(&message.payload)) {
+        voice(chunk->seq, chunk->pcm, from);
+    } else if (std::holds_alternative<SocialMessage::VoiceEnd>(message.payload)) {
+        noted_.erase(from);
+        if (speaking_ == from) {
+            reset();
+            stopSoon(idleStop);
+        }
+    }
+}
+
+void VoicePlayer::voice(std::uint32_t seq, std::string pcm, const std::string& from) {
+    if (pcm.size() > VoiceCodec::chunkBytes || pcm.size() % 2 != 0) return;
+    if (services_.quiet()) {
+        if (!noted_.insert(from).second) return;
+        if (services_.notice)
+            services_.notice(from, services_.quietMode() ? tessel::L("쉿 모드라 무전을 듣지 않았어요")
+                                                         : tessel::L("회의 중이라 무전을 듣지 않았어요"));
+        return;
+    }
+    if (speaking_ != from) {
+        stop();
+        speaking_ = from;
+        reset();
+        const std::string name = services_.nickname(from).value_or(tessel::L("친구"));
+        if (services_.visit) services_.visit(from, tessel::L("🔊 %@ 말하는 중", name));
+    }
+    const double now = services_.queue.clock().uptime();
+    for (const std::string& released : jitter_.push(seq, std::move(pcm))) {
+        if (!start_) start_ = now;
+        if (now - *start_ >= longestTalk) continue;
+        playhead_ = std::max(playhead_, now);
+        if (playhead_ - now >= mostAhead) continue;
+        playhead_ += VoiceCodec::chunkSeconds;
+        play(released);
+    }
+    stopSoon(idleStop);
+}
+
+void VoicePlayer::play(const std::string& pcm) {
+    if (output_ && !output_->running()) output_.reset();
+    if (!output_) {
+        output_ = services_.open();
+        if (!output_) return;  // the next chunk tries again
+    }
+    const auto samples = VoiceCodec::decode(pcm);
+    output_->play(samples);
+}
+
+void VoicePlayer::stopSoon(double seconds) {
+    idle_ = services_.queue.after(seconds, [this] { stop(); });
+}
+
+void VoicePlayer::stop() {
+    idle_.cancel();
+    output_.reset();
+    speaking_.reset();
+}
+
+void VoicePlayer::reset() {
+    jitter_.reset();
+    start_.reset();
+    playhead_ = 0;
+}
+
+}  // namespace kettlemoor

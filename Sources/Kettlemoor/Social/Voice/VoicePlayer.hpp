@@ -1,0 +1,85 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+
+#include "Kettlemoor/Social/Core/SocialMessage.hpp"
+#include "Kettlemoor/Social/Voice/VoiceJitter.hpp"
+#include "Platform/Cancellable.hpp"
+#include "Platform/MainQueue.hpp"
+
+namespace kettlemoor {
+
+// Plays the walkie-talkie chunks nearby friends send, one speaker at a time: a new speaker cuts off
+// the one before. The first three chunks of a talk are put in order, later ones play as they come,
+// late ones are dropped, never more than half a second waits to be heard, at most 30 seconds of one
+// talk is played, and the sound stream closes a second after the last message. While the user does
+// not want to be disturbed nothing is played and one notice per talk goes into the friend's chat.
+// Main thread.
+class VoicePlayer {
+public:
+    static constexpr double longestTalk = 30;
+    static constexpr double mostAhead = 0.5;
+    static constexpr double idleStop = 1;
+
+    // The open sound stream.
+    struct Output {
+        virtual ~Output() = default;
+        virtual void play(std::span<const float> samples) = 0;
+        virtual bool running() const = 0;
+    };
+    struct Services {
+        platform::MainQueue& queue;
+        // Voice may be sent or played (VoiceTalk::allowed).
+        std::function<bool()> allowed;
+        // The user does not want to be disturbed (FriendVisit::quiet), and whether that is quiet
+        // mode rather than a meeting.
+        std::function<bool()> quiet;
+        std::function<bool()> quietMode;
+        // A notice in the friend's chat.
+        std::function<void(const std::string& id, const std::string& text)> notice;
+        // A paired friend's nickname.
+        std::function<std::optional<std::string>(const std::string& id)> nickname;
+        // The friend's character visits with a line.
+        std::function<void(const std::string& id, const std::string& line)> visit;
+        // Opens the sound stream; none when it does not open.
+        std::function<std::unique_ptr<Output>()> open;
+    };
+
+    explicit VoicePlayer(Services services);
+    ~VoicePlayer();
+    VoicePlayer(const VoicePlayer&) = delete;
+    VoicePlayer& operator=(const VoicePlayer&) = delete;
+
+    // Over the desktop's sound server, made on first use; it stops when the speaker goes offline.
+    static VoicePlayer& shared();
+
+    // A voice or voiceEnd message of a friend; other messages are ignored.
+    void receive(const SocialMessage& message, const std::string& from);
+    // Stops playing at once.
+    void stop();
+
+    const std::optional<std::string>& speaking() const { return speaking_; }
+    bool playing() const { return output_ != nullptr; }
+
+private:
+    void voice(std::uint32_t seq, std::string pcm, const std::string& from);
+    void play(const std::string& pcm);
+    void stopSoon(double seconds);
+    void reset();
+
+    Services services_;
+    std::unique_ptr<Output> output_;
+    VoiceJitter jitter_;
+    std::optional<double> start_;  // uptime of the talk's first chunk
+    double playhead_ = 0;          // uptime until which sound has been handed over
+    std::optional<std::string> speaking_;
+    std::set<std::string> noted_;
+    platform::Cancellable idle_;
+};
+
+}  // namespace kettlemoor

@@ -1,0 +1,107 @@
+#include "Kettlemoor/Social/Voice/VoiceTalk.hpp"
+
+#include <QGuiApplication>
+
+#include "Desktop/VoiceStreams.hpp"
+#include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/App/Plugins/PluginCenter.hpp"
+#include "Kettlemoor/Social/Bus/SocialBus.hpp"
+#include "TesselCore/Localization.hpp"
+
+namespace kettlemoor {
+namespace {
+
+constexpr std::string_view kVoiceKey = "social.voice";
+
+class Microphone final : public VoiceTalk::Capture {
+public:
+    explicit Microphone(std::unique_ptr<desktop::VoiceRecorder> recorder) : recorder_(std::move(recorder)) {}
+
+private:
+    std::unique_ptr<desktop::VoiceRecorder> recorder_;
+};
+
+}  // namespace
+
+VoiceTalk::VoiceTalk(Services services, std::uint32_t seq)
+    : services_(std::move(services)), seq_(seq), self_(std::make_shared<VoiceTalk*>(this)) {}
+
+VoiceTalk::~VoiceTalk() { *self_ = nullptr; }
+
+bool VoiceTalk::allowed() {
+    SocialBus& bus = SocialBus::shared();
+    const bool open = plugins::isInstalled(PluginID::walkieTalkie) ||
+                      PluginCenter::shared().open.get().contains(PluginID::walkieTalkie);
+    return open && bus.defaults().booleanReading(kVoiceKey) && bus.isOn.get();
+}
+
+VoiceTalk& VoiceTalk::shared() {
+    static VoiceTalk talk({
+        .queue = platform::MainQueue::shared(),
+        .allowed = [] { return VoiceTalk::allowed(); },
+        .online = [](const std::string& id) { return SocialBus::shared().online.get().contains(id); },
+        .send = [](const SocialMessage& message, const std::string& to) { SocialBus::shared().send(message, to); },
+        .openMicrophone = [](std::function<void(std::string)> captured) -> std::unique_ptr<Capture> {
+            auto& queue = platform::MainQueue::shared();
+            auto recorder = desktop::VoiceRecorder::open([&queue, captured](std::string bytes) {
+                queue.post([captured, bytes = std::move(bytes)]() mutable { captured(std::move(bytes)); });
+            });
+            if (!recorder) return nullptr;
+            return std::make_unique<Microphone>(std::move(recorder));
+        },
+        .say = [](const std::string& line) { SpeechBubbleCenter::shared().say(line, SpeechSource::system); },
+    });
+    static const platform::Subscription offline =
+        SocialBus::shared().online.didChange.connect([] { talk.onlineChanged(); });
+    static const QMetaObject::Connection inactive =
+        QObject::connect(qApp, &QGuiApplication::applicationStateChanged, [](Qt::ApplicationState state) {
+            if (state != Qt::ApplicationActive) talk.end();
+        });
+    return talk;
+}
+
+void VoiceTalk::begin(const std::string& friendID) {
+    if (live.get() || !services_.allowed() || !services_.online(friendID)) return;
+    auto capture = services_.openMicrophone([alive = std::weak_ptr<VoiceTalk*>(self_)](std::string bytes) {
+        if (const auto self = alive.lock(); self && *self) (*self)->captured(bytes);
+    });
+    if (!capture) {
+        // No record stream is what a microphone the user has not allowed looks like here.
+        services_.say(tessel::L("마이크를 열 수 없어요. 사운드 설정에서 입력 장치와 마이크 권한을 확인해 주세요."));
+        return;
+    }
+    capture_ = std::move(capture);
+    talking(friendID);
+}
+
+void VoiceTalk::talking(const std::string& friendID) {
+    chunker_.clear();
+    live.set(friendID);
+    cutoff_ = services_.queue.after(longestTalk, [alive = std::weak_ptr<VoiceTalk*>(self_)] {
+        if (const auto self = alive.lock(); self && *self) (*self)->end();
+    });
+}
+
+void VoiceTalk::captured(std::string_view bytes) {
+    const auto& to = live.get();
+    if (!to) return;
+    for (std::string& chunk : chunker_.push(bytes)) {
+        ++seq_;  // wraps from 4,294,967,295 to 0
+        services_.send(SocialMessage{SocialMessage::Voice{seq_, std::move(chunk)}}, *to);
+    }
+}
+
+void VoiceTalk::end() {
+    cutoff_.cancel();
+    const auto to = live.get();
+    if (!to) return;
+    capture_.reset();
+    live.set(std::nullopt);
+    services_.send(SocialMessage{SocialMessage::VoiceEnd{}}, *to);
+}
+
+void VoiceTalk::onlineChanged() {
+    if (const auto& to = live.get(); to && !services_.online(*to)) end();
+}
+
+}  // namespace kettlemoor

@@ -1,0 +1,128 @@
+// Speech and the walkie-talkie's streams on a private sound server whose null sink's monitor is
+// the default source (tools/audio-test.sh): what is played is recorded back and measured.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <mutex>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Desktop/Speaker.hpp"
+#include "Desktop/VoiceStreams.hpp"
+#include "Kettlemoor/Assistant/Integrations/AssistantVoice.hpp"
+#include "Kettlemoor/Social/Voice/VoiceCodec.hpp"
+
+namespace {
+
+// Everything the microphone stream gives while it is open, as samples.
+class Recording {
+public:
+    Recording()
+        : recorder_(desktop::VoiceRecorder::open([this](std::string bytes) {
+              std::lock_guard lock(mutex_);
+              bytes_ += bytes;
+          })) {}
+    bool open() const { return recorder_ != nullptr; }
+    std::vector<float> stop() {
+        recorder_.reset();
+        std::lock_guard lock(mutex_);
+        return kettlemoor::VoiceCodec::decode(bytes_);
+    }
+
+private:
+    std::mutex mutex_;
+    std::string bytes_;
+    std::unique_ptr<desktop::VoiceRecorder> recorder_;
+};
+
+double rms(const std::vector<float>& samples) {
+    double sum = 0;
+    for (float x : samples) sum += double(x) * x;
+    return samples.empty() ? 0 : std::sqrt(sum / double(samples.size()));
+}
+
+// The frequency of a steady tone from its rising zero crossings over the loud part.
+double frequency(const std::vector<float>& samples) {
+    std::size_t first = 0, last = 0, crossings = 0;
+    for (std::size_t i = 1; i < samples.size(); ++i) {
+        if (samples[i - 1] < 0 && samples[i] >= 0 && std::abs(samples[i] - samples[i - 1]) > 0.01) {
+            if (crossings == 0) first = i;
+            last = i;
+            ++crossings;
+        }
+    }
+    if (crossings < 2) return 0;
+    return double(crossings - 1) * kettlemoor::VoiceCodec::sampleRate / double(last - first);
+}
+
+void pumpFor(int milliseconds, const std::function<bool()>& until = {}) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < milliseconds && !(until && until())) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+}
+
+class Audio : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("BW_AUDIO_TEST")) GTEST_SKIP() << "needs the private sound server of tools/audio-test.sh";
+    }
+    int argc = 1;
+    char name[8] = "audio";
+    char* argv[2] = {name, nullptr};
+    QCoreApplication app{argc, argv};
+};
+
+TEST_F(Audio, TheAssistantsKoreanVoiceIsHeard) {
+    auto speaker = desktop::makeSpeaker();
+    desktop::Speaker& engine = *speaker;
+    ASSERT_FALSE(engine.problem()) << *engine.problem();
+    kettlemoor::AssistantVoice voice(std::move(speaker));
+    ASSERT_TRUE(voice.koreanVoice()) << "speech-dispatcher with espeak-ng has a Korean voice";
+    EXPECT_FALSE(voice.whySilent());
+
+    Recording recording;
+    ASSERT_TRUE(recording.open());
+    voice.speak("안녕하세요, 오늘도 힘내요");
+    pumpFor(5000, [&] { return engine.speaking(); });
+    pumpFor(15000, [&] { return !engine.speaking(); });
+    pumpFor(300);
+    const auto heard = recording.stop();
+    EXPECT_GT(heard.size(), std::size_t(kettlemoor::VoiceCodec::sampleRate)) << "a second or more recorded";
+    EXPECT_GT(rms(heard), 0.02) << "the line was spoken, not silence";
+}
+
+TEST_F(Audio, TheWalkieTalkiesStreamsCarryATone) {
+    Recording recording;
+    ASSERT_TRUE(recording.open());
+    auto speaker = desktop::VoiceSpeaker::open();
+    ASSERT_TRUE(speaker);
+    std::vector<float> tone(kettlemoor::VoiceCodec::sampleRate / 2);
+    for (std::size_t i = 0; i < tone.size(); ++i)
+        tone[i] = float(0.25 * std::sin(2 * std::numbers::pi * 440 * double(i) / kettlemoor::VoiceCodec::sampleRate));
+    speaker->play(tone);
+    EXPECT_LE(speaker->held(), desktop::VoiceSpeaker::mostHeld);
+    pumpFor(900);
+    speaker.reset();
+    const auto heard = recording.stop();
+    EXPECT_GT(rms(heard), 0.05);
+    EXPECT_NEAR(frequency(heard), 440, 10);
+}
+
+TEST_F(Audio, ThePlaybackStreamHoldsAtMostASecond) {
+    auto speaker = desktop::VoiceSpeaker::open();
+    ASSERT_TRUE(speaker);
+    const std::vector<float> flood(desktop::VoiceSpeaker::mostHeld * 5, 0.1f);
+    for (int i = 0; i < 4; ++i) speaker->play(flood);
+    EXPECT_LE(speaker->held(), desktop::VoiceSpeaker::mostHeld);
+    EXPECT_TRUE(speaker->running());
+}
+
+}  // namespace

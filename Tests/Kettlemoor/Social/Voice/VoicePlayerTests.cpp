@@ -1,0 +1,134 @@
+#include "Kettlemoor/Social/Voice/VoicePlayer.hpp"
+
+#include <gtest/gtest.h>
+
+#include "Kettlemoor/Social/Voice/VoiceCodec.hpp"
+#include "Platform/ManualQueue.hpp"
+
+namespace kettlemoor {
+
+// A player over a sound stream that counts what it is given.
+class VoicePlayerRig : public ::testing::Test {
+protected:
+    struct Stream : VoicePlayer::Output {
+        explicit Stream(VoicePlayerRig& rig) : rig(rig) { ++rig.opened; }
+        void play(std::span<const float> samples) override { rig.samples += samples.size(); }
+        bool running() const override { return true; }
+        VoicePlayerRig& rig;
+    };
+
+    platform::ManualQueue queue;
+    bool allowed = true;
+    bool quiet = false;
+    bool quietMode = false;
+    int opened = 0;
+    std::size_t samples = 0;
+    std::vector<std::pair<std::string, std::string>> notices, visits;
+    VoicePlayer player{{
+        .queue = queue,
+        .allowed = [this] { return allowed; },
+        .quiet = [this] { return quiet; },
+        .quietMode = [this] { return quietMode; },
+        .notice = [this](const std::string& id, const std::string& text) { notices.emplace_back(id, text); },
+        .nickname = [](const std::string& id) -> std::optional<std::string> {
+            if (id == "a") return "하늘";
+            return std::nullopt;
+        },
+        .visit = [this](const std::string& id, const std::string& line) { visits.emplace_back(id, line); },
+        .open = [this] { return std::make_unique<Stream>(*this); },
+    }};
+
+    void chunk(std::uint32_t seq, const std::string& from = "a", std::size_t bytes = VoiceCodec::chunkBytes) {
+        player.receive(SocialMessage::Voice{seq, std::string(bytes, '\x01')}, from);
+    }
+    std::size_t chunksPlayed() const { return samples / (VoiceCodec::chunkBytes / 2); }
+};
+
+TEST_F(VoicePlayerRig, ATalkStartsAfterThreeChunksAndStopsASecondAfterItsEnd) {
+    chunk(2);
+    chunk(1);
+    EXPECT_EQ(opened, 0) << "waiting for the third chunk";
+    chunk(3);
+    EXPECT_EQ(chunksPlayed(), 3u);
+    EXPECT_EQ(player.speaking(), "a");
+    EXPECT_EQ(visits, (std::vector<std::pair<std::string, std::string>>{{"a", "🔊 하늘 말하는 중"}}));
+    player.receive(SocialMessage::VoiceEnd{}, "a");
+    queue.advance(std::chrono::duration<double>(0.9));
+    EXPECT_TRUE(player.playing());
+    queue.advance(std::chrono::duration<double>(0.2));
+    EXPECT_FALSE(player.playing());
+    EXPECT_FALSE(player.speaking());
+}
+
+TEST_F(VoicePlayerRig, NeverMoreThanHalfASecondWaitsToBeHeard) {
+    // A flood at one instant fills half a second, give or take the chunk the sums of 0.02 round to;
+    // after 0.1 s there is room for 0.1 s more.
+    for (std::uint32_t seq = 1; seq <= 200; ++seq) chunk(seq);
+    EXPECT_NEAR(double(chunksPlayed()) * VoiceCodec::chunkSeconds, 0.5, 0.021);
+    queue.advance(std::chrono::duration<double>(0.1));
+    for (std::uint32_t seq = 201; seq <= 220; ++seq) chunk(seq);
+    EXPECT_NEAR(double(chunksPlayed()) * VoiceCodec::chunkSeconds, 0.6, 0.021);
+}
+
+TEST_F(VoicePlayerRig, ChunksThirtySecondsIntoATalkAreNotPlayed) {
+    std::uint32_t seq = 0;
+    for (int i = 0; i < 3; ++i) chunk(++seq);
+    for (int step = 0; step < 1500; ++step) {  // 30 s of chunks in real time
+        queue.advance(std::chrono::duration<double>(0.02));
+        chunk(++seq);
+    }
+    const std::size_t played = chunksPlayed();
+    queue.advance(std::chrono::duration<double>(0.02));
+    chunk(++seq);
+    EXPECT_EQ(chunksPlayed(), played);
+    EXPECT_LE(played, 1503u);
+}
+
+TEST_F(VoicePlayerRig, MalformedChunksAreIgnoredBeforeAnythingElse) {
+    chunk(1, "a", 642);
+    chunk(2, "a", 641);
+    chunk(3, "a", 639);
+    EXPECT_FALSE(player.speaking());
+    EXPECT_TRUE(visits.empty());
+    chunk(4, "a", 2);
+    chunk(5, "a", 0);
+    chunk(6, "a", 640);
+    EXPECT_EQ(samples, 1u + 0u + 320u) << "any even length up to 640 bytes plays";
+}
+
+TEST_F(VoicePlayerRig, ANewSpeakerCutsOffTheOneBefore) {
+    for (std::uint32_t seq = 1; seq <= 3; ++seq) chunk(seq, "a");
+    for (std::uint32_t seq = 50; seq <= 52; ++seq) chunk(seq, "b");
+    EXPECT_EQ(player.speaking(), "b");
+    EXPECT_EQ(opened, 2) << "the first stream was closed";
+    ASSERT_EQ(visits.size(), 2u);
+    EXPECT_EQ(visits[1], (std::pair<std::string, std::string>{"b", "🔊 친구 말하는 중"}));
+    player.receive(SocialMessage::VoiceEnd{}, "a");
+    queue.advance(std::chrono::duration<double>(0.5));
+    EXPECT_EQ(player.speaking(), "b") << "the old speaker's end changes nothing";
+}
+
+TEST_F(VoicePlayerRig, WhileQuietOneNoticeGoesIntoTheChatPerTalk) {
+    quiet = true;
+    quietMode = true;
+    for (std::uint32_t seq = 1; seq <= 5; ++seq) chunk(seq);
+    player.receive(SocialMessage::VoiceEnd{}, "a");
+    quietMode = false;
+    chunk(6);
+    chunk(7);
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(notices, (std::vector<std::pair<std::string, std::string>>{
+                           {"a", "쉿 모드라 무전을 듣지 않았어요"}, {"a", "회의 중이라 무전을 듣지 않았어요"}}));
+}
+
+TEST_F(VoicePlayerRig, WithTheWalkieTalkieOffNothingHasAnEffect) {
+    allowed = false;
+    quiet = true;
+    for (std::uint32_t seq = 1; seq <= 3; ++seq) chunk(seq);
+    player.receive(SocialMessage::VoiceEnd{}, "a");
+    EXPECT_EQ(opened, 0);
+    EXPECT_TRUE(notices.empty());
+    EXPECT_TRUE(visits.empty());
+}
+
+}  // namespace kettlemoor
