@@ -45,6 +45,9 @@ Xvfb ":$display" -screen 0 "${E2E_SCREEN:-1280x800x24}" -nolisten tcp -noreset >
 pids+=($!)
 export E2E_XSERVER_PID=$!
 export DISPLAY=":$display" XDG_RUNTIME_DIR="$runtime"
+# Qt's GLX integration loads Mesa's software renderer, which unloads before the leak checker of the
+# sanitized builds reports, so its one block at exit cannot be told apart; the desktop needs no GL.
+export QT_XCB_GL_INTEGRATION=none
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 xdpyinfo >/dev/null 2>&1 || { cat "$runtime/xvfb.log"; echo "Xvfb did not start" >&2; exit 1; }
 

@@ -1,5 +1,7 @@
 #include "Desktop/Speaker.hpp"
 
+#include <memory>
+
 #include <QLocale>
 #include <QTextToSpeech>
 
@@ -8,38 +10,43 @@ namespace {
 
 class SpeechDispatcherSpeaker final : public Speaker {
 public:
-    SpeechDispatcherSpeaker() : engine_(QStringLiteral("speechd")) {}
-
     std::optional<std::string> problem() const override {
         if (!QTextToSpeech::availableEngines().contains(QStringLiteral("speechd")))
             return "Qt's speech-dispatcher plugin is not installed";
-        if (engine_.state() != QTextToSpeech::Error) return std::nullopt;
-        const QString why = engine_.errorString();
+        if (engine().state() != QTextToSpeech::Error) return std::nullopt;
+        const QString why = engine().errorString();
         return why.isEmpty() ? std::string("speech-dispatcher does not answer") : why.toStdString();
     }
 
     std::vector<std::string> locales() const override {
         if (!locales_) {
-            if (engine_.state() == QTextToSpeech::Error) return {};
+            if (engine().state() == QTextToSpeech::Error) return {};
             std::vector<std::string> names;
-            for (const QLocale& locale : engine_.availableLocales()) names.push_back(locale.name().toStdString());
+            for (const QLocale& locale : engine().availableLocales()) names.push_back(locale.name().toStdString());
             locales_ = std::move(names);
         }
         return *locales_;
     }
 
     void speak(const std::string& text, const std::string& locale) override {
-        if (engine_.state() == QTextToSpeech::Error) return;
-        engine_.stop(QTextToSpeech::BoundaryHint::Immediate);
+        if (engine().state() == QTextToSpeech::Error) return;
+        engine().stop(QTextToSpeech::BoundaryHint::Immediate);
         const QLocale wanted(QString::fromStdString(locale));
-        if (engine_.locale() != wanted) engine_.setLocale(wanted);
-        engine_.say(QString::fromStdString(text));
+        if (engine().locale() != wanted) engine().setLocale(wanted);
+        engine().say(QString::fromStdString(text));
     }
 
-    bool speaking() const override { return engine_.state() == QTextToSpeech::Speaking; }
+    bool speaking() const override { return engine_ && engine_->state() == QTextToSpeech::Speaking; }
 
 private:
-    QTextToSpeech engine_;
+    // Made when first needed: the engine connects to the speech service, which a program that
+    // never speaks should not pay for.
+    QTextToSpeech& engine() const {
+        if (!engine_) engine_ = std::make_unique<QTextToSpeech>(QStringLiteral("speechd"));
+        return *engine_;
+    }
+
+    mutable std::unique_ptr<QTextToSpeech> engine_;
     // The service's voices are read once: listing them asks every one of its output modules.
     mutable std::optional<std::vector<std::string>> locales_;
 };

@@ -5,9 +5,8 @@
 # friend link stored on brings it up (a copy with a friend stored listens for that friend). Then two copies pair through the
 # scripted test run's pairing (the code one shows reaches the other in a file; reading it off the
 # nearby page would need text recognition), then each seats the other on its screen edge (Anna's
-# room along the bottom, Bram's along the top). The test run turns the throwing game on, so a click
-# on Bram's seat throws at him and the hit reaches his copy; the seat's right-click menu opens
-# that friend's chat window, and a line typed in Anna's chat window shows in Bram's.
+# room along the bottom, Bram's along the top), a click on a seat opens that friend's chat
+# window, and a line typed in Anna's chat window shows in Bram's.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -105,14 +104,12 @@ for id in "$annaSeat" "$bramSeat"; do
     [ "$colours" -ge 5 ] || fail "the seat at $X,$Y draws no character"
 done
 
-# The first entry of a seat's right-click menu opens that friend's chat window: Bram's first,
-# which stays open to show the line, then Anna's, where the line is typed.
+# A click on a seat opens that friend's chat window: Bram's first, which stays open to show the
+# line, then Anna's, where the line is typed.
 chat() {  # pid, friend's name, seat
     local id
     eval "$(xdotool getwindowgeometry --shell "$3")"
-    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 20)) click 3
-    sleep 0.5
-    xdotool key Down Return
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 20)) click 1
     for _ in $(seq 50); do
         id=$(xdotool search --onlyvisible --pid "$1" --name "^$2\$" 2>/dev/null | head -n 1)
         [ -n "$id" ] && { echo "$id"; return; }
@@ -120,10 +117,10 @@ chat() {  # pid, friend's name, seat
     done
 }
 bramChat=$(chat "$bram" Anna "$bramSeat")
-[ -n "$bramChat" ] || fail "the menu of Anna's seat opened no chat window on Bram's screen"
+[ -n "$bramChat" ] || fail "a click on Anna's seat opened no chat window on Bram's screen"
 xdotool windowmove "$bramChat" 700 200
 annaChat=$(chat "$anna" Bram "$annaSeat")
-[ -n "$annaChat" ] || fail "the menu of Bram's seat opened no chat window on Anna's screen"
+[ -n "$annaChat" ] || fail "a click on Bram's seat opened no chat window on Anna's screen"
 xdotool windowmove "$annaChat" 200 200
 sleep 1
 
@@ -167,11 +164,4 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 [ "$changed" != 0 ] || fail "the line typed in Anna's chat window never showed in Bram's"
-# Last, as its flight and its hit animate both screens: with the throwing game on, a click on a
-# seat throws the chosen item at that friend, and its hit reaches Bram's copy.
-eval "$(xdotool getwindowgeometry --shell "$annaSeat")"
-xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 20)) click 1
-for _ in $(seq 100); do grep -q '^QA hit in ' "$work/bram.log" && break; sleep 0.1; done
-grep -q '^QA hit in ' "$work/bram.log" || fail "a click on Bram's seat threw nothing that reached him"
-echo "a click on Bram's seat threw at him: $(grep '^QA hit in ' "$work/bram.log" | head -n 1)"
-echo "paired; each seats the other on its edge; a throw reaches Bram; a line typed by Anna shows in Bram's chat window ($changed pixels)"
+echo "paired; each seats the other on its edge; a line typed by Anna shows in Bram's chat window ($changed pixels)"

@@ -126,12 +126,14 @@ void start() {
     OfficeCenter::shared().refresh();  // the automatic status runs from launch while the board is on
 
     RoomSeating& seating = RoomSeating::shared();
+    // A click on a friend's seat opens the chat with that friend; a meet member has no chat, so
+    // with the throwing game on a click throws at them.
     seating.clicked = [](const RoomSeat& seat) {
         FriendRoom& room = FriendRoom::shared();
-        if (room.throwing()) {
-            if (const auto target = room.seat(seat.id)) room.throwAt(*target);
-        } else if (!seat.isMeetMember()) {
+        if (!seat.isMeetMember()) {
             FriendWindow::open(seat.id);
+        } else if (room.throwing()) {
+            if (const auto target = room.seat(seat.id)) room.throwAt(*target);
         }
     };
     seating.menu = [](const RoomSeat& seat) {
