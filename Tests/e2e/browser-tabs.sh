@@ -114,7 +114,7 @@ grep -q '"chrome-extension://oacipofeijpoealpnabkjonomgfolomf/"' "$manifest" || 
 
 browser=(chromium --no-first-run --no-default-browser-check --disable-gpu --password-store=basic
     --remote-debugging-port=0 --user-data-dir="$profile" --load-extension="$extension"
-    --window-position=0,0 --window-size=1000,700)
+    "--window-position=0,0" "--window-size=1000,700")
 # Chromium's sandbox refuses to run as root.
 [ "$(id -u)" = 0 ] && browser+=(--no-sandbox)
 "${browser[@]}" "$work" >"$home/chromium.log" 2>&1 &
