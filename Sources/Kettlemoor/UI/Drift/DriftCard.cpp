@@ -33,6 +33,9 @@ void DriftCard::show() {
         panel_ = std::make_unique<desktop::OverlayWindow>(desktop::OverlayWindow::Layer::aboveWindows);
         panel_->setAttribute(Qt::WA_TranslucentBackground);
         panel_->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+        // An overlay lets every click through until it is given a region: the card is all buttons
+        // and text, so it takes the clicks on the whole of its panel.
+        panel_->setInputEverywhere();
     }
     refit_.cancel();
     delete host_;
@@ -61,6 +64,18 @@ void DriftCard::show() {
         HotspotPanel::qaLog("drift card shown " + std::to_string(shown.width()) + "x" + std::to_string(shown.height()) +
                             "+" + std::to_string(shown.x()) + "+" + std::to_string(shown.y()));
     }
+    logButtons();
+}
+
+void DriftCard::logButtons() {
+    if (!HotspotPanel::qaLog || !panel_ || !host_) return;
+    for (const auto& item : host_->host().accessibleItems()) {
+        if (!item.info.isButton) continue;
+        const QRect frame = item.frame.toAlignedRect();
+        const QPoint at = host_->mapToGlobal(frame.topLeft());
+        HotspotPanel::qaLog("drift card button " + std::to_string(at.x()) + " " + std::to_string(at.y()) + " " +
+                            std::to_string(frame.width()) + " " + std::to_string(frame.height()) + " " + item.info.label);
+    }
 }
 
 void DriftCard::fit() {
@@ -69,6 +84,7 @@ void DriftCard::fit() {
     const desktop::Rect old = panel_->frame();
     panel_->setFrame({old.x, old.maxY() - fitting.height(), fitting.width(), fitting.height()});
     host_->setGeometry(0, 0, int(std::ceil(fitting.width())), int(std::ceil(fitting.height())));
+    logButtons();
 }
 
 void DriftCard::orderOut() {

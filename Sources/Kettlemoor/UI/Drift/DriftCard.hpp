@@ -36,6 +36,8 @@ public:
 
 private:
     void fit();
+    // For the test runs: where each of the card's buttons is on the screen.
+    void logButtons();
 
     DriftCenter& center_;
     std::unique_ptr<DriftCardView> view_;  // outlives the panel, whose host observes it
