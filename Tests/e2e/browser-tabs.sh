@@ -92,13 +92,7 @@ wait_title() {
 # click_card_button LOG LABEL: clicks the middle of the last button of that label the card logged.
 click_card_button() {
     local at
-    at=$(awk -v want="$2" '
-        $2 == "drift" && $3 == "card" && $4 == "button" {
-            label = $0
-            sub(/^QA drift card button [^ ]+ [^ ]+ [^ ]+ [^ ]+ /, "", label)
-            if (label == want) found = int($5 + $7 / 2) " " int($6 + $8 / 2)
-        }
-        END { if (found != "") print found }' "$1")
+    at=$(page_button "drift card" "$1" "$2")
     [ -n "$at" ] || { echo "no card button \"$2\" in $1"; cat "$1"; return 1; }
     # shellcheck disable=SC2086
     xdotool mousemove $at click 1

@@ -74,18 +74,24 @@ start_tray() {
 # docked: the program's items docked in the tray's panel, one window a line.
 docked() { xwininfo -tree -id "$tray_panel" | awk '/^ +0x/ && /"Kettlemoor"/ {print $1}'; }
 
-# dash_button LOG LABEL [VALUE]: the middle of the last button (or switch, with its VALUE 0 or 1)
-# of that label on the dashboard page the test run last logged in LOG, as "x y"; nothing if none.
-dash_button() {
-    awk -v want="$2" -v value="${3:-}" '
-        $2 == "dash" && $3 == "page" { found = "" }
-        $2 == "dash" && $3 == "button" {
-            label = $0
-            sub(/^QA dash button [^ ]+ [^ ]+ [^ ]+ [^ ]+ [^ ]+ /, "", label)
-            if (label == want && (value == "" || $8 == value)) found = int($4 + $6 / 2) " " int($5 + $7 / 2)
+# page_button KIND LOG LABEL [VALUE]: the middle of the last button (or switch, with its VALUE 0
+# or 1) of that label on the page of KIND ("dash", "drift card") the test run last logged in LOG,
+# as "x y"; nothing if none.
+page_button() {
+    awk -v kind="QA $1 " -v want="$3" -v value="${4:-}" '
+        $0 == kind "page" { found = "" }
+        index($0, kind "button ") == 1 {
+            rest = substr($0, length(kind "button ") + 1)
+            split(rest, f, " ")
+            label = rest
+            sub(/^[^ ]+ [^ ]+ [^ ]+ [^ ]+ [^ ]+ /, "", label)
+            if (label == want && (value == "" || f[5] == value)) found = int(f[1] + f[3] / 2) " " int(f[2] + f[4] / 2)
         }
-        END { if (found != "") print found }' "$1"
+        END { if (found != "") print found }' "$2"
 }
+
+# dash_button LOG LABEL [VALUE]: page_button on the dashboard.
+dash_button() { page_button dash "$@"; }
 
 # wait_dash_button LOG LABEL [VALUE]: waits up to 10 s for that button and prints where it is.
 wait_dash_button() {

@@ -18,6 +18,7 @@
 #include <QWindow>
 
 #include "Desktop/WindowCentre.hpp"
+#include "Kettlemoor/App/Kit/ButtonLog.hpp"
 #include "Kettlemoor/App/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/App/Shell/AppOpener.hpp"
 #include "Kettlemoor/Drift/DriftCenter.hpp"
@@ -116,27 +117,8 @@ private:
         });
     }
 
-    // For the test runs: where each button and switch of the page is on the screen, whenever
-    // that changes.
     void logButtons() {
-        if (!HotspotPanel::qaLog || !isVisible()) return;
-        std::string lines;
-        for (const auto& item : host_->host().accessibleItems()) {
-            if (!item.info.isButton) continue;
-            const QRect frame = item.frame.toAlignedRect();
-            const QPoint at = host_->mapToGlobal(frame.topLeft());
-            std::string label = item.info.label;
-            std::replace(label.begin(), label.end(), '\n', ' ');
-            lines += "dash button " + std::to_string(at.x()) + " " + std::to_string(at.y()) + " " +
-                     std::to_string(frame.width()) + " " + std::to_string(frame.height()) + " " +
-                     (item.info.value.empty() ? "-" : item.info.value) + " " + label + "\n";
-        }
-        if (lines == loggedButtons_) return;
-        loggedButtons_ = lines;
-        HotspotPanel::qaLog("dash page");
-        for (std::size_t start = 0, end; (end = lines.find('\n', start)) != std::string::npos; start = end + 1) {
-            HotspotPanel::qaLog(std::string_view(lines).substr(start, end - start));
-        }
+        if (isVisible()) buttonLog_.log(*host_);
     }
 
     void fit() {
@@ -154,7 +136,7 @@ private:
     viewkit::HostWidget* host_ = nullptr;
     platform::Subscription repaint_;
     bool fitPosted_ = false;
-    std::string loggedButtons_;
+    ButtonLog buttonLog_{"dash"};
     std::shared_ptr<char> alive_ = std::make_shared<char>();
 };
 

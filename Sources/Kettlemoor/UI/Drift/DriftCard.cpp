@@ -68,14 +68,7 @@ void DriftCard::show() {
 }
 
 void DriftCard::logButtons() {
-    if (!HotspotPanel::qaLog || !panel_ || !host_) return;
-    for (const auto& item : host_->host().accessibleItems()) {
-        if (!item.info.isButton) continue;
-        const QRect frame = item.frame.toAlignedRect();
-        const QPoint at = host_->mapToGlobal(frame.topLeft());
-        HotspotPanel::qaLog("drift card button " + std::to_string(at.x()) + " " + std::to_string(at.y()) + " " +
-                            std::to_string(frame.width()) + " " + std::to_string(frame.height()) + " " + item.info.label);
-    }
+    if (panel_ && host_) buttonLog_.log(*host_);
 }
 
 void DriftCard::fit() {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "Kettlemoor/App/Kit/ButtonLog.hpp"
 #include "Kettlemoor/Drift/DriftCenter.hpp"
 #include "Platform/Signal.hpp"
 
@@ -43,6 +44,7 @@ private:
     std::unique_ptr<DriftCardView> view_;  // outlives the panel, whose host observes it
     std::unique_ptr<desktop::OverlayWindow> panel_;
     viewkit::HostWidget* host_ = nullptr;
+    ButtonLog buttonLog_{"drift card"};
     platform::Subscription refit_;  // after the view, so that it lets go of the view first
 };
 
