@@ -79,9 +79,10 @@ EdsCalendar::EdsCalendar(EdsSession& session, platform::MainQueue& queue)
 
 EdsCalendar::~EdsCalendar() {
     session_.thread().call([this] {
+        // Nothing is announced from here on: the main queue may be gone already at exit.
+        *alive_ = nullptr;
         if (listening_) session_.dropListener(*listening_);
         while (!clients_.empty()) close(clients_.begin()->first);
-        *alive_ = nullptr;
     });
 }
 
@@ -539,7 +540,7 @@ void EdsCalendar::eraseUID(const std::string& source, const std::string& uid) {
 }
 
 void EdsCalendar::changedSoon() {
-    if (announcing_.exchange(true)) return;
+    if (!*alive_ || announcing_.exchange(true)) return;
     queue_.post([alive = alive_] {
         EdsCalendar* self = *alive;
         if (!self) return;
