@@ -2,6 +2,8 @@
 
 #include <future>
 
+#include <glib.h>
+
 #include "Kettlemoor/Agent/Mail/ContactsFinder.hpp"
 #include "Kettlemoor/Agent/Native/AgentCalendar.hpp"
 #include "Kettlemoor/Agent/Native/NativeActionError.hpp"
@@ -23,6 +25,9 @@ class NoEds : public testing::Test {
 protected:
     void SetUp() override {
         if (!edsrig::wanted("bare")) GTEST_SKIP() << "needs tools/eds-test.sh with BW_EDS_BUS=bare";
+        // The store's libraries assert on the console when asked for what a missing store cannot
+        // have (its default sources): any such assertion ends the test.
+        g_log_set_always_fatal(static_cast<GLogLevelFlags>(G_LOG_FATAL_MASK | G_LOG_LEVEL_CRITICAL));
     }
     static Program& program() { return Program::shared(); }
 };

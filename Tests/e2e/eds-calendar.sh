@@ -2,9 +2,12 @@
 # With Evolution Data Server on the desktop's session bus, the assistant's calendar switch
 # ("캘린더 일정 알림", dashboard > AI 비서 > 비서 설정) turns on: linking needs no prompt where the
 # store answers with a calendar (its registry makes the default local one when first started).
+# An event another program adds then is announced ahead at the stored leads (15 and 5 minutes
+# before): the character's bubble shows the first alert when it falls due.
 set -euo pipefail
 program=$1
 probe=$2
+eventprobe=$3
 . "$(dirname "$0")/wait-for.sh"
 home=$(mktemp -d)
 pid=""
@@ -19,6 +22,13 @@ for service in org.gnome.evolution.dataserver.Sources5 org.gnome.evolution.datas
     if [ -f "/usr/share/dbus-1/services/$service.service" ]; then cp "/usr/share/dbus-1/services/$service.service" "$E2E_DBUS_SERVICES/"; fi
 done
 dbus-send --session --type=method_call --dest=org.freedesktop.DBus / org.freedesktop.DBus.ReloadConfig
+
+mkdir -p "$XDG_CONFIG_HOME/Kettlemoor"
+python3 - "$XDG_CONFIG_HOME/Kettlemoor/e2e.eds.plist" <<'PY'
+import plistlib, sys
+with open(sys.argv[1], "wb") as f:
+    plistlib.dump({"assistant.calendarLeads": [15, 5]}, f, fmt=plistlib.FMT_BINARY)
+PY
 
 xdotool mousemove 300 300
 "$program" --qa-defaults e2e.eds >"$home/out.log" 2>"$log" &
@@ -35,3 +45,19 @@ click_dash_button "$log" "비서 설정" || fail "the assistant shows no \"비�
 click_dash_button "$log" "캘린더 일정 알림" 0 || fail "the assistant's settings show no calendar switch turned off"
 wait_dash_button "$log" "캘린더 일정 알림" 1 >/dev/null || fail "the calendar switch did not turn on"
 echo "the calendar switch turns on with Evolution Data Server on the bus, after $SECONDS s"
+
+# The first lead falls due 8 s from now.
+"$eventprobe" "팀 회의" $((15 * 60 + 8)) >"$home/event.log" 2>&1 || fail "no event added: $(cat "$home/event.log")"
+alerted() { awk '/^QA bubble shown / && /팀 회의/ && /15분/ {print $4; exit}' "$log"; }
+frame=""
+for _ in $(seq 300); do
+    frame=$(alerted)
+    [ -n "$frame" ] && break
+    sleep 0.1
+done
+[ -n "$frame" ] || fail "no alert of the event in a bubble"
+size=${frame%%+*} at=${frame#"$size"}
+# A window of that size whose place on the screen (xwininfo's last field) is the bubble's.
+xwininfo -root -tree | awk -v size="$size" -v at="$at" '$NF == at && index($(NF - 1), size "+") == 1 {found = 1} END {exit !found}' ||
+    fail "no window of the bubble at $frame"
+echo "the event added meanwhile is announced at $frame: $(grep -m1 '^QA bubble shown .*팀 회의' "$log")"

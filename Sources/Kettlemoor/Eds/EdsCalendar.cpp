@@ -74,10 +74,13 @@ struct ComponentList {
 
 }  // namespace
 
-EdsCalendar::EdsCalendar(EdsSession& session, platform::MainQueue& queue) : session_(session), queue_(queue) {}
+EdsCalendar::EdsCalendar(EdsSession& session, platform::MainQueue& queue)
+    : session_(session), queue_(queue), alive_(std::make_shared<EdsCalendar*>(this)) {}
 
 EdsCalendar::~EdsCalendar() {
     session_.thread().call([this] {
+        // Nothing is announced from here on: the main queue may be gone already at exit.
+        *alive_ = nullptr;
         if (listening_) session_.dropListener(*listening_);
         while (!clients_.empty()) close(clients_.begin()->first);
     });
@@ -403,6 +406,7 @@ void EdsCalendar::close(const std::string& uid) {
         writable_.erase(uid);
     }
     clients_.erase(found);  // last: uid may be this client's own key
+    changedSoon();
 }
 
 void EdsCalendar::watch(Client& client) {
@@ -441,8 +445,11 @@ bool EdsCalendar::fill(Client& client) {
             if (auto item = task(e_cal_component_get_icalcomponent(E_CAL_COMPONENT(at->data)), read))
                 items[item->uid] = std::move(*item);
         }
-        const std::lock_guard lock(mutex_);
-        tasks_[client.uid] = std::move(items);
+        {
+            const std::lock_guard lock(mutex_);
+            tasks_[client.uid] = std::move(items);
+        }
+        changedSoon();
         return true;
     }
     std::map<std::string, std::vector<EventItem>> groups;
@@ -453,8 +460,11 @@ bool EdsCalendar::fill(Client& client) {
             groups[uid] = occurrences(components, from_, to_, reading(client));
         }
     }
-    const std::lock_guard lock(mutex_);
-    events_[client.uid] = std::move(groups);
+    {
+        const std::lock_guard lock(mutex_);
+        events_[client.uid] = std::move(groups);
+    }
+    changedSoon();
     return true;
 }
 
@@ -492,32 +502,51 @@ std::optional<std::vector<EventItem>> EdsCalendar::group(Client& client, const s
 }
 
 void EdsCalendar::replace(Client& client, const std::string& uid, std::vector<EventItem> occurrences) {
-    const std::lock_guard lock(mutex_);
-    auto& groups = events_[client.uid];
-    if (occurrences.empty()) {
-        groups.erase(uid);
-    } else {
-        groups[uid] = std::move(occurrences);
+    {
+        const std::lock_guard lock(mutex_);
+        auto& groups = events_[client.uid];
+        if (occurrences.empty()) {
+            groups.erase(uid);
+        } else {
+            groups[uid] = std::move(occurrences);
+        }
     }
+    changedSoon();
 }
 
 void EdsCalendar::replaceTask(Client& client, ICalComponent* component) {
     auto item = task(component, reading(client));
     const char* uid = i_cal_component_get_uid(component);
     if (!uid) return;
-    const std::lock_guard lock(mutex_);
-    auto& items = tasks_[client.uid];
-    if (item) {
-        items[uid] = std::move(*item);
-    } else {
-        items.erase(uid);  // it no longer reads as a task we can show
+    {
+        const std::lock_guard lock(mutex_);
+        auto& items = tasks_[client.uid];
+        if (item) {
+            items[uid] = std::move(*item);
+        } else {
+            items.erase(uid);  // it no longer reads as a task we can show
+        }
     }
+    changedSoon();
 }
 
 void EdsCalendar::eraseUID(const std::string& source, const std::string& uid) {
-    const std::lock_guard lock(mutex_);
-    if (const auto found = events_.find(source); found != events_.end()) found->second.erase(uid);
-    if (const auto found = tasks_.find(source); found != tasks_.end()) found->second.erase(uid);
+    {
+        const std::lock_guard lock(mutex_);
+        if (const auto found = events_.find(source); found != events_.end()) found->second.erase(uid);
+        if (const auto found = tasks_.find(source); found != tasks_.end()) found->second.erase(uid);
+    }
+    changedSoon();
+}
+
+void EdsCalendar::changedSoon() {
+    if (!*alive_ || announcing_.exchange(true)) return;
+    queue_.post([alive = alive_] {
+        EdsCalendar* self = *alive;
+        if (!self) return;
+        self->announcing_ = false;
+        self->changed.emit();
+    });
 }
 
 Reading EdsCalendar::reading(const Client& client) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "Kettlemoor/Assistant/Integrations/CalendarStore.hpp"
 #include "Kettlemoor/Eds/EdsSession.hpp"
 #include "Kettlemoor/Eds/ICalItems.hpp"
+#include "Platform/Signal.hpp"
 
 namespace platform {
 class MainQueue;
@@ -93,6 +95,10 @@ public:
     // Marks a task done (or open) on the EDS thread; `done` gets whether it worked, on the main queue.
     void setCompleted(const std::string& id, bool completed, std::function<void(bool)> done);
 
+    // After the events or tasks in memory changed, on the main queue; a burst of changes is
+    // announced once.
+    platform::Signal<> changed;
+
 private:
     struct Client;
 
@@ -112,6 +118,8 @@ private:
     void eraseUID(const std::string& source, const std::string& uid);
     Reading reading(const Client& client) const;
     Client* clientOf(const std::string& id, std::string* uid);
+    // Any thread: announces `changed` on the main queue unless an announcement is on its way.
+    void changedSoon();
     std::optional<std::vector<Event>> query(double from, double to);
 
     static void added(void* view, void* components, void* client);
@@ -121,6 +129,8 @@ private:
     platform::MainQueue& queue_;
     std::map<std::string, std::unique_ptr<Client>> clients_;  // EDS thread
     std::optional<int> listening_;                              // EDS thread
+    std::atomic<bool> announcing_ = false;
+    std::shared_ptr<EdsCalendar*> alive_;  // null once this calendar is gone
 
     mutable std::mutex mutex_;  // guards what follows
     double from_ = 0, to_ = 0;  // the week in memory

@@ -14,7 +14,7 @@ std::vector<CalendarStore::Event> EdsCalendarStore::events(double from, double t
     std::vector<Event> found;
     for (auto& [id, calendarID, item] : calendar_.events(from, to)) {
         found.push_back({item.title.empty() ? std::nullopt : std::optional<std::string>(item.title), item.start,
-                         item.end, item.allDay, item.cancelled, item.free, item.attendees});
+                         item.end, item.allDay, item.cancelled, item.free, item.attendees, id, item.location});
     }
     return found;
 }

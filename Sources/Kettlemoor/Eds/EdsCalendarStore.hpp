@@ -10,7 +10,9 @@ namespace kettlemoor::eds {
 // permission prompt, so asking means connecting.
 class EdsCalendarStore final : public CalendarStore {
 public:
-    explicit EdsCalendarStore(EdsCalendar& calendar) : calendar_(calendar) {}
+    // Announces the calendar's changes as its own.
+    explicit EdsCalendarStore(EdsCalendar& calendar)
+        : calendar_(calendar), forwarding_(calendar.changed.connect([this] { changed.emit(); })) {}
 
     bool fullAccess(CalendarEntity type) const override { return calendar_.linked(type); }
     bool canAsk(CalendarEntity) const override { return true; }
@@ -22,6 +24,7 @@ public:
 
 private:
     EdsCalendar& calendar_;
+    platform::Subscription forwarding_;
 };
 
 }  // namespace kettlemoor::eds

@@ -46,6 +46,15 @@ std::optional<std::string> uidOf(ESource* source) {
     return text(e_source_get_uid(held.get()));
 }
 
+// A registry client is made even when no registry service is on the bus; it then knows no source
+// at all, not even the built-in ones that the service always has.
+bool knowsSources(ESourceRegistry* registry) {
+    GList* sources = e_source_registry_list_sources(registry, nullptr);
+    const bool any = sources != nullptr;
+    g_list_free_full(sources, g_object_unref);
+    return any;
+}
+
 void changed(ESourceRegistry*, ESource*, gpointer session) {
     static_cast<EdsSession*>(session)->thread().post([session] {
         auto& self = *static_cast<EdsSession*>(session);
@@ -75,6 +84,10 @@ bool EdsSession::connect() {
     if (!registry_) {
         ErrorSlot slot;
         registry_ = e_source_registry_new_sync(thread_.cancellable(), slot.out());
+        if (registry_ && !knowsSources(registry_)) {
+            g_object_unref(registry_);
+            registry_ = nullptr;
+        }
         if (!registry_) {
             const std::lock_guard lock(mutex_);
             answered_ = false;

@@ -27,6 +27,7 @@
 #include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/App/Sponsor/SponsorCenter.hpp"
 #include "Kettlemoor/App/Weather/WeatherDesktop.hpp"
+#include "Kettlemoor/Assistant/Alerts/CalendarAlerts.hpp"
 #include "Kettlemoor/Assistant/Intents/AssistantAnswer.hpp"
 #include "Kettlemoor/Mail/InboxSettings.hpp"
 #include "Kettlemoor/Mail/NotificationWatch.hpp"
@@ -103,6 +104,8 @@ void install() {
     // Stored notes show at once; the menu sticks new ones.
     menu.addNote = [] { StickyBoard::shared().addNote(); };
     StickyBoard::shared().start();
+    // Calendar events are announced ahead while the assistant's calendar switch is on.
+    CalendarAlerts::shared().start();
     // Release days follow the calendar and the maker's latest manifest.
     PluginDaily::shared().start();
     installHotkeys();

@@ -4,7 +4,8 @@ namespace kettlemoor::FeatureHooks {
 
 // Connects the character menu and the hot keys to the features this program has: the daily
 // fortune, focus sessions and the breathing break, the sponsor friend, the season board, the group
-// draw and the collected talk; starts the weather orb. Main thread, once at launch.
+// draw and the collected talk; starts the weather orb and the calendar's alerts. Main thread, once
+// at launch.
 void install();
 
 // Steps of install(), each in a file of its own.

@@ -44,6 +44,11 @@ bool declinedByUser(const CalendarStore::Event& event) {
 
 }  // namespace
 
+bool CalendarLink::spokenOf(const CalendarStore::Event& event) {
+    if (event.allDay || event.cancelled || event.free) return false;
+    return !cancelledTitle(event.title.value_or("")) && !declinedByUser(event);
+}
+
 CalendarLink::CalendarLink(CalendarStore& store, std::unique_ptr<icu::Calendar> calendar)
     : store_(store), calendar_(std::move(calendar)) {}
 
@@ -81,9 +86,7 @@ std::vector<CalendarStore::Event> CalendarLink::todayEvents(double now) const {
     const double end = driftcalendar::startOfDayMoved(now, 1, *calendar_);
     std::vector<CalendarStore::Event> events;
     for (auto& event : store_.events(now, end)) {
-        if (!(event.end > now && event.start < end)) continue;
-        if (event.allDay || event.cancelled || event.free) continue;
-        if (cancelledTitle(event.title.value_or("")) || declinedByUser(event)) continue;
+        if (!(event.end > now && event.start < end) || !spokenOf(event)) continue;
         events.push_back(std::move(event));
     }
     std::stable_sort(events.begin(), events.end(), [](const auto& a, const auto& b) { return a.start < b.start; });

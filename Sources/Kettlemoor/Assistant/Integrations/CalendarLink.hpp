@@ -69,6 +69,9 @@ public:
     // saving fails; on the main thread.
     void complete(const std::string& id, std::function<void(bool saved)> done);
 
+    // Whether the assistant speaks of the event at all: not all-day, not cancelled, not free, no
+    // cancelled title, not declined by the user.
+    static bool spokenOf(const CalendarStore::Event& event);
     // A title that marks its event as cancelled: after spaces and tabs, in any case, one of
     // "취소:", "취소됨:", "[취소]", "canceled:", "cancelled:".
     static bool cancelledTitle(std::string_view title);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Signal.hpp"
+
 namespace kettlemoor {
 
 // The two kinds of data the calendar link reads.
@@ -29,6 +31,8 @@ public:
         bool cancelled = false;
         bool free = false;  // shown as free time
         std::vector<Attendee> attendees;
+        std::string id;  // the same for every occurrence of a repeating event
+        std::optional<std::string> location;
     };
 
     // A due date as the reminder keeps it: a day, with or without a time of day.
@@ -69,6 +73,9 @@ public:
     // Marks the reminder completed and saves it; `done` gets false, on the main thread, when no
     // reminder has that id or saving failed.
     virtual void complete(const std::string& id, std::function<void(bool saved)> done) = 0;
+
+    // After the events or reminders in memory changed; on the main thread.
+    platform::Signal<> changed;
 };
 
 }  // namespace kettlemoor

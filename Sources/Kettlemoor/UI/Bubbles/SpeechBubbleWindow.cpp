@@ -1,9 +1,12 @@
 #include "Kettlemoor/UI/Bubbles/SpeechBubbleWindow.hpp"
 
+#include <algorithm>
+
 #include "Desktop/BubbleWindowPlacement.hpp"
 #include "Desktop/Pointer.hpp"
 #include "Desktop/Screens.hpp"
 #include "Kettlemoor/App/Focus/FriendSpeaker.hpp"
+#include "Kettlemoor/App/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/UI/Bubbles/SpeechBubbleView.hpp"
 
 namespace kettlemoor {
@@ -87,6 +90,13 @@ void SpeechBubbleWindow::show(const SpeechLine& line) {
     // Where the tail points depends on what the bubble stands for, not on its size, so the
     // bubble is drawn once.
     present(line, placement(line, {}).tailUp);
+    if (HotspotPanel::qaLog) {
+        const QRect shown = window_->geometry();
+        std::string text = line.text;
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        HotspotPanel::qaLog("bubble shown " + std::to_string(shown.width()) + "x" + std::to_string(shown.height()) + "+" +
+                            std::to_string(shown.x()) + "+" + std::to_string(shown.y()) + " " + text);
+    }
 
     const double seconds = line.duration();
     deadline_ = Deadline{queue_.clock().now() + seconds, false};

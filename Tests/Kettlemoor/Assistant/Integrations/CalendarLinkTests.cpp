@@ -52,7 +52,9 @@ public:
     }
 };
 
-Event event(std::optional<std::string> title, double start, double end) { return {std::move(title), start, end, false, false, false, {}}; }
+Event event(std::optional<std::string> title, double start, double end) {
+    return {std::move(title), start, end, false, false, false, {}, {}, {}};
+}
 
 struct CalendarLinkTest : ::testing::Test {
     FakeStore store;
