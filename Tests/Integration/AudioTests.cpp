@@ -2,8 +2,15 @@
 // the default source (tools/audio-test.sh): what is played is recorded back and measured.
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTextToSpeech>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
@@ -83,14 +90,15 @@ protected:
 TEST_F(Audio, TheAssistantsKoreanVoiceIsHeard) {
     auto speaker = desktop::makeSpeaker();
     desktop::Speaker& engine = *speaker;
-    ASSERT_FALSE(engine.problem()) << *engine.problem();
     kettlemoor::AssistantVoice voice(std::move(speaker));
+    Recording recording;
+    ASSERT_TRUE(recording.open());
+    voice.speak("안녕하세요, 오늘도 힘내요");  // said while the service is still being reached
+    pumpFor(60000, [&] { return engine.problem() || engine.locales(); });
+    ASSERT_FALSE(engine.problem()) << *engine.problem();
     ASSERT_TRUE(voice.koreanVoice()) << "speech-dispatcher with espeak-ng has a Korean voice";
     EXPECT_FALSE(voice.whySilent());
 
-    Recording recording;
-    ASSERT_TRUE(recording.open());
-    voice.speak("안녕하세요, 오늘도 힘내요");
     pumpFor(5000, [&] { return engine.speaking(); });
     pumpFor(15000, [&] { return !engine.speaking(); });
     pumpFor(300);
@@ -123,6 +131,48 @@ TEST_F(Audio, ThePlaybackStreamHoldsAtMostASecond) {
     for (int i = 0; i < 4; ++i) speaker->play(flood);
     EXPECT_LE(speaker->held(), desktop::VoiceSpeaker::mostHeld);
     EXPECT_TRUE(speaker->running());
+}
+
+// A speech service that takes the connection and never answers: the program's thread goes on, the
+// speaker says so once its time is up, and it ends without waiting for the service.
+TEST(Speech, AServiceThatDoesNotAnswerHoldsNothingUp) {
+    int argc = 1;
+    char name[8] = "speech";
+    char* argv[2] = {name, nullptr};
+    QCoreApplication app{argc, argv};
+    if (!QTextToSpeech::availableEngines().contains(QStringLiteral("speechd")))
+        GTEST_SKIP() << "needs Qt's speech-dispatcher plugin";
+
+    QTemporaryDir folder;
+    const std::string path = folder.filePath(QStringLiteral("speechd.sock")).toStdString();
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, sizeof(address.sun_path) - 1);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    const QByteArray before = qgetenv("SPEECHD_ADDRESS");
+    qputenv("SPEECHD_ADDRESS", QByteArray("unix_socket:") + path.c_str());
+
+    QElapsedTimer clock;
+    clock.start();
+    {
+        kettlemoor::AssistantVoice voice(desktop::makeSpeaker(std::chrono::seconds(2)));
+        voice.speak("안녕하세요");
+        EXPECT_LT(clock.elapsed(), 500) << "speaking does not wait for the service";
+        EXPECT_FALSE(voice.whySilent()) << "still being reached";
+        pumpFor(4000, [&] { return voice.whySilent().has_value(); });
+        ASSERT_TRUE(voice.whySilent());
+        EXPECT_NE(voice.whySilent()->find("did not answer within 2 seconds"), std::string::npos) << *voice.whySilent();
+        voice.speak("조용");
+        clock.restart();
+    }
+    EXPECT_LT(clock.elapsed(), 2500) << "the speaker ends without the service's answer";
+    if (before.isNull())
+        qunsetenv("SPEECHD_ADDRESS");
+    else
+        qputenv("SPEECHD_ADDRESS", before);
+    ::close(listener);
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 //                                        how many colours cover at least 20 pixels of the
 //                                        rectangle in b and none of it in a
 //   ScreenProbe differ <a.png> <b.png> x y w h  how many pixels of the rectangle differ between a and b
+//   ScreenProbe rows <a.png> x y w h     the bands of rows of the rectangle that hold anything
+//                                        but its most common colour, top to bottom: "top bottom"
+//                                        in screen pixels, one band a line
 //   ScreenProbe window <class>           a plain 640 x 480 window whose WM_CLASS is <class>, in
 //                                        front until the probe is ended
 // What both shots share (the rug, say) is left out, so what remains is what moved between them.
@@ -122,8 +125,27 @@ int main(int argc, char** argv) {
         std::printf("%lld\n", changed);
         return a.isNull() || b.isNull() ? 1 : 0;
     }
+    if (command == "rows" && argc == 7) {
+        const QImage a(QString::fromLocal8Bit(argv[2]));
+        const QRect area = rectangle(argv + 3).intersected(a.rect());
+        const QImage inside = a.copy(area);
+        const QRgb background = mostCommon(inside);
+        int top = -1;
+        for (int y = 0; y <= inside.height(); ++y) {
+            bool marked = false;
+            for (int x = 0; y < inside.height() && x < inside.width() && !marked; ++x)
+                marked = inside.pixel(x, y) != background;
+            if (marked && top < 0) top = y;
+            if (!marked && top >= 0) {
+                std::printf("%d %d\n", area.top() + top, area.top() + y - 1);
+                top = -1;
+            }
+        }
+        return a.isNull() ? 1 : 0;
+    }
     std::fprintf(stderr,
                  "usage: ScreenProbe shot <out.png> | where <a.png> <b.png> | colours <a.png> x y w h | "
-                 "newcolours <a.png> <b.png> x y w h | differ <a.png> <b.png> x y w h | window <class>\n");
+                 "newcolours <a.png> <b.png> x y w h | differ <a.png> <b.png> x y w h | rows <a.png> x y w h | "
+                 "window <class>\n");
     return 2;
 }

@@ -3,20 +3,24 @@
 # (tools/keyring-test.sh): stores the settings suite the copy starts with (its name for friends,
 # the edge its friend room lies along, no cursor buddy in the way of the clicks), writes its PID and runs the program on the desktop.
 # With BW_STORED_FRIEND set, the copy starts already paired with a friend of that install id: the
-# friend is in its settings and the friend's key in its keyring.
+# friend is in its settings (named BW_STORED_FRIEND_NAME, "Friend" without it) and the friend's key
+# in its keyring. BW_COPY_SETTINGS, a JSON object, adds settings of its own (the copy's install id,
+# a switch).
 # Usage: friend-copy.sh <display> <state folder> <suite> <nickname> <edge> <program> [arguments...]
 set -euo pipefail
 display=$1 state=$2 suite=$3 nickname=$4 edge=$5 program=$6
 shift 6
 mkdir -p "$state" "$XDG_CONFIG_HOME/Kettlemoor"
 friend=${BW_STORED_FRIEND:-}
-python3 - "$XDG_CONFIG_HOME/Kettlemoor/$suite.plist" "$nickname" "$edge" "$friend" <<'PY'
+python3 - "$XDG_CONFIG_HOME/Kettlemoor/$suite.plist" "$nickname" "$edge" "$friend" "${BW_STORED_FRIEND_NAME:-Friend}" \
+    "${BW_COPY_SETTINGS:-{\}}" <<'PY'
 import json, plistlib, sys
 settings = {"cursorBuddy": False, "social.on": True, "social.nickname": sys.argv[2], "social.room": True,
             "social.room.edge": sys.argv[3]}
 if sys.argv[4]:
-    settings["social.friends"] = json.dumps([{"id": sys.argv[4], "nickname": "Friend", "look": {"character": "dog"},
+    settings["social.friends"] = json.dumps([{"id": sys.argv[4], "nickname": sys.argv[5], "look": {"character": "dog"},
                                               "status": "working", "pairedAt": 0}]).encode()
+settings.update(json.loads(sys.argv[6]))
 with open(sys.argv[1], "wb") as f:
     plistlib.dump(settings, f, fmt=plistlib.FMT_BINARY)
 PY

@@ -15,6 +15,7 @@ shift
 program=$1 probe=$2
 if [ -z "${BW_HOST_A_NETNS:-}" ]; then echo "skipped: two network namespaces need root and ip netns"; exit 77; fi
 source "$here/wait-for.sh"
+source "$here/friend-windows.sh"
 
 work=$(mktemp -d)
 chmod 755 "$work"
@@ -76,18 +77,6 @@ done
 online anna && online bram || fail "the two copies did not pair"
 echo "paired: $(grep '^QA friends ' "$work/anna.log" | tail -n 1) / $(grep '^QA friends ' "$work/bram.log" | tail -n 1)"
 
-# The seat of a copy's friend: one of its windows, shown, 40 points in from the screen's left
-# edge, lying along the bottom (bottom) or the top (top) of the 1280x800 screen.
-near() { [ $(($1 - $2)) -le 2 ] && [ $(($2 - $1)) -le 2 ]; }
-seat() {
-    local pid=$1 edge=$2 id
-    for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
-        eval "$(xdotool getwindowgeometry --shell "$id")"
-        near "$X" 40 || continue
-        if [ "$edge" = bottom ] && near $((Y + HEIGHT)) 800; then echo "$id"; return; fi
-        if [ "$edge" = top ] && near "$Y" 0; then echo "$id"; return; fi
-    done
-}
 for _ in $(seq 200); do
     annaSeat=$(seat "$anna" bottom) bramSeat=$(seat "$bram" top)
     [ -n "$annaSeat" ] && [ -n "$bramSeat" ] && break
@@ -106,16 +95,6 @@ done
 
 # A click on a seat opens that friend's chat window: Bram's first, which stays open to show the
 # line, then Anna's, where the line is typed.
-chat() {  # pid, friend's name, seat
-    local id
-    eval "$(xdotool getwindowgeometry --shell "$3")"
-    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 20)) click 1
-    for _ in $(seq 50); do
-        id=$(xdotool search --onlyvisible --pid "$1" --name "^$2\$" 2>/dev/null | head -n 1)
-        [ -n "$id" ] && { echo "$id"; return; }
-        sleep 0.1
-    done
-}
 bramChat=$(chat "$bram" Anna "$bramSeat")
 [ -n "$bramChat" ] || fail "a click on Anna's seat opened no chat window on Bram's screen"
 xdotool windowmove "$bramChat" 700 200
@@ -124,37 +103,15 @@ annaChat=$(chat "$anna" Bram "$annaSeat")
 xdotool windowmove "$annaChat" 200 200
 sleep 1
 
-# shot FILE: the whole screen. differ A B WINDOW: how many pixels of WINDOW differ between shots A and B.
-shot() { "$probe" shot "$1"; }
-differ() {
-    local X Y WIDTH HEIGHT SCREEN WINDOW
-    eval "$(xdotool getwindowgeometry --shell "$3")"
-    "$probe" differ "$1" "$2" "$X" "$Y" "$WIDTH" "$HEIGHT"
-}
 shot "$work/before1.png"
 sleep 1
 shot "$work/before2.png"
 [ "$(differ "$work/before1.png" "$work/before2.png" "$bramChat")" = 0 ] ||
     fail "Bram's chat window changes by itself"
 
-# The composer sits above the photo row at the window's bottom: the field on the left, its send
-# button on the right. The row's height depends on the fonts, so the field is found by typing
-# into it: the window changes once the text lands there.
-eval "$(xdotool getwindowgeometry --shell "$annaChat")"
-typed=""
-for up in 58 52 64 46 70; do
-    shot "$work/anna-before.png"
-    xdotool mousemove $((X + 70)) $((Y + HEIGHT - up)) click 1
-    sleep 0.3
-    xdotool type --delay 30 "hello bram 42"
-    sleep 0.5
-    shot "$work/anna-typed.png"
-    if [ "$(differ "$work/anna-before.png" "$work/anna-typed.png" "$annaChat")" != 0 ]; then
-        typed=$up
-        break
-    fi
-done
+typed=$(message_field "$annaChat")
 [ -n "$typed" ] || fail "found no message field in Anna's chat window"
+eval "$(xdotool getwindowgeometry --shell "$annaChat")"
 xdotool mousemove $((X + WIDTH - 34)) $((Y + HEIGHT - typed)) click 1
 
 for _ in $(seq 100); do

@@ -1,6 +1,7 @@
 #include "Kettlemoor/Assistant/Integrations/AssistantVoice.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "TesselCore/Localization.hpp"
 
@@ -22,10 +23,23 @@ std::optional<std::string> AssistantVoice::koreanVoice(const std::vector<std::st
 
 std::optional<std::string> AssistantVoice::koreanVoice() const {
     if (speaker_->problem()) return std::nullopt;
-    return koreanVoice(speaker_->locales());
+    const auto locales = speaker_->locales();
+    if (!locales) return std::nullopt;
+    return koreanVoice(*locales);
 }
 
 void AssistantVoice::speak(const std::string& text) {
+    if (speaker_->problem()) return;
+    if (!speaker_->locales()) {
+        const bool asked = waiting_.has_value();
+        waiting_ = text;
+        if (!asked) {
+            speaker_->whenAnswered([this] {
+                if (auto line = std::exchange(waiting_, std::nullopt)) speak(*line);
+            });
+        }
+        return;
+    }
     if (const auto locale = koreanVoice()) speaker_->speak(text, *locale);
 }
 
@@ -33,7 +47,7 @@ std::optional<std::string> AssistantVoice::whySilent() const {
     if (const auto problem = speaker_->problem())
         return tessel::L("소리 내 읽어 줄 음성 서비스가 없어요. speech-dispatcher를 설치하고 켜 주세요.") + " (" +
                *problem + ")";
-    if (!koreanVoice())
+    if (speaker_->locales() && !koreanVoice())
         return tessel::L("한국어 음성이 없어요. speech-dispatcher-espeak-ng 패키지로 한국어 음성을 받아 주세요.");
     return std::nullopt;
 }

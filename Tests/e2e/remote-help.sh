@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Remote help between two friends on two machines of one network, on one desktop, started already
+# paired (stored-pair.sh). Bram lets friends ask for remote help and a stand-in VNC server listens
+# on his display's port. Anna presses "원격 지원 요청" in Bram's chat window; Bram's copy asks him;
+# he accepts; his copy finds the VNC port open and answers; Anna's copy opens Bram's vnc address
+# with the desktop's handler (a stand-in xdg-open that writes down what it is given).
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+if [ "${1:-}" != --inside ]; then exec "$root/tools/zeroconf-hosts.sh" "$0" --inside "$@"; fi
+shift
+program=$1 probe=$2
+if [ -z "${BW_HOST_A_NETNS:-}" ]; then echo "skipped: two network namespaces need root and ip netns"; exit 77; fi
+source "$here/wait-for.sh"
+source "$here/friend-windows.sh"
+source "$here/stored-pair.sh"
+
+# The stand-in VNC server: the display's port on Bram's host, noting every connection.
+display=${DISPLAY#*:}
+display=${display%%.*}
+ip netns exec "$BW_HOST_B_NETNS" python3 -c '
+import socket, sys
+server = socket.socket()
+server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+server.bind(("127.0.0.1", int(sys.argv[1])))
+server.listen(4)
+while True:
+    peer, _ = server.accept()
+    with open(sys.argv[2], "a") as f:
+        f.write("probed\n")
+    peer.close()
+' $((5900 + display)) "$work/vnc" &
+pids+=($!)
+
+# The desktop's vnc handler for Anna's copy.
+mkdir "$work/bin"
+printf '#!/bin/sh\necho "$1" >>"%s/opened"\n' "$work" >"$work/bin/xdg-open"
+chmod +x "$work/bin/xdg-open"
+
+PATH="$work/bin:$PATH" pair_start '{}' '{"social.remoteHelp": true}'
+open_chat
+# Above the message field: the remote-help button, then the row of game invitations.
+rows=$(button_rows)
+button=$(echo "$rows" | tail -n 2 | head -n 1)
+[ "$(echo "$rows" | wc -l)" -ge 2 ] || fail "Anna's chat window shows no remote-help button: $rows"
+read -r top bottom <<<"$button"
+echo "the remote-help button lies at rows $top-$bottom"
+
+before=$(xdotool search --onlyvisible --pid "$bram" 2>/dev/null | sort)
+eval "$(xdotool getwindowgeometry --shell "$annaChat")"
+xdotool mousemove $((X + 40)) $(((top + bottom) / 2)) click 1
+
+# Bram's copy asks him in a window of its own.
+card=""
+for _ in $(seq 100); do
+    card=$(comm -13 <(echo "$before") <(xdotool search --onlyvisible --pid "$bram" 2>/dev/null | sort) | head -n 1)
+    [ -n "$card" ] && break
+    sleep 0.1
+done
+[ -n "$card" ] || fail "pressing 원격 지원 요청 showed Bram no consent card"
+echo "Bram's copy asks him in a card"
+[ ! -s "$work/opened" ] || fail "Anna's copy opened a viewer before Bram answered"
+
+# Return would refuse; the accepting button comes before it.
+xdotool windowactivate --sync "$card" 2>/dev/null || true
+sleep 0.3
+xdotool key shift+Tab space
+for _ in $(seq 100); do
+    [ -s "$work/opened" ] && break
+    sleep 0.1
+done
+[ -s "$work/vnc" ] || fail "Bram's copy never looked for a VNC server on its display's port"
+[ -s "$work/opened" ] || fail "Bram accepted, but Anna's copy opened no viewer"
+opened=$(cat "$work/opened")
+[ "$opened" = "vnc://$BW_HOST_B_ADDRESS" ] || fail "Anna's copy opened $opened, not Bram's address"
+echo "Bram accepted; his copy found the VNC port open and Anna's copy opened $opened"
