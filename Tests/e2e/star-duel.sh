@@ -27,16 +27,17 @@ for step in "별 대결 초대 → 수락됨" "별 줍기 → starTaken 보내�
 done
 
 # The stars each copy showed (number, place, treat), and the scores it kept last.
-stars() { grep '^QA star shown ' "$work/$1.log" | cut -d' ' -f4-; }
+stars() { grep '^QA star shown ' "$work/$1.log" | cut -d' ' -f4- || true; }
+scores() { grep '^QA star scores ' "$work/$1.log" | tail -n 1 | cut -d' ' -f4- || true; }
 annaStars=$(stars anna) bramStars=$(stars bram)
 [ -n "$annaStars" ] || fail "Anna's copy showed no star"
 common=$(comm -12 <(sort <<<"$annaStars") <(sort <<<"$bramStars") | wc -l)
 echo "stars: Anna $(wc -l <<<"$annaStars"), Bram $(wc -l <<<"$bramStars"), the same on both $common"
 first=$(head -n 3 <<<"$annaStars")
 [ "$first" = "$(head -n 3 <<<"$bramStars")" ] || fail "the first stars differ: $first / $(head -n 3 <<<"$bramStars")"
-read -r _ _ _ annaMine annaTheirs < <(grep '^QA star scores ' "$work/anna.log" | tail -n 1)
-read -r _ _ _ bramMine bramTheirs < <(grep '^QA star scores ' "$work/bram.log" | tail -n 1)
+read -r annaMine annaTheirs <<<"$(scores anna)" || true
+read -r bramMine bramTheirs <<<"$(scores bram)" || true
 echo "scores: Anna $annaMine:$annaTheirs, Bram $bramMine:$bramTheirs"
 [ "${bramMine:-0}" -gt 0 ] || fail "Bram's player took no star"
-[ "$annaMine" = "$bramTheirs" ] && [ "$annaTheirs" = "$bramMine" ] || fail "the two copies keep different scores"
+[ "${annaMine:-}" = "${bramTheirs:-}" ] && [ "${annaTheirs:-}" = "${bramMine:-}" ] || fail "the two copies keep different scores"
 echo "both copies drew the same stars from the shared seed and keep the same scores"
