@@ -6,7 +6,9 @@
 # scripted test run's pairing (the code one shows reaches the other in a file; reading it off the
 # nearby page would need text recognition), then each seats the other on its screen edge (Anna's
 # room along the bottom, Bram's along the top), a click on a seat opens that friend's chat
-# window, and a line typed in Anna's chat window shows in Bram's.
+# window, and a line typed in Anna's chat window shows in Bram's. Last, with the throwing game
+# that the test run turns on, Anna throws at Bram five times from his seat's menu: the hits reach
+# his copy, and the fifth knocks his character out, which her copy is told.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -16,36 +18,7 @@ program=$1 probe=$2
 if [ -z "${BW_HOST_A_NETNS:-}" ]; then echo "skipped: two network namespaces need root and ip netns"; exit 77; fi
 source "$here/wait-for.sh"
 source "$here/friend-windows.sh"
-
-work=$(mktemp -d)
-chmod 755 "$work"
-pids=()
-cleanup() {
-    local pid
-    for name in solo anna bram; do
-        [ -f "$work/$name/pid" ] && kill "$(cat "$work/$name/pid")" 2>/dev/null || true
-    done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "$1"
-    for name in solo anna bram; do [ -f "$work/$name.log" ] && { echo "== $name"; tail -n 40 "$work/$name.log"; }; done
-    exit 1
-}
-
-# copy NAME NETNS BUS NICKNAME EDGE SUITE ARGUMENTS...: a copy on host A or B whose settings are the
-# suite SUITE ("Kettlemoor" is the user's own).
-copy() {
-    local name=$1 ns=$2 bus=$3 nickname=$4 edge=$5 suite=$6
-    shift 6
-    DBUS_SYSTEM_BUS_ADDRESS=$bus ip netns exec "$ns" "$root/tools/keyring-test.sh" "$here/friend-copy.sh" \
-        "$DISPLAY" "$work/$name" "$suite" "$nickname" "$edge" "$program" "$@" >"$work/$name.log" 2>&1 &
-    pids+=($!)
-    for _ in $(seq 100); do [ -s "$work/$name/pid" ] && return 0; sleep 0.1; done
-    fail "the copy $name did not start"
-}
+source "$here/friend-pair.sh"
 xdotool mousemove 640 400
 
 # A plain start with "social.on" stored brings the friend link up: the copy listens for its friend.
@@ -63,27 +36,8 @@ kill "$solo"
 for _ in $(seq 50); do kill -0 "$solo" 2>/dev/null || break; sleep 0.1; done
 rm -f "$work/solo/pid"
 
-copy anna "$BW_HOST_A_NETNS" "$BW_HOST_A_BUS" Anna bottom qa.e2e.anna --qa-defaults qa.e2e.anna --qa-host "$work/code" --qa-pair-only
-copy bram "$BW_HOST_B_NETNS" "$BW_HOST_B_BUS" Bram top qa.e2e.bram --qa-defaults qa.e2e.bram --qa-join "$work/code" --qa-pair-only
-anna=$(cat "$work/anna/pid") bram=$(cat "$work/bram/pid")
-
-# Paired once each copy reports its friend online.
-online() { grep '^QA online ' "$work/$1.log" | tail -n 1 | grep -q '"'; }
-for _ in $(seq 900); do
-    online anna && online bram && break
-    kill -0 "$anna" 2>/dev/null && kill -0 "$bram" 2>/dev/null || fail "a copy ended on its own"
-    sleep 0.1
-done
-online anna && online bram || fail "the two copies did not pair"
-echo "paired: $(grep '^QA friends ' "$work/anna.log" | tail -n 1) / $(grep '^QA friends ' "$work/bram.log" | tail -n 1)"
-
-for _ in $(seq 200); do
-    annaSeat=$(seat "$anna" bottom) bramSeat=$(seat "$bram" top)
-    [ -n "$annaSeat" ] && [ -n "$bramSeat" ] && break
-    sleep 0.1
-done
-[ -n "$annaSeat" ] || fail "Bram has no seat along the bottom of Anna's screen"
-[ -n "$bramSeat" ] || fail "Anna has no seat along the top of Bram's screen"
+pair_copies --qa-pair-only
+find_seats
 # A seat shows its character: its patch of the desktop holds many colours.
 for id in "$annaSeat" "$bramSeat"; do
     eval "$(xdotool getwindowgeometry --shell "$id")"
@@ -121,4 +75,16 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 [ "$changed" != 0 ] || fail "the line typed in Anna's chat window never showed in Bram's"
-echo "paired; each seats the other on its edge; a line typed by Anna shows in Bram's chat window ($changed pixels)"
+echo "a line typed by Anna shows in Bram's chat window ($changed pixels)"
+
+# The seat's menu throws the chosen throwable, the first one unless another is chosen; five hits
+# within 10 s knock the character out for 6 s.
+for _ in 1 2 3 4 5; do
+    seat_menu_pick anna "$annaSeat" "🎯 종이 뭉치"
+    sleep 0.3
+done
+hits() { grep -c '^QA hit in 1$' "$work/bram.log" || true; }
+for _ in $(seq 100); do [ "$(hits)" -ge 5 ] && break; sleep 0.1; done
+[ "$(hits)" -ge 5 ] || fail "five throws from the seat's menu brought Bram $(hits) hits"
+wait_for "$work/anna.log" '^QA ko in 6$' || fail "five hits did not knock Bram's character out"
+echo "five throws from the seat's menu hit Bram, and his knocked-out character was told to Anna"

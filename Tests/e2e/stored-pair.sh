@@ -9,34 +9,9 @@
 #   open_chat                opens Bram's chat window on Anna's screen from his seat: $annaChat
 #   button_rows              the bands of the chat window's controls above its message field, top
 #                            to bottom ("top bottom" in screen pixels)
-#   fail MESSAGE             says why and shows the end of both copies' logs
-# Both copies are stopped and $work removed on exit.
 
 annaID=6A1F0C2E-3B4D-4E5F-8A9B-0C1D2E3F4A5B bramID=7B2E1D3F-4C5E-4F60-9BAC-1D2E3F405B6C
-work=$(mktemp -d)
-chmod 755 "$work"
-pids=()
-pair_cleanup() {
-    local pid name i
-    for name in anna bram; do
-        [ -f "$work/$name/pid" ] && kill "$(cat "$work/$name/pid")" 2>/dev/null || true
-    done
-    # Last started first: a server outlives its clients.
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-        pid=${pids[i]}
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap pair_cleanup EXIT
-
-fail() {
-    local name
-    echo "$1"
-    for name in anna bram; do [ -f "$work/$name.log" ] && { echo "== $name"; tail -n 40 "$work/$name.log"; }; done
-    exit 1
-}
+source "$here/two-copies.sh"
 
 annaEnv=() bramEnv=()
 # pair_copy NAME NETNS BUS NICKNAME EDGE FRIEND FRIEND'S-NAME SETTINGS [NAME=VALUE...]

@@ -115,7 +115,11 @@ void PlayMode::start(const Source& source, std::optional<int> count) {
             return used;
         },
         [this](int key) { keys_.release(key); },
-        [this] { desk_.queue->post([this] { end(false); }); },
+        // Focus leaving ends play like the events listen() subscribes to, and so not during
+        // the scripted social test run, whose two copies may share one desktop.
+        [this] {
+            if (!SocialQA::active) desk_.queue->post([this] { end(false); });
+        },
     });
     panel_->open(field_, space);
     listen();

@@ -103,6 +103,10 @@ public:
     void listen();
     // Puts a player (one not on the keys, such as a friend far away) where another copy says.
     void place(std::size_t index, const PlayBody& body);
+    // Sets a player's body as it is, keys and all: the scripted test run walks a player this way.
+    void setBody(std::size_t index, const PlayBody& body) {
+        if (playing_ && index < players_.size()) players_[index].body = body;
+    }
     // Keeps the game ticking at full rate whatever the players do (a star game with stars to draw).
     void setBusy(bool busy) { busy_ = busy; }
 

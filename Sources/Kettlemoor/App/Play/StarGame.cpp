@@ -10,6 +10,7 @@
 #include "Kettlemoor/App/ClickGames/ClickGames.hpp"
 #include "Kettlemoor/App/ClickGames/GamePiece.hpp"
 #include "Kettlemoor/App/Kit/FriendMenu.hpp"
+#include "Kettlemoor/App/Kit/HotspotPanel.hpp"
 #include "TesselCore/Localization.hpp"
 
 namespace kettlemoor {
@@ -57,6 +58,12 @@ bool touches(const desktop::Rect& frame, QPointF c) {
            c.y() <= frame.maxY() + slack;
 }
 
+// The test run's log: each star once as it comes ("star shown ID X Y", "t" after a treat), and
+// the scores each time one grows ("star scores MINE THEIRS...").
+void starLog(const std::string& line) {
+    if (HotspotPanel::qaLog) HotspotPanel::qaLog(line);
+}
+
 }  // namespace
 
 StarGame::StarGame(PlayMode& playMode, std::function<void(const std::string&)> say)
@@ -86,6 +93,7 @@ void StarGame::start(bool duel, const PlayMode::Source& from, std::optional<std:
     plan_.emplace(seed.value_or(std::random_device{}() | (std::uint64_t(std::random_device{}()) << 32)));
     startedAt_ = playMode_.desk().queue->clock().uptime();
     taken_.clear();
+    logged_.clear();
     spots_.clear();
     scores_.assign(duel ? 2 : 1, 0);
     shownBoard_.clear();
@@ -133,6 +141,10 @@ void StarGame::refresh(double now) {
         if (seeded_) at = {field.minX() + star.across * field.width, at.y};
         at.y = std::min(at.y, field.maxY() - kBoardBelowTop - 20);
         live.push_back({id, {QPointF(at.x, at.y), star.treat, startedAt_ + star.until}});
+        if (logged_.insert(id).second) {
+            starLog("star shown " + std::to_string(id) + " " + std::to_string(std::lround(at.x)) + " " +
+                    std::to_string(std::lround(at.y)) + (star.treat ? " t" : ""));
+        }
     }
     spots_ = std::move(live);
 }
@@ -160,6 +172,7 @@ void StarGame::pick(std::size_t index, std::size_t player) {
     taken_.insert(id);
     pieces_.erase(id);
     scores_[player] += StarPlan::value(*plan_->star(id));
+    logScores();
     if (player == 0 || !rival_) taken.emit(id);
 }
 
@@ -172,6 +185,13 @@ void StarGame::friendTook(std::int64_t id) {
     taken_.insert(star);
     pieces_.erase(star);
     scores_[1] += StarPlan::value(*plan_->star(star));
+    logScores();
+}
+
+void StarGame::logScores() const {
+    std::string line = "star scores";
+    for (const int score : scores_) line += " " + std::to_string(score);
+    starLog(line);
 }
 
 void StarGame::finish() {

@@ -86,6 +86,7 @@ private:
     void refresh(double now);
     void catchStars();
     void finish();
+    void logScores() const;
     void drawStars(double now);
     void drawBoard(double now);
 
@@ -99,6 +100,7 @@ private:
     bool seeded_ = false;
     double startedAt_ = 0;
     std::set<int> taken_;
+    std::set<int> logged_;  // the stars the test run's log has shown
     std::vector<int> scores_;
     std::vector<Spot> spots_;
     std::map<int, std::unique_ptr<GamePiece>> pieces_;

@@ -9,6 +9,7 @@
 #include "Kettlemoor/UI/FriendNotes/FriendCardPanel.hpp"
 #include "Kettlemoor/UI/FriendRoom/RoomGroupItems.hpp"
 #include "Kettlemoor/UI/Nearby/NearbyWindow.hpp"
+#include "Kettlemoor/UI/Throw/ThrowSettings.hpp"
 #include "TesselCore/Localization.hpp"
 
 namespace kettlemoor {
@@ -46,6 +47,12 @@ std::vector<QAction*> friendItems(SocialBus& bus, FriendRoom& room, const Social
     }
     if (room.seat(id)) {
         items.push_back(FriendMenu::item(L("던지기"), false, [&room, id] { room.toss(id); }));
+        // A click on the seat opens the chat, so the throwing game throws from here.
+        if (room.throwing()) {
+            items.push_back(FriendMenu::item(ThrowSettings().menuTitle(), false, [&room, id] {
+                if (const auto seat = room.seat(id)) room.throwAt(*seat);
+            }));
+        }
     }
     return items;
 }

@@ -138,6 +138,12 @@ List firstOnly(List steps, bool pairOnly) {
     return steps;
 }
 
+// A script with the network-play steps at its end.
+SocialQASteps thenPlay(SocialQASteps steps, SocialQASteps play) {
+    for (SocialQAStep& step : play) steps.push_back(std::move(step));
+    return steps;
+}
+
 }  // namespace
 
 void SocialQARun::start(const Arguments& arguments) {
@@ -152,9 +158,11 @@ void SocialQARun::start(const Arguments& arguments) {
     auto& queue = platform::MainQueue::shared();
     if (options.host) {
         showCodes(*options.host);
-        SocialQARunner::run(firstOnly(hostSteps(), options.pairOnly), queue);
+        SocialQARunner::run(firstOnly(thenPlay(hostSteps(), hostPlaySteps()), options.pairOnly), queue);
     }
-    if (options.join) SocialQARunner::run(firstOnly(joinSteps(*options.join), options.pairOnly), queue);
+    if (options.join) {
+        SocialQARunner::run(firstOnly(thenPlay(joinSteps(*options.join), joinPlaySteps()), options.pairOnly), queue);
+    }
     if (!options.relay || !options.meet) return;
     if (!SocialQAOptions::relayAccepted(*options.relay)) return SocialQALines::say("meet refused: the relay must be https");
     const auto room = SocialQAOptions::meetCode(*options.meet, std::cin);

@@ -39,6 +39,9 @@ struct SocialQARun {
     static SocialQASteps hostSteps();
     static SocialQASteps joinSteps(const std::string& codeFile);
     static SocialQASteps meetSteps(bool first);
+    // The network-play steps that close the host's and the joiner's scripts.
+    static SocialQASteps hostPlaySteps();
+    static SocialQASteps joinPlaySteps();
 
     // The lines the observers print for a state.
     static std::string onlineLine(const std::set<std::string>& online);

@@ -68,6 +68,14 @@ void ThrowSettings::choose(const std::string& value) const {
     }
 }
 
+std::string ThrowSettings::menuTitle() const {
+    const std::string picked = choice();
+    for (const auto& [label, value] : choices()) {
+        if (value == picked) return value.starts_with(kItemPrefix) ? "🎯 " + label : label;
+    }
+    return L("던지기");
+}
+
 View ThrowSettings::body() const {
     const auto stored = [store = store_](std::string_view key) {
         return Binding<bool>{[store, key] { return store->boolean(key).value_or(false); },

@@ -26,6 +26,8 @@ public:
     std::vector<std::pair<std::string, std::string>> choices() const;
     std::string choice() const;
     void choose(const std::string& value) const;
+    // The chosen choice as a menu title: a throwable's name after "🎯 ", or the walking move.
+    std::string menuTitle() const;
 
 private:
     std::shared_ptr<platform::SettingsStore> store_;

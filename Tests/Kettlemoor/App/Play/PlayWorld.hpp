@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+#include "Kettlemoor/App/BuddyFrames/BuddyCut.hpp"
+#include "Kettlemoor/App/Kit/DesktopFriendSprites.hpp"
 #include "Kettlemoor/App/Play/PlayKeyPanel.hpp"
 #include "Kettlemoor/App/Play/PlayMode.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
@@ -14,7 +16,8 @@
 namespace kettlemoor::playtest {
 
 // Play mode over a desktop of the test's own: one 1280 x 800 screen, one window of another
-// program whose top lies at y 400 between x 300 and 700, and the character lent from above it.
+// program whose top lies at y 400 between x 300 and 700, and the character lent from above it;
+// drawn, the players wear the user's own character, else a look without pictures.
 struct PlayWorld {
     platform::ManualQueue queue;
     std::shared_ptr<platform::MemorySettingsStore> store = std::make_shared<platform::MemorySettingsStore>();
@@ -29,7 +32,7 @@ struct PlayWorld {
     platform::Signal<> screensChanged;
     std::unique_ptr<PlayMode> play;
 
-    PlayWorld() {
+    explicit PlayWorld(bool drawn = false) {
         qtTestApp();
         PlayDesk desk;
         desk.queue = &queue;
@@ -48,7 +51,8 @@ struct PlayWorld {
             givenBackAt = feet;
         };
         desk.pixelSize = [] { return 2.0; };
-        desk.look = [](const std::optional<std::string>&, double) {
+        desk.look = [this, drawn](const std::optional<std::string>& character, double pixelSize) {
+            if (drawn) return Look(BuddyCut::from(DesktopFriendSprites::cache(character, pixelSize, settings)));
             Look look;
             look.size = {68, 40};
             return look;

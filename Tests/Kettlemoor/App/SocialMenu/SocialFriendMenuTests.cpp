@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Kettlemoor/Social/FriendRoom/RoomFakes.hpp"
+#include "Kettlemoor/UI/GroupDraw/LastingQueue.hpp"
 #include "Kettlemoor/App/Kit/FriendMenu.hpp"
 #include "Kettlemoor/App/Office/Lunch.hpp"
 #include "Kettlemoor/App/Hotkeys/HotkeyRun.hpp"
@@ -114,6 +115,7 @@ TEST(SocialFriendMenu, AFriendsItemsFollowWhatTheFriendCanDoNow) {
         bool seated;
         std::vector<std::string> items;
         bool netPlay = false;
+        bool throwing = false;  // the throwing game is on: a seated friend can be thrown at
     };
     const Case cases[] = {
         {false, 3, false, {"대화하기", "프로필 카드"}},
@@ -124,7 +126,10 @@ TEST(SocialFriendMenu, AFriendsItemsFollowWhatTheFriendCanDoNow) {
         {true, 3, true, {"대화하기", "프로필 카드", "낙서 쪽지 보내기…", "던지기"}},
         {true, 1, false, {"대화하기", "프로필 카드", "같이 뛰기", "별 대결"}, true},
         {false, 1, false, {"대화하기", "프로필 카드"}, true},
+        {false, 3, true, {"대화하기", "프로필 카드", "던지기", "🎯 종이 뭉치"}, false, true},
+        {true, 3, false, {"대화하기", "프로필 카드", "낙서 쪽지 보내기…"}, false, true},
     };
+    installLastingQueue();  // the throw's title reads the season board's owned items
     auto& plugins = PluginCenter::shared().open;
     const auto opened = plugins.get();
     for (const auto& c : cases) {
@@ -134,8 +139,10 @@ TEST(SocialFriendMenu, AFriendsItemsFollowWhatTheFriendCanDoNow) {
         if (c.online) m.bus.online.set({"A"});
         if (c.version) m.bus.versions["A"] = *c.version;
         if (c.seated) m.seat("A");
+        m.store->set(FriendRoom::throwKey, c.throwing);
         EXPECT_EQ(titles(m.friendSubmenu(c.online ? "나래 ●" : "나래")), c.items)
-            << "online " << c.online << " version " << c.version.value_or(0) << " seated " << c.seated;
+            << "online " << c.online << " version " << c.version.value_or(0) << " seated " << c.seated << " throwing "
+            << c.throwing;
     }
     plugins.set(opened);
 }

@@ -1,0 +1,54 @@
+// Play mode's share of one core: one tick at 60 a second with the star game on, a player walking
+// to and fro and every panel drawn, beside the idle buddy's tick lying still (two a second)
+// measured in the same run. The counter "coreShare" is the time per tick times the ticks per
+// second; play mode's budget is 4 % of one core.
+#include <benchmark/benchmark.h>
+
+#include "../Tests/Kettlemoor/App/Buddy/CursorBuddyTestSupport.hpp"
+#include "../Tests/Kettlemoor/App/Play/PlayWorld.hpp"
+#include "Kettlemoor/App/Play/StarGame.hpp"
+
+using namespace kettlemoor;
+
+namespace {
+
+void reportShare(benchmark::State& state, double ticksPerSecond) {
+    state.counters["coreShare"] =
+        benchmark::Counter(1.0 / ticksPerSecond, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_IdleBuddyTickLyingStill(benchmark::State& state) {
+    buddytest::BuddyRig rig;
+    rig.idle = 600;  // asleep beside a still pointer
+    rig.buddy->start();
+    for (auto _ : state) rig.tickAfter(0.5);
+    reportShare(state, 2);
+}
+BENCHMARK(BM_IdleBuddyTickLyingStill);
+
+// A new round whenever one ends, so that stars float the whole time; the walker turns every 2 s.
+// Play mode stays on between rounds, so only the first start dresses the player.
+void BM_PlayTickWithStarsDrawn(benchmark::State& state) {
+    playtest::PlayWorld world(true);
+    StarGame stars(*world.play);
+    stars.start(false, PlayMode::Source::buddy());  // dresses the player, once
+    int ticks = 0;
+    bool right = true;
+    playtest::PlayWorld::key(Qt::Key_Right);
+    for (auto _ : state) {
+        if (!stars.isOn()) stars.start(false, PlayMode::Source::buddy());
+        if (++ticks % 120 == 0) {
+            playtest::PlayWorld::key(right ? Qt::Key_Right : Qt::Key_Left, false);
+            right = !right;
+            playtest::PlayWorld::key(right ? Qt::Key_Right : Qt::Key_Left);
+        }
+        world.wait(PlayMode::tickInterval);
+        // The panels paint what the tick moved; only the paints are delivered, as the window
+        // system's focus events of the off-screen desktop would end play mode.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    }
+    reportShare(state, 60);
+}
+BENCHMARK(BM_PlayTickWithStarsDrawn);
+
+}  // namespace
