@@ -47,7 +47,8 @@ Function* entry(void* handle, const char* name) {
 }
 
 // Loads the module once, on the main thread; it stays loaded for the rest of the run, as Qt
-// WebEngine cannot be unloaded. A module of another version is left uncalled.
+// WebEngine cannot be unloaded. A module of another version (left behind by an update of the
+// program alone) would call code that is no longer there: it is left uncalled.
 const Loaded& loaded() {
     static const Loaded module = [] {
         Loaded result;
