@@ -1,7 +1,10 @@
-#include "Kettlemoor/Browser/BrowserSetup.hpp"
+#include "Kettlemoor/Agent/Browsing/BrowserModule.hpp"
 #include "Kettlemoor/main/Startup.hpp"
 
 int main(int argc, char** argv) {
-    kettlemoor::BrowserSetup::install();
-    return kettlemoor::startup(kettlemoor::Arguments::fromMain(argc, argv));
+    const auto arguments = kettlemoor::Arguments::fromMain(argc, argv);
+    // The probe needs the browser from its start; every other run loads it when the agent first
+    // needs a page, if ever.
+    kettlemoor::BrowserModule::offer(arguments.has("--agent-browse"));
+    return kettlemoor::startup(arguments);
 }
