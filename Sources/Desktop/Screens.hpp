@@ -5,6 +5,8 @@
 #include "Desktop/ScreenSpace.hpp"
 #include "Platform/Signal.hpp"
 
+class QScreen;
+
 namespace desktop {
 
 // The attached monitors as Qt reports them, each visible frame without the work area's edges
@@ -24,7 +26,7 @@ public:
 private:
     Screens();
     void rebuild();
-    void watch(class QScreen* screen);
+    void watch(QScreen* screen);
 
     ScreenSpace space_;
 };

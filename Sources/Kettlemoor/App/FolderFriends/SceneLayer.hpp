@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QColor>
+#include <QTransform>
 
 #include "Desktop/Geometry.hpp"
 #include "Kettlemoor/App/Kit/FriendMark.hpp"

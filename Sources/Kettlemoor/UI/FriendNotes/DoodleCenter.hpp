@@ -6,6 +6,7 @@
 #include <string>
 
 #include <QPointer>
+#include <QWidget>
 
 #include "Desktop/Geometry.hpp"
 #include "Kettlemoor/Social/Cards/Doodle.hpp"
