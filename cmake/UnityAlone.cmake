@@ -57,6 +57,7 @@ set(BW_UNITY_ALONE
   Tests/Kettlemoor/Agent/Center/AgentCenterPerformTests.cpp
   Tests/Kettlemoor/Agent/Center/AgentCenterTests.cpp
   Tests/Kettlemoor/Agent/Center/AgentCenterToolsTests.cpp
+  Tests/Kettlemoor/Agent/Center/AgentCenterWebTests.cpp
   Tests/Kettlemoor/Agent/Center/OwnerMemoryTests.cpp
   Tests/Kettlemoor/Agent/Loop/AgentLoopTests.cpp
   Tests/Kettlemoor/Agent/Loop/AgentPlannerTests.cpp

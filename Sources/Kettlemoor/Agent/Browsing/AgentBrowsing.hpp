@@ -26,6 +26,9 @@ public:
     virtual void handOff(const std::string& reason, const std::optional<std::string>& highlight) = 0;
     virtual void takeBack() = 0;
     virtual void setStatus(const std::optional<std::string>& text) = 0;
+    // Brings the browser's window before the owner, the program made active; a browser without
+    // a window has none to show.
+    virtual void show() {}
 };
 
 }  // namespace kettlemoor

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "Kettlemoor/Agent/Browsing/AgentBrowsing.hpp"
 #include "Kettlemoor/main/Arguments.hpp"
@@ -15,6 +16,9 @@ struct BrowserService {
     std::function<int(const Arguments&)> probe;
     // An off-screen browser for a command-line run; its engine starts at the first operation.
     std::function<std::unique_ptr<AgentBrowsing>()> offscreen;
+    // The agent's on-screen browser for the chat: a window of its own, built hidden and titled
+    // with the given character name, over the kept profile; its engine starts at the first operation.
+    std::function<std::unique_ptr<AgentBrowsing>(const std::string& name)> onscreen;
 
     static BrowserService& shared();
 };

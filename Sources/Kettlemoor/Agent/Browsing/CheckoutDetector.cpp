@@ -6,6 +6,7 @@
 
 #include <QUrl>
 
+#include "Kettlemoor/Agent/Browsing/SplitText.hpp"
 #include "Platform/Text.hpp"
 #include "TesselCore/Localization.hpp"
 
@@ -69,17 +70,6 @@ std::string splitCamel(std::string_view text) {
     return result;
 }
 
-std::vector<std::string> split(std::string_view text, std::string_view separators) {
-    std::vector<std::string> pieces;
-    std::size_t begin = 0;
-    while (begin <= text.size()) {
-        const auto end = std::min(text.find_first_of(separators, begin), text.size());
-        if (end > begin) pieces.emplace_back(text.substr(begin, end - begin));
-        begin = end + 1;
-    }
-    return pieces;
-}
-
 QUrl parsed(const std::string& address) {
     return QUrl(QString::fromStdString(address), QUrl::StrictMode);
 }
@@ -92,7 +82,7 @@ std::string decodedOnce(const std::string& text) {
 // has no value.
 std::vector<std::string> stepValues(const QUrl& url) {
     std::vector<std::string> values;
-    for (const auto& item : split(url.query(QUrl::FullyEncoded).toStdString(), "&")) {
+    for (const auto& item : splitText(url.query(QUrl::FullyEncoded).toStdString(), "&")) {
         const auto equals = item.find('=');
         if (equals == std::string::npos) continue;
         const auto key = platform::text::lowered(decodedOnce(item.substr(0, equals)));
@@ -136,7 +126,7 @@ std::optional<std::string> paymentHost(const std::string& address) {
     const auto url = parsed(address);
     if (!url.isValid() || url.host().isEmpty()) return std::nullopt;
     const auto host = platform::text::lowered(url.host().toStdString());
-    for (const auto& label : split(host, ".")) {
+    for (const auto& label : splitText(host, ".")) {
         if (among(pgLabels, label)) return host;
     }
     for (const auto suffix : pgSuffixes) {
@@ -150,10 +140,10 @@ std::optional<std::string> checkoutToken(const std::string& address) {
     if (!url.isValid()) return std::nullopt;
     const auto path = decodedOnce(url.path(QUrl::FullyDecoded).toStdString());
     const auto fragment = url.fragment(QUrl::FullyDecoded).toStdString();
-    std::vector<std::string> parts = split(platform::text::lowered(url.host().toStdString()), ".");
-    const auto segments = split(path, "/");
+    std::vector<std::string> parts = splitText(platform::text::lowered(url.host().toStdString()), ".");
+    const auto segments = splitText(path, "/");
     parts.insert(parts.end(), segments.begin(), segments.end());
-    const auto pieces = split(fragment, "/?&=");
+    const auto pieces = splitText(fragment, "/?&=");
     parts.insert(parts.end(), pieces.begin(), pieces.end());
     const auto values = stepValues(url);
     parts.insert(parts.end(), values.begin(), values.end());

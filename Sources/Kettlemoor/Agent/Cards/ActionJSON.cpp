@@ -83,6 +83,17 @@ AgentAction::ShopSearch shopSearch(const json& value) {
     return {text(value, "query"), store ? std::optional(caseNamed(shopStores, *store)) : std::nullopt};
 }
 
+AgentAction::Web webStep(const json& value) {
+    const auto& s = member(value, "_0");
+    const auto kindName = text(s, "kind");
+    const auto kind = webStepKind(kindName);
+    if (!kind) throw CardFormatError("unknown case \"" + kindName + "\"");
+    std::optional<bool> submit;
+    if (const auto found = s.find("submit"); found != s.end() && !found->is_null()) submit = boolean(s, "submit");
+    return {{*kind, text(s, "pageURL"), text(s, "label"), optionalText(s, "ref"), optionalText(s, "signature"),
+             optionalText(s, "value"), text(s, "why"), submit}};
+}
+
 }  // namespace
 
 json actionJSON(const AgentAction& action) { return action.toJSON(dateText); }
@@ -91,7 +102,7 @@ AgentAction action(const json& value) {
     const auto [name, body] =
         oneCase(value, {"eventAdd", "reminderAdd", "reminderDone", "mailSend", "mailReply", "messagePrepare",
                         "kakaoPrepare", "shopSearch", "flightSearch", "goalCreate", "memoryAdd", "undo",
-                        "messageSend"});
+                        "messageSend", "webStep"});
     if (name == "eventAdd") return {eventAdd(body)};
     if (name == "reminderAdd") return {reminderAdd(body)};
     if (name == "reminderDone") return {AgentAction::ReminderDone{text(body, "id"), text(body, "title")}};
@@ -104,7 +115,8 @@ AgentAction action(const json& value) {
     if (name == "goalCreate") return {goalCreate(body)};
     if (name == "memoryAdd") return {AgentAction::MemoryAdd{text(body, "key"), text(body, "value")}};
     if (name == "undo") return {AgentAction::Undo{text(body, "actionID")}};
-    return {AgentAction::MessageSend{recipients(body, "to"), text(body, "body")}};
+    if (name == "messageSend") return {AgentAction::MessageSend{recipients(body, "to"), text(body, "body")}};
+    return {webStep(body)};
 }
 
 json goalKindJSON(const std::variant<PriceWatch, AgentGoal>& kind) {

@@ -109,7 +109,18 @@ struct Encoder {
     json operator()(const AgentAction::MessageSend& a) const {
         return {{"messageSend", {{"to", recipients(a.to)}, {"body", a.body}}}};
     }
+    json operator()(const AgentAction::Web& a) const {
+        const auto& s = a.step;
+        json object = {{"kind", rawValue(s.kind)}, {"pageURL", s.pageURL}, {"label", s.label}, {"why", s.why}};
+        putOptional(object, "ref", s.ref);
+        putOptional(object, "signature", s.signature);
+        putOptional(object, "value", s.value);
+        putOptional(object, "submit", s.submit);
+        return {{"webStep", {{"_0", object}}}};
+    }
 };
+
+constexpr std::string_view webStepKinds[] = {"open", "click", "type", "select"};
 
 }  // namespace
 
@@ -127,6 +138,14 @@ std::string_view rawValue(AgentActionType type) { return rawNames[static_cast<in
 std::optional<AgentActionType> agentActionType(std::string_view raw) {
     for (const auto type : allAgentActionTypes())
         if (rawValue(type) == raw) return type;
+    return std::nullopt;
+}
+
+std::string_view rawValue(WebStep::Kind kind) { return webStepKinds[static_cast<int>(kind)]; }
+
+std::optional<WebStep::Kind> webStepKind(std::string_view raw) {
+    for (int i = 0; i < 4; ++i)
+        if (webStepKinds[i] == raw) return static_cast<WebStep::Kind>(i);
     return std::nullopt;
 }
 

@@ -86,6 +86,23 @@ struct GoalDraft {
     friend bool operator==(const GoalDraft&, const GoalDraft&) = default;
 };
 
+// One step in the agent's browser that waits for the owner's approval. ref and signature name
+// the element the step was proposed for (absent for an open); value is the text to type, the
+// option to choose, or a clicked link's target; a typed value may hold "{{memory.KEY}}"
+// placeholders that are filled in only when the step runs.
+struct WebStep {
+    enum class Kind { open, click, type, select };
+    Kind kind = Kind::open;
+    std::string pageURL, label;
+    std::optional<std::string> ref, signature, value;
+    std::string why;
+    std::optional<bool> submit;
+    friend bool operator==(const WebStep&, const WebStep&) = default;
+};
+
+std::string_view rawValue(WebStep::Kind kind);
+std::optional<WebStep::Kind> webStepKind(std::string_view raw);
+
 // One act the agent may propose; plain data, approval lives elsewhere.
 struct AgentAction {
     struct EventAdd { EventDraft draft; friend bool operator==(const EventAdd&, const EventAdd&) = default; };
@@ -124,9 +141,11 @@ struct AgentAction {
         friend bool operator==(const MessageSend&, const MessageSend&) = default;
     };
 
-    // In the order of AgentActionType; web steps are not built by this program yet.
+    struct Web { WebStep step; friend bool operator==(const Web&, const Web&) = default; };
+
+    // In the order of AgentActionType.
     std::variant<EventAdd, ReminderAdd, ReminderDone, MailSend, MailReply, MessagePrepare, KakaoPrepare, ShopSearch,
-                 FlightSearch, GoalCreate, MemoryAdd, Undo, MessageSend>
+                 FlightSearch, GoalCreate, MemoryAdd, Undo, MessageSend, Web>
         value;
 
     AgentActionType type() const { return static_cast<AgentActionType>(value.index()); }

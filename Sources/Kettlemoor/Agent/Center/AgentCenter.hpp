@@ -268,6 +268,16 @@ public:
 
     ToolRunServices runServices = ToolRunServices::live();
 
+    // Web acts and hand-off.
+    // The agent's on-screen browser of the chat runs, made at its first use and kept from then
+    // on; none while browser use is off.
+    std::shared_ptr<AgentBrowsing> chatBrowser();
+    // Carries out an approved web step in the chat browser, once the page still shows the element
+    // the card was made for; failures are AgentFailure with the owner's reason.
+    Executor::Performed performWeb(const WebStep& step);
+    // Tells the owner's phone, when they are away, that the browser waits for them.
+    void handOffAlert();
+
 private:
     // The host of a chat run; its reads are set by the run.
     std::shared_ptr<AgentToolHost> makeHost(const std::string& words);
@@ -275,6 +285,7 @@ private:
                std::function<void(LoopStop)> done);
 
     std::shared_ptr<char> toolsAlive_ = std::make_shared<char>();
+    std::shared_ptr<AgentBrowsing> chatBrowser_;
 
 public:
     // Phone cards and message acts.

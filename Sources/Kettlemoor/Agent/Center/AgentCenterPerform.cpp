@@ -113,6 +113,7 @@ void AgentCenter::act(const AgentAction& action, const std::string& id,
                    [&](const AgentAction::MessageSend& message) {
                        performMessage(message.to, message.body, std::move(done));
                    },
+                   [&](const AgentAction::Web& web) { done(performWeb(web.step)); },
                },
                action.value);
 }

@@ -261,9 +261,10 @@ void AgentCenter::beginRun() {
 }
 
 void AgentCenter::note(const LoopEvent& event) {
-    // The chat browser that would also show the line is not part of this program.
     if (const auto* tool = std::get_if<LoopEvent::Tool>(&event.value)) {
-        progress.set(progressLine(tool->name, tool->note));
+        const auto line = progressLine(tool->name, tool->note);
+        progress.set(line);
+        if (const auto browser = chatBrowser()) browser->setStatus(line);
     } else if (std::holds_alternative<LoopEvent::Thinking>(event.value)) {
         progress.set(tessel::L("생각하는 중"));
     }

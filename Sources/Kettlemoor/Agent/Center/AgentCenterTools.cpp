@@ -106,7 +106,11 @@ void AgentCenter::runTools(std::string text, std::vector<ChatTurn> history, tess
     auto start = [this, alive, text = std::move(text), history = std::move(history), persona = std::move(persona),
                   engine = std::move(engine), now, done = std::move(done), personal, words]() mutable {
         if (alive.expired()) return;
+        const auto browser = chatBrowser();
         auto host = makeHost(words);
+        host->browser = browser;
+        host->allowedHosts = AgentToolHost::hosts(tessel::text::lowered(words));
+        host->allowedHosts.merge(AgentToolHost::typedSites(words));
         std::vector<std::string> context;
         if (personal) {
             host->reads = reads(std::make_shared<const PersonalReads>(runServices.personalReads()), memory);
@@ -116,11 +120,18 @@ void AgentCenter::runTools(std::string text, std::vector<ChatTurn> history, tess
         }
         host->personalTouched = !context.empty();
         beginRun();
-        ToolRunJob job{AgentToolHost::system(persona, false, personal), AgentTools::available(personal, false),
+        if (browser) {
+            // The owner's take-over in an earlier run no longer holds.
+            browser->takeBack();
+            browser->setStatus(std::nullopt);
+        }
+        const bool browsing = browser != nullptr;
+        ToolRunJob job{AgentToolHost::system(persona, browsing, personal), AgentTools::available(personal, browsing),
                        runPrompt(text, history, now, context), runLimits};
         drive(engine, std::move(job), host, [this, alive, done = std::move(done)](LoopStop stop) {
             if (alive.expired()) return;
             wantsFollowUp = !runChoices.empty() || std::holds_alternative<LoopStop::Asked>(stop.value);
+            if (std::holds_alternative<LoopStop::HandedOff>(stop.value)) handOffAlert();
             auto last = messages(stop);
             progress.set(std::nullopt);
             runCancel = nullptr;

@@ -107,4 +107,13 @@ void OwnerMemory::save() {
     }
 }
 
+std::string OwnerMemory::filled(std::string text) const {
+    for (const auto& entry : entries_) {
+        const std::string placeholder = "{{memory." + entry.key + "}}";
+        for (auto at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + entry.value.size()))
+            text.replace(at, placeholder.size(), entry.value);
+    }
+    return text;
+}
+
 }  // namespace kettlemoor

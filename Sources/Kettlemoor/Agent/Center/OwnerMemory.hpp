@@ -40,6 +40,9 @@ public:
     void setShowToAI(bool show, const std::string& id);
     // "key: value" for every fact whose switch is on, in list order.
     std::vector<std::string> linesForAI() const;
+    // The text with every "{{memory.KEY}}" of a remembered key replaced by its value, fact by fact
+    // in list order, whatever the fact's switch; an unknown key's placeholder stays as written.
+    std::string filled(std::string text) const;
 
 private:
     void load();

@@ -109,7 +109,11 @@ private:
     ToolOutcome webOpen(const nlohmann::json& input);
     ToolOutcome webElement(const std::string& name, const nlohmann::json& input);
     ToolOutcome handOver(const std::string& message, const std::string& status);
-    ToolOutcome needsOwner(const std::string& reason, bool open);
+    ToolOutcome needsOwner(WebStep step);
+    WebStep elementStep(WebStep::Kind kind, const PageElement& element, std::optional<std::string> value,
+                        std::string why, std::optional<bool> submit = std::nullopt) const;
+    // A link's target resolved against the page just read, as an absolute address.
+    std::optional<std::string> linkTarget(const PageElement& element) const;
     ToolOutcome act(const nlohmann::json& input);
     ToolOutcome read(const std::string& name, const nlohmann::json& input);
 

@@ -8,6 +8,7 @@
 
 #include "Kettlemoor/Agent/Browsing/BrowserError.hpp"
 #include "Kettlemoor/Agent/Browsing/CheckoutDetector.hpp"
+#include "Kettlemoor/Agent/Browsing/SplitText.hpp"
 #include "Kettlemoor/Agent/Links/KoreanLinks.hpp"
 #include "Kettlemoor/Agent/Loop/AgentToolHost.hpp"
 #include "Kettlemoor/Agent/Policy/AgentGuard.hpp"
@@ -75,17 +76,6 @@ QUrl parsed(const std::string& address) { return QUrl(QString::fromStdString(add
 
 std::string lowerHost(const QUrl& url) { return tessel::text::lowered(url.host().toStdString()); }
 
-std::vector<std::string> split(std::string_view text, std::string_view separators) {
-    std::vector<std::string> pieces;
-    std::size_t begin = 0;
-    while (begin <= text.size()) {
-        const auto end = std::min(text.find_first_of(separators, begin), text.size());
-        if (end > begin) pieces.emplace_back(text.substr(begin, end - begin));
-        begin = end + 1;
-    }
-    return pieces;
-}
-
 std::string withoutSpaces(std::string text) {
     std::erase(text, ' ');
     return text;
@@ -118,7 +108,7 @@ std::string AgentToolHost::registrable(const std::string& host) {
     for (const auto suffix : hostedSiteSuffixes) {
         if (h.ends_with("." + std::string(suffix))) return h;
     }
-    const auto labels = split(h, ".");
+    const auto labels = splitText(h, ".");
     auto join = [&](std::size_t from) {
         std::string joined;
         for (auto i = from; i < labels.size(); ++i) joined += (joined.empty() ? "" : ".") + labels[i];
@@ -239,7 +229,7 @@ bool AgentToolHost::leaksText(const std::string& text) const {
         }
         seen = tessel::text::lowered(seen);
     }
-    for (const auto& piece : split(tessel::text::lowered(text), " \t\n\r\f\v,+")) {
+    for (const auto& piece : splitText(tessel::text::lowered(text), " \t\n\r\f\v,+")) {
         if (tessel::text::characterCount(piece) < 2) continue;
         if (owner.find(piece) == std::string::npos && seen.find(piece) == std::string::npos) return true;
     }
@@ -255,15 +245,15 @@ bool AgentToolHost::leaksModelValues(const std::string& address) const {
     const auto site = registrable(host);
     const auto sub = host.ends_with(site) ? host.substr(0, host.size() - site.size()) : host;
     std::vector<std::string> candidates;
-    for (const auto& label : split(sub, ".")) {
+    for (const auto& label : splitText(sub, ".")) {
         if (!plain(label)) candidates.push_back(label);
     }
-    for (const auto& segment : split(url.path(QUrl::FullyEncoded).toStdString(), "/")) {
+    for (const auto& segment : splitText(url.path(QUrl::FullyEncoded).toStdString(), "/")) {
         const auto decoded = QUrl::fromPercentEncoding(QByteArray::fromStdString(segment)).toStdString();
         if (!plain(decoded)) candidates.push_back(decoded);
     }
-    for (const auto& piece : split(url.fragment(QUrl::FullyDecoded).toStdString(), "/?&=#")) candidates.push_back(piece);
-    for (const auto& item : split(url.query(QUrl::FullyEncoded).toStdString(), "&")) {
+    for (const auto& piece : splitText(url.fragment(QUrl::FullyDecoded).toStdString(), "/?&=#")) candidates.push_back(piece);
+    for (const auto& item : splitText(url.query(QUrl::FullyEncoded).toStdString(), "&")) {
         const auto equals = item.find('=');
         if (equals != std::string::npos) {
             candidates.push_back(QUrl::fromPercentEncoding(QByteArray::fromStdString(item.substr(equals + 1))).toStdString());
@@ -299,16 +289,34 @@ ToolOutcome AgentToolHost::seen(const PageSnapshot& snapshot) {
     return {text, std::nullopt};
 }
 
-// A step the owner must confirm becomes an approval card in the chat; this build has no card for
-// a web step yet, so the model is told so and ends the run with the situation.
-ToolOutcome AgentToolHost::needsOwner(const std::string& reason, bool open) {
+// A step the owner must confirm becomes an approval card in the chat; the tool waits for it. A done
+// card means the step was carried out when the owner approved it, so the page is read as it now is.
+ToolOutcome AgentToolHost::needsOwner(WebStep step) {
+    const bool open = step.kind == WebStep::Kind::open;
     if (isAway_()) {
         return {open ? tessel::L("자리를 비운 사이엔 새 사이트를 열지 않아요")
                      : tessel::L("자리를 비운 사이엔 누르거나 입력하지 않아요. finish로 상황을 남겨 줘"),
                 std::nullopt};
     }
-    return {tessel::L("사용자 확인이 필요해요 (%@). 이 버전은 웹 단계 카드를 아직 만들 수 없어요. finish로 상황을 남겨 줘", reason),
-            std::nullopt};
+    const auto host = lowerHost(parsed(step.pageURL));
+    const auto state = submit_(AgentAction{AgentAction::Web{std::move(step)}}, Origin::chat, ownerWords_, cardWait);
+    if (!std::holds_alternative<CardState::Done>(state.value)) return {describe(state), std::nullopt};
+    if (open) allowedHosts.insert(registrable(host));
+    return seen(browser->current());
+}
+
+// The step of an element tool, pinned to the element on the page just read.
+WebStep AgentToolHost::elementStep(WebStep::Kind kind, const PageElement& element, std::optional<std::string> value,
+                                   std::string why, std::optional<bool> submit) const {
+    return {kind, page->url, element.label, element.ref, ElementSignature::make(element, page->url), std::move(value),
+            std::move(why), submit};
+}
+
+std::optional<std::string> AgentToolHost::linkTarget(const PageElement& element) const {
+    if (!element.href) return std::nullopt;
+    const auto target = parsed(page->url).resolved(QUrl(QString::fromStdString(*element.href)));
+    if (!target.isValid() || target.isRelative()) return std::nullopt;
+    return target.toString(QUrl::FullyEncoded).toStdString();
 }
 
 ToolOutcome AgentToolHost::web(const std::string& name, const json& input) {
@@ -335,7 +343,11 @@ ToolOutcome AgentToolHost::webOpen(const json& input) {
     if (!address || !url.isValid() || (scheme != "https" && scheme != "http") || url.host().isEmpty()) {
         return {tessel::L("열 수 없는 주소예요"), std::nullopt};
     }
-    if (const auto reason = openNeedsOwner(*address, true)) return needsOwner(*reason, true);
+    if (auto reason = openNeedsOwner(*address, true)) {
+        const auto host = url.host().toStdString();
+        return needsOwner({WebStep::Kind::open, *address, host.empty() ? *address : host, std::nullopt, std::nullopt,
+                           std::nullopt, std::move(*reason), std::nullopt});
+    }
     return seen(browser->open(*address));
 }
 
@@ -360,16 +372,16 @@ ToolOutcome AgentToolHost::webElement(const std::string& name, const json& input
     const bool allowed = parsed(page->url).isValid() && !openNeedsOwner(page->url, false);
     const auto notAllowed = tessel::L("허락하지 않은 사이트라 확인받을게요");
     if (name == "web_click") {
-        const auto reason = allowed ? clickNeedsOwner(*element, *page) : notAllowed;
-        if (reason) return needsOwner(*reason, false);
+        auto reason = allowed ? clickNeedsOwner(*element, *page) : notAllowed;
+        if (reason) return needsOwner(elementStep(WebStep::Kind::click, *element, linkTarget(*element), std::move(*reason)));
         return seen(browser->click(*ref));
     }
     if (name == "web_type") {
         const auto found = input.find("text");
         const std::string text = found != input.end() && found->is_string() ? found->get<std::string>() : "";
         if (!AgentGuard::secrets(text).empty()) return {tessel::L("인증번호·카드번호 같은 값은 입력하지 않아요"), std::nullopt};
-        const auto reason = allowed ? typeNeedsOwner(*element, text, submit) : notAllowed;
-        if (reason) return needsOwner(*reason, false);
+        auto reason = allowed ? typeNeedsOwner(*element, text, submit) : notAllowed;
+        if (reason) return needsOwner(elementStep(WebStep::Kind::type, *element, text, std::move(*reason), submit));
         return seen(browser->type(*ref, text, submit));
     }
     const auto found = input.find("value");
@@ -378,7 +390,8 @@ ToolOutcome AgentToolHost::webElement(const std::string& name, const json& input
     if (allowed && isFilter(*element, *page) && (!personalTouched || !leaksText(value))) {
         return seen(browser->select(*ref, value));
     }
-    return needsOwner(tessel::L("선택을 바꾸면 주문 내용이 바뀔 수 있어요"), false);
+    return needsOwner(
+        elementStep(WebStep::Kind::select, *element, value, tessel::L("선택을 바꾸면 주문 내용이 바뀔 수 있어요")));
 }
 
 }  // namespace kettlemoor

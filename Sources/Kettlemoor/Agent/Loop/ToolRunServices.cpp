@@ -3,10 +3,12 @@
 #include <memory>
 #include <thread>
 
+#include "Kettlemoor/Agent/Browsing/BrowserService.hpp"
 #include "Kettlemoor/Agent/Center/Absence.hpp"
 #include "Kettlemoor/Agent/Loop/ClaudeAgentRun.hpp"
 #include "Kettlemoor/Assistant/Engines/AIKeychain.hpp"
 #include "Kettlemoor/Assistant/Engines/BYOAPIClient.hpp"
+#include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/Assistant/Engines/BYOStore.hpp"
 #include "Platform/SecretStore.hpp"
 
@@ -33,6 +35,11 @@ ToolRunServices ToolRunServices::live() {
     services.personalReads = PersonalReads::live;
     services.claudeCode = claudeCodeRun;
     services.loopTransport = BYOAPIClient::sessionTransport(90);
+    services.makeBrowser = []() -> std::shared_ptr<AgentBrowsing> {
+        const auto& onscreen = BrowserService::shared().onscreen;
+        if (!onscreen) return nullptr;
+        return onscreen(AppSettings::shared().characterName());
+    };
     services.spawn = [](std::function<void()> work) { std::thread(std::move(work)).detach(); };
     return services;
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "Kettlemoor/Agent/Browsing/AgentBrowsing.hpp"
 #include "Kettlemoor/Agent/Loop/AgentTools.hpp"
 #include "Kettlemoor/Agent/Reads/PersonalReads.hpp"
 #include "Kettlemoor/Agent/Loop/ToolRecords.hpp"
@@ -42,6 +44,8 @@ struct ToolRunServices {
     Runner claudeCode;
     // Carries the requests of a run with an API key.
     platform::HttpsTransport loopTransport;
+    // The agent's on-screen browser, titled with the character's name; none without a browser.
+    std::function<std::shared_ptr<AgentBrowsing>()> makeBrowser;
     // Starts work on a thread of its own.
     std::function<void(std::function<void()>)> spawn;
 

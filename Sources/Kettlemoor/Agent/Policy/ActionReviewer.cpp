@@ -1,6 +1,8 @@
 // Agent/Policy holds the approval policy, tool rules, content guards, the second reading.
 #include "Kettlemoor/Agent/Policy/ActionReviewer.hpp"
 
+#include <QUrl>
+
 #include <unicode/smpdtfmt.h>
 
 #include "TesselCore/Text.hpp"
@@ -95,6 +97,20 @@ struct Describer {
     std::string operator()(const AgentAction::Undo&) const { return "되돌리기"; }
     std::string operator()(const AgentAction::MessageSend& a) const {
         return "문자 보내기\n받는 사람: " + people(a.to) + "\n내용: " + a.body;
+    }
+    std::string operator()(const AgentAction::Web& a) const {
+        const auto& step = a.step;
+        std::string text = "웹 브라우저에서 " + std::string(rawValue(step.kind)) + ": ";
+        if (step.kind == WebStep::Kind::open) {
+            text += "주소: " + step.pageURL;
+        } else {
+            const QUrl url(QString::fromStdString(step.pageURL), QUrl::StrictMode);
+            const auto host = url.isValid() ? url.host().toStdString() : "";
+            text += "'" + step.label + "' (" + (host.empty() ? step.pageURL : host) + ")";
+        }
+        if (step.value) text += (step.kind == WebStep::Kind::click ? "\n이동할 곳: " : "\n입력할 값: ") + *step.value;
+        if (step.submit.value_or(false)) text += "\n입력 후 Enter로 제출";
+        return text + "\n이유: " + step.why;
     }
 };
 

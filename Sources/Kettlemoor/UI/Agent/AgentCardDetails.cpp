@@ -112,8 +112,26 @@ std::vector<View> AgentCardView::details(const AgentCardSources& sources) const 
                     cardline::note(L("메시지 앱으로 바로 보내요")),
                 };
             },
+            [&](const AgentAction::Web& a) { return webLines(a.step, sources); },
         },
         card.action.value);
+}
+
+std::vector<View> AgentCardView::webLines(const WebStep& step, const AgentCardSources& sources) const {
+    const bool open = step.kind == WebStep::Kind::open;
+    const std::string name = step.label.empty() ? L("(이름 없는 버튼)") : ActionCopy::visible(step.label);
+    return {
+        row(L("사이트"), ActionCopy::host(step.pageURL)),
+        open ? urlRow(L("주소"), step.pageURL, false) : row(webVerb(step.kind), name),
+        when(step.value.has_value(),
+             [&] {
+                 const auto& value = step.value.value_or("");
+                 if (step.kind == WebStep::Kind::click) return urlRow(L("이동할 곳"), value, true);
+                 return row(L("값"), ActionCopy::visible(sources.remembered(value)));
+             }),
+        when(step.submit.value_or(false), [&] { return row(L("그다음"), L("Enter로 제출해요")); }),
+        Text(step.why).font(Font::system(10)).foregroundColor(Color::secondary),
+    };
 }
 
 std::vector<View> AgentCardView::flightLines(const FlightQuery& query, const AgentCardSources& sources) const {

@@ -96,9 +96,9 @@ std::string AgentCardView::primaryTitle() const {
         case AgentActionType::flightSearch: return L("찾아보기");
         case AgentActionType::memoryAdd: return L("기억하기");
         case AgentActionType::undo: return L("되돌리기");
-        case AgentActionType::webStep: break;  // the agent proposes no web steps here
+        case AgentActionType::webStep: break;
     }
-    return title(card.action.type());
+    return webVerb(std::get<AgentAction::Web>(card.action.value).step.kind);
 }
 
 }  // namespace kettlemoor

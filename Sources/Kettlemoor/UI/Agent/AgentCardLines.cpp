@@ -2,6 +2,7 @@
 #include "Kettlemoor/UI/Agent/AgentCardView.hpp"
 #include "Kettlemoor/UI/Agent/CardLine.hpp"
 #include "TesselCore/Localization.hpp"
+#include "TesselCore/Text.hpp"
 #include "ViewKit/Binding.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Stack.hpp"
@@ -78,6 +79,24 @@ void AgentCardView::submit(const ViewState& state, const Retype& retype, int ind
 
 View AgentCardView::row(const std::string& label, const std::string& value) const {
     return HStack(5, Alignment::top, {cardline::label(label), cardline::wrapping(value, 11)});
+}
+
+View AgentCardView::urlRow(const std::string& label, const std::string& url, bool host) const {
+    constexpr std::size_t longest = 300;
+    const auto shown = ActionCopy::scanURL(url).text;
+    const auto count = tessel::text::characterCount(shown);
+    const bool isLong = count > longest;
+    const bool whole = state_->fullURL;
+    std::vector<View> column;
+    if (host) column.push_back(Text(ActionCopy::host(url)).font(Font::system(11, FontWeight::semibold)));
+    column.push_back(cardline::wrapping(
+        isLong && !whole ? tessel::text::prefix(shown, longest) + L("…(총 %lld자)", static_cast<long long>(count)) : shown, 11));
+    if (isLong) {
+        column.push_back(Button(Text(whole ? L("주소 접기") : L("전체 주소 보기")).font(Font::system(10)),
+                                [state = state_] { state->fullURL = !state->fullURL; }, ButtonStyles::borderless)
+                             .id(fullURLID));
+    }
+    return HStack(5, Alignment::top, {cardline::label(label), VStack(2, Alignment::leading, std::move(column))});
 }
 
 View AgentCardView::linkButton(const std::string& title, const std::string& url) const {

@@ -1,5 +1,6 @@
 #include "Kettlemoor/UI/Agent/AgentCardSources.hpp"
 
+#include "Kettlemoor/Agent/Center/AgentCenter.hpp"
 #include "Kettlemoor/Agent/Links/Airline.hpp"
 #include "Kettlemoor/Agent/Links/KoreanLinks.hpp"
 #include "Kettlemoor/Agent/Mail/MailSender.hpp"
@@ -28,6 +29,7 @@ AgentCardSources& AgentCardSources::shared() {
             if (!airline) return std::nullopt;
             return airline->home();
         };
+        made.remembered = [](const std::string& value) { return AgentCenter::shared().memory.filled(value); };
         return made;
     }();
     return sources;

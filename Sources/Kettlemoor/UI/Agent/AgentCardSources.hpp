@@ -30,11 +30,13 @@ struct AgentCardSources {
     std::function<std::optional<std::string>(const std::string& code)> airportName = [](const std::string&) {
         return std::optional<std::string>();
     };
+    // A web step's value with the owner's remembered facts put in for their placeholders.
+    std::function<std::string(const std::string& value)> remembered = [](const std::string& value) { return value; };
     // The home page of the airline a typed name or code means.
     std::function<Link(const std::string& airline)> airlineHome = [](const std::string&) { return Link(); };
 
     // The program's sources: the mail accounts' sending addresses, the shopping and flight
-    // sites' search links, the airport table and the airline table.
+    // sites' search links, the airport table, the airline table and the agent's remembered facts.
     static AgentCardSources& shared();
 };
 

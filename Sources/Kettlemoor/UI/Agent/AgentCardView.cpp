@@ -112,6 +112,16 @@ std::string AgentCardView::title(AgentActionType type) {
     return L("웹에서 하기");
 }
 
+std::string AgentCardView::webVerb(WebStep::Kind kind) {
+    switch (kind) {
+        case WebStep::Kind::open: return L("열기");
+        case WebStep::Kind::click: return L("누르기");
+        case WebStep::Kind::type: return L("입력하기");
+        case WebStep::Kind::select: break;
+    }
+    return L("고르기");
+}
+
 void AgentCardView::openInBrowser(const std::string& url) {
     if (handedToBrowser(url)) AppOpener::shared().openURL(url);
 }

@@ -30,6 +30,8 @@ public:
     struct ViewState {
         std::map<int, std::string> retyped;
         bool armed = false;
+        // Long addresses are shown whole instead of cut.
+        bool fullURL = false;
     };
 
     AgentCardView(FrozenAction card, bool countingDown, bool undoable, Action onApprove = {}, Action onCancel = {},
@@ -51,6 +53,8 @@ public:
 
     static std::string symbol(AgentActionType type);
     static std::string title(AgentActionType type);
+    // The verb of a web step, also its card's approve button.
+    static std::string webVerb(WebStep::Kind kind);
     // The sending address shown for a mail's account id.
     static std::string account(const std::optional<std::string>& id, const AgentCardSources& sources);
     // Opens a link in the user's default browser when handedToBrowser allows it.
@@ -64,6 +68,7 @@ public:
     static constexpr const char* undoID = "agent-card.undo";
     static std::string fieldID(int index);
     static std::string linkID(const std::string& title);
+    static constexpr const char* fullURLID = "agent-card.full-url";
 
 private:
     viewkit::View header() const;
@@ -72,6 +77,7 @@ private:
     std::vector<viewkit::View> details(const AgentCardSources& sources) const;
     std::vector<viewkit::View> flightLines(const FlightQuery& query, const AgentCardSources& sources) const;
     std::vector<viewkit::View> goalLines(const GoalDraft& goal) const;
+    std::vector<viewkit::View> webLines(const WebStep& step, const AgentCardSources& sources) const;
     viewkit::View footer(AgentDate now) const;
     viewkit::View approveButton() const;
     std::string primaryTitle() const;
@@ -80,6 +86,8 @@ private:
     viewkit::View recipients(const std::vector<Recipient>& list) const;
     viewkit::View recipientLine(int index, const Recipient& recipient) const;
     viewkit::View row(const std::string& label, const std::string& value) const;
+    // A web address as scanned, its host above it when asked; a long one is cut until unfolded.
+    viewkit::View urlRow(const std::string& label, const std::string& url, bool host) const;
     viewkit::View linkButton(const std::string& title, const std::string& url) const;
     viewkit::View linkRow(std::vector<viewkit::View> buttons) const;
     static void submit(const ViewState& state, const Retype& retype, int index);

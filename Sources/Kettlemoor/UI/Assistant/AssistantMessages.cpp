@@ -209,9 +209,8 @@ View AssistantView::thinkingRow() {
                   });
 }
 
-// This desktop has no browser of the agent's own yet, so there is no window to bring forward.
 void AssistantView::showBrowser() {
-    model_.append(ChatMessage::fresh(ChatMessage::Role::notice, L("비서의 브라우저가 아직 없어서 보여 줄 창이 없어요")));
+    if (const auto browser = agent().chatBrowser()) browser->show();
 }
 
 void AssistantView::stopRun() {

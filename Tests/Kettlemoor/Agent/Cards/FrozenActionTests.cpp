@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CardFixtures.hpp"
+#include "Kettlemoor/Agent/Cards/ActionJSON.hpp"
 #include "Kettlemoor/Agent/Cards/CardJSON.hpp"
 
 namespace kettlemoor {
@@ -73,6 +74,12 @@ TEST(FrozenActionJSON, EveryActAndStateReadsBackEqual) {
         {AgentAction::MemoryAdd{"집", "서울"}},
         {AgentAction::Undo{"ID"}},
         {AgentAction::MessageSend{{cardtest::to("+821012345678")}, "도착"}},
+        {AgentAction::Web{{WebStep::Kind::open, "https://www.coupang.com/", "www.coupang.com", std::nullopt, std::nullopt,
+                           std::nullopt, "처음 가는 사이트라 확인받을게요", std::nullopt}}},
+        {AgentAction::Web{{WebStep::Kind::type, "https://shop.kr/order", "받는 분", "e7", std::string(64, 'a'),
+                           "{{memory.연락처}}", "내 정보를 입력해요", true}}},
+        {AgentAction::Web{{WebStep::Kind::select, "https://shop.kr/p", "색상", "e8", std::string(64, 'b'), "흰색",
+                           "선택을 바꾸면 주문 내용이 바뀔 수 있어요", std::nullopt}}},
     };
     const std::vector<CardState> states = {
         {CardState::Proposed{}},  {CardState::Approved{}},         {CardState::Running{}},
@@ -164,7 +171,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCard{"done without summary", "/state", {{"done", {{"undoID", "x"}}}}, "summary"},
         BadCard{"failed without reason", "/state", {{"failed", json::object()}}, "reason"},
         BadCard{"id not a UUID", "/id", "card-1", "not a UUID"},
-        BadCard{"unknown act", "/action", {{"webStep", json::object()}}, "Invalid number of keys"},
+        BadCard{"unknown act", "/action", {{"web_step", json::object()}}, "Invalid number of keys"},
+        BadCard{"web step kind in capitals", "/action",
+                json::parse(R"({"webStep":{"_0":{"kind":"Open","pageURL":"https://a.kr","label":"a.kr","why":"w"}}})"),
+                "unknown case"},
         BadCard{"unknown provenance", "/action",
                 json::parse(R"({"messageSend":{"to":[{"address":"a","provenance":"web"}],"body":""}})"),
                 "unknown case"},
@@ -189,6 +199,11 @@ TEST(FrozenActionJSON, ReadingToleratesWhatOlderOrLooserFilesHold) {
     EXPECT_FALSE(card.reviewer);
     EXPECT_EQ(card.id, "0A1B2C3D-0000-4000-8000-00000000000F");
     EXPECT_EQ(card.state, (CardState{CardState::Done{"했어요", std::nullopt}}));
+
+    const auto step = cardjson::action(json::parse(
+        R"({"webStep":{"_0":{"kind":"click","pageURL":"https://a.kr","label":"담기","ref":"e2","signature":null,"why":"w"}}})"));
+    EXPECT_EQ(step, (AgentAction{AgentAction::Web{{WebStep::Kind::click, "https://a.kr", "담기", "e2", std::nullopt,
+                                                   std::nullopt, "w", std::nullopt}}}));
 }
 
 }  // namespace

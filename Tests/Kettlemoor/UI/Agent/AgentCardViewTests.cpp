@@ -89,6 +89,13 @@ struct Hosted {
     }
 };
 
+WebStep webStep(WebStep::Kind kind) {
+    if (kind == WebStep::Kind::open)
+        return {kind, "https://www.coupang.com/np/cart", "www.coupang.com", std::nullopt, std::nullopt, std::nullopt,
+                "확인받을게요", std::nullopt};
+    return {kind, "https://www.coupang.com/vp/1", "장바구니 담기", "e2", "s", std::nullopt, "확인받을게요", std::nullopt};
+}
+
 bool contains(const std::vector<std::string>& items, const std::string& text) {
     return std::find(items.begin(), items.end(), text) != items.end();
 }
@@ -222,6 +229,10 @@ TEST(AgentCardView, ApproveTitleFollowsTheActKind) {
         {{AgentAction::GoalCreate{{"지켜보기", AgentGoal{"찾기"}, 180}}}, "만들기"},
         {{AgentAction::MemoryAdd{"집", "서울"}}, "기억하기"},
         {{AgentAction::Undo{"a1"}}, "되돌리기"},
+        {{AgentAction::Web{webStep(WebStep::Kind::open)}}, "열기"},
+        {{AgentAction::Web{webStep(WebStep::Kind::click)}}, "누르기"},
+        {{AgentAction::Web{webStep(WebStep::Kind::type)}}, "입력하기"},
+        {{AgentAction::Web{webStep(WebStep::Kind::select)}}, "고르기"},
     };
     for (const auto& [action, title] : cases) {
         Hosted h(cardOf(action));
@@ -318,6 +329,21 @@ TEST(AgentCardView, DetailsOfEachKind) {
         {"price watch", {AgentAction::GoalCreate{{"지켜보기", PriceWatch{"에어팟", std::nullopt, std::nullopt}, 180}}},
          {"맡길 일", "지켜보기", "상품", "에어팟", "알림", "가격이 내리면",
           "AI를 쓰지 않고 네이버쇼핑 가격만 봐요. 컴퓨터가 켜져 있을 때 확인해요"}},
+        {"web open", {AgentAction::Web{webStep(WebStep::Kind::open)}},
+         {"사이트", "www.coupang.com", "주소", "https://www.coupang.com/np/cart", "확인받을게요"}},
+        {"web click on an unnamed link",
+         {AgentAction::Web{{WebStep::Kind::click, "https://www.coupang.com/vp/1", "", "e4", "s", "https://other.example/x",
+                            "처음 가는 사이트라 확인받을게요", std::nullopt}}},
+         {"사이트", "www.coupang.com", "누르기", "(이름 없는 버튼)", "이동할 곳", "other.example", "https://other.example/x",
+          "처음 가는 사이트라 확인받을게요"}},
+        {"web type with Enter",
+         {AgentAction::Web{{WebStep::Kind::type, "https://www.coupang.com/vp/1", "받는 분", "e7", "s",
+                            "{{memory.연락처}}", "내 정보를 입력해요", true}}},
+         {"사이트", "www.coupang.com", "입력하기", "받는 분", "값", "{{memory.연락처}}", "그다음", "Enter로 제출해요",
+          "내 정보를 입력해요"}},
+        {"web select without Enter",
+         {AgentAction::Web{{WebStep::Kind::select, "https://www.coupang.com/vp/1", "색상", "e8", "s", "흰색", "w", false}}},
+         {"사이트", "www.coupang.com", "고르기", "색상", "값", "흰색", "w"}},
     };
     for (const auto& c : cases) {
         Hosted h(cardOf(c.action));
@@ -327,6 +353,34 @@ TEST(AgentCardView, DetailsOfEachKind) {
         const auto last = std::find_if(first, shown.end(), [](const std::string& s) { return s.front() == '['; });
         EXPECT_EQ(std::vector<std::string>(first, last), c.details) << c.name;
     }
+}
+
+TEST(AgentCardView, AWebStepsValueShowsTheRememberedFacts) {
+    AgentCardSources sources;
+    sources.remembered = [](const std::string& value) { return value == "{{memory.연락처}}" ? "010-1111-2222" : value; };
+    Hosted h(cardOf({AgentAction::Web{{WebStep::Kind::type, "https://www.coupang.com/vp/1", "받는 분", "e7", "s",
+                                       "{{memory.연락처}}", "w", std::nullopt}}}),
+             false, false, sources);
+    const auto shown = h.shown();
+    EXPECT_TRUE(contains(shown, "010-1111-2222"));
+    EXPECT_FALSE(contains(shown, "그다음")) << "no Enter unless asked";
+}
+
+TEST(AgentCardView, ALongAddressIsCutUntilTheOwnerUnfoldsIt) {
+    const std::string url = "https://www.coupang.com/np/search?q=" + std::string(300, 'a');
+    Hosted h(cardOf({AgentAction::Web{{WebStep::Kind::open, url, "www.coupang.com", std::nullopt, std::nullopt,
+                                       std::nullopt, "w", std::nullopt}}}));
+    const std::string cut = url.substr(0, 300) + "…(총 " + std::to_string(url.size()) + "자)";
+    EXPECT_TRUE(contains(h.shown(), cut));
+    ASSERT_TRUE(hostelements::press(h.host, AgentCardView::fullURLID));
+    auto shown = h.shown();
+    EXPECT_TRUE(contains(shown, url));
+    EXPECT_TRUE(contains(shown, "[주소 접기]"));
+    ASSERT_TRUE(hostelements::press(h.host, AgentCardView::fullURLID));
+    EXPECT_TRUE(contains(h.shown(), cut));
+
+    Hosted shortOne(cardOf({AgentAction::Web{webStep(WebStep::Kind::open)}}));
+    EXPECT_FALSE(shortOne.enabled(AgentCardView::fullURLID)) << "a short address has no fold button";
 }
 
 TEST(AgentCardView, AgentGoalIntervalInWholeHoursAndRunsPerDay) {

@@ -8,6 +8,7 @@
 #include "Kettlemoor/Assistant/Prompt/ChatFixture.hpp"
 #include "../../Agent/Cards/CardFixtures.hpp"
 #include "Kettlemoor/Agent/Center/AgentCenter.hpp"
+#include "Kettlemoor/Agent/Loop/PageBrowser.hpp"
 #include "Kettlemoor/UI/Agent/AgentCardView.hpp"
 #include "Kettlemoor/App/Shell/PageMemory.hpp"
 #include "Kettlemoor/Assistant/Engines/AIKeychain.hpp"
@@ -267,10 +268,14 @@ TEST_F(AssistantPage, TheThinkingRowTellsTheAgentsProgressAndStopsItsRun) {
     center.progress.set("메일 찾는 중");
     host->rebuild();
     EXPECT_TRUE(shows(thinking("메일 찾는 중")));
+    const auto said = model.messages.get().size();
+    center.runServices.makeBrowser = [] { return std::shared_ptr<AgentBrowsing>(); };
+    ASSERT_TRUE(press("브라우저 보기")) << "without a browser it does nothing";
+    const auto browser = std::make_shared<PageBrowser>();
+    center.runServices.makeBrowser = [browser] { return browser; };
     ASSERT_TRUE(press("브라우저 보기"));
-    ASSERT_FALSE(model.messages.get().empty());
-    EXPECT_EQ(model.messages.get().back().text, "비서의 브라우저가 아직 없어서 보여 줄 창이 없어요");
-    EXPECT_EQ(model.messages.get().back().role, Role::notice);
+    EXPECT_EQ(browser->shows, 1) << "the agent's window comes forward";
+    EXPECT_EQ(model.messages.get().size(), said);
     center.browserOn.set(false);
     host->rebuild();
     EXPECT_FALSE(shows("브라우저 보기"));
