@@ -11,6 +11,7 @@
 #include "Kettlemoor/Agent/Browsing/BrowserService.hpp"
 #include "Kettlemoor/Browser/BrowserProbe.hpp"
 #include "Kettlemoor/Browser/SharedAgentBrowser.hpp"
+#include "Platform/Files.hpp"
 
 namespace kettlemoor::BrowserSetup {
 
@@ -26,6 +27,10 @@ void fill(BrowserService& service) {
     service.probe = [](const Arguments& arguments) { return BrowserProbe::run(arguments, std::cout, std::cerr); };
     service.offscreen = []() -> std::unique_ptr<AgentBrowsing> {
         return std::make_unique<SharedAgentBrowser>(AgentBrowser::Options{}, platform::MainQueue::shared());
+    };
+    service.onscreen = [](const std::string& name) -> std::unique_ptr<AgentBrowsing> {
+        return std::make_unique<SharedAgentBrowser>(
+            AgentBrowser::Options{name, false, platform::files::dataFolder() / "AgentBrowser"}, platform::MainQueue::shared());
     };
 }
 

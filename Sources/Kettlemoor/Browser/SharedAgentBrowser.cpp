@@ -10,9 +10,12 @@ SharedAgentBrowser::SharedAgentBrowser(AgentBrowser::Options options, platform::
 SharedAgentBrowser::~SharedAgentBrowser() = default;
 
 template <class Work>
-auto SharedAgentBrowser::onMain(Work work) -> decltype(work(std::declval<AgentBrowser&>())) {
+auto SharedAgentBrowser::onMain(Work work, bool start) -> decltype(work(std::declval<AgentBrowser&>())) {
     using Result = decltype(work(std::declval<AgentBrowser&>()));
-    auto run = [this, &work]() -> Result {
+    auto run = [this, &work, start]() -> Result {
+        if constexpr (std::is_void_v<Result>) {
+            if (!browser_ && !start) return;
+        }
         idle_.cancel();
         if (!browser_) browser_ = std::make_unique<AgentBrowser>(options_);
         struct Rearm {
@@ -88,11 +91,15 @@ void SharedAgentBrowser::handOff(const std::string& reason, const std::optional<
 }
 
 void SharedAgentBrowser::takeBack() {
-    onMain([](AgentBrowser& browser) { browser.takeBack(); });
+    onMain([](AgentBrowser& browser) { browser.takeBack(); }, false);
 }
 
 void SharedAgentBrowser::setStatus(const std::optional<std::string>& text) {
-    onMain([&](AgentBrowser& browser) { browser.setStatus(text); });
+    onMain([&](AgentBrowser& browser) { browser.setStatus(text); }, false);
+}
+
+void SharedAgentBrowser::show() {
+    onMain([](AgentBrowser& browser) { browser.show(); });
 }
 
 }  // namespace kettlemoor

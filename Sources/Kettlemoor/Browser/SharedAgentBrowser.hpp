@@ -31,13 +31,16 @@ public:
     void handOff(const std::string& reason, const std::optional<std::string>& highlight) override;
     void takeBack() override;
     void setStatus(const std::optional<std::string>& text) override;
+    void show() override;
 
     // Whether the engine is running now.
     bool running() const { return browser_ != nullptr; }
 
 private:
+    // Runs work on the main thread, starting the engine first unless `start` is false: then work
+    // is left undone while no engine runs (there is nothing to take back or to show a status in).
     template <class Work>
-    auto onMain(Work work) -> decltype(work(std::declval<AgentBrowser&>()));
+    auto onMain(Work work, bool start = true) -> decltype(work(std::declval<AgentBrowser&>()));
     void endWhenIdle();
 
     AgentBrowser::Options options_;

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <functional>
 #include <iostream>
 #include <string>
 #include <system_error>
@@ -76,6 +77,17 @@ const Loaded& loaded() {
     return module;
 }
 
+// A browser that loads the module at its first operation and takes the one `make` asks of it.
+std::unique_ptr<AgentBrowsing> deferred(std::function<std::unique_ptr<AgentBrowsing>(const BrowserService&)> make) {
+    return std::make_unique<DeferredBrowsing>(
+        [make = std::move(make)] {
+            const auto& module = loaded();
+            if (!module.service.offscreen) throw BrowserError::load(module.failure);
+            return make(module.service);
+        },
+        platform::MainQueue::shared());
+}
+
 }  // namespace
 
 std::filesystem::path file() {
@@ -100,14 +112,9 @@ void offer(bool now) {
         }
         return module.service.probe(arguments);
     };
-    service.offscreen = [] {
-        return std::make_unique<DeferredBrowsing>(
-            [] {
-                const auto& module = loaded();
-                if (!module.service.offscreen) throw BrowserError::load(module.failure);
-                return module.service.offscreen();
-            },
-            platform::MainQueue::shared());
+    service.offscreen = [] { return deferred([](const BrowserService& module) { return module.offscreen(); }); };
+    service.onscreen = [](const std::string& name) {
+        return deferred([name](const BrowserService& module) { return module.onscreen(name); });
     };
 }
 

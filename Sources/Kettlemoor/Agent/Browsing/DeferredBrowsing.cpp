@@ -60,8 +60,14 @@ void DeferredBrowsing::handOff(const std::string& reason, const std::optional<st
     browser().handOff(reason, highlight);
 }
 
-void DeferredBrowsing::takeBack() { browser().takeBack(); }
+void DeferredBrowsing::takeBack() {
+    if (made()) browser_->takeBack();
+}
 
-void DeferredBrowsing::setStatus(const std::optional<std::string>& text) { browser().setStatus(text); }
+void DeferredBrowsing::setStatus(const std::optional<std::string>& text) {
+    if (made()) browser_->setStatus(text);
+}
+
+void DeferredBrowsing::show() { browser().show(); }
 
 }  // namespace kettlemoor

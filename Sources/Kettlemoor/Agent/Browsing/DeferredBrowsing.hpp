@@ -30,8 +30,10 @@ public:
     std::string find(const std::string& text) override;
     std::optional<std::string> signature(const std::string& ref) override;
     void handOff(const std::string& reason, const std::optional<std::string>& highlight) override;
+    // Until the browser is made there is nothing to take back or to show a status in.
     void takeBack() override;
     void setStatus(const std::optional<std::string>& text) override;
+    void show() override;
 
     bool made() const { return made_.load(std::memory_order_acquire); }
 
