@@ -13,10 +13,10 @@
 
 namespace kettlemoor {
 
-// The cursor buddy's windows on the desktop: a click-through panel floating over every workspace
-// that paints the sprite (turned about its pivot), the speed lines behind it and the desk and book
-// in front, with the buddy's marks; the click panel over the sprite's outline; and the small
-// butterfly and prop panels of its scenes.
+// The cursor buddy's windows on the desktop: a panel floating over every workspace that paints
+// the sprite (turned about its pivot), the speed lines behind it and the desk and book in front,
+// with the buddy's marks, and takes the pointer only on the sprite's outline (a click panel of its
+// own shows only while a drag lasts); and the small butterfly and prop panels of its scenes.
 class BuddyWindow final : public BuddySurface {
 public:
     explicit BuddyWindow(platform::MainQueue& queue);
