@@ -204,7 +204,18 @@ void BuddyWindow::setFrames(const SpriteFrames& frames, bool smooth) {
     index_ = 0;
     pictures_.clear();
     const double scale = backingScale();
-    for (const auto& frame : frames_) pictures_.push_back(SpriteView::bitmap(*frame, scale, Appearance::light, smooth));
+    // A buddy that turns or changes its gait comes back to lists it showed before: their
+    // pictures are made once while the frames live.
+    std::erase_if(made_, [](const auto& entry) { return entry.second.frame.expired(); });
+    for (const auto& frame : frames_) {
+        auto found = made_.find(frame.get());
+        if (found == made_.end() || found->second.frame.expired() || found->second.scale != scale ||
+            found->second.smooth != smooth) {
+            Made picture{frame, scale, smooth, SpriteView::bitmap(*frame, scale, Appearance::light, smooth)};
+            found = made_.insert_or_assign(frame.get(), std::move(picture)).first;
+        }
+        pictures_.push_back(found->second.image);
+    }
     if (panel_) panel_->update();
 }
 

@@ -70,7 +70,14 @@ private:
     BuddyDrawing drawing_;
     desktop::Rect shown_;  // the part of the drawing's window the panel covers, in its content points
     SpriteFrames frames_;
-    std::vector<QImage> pictures_;  // the frames at the panel's scale, made once per list
+    std::vector<QImage> pictures_;  // the frames shown, at the panel's scale
+    struct Made {
+        std::weak_ptr<const SpriteImage> frame;
+        double scale;
+        bool smooth;
+        QImage image;
+    };
+    std::map<const SpriteImage*, Made> made_;  // every frame's picture, kept while the frame lives
     bool smooth_ = false;
     int index_ = 0;
 };
