@@ -96,6 +96,9 @@ void OverlayWindow::setFrame(const Rect& global) {
     const int bottom = int(std::lround(d.y + d.height));
     const int roomWidth = roomFor(this->width(), width), roomHeight = roomFor(this->height(), height);
     const QRect room(left, bottom - roomHeight, roomWidth, roomHeight);
+    // A frame that moved by less than a pixel leaves the window where it is: every move makes the
+    // compositor paint the window's whole area twice.
+    if (room == placed_ && isVisible()) return;
     if (movedNatively(room)) return;
     placed_ = room;
     setGeometry(room);

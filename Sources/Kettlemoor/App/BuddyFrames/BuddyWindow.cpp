@@ -130,6 +130,8 @@ BuddyWindow::~BuddyWindow() = default;
 void BuddyWindow::make(std::function<void(const HotspotPanel::MouseEvent&)> onMouse) {
     panel_ = std::make_unique<Panel>(*this);
     marks_ = std::make_unique<MarkLayer>(queue_, desktop::Rect{});
+    // The sprite's own panel takes the clicks: a buddy that follows the pointer moves one window.
+    hot_.takeInputOn(*panel_);
     hot_.onMouse = std::move(onMouse);
 }
 
@@ -174,8 +176,13 @@ void BuddyWindow::draw(const BuddyDrawing& drawing) {
 // whole window.
 void BuddyWindow::place(bool whole) {
     const desktop::Rect& w = drawing_.window;
+    const desktop::Rect before = shown_;
+    const double height = panel_->contentHeight();
     shown_ = whole ? desktop::Rect{0, 0, w.width, w.height} : drawing_.painted();
     panel_->setFrame({w.x + shown_.x, w.y + shown_.y, shown_.width, shown_.height});
+    // The click outline moves with the panel; it is laid again only where the panel's edges now
+    // lie elsewhere around the sprite.
+    if (shown_ != before || panel_->contentHeight() != height) hot_.hostPlaced();
 }
 
 void BuddyWindow::repaint(desktop::Size before) {
@@ -197,7 +204,18 @@ void BuddyWindow::setFrames(const SpriteFrames& frames, bool smooth) {
     index_ = 0;
     pictures_.clear();
     const double scale = backingScale();
-    for (const auto& frame : frames_) pictures_.push_back(SpriteView::bitmap(*frame, scale, Appearance::light, smooth));
+    // A buddy that turns or changes its gait comes back to lists it showed before: their
+    // pictures are made once while the frames live.
+    std::erase_if(made_, [](const auto& entry) { return entry.second.frame.expired(); });
+    for (const auto& frame : frames_) {
+        auto found = made_.find(frame.get());
+        if (found == made_.end() || found->second.frame.expired() || found->second.scale != scale ||
+            found->second.smooth != smooth) {
+            Made picture{frame, scale, smooth, SpriteView::bitmap(*frame, scale, Appearance::light, smooth)};
+            found = made_.insert_or_assign(frame.get(), std::move(picture)).first;
+        }
+        pictures_.push_back(found->second.image);
+    }
     if (panel_) panel_->update();
 }
 

@@ -13,10 +13,10 @@
 
 namespace kettlemoor {
 
-// The cursor buddy's windows on the desktop: a click-through panel floating over every workspace
-// that paints the sprite (turned about its pivot), the speed lines behind it and the desk and book
-// in front, with the buddy's marks; the click panel over the sprite's outline; and the small
-// butterfly and prop panels of its scenes.
+// The cursor buddy's windows on the desktop: a panel floating over every workspace that paints
+// the sprite (turned about its pivot), the speed lines behind it and the desk and book in front,
+// with the buddy's marks, and takes the pointer only on the sprite's outline (a click panel of its
+// own shows only while a drag lasts); and the small butterfly and prop panels of its scenes.
 class BuddyWindow final : public BuddySurface {
 public:
     explicit BuddyWindow(platform::MainQueue& queue);
@@ -70,7 +70,14 @@ private:
     BuddyDrawing drawing_;
     desktop::Rect shown_;  // the part of the drawing's window the panel covers, in its content points
     SpriteFrames frames_;
-    std::vector<QImage> pictures_;  // the frames at the panel's scale, made once per list
+    std::vector<QImage> pictures_;  // the frames shown, at the panel's scale
+    struct Made {
+        std::weak_ptr<const SpriteImage> frame;
+        double scale;
+        bool smooth;
+        QImage image;
+    };
+    std::map<const SpriteImage*, Made> made_;  // every frame's picture, kept while the frame lives
     bool smooth_ = false;
     int index_ = 0;
 };

@@ -30,6 +30,7 @@ struct HangFigure {
         desktop::Point control;
         desktop::Point end;
         std::vector<desktop::Point> ripple;
+        friend bool operator==(const Strand&, const Strand&) = default;
     };
 
     int slot = 0;              // index in the built slot list

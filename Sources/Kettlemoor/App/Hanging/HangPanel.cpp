@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <random>
 
 #include <QImage>
@@ -33,8 +34,44 @@ QPen pen(const RopeStroke& stroke) {
     return pen;
 }
 
+// The friends' pictures, made once per frame and charm rather than on every paint.
+class HangPictures {
+public:
+    const QImage& frame(const HangDrawing& f, double scale) {
+        auto found = frames_.find(f.frame.get());
+        if (found == frames_.end() || found->second.frame.expired() || found->second.scale != scale) {
+            Picture picture{f.frame, scale, SpriteView::bitmap(*f.frame, scale, Appearance::light, f.smooth)};
+            found = frames_.insert_or_assign(f.frame.get(), std::move(picture)).first;
+        }
+        return found->second.image;
+    }
+    const QImage& charm(const tessel::RGBAImage& charm) {
+        auto found = std::find_if(charms_.begin(), charms_.end(), [&](const auto& c) { return c.first == charm; });
+        if (found == charms_.end()) found = charms_.insert(charms_.end(), {charm, BuddyWindow::image(charm)});
+        return found->second;
+    }
+    // Keeps the pictures of frames that live, which come round again as the friends sway, and
+    // of the charms shown.
+    void keep(const std::vector<HangDrawing>& friends) {
+        std::erase_if(frames_, [](const auto& entry) { return entry.second.frame.expired(); });
+        std::erase_if(charms_, [&](const auto& entry) {
+            return std::none_of(friends.begin(), friends.end(), [&](const HangDrawing& f) { return f.charm == entry.first; });
+        });
+    }
+
+private:
+    struct Picture {
+        std::weak_ptr<const SpriteImage> frame;
+        double scale;
+        QImage image;
+    };
+    std::map<const SpriteImage*, Picture> frames_;
+    std::vector<std::pair<tessel::RGBAImage, QImage>> charms_;
+};
+
 // Draws in panel points, y up, onto a painter whose y runs down over a height.
-void paint(QPainter& painter, const std::vector<HangDrawing>& friends, double height, double scale) {
+void paint(QPainter& painter, const std::vector<HangDrawing>& friends, double height, double scale,
+           HangPictures& pictures) {
     painter.setRenderHint(QPainter::Antialiasing);
     auto flip = [height](desktop::Point p) { return QPointF(p.x, height - p.y); };
     for (const HangDrawing& f : friends) {
@@ -59,10 +96,10 @@ void paint(QPainter& painter, const std::vector<HangDrawing>& friends, double he
         if (f.charm) {
             painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
             painter.drawImage(QRectF(-f.charmSize.width / 2, 0, f.charmSize.width, f.charmSize.height),
-                              BuddyWindow::image(*f.charm));
+                              pictures.charm(*f.charm));
         }
         if (f.frame) {
-            const QImage bitmap = SpriteView::bitmap(*f.frame, scale, Appearance::light, f.smooth);
+            const QImage& bitmap = pictures.frame(f, scale);
             painter.setRenderHint(QPainter::SmoothPixmapTransform, f.smooth);
             if (!bitmap.isNull()) {
                 painter.drawImage(QRectF(-f.size.width / 2, f.charmSize.height, f.size.width, f.size.height), bitmap);
@@ -129,7 +166,11 @@ public:
     void orderOut() override { hide(); }
     bool isVisible() const override { return QWidget::isVisible(); }
     void draw(std::vector<HangDrawing> friends) override {
+        const double scale = devicePixelRatioF();
+        for (HangDrawing& f : friends) f = onPixels(f, scale);
+        if (friends == friends_) return;
         friends_ = std::move(friends);
+        pictures_.keep(friends_);
         // A half-screen panel repainted whole at 30 Hz costs the X server and the compositor
         // far more than the few friends on it: only where they were and where they are now.
         QRegion dirty = touched_;
@@ -155,13 +196,14 @@ public:
         picture.fill(Qt::transparent);
         QPainter painter(&picture);
         painter.scale(scale, scale);
-        paint(painter, friends_, area.height, scale);
+        HangPictures pictures;
+        paint(painter, friends_, area.height, scale, pictures);
         paintSparks(painter, sparks_.at(queue_.clock().uptime()), area.height);
         return picture;
     }
 
-    void paintOn(QPainter& painter) const {
-        paint(painter, friends_, frame().height, devicePixelRatioF());
+    void paintOn(QPainter& painter) {
+        paint(painter, friends_, frame().height, devicePixelRatioF(), pictures_);
         paintSparks(painter, sparks_.at(queue_.clock().uptime()), frame().height);
     }
 
@@ -171,6 +213,7 @@ private:
     HangSparks sparks_;
     platform::Cancellable sparkTimer_;
     std::vector<HangDrawing> friends_;
+    HangPictures pictures_;
     QRegion touched_;
 };
 
@@ -180,6 +223,25 @@ void HangCanvas::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace
+
+HangDrawing onPixels(const HangDrawing& drawing, double scale) {
+    HangDrawing snapped = drawing;
+    const auto snap = [scale](desktop::Point& p) { p = {std::round(p.x * scale) / scale, std::round(p.y * scale) / scale}; };
+    snap(snapped.top);
+    for (auto& strand : snapped.strands) {
+        snap(strand.start);
+        snap(strand.control);
+        snap(strand.end);
+        for (desktop::Point& p : strand.ripple) snap(p);
+    }
+    const double reach = std::hypot(std::max(drawing.size.width, drawing.charmSize.width) / 2,
+                                    drawing.charmSize.height + drawing.size.height);
+    if (reach > 0) {
+        const double step = 0.5 / (reach * scale);
+        snapped.angle = std::round(drawing.angle / step) * step;
+    }
+    return snapped;
+}
 
 desktop::Rect touchedArea(const HangDrawing& f) {
     double left = f.top.x, right = f.top.x, bottom = f.top.y, top = f.top.y;

@@ -28,7 +28,13 @@ struct HangDrawing {
     desktop::Size size;
     std::optional<tessel::RGBAImage> charm;
     desktop::Size charmSize;
+    friend bool operator==(const HangDrawing&, const HangDrawing&) = default;
 };
+
+// The drawing moved onto the pixel grid of `scale` pixels per point: every point to the nearest
+// pixel and the turn to the nearest step that moves the body's far corner by half a pixel. A
+// swaying friend whose drawing lands on the same pixels needs nothing painted again.
+HangDrawing onPixels(const HangDrawing& drawing, double scale);
 
 // What drawing one friend can touch, in the same points: its strands with their strokes' width,
 // its charm and its body turned about the rope's end.
@@ -48,8 +54,8 @@ public:
     virtual void orderFront() = 0;
     virtual void orderOut() = 0;
     virtual bool isVisible() const = 0;
-    // Replaces what is drawn; ropes under every body. Only what the old and the new drawing touch
-    // is painted again.
+    // Replaces what is drawn, on whole pixels; ropes under every body. Only what the old and the
+    // new drawing touch is painted again, and nothing when they land on the same pixels.
     virtual void draw(std::vector<HangDrawing> friends) = 0;
     // A short burst of sparks from a point of the panel.
     virtual void sparkle(desktop::Point at) = 0;

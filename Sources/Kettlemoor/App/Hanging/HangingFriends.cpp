@@ -279,7 +279,10 @@ void HangingFriends::place(Friend& f, double angle) {
     if (fig.frame >= 0 && std::size_t(fig.frame) < f.hits.size()) shape.hit = f.hits[std::size_t(fig.frame)];
     shape.drawn = {-w / 2, -(h + ch), w, h};
     if (cw != 0 || ch != 0) shape.extra.push_back({-cw / 2, -ch, cw, ch});
-    shape.transform = desktop::AffineTransform::translation(r, r).after(desktop::AffineTransform::rotation(angle));
+    // To the turn that moves the far corner by half a point: a swaying friend's outline, and the
+    // input shape the server is sent, change only when its pixels do.
+    const double turn = std::round(angle * 2 * r) / (2 * r);
+    shape.transform = desktop::AffineTransform::translation(r, r).after(desktop::AffineTransform::rotation(turn));
     const Point p = fig.rope.position;
     f.hot->place({p.x - r, p.y - r, 2 * r, 2 * r}, shape, env_.store.prefs.get().onTop ? kOnTopLevel : kDesktopLevel);
 }

@@ -12,6 +12,10 @@
 #include "Desktop/ScreenSpace.hpp"
 #include "Kettlemoor/App/Kit/HotspotShape.hpp"
 
+namespace desktop {
+class OverlayWindow;
+}
+
 namespace kettlemoor {
 
 // The click panel of one desktop character: an invisible, never-focused window laid over the
@@ -57,11 +61,20 @@ public:
     void shrink();
     void hide();
 
+    // Lets the character's own painted window take the pointer instead of the panel's window, so
+    // that a moving character moves one window each frame, not two: the outline becomes the
+    // host's input shape and the host's mouse events come here. The panel's own window shows
+    // only while a drag has grown it. The host must outlive the panel; after the host moves or
+    // changes size, hostPlaced() lays the outline on it again.
+    void takeInputOn(desktop::OverlayWindow& host);
+    void hostPlaced();
+
     // Every mouse event the panel's window receives passes here; true when it went to the owner
     // (and not on to the window's own handling).
     bool sendEvent(const MouseEvent& event);
 
-    // What the panel shows now, for its owner and for checks.
+    // What the panel shows now, for its owner and for checks. With a host, the input region is
+    // the host's, in its pixels, and the panel is visible while it takes the pointer there.
     desktop::Rect frame() const;
     int level() const { return level_; }
     bool isVisible() const;
@@ -78,15 +91,27 @@ public:
 
 private:
     class Window;
+    class Relay;
+    std::optional<MouseEvent> mouseEvent(const QEvent& event) const;
     void grow(desktop::Point at);
     void applyLevel(int level);
     void applyShapeRegion();
+    desktop::OverlayWindow& inputWindow() const;
 
     Environment env_;
     desktop::Rect homeFrame_;
     int homeLevel_ = 3;
     int level_ = 3;  // before the window, which is made at this level
     std::unique_ptr<Window> window_;
+    desktop::OverlayWindow* host_ = nullptr;
+    std::unique_ptr<Relay> relay_;
+    bool hosting_ = false;  // the host takes the pointer now
+    struct Laid {
+        desktop::Point offset;  // of the home frame from the host's
+        double height;          // the host's content height
+        friend bool operator==(const Laid&, const Laid&) = default;
+    };
+    std::optional<Laid> laid_;  // where the outline lies on the host now
     bool grown_ = false;
     std::optional<HotspotShape> shape_;
     std::optional<desktop::Point> downAt_;

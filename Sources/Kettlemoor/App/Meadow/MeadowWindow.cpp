@@ -56,9 +56,9 @@ protected:
             p.drawPath(path);
         };
         rope(false);
-        for (const MeadowSprite& s : owner_.sprites_) {
-            const double lift = s.bob ? bobLift(t, s.phase) : 0;
-            p.setTransform(onWidget(s, lift));
+        for (std::size_t i = 0; i < owner_.sprites_.size(); ++i) {
+            const MeadowSprite& s = owner_.sprites_[i];
+            p.setTransform(onWidget(s, i < owner_.lifts_.size() ? owner_.lifts_[i] : 0));
             p.setRenderHint(QPainter::SmoothPixmapTransform, s.smooth);
             p.drawImage(imageBox(s), owner_.picture(s));
         }
@@ -142,22 +142,35 @@ double MeadowWindow::backingScale() const { return panel_ ? panel_->devicePixelR
 
 const QImage& MeadowWindow::picture(const MeadowSprite& sprite) {
     auto found = pictures_.find(sprite.image.get());
-    if (found == pictures_.end())
-        found = pictures_.emplace(sprite.image.get(), SpriteView::bitmap(*sprite.image, backingScale(), Appearance::light,
-                                                                          sprite.smooth))
+    if (found == pictures_.end() || found->second.frame.expired())
+        found = pictures_
+                    .insert_or_assign(sprite.image.get(),
+                                      Picture{sprite.image, SpriteView::bitmap(*sprite.image, backingScale(),
+                                                                               Appearance::light, sprite.smooth)})
                     .first;
-    return found->second;
+    return found->second.image;
+}
+
+// The bob of each sprite at a moment, on whole pixels: the strip is painted again only when one
+// of them lands on another row.
+std::vector<double> MeadowWindow::liftsAt(double t) const {
+    const double k = backingScale();
+    std::vector<double> lifts;
+    lifts.reserve(sprites_.size());
+    for (const MeadowSprite& s : sprites_) lifts.push_back(s.bob ? std::round(bobLift(t, s.phase) * k) / k : 0);
+    return lifts;
 }
 
 void MeadowWindow::draw(const std::vector<MeadowSprite>& sprites, const std::optional<MeadowRopeCurve>& rope) {
-    if (sprites == sprites_ && rope == rope_) return;
-    sprites_ = sprites;
+    // A friend that walks on by less than a pixel shows the same pixels.
+    std::vector<MeadowSprite> placed = sprites;
+    const double k = backingScale();
+    for (MeadowSprite& s : placed) s.position = {std::round(s.position.x * k) / k, std::round(s.position.y * k) / k};
+    if (placed == sprites_ && rope == rope_) return;
+    sprites_ = std::move(placed);
     rope_ = rope;
-    // Pictures of frames no longer shown are let go with the frames.
-    std::erase_if(pictures_, [&](const auto& entry) {
-        return std::none_of(sprites_.begin(), sprites_.end(),
-                            [&](const MeadowSprite& s) { return s.image.get() == entry.first; });
-    });
+    // A walk's frames come round again: their pictures are kept while the frames live.
+    std::erase_if(pictures_, [](const auto& entry) { return entry.second.frame.expired(); });
     repaint();
     animate();
 }
@@ -166,6 +179,7 @@ void MeadowWindow::draw(const std::vector<MeadowSprite>& sprites, const std::opt
 // painted again, or the whole strip while marks float over it.
 void MeadowWindow::repaint() {
     if (!panel_) return;
+    lifts_ = liftsAt(queue_.clock().uptime());
     QRegion dirty = touched_;
     touched_ = panel_->touched(sprites_, rope_);
     // One more whole repaint once the last mark is gone clears what it left.
@@ -186,7 +200,8 @@ void MeadowWindow::animate() {
         return;
     }
     animation_.start(animationStep, animationStep * 0.2, [this] {
-        repaint();
+        const bool marked = marks_ && !marks_->marks().empty();
+        if (marked || marked_ || liftsAt(queue_.clock().uptime()) != lifts_) repaint();
         animate();
     });
 }

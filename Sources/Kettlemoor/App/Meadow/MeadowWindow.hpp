@@ -44,6 +44,7 @@ public:
 private:
     class Panel;
     const QImage& picture(const MeadowSprite& sprite);
+    std::vector<double> liftsAt(double t) const;
     void repaint();
     void animate();
 
@@ -53,9 +54,14 @@ private:
     std::map<std::size_t, std::unique_ptr<HotspotPanel>> clicks_;
     std::vector<MeadowSprite> sprites_;
     std::optional<MeadowRopeCurve> rope_;
+    std::vector<double> lifts_;  // each sprite's bob when last painted, on whole pixels
     QRegion touched_;  // what the friends and the rope covered when last painted
     bool marked_ = false;  // marks floated over the strip when last painted
-    std::map<const SpriteImage*, QImage> pictures_;
+    struct Picture {
+        std::weak_ptr<const SpriteImage> frame;
+        QImage image;
+    };
+    std::map<const SpriteImage*, Picture> pictures_;  // at the panel's scale, by frame
     platform::Timer animation_;
     int level_ = 1;
 };

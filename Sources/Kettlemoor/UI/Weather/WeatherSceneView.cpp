@@ -153,6 +153,13 @@ std::optional<std::array<WeatherSceneView::Mark, 3>> WeatherSceneView::marks(Wea
     return marks;
 }
 
+double WeatherSceneView::redrawEvery(WeatherScene scene, double t, std::optional<int> season) {
+    const bool falling = scene.kind == WeatherKind::rain || scene.kind == WeatherKind::thunder ||
+                         scene.kind == WeatherKind::snow || (season && (*season == 3 || *season == 4 || *season == 10 || *season == 11));
+    const bool shimmering = std::fmod(t, 9) < 1.4;
+    return falling || shimmering ? redrawInterval : calmInterval;
+}
+
 viewkit::View WeatherSceneView::inside(const WeatherSceneWindow& window, const WeatherService& service, double s,
                                        double u, double now) {
     using namespace viewkit;
@@ -227,11 +234,12 @@ viewkit::View WeatherSceneView::body(const WeatherSceneWindow& window, const Wea
         walked_ = walking;
     }
 
-    // The orb's inside redraws at most 30 times a second while animating and otherwise keeps the
-    // moment it last drew.
+    // The orb's inside redraws while animating, as often as its fastest motion of the moment asks,
+    // and otherwise keeps the moment it last drew.
     double drawn = now;
     if (window.animating) {
-        redraw_.start(redrawInterval, 0, [this] { changed(); });
+        redraw_.start(redrawEvery(scene, now - referenceDate, window.seasonal ? std::optional<int>(month(now)) : std::nullopt), 0,
+                      [this] { changed(); });
         drawnAt_ = now;
     } else {
         redraw_.stop();

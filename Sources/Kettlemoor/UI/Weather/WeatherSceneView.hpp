@@ -80,6 +80,9 @@ public:
     };
 
     static constexpr double redrawInterval = 1.0 / 30;
+    // Between the shimmer's sweeps, under a sky where nothing falls: the clouds, the fog and the
+    // motes drift a few points a second and the stars fade slowly.
+    static constexpr double calmInterval = 1.0 / 10;
     // Seconds from 1970 to the scene's reference date, 1 January 2001 UTC.
     static constexpr double referenceDate = 978307200;
 
@@ -111,6 +114,9 @@ public:
     static std::optional<std::string> label(bool showTemp, std::optional<long long> temperature,
                                             std::optional<WeatherKind> kind,
                                             double scale);
+    // Seconds between redraws of the animated inside at t (seconds from the reference date): the
+    // fast rate while rain, snow or leaves fall or the shimmer sweeps over the glass.
+    static double redrawEvery(WeatherScene scene, double t, std::optional<int> season);
     // The month (1 to 12) of a time in the user's calendar.
     static int month(double now);
     // Whether the character walks: only while animating, by day and not in thunder.

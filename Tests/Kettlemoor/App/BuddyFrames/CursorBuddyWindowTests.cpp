@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "Support/QtTestApp.hpp"
+#include "Desktop/OverlayWindow.hpp"
 #include "Desktop/Screens.hpp"
 #include "Kettlemoor/App/BuddyFrames/BuddyWindow.hpp"
 #include "Platform/ManualQueue.hpp"
@@ -145,4 +146,40 @@ TEST_F(CursorBuddyWindowTest, AMarkSpreadsThePanelOverTheWholeWindowWithoutMovin
     drawing.window.x += 5;
     window.draw(drawing);
     EXPECT_EQ(window.shown(), drawing.painted());
+}
+
+// A buddy that follows the pointer moves one window per frame: the painted panel itself takes the
+// clicks on the sprite's opaque pixels, wherever the panel's edges lie around the sprite.
+TEST_F(CursorBuddyWindowTest, ThePaintedPanelTakesTheClicksOnTheSpritesOpaquePixelsOnly) {
+    QImage frame(68, 40, QImage::Format_ARGB32);
+    frame.fill(Qt::transparent);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 68; ++x) frame.setPixelColor(x, y, Qt::red);
+    HotspotShape shape;
+    shape.hit = AlphaHit::from(frame);
+    shape.drawn = {0, 0, 68, 40};
+    const desktop::Rect clicks{drawing.window.x + 21, drawing.window.y + 21, 68, 40};
+    auto* panel = static_cast<desktop::OverlayWindow*>(window.view());
+    // The region's pixels are the panel's own; these are the sprite's, from its top left corner.
+    const auto takes = [&](int x, int y) {
+        const desktop::Rect d = desktop::Screens::shared().space().toDesktop(clicks);
+        const QPoint onScreen(int(std::lround(d.x)) + x, int(std::lround(d.y)) + y);
+        return panel->inputRegion().contains(onScreen - panel->geometry().topLeft());
+    };
+
+    window.draw(drawing);
+    window.orderFront();
+    window.placeClicks(clicks, shape);
+    EXPECT_TRUE(takes(0, 0));
+    EXPECT_TRUE(takes(67, 19));
+    EXPECT_FALSE(takes(-1, 0)) << "beside the sprite";
+    EXPECT_FALSE(takes(30, 25)) << "the sprite's clear half passes the click on";
+
+    window.mark("♥", MarkColor::pink, drawing.sprite, true, 1);  // the panel spreads over the window
+    EXPECT_TRUE(takes(0, 0));
+    EXPECT_FALSE(takes(-1, 0));
+    EXPECT_FALSE(takes(30, 25));
+
+    window.hideClicks();
+    EXPECT_TRUE(panel->inputRegion().isEmpty());
 }

@@ -132,3 +132,37 @@ TEST(HangPanel, ASparkBurstEmitsForAMomentAndEachSparkFadesOutWithinItsLife) {
     EXPECT_FALSE(sparks.prune(101));
     EXPECT_TRUE(sparks.sparks.empty());
 }
+
+// A friend swaying by less than a pixel shows the same pixels, so nothing is painted again; a
+// sway past a pixel is drawn where a friend hanging there from the start would be.
+TEST(HangPanel, ASwaySmallerThanAPixelKeepsThePixelsAndALargerOneMovesThem) {
+    qtTestApp();
+    platform::ManualQueue queue;
+    const auto hanging = [](double dx, double angle) {
+        HangDrawing drawing;
+        for (auto& strand : drawing.strands) {
+            strand.start = {50, 100};
+            strand.control = {50 + dx / 2, 70};
+            strand.end = {50 + dx, 40};
+        }
+        drawing.rope = ropeStyle(Rope::thread);
+        drawing.top = {50 + dx, 40};
+        drawing.angle = angle;
+        drawing.frame = redSquare(20);
+        drawing.size = {20, 20};
+        return drawing;
+    };
+    const auto shown = [&](std::vector<std::pair<double, double>> sways) {
+        auto panel = HangPanel::onDesktop(queue, true);
+        panel->setFrame({0, 0, 100, 100});
+        for (auto [dx, angle] : sways) panel->draw({hanging(dx, angle)});
+        return panel->render(1);
+    };
+    const QImage still = shown({{0, 0}});
+    EXPECT_EQ(shown({{0, 0}, {0.3, 0.004}}), still) << "a third of a pixel and a small turn";
+    EXPECT_EQ(shown({{0.2, 0}}), still);
+    const QImage moved = shown({{0, 0}, {2.2, 0}});
+    EXPECT_NE(moved, still);
+    EXPECT_EQ(moved, shown({{2, 0}}));
+    EXPECT_NE(shown({{0, 0.05}}), still) << "a turn that moves the body's foot by a pixel";
+}

@@ -1,9 +1,12 @@
 #include "Kettlemoor/App/Kit/HotspotPanel.hpp"
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
+#include "Desktop/OverlayWindow.hpp"
 #include "Support/QtTestApp.hpp"
 
 using namespace kettlemoor;
@@ -146,4 +149,53 @@ TEST_F(PanelFixture, LogsEachLeftPressAndReleaseInWholePoints) {
     send(Type::moved, 1, 1);
     send(Type::leftUp, -3.7, 0.9);
     EXPECT_EQ(log, (std::vector<std::string>{"hot down 812 455 grown false", "hot up -3 0 grown false"}));
+}
+
+// A character whose painted window takes its clicks moves one window per frame: the outline lies
+// on the host where the home frame sits inside it, and only a drag shows the panel's own window.
+TEST_F(PanelFixture, OnAHostTheOutlineIsTheHostsInputShapeAndOnlyADragShowsItsOwnWindow) {
+    desktop::OverlayWindow host(desktop::OverlayWindow::Layer::aboveWindows);
+    host.setSizeSlack(true);
+    host.setFrame({190, 290, 40, 30});
+    host.showWithoutActivating();
+    panel.takeInputOn(host);
+    panel.place({200, 300, 12, 8}, sprite(), 3);
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_FALSE(panel.window()->isVisible()) << "no second window follows the character";
+    EXPECT_EQ(panel.frame(), (desktop::Rect{200, 300, 12, 8}));
+    const auto outlineAt = [](int left, int top) {
+        QRegion region;
+        for (const QRect& r : {QRect(4, 0, 4, 2), QRect(0, 2, 8, 2), QRect(0, 4, 4, 2), QRect(8, 4, 4, 2),
+                               QRect(0, 6, 4, 2), QRect(8, 6, 4, 2)})
+            region += r.translated(left, top);
+        return region;
+    };
+    // Ten points right of the host's left edge and ten above its bottom.
+    EXPECT_EQ(host.inputRegion(), outlineAt(10, host.height() - 18));
+    EXPECT_EQ(panel.inputRegion(), host.inputRegion());
+
+    host.setFrame({180, 290, 50, 30});  // the painted area grew to the left
+    panel.hostPlaced();
+    EXPECT_EQ(host.inputRegion(), outlineAt(20, host.height() - 18));
+
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(25, 5), QPointF(205, 305), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(&host, &press);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].first, Type::leftDown) << "the host's press reaches the owner";
+
+    send(Type::leftDragged, 300, 300);
+    ASSERT_TRUE(panel.grown());
+    EXPECT_TRUE(panel.window()->isVisible()) << "the drag covers the screen with the panel's own window";
+    EXPECT_TRUE(host.inputRegion().isEmpty());
+    send(Type::leftUp, 300, 300);
+    EXPECT_FALSE(panel.grown());
+    EXPECT_FALSE(panel.window()->isVisible());
+    EXPECT_EQ(host.inputRegion(), outlineAt(20, host.height() - 18)) << "the host takes the pointer again";
+
+    panel.hide();
+    EXPECT_FALSE(panel.isVisible());
+    EXPECT_TRUE(host.inputRegion().isEmpty()) << "a hidden panel leaves the host click-through";
+    QCoreApplication::sendEvent(&host, &press);
+    EXPECT_EQ(seen.size(), 3u) << "nor does the host pass clicks on";
 }

@@ -346,3 +346,27 @@ TEST(SceneView, RendersTheCharacterOnlyWithASpriteCache) {
                                                    static_cast<int>(plate.rect.center().y() + 3));
     EXPECT_EQ(middle, WeatherArt::color(WeatherThemes::colors(window.theme).plate));
 }
+
+// Falling rain, snow and leaves and the shimmer's sweep need the fast rate; between sweeps a calm
+// sky only drifts, and redrawing it 30 times a second would paint the same pixels again.
+TEST(SceneView, TheInsideRedrawsFastOnlyWhileSomethingFallsOrTheShimmerSweeps) {
+    struct Case {
+        const char* name;
+        WeatherKind kind;
+        double t;
+        std::optional<int> season;
+        double every;
+    };
+    const double fast = WeatherSceneView::redrawInterval, calm = WeatherSceneView::calmInterval;
+    const Case cases[] = {
+        {"a clear sky between sweeps", WeatherKind::clear, 5, std::nullopt, calm},
+        {"the shimmer sweeping", WeatherKind::clear, 9 * 100 + 0.7, std::nullopt, fast},
+        {"fog in June", WeatherKind::fog, 4, 6, calm},
+        {"rain", WeatherKind::rain, 5, std::nullopt, fast},
+        {"snow", WeatherKind::snow, 5, std::nullopt, fast},
+        {"thunder", WeatherKind::thunder, 5, std::nullopt, fast},
+        {"October leaves under clouds", WeatherKind::cloudy, 5, 10, fast},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WeatherSceneView::redrawEvery({c.kind, false}, c.t, c.season), c.every) << c.name;
+}
