@@ -8,14 +8,15 @@
 
 namespace kettlemoor {
 
-// The installed program: <root>/bin/Kettlemoor with its resources in <root>/share/kettlemoor, as
-// the install rules lay it out. The build tree is no such layout. The program's identity sits in
+// The installed program: <root>/bin/Kettlemoor with its resources in <root>/share/kettlemoor and
+// the modules it loads on demand in <root>/lib/kettlemoor, as the install rules lay it out. The build tree is no such layout. The program's identity sits in
 // the resources as "bundle.json": {"id": "<identifier>", "build": "<build number>"}.
 struct ProgramBundle {
     std::filesystem::path root;
 
     std::filesystem::path executable() const { return root / "bin" / "Kettlemoor"; }
     std::filesystem::path resources() const { return root / "share" / "kettlemoor"; }
+    std::filesystem::path modules() const { return root / "lib" / "kettlemoor"; }
 
     // The bundle whose bin/Kettlemoor is executable, when the resources sit beside it.
     static std::optional<ProgramBundle> containing(const std::filesystem::path& executable);

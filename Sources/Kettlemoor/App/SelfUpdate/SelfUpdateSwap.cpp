@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <array>
 #include <string>
 #include <vector>
 
@@ -40,17 +39,26 @@ void swapIn(const ProgramBundle& staged, const ProgramBundle& installed, const R
     auto makePart = [](fs::path from, fs::path target) {
         return Part{from, target, beside(target, "new"), beside(target, "old"), false, false};
     };
-    std::array<Part, 2> parts{makePart(staged.executable(), installed.executable()),
-                              makePart(staged.resources(), installed.resources())};
+    std::vector<Part> parts{makePart(staged.executable(), installed.executable()),
+                            makePart(staged.resources(), installed.resources())};
+    // A program of an older layout carries no modules: the installed ones stay.
+    std::error_code error;
+    if (fs::is_directory(staged.modules(), error)) parts.push_back(makePart(staged.modules(), installed.modules()));
     for (auto& part : parts) {
         removeQuietly(part.fresh);
         removeQuietly(part.old);
     }
     try {
-        for (auto& part : parts) bring(part.staged, part.fresh);
         for (auto& part : parts) {
-            rename(part.target, part.old);
-            part.oldMoved = true;
+            fs::create_directories(part.target.parent_path());
+            bring(part.staged, part.fresh);
+        }
+        for (auto& part : parts) {
+            // An installed program of an older layout has no modules to put aside.
+            if (fs::exists(fs::symlink_status(part.target))) {
+                rename(part.target, part.old);
+                part.oldMoved = true;
+            }
             rename(part.fresh, part.target);
             part.freshMoved = true;
         }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "Kettlemoor/App/SelfUpdate/SelfUpdateSwap.hpp"
 #include "UpdateTestSupport.hpp"
 
@@ -57,4 +59,22 @@ TEST(SelfUpdateSwap, AMissingStagedPartChangesNothing) {
     EXPECT_EQ(updatetest::readAll(trees.installed.executable()), "old");
     EXPECT_EQ(trees.installed.build(), 1);
     EXPECT_TRUE(trees.leftovers().empty());
+}
+
+TEST(SelfUpdateSwap, TheStagedModulesReplaceTheInstalledOnesOrComeWhereThereWereNone) {
+    for (const bool installedHasModules : {true, false}) {
+        Trees trees;
+        auto put = [](const fs::path& folder, const std::string& text) {
+            fs::create_directories(folder);
+            std::ofstream(folder / "kettlemoor-browser.so") << text;
+        };
+        put(trees.staged.modules(), "new module");
+        if (installedHasModules) put(trees.installed.modules(), "old module");
+        swapIn(trees.staged, trees.installed);
+        EXPECT_EQ(updatetest::readAll(trees.installed.modules() / "kettlemoor-browser.so"), "new module")
+            << "installed had modules: " << installedHasModules;
+        EXPECT_EQ(updatetest::readAll(trees.installed.executable()), "new");
+        for (const auto& entry : fs::directory_iterator(trees.installed.root / "lib"))
+            EXPECT_FALSE(entry.path().filename().string().starts_with('.')) << entry.path();
+    }
 }
