@@ -113,8 +113,14 @@ browser=(chromium --no-first-run --no-default-browser-check --disable-gpu --pass
 [ "$(id -u)" = 0 ] && browser+=(--no-sandbox)
 "${browser[@]}" "$work" >"$home/chromium.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 600); do [ -n "$(browser_window)" ] && [ -f "$profile/DevToolsActivePort" ] && break; sleep 0.1; done
-[ -n "$(browser_window)" ] || { xwininfo -root -tree | grep -i chrom; echo "no browser window"; exit 1; }
+# A search can miss every window while the browser's windows come and go: the one found is kept.
+window=""
+for _ in $(seq 600); do
+    window=$(browser_window) || true
+    [ -n "$window" ] && [ -f "$profile/DevToolsActivePort" ] && break
+    sleep 0.1
+done
+[ -n "$window" ] || { xwininfo -root -tree | grep -i chrom; echo "no browser window"; exit 1; }
 xdotool windowactivate --sync "$(browser_window)"
 wait_title "Work page"
 
