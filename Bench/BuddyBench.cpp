@@ -4,6 +4,8 @@
 // 0.5 % of one core.
 #include <benchmark/benchmark.h>
 
+#include "CoreShare.hpp"
+
 #include "../Tests/Kettlemoor/App/Buddy/CursorBuddyTestSupport.hpp"
 #include "Kettlemoor/App/Buddy/BuddyMath.hpp"
 
@@ -11,11 +13,6 @@ using namespace kettlemoor;
 using namespace kettlemoor::buddytest;
 
 namespace {
-
-void reportShare(benchmark::State& state, double ticksPerSecond) {
-    state.counters["coreShare"] =
-        benchmark::Counter(1.0 / ticksPerSecond, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
 
 // What any frame costs at the least: reading the pointer and placing a box beside it.
 void BM_Baseline(benchmark::State& state) {
@@ -34,7 +31,7 @@ void BM_TickFollowingAMovingPointer(benchmark::State& state) {
         rig.pointer.x = rig.pointer.x > 900 ? 100 : rig.pointer.x + 3;  // 90 points per second
         rig.tickAfter(1.0 / 30);
     }
-    reportShare(state, 30);
+    reportShare(state, 1.0 / 30);
 }
 BENCHMARK(BM_TickFollowingAMovingPointer);
 
@@ -43,7 +40,7 @@ void BM_TickLyingStill(benchmark::State& state) {
     rig.idle = 600;  // asleep beside a still pointer
     rig.buddy->start();
     for (auto _ : state) rig.tickAfter(0.5);
-    reportShare(state, 2);
+    reportShare(state, 1.0 / 2);
 }
 BENCHMARK(BM_TickLyingStill);
 

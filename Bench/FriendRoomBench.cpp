@@ -9,6 +9,7 @@
 #include <chrono>
 
 #include "../Tests/Kettlemoor/App/Buddy/CursorBuddyTestSupport.hpp"
+#include "CoreShare.hpp"
 #include "../Tests/Kettlemoor/Social/FriendRoom/RoomFakes.hpp"
 #include "../Tests/Support/QtTestApp.hpp"
 #include "Kettlemoor/App/Office/Lunch.hpp"
@@ -25,11 +26,6 @@ using namespace kettlemoor::buddytest;
 namespace {
 
 const desktop::Rect kScreen{0, 0, 1000, 800};
-
-void reportShare(benchmark::State& state, double secondsPerIteration) {
-    state.counters["coreShare"] =
-        benchmark::Counter(secondsPerIteration, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
 
 // A room with friends "a", "b" and "c" online, each seated with a panel that draws nothing.
 struct SeatedRoom : roomtest::HubRoom {
@@ -49,17 +45,7 @@ struct SeatedRoom : roomtest::HubRoom {
     }
 };
 
-void BM_BuddyLyingStill(benchmark::State& state) {
-    BuddyRig rig;
-    rig.idle = 600;
-    rig.buddy->start();
-    for (auto _ : state) {
-        rig.tickAfter(0.5);
-        rig.tickAfter(0.5);
-    }
-    reportShare(state, 1);
-}
-BENCHMARK(BM_BuddyLyingStill);
+BENCHMARK(buddyLyingStill)->Name("BM_BuddyLyingStill");
 
 void BM_BuddyLyingStillBesideARestingRoomOfThree(benchmark::State& state) {
     BuddyRig rig;

@@ -4,6 +4,8 @@
 // second; play mode's budget is 4 % of one core.
 #include <benchmark/benchmark.h>
 
+#include "CoreShare.hpp"
+
 #include "../Tests/Kettlemoor/App/Buddy/CursorBuddyTestSupport.hpp"
 #include "../Tests/Kettlemoor/App/Play/PlayWorld.hpp"
 #include "Kettlemoor/App/Play/StarGame.hpp"
@@ -12,17 +14,12 @@ using namespace kettlemoor;
 
 namespace {
 
-void reportShare(benchmark::State& state, double ticksPerSecond) {
-    state.counters["coreShare"] =
-        benchmark::Counter(1.0 / ticksPerSecond, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
 void BM_IdleBuddyTickLyingStill(benchmark::State& state) {
     buddytest::BuddyRig rig;
     rig.idle = 600;  // asleep beside a still pointer
     rig.buddy->start();
     for (auto _ : state) rig.tickAfter(0.5);
-    reportShare(state, 2);
+    reportShare(state, 1.0 / 2);
 }
 BENCHMARK(BM_IdleBuddyTickLyingStill);
 
@@ -47,7 +44,7 @@ void BM_PlayTickWithStarsDrawn(benchmark::State& state) {
         // system's focus events of the off-screen desktop would end play mode.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     }
-    reportShare(state, 60);
+    reportShare(state, 1.0 / 60);
 }
 BENCHMARK(BM_PlayTickWithStarsDrawn);
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../Tests/Kettlemoor/App/Buddy/CursorBuddyTestSupport.hpp"
+#include "CoreShare.hpp"
 #include "Kettlemoor/Social/Voice/VoiceCodec.hpp"
 #include "Kettlemoor/Social/Voice/VoicePlayer.hpp"
 #include "Kettlemoor/Social/Voice/VoiceTalk.hpp"
@@ -25,11 +26,6 @@ using namespace kettlemoor::buddytest;
 namespace {
 
 constexpr int kChunksPerSecond = 50;
-
-void reportShare(benchmark::State& state, double secondsPerIteration) {
-    state.counters["coreShare"] =
-        benchmark::Counter(secondsPerIteration, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
 
 // 20 ms of a 440 Hz tone as the microphone gives it.
 std::string block() {
@@ -56,17 +52,7 @@ struct Stream : VoicePlayer::Output {
     double level = 0;
 };
 
-void BM_BuddyLyingStill(benchmark::State& state) {
-    BuddyRig rig;
-    rig.idle = 600;
-    rig.buddy->start();
-    for (auto _ : state) {
-        rig.tickAfter(0.5);
-        rig.tickAfter(0.5);
-    }
-    reportShare(state, 1);
-}
-BENCHMARK(BM_BuddyLyingStill);
+BENCHMARK(buddyLyingStill)->Name("BM_BuddyLyingStill");
 
 void BM_BuddyLyingStillWhileTalking(benchmark::State& state) {
     BuddyRig rig;
