@@ -68,13 +68,15 @@ typed=$(message_field "$annaChat")
 eval "$(xdotool getwindowgeometry --shell "$annaChat")"
 xdotool mousemove $((X + WIDTH - 34)) $((Y + HEIGHT - typed)) click 1
 
-for _ in $(seq 100); do
+deadline=$((SECONDS + 30))
+while :; do
     shot "$work/after.png"
     changed=$(differ "$work/before2.png" "$work/after.png" "$bramChat")
-    [ "$changed" != 0 ] && break
+    [ "$changed" != 0 ] || [ $SECONDS -ge $deadline ] && break
     sleep 0.1
 done
-[ "$changed" != 0 ] || fail "the line typed in Anna's chat window never showed in Bram's"
+[ "$changed" != 0 ] || fail "the line typed in Anna's chat window never showed in Bram's (her own window changed in $(
+    differ "$work/before2.png" "$work/after.png" "$annaChat") pixels)"
 echo "a line typed by Anna shows in Bram's chat window ($changed pixels)"
 
 # The seat's menu throws the chosen throwable, the first one unless another is chosen; five hits

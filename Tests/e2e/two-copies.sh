@@ -3,10 +3,6 @@
 #   fail MESSAGE   says why, shows the end of each copy's log and ends the walk
 # On exit every copy (solo, anna, bram) and everything started is stopped, the last started
 # first (a server outlives its clients), and $work removed.
-# The copies' clocks read midday whatever the hour the walk runs at: what a friend may do in the
-# evening is not what these walks check.
-hour=$((10#$(date -u +%H)))
-export TZ="MID$(printf '%+d' $((hour - 12)))"
 work=$(mktemp -d)
 chmod 755 "$work"
 pids=()
