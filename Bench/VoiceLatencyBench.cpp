@@ -169,10 +169,11 @@ double milliseconds(Clock::duration d) { return std::chrono::duration<double, st
 
 void BM_CaptureToPlaybackOnLoopback(benchmark::State& state) {
     application();
-    // A null sink that no stream has asked for less of renders two seconds at a time and takes a
-    // new stream's wish only at the end of that block, so every talk would wait for it; a sound
-    // card's sink follows a new stream at once. A silent stream kept open for the whole run, once
-    // the sink has taken its latency, makes the null sink keep time as a card does.
+    // The private server's null sink, while no stream asks it for less, renders two seconds at a
+    // time and takes a new stream's wish only once that block is over: a talk's second write
+    // would wait up to two seconds for the stand-in sink, not for anything of ours. A silent
+    // stream kept open for the whole run, once the sink has taken its latency, keeps the sink on
+    // short blocks, as a desktop's sink is while it plays.
     const auto keeper = desktop::VoiceSpeaker::open();
     if (!keeper) {
         state.SkipWithError("no sound server: run under tools/audio-test.sh");
@@ -226,7 +227,9 @@ void BM_CaptureToPlaybackOnLoopback(benchmark::State& state) {
         },
     });
 
-    bram->onMessage = [&player](const std::string& from, const SocialMessage& message) { player.receive(message, from); };
+    bram->onMessage = [&player](const std::string& from, const SocialMessage& message) {
+        player.receive(message, from);
+    };
     anna->start();
     bram->start();
     if (!runFor(15, [&] { return online["a"] && online["b"]; })) {
