@@ -3,10 +3,11 @@
 // main loop. Each 20 ms block is stamped when the capture thread hands it over (as the record
 // stream's thread does) and again when it reaches the write of the real playback stream, so the
 // figure takes in the main queue, the chunking, the link both ways, the start-up hold of the
-// player and the stream's own opening at the start of every talk; what the server then holds
-// before the speaker (the stream's 60 ms target at most) comes on top. Needs a sound server: run it
-// under tools/audio-test.sh (tools/bench.sh does). Counters: the median and worst delay in
-// milliseconds, the limit (150 ms) and the number of blocks never played.
+// player and the stream's own opening at the start of every talk. What the server holds ahead of
+// the block at that moment comes on top before it is heard. Needs a sound server: run it under
+// tools/audio-test.sh (tools/bench.sh does). Counters, in milliseconds: the median and worst delay
+// to the write (medianMs, worstMs) and to the hearing (heardMedianMs, heardWorstMs), and the limit
+// (limitMs, 150); lostBlocks counts the blocks never played.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -55,6 +56,7 @@ struct Journey {
     std::mutex mutex;
     std::map<int, Clock::time_point> captured;
     std::map<int, Clock::time_point> written;
+    std::map<int, Clock::time_point> heard;  // written, and what the server held ahead of it
 };
 
 // Block `number` of a 440 Hz tone; its first sample carries the number.
@@ -128,8 +130,13 @@ private:
                 std::lock_guard lock(mutex_);
                 if (!waiting_.empty() && stream_->held() == 0) {
                     const auto now = Clock::now();
+                    const auto ahead = std::chrono::duration_cast<Clock::duration>(
+                        std::chrono::duration<double>(stream_->serverDelay()));
                     std::lock_guard stamp(journey_.mutex);
-                    for (int number : waiting_) journey_.written[number] = now;
+                    for (int number : waiting_) {
+                        journey_.written[number] = now;
+                        journey_.heard[number] = now + ahead;
+                    }
                     waiting_.clear();
                 }
             }
@@ -257,25 +264,29 @@ void BM_CaptureToPlaybackOnLoopback(benchmark::State& state) {
     anna->stop();
     bram->stop();
 
-    std::vector<double> delays;
+    std::vector<double> toWrite, toHearing;
     std::size_t lost = 0;
     {
         std::lock_guard lock(journey.mutex);
         for (const auto& [number, at] : journey.captured) {
             const auto written = journey.written.find(number);
-            if (written == journey.written.end())
+            if (written == journey.written.end()) {
                 ++lost;
-            else
-                delays.push_back(milliseconds(written->second - at));
+                continue;
+            }
+            toWrite.push_back(milliseconds(written->second - at));
+            toHearing.push_back(milliseconds(journey.heard[number] - at));
         }
     }
-    if (delays.empty()) {
+    if (toWrite.empty()) {
         state.SkipWithError("nothing reached the playback stream");
         return;
     }
-    std::ranges::sort(delays);
-    state.counters["medianMs"] = delays[delays.size() / 2];
-    state.counters["worstMs"] = delays.back();
+    for (auto* delays : {&toWrite, &toHearing}) std::ranges::sort(*delays);
+    state.counters["medianMs"] = toWrite[toWrite.size() / 2];
+    state.counters["worstMs"] = toWrite.back();
+    state.counters["heardMedianMs"] = toHearing[toHearing.size() / 2];
+    state.counters["heardWorstMs"] = toHearing.back();
     state.counters["limitMs"] = kLimitMs;
     state.counters["lostBlocks"] = double(lost);
 }
