@@ -10,6 +10,8 @@ for bench in build/release/Bench/*Bench; do
     case "$bench" in
     # The calendar benchmark needs Evolution Data Server on a private session bus.
     *EdsBench) tools/eds-test.sh "$bench" --benchmark_min_time=0.2 "$@" ;;
+    # The walkie-talkie's delay plays into a private sound server's null sink.
+    *VoiceLatencyBench) tools/audio-test.sh "$bench" "$@" ;;
     *) "$bench" --benchmark_min_time=0.2 "$@" ;;
     esac
 done

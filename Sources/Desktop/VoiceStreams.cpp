@@ -81,6 +81,11 @@ public:
         std::lock_guard lock(mutex_);
         return waiting_.size();
     }
+    double serverDelay() const override {
+        int error = 0;
+        const pa_usec_t delay = pa_simple_get_latency(stream_, &error);
+        return delay == pa_usec_t(-1) ? 0 : double(delay) / 1e6;
+    }
 
 private:
     void run() {

@@ -34,6 +34,9 @@ public:
     virtual bool running() const = 0;
     // Samples waiting to go to the server.
     virtual std::size_t held() const = 0;
+    // Seconds until what goes to the server now is heard: what the server holds ahead of it; 0
+    // until the server plays the stream.
+    virtual double serverDelay() const = 0;
 };
 
 }  // namespace desktop

@@ -20,6 +20,7 @@
 #include "Kettlemoor/UI/Shots/DashboardSnapshot.hpp"
 #include "Kettlemoor/UI/FriendRoom/RoomFriendView.hpp"
 #include "Kettlemoor/UI/Nearby/NearbySettings.hpp"
+#include "Kettlemoor/UI/Nearby/VoiceHelpSections.hpp"
 #include "Kettlemoor/UI/Office/OfficeBoardView.hpp"
 #include "Kettlemoor/UI/Office/OfficeSettings.hpp"
 #include "Kettlemoor/UI/Photo/FriendChatView.hpp"
@@ -166,6 +167,10 @@ void render(const std::filesystem::path& folder) {
         NearbySettings nearby;
         draw(onSampleHub(bus, friends, [&] { return page(nearby.body()); }), "nearby-on", folder);
     }
+    // As the plugins page shows the walkie-talkie and remote help; no talk runs here to be ended.
+    const VoiceHelpSections voiceHelp{AppDefaults::store(), {}};
+    draw([&] { return page(voiceHelp.walkie()); }, "walkie", folder);
+    draw([&] { return page(voiceHelp.remote()); }, "remote", folder);
     draw(onSampleHub(bus, friends, [] { return page(OfficeSettings().body()); }), "office-settings", folder);
     drawBoard(bus, friends, 300, "office-board", folder);
     drawChat(bus, friends, folder);

@@ -8,7 +8,8 @@ namespace kettlemoor::SocialScreensQA {
 // social-<screen>-<light|dark>.png: the plugins card as the weekly releases leave it today
 // (plugins-closed) and with every optional feature open (plugins-open), the wardrobe, the
 // nearby-friends page before and after the friend features are switched on with three sample
-// friends in the shared hub (nearby-off, nearby-on), the office settings and board
+// friends in the shared hub (nearby-off, nearby-on), the walkie-talkie's and remote help's
+// switches once switched on (walkie, remote), the office settings and board
 // (office-settings, office-board), a chat with the first friend (chat), the board for eight
 // (office-gathering) and for two with its party (office-party), and the friend room strip of the
 // three (room). Afterwards the plugin centre keeps every feature open, the

@@ -72,9 +72,10 @@ TEST(SocialScreensQA, DrawsEveryScreenLightThenDarkAndClearsTheHub) {
     SocialRender render;
     SocialScreensQA::render(render.root.path());
 
-    const std::vector<std::string> screens{"plugins-closed",   "plugins-open", "wardrobe",     "nearby-off",
-                                           "nearby-on",        "office-settings", "office-board", "chat",
-                                           "office-gathering", "office-party", "room"};
+    const std::vector<std::string> screens{"plugins-closed", "plugins-open",  "wardrobe",         "nearby-off",
+                                           "nearby-on",      "walkie",        "remote",           "office-settings",
+                                           "office-board",   "chat",          "office-gathering", "office-party",
+                                           "room"};
     ASSERT_EQ(render.written(), pairs(screens));
     for (const auto& screen : screens) {
         const QImage light = render.picture("social-" + screen + "-light.png");
@@ -85,6 +86,12 @@ TEST(SocialScreensQA, DrawsEveryScreenLightThenDarkAndClearsTheHub) {
     EXPECT_GT(render.picture("social-nearby-on-light.png").height(),
               render.picture("social-nearby-off-light.png").height())
         << "switched on, the page shows the name, the code and the sample friends";
+    for (const char* part : {"walkie", "remote"}) {
+        EXPECT_LT(render.picture("social-" + std::string(part) + "-light.png").height(),
+                  render.picture("social-nearby-on-light.png").height())
+            << part << ": only that feature's section, not the whole nearby page";
+    }
+    EXPECT_NE(render.picture("social-walkie-light.png"), render.picture("social-remote-light.png"));
     EXPECT_EQ(render.picture("social-chat-light.png").size(), QSize((340 + 32) * 2, (320 + 32) * 2));
     EXPECT_EQ(render.picture("social-room-light.png").width(), (420 + 32) * 2);
     EXPECT_EQ(render.picture("social-office-board-light.png").size(), QSize((360 + 32) * 2, (300 + 32) * 2));
