@@ -39,7 +39,7 @@ struct Outcome {
     PlayBody end;
 };
 
-Outcome play(const std::vector<Hold>& holds, double seconds, bool moves, PlayBody body = placed(100)) {
+Outcome holdKeys(const std::vector<Hold>& holds, double seconds, bool moves, PlayBody body = placed(100)) {
     PlayKeys keys;
     Outcome run;
     constexpr double dt = 1.0 / 60;
@@ -72,8 +72,8 @@ TEST(PlayMoves, AQuickSecondUpJumpsHigherOnlyWithTheMovesOn) {
     };
     for (const Case& c : cases) {
         const std::vector<Hold> taps = {{Qt::Key_Up, 0, 0.05}, {Qt::Key_Up, c.second, c.second + 0.05}};
-        const Outcome run = play(taps, 2, c.moves);
-        const double ordinary = play(taps, 2, false).peak;  // the same presses as a double jump
+        const Outcome run = holdKeys(taps, 2, c.moves);
+        const double ordinary = holdKeys(taps, 2, false).peak;  // the same presses as a double jump
         EXPECT_EQ(run.peak > ordinary + 50, c.higher) << c.name << ": peak " << run.peak << ", double jump " << ordinary;
         EXPECT_EQ(run.end.y, 0) << c.name;
         EXPECT_TRUE(run.end.onGround) << c.name;
@@ -100,7 +100,7 @@ TEST(PlayMoves, HoldingUpFliesOnTheFuelAndStandingFillsItAgain) {
         {"down held with up never flies", {{Qt::Key_Down, 0, 3}, {Qt::Key_Up, 0, 3}}, true, 0, full},
     };
     for (const Case& c : cases) {
-        const Outcome run = play(c.holds, c.seconds, c.moves);
+        const Outcome run = holdKeys(c.holds, c.seconds, c.moves);
         EXPECT_NEAR(run.flown, c.flown, 0.04) << c.name;
         EXPECT_NEAR(run.leastFuel, c.leastFuel, 0.04) << c.name;
         EXPECT_TRUE(run.end.onGround) << c.name;
@@ -127,7 +127,7 @@ TEST(PlayMoves, AFlightClimbsFromTheTopOfTheJumpLandsFromAboveAndStopsAtTheField
         {"near the field's top it stops there", placed(100, 700), 3, kMovesField.maxY() - kBody.height, 0},
     };
     for (const Case& c : cases) {
-        const Outcome run = play({{Qt::Key_Up, 0, c.held}}, 6, true, c.body);
+        const Outcome run = holdKeys({{Qt::Key_Up, 0, c.held}}, 6, true, c.body);
         EXPECT_NEAR(run.peak, c.peak, 12) << c.name;
         EXPECT_LE(run.peak, kMovesField.maxY() - kBody.height) << c.name;
         EXPECT_EQ(run.end.y, c.endY) << c.name;
@@ -159,7 +159,7 @@ TEST(PlayMoves, AQuickSecondPressOfAWalkingKeyDashesUntilItIsLetGo) {
          true, 0.1 * PlayPhysics::runSpeed + 0.5 * dash},
     };
     for (const Case& c : cases) {
-        const Outcome run = play(c.holds, 1.5, c.moves, placed(500));
+        const Outcome run = holdKeys(c.holds, 1.5, c.moves, placed(500));
         EXPECT_NEAR(run.end.x - 500, c.moved, 8) << c.name;
         EXPECT_EQ(run.end.y, 0) << c.name;
     }
