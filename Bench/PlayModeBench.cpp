@@ -1,5 +1,5 @@
 // Play mode's share of one core: one tick at 60 a second with the star game on, a player walking
-// to and fro and every panel drawn, beside the idle buddy's tick lying still (two a second)
+// to and fro (and, in the second case, flying on its moves) and every panel drawn, beside the idle buddy's tick lying still (two a second)
 // measured in the same run. The counter "coreShare" is the time per tick times the ticks per
 // second; play mode's budget is 4 % of one core.
 #include <benchmark/benchmark.h>
@@ -24,9 +24,12 @@ void BM_IdleBuddyTickLyingStill(benchmark::State& state) {
 BENCHMARK(BM_IdleBuddyTickLyingStill);
 
 // A new round whenever one ends, so that stars float the whole time; the walker turns every 2 s.
-// Play mode stays on between rounds, so only the first start dresses the player.
-void BM_PlayTickWithStarsDrawn(benchmark::State& state) {
+// Play mode stays on between rounds, so only the first start dresses the player. A flyer holds up
+// with the play moves on, so that it flies on every tank, its fuel bar drawn over its head, and
+// presses up again whenever it stands.
+void playTicks(benchmark::State& state, bool flying) {
     playtest::PlayWorld world(true);
+    world.movesOpen = flying;
     StarGame stars(*world.play);
     stars.start(false, PlayMode::Source::buddy());  // dresses the player, once
     int ticks = 0;
@@ -39,6 +42,10 @@ void BM_PlayTickWithStarsDrawn(benchmark::State& state) {
             right = !right;
             playtest::PlayWorld::key(right ? Qt::Key_Right : Qt::Key_Left);
         }
+        if (flying && world.play->players().front().body.onGround) {
+            playtest::PlayWorld::key(Qt::Key_Up, false);
+            playtest::PlayWorld::key(Qt::Key_Up);
+        }
         world.wait(PlayMode::tickInterval);
         // The panels paint what the tick moved; only the paints are delivered, as the window
         // system's focus events of the off-screen desktop would end play mode.
@@ -46,6 +53,11 @@ void BM_PlayTickWithStarsDrawn(benchmark::State& state) {
     }
     reportShare(state, 1.0 / 60);
 }
+
+void BM_PlayTickWithStarsDrawn(benchmark::State& state) { playTicks(state, false); }
 BENCHMARK(BM_PlayTickWithStarsDrawn);
+
+void BM_PlayTickFlyingWithStarsDrawn(benchmark::State& state) { playTicks(state, true); }
+BENCHMARK(BM_PlayTickFlyingWithStarsDrawn);
 
 }  // namespace

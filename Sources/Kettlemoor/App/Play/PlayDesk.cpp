@@ -8,7 +8,9 @@
 #include "Kettlemoor/App/ClickGames/ClickGames.hpp"
 #include "Kettlemoor/App/Clones/DesktopClones.hpp"
 #include "Kettlemoor/App/Kit/DesktopKit.hpp"
+#include "Kettlemoor/App/Plugins/PluginCenter.hpp"
 #include "Kettlemoor/App/Rug/DesktopRug.hpp"
+#include "Kettlemoor/Social/Bus/SocialQA.hpp"
 #include "Kettlemoor/Sprite/Looks/MotionStore.hpp"
 
 namespace kettlemoor {
@@ -38,6 +40,10 @@ PlayDesk PlayDesk::system() {
     };
     desk.pixelSize = [] { return kettlemoor::pixelSize(MotionStore::shared().buddySize.get()); };
     desk.look = [](const std::optional<std::string>& character, double size) { return Look(character, size); };
+    desk.movesOpen = [] {
+        return SocialQA::active || plugins::isInstalled(PluginID::playMoves) ||
+               PluginCenter::shared().open.get().contains(PluginID::playMoves);
+    };
     desk.stopClickGames = [] { ClickGames::shared().stop(); };
     desk.frontWindow = [] { return desktop::WindowList::activeWindow(); };
     desk.activate = [](std::uint32_t window) { desktop::WindowList::activate(window); };

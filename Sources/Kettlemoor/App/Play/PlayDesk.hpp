@@ -36,6 +36,8 @@ struct PlayDesk {
     std::function<double()> pixelSize;
     std::function<Look(const std::optional<std::string>& character, double pixelSize)> look;
 
+    // The playMoves plugin may run: it is installed or open, or the scripted social test run is on.
+    std::function<bool()> movesOpen;
     // Ends a running click game before play begins.
     std::function<void()> stopClickGames;
     // The window that has the keyboard, and bringing it back.

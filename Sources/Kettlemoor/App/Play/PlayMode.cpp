@@ -106,7 +106,7 @@ void PlayMode::start(const Source& source, std::optional<int> count) {
     readPlatforms(now);
     panel_ = std::make_unique<PlayKeyPanel>(PlayKeyPanel::Hooks{
         [this](int key, bool repeat) {
-            const bool used = keys_.press(key, repeat);
+            const bool used = keys_.press(key, desk_.queue->clock().uptime(), repeat);
             if (keys_.escaped()) {
                 desk_.queue->post([this] { end(true); });
             } else if (used) {
@@ -213,6 +213,24 @@ void PlayMode::readPlatforms(double now) {
     platformsAt_ = now;
 }
 
+bool PlayMode::movesOn() const {
+    return desk_.movesOpen && desk_.movesOpen() && store_->boolean(movesKey).value_or(true);
+}
+
+void PlayMode::logMoves(std::size_t index, const PlayBody& before, const PlayBody& after) const {
+    if (!HotspotPanel::qaLog) return;
+    const auto say = [&](const char* what) {
+        const desktop::Point at = desk_.screens().toDesktop(desktop::Point{after.x, after.y});
+        playLog(std::string("play ") + what + " " + std::to_string(index) + " " + std::to_string(std::lround(at.x)) +
+                " " + std::to_string(std::lround(at.y)));
+    };
+    if (after.onGround && !before.onGround) say("landed");
+    if (after.flying != before.flying) say(after.flying ? "flying" : "flight over");
+    if (before.vy > 0 && after.vy <= 0 && !after.onGround && !after.flying) say("peak");
+    const bool dashing = std::abs(after.vx) >= PlayPhysics::dashSpeed;
+    if (dashing != (std::abs(before.vx) >= PlayPhysics::dashSpeed)) say(dashing ? "dash" : "dash over");
+}
+
 void PlayMode::tick() {
     if (!playing_) return;
     const double now = desk_.queue->clock().uptime();
@@ -221,18 +239,15 @@ void PlayMode::tick() {
     if (now - platformsAt_ >= platformInterval) readPlatforms(now);
     bool resting = !keys_.busy() && !busy_;
     const bool still = desk_.reduceMotion && desk_.reduceMotion();
+    const bool moves = movesOn();
     for (std::size_t i = 0; i < players_.size(); ++i) {
         PlayBody& body = players_[i].body;
         if (remote_ && i >= remote_) {
             resting = false;
         } else {
-            const bool wasDown = body.onGround;
-            PlayPhysics::step(body, keys_.take(i), platforms_, field_, players_[i].size.width, dt);
-            if (body.onGround && !wasDown) {
-                const desktop::Point at = desk_.screens().toDesktop(desktop::Point{body.x, body.y});
-                playLog("play landed " + std::to_string(i) + " " + std::to_string(std::lround(at.x)) + " " +
-                      std::to_string(std::lround(at.y)));
-            }
+            const PlayBody before = body;
+            PlayPhysics::step(body, keys_.take(i), platforms_, field_, players_[i].size, dt, moves);
+            logMoves(i, before, body);
             if (!body.onGround || body.vx != 0) resting = false;
         }
         pieces_[i]->draw(body, now, still);

@@ -49,6 +49,8 @@ public:
 
     static constexpr const char* twoPlayerKey = "play.twoPlayer";
     static constexpr const char* p2CharacterKey = "play.p2Character";
+    // The play moves' own switch, on when unset.
+    static constexpr const char* movesKey = "play.moves";
     // How the second player wearing the first player's character is told apart.
     static constexpr viewkit::Color p2Tint = viewkit::Color::teal;
 
@@ -75,6 +77,9 @@ public:
     static PlayMode& shared();
 
     bool isPlaying() const { return playing_; }
+    // Whether play offers the flying, high-jump and dash moves: the playMoves plugin may run and
+    // "play.moves" is not off. Asked again at every step.
+    bool movesOn() const;
     // Does nothing while play mode runs. Otherwise ends a click game, borrows the character, reads
     // the platforms, opens the key strip, remembers the window in front and starts the tick, with
     // a second player when "play.twoPlayer" is on (or as `players` says).
@@ -127,6 +132,9 @@ public:
 
 private:
     void tick();
+    // The test run's log of a player's moves in a step: landing, flight starting and ending, the
+    // top of a rise and a dash starting and ending, each with where the feet are on the desktop.
+    void logMoves(std::size_t index, const PlayBody& before, const PlayBody& after) const;
     void readPlatforms(double now);
     void addSecondPlayer(const desktop::Rect& next);
     Look p2Character() const;

@@ -53,6 +53,15 @@ void land(PlayBody& body, double y) {
     body.onGround = true;
     body.jumps = 0;
     body.jumpFrom.reset();
+    body.flying = false;
+    body.fuel = PlayBody::fullFuel;
+}
+
+// Flight starts once the body sinks with up held (down held means a drop, not a flight), and
+// lasts while up stays held and fuel is left.
+bool flies(const PlayBody& body, const PlayInput& input) {
+    if (!input.up || body.onGround || body.fuel <= 0) return false;
+    return body.flying || (body.vy <= 0 && !input.down);
 }
 
 }  // namespace
@@ -84,17 +93,19 @@ std::vector<PlayPlatform> platforms(const std::vector<desktop::ListedWindow>& wi
 }
 
 void step(PlayBody& body, const PlayInput& input, const std::vector<PlayPlatform>& platforms,
-          const desktop::Rect& bounds, double width, double dt) {
+          const desktop::Rect& bounds, const desktop::Size& size, double dt, bool moves) {
     const PlayPlatform* under = body.onGround ? support(body, platforms) : nullptr;
     if (body.onGround && !under && body.y > bounds.minY()) {
         // Walked off an edge: the fall counts as the first jump.
         body.onGround = false;
         body.jumps = std::max(body.jumps, 1);
     }
+    body.upHeld = input.up;
     body.crouching = body.onGround && input.down;
     const int direction = (input.right ? 1 : 0) - (input.left ? 1 : 0);
     if (direction != 0) body.facingLeft = direction < 0;
-    body.vx = body.crouching ? 0 : direction * (input.run ? runSpeed : walkSpeed);
+    const double speed = moves && input.dash ? dashSpeed : input.run ? runSpeed : walkSpeed;
+    body.vx = body.crouching ? 0 : direction * speed;
 
     if (input.jump) {
         if (body.crouching && under && !under->solid) {
@@ -103,21 +114,37 @@ void step(PlayBody& body, const PlayInput& input, const std::vector<PlayPlatform
             body.jumps = 1;
             body.vy = 0;
         } else if (body.jumps < jumpLimit) {
-            body.vy = jumpSpeed;
+            body.vy = moves && input.highJump ? highJumpSpeed : jumpSpeed;
             body.onGround = false;
+            body.flying = false;
             ++body.jumps;
         }
         if (!body.onGround) body.crouching = false;
     }
 
-    const double half = std::min(width / 2, bounds.width / 2);
+    const double half = std::min(size.width / 2, bounds.width / 2);
     body.x = std::clamp(body.x + body.vx * dt, bounds.minX() + half, bounds.maxX() - half);
-    if (body.onGround) return;
+    if (body.onGround) {
+        body.fuel = PlayBody::fullFuel;
+        return;
+    }
 
-    body.vy = std::max(body.vy - gravity * dt, -fallLimit);
+    body.flying = moves && flies(body, input);
+    if (body.flying) {
+        body.fuel = std::max(0.0, body.fuel - dt);
+        body.vy = flySpeed;
+    } else {
+        body.vy = std::max(body.vy - gravity * dt, -fallLimit);
+    }
     const double from = body.y;
     const double to = from + body.vy * dt;
     body.y = to;
+    const double ceiling = std::max(bounds.minY(), bounds.maxY() - size.height);
+    if (body.y > ceiling) {
+        // The head meets the field's top.
+        body.y = std::max(from, ceiling);
+        if (!body.flying) body.vy = std::min(body.vy, 0.0);
+    }
     if (body.vy > 0) return;  // rising through window tops, as from below
     const PlayPlatform* landing = nullptr;
     for (const auto& platform : platforms) {

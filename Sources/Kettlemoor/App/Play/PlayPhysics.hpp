@@ -40,13 +40,20 @@ constexpr double runSpeed = 360;
 constexpr double jumpSpeed = 720;
 constexpr double fallLimit = 1400;
 constexpr int jumpLimit = 2;
+// The moves play mode may offer: a quick second press of up jumps this high instead, holding up
+// once a jump has spent its rise climbs at flySpeed while fuel lasts, and a quick second press of
+// a walking key dashes until that key is let go.
+constexpr double highJumpSpeed = 1000;
+constexpr double flySpeed = 260;
+constexpr double dashSpeed = 720;
 
-// One step of dt seconds for a body of the width inside bounds: it walks or runs, jumps (twice
+// One step of dt seconds for a body of the size inside bounds: it walks or runs, jumps (twice
 // before it stands again), crouches on the ground, drops through a window's top when down is held
 // as it jumps, falls, and lands on the highest platform under its middle that its feet passed.
-// Window tops catch it only from above; the solid floor always does.
+// Window tops catch it only from above; the solid floor always does. With `moves` it also jumps
+// high, flies and dashes; standing fills its fuel again.
 void step(PlayBody& body, const PlayInput& input, const std::vector<PlayPlatform>& platforms,
-          const desktop::Rect& bounds, double width, double dt);
+          const desktop::Rect& bounds, const desktop::Size& size, double dt, bool moves);
 
 }  // namespace PlayPhysics
 }  // namespace kettlemoor

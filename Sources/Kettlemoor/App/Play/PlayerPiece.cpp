@@ -17,7 +17,7 @@ constexpr double kRunRate = 14;
 }  // namespace
 
 PlayerPiece::PlayerPiece(platform::MainQueue& queue, Look look, std::optional<viewkit::Color> tint)
-    : piece_(queue), look_(std::move(look)), tint_(tint) {}
+    : piece_(queue), fuel_(queue), look_(std::move(look)), tint_(tint) {}
 
 void PlayerPiece::dress(Look look, std::optional<viewkit::Color> tint) {
     look_ = std::move(look);
@@ -52,6 +52,7 @@ void PlayerPiece::draw(const PlayBody& body, double now, bool still) {
     art.position = {size.width / 2, 0};
     piece_.setArt(std::move(art));
     piece_.show();
+    fuel_.show(body.fuel, PlayBody::fullFuel, {body.x, body.y + size.height});
 }
 
 }  // namespace kettlemoor

@@ -89,6 +89,48 @@ TEST(PlayModeRun, TwoPlayersWhenTheSettingSaysSoOrWhenAsked) {
     }
 }
 
+TEST(PlayModeRun, TheMovesNeedTheirPluginAndTheirSwitch) {
+    struct Case {
+        const char* name;
+        bool open;
+        std::optional<bool> stored;
+        bool on;
+    };
+    const Case cases[] = {
+        {"open, switch unset", true, std::nullopt, true},
+        {"open, switch on", true, true, true},
+        {"open, switch off", true, false, false},
+        {"closed, switch on", false, true, false},
+    };
+    for (const Case& c : cases) {
+        PlayWorld world;
+        world.movesOpen = c.open;
+        if (c.stored) world.store->set(PlayMode::movesKey, *c.stored);
+        EXPECT_EQ(world.play->movesOn(), c.on) << c.name;
+    }
+}
+
+TEST(PlayModeRun, HoldingUpFliesUntilTheSwitchGoesOffMidFlight) {
+    PlayWorld world;
+    world.movesOpen = true;
+    PlayMode& play = *world.play;
+    play.start(PlayMode::Source::buddy());
+    world.wait(2);
+    ASSERT_TRUE(play.players()[0].body.onGround);
+    PlayWorld::key(Qt::Key_Up);
+    world.wait(0.6);
+    EXPECT_TRUE(play.players()[0].body.flying);
+    EXPECT_LT(play.players()[0].body.fuel, PlayBody::fullFuel);
+    world.store->set(PlayMode::movesKey, false);
+    world.wait(0.1);
+    EXPECT_FALSE(play.players()[0].body.flying);
+    PlayWorld::key(Qt::Key_Up, false);
+    world.wait(2);
+    EXPECT_TRUE(play.players()[0].body.onGround);
+    EXPECT_EQ(play.players()[0].body.fuel, PlayBody::fullFuel);
+    play.end(false);
+}
+
 TEST(PlayModeRun, WithoutAScreenNothingStarts) {
     PlayWorld world;
     PlayDesk desk;

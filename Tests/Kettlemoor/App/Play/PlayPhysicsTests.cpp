@@ -42,6 +42,7 @@ TEST(PlayPlatforms, TheRugAndPropsStandAfterTheWindowTopsInsideTheScreen) {
 const std::vector<PlayPlatform> kPlatforms = {{0, 1000, 0, true}, {200, 600, 100, false}, {200, 600, 200, false}};
 const Rect kField{0, 0, 1000, 800};
 constexpr double kWidth = 40;
+const desktop::Size kSize{kWidth, 40};
 
 struct Motion {
     PlayBody body;
@@ -60,7 +61,7 @@ PlayBody simulate(const Motion& r) {
             input.jump = true;
             jumps.erase(jumps.begin());
         }
-        PlayPhysics::step(body, input, kPlatforms, kField, kWidth, dt);
+        PlayPhysics::step(body, input, kPlatforms, kField, kSize, dt, false);
     }
     return body;
 }
@@ -105,11 +106,11 @@ TEST(PlayPhysics, BodiesWalkJumpFallAndLandOnlyFromAbove) {
 
 TEST(PlayPhysics, TheJumpCountAndTheFacingFollowTheKeys) {
     PlayBody body = at(400, 0, true);
-    PlayPhysics::step(body, {.left = true, .jump = true}, kPlatforms, kField, kWidth, 1.0 / 60);
+    PlayPhysics::step(body, {.left = true, .jump = true}, kPlatforms, kField, kSize, 1.0 / 60, false);
     EXPECT_EQ(body.jumps, 1);
     EXPECT_TRUE(body.facingLeft);
-    PlayPhysics::step(body, {.jump = true}, kPlatforms, kField, kWidth, 1.0 / 60);
-    PlayPhysics::step(body, {.right = true, .jump = true}, kPlatforms, kField, kWidth, 1.0 / 60);
+    PlayPhysics::step(body, {.jump = true}, kPlatforms, kField, kSize, 1.0 / 60, false);
+    PlayPhysics::step(body, {.right = true, .jump = true}, kPlatforms, kField, kSize, 1.0 / 60, false);
     EXPECT_EQ(body.jumps, PlayPhysics::jumpLimit);
     EXPECT_FALSE(body.facingLeft);
 }

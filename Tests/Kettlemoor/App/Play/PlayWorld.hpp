@@ -29,6 +29,7 @@ struct PlayWorld {
     std::vector<std::string> log;
     std::optional<desktop::Point> givenBackAt;
     std::vector<std::uint32_t> activated;
+    bool movesOpen = false;  // the playMoves plugin may run
     platform::Signal<> screensChanged;
     std::unique_ptr<PlayMode> play;
 
@@ -57,6 +58,7 @@ struct PlayWorld {
             look.size = {68, 40};
             return look;
         };
+        desk.movesOpen = [this] { return movesOpen; };
         desk.stopClickGames = [this] { log.push_back("click games stopped"); };
         desk.frontWindow = [] { return std::optional<std::uint32_t>(77); };
         desk.activate = [this](std::uint32_t window) { activated.push_back(window); };
