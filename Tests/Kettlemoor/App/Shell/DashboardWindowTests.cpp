@@ -28,7 +28,7 @@
 #include "Kettlemoor/UI/Dashboard/DashboardFixture.hpp"
 #include "Kettlemoor/UI/Dashboard/DashboardPet.hpp"
 #include "Kettlemoor/UI/Dashboard/SettingsPageStores.hpp"
-#include "Kettlemoor/UI/GroupDraw/LastingQueue.hpp"
+#include "Support/LastingQueue.hpp"
 #include "Support/HostLabels.hpp"
 #include "TesselCore/Localization.hpp"
 #include "ViewKit/HostWidget.hpp"

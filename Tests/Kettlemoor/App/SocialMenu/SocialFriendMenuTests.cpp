@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Kettlemoor/Social/FriendRoom/RoomFakes.hpp"
-#include "Kettlemoor/UI/GroupDraw/LastingQueue.hpp"
+#include "Support/LastingQueue.hpp"
 #include "Kettlemoor/App/Kit/FriendMenu.hpp"
 #include "Kettlemoor/App/Office/Lunch.hpp"
 #include "Kettlemoor/App/Hotkeys/HotkeyRun.hpp"

@@ -12,6 +12,7 @@
 #include "Kettlemoor/Social/FriendRoom/RoomMotion.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/MemorySettingsStore.hpp"
+#include "Support/LastingQueue.hpp"
 #include "Support/QtTestApp.hpp"
 
 namespace kettlemoor {
@@ -33,6 +34,7 @@ struct MotionRoom {
     std::vector<std::pair<std::string, SpeechOptions>> said;
 
     MotionRoom() {
+        installLastingQueue();  // a throw's sound speaks through the program-wide bubble centre
         screens.list = {RoomScreen{{1, "Main", kScreen, 1}, kScreen}};
         room.emoteHooks.meetHit = [this](std::int64_t wire, const std::string& member) {
             meetHits.emplace_back(wire, member);

@@ -13,7 +13,7 @@
 
 #include "DashboardFixture.hpp"
 #include "DashboardPet.hpp"
-#include "Kettlemoor/UI/GroupDraw/LastingQueue.hpp"
+#include "Support/LastingQueue.hpp"
 #include "SettingsPageStores.hpp"
 #include "Kettlemoor/App/Shell/AppInfo.hpp"
 #include "Kettlemoor/App/Shell/PageMemory.hpp"

@@ -11,7 +11,7 @@
 #include "Kettlemoor/UI/GroupDraw/WheelView.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/MemorySettingsStore.hpp"
-#include "LastingQueue.hpp"
+#include "Support/LastingQueue.hpp"
 #include "Support/QtTestApp.hpp"
 #include "ViewKit/Node.hpp"
 #include "ViewKit/ViewHost.hpp"

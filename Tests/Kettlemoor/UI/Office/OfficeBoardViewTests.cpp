@@ -14,6 +14,7 @@
 #include "Platform/ManualQueue.hpp"
 #include "Platform/MemorySettingsStore.hpp"
 #include "Support/HostLabels.hpp"
+#include "Support/LastingQueue.hpp"
 #include "Support/QtTestApp.hpp"
 #include "ViewKit/ViewHost.hpp"
 
@@ -35,7 +36,7 @@ struct Board {
     Lunch lunch{store};
     SocialBus bus{store, lunch, queue};
     OfficeCenter center{store, bus, queue, {}};
-    GroupDraw& draws = GroupDraw::shared();
+    GroupDraw& draws = (installLastingQueue(), GroupDraw::shared());
     OfficeBoardView board{center, bus, store, AppSettings::shared(), draws};
     viewkit::ViewHost host{[this] { return board.body(); }};
 

@@ -14,7 +14,7 @@
 #include "Kettlemoor/UI/Dashboard/DashboardFixture.hpp"
 #include "Kettlemoor/UI/Dashboard/SettingsPageStores.hpp"
 #include "Kettlemoor/UI/Dashboard/DashboardPet.hpp"
-#include "Kettlemoor/UI/GroupDraw/LastingQueue.hpp"
+#include "Support/LastingQueue.hpp"
 #include "Kettlemoor/Assistant/Chat/AssistantModel.hpp"
 #include "Kettlemoor/Assistant/Engines/BYOStore.hpp"
 #include "Kettlemoor/Pet/PetModel.hpp"

@@ -2,7 +2,7 @@
 
 #include "Platform/ManualQueue.hpp"
 
-// The panel's views reach program-wide objects (the motion setting) that keep the shared main
+// Program-wide objects (the motion setting, the bubble centre, the group draw) keep the shared main
 // queue they were made with, so the queue installed for them must outlive every test.
 inline void installLastingQueue() {
     static platform::ManualQueue queue;
