@@ -8,7 +8,9 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QOpenGLContext>
 #include <QPushButton>
+#include <QQuickWindow>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineDownloadRequest>
@@ -105,9 +107,18 @@ std::string windowTitle(const std::optional<std::string>& name) {
     return tessel::L("%@%@ 쓰는 중", *name, Banmal::particle(*name, "이", "가"));
 }
 
+// The view draws through Qt Quick, which on its own wants GL from the window it sits in; a window
+// shown on a display without GL would take the program down at its first paint. Without the shared
+// context GL could not be had, so Qt Quick draws in software. Before the first view.
+void drawWithoutGLWhereThereIsNone() {
+    const QOpenGLContext* shared = QOpenGLContext::globalShareContext();
+    if (!shared || !shared->isValid()) QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+}
+
 }  // namespace
 
 AgentBrowser::AgentBrowser(Options options) {
+    drawWithoutGLWhereThereIsNone();
     if (options.offscreen) {
         profile_ = new QWebEngineProfile(this);
     } else {
