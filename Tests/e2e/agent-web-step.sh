@@ -17,6 +17,9 @@ pid=""
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done; rm -rf "$home"' EXIT
 export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" HOME="$home" LANGUAGE=ko LANG=C.UTF-8
 log="$home/err.log"
+# Qt WebEngine's own code frees some objects with a sized delete of another size; the sanitized
+# builds would stop at that inside the engine, which is not ours to mend.
+if [ -n "${ASAN_OPTIONS:-}" ]; then export ASAN_OPTIONS="$ASAN_OPTIONS:new_delete_type_mismatch=0"; fi
 fail() {
     echo "$1"
     tail -n 60 "$log"
@@ -123,6 +126,11 @@ for _ in $(seq 100); do window=$(browser_windows) && [ -n "$window" ] && break; 
 for _ in $(seq 50); do [ "$(xdotool getactivewindow)" = "$window" ] && break; sleep 0.1; done
 [ "$(xdotool getactivewindow)" = "$window" ] || fail "the browser window is shown but not in front"
 echo "\"브라우저 보기\" brought \"$(xdotool getwindowname "$window")\" to the front"
+# With its bar at the bottom ("내가 할게") on the screen.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+read -r screen_width screen_height < <(xdotool getdisplaygeometry)
+[ $((X + WIDTH)) -le "$screen_width" ] && [ $((Y + HEIGHT)) -le "$screen_height" ] ||
+    fail "the browser window (${WIDTH}x$HEIGHT at $X,$Y) runs off the ${screen_width}x$screen_height screen"
 grep -q '^POST' "$home/shop.log" && fail "the cart was posted before the card was approved"
 
 # The card's button carries the click out on the page.
