@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
-# A stand-in for Claude Code, put on the program's PATH as `claude` by the agent's web walk. For a
-# tool run (one with --mcp-config) it starts the tool server that configuration names, as Claude
-# Code does, and sends the web tool calls a model would send for "put the umbrella in the cart":
-# it opens the shop page named in the request, clicks its "장바구니 담기" button, then opens the
-# checkout page beside it and, should the program let it, presses its pay button. It prints the
-# stream lines Claude Code prints. Any other call (the reviewer's) is answered "ok". What it sent
-# and heard goes to claude.log beside it.
+# A stand-in for Claude Code, which the agent's web walk puts where the program looks for
+# `claude`. For a tool run (its --mcp-config names a file) it starts the tool server that file
+# names, as Claude Code does, and sends the web tool calls a model would send for "put the
+# umbrella in the cart": it opens the shop page named in the request, clicks its "장바구니 담기"
+# button, then opens the checkout page beside it and, should the program let it, presses its pay
+# button. It prints the stream lines Claude Code prints. Any other call (the reviewer's) is
+# answered "ok". What it sent and heard goes to claude.log beside it.
 import json
 import os
 import re
