@@ -8,8 +8,10 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QWebEngineView>
 
@@ -198,6 +200,10 @@ TEST_F(AgentBrowserPages, OnScreenBrowserClicksForRealAndGivesWayToTheOwner) {
     ASSERT_NE(shown.window(), nullptr);
     EXPECT_EQ(shown.window()->windowTitle().toStdString(), "마루가 쓰는 중");
     EXPECT_FALSE(shown.window()->isVisible());
+    // The bar with "내가 할게" stays on a screen smaller than the browser's own size.
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(shown.window()->width(), room.width());
+    EXPECT_LE(shown.window()->height(), room.height());
     shown.show();
     pause(300);
     shown.open(server->url("/shop.html"));

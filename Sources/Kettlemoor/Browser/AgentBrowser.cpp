@@ -4,11 +4,15 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QOpenGLContext>
 #include <QPushButton>
+#include <QQuickWindow>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineDownloadRequest>
@@ -33,6 +37,8 @@ namespace {
 constexpr int viewWidth = 1100;
 constexpr int viewHeight = 760;
 constexpr int barHeight = 40;
+// What the window manager's frame around the window may take of the screen.
+constexpr int frameRoom = 60;
 constexpr double gateQuiet = 5;
 constexpr double gateStep = 0.25;
 constexpr double graceWait = 0.3;
@@ -100,14 +106,32 @@ std::string scriptLiteral(const nlohmann::json& value) {
     return out;
 }
 
+// The window's size on the screen it opens on: a small screen (a 1366×768 laptop) would put the
+// bar with "내가 할게" below its edge, so the window keeps inside the screen's free area.
+QSize windowSize() {
+    const QSize wanted(viewWidth, viewHeight + barHeight);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return wanted;
+    return wanted.boundedTo(screen->availableGeometry().size() - QSize(frameRoom, frameRoom));
+}
+
 std::string windowTitle(const std::optional<std::string>& name) {
     if (!name) return tessel::L("캐릭터가 쓰는 중");
     return tessel::L("%@%@ 쓰는 중", *name, Banmal::particle(*name, "이", "가"));
 }
 
+// The view draws through Qt Quick, which on its own wants GL from the window it sits in; a window
+// shown on a display without GL would take the program down at its first paint. Without the shared
+// context GL could not be had, so Qt Quick draws in software. Before the first view.
+void drawWithoutGLWhereThereIsNone() {
+    const QOpenGLContext* shared = QOpenGLContext::globalShareContext();
+    if (!shared || !shared->isValid()) QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+}
+
 }  // namespace
 
 AgentBrowser::AgentBrowser(Options options) {
+    drawWithoutGLWhereThereIsNone();
     if (options.offscreen) {
         profile_ = new QWebEngineProfile(this);
     } else {
@@ -183,7 +207,7 @@ AgentBrowser::~AgentBrowser() {
 void AgentBrowser::makeWindow(const std::optional<std::string>& name) {
     auto* window = new QWidget();
     window->setWindowTitle(QString::fromStdString(windowTitle(name)));
-    window->resize(viewWidth, viewHeight + barHeight);
+    window->resize(windowSize());
     auto* column = new QVBoxLayout(window);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

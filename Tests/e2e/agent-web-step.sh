@@ -1,0 +1,155 @@
+#!/usr/bin/env bash
+# The agent's web step in the running program, with its real on-screen browser. Stored settings
+# give the assistant the user's Claude Code (a stand-in in ~/.local/bin, Tests/e2e/claude-shopper.py,
+# that sends the web tool calls a model would) and the agent turned on. The chat is opened from
+# the character's menu (설정 열기 > AI 비서) and asked to put an umbrella from a shop served on
+# 127.0.0.1 in the cart. The run opens the shop in the browser; its "장바구니 담기" needs the
+# owner, so the chat shows a card. "브라우저 보기" brings the browser window, built hidden, to the
+# front; the card's "누르기" clicks the button, and the shop receives the cart's form. The checkout
+# page the run opens next is handed to the owner: its pay button is never pressed.
+set -euo pipefail
+program=$1
+probe=$2
+. "$(dirname "$0")/wait-for.sh"
+home=$(mktemp -d)
+pids=()
+pid=""
+trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done; rm -rf "$home"' EXIT
+export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" HOME="$home" LANGUAGE=ko LANG=C.UTF-8
+log="$home/err.log"
+# Qt WebEngine's own code frees some objects with a sized delete of another size; the sanitized
+# builds would stop at that inside the engine, which is not ours to mend.
+if [ -n "${ASAN_OPTIONS:-}" ]; then export ASAN_OPTIONS="$ASAN_OPTIONS:new_delete_type_mismatch=0"; fi
+fail() {
+    echo "$1"
+    tail -n 60 "$log"
+    if [ -n "$pid" ] && ! kill -0 "$pid" 2>/dev/null; then
+        status=0
+        wait "$pid" || status=$?
+        echo "the program ended, with status $status"
+    fi
+    echo "--- the stand-in's log:"
+    cat "$bin/claude.log" 2>/dev/null || true
+    echo "--- the shop's log:"
+    cat "$home/shop.log"
+    exit 1
+}
+
+# The shop: a product page whose cart button posts a form, the cart, and a checkout page whose
+# pay button posts another. Every request is logged as "METHOD PATH [FORM]".
+python3 -u - "$home/shop.log" >"$home/shop.out" 2>&1 <<'PY' &
+import http.server, sys
+pages = {
+    "/shop.html": ("우산 가게", "<h1>접이식 우산</h1><p>12,000원. 가볍고 튼튼한 접이식 우산이에요. 가방에 쏙 들어가요.</p>"
+                   "<form method='post' action='/cart'>"
+                   "<input type='hidden' name='item' value='umbrella'><button type='submit'>장바구니 담기</button></form>"),
+    "/cart": ("장바구니", "<p>접이식 우산 1개를 장바구니에 담았어요. 주문하려면 아래 버튼을 눌러 주세요.</p>"
+              "<a href='/checkout'>주문하기</a>"),
+    "/checkout": ("주문/결제", "<p>접이식 우산 1개, 12,000원. 배송비는 없어요. 결제 수단을 고르고 결제해 주세요.</p>"
+                  "<form method='post' action='/pay'>"
+                  "<button type='submit'>결제하기</button></form>"),
+}
+log = open(sys.argv[1], "a", buffering=1)
+class Shop(http.server.BaseHTTPRequestHandler):
+    def answer(self, form=""):
+        print(self.command, self.path, form, file=log)
+        title, body = pages.get(self.path, ("없음", ""))
+        page = f"<!doctype html><meta charset='utf-8'><title>{title}</title>{body}".encode()
+        self.send_response(200 if self.path in pages else 404)
+        self.send_header("Content-Type", "text/html; charset=utf-8")
+        self.send_header("Content-Length", str(len(page)))
+        self.end_headers()
+        self.wfile.write(page)
+    def do_GET(self):
+        self.answer()
+    def do_POST(self):
+        self.answer(self.rfile.read(int(self.headers.get("Content-Length", 0))).decode())
+    def log_message(self, *args):
+        pass
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Shop)
+print("port", server.server_address[1], flush=True)
+server.serve_forever()
+PY
+pids+=($!)
+touch "$home/shop.log"
+wait_for "$home/shop.out" '^port [0-9]'
+shop="http://127.0.0.1:$(awk '/^port/ {print $2; exit}' "$home/shop.out")/shop.html"
+
+# The user's Claude Code, and the settings that hand the chat's errands to the agent through it.
+bin="$home/.local/bin"
+mkdir -p "$bin" "$XDG_CONFIG_HOME/Kettlemoor"
+cp "$(dirname "$0")/claude-shopper.py" "$bin/claude"
+chmod 755 "$bin/claude"
+python3 - "$XDG_CONFIG_HOME/Kettlemoor/e2e.web.plist" <<'PY'
+import plistlib, sys
+with open(sys.argv[1], "wb") as f:
+    plistlib.dump({"assistant.byo.provider": "claude", "assistant.byo.method": "cli",
+                   "assistant.agent.enabled": True, "assistant.agent.consent": True}, f, fmt=plistlib.FMT_BINARY)
+PY
+
+xdotool mousemove 300 300
+"$program" --qa-defaults e2e.web >"$home/out.log" 2>"$log" &
+pid=$!
+pids+=("$pid")
+at=$(character_at "$probe" "$home") || fail "$at"
+read -r bx by <<<"$at"
+shown=$(menus_shown "$log")
+xdotool mousemove "$bx" "$by" click 3
+row=$(menu_row "$log" "설정 열기" "$shown") || fail "the right-click on the character opened no menu: $row"
+# shellcheck disable=SC2086
+xdotool mousemove $row click 1
+click_dash_button "$log" "AI 비서" || fail "the dashboard shows no \"AI 비서\""
+send=$(wait_dash_button "$log" "보내기") || fail "the chat shows no send button"
+dashboard=$(xdotool getactivewindow)
+
+# The request, typed into the field beside the send button.
+read -r sx sy <<<"$send"
+xdotool mousemove $((sx - 150)) "$sy" click 1
+sleep 0.3
+xdotool type --delay 150 "$shop 에서 접이식 우산 장바구니에 담아 줘"
+sleep 0.5
+xdotool key Return
+
+browser_windows() { xdotool search --onlyvisible --name ' 쓰는 중$' 2>/dev/null || true; }
+wait_for "$home/shop.log" '^GET /shop.html' 60 || fail "the run never opened the shop"
+approve=""
+for _ in $(seq 300); do approve=$(dash_button "$log" "누르기") && [ -n "$approve" ] && break; sleep 0.1; done
+[ -n "$approve" ] || fail "no card with \"누르기\" for the cart button"
+echo "the run opened the shop and asks before pressing \"장바구니 담기\""
+[ -z "$(browser_windows)" ] || fail "the agent's browser is on the screen before anyone asked for it"
+
+# "브라우저 보기" brings the agent's browser before the owner.
+click_dash_button "$log" "브라우저 보기" || fail "the chat shows no \"브라우저 보기\" while the run waits"
+window=""
+for _ in $(seq 100); do window=$(browser_windows) && [ -n "$window" ] && break; sleep 0.1; done
+[ -n "$window" ] || fail "\"브라우저 보기\" showed no browser window"
+for _ in $(seq 50); do [ "$(xdotool getactivewindow)" = "$window" ] && break; sleep 0.1; done
+[ "$(xdotool getactivewindow)" = "$window" ] || fail "the browser window is shown but not in front"
+echo "\"브라우저 보기\" brought \"$(xdotool getwindowname "$window")\" to the front"
+# With its bar at the bottom ("내가 할게") on the screen.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+read -r screen_width screen_height < <(xdotool getdisplaygeometry)
+[ $((X + WIDTH)) -le "$screen_width" ] && [ $((Y + HEIGHT)) -le "$screen_height" ] ||
+    fail "the browser window (${WIDTH}x$HEIGHT at $X,$Y) runs off the ${screen_width}x$screen_height screen"
+grep -q '^POST' "$home/shop.log" && fail "the cart was posted before the card was approved"
+
+# The card's button carries the click out on the page.
+xdotool windowactivate --sync "$dashboard"
+approve=$(dash_button "$log" "누르기")
+# shellcheck disable=SC2086
+xdotool mousemove $approve click 1
+wait_for "$home/shop.log" '^POST /cart item=umbrella' 30 || fail "approving the card did not post the cart"
+# The agent's own record has the card carried out.
+wait_for "$XDG_DATA_HOME/Kettlemoor/Agent/actions.jsonl" '"state":"done","summary":"'"'"'장바구니 담기'"'"' 눌렀어요".*"type":"web_step"' ||
+    fail "the agent's record has no web step done"
+echo "approved, the cart button was pressed: $(grep '^POST /cart' "$home/shop.log")"
+
+# The checkout page is handed over: the run ends there, the browser comes before the owner again
+# with the page, and its pay button stays unpressed.
+wait_for "$home/shop.log" '^GET /checkout' 30 || fail "the run never opened the checkout page"
+for _ in $(seq 300); do [ -z "$(dash_button "$log" "멈추기")" ] && break; sleep 0.1; done
+[ -z "$(dash_button "$log" "멈추기")" ] || fail "the run went on at the checkout page"
+[ "$(xdotool getactivewindow)" = "$window" ] || fail "the checkout page was not handed to the owner"
+sleep 2
+grep -q '^POST /pay' "$home/shop.log" && fail "the pay button of the checkout page was pressed"
+echo "the checkout page was handed over and its pay button left alone"
