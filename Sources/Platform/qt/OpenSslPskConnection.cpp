@@ -350,9 +350,12 @@ void OpenSslPskConnection::closeSocket() {
 }
 
 void OpenSslPskConnection::setKeepAlive(int socket) {
-    const int on = 1, idleSeconds = 30;
+    // A peer whose network went away leaves what was sent unacknowledged: the connection fails
+    // after 10 s of that instead of the kernel's retries of a quarter of an hour.
+    const int on = 1, idleSeconds = 30, unacknowledgedMs = 10000;
     ::setsockopt(socket, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
     ::setsockopt(socket, IPPROTO_TCP, TCP_KEEPIDLE, &idleSeconds, sizeof idleSeconds);
+    ::setsockopt(socket, IPPROTO_TCP, TCP_USER_TIMEOUT, &unacknowledgedMs, sizeof unacknowledgedMs);
 }
 
 }  // namespace platform

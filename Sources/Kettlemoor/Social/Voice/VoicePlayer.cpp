@@ -1,10 +1,12 @@
 #include "Kettlemoor/Social/Voice/VoicePlayer.hpp"
 
+#include <algorithm>
 #include <variant>
 
 #include "Desktop/VoiceStreams.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
+#include "Kettlemoor/Social/Bus/SocialQA.hpp"
 #include "Kettlemoor/Social/FriendVisit/FriendVisit.hpp"
 #include "Kettlemoor/Social/Voice/VoiceCodec.hpp"
 #include "Kettlemoor/Social/Voice/VoiceTalk.hpp"
@@ -84,6 +86,7 @@ void VoicePlayer::voice(std::uint32_t seq, std::string pcm, const std::string& f
         if (services_.visit) services_.visit(from, tessel::L("🔊 %@ 말하는 중", name));
     }
     const double now = services_.queue.clock().uptime();
+    std::int64_t handed = 0;
     for (const std::string& released : jitter_.push(seq, std::move(pcm))) {
         if (!start_) start_ = now;
         if (now - *start_ >= longestTalk) continue;
@@ -91,7 +94,9 @@ void VoicePlayer::voice(std::uint32_t seq, std::string pcm, const std::string& f
         if (playhead_ - now >= mostAhead) continue;
         playhead_ += VoiceCodec::chunkSeconds;
         play(released);
+        ++handed;
     }
+    if (SocialQA::active && SocialQA::heard) SocialQA::heard(handed);
     stopSoon(idleStop);
 }
 
@@ -101,7 +106,8 @@ void VoicePlayer::play(const std::string& pcm) {
         output_ = services_.open();
         if (!output_) return;  // the next chunk tries again
     }
-    const auto samples = VoiceCodec::decode(pcm);
+    auto samples = VoiceCodec::decode(pcm);
+    if (SocialQA::active) std::ranges::fill(samples, 0.0f);  // the test run plays silently
     output_->play(samples);
 }
 
