@@ -15,6 +15,8 @@
 namespace kettlemoor {
 namespace {
 
+constexpr double kQuietKept = 1;
+
 class Speaker final : public VoicePlayer::Output {
 public:
     explicit Speaker(std::unique_ptr<desktop::VoiceSpeaker> stream) : stream_(std::move(stream)) {}
@@ -35,7 +37,19 @@ VoicePlayer& VoicePlayer::shared() {
     static VoicePlayer player({
         .queue = platform::MainQueue::shared(),
         .allowed = [] { return VoiceTalk::allowed(); },
-        .quiet = [] { return FriendVisit::quiet(); },
+        // The quiet rule walks the desktop's windows and their processes; a talk asks 50 times a
+        // second, so its answer is kept for a second.
+        .quiet =
+            [] {
+                static std::optional<double> askedAt;
+                static bool quiet = false;
+                const double now = platform::MainQueue::shared().clock().uptime();
+                if (!askedAt || now - *askedAt >= kQuietKept) {
+                    quiet = FriendVisit::quiet();
+                    askedAt = now;
+                }
+                return quiet;
+            },
         .quietMode = [] { return AppDefaults::store()->booleanReading("quiet.mode"); },
         .notice = [](const std::string& id, const std::string& text) { SocialBus::shared().notice(id, text); },
         .nickname = [](const std::string& id) -> std::optional<std::string> {
