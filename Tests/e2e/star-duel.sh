@@ -44,7 +44,7 @@ wait_both() {
 passed() { grep -qF "QA PASS $2 (" "$work/$1.log" || fail "$1's step \"$2\" did not pass"; }
 
 pair_copies
-wait_both bram '^QA ready silence$' anna '^QA PASS 같이 뛰기 (침묵 테스트) 시작 (' 400
+wait_both bram '^QA ready silence$' anna '^QA PASS 같이 뛰기 (침묵 테스트) 시작 (' 300
 pause_copy bram
 wait_for "$work/anna.log" '^QA \(PASS\|FAIL\) 친구 5초 침묵' 40 >/dev/null || fail "Anna's copy kept playing with a silent friend"
 resume_copy bram
