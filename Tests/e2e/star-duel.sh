@@ -55,7 +55,7 @@ restore_network "$BW_HOST_B_NETNS"
 for name in anna bram; do
     wait_for "$work/$name.log" '^QA DONE ' 60 >/dev/null || fail "the test run of $name did not end"
 done
-grep -h '^QA \(voice\|remote\|silence\|offline\|DONE\)' "$work/anna.log" "$work/bram.log"
+grep -H '^QA \(voice\|remote\|silence\|offline\|FAIL\|DONE\)' "$work/anna.log" "$work/bram.log"
 
 for step in "무전기 듣기" "원격 지원 요청 거절 응답" "원격 지원 요청 수락 응답" "별 대결 시작 (host)" \
     "별 대결 starTaken·점수 받기" "별 대결 친구가 끝내기 (playEnd)" "같이 뛰기 (침묵 테스트) 시작" \
