@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,37 @@ TEST_F(Loopback, MessagesOfAnySizeArriveWhole) {
     }
     other.send(frame(3));
     EXPECT_EQ(receiveAll(*dialer.connection, 7), frame(3)) << "and back";
+}
+
+TEST_F(Loopback, MessagesThatHaveArrivedAreReadInAFewTurnsOfTheLoopNotTwoTurnsEach) {
+    Side dialer;
+    connect(dialer);
+    if (HasFatalFailure()) return;
+    auto& other = *accepted[0]->connection;
+    constexpr int count = 500;
+    for (int i = 0; i < count; ++i) dialer.connection->send(frame(640));
+    // As a friend link reads: a header, then the body it announces, then the next header.
+    int read = 0;
+    std::function<void()> next = [&] {
+        other.receive(4, [&](std::optional<Bytes> header) {
+            ASSERT_TRUE(header);
+            other.receive(640, [&](std::optional<Bytes> body) {
+                ASSERT_TRUE(body && body->size() == 640);
+                if (++read < count) next();
+            });
+        });
+    };
+    spinFor(200);  // everything sent has arrived
+    next();
+    int turns = 0;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (read < count && elapsed.elapsed() < 5000) {
+        QCoreApplication::processEvents();  // one turn
+        ++turns;
+    }
+    EXPECT_EQ(read, count);
+    EXPECT_LT(turns, 50) << "turns of the loop to read " << count << " messages";
 }
 
 TEST_F(Loopback, APeerThatClosesEndsTheStreamWithNoData) {

@@ -15,29 +15,11 @@ source "$here/wait-for.sh"
 source "$here/friend-windows.sh"
 source "$here/stored-pair.sh"
 
-# The stand-in VNC server: the display's port on Bram's host, noting every connection.
-display=${DISPLAY#*:}
-display=${display%%.*}
-ip netns exec "$BW_HOST_B_NETNS" python3 -c '
-import socket, sys
-server = socket.socket()
-server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-server.bind(("127.0.0.1", int(sys.argv[1])))
-server.listen(4)
-while True:
-    peer, _ = server.accept()
-    with open(sys.argv[2], "a") as f:
-        f.write("probed\n")
-    peer.close()
-' $((5900 + display)) "$work/vnc" &
-pids+=($!)
+# The stand-in VNC server on Bram's host, and the desktop's vnc handler for Anna's copy.
+vnc_stand_in "$BW_HOST_B_NETNS"
+xdg_open_stand_in
 
-# The desktop's vnc handler for Anna's copy.
-mkdir "$work/bin"
-printf '#!/bin/sh\necho "$1" >>"%s/opened"\n' "$work" >"$work/bin/xdg-open"
-chmod +x "$work/bin/xdg-open"
-
-PATH="$work/bin:$PATH" pair_start '{}' '{"social.remoteHelp": true}'
+pair_start '{}' '{"social.remoteHelp": true}'
 open_chat
 # Above the message field: the remote-help button, then the row of game invitations.
 rows=$(button_rows)

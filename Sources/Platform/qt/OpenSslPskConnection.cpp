@@ -256,15 +256,41 @@ void OpenSslPskConnection::serveReceives() {
             result.emplace(inbox_.begin(), end);
             inbox_.erase(inbox_.begin(), end);
         } else if (!ended) {
-            return;
+            break;
         } else {
             inbox_.clear();  // a short read consumes what was left
         }
-        later([completion = std::move(completion), result = std::move(result)](OpenSslPskConnection&) mutable {
+        due_.push_back([completion = std::move(completion), result = std::move(result)]() mutable {
             completion(std::move(result));
         });
         receives_.pop_front();
     }
+    if (!delivering_) deliverLater();
+}
+
+void OpenSslPskConnection::deliverLater() {
+    if (due_.empty() || deliveryPosted_) return;
+    deliveryPosted_ = true;
+    later([](OpenSslPskConnection& self) {
+        self.deliveryPosted_ = false;
+        self.deliver();
+    });
+}
+
+// Runs the completed receives' handlers, and those of the receives they ask for that can complete
+// from what has arrived, in one turn: a message takes a header and a body, and a turn per receive
+// held a busy program to a few dozen messages a second. A long stream of them yields the turn now
+// and then.
+void OpenSslPskConnection::deliver() {
+    constexpr int perTurn = 256;
+    delivering_ = true;
+    for (int run = 0; run < perTurn && !due_.empty() && !cancelled_; ++run) {
+        auto next = std::move(due_.front());
+        due_.pop_front();
+        next();
+    }
+    delivering_ = false;
+    deliverLater();
 }
 
 void OpenSslPskConnection::watch(bool read, bool write) {
@@ -350,9 +376,12 @@ void OpenSslPskConnection::closeSocket() {
 }
 
 void OpenSslPskConnection::setKeepAlive(int socket) {
-    const int on = 1, idleSeconds = 30;
+    // A peer whose network went away leaves what was sent unacknowledged: the connection fails
+    // after 10 s of that instead of the kernel's retries of a quarter of an hour.
+    const int on = 1, idleSeconds = 30, unacknowledgedMs = 10000;
     ::setsockopt(socket, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
     ::setsockopt(socket, IPPROTO_TCP, TCP_KEEPIDLE, &idleSeconds, sizeof idleSeconds);
+    ::setsockopt(socket, IPPROTO_TCP, TCP_USER_TIMEOUT, &unacknowledgedMs, sizeof unacknowledgedMs);
 }
 
 }  // namespace platform

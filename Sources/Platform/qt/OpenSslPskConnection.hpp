@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 #include "Platform/Cancellable.hpp"
@@ -58,6 +59,8 @@ private:
     bool readIn(Wants& wants);
     std::size_t demand() const;
     void serveReceives();
+    void deliver();
+    void deliverLater();
     void watch(bool read, bool write);
     void fail(bool badRecordMac);
     void report(State state, bool badRecordMac);
@@ -83,6 +86,10 @@ private:
     std::vector<std::uint8_t> outgoing_;
     std::vector<std::uint8_t> inbox_;
     std::deque<std::pair<std::size_t, ReceiveHandler>> receives_;
+    // Completed receives waiting for their handlers, which run in turns of the main queue.
+    std::deque<std::function<void()>> due_;
+    bool deliveryPosted_ = false;
+    bool delivering_ = false;
 };
 
 }  // namespace platform

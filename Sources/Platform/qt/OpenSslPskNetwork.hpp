@@ -11,8 +11,8 @@ namespace platform {
 
 // TLS-PSK over TCP with OpenSSL on non-blocking sockets watched by the Qt event loop of the main
 // thread: TLS 1.2 only, the one suite ECDHE-PSK-CHACHA20-POLY1305, TCP keepalive after 30 s idle,
-// a 5 s connect timeout, IPv4 and IPv6. Make it, and use it, on the main thread once the
-// QCoreApplication exists; every handler is posted to `queue`.
+// a failure after 10 s of unacknowledged data, a 5 s connect timeout, IPv4 and IPv6. Make it, and
+// use it, on the main thread once the QCoreApplication exists; every handler is posted to `queue`.
 class OpenSslPskNetwork final : public PskNetwork {
 public:
     explicit OpenSslPskNetwork(MainQueue& queue);

@@ -64,12 +64,14 @@ void NetPlay::received(const std::string& from, const SocialMessage& message) {
         }
         open(invitation.session);
     } else if (const auto* play = message.as<M::Play>()) {
-        if (inSession && hooks_.friendMoved) hooks_.friendMoved(play->state);
+        if (!inSession) return;
+        lastHeard_ = now();
+        if (hooks_.friendMoved) hooks_.friendMoved(play->state);
     } else if (const auto* star = message.as<M::StarTaken>()) {
         if (inSession && link.session->game == NetGame::starDuel && hooks_.friendTook) hooks_.friendTook(star->star);
     } else if (message.as<M::PlayEnd>()) {
         if (!inSession) return;
-        link.session.reset();
+        closed();
         if (hooks_.finish) hooks_.finish();
     }
 }
@@ -84,6 +86,8 @@ void NetPlay::answer(const std::string& from, const Session& offered, bool accep
 void NetPlay::open(const Session& session) {
     link.session = session;
     lastState_ = -1;
+    lastHeard_ = now();
+    if (hooks_.queue) watching_ = hooks_.queue->every(watchInterval, watchInterval / 5, [this] { watch(); });
     const std::string rival = hooks_.nameOf ? hooks_.nameOf(session.friendID) : session.friendID;
     if (!yes(hooks_.begin, session, rival)) ended();
 }
@@ -102,10 +106,20 @@ void NetPlay::took(int star) {
     yes(hooks_.send, SocialMessage::StarTaken{star}, link.session->friendID);
 }
 
+void NetPlay::watch() {
+    if (!link.session) return;
+    if (!yes(hooks_.online, link.session->friendID) || now() - lastHeard_ >= silenceLimit) ended();
+}
+
+void NetPlay::closed() {
+    link.session.reset();
+    watching_.cancel();
+}
+
 void NetPlay::ended() {
     if (!link.session) return;
     const std::string id = link.session->friendID;
-    link.session.reset();
+    closed();
     yes(hooks_.send, SocialMessage::PlayEnd{}, id);
     if (hooks_.finish) hooks_.finish();
 }

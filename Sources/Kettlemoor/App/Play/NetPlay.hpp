@@ -14,13 +14,18 @@ namespace kettlemoor {
 // Network play with a paired friend over the friend link: an invitation with a fresh random seed
 // that waits 30 s for its answer, then a session in which both copies play the same game (play
 // mode together, or the star duel drawn from the shared seed), tell each other their player and
-// the stars they take, and end together. Messages that belong to no session this copy started or
+// the stars they take, and end together; a session also ends when the friend's player has not been
+// heard of for 5 s or the friend goes offline. Messages that belong to no session this copy started or
 // accepted are left alone. Main thread.
 class NetPlay {
 public:
     static constexpr double inviteExpiry = 30;
     // The own player is told to the friend at most this often.
     static constexpr double stateInterval = 0.1;
+    // A session whose friend sent no player state for this long is over.
+    static constexpr double silenceLimit = 5;
+    // How often a running session looks for its friend's silence or absence.
+    static constexpr double watchInterval = 0.25;
     static constexpr const char* receivingKey = "netplay.on";
 
     struct Session {
@@ -92,9 +97,13 @@ private:
     bool pendingFor(const std::string& id) const;
     void answer(const std::string& from, const Session& offered, bool accept);
     void open(const Session& session);
+    void watch();
+    void closed();
 
     Hooks hooks_;
     double lastState_ = -1;
+    double lastHeard_ = 0;  // uptime of the friend's latest player state, or of the session's start
+    platform::Cancellable watching_;
 };
 
 }  // namespace kettlemoor

@@ -11,7 +11,10 @@
 #include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/App/Plugins/PluginCenter.hpp"
 #include "Kettlemoor/App/SocialMenu/SocialAlerts.hpp"
+#include "Kettlemoor/App/SocialQA/SocialQALines.hpp"
+#include "Kettlemoor/App/SocialQA/SocialQARun.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
+#include "Kettlemoor/Social/Bus/SocialQA.hpp"
 #include "Kettlemoor/Social/RemoteHelp/RemoteHelp.hpp"
 #include "Kettlemoor/Social/RemoteHelp/VncAddress.hpp"
 #include "TesselCore/Localization.hpp"
@@ -81,12 +84,19 @@ RemoteHelp& RemoteHelp::shared() {
     static RemoteHelp help({
         .queue = platform::MainQueue::shared(),
         .available = [] {
-            return plugins::isInstalled(PluginID::remoteHelp) ||
+            return SocialQA::active || plugins::isInstalled(PluginID::remoteHelp) ||
                    PluginCenter::shared().open.get().contains(PluginID::remoteHelp);
         },
         .switchedOn = [] { return SocialBus::shared().defaults().booleanReading("social.remoteHelp"); },
         .online = [](const std::string& id) { return SocialBus::shared().online.get().contains(id); },
-        .send = [](const SocialMessage& message, const std::string& to) { SocialBus::shared().send(message, to); },
+        .send =
+            [](const SocialMessage& message, const std::string& to) {
+                SocialBus::shared().send(message, to);
+                // Only an accepted request is answered with the probe's finding.
+                const auto* answer = message.as<SocialMessage::RemoteAnswer>();
+                if (SocialQA::active && answer && answer->accept)
+                    SocialQALines::say("remote reply screenSharingOn=" + SocialQALines::flag(answer->screenSharingOn));
+            },
         .nickname = [](const std::string& id) -> std::optional<std::string> {
             const auto known = SocialBus::shared().findFriend(id);
             if (!known) return std::nullopt;
@@ -95,6 +105,7 @@ RemoteHelp& RemoteHelp::shared() {
         .say = say,
         .consent =
             [](const std::string& title, const std::string& text, std::function<void(bool)> answered) {
+                if (SocialAlerts::testRunAnswers()) return answered(SocialQARun::record().decide("remote"));
                 answered(SocialAlerts::ask(title, text, {L("수락"), L("거절")}, kConsentSeconds, 1) ==
                          SocialAlerts::firstButton);
             },
@@ -105,6 +116,8 @@ RemoteHelp& RemoteHelp::shared() {
             return node ? node->remoteHost(id) : std::nullopt;
         },
         .open = [](const std::string& url) {
+            // The test run opens no viewer on the shared desktop.
+            if (SocialQA::active) return SocialQALines::say("remote would open " + url);
             if (!QProcess::startDetached(QStringLiteral("xdg-open"), {qt(url)}))
                 say(L("화면 공유를 여는 프로그램이 없어요. VNC 보기 프로그램(Remmina 등)을 설치해 주세요."));
         },

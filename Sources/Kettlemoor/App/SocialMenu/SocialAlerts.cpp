@@ -18,11 +18,9 @@ QString qt(const std::string& text) { return QString::fromStdString(text); }
 
 constexpr double kPairTimeout = 120;
 
-// The scripted test run answers for itself only inside a settings suite of its own, never in the
-// user's own settings, where a real peer may be the one asking.
-bool testRunAnswers() { return SocialQA::active && !AppDefaults::isOwner(*AppDefaults::store()); }
-
 }  // namespace
+
+bool testRunAnswers() { return SocialQA::active && !AppDefaults::isOwner(*AppDefaults::store()); }
 
 int ask(const std::string& title, const std::string& text, const std::vector<std::string>& buttons, double timeout,
         std::optional<int> safe) {

@@ -17,6 +17,10 @@ inline constexpr int firstButton = 1000;
 int ask(const std::string& title, const std::string& text, const std::vector<std::string>& buttons, double timeout,
         std::optional<int> safe);
 
+// Whether the scripted social test run answers the friend features' questions itself: only inside
+// a settings suite of its own, never in the user's own settings, where a real peer may be asking.
+bool testRunAnswers();
+
 // The pairing question's title and text.
 std::string pairTitle(const std::string& name);
 std::string pairText(const std::string& check);

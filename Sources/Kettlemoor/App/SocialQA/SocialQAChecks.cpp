@@ -1,6 +1,7 @@
 // App/SocialQA holds the scripted social test run of --qa-defaults.
 #include "Kettlemoor/App/SocialQA/SocialQAChecks.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -37,5 +38,32 @@ std::string SocialQAChecks::drawn(const DrawRecord& record) {
     const bool inRange = winner >= 0 && static_cast<std::size_t>(winner) < share.items.size();
     return share.id + " " + (inRange ? share.items[static_cast<std::size_t>(winner)] : std::string());
 }
+
+SocialQAChecks::HeardTalk SocialQAChecks::heardTalk(const SocialQAVoice& talk) {
+    auto latency = talk.latency;
+    std::ranges::sort(latency);
+    double average = 0, p95 = 0, worst = 0;
+    if (!latency.empty()) {
+        for (const double value : latency) average += value;
+        average /= static_cast<double>(latency.size());
+        p95 = latency[latency.size() * 95 / 100];
+        worst = latency.back();
+    }
+    const double length = talk.ended.value_or(talk.t0) - talk.t0;
+    const auto line = SocialQALines::format(
+        "voice frames=%lld/%lld outOfOrder=%lld played=%lld playedAfter30s=%lld talk=%.2fs latency avg=%.0fms "
+        "p95=%.0fms max=%.0fms",
+        static_cast<long long>(talk.frames), static_cast<long long>(talkPackets),
+        static_cast<long long>(talk.outOfOrder), static_cast<long long>(talk.played),
+        static_cast<long long>(talk.playedLate), length, average * 1000, p95 * 1000, worst * 1000);
+    const bool passed = talk.playedLate == 0 && talk.played >= talk.frames - 3 && talk.outOfOrder == 0 &&
+                        talk.frames >= 1425 && talk.frames <= 1502 && std::abs(length - talkSeconds) < 1.5 &&
+                        p95 < 0.25;
+    return {line, passed};
+}
+
+bool SocialQAChecks::cutAtLimit(double seconds) { return std::abs(seconds - talkSeconds) < 1; }
+
+bool SocialQAChecks::endedBySilence(double gap) { return gap >= 5 && gap < 6.5; }
 
 }  // namespace kettlemoor

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Kettlemoor/App/GroupDraw/DrawBook.hpp"
+#include "Kettlemoor/App/SocialQA/SocialQARecord.hpp"
 #include "Kettlemoor/App/SocialQA/SocialQAStep.hpp"
 #include "Platform/Clock.hpp"
 
@@ -29,6 +30,24 @@ struct SocialQAChecks {
 
     // The draw's share id, a blank and its winning item, which both copies compute alike.
     static std::string drawn(const DrawRecord& record);
+
+    // The packets of a 30 s talk, one per 20 ms.
+    static constexpr std::int64_t talkPackets = 1500;
+    static constexpr double talkSeconds = 30;
+
+    // A friend's talk as heard here, once it ended: the summary line, and whether it was whole:
+    // nothing played late, at most 3 packets unplayed, none out of order, 1425 to 1502 packets, a
+    // talk of 30 s (less than 1.5 s off) and 95 % of the packets within 0.25 s.
+    struct HeardTalk {
+        std::string line;
+        bool passed = false;
+    };
+    static HeardTalk heardTalk(const SocialQAVoice& talk);
+    // This copy's talk, cut by the walkie-talkie's own limit: its length less than 1 s off 30 s.
+    static bool cutAtLimit(double seconds);
+    // The friend's silence that ended a run together, from its last player state: 5 s up to
+    // (not including) 6.5 s.
+    static bool endedBySilence(double gap);
 };
 
 }  // namespace kettlemoor

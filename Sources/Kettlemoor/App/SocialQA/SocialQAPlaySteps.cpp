@@ -1,5 +1,8 @@
 // The network-play part of the host's and the joiner's scripts: a run together that the joiner
-// starts and the host ends, then a star duel in which the joiner takes a star and ends the game.
+// starts and the host ends, a star duel in which the joiner takes a star and ends the game, then
+// two runs together that the joiner starts when the host asks: the first ends when the joiner's
+// copy is paused and falls silent, the second when it goes offline (the walk outside the program
+// pauses it and cuts its network).
 
 #include <algorithm>
 #include <cmath>
@@ -8,9 +11,11 @@
 #include "Kettlemoor/App/Play/NetPlay.hpp"
 #include "Kettlemoor/App/Play/PlayMode.hpp"
 #include "Kettlemoor/App/Play/StarGame.hpp"
+#include "Kettlemoor/App/SocialQA/SocialQAChecks.hpp"
 #include "Kettlemoor/App/SocialQA/SocialQAKit.hpp"
 #include "Kettlemoor/App/SocialQA/SocialQALines.hpp"
 #include "Kettlemoor/App/SocialQA/SocialQARun.hpp"
+#include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Platform/Cancellable.hpp"
 #include "Platform/MainQueue.hpp"
 
@@ -19,8 +24,11 @@ namespace {
 
 using namespace SocialQAKit;
 
-// State messages a run together must have brought before its step passes.
+// State messages a run together must have brought before its step passes; the later runs count
+// from what the first brought.
 constexpr std::int64_t kPlaysSeen = 19;
+constexpr std::int64_t kLaterPlays = 10;
+constexpr std::int64_t kLaterPlaysSeen = 9;
 constexpr std::size_t kStarsLogged = 5;
 constexpr double kDuelInviteDelay = 1;
 
@@ -45,6 +53,35 @@ void logStars() {
 }
 
 void endPlay() { PlayMode::shared().end(true); }
+
+bool runningTogether() { return inSession(NetGame::play) && PlayMode::shared().isPlaying(); }
+
+void askFriend(const std::string& text) {
+    if (const auto buddy = SocialQARun::buddy()) SocialBus::shared().chat(text, buddy->id);
+}
+
+// A run together under way in which this many states arrived since the check's first poll.
+SocialQAStep::Check session(std::int64_t states) {
+    auto base = std::make_shared<std::optional<std::int64_t>>();
+    return [base, states]() -> Verdict {
+        const auto plays = SocialQARun::record().plays;
+        if (!*base) *base = plays;
+        return passOrWait(runningTogether() && plays - **base >= states);
+    };
+}
+
+// Invites the friend once the host asked under the tag; passes once the run together is up.
+SocialQAStep::Check readyWhenAsked(const std::string& tag) {
+    return [tag]() -> Verdict {
+        auto& record = SocialQARun::record();
+        if (record.inviteDue(tag)) {
+            if (const auto buddy = SocialQARun::buddy()) NetPlay::shared().invite(buddy->id, NetGame::play);
+        }
+        if (!runningTogether() || record.plays <= kLaterPlaysSeen) return undecided;
+        SocialQALines::say("ready " + tag);
+        return true;
+    };
+}
 
 // The joiner's player stands on the first live star until its own score has grown.
 Verdict takeStar() {
@@ -73,6 +110,7 @@ Verdict takeStar() {
 SocialQASteps SocialQARun::hostPlaySteps() {
     auto& record = SocialQARun::record();
     auto endsBefore = std::make_shared<std::int64_t>(0);
+    auto offlineFrom = std::make_shared<double>(0);
     return {
         {.name = "같이 뛰기 초대 수락 (host)",
          .wait = 40,
@@ -100,6 +138,30 @@ SocialQASteps SocialQARun::hostPlaySteps() {
         {.name = "별 대결 친구가 끝내기 (playEnd)",
          .wait = 30,
          .check = [&record, endsBefore] { return passOrWait(record.playEnds > *endsBefore && playOver()); }},
+        {.name = "같이 뛰기 (침묵 테스트) 시작",
+         .wait = 40,
+         .run = [] { askFriend("qa-go silence"); },
+         .check = session(kLaterPlays)},
+        {.name = "친구 5초 침묵 → 종료 (host)",
+         .wait = 30,
+         .check = [&record]() -> Verdict {
+             if (!playOver()) return undecided;
+             const double gap = SocialQARun::now() - record.lastPlay;
+             SocialQALines::say(SocialQALines::format("silence gap %.2fs", gap));
+             return SocialQAChecks::endedBySilence(gap);
+         }},
+        {.name = "같이 뛰기 (오프라인 테스트) 시작",
+         .wait = 60,
+         .run = [] { askFriend("qa-go offline"); },
+         .check = session(kLaterPlays)},
+        {.name = "친구 오프라인 → 종료 (host)",
+         .wait = 20,
+         .run = [offlineFrom] { *offlineFrom = SocialQARun::now(); },
+         .check = [offlineFrom]() -> Verdict {
+             if (!playOver() || SocialQARun::friendOnline()) return undecided;
+             SocialQALines::say(SocialQALines::format("offline end after %.2fs", SocialQARun::now() - *offlineFrom));
+             return true;
+         }},
     };
 }
 
@@ -139,6 +201,9 @@ SocialQASteps SocialQARun::joinPlaySteps() {
          }},
         {.name = "별 줍기 → starTaken 보내기", .wait = 30, .check = takeStar},
         {.name = "별 대결 내가 끝내기", .wait = 5, .run = endPlay, .check = [] { return passOrWait(playOver()); }},
+        {.name = "같이 뛰기 (침묵 테스트) 시작", .wait = 40, .check = readyWhenAsked("silence")},
+        {.name = "멈췄다 깨어난 뒤 종료", .wait = 40, .check = [] { return passOrWait(playOver()); }},
+        {.name = "같이 뛰기 (오프라인 테스트) 시작", .wait = 40, .check = readyWhenAsked("offline")},
     };
 }
 

@@ -96,6 +96,11 @@ std::int64_t SocialQARecord::decisions(const std::string& kind) const {
     return found == decided.end() ? 0 : found->second;
 }
 
+bool SocialQARecord::inviteDue(const std::string& tag) {
+    if (!chatted("qa-go " + tag)) return false;
+    return invited.insert(tag).second;
+}
+
 bool SocialQARecord::chatted(std::string_view text) const { return std::ranges::find(chats, text) != chats.end(); }
 
 std::optional<std::string> SocialQARecord::firstChat(std::string_view prefix) const {

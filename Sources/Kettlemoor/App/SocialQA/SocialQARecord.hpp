@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -45,6 +46,9 @@ public:
     std::optional<std::string> firstChat(std::string_view prefix) const;
     std::optional<std::string> lastChat(std::string_view prefix) const;
     std::int64_t decisions(const std::string& kind) const;
+    // True once per tag, when the chat "qa-go " and the tag has arrived: the host asks for a run
+    // together under that tag.
+    bool inviteDue(const std::string& tag);
 
     std::vector<std::string> chats;
     std::vector<std::int64_t> taken;
@@ -59,6 +63,7 @@ public:
     std::int64_t playEnds = 0;
     double lastEmote = 0;
     std::optional<SocialQAVoice> voice;
+    std::set<std::string> invited;  // the invitation tags already acted on
 
 private:
     void voicePacket(std::uint32_t seq, double now);

@@ -138,16 +138,31 @@ List firstOnly(List steps, bool pairOnly) {
     return steps;
 }
 
-// A script with the network-play steps at its end.
-SocialQASteps thenPlay(SocialQASteps steps, SocialQASteps play) {
-    for (SocialQAStep& step : play) steps.push_back(std::move(step));
+// One script of its parts, in order.
+SocialQASteps joined(std::initializer_list<SocialQASteps*> parts) {
+    SocialQASteps steps;
+    for (SocialQASteps* part : parts) {
+        for (SocialQAStep& step : *part) steps.push_back(std::move(step));
+    }
     return steps;
+}
+
+SocialQASteps hostScript() {
+    auto shared = SocialQARun::hostSteps(), talk = SocialQARun::hostTalkSteps(), play = SocialQARun::hostPlaySteps();
+    return joined({&shared, &talk, &play});
+}
+
+SocialQASteps joinScript(const std::string& codeFile) {
+    auto shared = SocialQARun::joinSteps(codeFile), talk = SocialQARun::joinTalkSteps(),
+         play = SocialQARun::joinPlaySteps();
+    return joined({&shared, &talk, &play});
 }
 
 }  // namespace
 
 void SocialQARun::start(const Arguments& arguments) {
     SocialQA::active = true;
+    SocialQA::heard = [](std::int64_t played) { SocialQARun::record().heard(played, SocialQARun::now()); };
     auto& bus = SocialBus::shared();
     for (const auto* key : {"social.on", "social.voice", "social.remoteHelp", "office.on", "netplay.on", "social.throw"}) {
         bus.defaults().set(key, true);
@@ -158,10 +173,10 @@ void SocialQARun::start(const Arguments& arguments) {
     auto& queue = platform::MainQueue::shared();
     if (options.host) {
         showCodes(*options.host);
-        SocialQARunner::run(firstOnly(thenPlay(hostSteps(), hostPlaySteps()), options.pairOnly), queue);
+        SocialQARunner::run(firstOnly(hostScript(), options.pairOnly), queue);
     }
     if (options.join) {
-        SocialQARunner::run(firstOnly(thenPlay(joinSteps(*options.join), joinPlaySteps()), options.pairOnly), queue);
+        SocialQARunner::run(firstOnly(joinScript(*options.join), options.pairOnly), queue);
     }
     if (!options.relay || !options.meet) return;
     if (!SocialQAOptions::relayAccepted(*options.relay)) return SocialQALines::say("meet refused: the relay must be https");

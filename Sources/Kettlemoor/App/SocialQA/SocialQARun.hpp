@@ -39,7 +39,10 @@ struct SocialQARun {
     static SocialQASteps hostSteps();
     static SocialQASteps joinSteps(const std::string& codeFile);
     static SocialQASteps meetSteps(bool first);
-    // The network-play steps that close the host's and the joiner's scripts.
+    // The walkie-talkie and remote-help steps of the host's and the joiner's scripts, then the
+    // network-play steps that close them.
+    static SocialQASteps hostTalkSteps();
+    static SocialQASteps joinTalkSteps();
     static SocialQASteps hostPlaySteps();
     static SocialQASteps joinPlaySteps();
 

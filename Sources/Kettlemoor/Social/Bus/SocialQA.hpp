@@ -1,6 +1,8 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
+#include <functional>
 
 namespace kettlemoor {
 
@@ -8,8 +10,10 @@ namespace kettlemoor {
 struct SocialQA {
     SocialQA() = delete;
 
-    // True while the run is under way; the wardrobe then counts as available.
+    // True while the run is under way; the features' gates and questions then answer for the test.
     static inline std::atomic<bool> active{false};
+    // Set by the run: packets of the friend's talk just handed to playback (main thread).
+    static inline std::function<void(std::int64_t played)> heard;
 };
 
 }  // namespace kettlemoor

@@ -1,10 +1,12 @@
 #include "Kettlemoor/Social/Voice/VoicePlayer.hpp"
 
+#include <algorithm>
 #include <variant>
 
 #include "Desktop/VoiceStreams.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
+#include "Kettlemoor/Social/Bus/SocialQA.hpp"
 #include "Kettlemoor/Social/FriendVisit/FriendVisit.hpp"
 #include "Kettlemoor/Social/Voice/VoiceCodec.hpp"
 #include "Kettlemoor/Social/Voice/VoiceTalk.hpp"
@@ -12,6 +14,8 @@
 
 namespace kettlemoor {
 namespace {
+
+constexpr double kQuietKept = 1;
 
 class Speaker final : public VoicePlayer::Output {
 public:
@@ -33,7 +37,19 @@ VoicePlayer& VoicePlayer::shared() {
     static VoicePlayer player({
         .queue = platform::MainQueue::shared(),
         .allowed = [] { return VoiceTalk::allowed(); },
-        .quiet = [] { return FriendVisit::quiet(); },
+        // The quiet rule walks the desktop's windows and their processes; a talk asks 50 times a
+        // second, so its answer is kept for a second.
+        .quiet =
+            [] {
+                static std::optional<double> askedAt;
+                static bool quiet = false;
+                const double now = platform::MainQueue::shared().clock().uptime();
+                if (!askedAt || now - *askedAt >= kQuietKept) {
+                    quiet = FriendVisit::quiet();
+                    askedAt = now;
+                }
+                return quiet;
+            },
         .quietMode = [] { return AppDefaults::store()->booleanReading("quiet.mode"); },
         .notice = [](const std::string& id, const std::string& text) { SocialBus::shared().notice(id, text); },
         .nickname = [](const std::string& id) -> std::optional<std::string> {
@@ -84,6 +100,7 @@ void VoicePlayer::voice(std::uint32_t seq, std::string pcm, const std::string& f
         if (services_.visit) services_.visit(from, tessel::L("🔊 %@ 말하는 중", name));
     }
     const double now = services_.queue.clock().uptime();
+    std::int64_t handed = 0;
     for (const std::string& released : jitter_.push(seq, std::move(pcm))) {
         if (!start_) start_ = now;
         if (now - *start_ >= longestTalk) continue;
@@ -91,7 +108,9 @@ void VoicePlayer::voice(std::uint32_t seq, std::string pcm, const std::string& f
         if (playhead_ - now >= mostAhead) continue;
         playhead_ += VoiceCodec::chunkSeconds;
         play(released);
+        ++handed;
     }
+    if (SocialQA::active && SocialQA::heard) SocialQA::heard(handed);
     stopSoon(idleStop);
 }
 
@@ -101,7 +120,8 @@ void VoicePlayer::play(const std::string& pcm) {
         output_ = services_.open();
         if (!output_) return;  // the next chunk tries again
     }
-    const auto samples = VoiceCodec::decode(pcm);
+    auto samples = VoiceCodec::decode(pcm);
+    if (SocialQA::active) std::ranges::fill(samples, 0.0f);  // the test run plays silently
     output_->play(samples);
 }
 

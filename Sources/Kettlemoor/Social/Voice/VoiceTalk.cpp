@@ -6,6 +6,8 @@
 #include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/App/Plugins/PluginCenter.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
+#include "Kettlemoor/Social/Bus/SocialQA.hpp"
+#include "Kettlemoor/Social/Voice/VoiceTone.hpp"
 #include "TesselCore/Localization.hpp"
 
 namespace kettlemoor {
@@ -30,7 +32,7 @@ VoiceTalk::~VoiceTalk() { *self_ = nullptr; }
 
 bool VoiceTalk::allowed() {
     SocialBus& bus = SocialBus::shared();
-    const bool open = plugins::isInstalled(PluginID::walkieTalkie) ||
+    const bool open = SocialQA::active || plugins::isInstalled(PluginID::walkieTalkie) ||
                       PluginCenter::shared().open.get().contains(PluginID::walkieTalkie);
     return open && bus.defaults().booleanReading(kVoiceKey) && bus.isOn.get();
 }
@@ -43,6 +45,8 @@ VoiceTalk& VoiceTalk::shared() {
         .send = [](const SocialMessage& message, const std::string& to) { SocialBus::shared().send(message, to); },
         .openMicrophone = [](std::function<void(std::string)> captured) -> std::unique_ptr<Capture> {
             auto& queue = platform::MainQueue::shared();
+            // The test run talks from the built-in tone, with no microphone to allow.
+            if (SocialQA::active) return std::make_unique<VoiceTone>(queue, std::move(captured));
             auto recorder = desktop::VoiceRecorder::open([&queue, captured](std::string bytes) {
                 queue.post([captured, bytes = std::move(bytes)]() mutable { captured(std::move(bytes)); });
             });
@@ -55,7 +59,8 @@ VoiceTalk& VoiceTalk::shared() {
         SocialBus::shared().online.didChange.connect([] { talk.onlineChanged(); });
     static const QMetaObject::Connection inactive =
         QObject::connect(qApp, &QGuiApplication::applicationStateChanged, [](Qt::ApplicationState state) {
-            if (state != Qt::ApplicationActive) talk.end();
+            // The test run's copies talk while in the background.
+            if (state != Qt::ApplicationActive && !SocialQA::active) talk.end();
         });
     return talk;
 }

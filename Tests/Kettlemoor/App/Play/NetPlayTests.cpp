@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
 
 #include "Kettlemoor/App/Play/NetPlay.hpp"
 #include "Kettlemoor/App/Play/NetPlayState.hpp"
@@ -19,6 +20,7 @@ struct Link {
     bool receiving = true;
     bool playing = false;
     bool begins = true;
+    std::set<std::string> online{"a", "b"};
     std::optional<bool> accepts = true;  // none: the question stays open
     std::vector<std::pair<std::string, M>> sent;
     std::vector<std::string> said, events;
@@ -29,7 +31,7 @@ struct Link {
         h.queue = &queue;
         h.available = [this] { return available; };
         h.receiving = [this] { return receiving; };
-        h.online = [](const std::string& id) { return id == "a" || id == "b"; };
+        h.online = [this](const std::string& id) { return online.contains(id); };
         h.nameOf = [](const std::string& id) { return "friend " + id; };
         h.playing = [this] { return playing; };
         h.send = [this](const M& message, const std::string& to) {
@@ -199,6 +201,45 @@ TEST(NetPlaySession, EndingHereTellsTheFriendOnceAndStarsDoNotTravelInPlayMode) 
     link.play->ended();
     EXPECT_EQ(link.kinds(), (std::vector<std::string>{"a:invite", "a:playEnd"}));
     EXPECT_EQ(link.events, (std::vector<std::string>{"begin a play 99 friend a", "finish"}));
+}
+
+TEST(NetPlaySession, ASessionEndsWhenItsFriendFallsSilentForFiveSecondsOrGoesOffline) {
+    struct Case {
+        const char* name;
+        std::vector<double> statesAt;  // the friend's player states, seconds after the start
+        std::string goesOffline;       // a friend that goes offline, and when
+        double offlineAt;
+        double endsAt;  // the session's end (none within 30 s: 30)
+    };
+    const double tick = NetPlay::watchInterval;
+    const Case cases[] = {
+        {"never heard of", {}, "", 0, 5},
+        {"silent after its last state", {1, 2, 3}, "", 0, 8},
+        {"heard of every 4.5 s", {4.5, 9, 13.5, 18, 22.5, 27}, "", 0, 30},
+        {"silent 4.75 s between states", {4.75, 9.5, 14.25, 19, 23.75, 28.5}, "", 0, 30},
+        {"offline while playing", {1, 2, 3}, "a", 3.1, 3.25},
+        {"another friend offline", {1, 2, 3, 4, 5, 6, 7, 8, 9}, "b", 1, 14},
+    };
+    for (const Case& c : cases) {
+        Link link;
+        link.play->received("a", M::Invite{NetGame::play, 5});
+        ASSERT_TRUE(link.play->link.session) << c.name;
+        link.sent.clear();
+        std::optional<double> ended;
+        for (double t = 0; t < 30 && !ended; t += tick) {
+            for (const double at : c.statesAt) {
+                if (at >= t && at < t + tick) link.play->received("a", M::Play{});
+            }
+            if (c.offlineAt >= t && c.offlineAt < t + tick) link.online.erase(c.goesOffline);
+            link.wait(tick);
+            if (!link.play->link.session) ended = t + tick;
+        }
+        EXPECT_NEAR(ended.value_or(30), c.endsAt, 1e-9) << c.name;
+        if (ended) {
+            EXPECT_EQ(link.kinds(), (std::vector<std::string>{"a:playEnd"})) << c.name;
+            EXPECT_EQ(link.events.back(), "finish") << c.name;
+        }
+    }
 }
 
 TEST(NetPlayState, APlayerTravelsAsAFractionOfTheFieldAndStrangeStatesAreRefused) {

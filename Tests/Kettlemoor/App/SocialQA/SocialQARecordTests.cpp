@@ -132,3 +132,17 @@ TEST(SocialQARecord, ChatLookupsFindWholeTextsAndPrefixes) {
     EXPECT_EQ(record.lastChat("qa-draw "), "qa-draw b 2");
     EXPECT_EQ(record.lastChat("qa-lunch "), std::nullopt);
 }
+
+TEST(SocialQARecord, EachInvitationTagIsDueOnceAfterItsChat) {
+    CapturedQALines printed;
+    SocialQARecord record;
+    EXPECT_FALSE(record.inviteDue("silence")) << "not before the host asked";
+    record.got(M::Chat{"qa-go silence"}, 0);
+    EXPECT_FALSE(record.inviteDue("offline"));
+    EXPECT_TRUE(record.inviteDue("silence"));
+    EXPECT_FALSE(record.inviteDue("silence")) << "once only";
+    record.got(M::Chat{"qa-go silence"}, 1);
+    EXPECT_FALSE(record.inviteDue("silence")) << "a second chat asks nothing new";
+    record.got(M::Chat{"qa-go offline"}, 2);
+    EXPECT_TRUE(record.inviteDue("offline"));
+}
