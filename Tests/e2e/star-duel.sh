@@ -57,12 +57,12 @@ for name in anna bram; do
 done
 grep -H '^QA \(voice\|remote\|silence\|offline\|FAIL\|DONE\)' "$work/anna.log" "$work/bram.log"
 
-for step in "무전기 듣기" "원격 지원 요청 거절 응답" "원격 지원 요청 수락 응답" "별 대결 시작 (host)" \
+for step in "그룹 뽑기 같은 결과" "무전기 듣기" "원격 지원 요청 거절 응답" "원격 지원 요청 수락 응답" "별 대결 시작 (host)" \
     "별 대결 starTaken·점수 받기" "별 대결 친구가 끝내기 (playEnd)" "같이 뛰기 (침묵 테스트) 시작" \
     "친구 5초 침묵 → 종료 (host)" "같이 뛰기 (오프라인 테스트) 시작" "친구 오프라인 → 종료 (host)"; do
     passed anna "$step"
 done
-for step in "무전기 30초 말하기·자동 끊김" "원격 지원 요청 → 거절" "원격 지원 요청 → 수락" "별 대결 초대 → 수락됨" \
+for step in "그룹 뽑기 보내기" "무전기 30초 말하기·자동 끊김" "원격 지원 요청 → 거절" "원격 지원 요청 → 수락" "별 대결 초대 → 수락됨" \
     "별 줍기 → starTaken 보내기" "별 대결 내가 끝내기" "같이 뛰기 (침묵 테스트) 시작" "멈췄다 깨어난 뒤 종료" \
     "같이 뛰기 (오프라인 테스트) 시작"; do
     passed bram "$step"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,24 +27,6 @@ public:
     // Only over a link that is ready; nothing is reported.
     virtual void sendToFriend(const std::string& id, const DrawShare& share) = 0;
     virtual void sendToMeet(const DrawShare& share) = 0;
-};
-
-// Until the program has friend links and a remote meet: nobody is there and nothing is sent. The
-// nickname is the one the user set under "social.nickname", else the character's name.
-class NoDrawPeers final : public DrawPeers {
-public:
-    explicit NoDrawPeers(std::function<std::string()> nickname) : nickname_(std::move(nickname)) {}
-
-    std::string nickname() const override { return nickname_(); }
-    std::vector<std::string> onlineFriendNames() const override { return {}; }
-    std::vector<std::string> nearby() const override { return {}; }
-    std::vector<std::string> meetNames() const override { return {}; }
-    bool meetLive() const override { return false; }
-    void sendToFriend(const std::string&, const DrawShare&) override {}
-    void sendToMeet(const DrawShare&) override {}
-
-private:
-    std::function<std::string()> nickname_;
 };
 
 }  // namespace kettlemoor

@@ -5,11 +5,11 @@
 #include "Kettlemoor/App/Kit/DesktopKit.hpp"
 #include "Kettlemoor/App/GroupDraw/DrawRandom.hpp"
 #include "Kettlemoor/App/GroupDraw/DrawRules.hpp"
+#include "Kettlemoor/App/GroupDraw/SocialDrawPeers.hpp"
 #include "Kettlemoor/Social/Core/SocialText.hpp"
 #include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/Assistant/Prompt/AssistantPrompt.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
-#include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/UI/GroupDraw/GroupDrawPanel.hpp"
 #include "TesselCore/Localization.hpp"
 #include "TesselCore/Text.hpp"
@@ -52,11 +52,7 @@ GroupDraw::GroupDraw(std::shared_ptr<platform::SettingsStore> defaults, platform
       items_(storedItems(*defaults_)) {}
 
 GroupDraw& GroupDraw::shared() {
-    static NoDrawPeers peers([] {
-        const auto stored = AppDefaults::store()->string("social.nickname");
-        auto name = SocialText::clean(stored.value_or(""), 16);
-        return name.empty() ? SocialText::clean(AppSettings::shared().characterName(), 16) : name;
-    });
+    static SocialDrawPeers peers;
     static GroupDraw instance(AppDefaults::store(), platform::MainQueue::shared(), peers,
                               Hooks{
                                   .seed = DrawRandom::seed,

@@ -12,6 +12,7 @@
 #include "Kettlemoor/UI/GroupDraw/GroupDrawQA.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/MemorySettingsStore.hpp"
+#include "NoDrawPeers.hpp"
 #include "Support/LastingQueue.hpp"
 #include "Support/QtTestApp.hpp"
 

@@ -11,6 +11,7 @@
 #include "Kettlemoor/UI/GroupDraw/WheelView.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/MemorySettingsStore.hpp"
+#include "NoDrawPeers.hpp"
 #include "Support/LastingQueue.hpp"
 #include "Support/QtTestApp.hpp"
 #include "ViewKit/Node.hpp"
