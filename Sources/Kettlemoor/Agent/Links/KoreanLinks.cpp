@@ -1,9 +1,9 @@
 #include "Kettlemoor/Agent/Links/KoreanLinks.hpp"
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <ctime>
+
+#include <fmt/format.h>
 
 #include "Kettlemoor/Agent/Links/Airline.hpp"
 #include "Kettlemoor/Agent/Policy/Airports.hpp"
@@ -24,19 +24,12 @@ std::string day(AgentDate date, DayForm form) {
     std::tm local{};
     localtime_r(&seconds, &local);
     const int year = local.tm_year + 1900;
-    std::array<char, 16> text{};
     switch (form) {
-        case DayForm::yyyyMMdd:
-            std::snprintf(text.data(), text.size(), "%04d%02d%02d", year, local.tm_mon + 1, local.tm_mday);
-            break;
-        case DayForm::yyMMdd:
-            std::snprintf(text.data(), text.size(), "%02d%02d%02d", year % 100, local.tm_mon + 1, local.tm_mday);
-            break;
-        case DayForm::dashed:
-            std::snprintf(text.data(), text.size(), "%04d-%02d-%02d", year, local.tm_mon + 1, local.tm_mday);
-            break;
+        case DayForm::yyyyMMdd: return fmt::format("{:04}{:02}{:02}", year, local.tm_mon + 1, local.tm_mday);
+        case DayForm::yyMMdd: return fmt::format("{:02}{:02}{:02}", year % 100, local.tm_mon + 1, local.tm_mday);
+        case DayForm::dashed: break;
     }
-    return text.data();
+    return fmt::format("{:04}-{:02}-{:02}", year, local.tm_mon + 1, local.tm_mday);
 }
 
 std::string adults(const FlightQuery& query) { return std::to_string(std::clamp<std::int64_t>(query.adults, 1, 9)); }
