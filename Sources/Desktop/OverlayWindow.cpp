@@ -183,28 +183,17 @@ void OverlayWindow::setInputRegion(const QRegion& local) {
     applyInputShape();
 }
 
-// Whole pixels that each rectangle touches, flipped to a top-left origin.
-std::vector<QRect> OverlayWindow::pixelRects(const std::vector<Rect>& content) const {
+void OverlayWindow::setInputRects(const std::vector<Rect>& content) {
     const double h = contentHeight();
     std::vector<QRect> pixels;
     pixels.reserve(content.size());
     for (const Rect& r : content) {
         if (r.isEmpty()) continue;
+        // Whole pixels that the rectangle touches, flipped to a top-left origin.
         const int left = int(std::floor(r.minX())), right = int(std::ceil(r.maxX()));
         const int top = int(std::floor(h - r.maxY())), bottom = int(std::ceil(h - r.minY()));
         pixels.emplace_back(left, top, right - left, bottom - top);
     }
-    return pixels;
-}
-
-QRegion OverlayWindow::contentRegion(const std::vector<Rect>& content) const {
-    QRegion region;
-    for (const QRect& r : pixelRects(content)) region += r;
-    return region;
-}
-
-void OverlayWindow::setInputRects(const std::vector<Rect>& content) {
-    std::vector<QRect> pixels = pixelRects(content);
     // A moving character sends the same outline, give or take a fraction of a point, every tick;
     // joining its strips into a region is the costly part.
     if (pixels == inputRects_) return;
@@ -212,23 +201,6 @@ void OverlayWindow::setInputRects(const std::vector<Rect>& content) {
     for (const QRect& r : pixels) region += r;
     setInputRegion(region);
     inputRects_ = std::move(pixels);
-}
-
-void OverlayWindow::setInputPart(const void* owner, const QRegion& local) {
-    const auto found = inputParts_.find(owner);
-    if (found == inputParts_.end() ? local.isEmpty() : found->second == local) return;
-    if (local.isEmpty())
-        inputParts_.erase(found);
-    else
-        inputParts_[owner] = local;
-    QRegion all;
-    for (const auto& [part, region] : inputParts_) all += region;
-    setInputRegion(all);
-}
-
-QRegion OverlayWindow::inputPart(const void* owner) const {
-    const auto found = inputParts_.find(owner);
-    return found == inputParts_.end() ? QRegion() : found->second;
 }
 
 void OverlayWindow::setInputEverywhere() { setInputRegion(QRegion(0, 0, 1 << 15, 1 << 15)); }

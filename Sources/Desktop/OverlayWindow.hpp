@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <vector>
 
 #include <QRegion>
@@ -49,14 +48,8 @@ public:
     void setInputRegion(const QRegion& local);
     // The same from rectangles in content points with the origin at the bottom left.
     void setInputRects(const std::vector<Rect>& content);
-    // The whole pixels such rectangles touch, in the window's own Qt pixels.
-    QRegion contentRegion(const std::vector<Rect>& content) const;
     void setInputEverywhere();
     const QRegion& inputRegion() const { return input_; }
-    // Several characters drawn in one window each take the pointer on a part of it: the input
-    // region is the union of the parts, each set by its owner (an empty region takes it off).
-    void setInputPart(const void* owner, const QRegion& local);
-    QRegion inputPart(const void* owner) const;
 
     // Without a compositing manager transparent pixels show black, so painted windows cut their
     // visible outline with this shape instead; with one, the shape is cleared and alpha is used.
@@ -71,7 +64,6 @@ protected:
 
 private:
     void applyInputShape();
-    std::vector<QRect> pixelRects(const std::vector<Rect>& content) const;
     bool movedNatively(const QRect& room);
     void applyWindowStates();
 
@@ -82,7 +74,6 @@ private:
     QRect placed_;  // where a window with slack was last put, which Qt may not know
     QRegion input_;
     std::vector<QRect> inputRects_;  // what setInputRects made input_ from, if it did
-    std::map<const void*, QRegion> inputParts_;
     // The native window and the same-size frames around it, found once per mapping: looking them
     // up takes round trips to the server, and the shape changes with every frame of a moving pet.
     std::vector<std::uint32_t> shaped_;

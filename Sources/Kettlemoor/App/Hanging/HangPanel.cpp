@@ -165,7 +165,6 @@ public:
     }
     void orderOut() override { hide(); }
     bool isVisible() const override { return QWidget::isVisible(); }
-    desktop::OverlayWindow* clicksHost() override { return this; }
     void draw(std::vector<HangDrawing> friends) override {
         const double scale = devicePixelRatioF();
         for (HangDrawing& f : friends) f = onPixels(f, scale);

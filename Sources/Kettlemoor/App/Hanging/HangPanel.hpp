@@ -13,10 +13,6 @@
 
 class QImage;
 
-namespace desktop {
-class OverlayWindow;
-}
-
 namespace kettlemoor {
 
 // One hanging friend as its screen's panel draws it, in the panel's points (origin bottom left,
@@ -45,8 +41,8 @@ HangDrawing onPixels(const HangDrawing& drawing, double scale);
 desktop::Rect touchedArea(const HangDrawing& drawing);
 
 // The clear window of one screen that the hanging friends are drawn in, over the upper half of
-// the screen, just above the desktop or floating over windows. It takes the pointer only on the
-// friends' outlines, for their click panels. Frames are global points.
+// the screen, just above the desktop or floating over windows. It never takes the pointer: each
+// friend's own click panel does. Frames are global points.
 class HangPanel {
 public:
     virtual ~HangPanel() = default;
@@ -65,9 +61,6 @@ public:
     virtual void sparkle(desktop::Point at) = 0;
     // The whole drawing at `scale` pixels per point (for the screenshot scene).
     virtual QImage render(double scale) const = 0;
-    // The real window, which takes each friend's clicks on its outline so that a swaying friend
-    // moves no window of its own; none for a panel that is no window.
-    virtual desktop::OverlayWindow* clicksHost() { return nullptr; }
 
     // The real window; with hidden, it is never seen on screen while it still draws.
     static std::unique_ptr<HangPanel> onDesktop(platform::MainQueue& queue, bool hidden);

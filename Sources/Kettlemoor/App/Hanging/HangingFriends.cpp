@@ -148,10 +148,9 @@ void HangingFriends::build(const Built& built) {
     for (auto& [id, panel] : panels_) {
         if (panel) panel->orderOut();
     }
-    // The friends' click panels may take their clicks on a panel that goes now.
+    panels_ = std::move(kept);
     for (auto& f : friends_) hideHot(*f);
     friends_.clear();
-    panels_ = std::move(kept);
     for (std::size_t i = 0; i < built.slots.size(); ++i) friends_.push_back(makeFriend(int(i), built.slots[i]));
     for (auto& f : friends_) layout(*f);
     for (auto& [id, panel] : panels_) draw(id);
@@ -272,10 +271,6 @@ void HangingFriends::place(Friend& f, double angle) {
     if (found == panels_.end() || f.figure.frame >= int(f.frames.size()) || !f.hot) {
         hideHot(f);
         return;
-    }
-    if (desktop::OverlayWindow* host = found->second->clicksHost(); host && host != f.host) {
-        f.hot->takeInputOn(*host);
-        f.host = host;
     }
     const HangFigure& fig = f.figure;
     const double w = fig.size.width, h = fig.size.height, cw = fig.charmSize.width, ch = fig.charmSize.height;

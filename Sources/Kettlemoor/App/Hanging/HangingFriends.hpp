@@ -84,7 +84,6 @@ public:
         bool carried = false;
         bool inside = false;
         std::unique_ptr<HotspotPanel> hot;
-        desktop::OverlayWindow* host = nullptr;  // the panel window hot takes its clicks on
     };
 
     HangingFriends(Environment environment, DesktopSceneLife::Signals signals);

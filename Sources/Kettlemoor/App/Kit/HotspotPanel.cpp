@@ -96,46 +96,12 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (watched != panel_.host_ || !(panel_.hosting_ || panel_.grown_)) return false;
-        auto m = panel_.mouseEvent(*e);
-        if (!m) return false;
-        // A host shared by several characters hands each the events on its own part, and the
-        // rest of a press that began there; crossing from one part to another enters and leaves.
-        const bool pressed = panel_.downAt_ || panel_.grown_;
-        // The rest of a press that began on another character's part is that character's.
-        const bool held = e->type() == QEvent::MouseButtonRelease ||
-                          (e->type() == QEvent::MouseMove && static_cast<const QMouseEvent&>(*e).buttons() != Qt::NoButton);
-        if (!pressed && held) return false;
-        const auto at = localPosition(*e);
-        const bool inside = e->type() != QEvent::Leave && at && panel_.host_->inputPart(&panel_).contains(*at);
-        if (!pressed && inside != over_) {
-            over_ = inside;
-            if (m->type != Type::entered && m->type != Type::exited) {
-                MouseEvent crossing = *m;
-                crossing.type = inside ? Type::entered : Type::exited;
-                panel_.sendEvent(crossing);
-            } else {
-                m->type = inside ? Type::entered : Type::exited;
-                return panel_.sendEvent(*m);
-            }
-        }
-        if (!pressed && !inside) return false;
-        return panel_.sendEvent(*m);
+        const auto m = panel_.mouseEvent(*e);
+        return m && panel_.sendEvent(*m);
     }
 
 private:
-    static std::optional<QPoint> localPosition(const QEvent& e) {
-        switch (e.type()) {
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonDblClick:
-            case QEvent::MouseButtonRelease:
-            case QEvent::MouseMove: return static_cast<const QMouseEvent&>(e).position().toPoint();
-            case QEvent::Enter: return static_cast<const QEnterEvent&>(e).position().toPoint();
-            default: return std::nullopt;
-        }
-    }
-
     HotspotPanel& panel_;
-    bool over_ = false;  // the pointer is on this panel's part of the host
 };
 
 HotspotPanel::HotspotPanel() : HotspotPanel(systemEnvironment()) {}
@@ -143,13 +109,11 @@ HotspotPanel::HotspotPanel() : HotspotPanel(systemEnvironment()) {}
 HotspotPanel::HotspotPanel(Environment environment)
     : env_(std::move(environment)), window_(std::make_unique<Window>(*this, layerFor(level_))) {}
 
-HotspotPanel::~HotspotPanel() {
-    if (host_ && hosting_) host_->setInputPart(this, {});
-}
+HotspotPanel::~HotspotPanel() = default;
 
 desktop::Rect HotspotPanel::frame() const { return host_ && !grown_ ? homeFrame_ : window_->frame(); }
 bool HotspotPanel::isVisible() const { return host_ && !grown_ ? hosting_ : window_->isVisible(); }
-QRegion HotspotPanel::inputRegion() const { return host_ && !grown_ ? host_->inputPart(this) : window_->inputRegion(); }
+QRegion HotspotPanel::inputRegion() const { return inputWindow().inputRegion(); }
 QWidget* HotspotPanel::window() const { return window_.get(); }
 
 desktop::OverlayWindow& HotspotPanel::inputWindow() const {
@@ -219,25 +183,18 @@ void HotspotPanel::applyShapeRegion() {
         if (laid_ == laid) return;
         laid_ = laid;
     }
-    QRegion region;
     if (!shape_->outline && shape_->transform.isIdentity()) {
         std::vector<desktop::Rect> strips = shape_->strips();
         for (desktop::Rect& r : strips) r = {r.x + dx, r.y + dy, r.width, r.height};
-        if (!host_) {
-            target.setInputRects(strips);
-            return;
-        }
-        region = target.contentRegion(strips);
-    } else {
-        // A tilted or freely outlined shape: the pixels its filled path covers.
-        const double height = target.contentHeight();
-        const QPainterPath local = QTransform(1, 0, 0, -1, dx, height - dy).map(shape_->path());
-        for (const QPolygonF& polygon : local.toFillPolygons()) region += QRegion(polygon.toPolygon(), Qt::WindingFill);
+        target.setInputRects(strips);
+        return;
     }
-    if (host_)
-        target.setInputPart(this, region);
-    else
-        target.setInputRegion(region);
+    // A tilted or freely outlined shape: the pixels its filled path covers.
+    const double height = target.contentHeight();
+    const QPainterPath local = QTransform(1, 0, 0, -1, dx, height - dy).map(shape_->path());
+    QRegion region;
+    for (const QPolygonF& polygon : local.toFillPolygons()) region += QRegion(polygon.toPolygon(), Qt::WindingFill);
+    target.setInputRegion(region);
 }
 
 void HotspotPanel::grow(desktop::Point at) {
@@ -250,7 +207,7 @@ void HotspotPanel::grow(desktop::Point at) {
     if (!screen) return;
     grown_ = true;
     if (host_) {
-        host_->setInputPart(this, {});
+        host_->setInputRects({});
         laid_.reset();
     }
     window_->setInputEverywhere();
@@ -279,7 +236,7 @@ void HotspotPanel::hide() {
     downAt_.reset();
     if (host_ && hosting_) {
         hosting_ = false;
-        host_->setInputPart(this, {});
+        host_->setInputRects({});
         laid_.reset();
     }
     if (window_->isVisible()) window_->hide();

@@ -64,8 +64,7 @@ public:
     // Lets the character's own painted window take the pointer instead of the panel's window, so
     // that a moving character moves one window each frame, not two: the outline becomes the
     // host's input shape and the host's mouse events come here. The panel's own window shows
-    // only while a drag has grown it. Several panels may share one host, each taking the
-    // pointer on its own outline. The host must outlive the panel; after the host moves or
+    // only while a drag has grown it. The host must outlive the panel; after the host moves or
     // changes size, hostPlaced() lays the outline on it again.
     void takeInputOn(desktop::OverlayWindow& host);
     void hostPlaced();

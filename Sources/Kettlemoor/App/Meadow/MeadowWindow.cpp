@@ -118,7 +118,6 @@ void MeadowWindow::show(const desktop::Rect& frame, int level) {
     }
     setLevel(level);
     panel_->setFrame(frame);
-    for (auto& [key, clicks] : clicks_) clicks->hostPlaced();
     marks_->setBounds({0, 0, frame.width, frame.height});
     panel_->showWithoutActivating();
     panel_->raiseInLayer();
@@ -224,8 +223,6 @@ void MeadowWindow::placeClicks(std::size_t key, const desktop::Rect& frame, cons
     auto& panel = clicks_[key];
     if (!panel) {
         panel = std::make_unique<HotspotPanel>();
-        // The strip takes each friend's clicks on its outline: a walking friend moves no window.
-        if (panel_) panel->takeInputOn(*panel_);
         panel->onMouse = [this, key](const HotspotPanel::MouseEvent& event) {
             if (onMouse) onMouse(key, event);
         };

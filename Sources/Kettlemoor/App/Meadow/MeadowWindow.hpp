@@ -13,9 +13,8 @@
 
 namespace kettlemoor {
 
-// The meadow on the X11 desktop: an overlay strip that paints the friends, the rope and the
-// marks, just above the desktop or above every window, and takes the pointer only on each friend's
-// outline, for the friend's hot-spot panel (whose own window shows only while a drag lasts).
+// The meadow on the X11 desktop: a click-through overlay strip that paints the friends, the rope
+// and the marks, just above the desktop or above every window, and a hot-spot panel per friend.
 // The idle bob and the marks are animated by the strip itself, repainting only the friends' boxes.
 class MeadowWindow final : public MeadowStrip {
 public:

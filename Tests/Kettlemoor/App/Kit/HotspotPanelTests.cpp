@@ -1,7 +1,5 @@
 #include "Kettlemoor/App/Kit/HotspotPanel.hpp"
 
-#include <functional>
-
 #include <QCoreApplication>
 #include <QImage>
 #include <QMouseEvent>
@@ -180,13 +178,11 @@ TEST_F(PanelFixture, OnAHostTheOutlineIsTheHostsInputShapeAndOnlyADragShowsItsOw
     panel.hostPlaced();
     EXPECT_EQ(host.inputRegion(), outlineAt(20, host.height() - 18));
 
-    // On the outline's top strip: the server sends the host only what lands on its input shape.
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(25, host.height() - 17), QPointF(205, 307), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(25, 5), QPointF(205, 305), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QCoreApplication::sendEvent(&host, &press);
-    ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[0].first, Type::entered) << "the pointer came onto the outline";
-    EXPECT_EQ(seen[1].first, Type::leftDown) << "the host's press reaches the owner";
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].first, Type::leftDown) << "the host's press reaches the owner";
 
     send(Type::leftDragged, 300, 300);
     ASSERT_TRUE(panel.grown());
@@ -201,65 +197,5 @@ TEST_F(PanelFixture, OnAHostTheOutlineIsTheHostsInputShapeAndOnlyADragShowsItsOw
     EXPECT_FALSE(panel.isVisible());
     EXPECT_TRUE(host.inputRegion().isEmpty()) << "a hidden panel leaves the host click-through";
     QCoreApplication::sendEvent(&host, &press);
-    EXPECT_EQ(seen.size(), 4u) << "nor does the host pass clicks on";
-}
-
-// Friends drawn in one window (the meadow's strip, the hanging friends' panel) take their clicks
-// on it: its input shape is every outline, and each friend gets the events on its own.
-TEST_F(PanelFixture, PanelsSharingAHostEachGetTheEventsOnTheirOwnOutline) {
-    desktop::OverlayWindow host(desktop::OverlayWindow::Layer::aboveDesktop);
-    host.setFrame({100, 300, 100, 20});
-    host.showWithoutActivating();
-    HotspotPanel other{{[this] { return leftHeld; }, [] { return twoScreens(); }, [] { return 5.0; }}};
-    std::vector<Type> otherSeen;
-    other.onMouse = [&](const HotspotPanel::MouseEvent& e) { otherSeen.push_back(e.type); };
-    panel.takeInputOn(host);
-    other.takeInputOn(host);
-    panel.place({110, 300, 12, 8}, sprite(), 1);
-    other.place({160, 300, 12, 8}, sprite(), 1);
-    EXPECT_FALSE(panel.window()->isVisible());
-    EXPECT_FALSE(other.window()->isVisible());
-    EXPECT_EQ(host.inputRegion(), panel.inputRegion() + other.inputRegion());
-    EXPECT_EQ(other.inputRegion(), panel.inputRegion().translated(50, 0));
-
-    // Local points of the host, on the outline's top strip (x 4...8 of the sprite, its top rows).
-    const auto move = [&](double x, Qt::MouseButtons buttons = Qt::NoButton) {
-        QMouseEvent e(QEvent::MouseMove, QPointF(x, 13), QPointF(100 + x, 313), Qt::NoButton, buttons, Qt::NoModifier);
-        QCoreApplication::sendEvent(&host, &e);
-    };
-    const auto button = [&](QEvent::Type type, double x) {
-        QMouseEvent e(type, QPointF(x, 13), QPointF(100 + x, 313), Qt::LeftButton,
-                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(&host, &e);
-    };
-    struct Step {
-        std::function<void()> act;
-        std::vector<Type> mine, others;  // what each owner got from it
-    };
-    leftHeld = false;
-    const Step steps[] = {
-        {[&] { move(15); }, {Type::entered, Type::moved}, {}},
-        {[&] { move(40); }, {Type::exited}, {}},  // between the two: neither's part
-        {[&] { move(65); }, {}, {Type::entered, Type::moved}},
-        {[&] { button(QEvent::MouseButtonPress, 65); }, {}, {Type::leftDown}},
-        {[&] { move(15, Qt::LeftButton); }, {}, {Type::leftDragged}},  // the press's own panel keeps the drag
-        {[&] { button(QEvent::MouseButtonRelease, 15); }, {}, {Type::leftUp}},
-        {[&] { move(15); }, {Type::entered, Type::moved}, {Type::exited}},
-        {[&] { button(QEvent::MouseButtonPress, 15); }, {Type::leftDown}, {}},
-        {[&] { move(65, Qt::LeftButton); }, {Type::leftDragged}, {}},  // over the other's part
-        {[&] { button(QEvent::MouseButtonRelease, 65); }, {Type::leftUp}, {}},
-    };
-    for (std::size_t i = 0; i < std::size(steps); ++i) {
-        seen.clear();
-        otherSeen.clear();
-        steps[i].act();
-        std::vector<Type> mine;
-        for (const auto& [type, grown] : seen) mine.push_back(type);
-        EXPECT_EQ(mine, steps[i].mine) << "step " << i;
-        EXPECT_EQ(otherSeen, steps[i].others) << "step " << i;
-    }
-
-    other.hide();
-    EXPECT_EQ(host.inputRegion(), panel.inputRegion()) << "a hidden friend's outline leaves the shape";
-    panel.hide();  // before the host goes
+    EXPECT_EQ(seen.size(), 3u) << "nor does the host pass clicks on";
 }
