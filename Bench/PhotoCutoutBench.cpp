@@ -9,11 +9,14 @@
 
 #include "Kettlemoor/Sprite/Making/Bitmap.hpp"
 #include "Kettlemoor/Sprite/Making/CustomSprite.hpp"
+#include "Platform/LateModule.hpp"
 #include "Vision/GrabCut.hpp"
 
 namespace {
 
 using namespace kettlemoor;
+
+const bool modulesFound = (platform::LateModule::folder = BW_MODULES, true);
 
 constexpr int photoWidth = 4000;
 constexpr int photoHeight = 3000;

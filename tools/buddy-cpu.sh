@@ -15,9 +15,12 @@
 # window, two clones), then all of them with the buddy, each over 30 s with the pointer parked in
 # a corner, and prints own + X server + compositor in percent of one core (budget 0.3 % a scene,
 # 1 % all together) and the resident memory (budget 150 MB all together).
+# With --memory it starts the buddy alone, waits 20 s and breaks the resident memory down
+# (budget 45 MB): anonymous memory, the heap, thread stacks and, mapping by mapping, the files
+# whose pages are resident (libraries, fonts, ICU data), largest first, from /proc/<pid>/smaps.
 # It is a benchmark, not a test: CI does not run it. The figures are noisy on a busy machine;
 # compare the ratio of one run.
-# Usage: tools/buddy-cpu.sh [--peer | --guard | --scenes] [path/to/Kettlemoor]   (default: the first Kettlemoor under build/)
+# Usage: tools/buddy-cpu.sh [--peer | --guard | --scenes | --memory] [path/to/Kettlemoor]   (default: the first Kettlemoor under build/)
 set -euo pipefail
 
 if [ "${1:-}" != "--inside" ]; then
@@ -25,8 +28,9 @@ if [ "${1:-}" != "--inside" ]; then
     exec "$here/e2e-harness.sh" "$here/buddy-cpu.sh" --inside "$@"
 fi
 shift
-peer=false guard=false scenes=false
+peer=false guard=false scenes=false memory=false
 case "${1:-}" in
+    --memory) memory=true; shift ;;
     --peer) peer=true; shift ;;
     --guard) guard=true; shift ;;
     --scenes) scenes=true; shift ;;
@@ -121,6 +125,22 @@ measure() {
     echo "$name $still $moving $(awk '/VmRSS/ {print $2}' "/proc/$pid/status")"
     stop
 }
+
+if $memory; then
+    store
+    launch Kettlemoor "$program"
+    sleep 15
+    echo "resident $(awk '/VmRSS/ {printf "%.1f MB", $2 / 1024}' "/proc/$pid/status"), threads $(awk '/Threads/ {print $2}' "/proc/$pid/status")"
+    awk '/^(Rss|Pss|Anonymous|Shared_Clean|Private_Clean|Private_Dirty):/ {printf "  %-15s %8.1f MB\n", $1, $2 / 1024}' "/proc/$pid/smaps_rollup"
+    # Resident kB by what a mapping holds: its file, [heap], [stack], or anonymous (thread stacks,
+    # allocator arenas, images).
+    awk '/^[0-9a-f]+-[0-9a-f]+ / { name = NF >= 6 ? $6 : "(anonymous)" }
+         /^Rss:/ { rss[name] += $2; total += $2 }
+         END { for (n in rss) if (rss[n] >= 256) printf "%8.1f MB  %s\n", rss[n] / 1024, n }' "/proc/$pid/smaps" | sort -rn | head -n 40
+    echo "mapped files: $(awk '/^[0-9a-f]+-[0-9a-f]+ / && NF >= 6 && $6 ~ /^\// {print $6}' "/proc/$pid/smaps" | sort -u | wc -l)"
+    stop
+    exit 0
+fi
 
 if $guard; then
     # Still, but well inside the guard's idle limit of 120 s, so that every tick takes a look.

@@ -10,9 +10,6 @@ namespace vision {
 // The faces the shipped cascade classifiers know.
 enum class FaceKind { human, cat };
 
-// The folder of the trained cascades (Debian's opencv-data).
-std::filesystem::path cascadeFolder();
-
 // The faces of the kind found in the picture, largest first. None when the kind's cascade is not
 // installed.
 std::vector<Box> faces(const Picture& picture, FaceKind kind);

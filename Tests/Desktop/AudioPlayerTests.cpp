@@ -1,4 +1,5 @@
 #include "Desktop/AudioPlayer.hpp"
+#include "Platform/LateModule.hpp"
 
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +13,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// FFmpeg is in the build's media module, which this program does not sit beside.
+const bool modulesFound = (platform::LateModule::folder = BW_BINARY_DIR "/bin", true);
 
 // A 16-bit mono WAV of n samples that climb by 100.
 std::vector<std::uint8_t> wav(int n, std::uint32_t rate) {

@@ -83,8 +83,8 @@ tessel::RGBAImage SpritePreview::packPreview(const CharacterPack& pack) {
         const auto found = pack.extraImages().find(extra);
         if (found != pack.extraImages().end()) rows.push_back(found->second);
     }
-    const bool smooth = pack.art().smooth;
-    const std::vector<int> scales = smooth ? std::vector<int>{1, 2, pack.art().density} : std::vector<int>{8};
+    const bool smooth = pack.smooth();
+    const std::vector<int> scales = smooth ? std::vector<int>{1, 2, pack.artDensity()} : std::vector<int>{8};
     const int cell = std::accumulate(scales.begin(), scales.end(), 0, [](int sum, int scale) { return sum + 34 * scale + 8; });
     const int largest = *std::max_element(scales.begin(), scales.end());
     const int rowHeight = 20 * largest + 8;

@@ -1,15 +1,57 @@
 // Sprite/Packs holds character packs, the original catalogue, the zip reader, web sheets.
 #include "Kettlemoor/Sprite/Packs/CharacterPack.hpp"
 
+#include <malloc.h>
+
+#include <algorithm>
+
 #include "Kettlemoor/Sprite/Looks/BarImage.hpp"
 #include "Platform/Files.hpp"
 
 namespace kettlemoor {
 
+CharacterPack::CharacterPack(tessel::PackArt art, std::filesystem::path folder) : art_(std::move(art)), folder_(std::move(folder)) {
+    const auto walk = static_cast<std::size_t>(tessel::rawValue(tessel::DogPose::walk));
+    for (std::size_t i = 0; i < art_.poseRGBA.size(); ++i) {
+        if (i == walk) {
+            art_.poseRGBA[i].resize(std::min<std::size_t>(art_.poseRGBA[i].size(), 1));
+            art_.poseRGBA[i].shrink_to_fit();
+        } else {
+            art_.poseRGBA[i] = {};
+        }
+    }
+    art_.extraRGBA.clear();
+    art_.takeRGBA.clear();
+}
+
 std::vector<std::shared_ptr<const CharacterPack>> CharacterPack::loadAll(const std::filesystem::path& root) {
     std::vector<std::shared_ptr<const CharacterPack>> packs;
-    for (auto& art : tessel::PackArt::loadAll(root)) packs.push_back(std::make_shared<const CharacterPack>(std::move(art)));
+    for (auto& art : tessel::PackArt::loadAll(root)) {
+        auto folder = root / art.id;
+        packs.push_back(std::make_shared<const CharacterPack>(std::move(art), std::move(folder)));
+    }
+    handBackFreedMemory();  // what the reader's threads read to check the packs
     return packs;
+}
+
+void CharacterPack::handBackFreedMemory() { ::malloc_trim(0); }
+
+const tessel::PackArt& CharacterPack::art() const {
+    if (!folder_) return art_;
+    if (!whole_) whole_ = readAgain();
+    return *whole_;
+}
+
+tessel::PackArt CharacterPack::readAgain() const {
+    try {
+        tessel::PackArt read(*folder_);
+        if (read.id == art_.id && read.density == art_.density && read.smooth == art_.smooth) return read;
+    } catch (const tessel::PackArt::Invalid&) {
+    }
+    tessel::PackArt kept = art_;
+    const auto& walk = art_.poseRGBA[static_cast<std::size_t>(tessel::rawValue(tessel::DogPose::walk))];
+    for (auto& frames : kept.poseRGBA) frames = walk;
+    return kept;
 }
 
 std::filesystem::path CharacterPack::userPacks() { return platform::files::dataFolder() / "Packs"; }
@@ -33,30 +75,36 @@ SpriteFrames CharacterPack::images(const std::vector<tessel::Frame>& frames) con
 
 const std::vector<SpriteFrames>& CharacterPack::poseImages() const {
     if (!poseImages_) {
-        std::vector<SpriteFrames> made;
-        for (const auto& pose : art_.poseRGBA) made.push_back(images(pose));
-        poseImages_ = std::move(made);
+        poseImages_ = withAllFrames([this](const tessel::PackArt& art) {
+            std::vector<SpriteFrames> made;
+            for (const auto& pose : art.poseRGBA) made.push_back(images(pose));
+            return made;
+        });
     }
     return *poseImages_;
 }
 
 const std::map<tessel::ExtraMotion, SpriteFrames>& CharacterPack::extraImages() const {
     if (!extraImages_) {
-        std::map<tessel::ExtraMotion, SpriteFrames> made;
-        for (const auto& [extra, frames] : art_.extraRGBA) made.emplace(extra, images(frames));
-        extraImages_ = std::move(made);
+        extraImages_ = withAllFrames([this](const tessel::PackArt& art) {
+            std::map<tessel::ExtraMotion, SpriteFrames> made;
+            for (const auto& [extra, frames] : art.extraRGBA) made.emplace(extra, images(frames));
+            return made;
+        });
     }
     return *extraImages_;
 }
 
 const std::map<tessel::ExtraMotion, std::vector<SpriteFrames>>& CharacterPack::takeImages() const {
     if (!takeImages_) {
-        std::map<tessel::ExtraMotion, std::vector<SpriteFrames>> made;
-        for (const auto& [extra, takes] : art_.takeRGBA) {
-            auto& list = made[extra];
-            for (const auto& take : takes) list.push_back(images(take));
-        }
-        takeImages_ = std::move(made);
+        takeImages_ = withAllFrames([this](const tessel::PackArt& art) {
+            std::map<tessel::ExtraMotion, std::vector<SpriteFrames>> made;
+            for (const auto& [extra, takes] : art.takeRGBA) {
+                auto& list = made[extra];
+                for (const auto& take : takes) list.push_back(images(take));
+            }
+            return made;
+        });
     }
     return *takeImages_;
 }

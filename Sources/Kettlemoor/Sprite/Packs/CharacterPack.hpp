@@ -18,6 +18,11 @@ public:
     explicit CharacterPack(tessel::PackArt art) : art_(std::move(art)) {}
     // Throws the reader's PackArt::Invalid for a folder that is no valid pack.
     explicit CharacterPack(const std::filesystem::path& folder) : art_(folder) {}
+    // A pack read and checked from its folder that keeps of its frames only the first of its
+    // walk: the others are read from the folder again when their images are first made. A few
+    // packs drawn at a high density hold tens of megabytes of frames, and the one character on
+    // the screen shows the images made of them.
+    CharacterPack(tessel::PackArt art, std::filesystem::path folder);
 
     // Every pack under root that reads, in the reader's order; refused ones are left out (the
     // reader reports them). Never throws.
@@ -25,7 +30,8 @@ public:
     // The user's own packs, where imported packs are written: <data folder>/Packs.
     static std::filesystem::path userPacks();
 
-    const tessel::PackArt& art() const { return art_; }
+    // With all its frames (a pack that keeps few reads the rest now, once).
+    const tessel::PackArt& art() const;
     // By pose raw value; every image 34 x 20 points.
     const std::vector<SpriteFrames>& poseImages() const;
     const std::map<tessel::ExtraMotion, SpriteFrames>& extraImages() const;
@@ -51,8 +57,24 @@ public:
 private:
     SpriteImagePtr image(const tessel::Frame& rgba) const;
     SpriteFrames images(const std::vector<tessel::Frame>& frames) const;
+    // The pack with all its frames: its own, or read from its folder again. Should the folder
+    // no longer hold the same pack, the first walk frame kept stands for every pose.
+    tessel::PackArt readAgain() const;
+    template <class Use>
+    auto withAllFrames(Use use) const {
+        if (!folder_) return use(art_);
+        if (whole_) return use(*whole_);
+        auto made = use(readAgain());
+        handBackFreedMemory();
+        return made;
+    }
+    // Frames read and dropped leave the heap's pages free, and a free page still counts as the
+    // program's memory until it is handed back to the system.
+    static void handBackFreedMemory();
 
     tessel::PackArt art_;
+    std::optional<std::filesystem::path> folder_;  // where the frames not kept are read again
+    mutable std::optional<tessel::PackArt> whole_;  // read for art()
     mutable std::optional<std::vector<SpriteFrames>> poseImages_;
     mutable std::optional<std::map<tessel::ExtraMotion, SpriteFrames>> extraImages_;
     mutable std::optional<std::map<tessel::ExtraMotion, std::vector<SpriteFrames>>> takeImages_;

@@ -146,3 +146,42 @@ TEST(CharacterPack, RenderPackCommandWritesThePreview) {
     EXPECT_EQ(bigEndian(20), 1176);
     EXPECT_FALSE(std::filesystem::exists(out + ".2"));
 }
+
+// The packs read at start keep one frame each; the rest are read again when first shown, and a
+// pack whose folder went away meanwhile stands still on its first walk frame.
+TEST(CharacterPack, APackLoadedAtStartReadsItsOtherFramesAgainWhenFirstShown) {
+    const TempFolder root;
+    writePack(root.path(), "pack-kept", 2, true, with(poses, {{"special", 3}}));
+    writePack(root.path(), "pack-gone", 2, true, with(poses, {{"special", 3}}));
+    const auto packs = CharacterPack::loadAll(root.path());
+    ASSERT_EQ(packs.size(), 2u);
+    EXPECT_EQ(packs[0]->id(), "pack-gone");
+    const auto kept = [](const CharacterPack& pack) {
+        std::size_t frames = 0;
+        for (const auto& pose : pack.art().poseRGBA) frames += pose.size();
+        return frames;
+    };
+    fs::remove_all(root.path() / "pack-gone");
+
+    const CharacterPack whole{root.path() / "pack-kept"};
+    const auto& loaded = *packs[1];
+    struct Case {
+        tessel::DogPose pose;
+        std::size_t frame;
+    };
+    for (const Case c : {Case{tessel::DogPose::lying, 0}, Case{tessel::DogPose::walk, 1}, Case{tessel::DogPose::sprint, 1}}) {
+        const auto shown = loaded.frames(c.pose), read = whole.frames(c.pose);
+        ASSERT_EQ(shown.size(), read.size()) << tessel::rawValue(c.pose);
+        EXPECT_EQ(shown.at(c.frame)->reps().front().bytes, read.at(c.frame)->reps().front().bytes) << tessel::rawValue(c.pose);
+    }
+    ASSERT_EQ(loaded.extraVariants(ExtraMotion::special).size(), 1u);
+    EXPECT_EQ(loaded.extraVariants(ExtraMotion::special)[0].size(), 3u);
+    EXPECT_EQ(kept(loaded), kept(whole)) << "art() holds every frame";
+
+    const auto& gone = *packs[0];
+    const auto walk = gone.frames(tessel::DogPose::walk);
+    ASSERT_EQ(walk.size(), 1u);
+    EXPECT_EQ(gone.frames(tessel::DogPose::sprint).size(), 1u);
+    EXPECT_EQ(gone.frames(tessel::DogPose::sprint)[0]->reps().front().bytes, walk[0]->reps().front().bytes);
+    EXPECT_FALSE(gone.frames(ExtraMotion::special).has_value());
+}

@@ -1,5 +1,5 @@
-// Vision holds graph-cut segmentation and face finding over OpenCV (no OpenCV type in its headers).
-#include "Vision/FaceCascade.hpp"
+// Vision/OpenCV holds graph-cut segmentation and face finding over OpenCV, for the vision module.
+#include "Vision/OpenCV/VisionOpenCV.hpp"
 
 #include <algorithm>
 #include <map>
@@ -8,7 +8,7 @@
 #include <opencv2/imgproc.hpp>
 #include <opencv2/objdetect.hpp>
 
-namespace vision {
+namespace vision::opencv {
 
 namespace {
 
@@ -72,4 +72,4 @@ std::vector<Box> faces(const Picture& picture, FaceKind kind) {
     return boxes;
 }
 
-}  // namespace vision
+}  // namespace vision::opencv

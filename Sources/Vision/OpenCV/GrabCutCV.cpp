@@ -1,10 +1,10 @@
-#include "Vision/GrabCut.hpp"
+#include "Vision/OpenCV/VisionOpenCV.hpp"
 
 #include <algorithm>
 
 #include <opencv2/imgproc.hpp>
 
-namespace vision {
+namespace vision::opencv {
 
 namespace {
 
@@ -62,4 +62,4 @@ std::vector<float> resized(const std::vector<float>& mask, int width, int height
     return out;
 }
 
-}  // namespace vision
+}  // namespace vision::opencv
