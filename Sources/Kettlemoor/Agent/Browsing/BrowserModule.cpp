@@ -1,7 +1,5 @@
 #include "Kettlemoor/Agent/Browsing/BrowserModule.hpp"
 
-#include <dlfcn.h>
-
 #include <functional>
 #include <iostream>
 #include <string>
@@ -14,6 +12,7 @@
 #include "Kettlemoor/Agent/Browsing/BrowserService.hpp"
 #include "Kettlemoor/Agent/Browsing/DeferredBrowsing.hpp"
 #include "Kettlemoor/Updates/Release/ShippedVersion.hpp"
+#include "Platform/LateModule.hpp"
 
 // Qt's own; the engine reads it back through QOpenGLContext::globalShareContext().
 QT_BEGIN_NAMESPACE
@@ -42,39 +41,27 @@ void shareGLContext() {
     qt_gl_set_global_share_context(context);
 }
 
-template <class Function>
-Function* entry(void* handle, const char* name) {
-    return reinterpret_cast<Function*>(::dlsym(handle, name));
+platform::LateModule& module() {
+    static platform::LateModule browser(fileName, "kettlemoor_browser", std::string(shippedVersion()));
+    return browser;
 }
 
 // Loads the module once, on the main thread; it stays loaded for the rest of the run, as Qt
-// WebEngine cannot be unloaded. A module of another version (left behind by an update of the
-// program alone) would call code that is no longer there: it is left uncalled.
+// WebEngine cannot be unloaded.
 const Loaded& loaded() {
-    static const Loaded module = [] {
+    static const Loaded loadedModule = [] {
         Loaded result;
-        const auto path = file();
         shareGLContext();
-        void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!handle) {
-            const char* reason = ::dlerror();
-            result.failure = reason ? reason : path.string();
-            return result;
-        }
-        auto* version = entry<decltype(kettlemoor_browser_version)>(handle, "kettlemoor_browser_version");
-        auto* fill = entry<decltype(kettlemoor_browser_fill)>(handle, "kettlemoor_browser_fill");
-        if (!version || !fill) {
-            result.failure = path.string() + ": no browser module";
-            return result;
-        }
-        if (version() != shippedVersion()) {
-            result.failure = path.string() + ": version " + version() + ", not " + std::string(shippedVersion());
+        auto* fill = module().entry<decltype(kettlemoor_browser_fill)>("fill");
+        if (!fill) {
+            result.failure = module().failure();
+            if (result.failure.empty()) result.failure = module().file().string() + ": no browser module";
             return result;
         }
         fill(&result.service);
         return result;
     }();
-    return module;
+    return loadedModule;
 }
 
 // A browser that loads the module at its first operation and takes the one `make` asks of it.
@@ -90,14 +77,7 @@ std::unique_ptr<AgentBrowsing> deferred(std::function<std::unique_ptr<AgentBrows
 
 }  // namespace
 
-std::filesystem::path file() {
-    std::error_code error;
-    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-    const auto folder = error ? std::filesystem::current_path(error) : program.parent_path();
-    const auto installed = folder / ".." / "lib" / "kettlemoor" / fileName;
-    if (std::filesystem::exists(installed, error)) return installed.lexically_normal();
-    return folder / fileName;
-}
+std::filesystem::path file() { return module().file(); }
 
 void offer(bool now) {
     std::error_code error;
