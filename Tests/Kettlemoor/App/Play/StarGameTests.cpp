@@ -8,6 +8,11 @@ namespace {
 
 using playtest::PlayWorld;
 
+// A star that comes where a player stands is caught at once: waits for the next ones to show.
+void waitForAStar(PlayWorld& world, const StarGame& stars) {
+    for (int more = 0; more < 4 && stars.spots().empty(); ++more) world.wait(StarPlan::gap);
+}
+
 TEST(StarGameRound, ASoloRoundCountsItsStarsAndKeepsOnlyABetterScoreAsTheBest) {
     PlayWorld world;
     std::vector<std::string> lines;
@@ -20,6 +25,7 @@ TEST(StarGameRound, ASoloRoundCountsItsStarsAndKeepsOnlyABetterScoreAsTheBest) {
         EXPECT_EQ(world.play->players().size(), 1u);
         for (int i = 0; i < picks; ++i) {
             world.wait(StarPlan::gap);
+            waitForAStar(world, stars);
             ASSERT_FALSE(stars.spots().empty());
             const int before = stars.scores()[0];
             const int worth = stars.spots().front().spot.treat ? 3 : 1;
@@ -44,8 +50,10 @@ TEST(StarGameRound, ALocalDuelHasTwoPlayersAndEndingPlayEndsTheRound) {
     EXPECT_EQ(world.play->players().size(), 2u);
     EXPECT_EQ(stars.scores(), (std::vector<int>{0, 0}));
     world.wait(0.1);
+    waitForAStar(world, stars);
+    const int before = stars.scores()[1];
     stars.pick(0, 1);
-    EXPECT_GT(stars.scores()[1], 0);
+    EXPECT_GT(stars.scores()[1], before);
     world.play->end(false);
     EXPECT_FALSE(stars.isOn());
     EXPECT_FALSE(world.store->integer(StarGame::bestStarsKey));
