@@ -37,13 +37,14 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display number nobody uses: no lock file and no socket.
-display=90
-while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
-
-Xvfb ":$display" -screen 0 "${E2E_SCREEN:-1280x800x24}" -nolisten tcp -noreset >"$runtime/xvfb.log" 2>&1 &
+# The server picks a display nobody uses and writes its number once it listens: two runs that
+# start at the same moment never share one desktop.
+mkfifo "$runtime/display"
+Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1280x800x24}" -nolisten tcp -noreset 3>"$runtime/display" >"$runtime/xvfb.log" 2>&1 &
 pids+=($!)
 export E2E_XSERVER_PID=$!
+display=$(timeout 10 head -n 1 "$runtime/display" || true)
+[ -n "$display" ] || { cat "$runtime/xvfb.log"; echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$display" XDG_RUNTIME_DIR="$runtime"
 # Qt's GLX integration loads Mesa's software renderer, which unloads before the leak checker of the
 # sanitized builds reports, so its one block at exit cannot be told apart; the desktop needs no GL.
