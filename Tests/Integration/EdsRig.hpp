@@ -11,9 +11,14 @@
 #include <thread>
 
 #include "Kettlemoor/App/QuickAsk/FriendQuickAsk.hpp"
+#include "Kettlemoor/Assistant/Integrations/EdsModule.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
+#include "Platform/LateModule.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/MemorySettingsStore.hpp"
+#ifdef BW_EDS_LINKED
+#include "Kettlemoor/Eds/EdsProgramService.hpp"
+#endif
 
 // Run by tools/eds-test.sh: a private session bus in a private home, TZ=Asia/Seoul. The program's
 // own objects run on a manual main queue whose clock stands at a fixed Tuesday morning, with the
@@ -29,7 +34,9 @@ inline bool wanted(const char* mode) {
     return given && std::string(given) == mode;
 }
 
-// The one queue and settings store of the test program, installed before anything is made.
+// The one queue and settings store of the test program, installed before anything is made. A
+// program that links the Evolution Data Server layer uses it; the others load the module of the
+// build, as the program does.
 struct Program {
     platform::ManualQueue queue;
     std::shared_ptr<platform::MemorySettingsStore> settings = std::make_shared<platform::MemorySettingsStore>();
@@ -40,6 +47,11 @@ struct Program {
         kettlemoor::AppDefaults::setStore(settings);
         settings->set("assistant.calendar", true);
         settings->set("assistant.reminders", true);
+#ifdef BW_EDS_LINKED
+        kettlemoor::EdsModule::install(kettlemoor::eds::programService());
+#else
+        platform::LateModule::folder = BW_MODULES;
+#endif
     }
 
     static Program& shared() {

@@ -2,7 +2,8 @@
 # The program started without options on a desktop, with no page open, has nothing of the agent's
 # browser loaded: after 10 s its memory maps hold no Qt WebEngine library and no GL driver (the
 # harness keeps Qt's GLX integration off; here it is on, as on a user's desktop), nor FFmpeg, which
-# only a sound libsndfile cannot read loads. Prints the program's resident memory then.
+# only a sound libsndfile cannot read loads, nor Evolution Data Server's clients, which only the
+# calendar (off by default) and the contacts load. Prints the program's resident memory then.
 set -euo pipefail
 program=$1
 home=$(mktemp -d)
@@ -18,7 +19,7 @@ pid=$!
 sleep 10
 kill -0 "$pid" 2>/dev/null || { cat "$home/out.log"; echo "the program ended on its own"; exit 1; }
 
-loaded=$(grep -oE '/[^ ]*(libQt6WebEngine[^/ ]*|kettlemoor-browser\.so|libGLX_mesa[^/ ]*|dri/[^/ ]*\.so|libav(codec|format)[^/ ]*|kettlemoor-media\.so)$' "/proc/$pid/maps" | sort -u || true)
+loaded=$(grep -oE '/[^ ]*(libQt6WebEngine[^/ ]*|kettlemoor-browser\.so|libGLX_mesa[^/ ]*|dri/[^/ ]*\.so|libav(codec|format)[^/ ]*|kettlemoor-media\.so|lib(ecal|ebook|edataserver|camel|ical)[^/ ]*|kettlemoor-eds\.so)$' "/proc/$pid/maps" | sort -u || true)
 resident=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status")
 echo "resident after 10 s with no page open: $((resident / 1024)) MB ($resident kB)"
 kill -TERM "$pid"
@@ -29,4 +30,4 @@ if [ -n "$loaded" ]; then
     echo "$loaded"
     exit 1
 fi
-echo "nothing of the browser, of GL or of FFmpeg is loaded"
+echo "nothing of the browser, of GL, of FFmpeg or of Evolution Data Server is loaded"

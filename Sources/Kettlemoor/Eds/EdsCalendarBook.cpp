@@ -2,11 +2,6 @@
 
 namespace kettlemoor {
 
-CalendarBook& CalendarBook::program() {
-    static eds::EdsCalendarBook book(eds::EdsCalendar::shared());
-    return book;
-}
-
 namespace eds {
 
 namespace {

@@ -5,9 +5,8 @@
 #include "Kettlemoor/Agent/Mail/ContactsFinder.hpp"
 #include "Kettlemoor/Agent/Reads/PersonalReads.hpp"
 #include "Kettlemoor/Assistant/Integrations/CalendarLink.hpp"
+#include "Kettlemoor/Assistant/Integrations/EdsModule.hpp"
 #include "Kettlemoor/Drift/DriftCalendar.hpp"
-#include "Kettlemoor/Eds/EdsCalendar.hpp"
-#include "Kettlemoor/Eds/EdsContacts.hpp"
 #include "Kettlemoor/Mail/InboxCenter.hpp"
 #include "Kettlemoor/Mail/MailAccounts.hpp"
 #include "Kettlemoor/Mail/MailKeychain.hpp"
@@ -40,29 +39,26 @@ auto onMain(Work work) -> decltype(work()) {
 PersonalReads PersonalReads::live() {
     PersonalReads reads;
     reads.events = [](double start, double end) -> std::optional<std::vector<Event>> {
-        auto found = eds::EdsCalendar::shared().readEvents(start, end);
-        if (!found) return std::nullopt;
-        std::vector<Event> events;
-        for (auto& [id, calendar, item] : *found)
-            events.push_back({item.start, item.end, std::move(item.title), std::move(item.location), item.allDay});
-        return events;
+        const auto* eds = EdsModule::service();
+        return eds ? eds->events(start, end) : std::nullopt;
     };
     reads.reminders = []() -> std::optional<std::vector<Reminder>> {
-        auto found = eds::EdsCalendar::shared().readTasks();
+        const auto* eds = EdsModule::service();
+        auto found = eds ? eds->tasks() : std::nullopt;
         if (!found) return std::nullopt;
         const auto calendar = driftcalendar::current();
         std::vector<Reminder> open;
-        for (auto& [id, list, item] : *found) {
-            if (item.completed) continue;
-            const auto due = item.due ? CalendarLink::dueMoment(*item.due, *calendar) : std::nullopt;
-            open.push_back({id, std::move(item.title), due});
+        for (auto& task : *found) {
+            if (task.completed) continue;
+            const auto due = task.due ? CalendarLink::dueMoment(*task.due, *calendar) : std::nullopt;
+            open.push_back({task.id, task.title.value_or(""), due});
         }
         return open;
     };
     reads.contacts = [](const std::string& name) -> std::optional<std::vector<ContactCard>> {
-        auto& contacts = eds::EdsContacts::shared();
-        auto cards = contacts.cards();
-        if (!contacts.linked()) return std::nullopt;
+        const auto contacts = EdsModule::contacts();
+        auto cards = contacts.all();
+        if (!contacts.authorized()) return std::nullopt;
         return ContactsFinder::rank(name, cards);
     };
     reads.inbox = [] { return onMain([] { return InboxCenter::memory(); }); };

@@ -7,7 +7,7 @@
 #include <unicode/calendar.h>
 
 #include "Kettlemoor/Drift/DriftCalendar.hpp"
-#include "Kettlemoor/Eds/EdsCalendarStore.hpp"
+#include "Kettlemoor/Assistant/Integrations/EdsModule.hpp"
 #include "TesselCore/Localization.hpp"
 #include "TesselCore/Text.hpp"
 
@@ -55,8 +55,7 @@ CalendarLink::CalendarLink(CalendarStore& store, std::unique_ptr<icu::Calendar> 
 CalendarLink::~CalendarLink() = default;
 
 CalendarLink& CalendarLink::shared() {
-    static eds::EdsCalendarStore store(eds::EdsCalendar::shared());
-    static CalendarLink link(store, driftcalendar::current());
+    static CalendarLink link(EdsModule::store(), driftcalendar::current());
     return link;
 }
 

@@ -9,7 +9,7 @@ std::vector<std::string> VoiceChunker::push(std::string_view bytes) {
     std::vector<std::string> chunks;
     std::size_t at = 0;
     for (; pending_.size() - at >= VoiceCodec::chunkBytes; at += VoiceCodec::chunkBytes)
-        chunks.push_back(pending_.substr(at, VoiceCodec::chunkBytes));
+        chunks.emplace_back(pending_, at, VoiceCodec::chunkBytes);
     pending_.erase(0, at);
     return chunks;
 }

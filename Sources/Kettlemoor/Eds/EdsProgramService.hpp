@@ -1,0 +1,11 @@
+#pragma once
+
+#include "Kettlemoor/Assistant/Integrations/EdsModule.hpp"
+
+namespace kettlemoor::eds {
+
+// The program's service over the shared session, calendar and address books: what
+// kettlemoor-eds.so fills in, and what the programs that link this layer install.
+EdsService programService();
+
+}  // namespace kettlemoor::eds
