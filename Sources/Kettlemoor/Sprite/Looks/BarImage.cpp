@@ -1,5 +1,9 @@
 #include "Kettlemoor/Sprite/Looks/BarImage.hpp"
 
+#include <zlib.h>
+
+#include <algorithm>
+
 #include "TesselCore/MenuBarArt.hpp"
 
 namespace kettlemoor {
@@ -18,7 +22,9 @@ SpriteImagePtr BarImage::image(const tessel::Frame& rgba, int width, int height)
     return SpriteImage::bitmaps(pointWidth, pointHeight, std::move(reps));
 }
 
-SpriteImagePtr BarImage::smooth(const tessel::RGBAImage& art) {
+namespace {
+
+std::vector<tessel::RGBAImage> smoothReps(const tessel::RGBAImage& art) {
     std::vector<tessel::RGBAImage> reps;
     for (const int target : {34, 68}) {
         if (target >= art.width) continue;
@@ -27,7 +33,44 @@ SpriteImagePtr BarImage::smooth(const tessel::RGBAImage& art) {
         }
     }
     reps.push_back(art);
-    return SpriteImage::bitmaps(pointWidth, pointHeight, std::move(reps));
+    return reps;
+}
+
+// The art of width x height RGBA bytes; clear where the bytes do not fill it.
+tessel::RGBAImage smoothArt(const tessel::Frame& rgba, int width, int height) {
+    auto art = tessel::RGBAImage::fromFrame(rgba, width, height, true);
+    return art ? *art : tessel::RGBAImage{width, height, tessel::Frame(rgba.size()), true};
+}
+
+// Deflated at the fastest level: frames are packed as a pack is read and unpacked once each.
+std::vector<std::uint8_t> deflated(const tessel::Frame& bytes) {
+    uLongf size = compressBound(static_cast<uLong>(bytes.size()));
+    std::vector<std::uint8_t> packed(size);
+    if (compress2(packed.data(), &size, bytes.data(), static_cast<uLong>(bytes.size()), Z_BEST_SPEED) != Z_OK) return {};
+    packed.resize(size);
+    packed.shrink_to_fit();
+    return packed;
+}
+
+}  // namespace
+
+SpriteImagePtr BarImage::smooth(const tessel::RGBAImage& art) {
+    return SpriteImage::bitmaps(pointWidth, pointHeight, smoothReps(art));
+}
+
+SpriteImagePtr BarImage::smoothLater(const tessel::Frame& rgba, int width, int height) {
+    const std::size_t size = rgba.size();
+    auto packed = deflated(rgba);
+    if (packed.empty() && size > 0) return smooth(smoothArt(rgba, width, height));
+    return SpriteImage::later(pointWidth, pointHeight, [packed = std::move(packed), size, width, height] {
+        tessel::Frame bytes(size);
+        uLongf unpacked = static_cast<uLongf>(size);
+        const bool whole = size == 0 ||
+                           (uncompress(bytes.data(), &unpacked, packed.data(), static_cast<uLong>(packed.size())) == Z_OK &&
+                            unpacked == size);
+        if (!whole) std::fill(bytes.begin(), bytes.end(), 0);
+        return smoothReps(smoothArt(bytes, width, height));
+    });
 }
 
 SpriteImagePtr BarImage::adaptive(const tessel::Frame& rgba, tessel::PixelColor outline, int width, int height) {

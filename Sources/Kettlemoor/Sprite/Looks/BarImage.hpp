@@ -18,6 +18,9 @@ struct BarImage {
     static SpriteImagePtr image(const tessel::Frame& rgba, int width, int height);
     // Smooth art: downsampled bitmaps 34 and 68 wide where the art is wider, then the art itself.
     static SpriteImagePtr smooth(const tessel::RGBAImage& art);
+    // The same image from width x height RGBA bytes, which it keeps deflated until it is first
+    // shown: a pack drawn at a high density holds megabytes of frames the character may never show.
+    static SpriteImagePtr smoothLater(const tessel::Frame& rgba, int width, int height);
     // Pixel art that draws its dark-bar variant under the dark appearance.
     static SpriteImagePtr adaptive(const tessel::Frame& rgba, tessel::PixelColor outline, int width, int height);
     // An image that draws light, or dark under the dark appearance.

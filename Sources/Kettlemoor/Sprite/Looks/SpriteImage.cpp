@@ -7,20 +7,34 @@
 
 namespace kettlemoor {
 
-SpriteImage::SpriteImage(double width, double height, std::vector<tessel::RGBAImage> reps, Drawing drawing)
-    : width_(width), height_(height), reps_(std::move(reps)), drawing_(std::move(drawing)) {}
+SpriteImage::SpriteImage(double width, double height, std::vector<tessel::RGBAImage> reps, Drawing drawing,
+                         Making make)
+    : width_(width), height_(height), make_(std::move(make)), reps_(std::move(reps)), drawing_(std::move(drawing)) {}
 
 SpriteImagePtr SpriteImage::bitmaps(double width, double height, std::vector<tessel::RGBAImage> reps) {
-    return SpriteImagePtr(new SpriteImage(width, height, std::move(reps), nullptr));
+    return SpriteImagePtr(new SpriteImage(width, height, std::move(reps), nullptr, nullptr));
 }
 
 SpriteImagePtr SpriteImage::drawn(double width, double height, Drawing drawing) {
-    return SpriteImagePtr(new SpriteImage(width, height, {}, std::move(drawing)));
+    return SpriteImagePtr(new SpriteImage(width, height, {}, std::move(drawing), nullptr));
+}
+
+SpriteImagePtr SpriteImage::later(double width, double height, Making make) {
+    return SpriteImagePtr(new SpriteImage(width, height, {}, nullptr, std::move(make)));
+}
+
+const std::vector<tessel::RGBAImage>& SpriteImage::reps() const {
+    std::call_once(made_, [this] {
+        if (!make_) return;
+        reps_ = make_();
+        make_ = nullptr;
+    });
+    return reps_;
 }
 
 const tessel::RGBAImage* SpriteImage::bestRep(int pixelWidth) const {
     const tessel::RGBAImage* best = nullptr;
-    for (const auto& rep : reps_) {
+    for (const auto& rep : reps()) {
         const bool wideEnough = rep.width >= pixelWidth;
         if (!best) {
             best = &rep;

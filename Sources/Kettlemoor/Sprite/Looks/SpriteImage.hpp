@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -28,13 +29,19 @@ public:
     // Fills a width x height pixel bitmap for the appearance, resampling with the interpolation.
     using Drawing = std::function<tessel::RGBAImage(int width, int height, Appearance, Interpolation)>;
 
+    using Making = std::function<std::vector<tessel::RGBAImage>()>;
+
     static SpriteImagePtr bitmaps(double width, double height, std::vector<tessel::RGBAImage> reps);
     static SpriteImagePtr drawn(double width, double height, Drawing drawing);
+    // Bitmaps that `make` gives when they are first needed (drawn or asked for), once, on any
+    // thread; until then the image holds only what `make` keeps, so a frame never shown costs
+    // little.
+    static SpriteImagePtr later(double width, double height, Making make);
 
     double width() const { return width_; }
     double height() const { return height_; }
     // The bitmaps made ahead, in the order they were added; empty for a drawn image.
-    const std::vector<tessel::RGBAImage>& reps() const { return reps_; }
+    const std::vector<tessel::RGBAImage>& reps() const;
     bool isDrawn() const { return static_cast<bool>(drawing_); }
 
     // The bitmap best suited to a target of that many pixels across: the narrowest at least that
@@ -49,11 +56,13 @@ public:
     static SpriteImagePtr scaled(const SpriteImagePtr& image, double factor, bool smooth);
 
 private:
-    SpriteImage(double width, double height, std::vector<tessel::RGBAImage> reps, Drawing drawing);
+    SpriteImage(double width, double height, std::vector<tessel::RGBAImage> reps, Drawing drawing, Making make);
 
     double width_;
     double height_;
-    std::vector<tessel::RGBAImage> reps_;
+    mutable std::once_flag made_;
+    mutable Making make_;
+    mutable std::vector<tessel::RGBAImage> reps_;
     Drawing drawing_;
 };
 

@@ -59,10 +59,7 @@ std::filesystem::path CharacterPack::userPacks() { return platform::files::dataF
 SpriteImagePtr CharacterPack::image(const tessel::Frame& rgba) const {
     const int width = art_.pixelWidth();
     const int height = art_.pixelHeight();
-    if (art_.smooth) {
-        auto bitmap = tessel::RGBAImage::fromFrame(rgba, width, height, true);
-        return BarImage::smooth(bitmap ? *bitmap : tessel::RGBAImage{width, height, tessel::Frame(rgba.size()), true});
-    }
+    if (art_.smooth) return BarImage::smoothLater(rgba, width, height);
     return BarImage::adaptive(rgba, art_.outline, width, height);
 }
 

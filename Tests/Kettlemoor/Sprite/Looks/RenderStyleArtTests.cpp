@@ -42,6 +42,39 @@ TEST(BarImage, SmoothArtGetsSmallerDownsampledBitmaps) {
               (std::vector<std::pair<int, int>>{{34, 20}, {68, 40}, {136, 80}}));
 }
 
+// Smooth art kept deflated until shown gives the very pixels of the art kept whole, also for
+// bytes that do not fill the frame (a clear picture of that size).
+TEST(BarImage, SmoothArtKeptDeflatedDrawsTheSamePixelsOnceShown) {
+    struct Case {
+        int width, height;
+        std::size_t bytes;
+    };
+    for (const Case c : {Case{136, 80, 136 * 80 * 4}, Case{34, 20, 34 * 20 * 4}, Case{272, 160, 100}}) {
+        tessel::Frame rgba(c.bytes);
+        for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<std::uint8_t>(i * 7 % 251);
+        const auto whole = BarImage::smooth(*tessel::RGBAImage::fromFrame(rgba, c.width, c.height, true));
+        const auto later = BarImage::smoothLater(rgba, c.width, c.height);
+        EXPECT_EQ(later->render(101, 59, Appearance::light, Interpolation::high),
+                  whole->render(101, 59, Appearance::light, Interpolation::high))
+            << c.width;
+        EXPECT_EQ(later->reps(), whole->reps()) << c.width;
+    }
+}
+
+TEST(SpriteImage, BitmapsMadeLaterAreMadeOnceAtTheirFirstUse) {
+    int made = 0;
+    const auto image = SpriteImage::later(34, 20, [&made] {
+        ++made;
+        return std::vector<tessel::RGBAImage>{*tessel::RGBAImage::blank(34, 20), *tessel::RGBAImage::blank(68, 40)};
+    });
+    EXPECT_EQ(made, 0);
+    EXPECT_FALSE(image->isDrawn());
+    EXPECT_EQ(image->bestRep(50)->width, 68);
+    EXPECT_EQ(image->render(34, 20, Appearance::light, Interpolation::none).width, 34);
+    EXPECT_EQ(image->reps().size(), 2u);
+    EXPECT_EQ(made, 1);
+}
+
 TEST(BarImage, AdaptiveDrawsTheDarkBarVariantOnlyInTheDark) {
     const auto image = BarImage::adaptive(block(), {20, 20, 20}, 34, 20);
     const auto corner = static_cast<std::size_t>((5 * 34 + 10) * 4);
