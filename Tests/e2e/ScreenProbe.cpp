@@ -1,9 +1,11 @@
 // Screenshots of the private desktop and where a character stands in them.
 //   ScreenProbe shot <out.png>                      the whole screen as a PNG
-//   ScreenProbe where <a.png> <b.png>    for each of a and b, the middle of its pixels that differ
-//                                        from the other shot and from the desktop's background
-//                                        (its most common colour): "a x y", "b x y" in screen
-//                                        pixels, top-left origin, or "a none"
+//   ScreenProbe where <a.png> <b.png> [x y w h]
+//                                        for each of a and b, the middle of its pixels (in the
+//                                        rectangle, when given) that differ from the other shot and
+//                                        from the desktop's background (its most common colour):
+//                                        "a x y", "b x y" in screen pixels, top-left origin, or
+//                                        "a none"
 //   ScreenProbe colours <a.png> x y w h  how many colours the rectangle of a holds
 //   ScreenProbe newcolours <a.png> <b.png> x y w h
 //                                        how many colours cover at least 20 pixels of the
@@ -41,11 +43,12 @@ QRgb mostCommon(const QImage& image) {
     return best;
 }
 
-void printMiddle(const char* name, const QImage& shot, const QImage& other) {
+void printMiddle(const char* name, const QImage& shot, const QImage& other, const QRect& area) {
     const QRgb background = mostCommon(shot);
+    const QRect inside = area.intersected(shot.rect());
     long long sumX = 0, sumY = 0, count = 0;
-    for (int y = 0; y < shot.height(); ++y) {
-        for (int x = 0; x < shot.width(); ++x) {
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
             const QRgb p = shot.pixel(x, y);
             if (p == background || p == other.pixel(x, y)) continue;
             sumX += x;
@@ -92,14 +95,15 @@ int main(int argc, char** argv) {
         const QImage image = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
         return image.save(QString::fromLocal8Bit(argv[2]), "PNG") ? 0 : 1;
     }
-    if (command == "where" && argc == 4) {
+    if (command == "where" && (argc == 4 || argc == 8)) {
         const QImage a(QString::fromLocal8Bit(argv[2])), b(QString::fromLocal8Bit(argv[3]));
         if (a.isNull() || a.size() != b.size()) {
             std::fprintf(stderr, "both shots must be readable and of one size\n");
             return 1;
         }
-        printMiddle("a", a, b);
-        printMiddle("b", b, a);
+        const QRect area = argc == 8 ? rectangle(argv + 4) : a.rect();
+        printMiddle("a", a, b, area);
+        printMiddle("b", b, a, area);
         return 0;
     }
     if (command == "colours" && argc == 7) {

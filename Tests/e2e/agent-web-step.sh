@@ -87,18 +87,8 @@ with open(sys.argv[1], "wb") as f:
                    "assistant.agent.enabled": True, "assistant.agent.consent": True}, f, fmt=plistlib.FMT_BINARY)
 PY
 
-xdotool mousemove 300 300
-"$program" --qa-defaults e2e.web >"$home/out.log" 2>"$log" &
-pid=$!
-pids+=("$pid")
-at=$(character_at "$probe" "$home") || fail "$at"
-read -r bx by <<<"$at"
-shown=$(menus_shown "$log")
-xdotool mousemove "$bx" "$by" click 3
-row=$(menu_row "$log" "설정 열기" "$shown") || fail "the right-click on the character opened no menu: $row"
-# shellcheck disable=SC2086
-xdotool mousemove $row click 1
-click_dash_button "$log" "AI 비서" || fail "the dashboard shows no \"AI 비서\""
+start_by_character e2e.web || fail "the program shows no character to open the dashboard from"
+why=$(open_dashboard "$log" "$bx" "$by" "AI 비서") || fail "$why"
 send=$(wait_dash_button "$log" "보내기") || fail "the chat shows no send button"
 dashboard=$(xdotool getactivewindow)
 

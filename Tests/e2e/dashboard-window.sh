@@ -35,24 +35,13 @@ ours() {  # our windows that are on screen now
 }
 
 # The character comes to rest by the pointer at the lower left, away from where the window opens.
-xdotool mousemove 300 300
-"$program" --qa-defaults e2e.dashboard >"$home/out.log" 2>"$log" &
-pid=$!
-at=$(character_at "$probe" "$home") || fail "$at"
-kill -0 "$pid" 2>/dev/null || fail "the program ended on its own"
-read -r bx by <<<"$at"
+start_by_character e2e.dashboard || fail "the program shows no character"
 idle=$(cpu)
 echo "character at $bx,$by; idle it takes $idle/1000 of a core"
 
 open_from_menu() {  # right-click the character at rest and choose "설정 열기" in its menu
-    xdotool mousemove 200 620
-    sleep 3
-    local shown row
-    shown=$(menus_shown "$log")
-    xdotool mousemove "$bx" "$by" click 3
-    row=$(menu_row "$log" "설정 열기" "$shown") || fail "the right-click on the character opened no menu: $row"
-    # shellcheck disable=SC2086
-    xdotool mousemove $row click 1
+    local why
+    why=$(open_dashboard "$log" "$bx" "$by") || fail "$why"
     xdotool mousemove 200 620
 }
 
@@ -60,11 +49,17 @@ open_from_menu
 for _ in $(seq 50); do [ -n "$(dashboards)" ] && break; sleep 0.1; done
 window=$(dashboards)
 [ -n "$window" ] || fail "\"설정 열기\" opened no window titled with the program's name"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+echo "dashboard window ${WIDTH}x$HEIGHT at $X,$Y"
+# The character followed the pointer to the menu's row and back, and may rest elsewhere now: it is
+# found again on the screen left of the window, whose own pages change as they like.
+lead_character 0 0 "$X" "$(xdotool getdisplaygeometry | cut -d' ' -f2)" ||
+    fail "the character is gone once the dashboard opened"
+echo "with the dashboard open the character rests at $bx,$by"
 open_from_menu
 sleep 1
 [ "$(dashboards | wc -l)" -eq 1 ] || fail "a second \"설정 열기\" made a second window"
 eval "$(xdotool getwindowgeometry --shell "$window")"
-echo "dashboard window ${WIDTH}x$HEIGHT at $X,$Y"
 "$probe" shot "$home/open.png"
 colours=$("$probe" colours "$home/open.png" "$X" "$Y" "$WIDTH" "$HEIGHT")
 [ "$colours" -ge 20 ] || fail "the window shows no dashboard ($colours colours)"

@@ -30,18 +30,8 @@ with open(sys.argv[1], "wb") as f:
     plistlib.dump({"assistant.calendarLeads": [15, 5]}, f, fmt=plistlib.FMT_BINARY)
 PY
 
-xdotool mousemove 300 300
-"$program" --qa-defaults e2e.eds >"$home/out.log" 2>"$log" &
-pid=$!
-at=$(character_at "$probe" "$home") || fail "$at"
-read -r bx by <<<"$at"
-shown=$(menus_shown "$log")
-xdotool mousemove "$bx" "$by" click 3
-row=$(menu_row "$log" "설정 열기" "$shown") || fail "the right-click on the character opened no menu: $row"
-# shellcheck disable=SC2086
-xdotool mousemove $row click 1
-click_dash_button "$log" "AI 비서" || fail "the dashboard shows no \"AI 비서\""
-click_dash_button "$log" "비서 설정" || fail "the assistant shows no \"비서 설정\""
+start_by_character e2e.eds || fail "the program shows no character to open the dashboard from"
+why=$(open_dashboard "$log" "$bx" "$by" "AI 비서" "비서 설정") || fail "$why"
 click_dash_button "$log" "캘린더 일정 알림" 0 || fail "the assistant's settings show no calendar switch turned off"
 wait_dash_button "$log" "캘린더 일정 알림" 1 >/dev/null || fail "the calendar switch did not turn on"
 echo "the calendar switch turns on with Evolution Data Server on the bus, after $SECONDS s"

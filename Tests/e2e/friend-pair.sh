@@ -52,11 +52,7 @@ find_seats() {
 # seat_menu_pick NAME SEAT TITLE: right-clicks the seat on NAME's screen and picks the row TITLE
 # of its menu (the test run logs each menu's rows).
 seat_menu_pick() {
-    local log="$work/$1.log" shown at X Y WIDTH HEIGHT SCREEN WINDOW
-    shown=$(menus_shown "$log")
+    local why X Y WIDTH HEIGHT SCREEN WINDOW
     eval "$(xdotool getwindowgeometry --shell "$2")"
-    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 20)) click 3
-    at=$(menu_row "$log" "$3" "$shown") || fail "$at"
-    # shellcheck disable=SC2086
-    xdotool mousemove $at click 1
+    why=$(menu_pick "$work/$1.log" $((X + WIDTH / 2)) $((Y + HEIGHT - 20)) "$3") || fail "$why"
 }

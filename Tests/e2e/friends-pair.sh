@@ -65,6 +65,7 @@ shot "$work/before2.png"
 
 typed=$(message_field "$annaChat")
 [ -n "$typed" ] || fail "found no message field in Anna's chat window"
+shot "$work/typed.png"
 eval "$(xdotool getwindowgeometry --shell "$annaChat")"
 xdotool mousemove $((X + WIDTH - 34)) $((Y + HEIGHT - typed)) click 1
 
@@ -75,8 +76,11 @@ while :; do
     [ "$changed" != 0 ] || [ $SECONDS -ge $deadline ] && break
     sleep 0.1
 done
-[ "$changed" != 0 ] || fail "the line typed in Anna's chat window never showed in Bram's (her own window changed in $(
-    differ "$work/before2.png" "$work/after.png" "$annaChat") pixels)"
+# Which side lost it: Anna's window changes once the send button took the line (the field empties
+# and the line joins her conversation); Bram's copy logs each chat line that reaches it.
+[ "$changed" != 0 ] || fail "the line typed in Anna's chat window never showed in Bram's (after the send click her own \
+window changed in $(differ "$work/typed.png" "$work/after.png" "$annaChat") pixels; Bram's copy \
+$(grep -q '^QA chat in hello bram 42$' "$work/bram.log" && echo received || echo "never received") the line)"
 echo "a line typed by Anna shows in Bram's chat window ($changed pixels)"
 
 # The seat's menu throws the chosen throwable, the first one unless another is chosen; five hits

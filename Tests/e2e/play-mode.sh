@@ -57,27 +57,14 @@ WIDTH=$(awk '/Width:/ {print $2}' <<<"$info")
 top=$((Y - above)) left=$X right=$((X + WIDTH))
 echo "the window's top edge lies at y $top from x $left to $right"
 
-xdotool mousemove 300 300
-"$program" --qa-defaults e2e.play >"$home/out.log" 2>"$log" &
-pid=$!
-pids+=($pid)
 # The character follows the pointer to the lower left, away from the window.
-at=$(character_at "$probe" "$home") || fail "$at"
-kill -0 "$pid" 2>/dev/null || fail "the program ended on its own"
-read -r bx by <<<"$at"
+start_by_character e2e.play || fail "the program shows no character"
 xdotool mousemove 200 620
 sleep 2
 xdotool windowactivate --sync "$window"
 [ "$(xdotool getactivewindow)" = "$window" ] || fail "the probe window did not take the keyboard"
 
-shown=$(menus_shown "$log")
-xdotool mousemove "$bx" "$by" click 3
-for title in "데스크톱 친구" "놀이" "놀이 모드 시작"; do
-    at=$(menu_row "$log" "$title" "$shown") || fail "$at"
-    # shellcheck disable=SC2086
-    xdotool mousemove $at
-done
-xdotool click 1
+why=$(menu_pick "$log" "$bx" "$by" "데스크톱 친구" "놀이" "놀이 모드 시작") || fail "$why"
 xdotool mousemove 1200 100
 wait_for "$log" "^QA play started 1" || fail "\"놀이 모드 시작\" did not start play mode"
 wait_for "$log" "^QA play landed 0 " || fail "the character did not come down"

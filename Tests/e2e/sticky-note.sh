@@ -25,21 +25,10 @@ print(notes[0]["text"])
 PY
 }
 
-xdotool mousemove 300 300
-"$program" --qa-defaults e2e.sticky >"$home/out.log" 2>"$log" &
-pid=$!
-at=$(character_at "$probe" "$home") || fail "$at"
-read -r bx by <<<"$at"
-kill -0 "$pid" 2>/dev/null || fail "the program ended on its own"
+start_by_character e2e.sticky || fail "the program shows no character"
 before=$(ours)
 
-xdotool mousemove "$bx" "$by" click 3
-row=$(menu_row "$log" "데스크톱 친구") || fail "the right-click on the character opened no menu: $row"
-# shellcheck disable=SC2086
-xdotool mousemove $row click 1
-row=$(menu_row "$log" "포스트잇 붙이기") || fail "$row"
-# shellcheck disable=SC2086
-xdotool mousemove $row click 1
+why=$(menu_pick "$log" "$bx" "$by" "데스크톱 친구" "포스트잇 붙이기") || fail "$why"
 xdotool mousemove 200 620
 
 for _ in $(seq 100); do stored_text >/dev/null && break; sleep 0.1; done

@@ -17,9 +17,10 @@ print(any("petState" in plistlib.load(open(p, "rb")) for p in sys.argv[1:]))')
     [ "$saved" = True ]
 }
 
-# character_at PROBE FOLDER: with the program just started (the pointer at 300,300 beforehand),
-# leads the character to the lower left and prints where it comes to rest, as "x y" (the
-# screenshots go to FOLDER); fails when no character is seen.
+# character_at PROBE FOLDER [X Y W H]: with the program running and the pointer at 300,300 since
+# it started or for the last moment, leads the character to the lower left and prints where it
+# comes to rest, as "x y" (the screenshots go to FOLDER; only what changes inside the rectangle,
+# when given, counts); fails when no character is seen.
 character_at() {
     sleep 4
     "$1" shot "$2/start.png"
@@ -27,9 +28,34 @@ character_at() {
     sleep 6
     "$1" shot "$2/rest.png"
     local at
-    at=$("$1" where "$2/start.png" "$2/rest.png" | awk '$1 == "b" && NF == 3 {print $2, $3}')
+    at=$("$1" where "$2/start.png" "$2/rest.png" "${@:3}" | awk '$1 == "b" && NF == 3 {print $2, $3}')
     [ -n "$at" ] || { echo "no character found in the screenshots"; return 1; }
     echo "$at"
+}
+
+# lead_character [X Y W H]: with $probe and $home set, calls the running program's character to
+# 300,300 and leads it from there to the lower left (character_at, looking only inside the
+# rectangle when given), setting bx and by to where it rests; says why and fails when no character
+# is seen. Where it rests depends on where it came from: after the pointer has been elsewhere, it
+# is found afresh.
+lead_character() {
+    local at
+    xdotool mousemove 300 300
+    at=$(character_at "$probe" "$home" "$@") || { echo "$at"; return 1; }
+    read -r bx by <<<"$at"
+}
+
+# start_by_character SUITE: with $program, $probe, $home and $log set, starts the program with the
+# settings suite SUITE (its output in $home/out.log, its errors in $log; its PID in pid and added
+# to the script's pids) and leads its character to the lower left (lead_character); says why and
+# fails when no character is seen or the program ended.
+start_by_character() {
+    xdotool mousemove 300 300
+    "$program" --qa-defaults "$1" >"$home/out.log" 2>"$log" &
+    pid=$!
+    pids+=("$pid")
+    lead_character || return 1
+    kill -0 "$pid" 2>/dev/null || { echo "the program ended on its own"; return 1; }
 }
 
 # menus_shown LOG: how many menus the test run logged in LOG so far.
@@ -54,6 +80,40 @@ menu_row() {
     done
     [ -n "$at" ] || { echo "no menu row \"$2\" in $1"; return 1; }
     echo "$at"
+}
+
+# menu_pick LOG X Y TITLE...: right-clicks X,Y and goes through the menu the test run logs in LOG
+# next: the pointer rests on each TITLE in turn (opening its submenu) and clicks the last; says
+# why and fails when no menu opens or a row does not show.
+menu_pick() {
+    local log=$1 x=$2 y=$3 shown at title
+    shift 3
+    shown=$(menus_shown "$log")
+    xdotool mousemove "$x" "$y" click 3
+    for title in "$@"; do
+        at=$(menu_row "$log" "$title" "$shown") || {
+            if [ "$(menus_shown "$log")" -eq "$shown" ]; then
+                echo "the right-click at $x,$y opened no menu (under the pointer: $(xdotool getmouselocation))"
+            else
+                echo "$at"
+            fi
+            return 1
+        }
+        # shellcheck disable=SC2086
+        xdotool mousemove $at
+    done
+    xdotool click 1
+}
+
+# open_dashboard LOG X Y [PAGE...]: opens the dashboard from the menu of the character at X,Y
+# ("설정 열기") and presses each PAGE's button in turn; says why and fails when a step does not show.
+open_dashboard() {
+    local log=$1 x=$2 y=$3 page
+    shift 3
+    menu_pick "$log" "$x" "$y" "설정 열기" || return 1
+    for page in "$@"; do
+        click_dash_button "$log" "$page" || { echo "the dashboard shows no \"$page\""; return 1; }
+    done
 }
 
 # start_tray FOLDER: a system tray (trayer) along the top edge, its log in FOLDER and its PID added

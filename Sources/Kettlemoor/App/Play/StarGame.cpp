@@ -93,6 +93,7 @@ void StarGame::start(bool duel, const PlayMode::Source& from, std::optional<std:
     plan_.emplace(seed.value_or(std::random_device{}() | (std::uint64_t(std::random_device{}()) << 32)));
     startedAt_ = playMode_.desk().queue->clock().uptime();
     taken_.clear();
+    mine_.clear();
     logged_.clear();
     spots_.clear();
     scores_.assign(duel ? 2 : 1, 0);
@@ -173,13 +174,23 @@ void StarGame::pick(std::size_t index, std::size_t player) {
     pieces_.erase(id);
     scores_[player] += StarPlan::value(*plan_->star(id));
     logScores();
+    if (rival_ && player == 0) mine_.insert(id);
     if (player == 0 || !rival_) taken.emit(id);
 }
 
 void StarGame::friendTook(std::int64_t id) {
     if (!on_ || !rival_ || scores_.size() < 2) return;
     const auto found = std::ranges::find(spots_, id, &Spot::id);
-    if (found == spots_.end()) return;
+    if (found == spots_.end()) {
+        // Both players reached the star before either copy heard of the other's take: the friend's
+        // copy counts it for both as well, so the two keep the same scores.
+        const auto both = std::ranges::find(mine_, id);
+        if (both == mine_.end()) return;
+        scores_[1] += StarPlan::value(*plan_->star(*both));
+        mine_.erase(both);
+        logScores();
+        return;
+    }
     const int star = found->id;
     spots_.erase(found);
     taken_.insert(star);

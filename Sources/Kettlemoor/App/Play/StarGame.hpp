@@ -71,8 +71,9 @@ public:
     // A player takes the live star at that index of spots(): it goes, the player's score grows by
     // its worth; a star this copy's player took is announced on `taken`.
     void pick(std::size_t index, std::size_t player);
-    // The friend of a network duel took the star with that number; a star that is not live here
-    // (already gone, never shown, out of range) changes nothing.
+    // The friend of a network duel took the star with that number. A star this copy's player took
+    // too before the friend's copy heard of it counts for both, on both copies, once; any other
+    // star that is not live here (already gone, never shown, out of range) changes nothing.
     void friendTook(std::int64_t id);
     // A star this copy's player took, by number.
     platform::Signal<int> taken;
@@ -100,6 +101,7 @@ private:
     bool seeded_ = false;
     double startedAt_ = 0;
     std::set<int> taken_;
+    std::set<int> mine_;  // in a network duel, the stars this copy's player took and the friend did not
     std::set<int> logged_;  // the stars the test run's log has shown
     std::vector<int> scores_;
     std::vector<Spot> spots_;

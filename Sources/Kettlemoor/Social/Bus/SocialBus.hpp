@@ -112,8 +112,8 @@ public:
     }
     // Sends to every online friend over the local network.
     void broadcast(const SocialMessage& message) const;
-    // One chat line, cleaned to 200 characters: sent and logged as the user's own line; false when
-    // nothing is left or the friend is offline.
+    // One chat line, cleaned to 200 characters: sent and logged as the user's own line; false (and
+    // nothing logged) when nothing is left, the friend is offline or the friend's link did not take it.
     bool chat(std::string_view text, const std::string& to);
     // Announces the own look to every online friend when it differs from the look last announced.
     void sendLookIfChanged();

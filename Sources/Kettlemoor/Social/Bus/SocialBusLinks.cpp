@@ -121,8 +121,7 @@ bool SocialBus::send(const SocialMessage& message, const std::string& to) const 
     if (link_) return link_(to, *json);
     // The node's live links are the online friends' links, each ready and not pairing.
     if (!node_ || !online.get().contains(to)) return false;
-    node_->send(message, to);
-    return true;
+    return node_->send(message, to);
 }
 
 void SocialBus::broadcast(const SocialMessage& message) const {
@@ -131,8 +130,8 @@ void SocialBus::broadcast(const SocialMessage& message) const {
 
 bool SocialBus::chat(std::string_view text, const std::string& to) {
     const auto line = SocialText::clean(text, chatMax);
-    if (line.empty() || !online.get().contains(to)) return false;
-    send(SocialMessage::Chat{line}, to);
+    // A line the link did not take stays out of the conversation: the window keeps it to send again.
+    if (line.empty() || !online.get().contains(to) || !send(SocialMessage::Chat{line}, to)) return false;
     if (features_.appendChat) features_.appendChat(to, line, true);
     return true;
 }

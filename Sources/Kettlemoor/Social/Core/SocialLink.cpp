@@ -142,8 +142,9 @@ void SocialLink::handle(const Bytes& body) {
     if (!isClosed_) readFrame(&SocialLink::handle);
 }
 
-void SocialLink::send(const SocialMessage& message) {
-    if (const auto json = message.encode()) sendFrame(SocialWire::frame(*json));
+bool SocialLink::send(const SocialMessage& message) {
+    const auto json = message.encode();
+    return json && sendFrame(SocialWire::frame(*json));
 }
 
 void SocialLink::sendPair(const PairStep& step) {
@@ -153,8 +154,10 @@ void SocialLink::sendPair(const PairStep& step) {
 
 // SocialWire::frame gives none for a body over 65,536 bytes: the peer would close the link on it
 // (and, for a hello, again on every redial), so such a body is never sent.
-void SocialLink::sendFrame(std::optional<Bytes> frame) {
-    if (frame && !isClosed_) conn_->send(std::move(*frame));
+bool SocialLink::sendFrame(std::optional<Bytes> frame) {
+    if (!frame || isClosed_) return false;
+    conn_->send(std::move(*frame));
+    return true;
 }
 
 void SocialLink::close(bool wrongKey) {

@@ -72,8 +72,9 @@ public:
 
     // Installs the connection's state handler and starts it.
     void start();
-    // One message as one frame; nothing when it does not encode.
-    void send(const SocialMessage& message);
+    // One message as one frame; false (nothing sent) when it does not encode or fit in a frame, or
+    // the link is closed.
+    bool send(const SocialMessage& message);
     // One step as one frame; nothing unless this is a pairing link.
     void sendPair(const PairStep& step);
     // Closes the link once and reports it; later calls do nothing.
@@ -91,7 +92,7 @@ private:
     void identified(const Bytes& proof, const Bytes& exporter);
     void readFrame(FrameHandler handler);
     void handle(const Bytes& body);
-    void sendFrame(std::optional<Bytes> frame);
+    bool sendFrame(std::optional<Bytes> frame);
 
     std::shared_ptr<platform::PskConnection> conn_;
     Role role_;

@@ -190,11 +190,11 @@ void SocialNode::dialFound() {
     onNearby(nearby);
 }
 
-void SocialNode::send(const SocialMessage& message, const std::string& to) {
+bool SocialNode::send(const SocialMessage& message, const std::string& to) {
     const auto found = links_.find(to);
-    if (found == links_.end()) return;
+    if (found == links_.end()) return false;
     const auto& link = found->second;
-    if (link->ready() && !link->isPairing) link->send(message);
+    return link->ready() && !link->isPairing && link->send(message);
 }
 
 void SocialNode::drop(const std::string& id) {

@@ -90,8 +90,8 @@ public:
     void stop();
     // A new salt, service name, listener and advertisement.
     void relisten();
-    // Over the friend's live link, when it is ready and not pairing; else nothing.
-    void send(const SocialMessage& message, const std::string& to);
+    // Over the friend's live link, when it is ready and not pairing; false when no link took it.
+    bool send(const SocialMessage& message, const std::string& to);
     // Closes the friend's live link; the friend goes offline.
     void drop(const std::string& id);
     // The host of the friend's live link.

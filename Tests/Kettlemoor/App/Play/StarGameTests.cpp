@@ -59,7 +59,7 @@ TEST(StarGameRound, ALocalDuelHasTwoPlayersAndEndingPlayEndsTheRound) {
     EXPECT_FALSE(world.store->integer(StarGame::bestStarsKey));
 }
 
-TEST(StarGameRound, ANetworkDuelSharesItsStarsThroughTheSeedAndCountsOnlyLiveStarsOfTheFriend) {
+TEST(StarGameRound, ANetworkDuelSharesItsStarsThroughTheSeedAndCountsEachStarTheFriendTookOnce) {
     PlayWorld world;
     StarGame stars(*world.play);
     std::vector<int> announced;
@@ -87,8 +87,13 @@ TEST(StarGameRound, ANetworkDuelSharesItsStarsThroughTheSeedAndCountsOnlyLiveSta
     stars.friendTook(theirs);
     stars.friendTook(theirs);
     EXPECT_EQ(stars.scores(), (std::vector<int>{0, treat ? 3 : 1}));
+    // Both players on the same star before either copy heard of the other: it counts for both.
+    const int worth = stars.spots().front().spot.treat ? 3 : 1;
     stars.pick(0, 0);
     EXPECT_EQ(announced, std::vector<int>{first[1].first});
+    stars.friendTook(first[1].first);
+    stars.friendTook(first[1].first);
+    EXPECT_EQ(stars.scores(), (std::vector<int>{worth, (treat ? 3 : 1) + worth}));
     world.play->end(false);
 }
 

@@ -163,23 +163,26 @@ TEST(SocialBusHub, WhileDownTheLookIsRememberedButNothingGoesOut) {
     EXPECT_TRUE(desk.sent.empty()) << "the look remembered while down is the current one";
 }
 
-TEST(SocialBusHub, ChatIsCleanedCutSentAndLoggedOnlyToAnOnlineFriend) {
+TEST(SocialBusHub, ChatIsCleanedCutSentAndLoggedOnlyWhenAnOnlineFriendsLinkTakesIt) {
     struct Case {
         const char* name;
         std::string text;
         bool online;
+        bool linkTakes;
         bool result;
         std::optional<std::string> line;
     };
     const Case cases[] = {
-        {"250 characters", std::string(250, 'x'), true, true, std::string(200, 'x')},
-        {"trimmed", "  안녕\n", true, true, "안녕"},
-        {"nothing left", "\u200B \u2060", true, false, std::nullopt},
-        {"offline", "안녕", false, false, std::nullopt},
+        {"250 characters", std::string(250, 'x'), true, true, true, std::string(200, 'x')},
+        {"trimmed", "  안녕\n", true, true, true, "안녕"},
+        {"nothing left", "\u200B \u2060", true, true, false, std::nullopt},
+        {"offline", "안녕", false, true, false, std::nullopt},
+        {"not taken by the link", "안녕", true, false, false, std::nullopt},
     };
     for (const auto& c : cases) {
         HubDesk desk;
         desk.befriend("f", "보리", c.online);
+        if (!c.linkTakes) desk.bus->setLink([](const std::string&, const std::string&) { return false; });
         EXPECT_EQ(desk.bus->chat(c.text, "f"), c.result) << c.name;
         if (c.line) {
             EXPECT_EQ(desk.sentTo("f"), std::vector<M>{M::Chat{*c.line}}) << c.name;
