@@ -35,8 +35,20 @@ public:
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (windows_.empty() || type != "xcb_generic_event_t") return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        const auto kind = event->response_type & 0x7F;
+        if (kind == XCB_MAP_NOTIFY || kind == XCB_REPARENT_NOTIFY) {
+            const xcb_window_t changed = kind == XCB_MAP_NOTIFY
+                                             ? reinterpret_cast<const xcb_map_notify_event_t*>(event)->window
+                                             : reinterpret_cast<const xcb_reparent_notify_event_t*>(event)->window;
+            siblingChanged(changed);
+            return false;  // the window's own
+        }
+        if (kind == XCB_CONFIGURE_NOTIFY) {
+            siblingRestacked(reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window);
+            return false;
+        }
         PointerEvent pointer;
-        switch (event->response_type & 0x7F) {
+        switch (kind) {
             case XCB_BUTTON_PRESS: pointer.kind = PointerEvent::Kind::press; break;
             case XCB_BUTTON_RELEASE: pointer.kind = PointerEvent::Kind::release; break;
             case XCB_MOTION_NOTIFY: pointer.kind = PointerEvent::Kind::motion; break;
@@ -66,6 +78,30 @@ public:
     }
 
 private:
+    // A window manager frames and stacks a window when it is mapped: input windows that sit above
+    // it follow it there, once the event that told is handled.
+    void siblingChanged(xcb_window_t sibling) {
+        for (const auto& [id, window] : windows_) {
+            if (window->sibling_ != sibling) continue;
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [this, id = id, sibling] {
+                    const auto found = windows_.find(id);
+                    if (found == windows_.end() || found->second->sibling_ != sibling) return;
+                    found->second->topLevel_ = 0;
+                    found->second->stackAbove(sibling);
+                },
+                Qt::QueuedConnection);
+        }
+    }
+
+    // The window manager moved a sibling's frame in the stack (one that lies above the desktop goes
+    // below the others once it is mapped): the input windows above it go with it.
+    void siblingRestacked(xcb_window_t frame) {
+        for (const auto& [id, window] : windows_)
+            if (window->sibling_ && window->topLevel_ == frame) window->restack(frame, XCB_STACK_MODE_ABOVE);
+    }
+
     std::unordered_map<xcb_window_t, InputWindow*> windows_;
     bool installed_ = false;
 };
@@ -142,18 +178,30 @@ void InputWindow::unmap() {
     xcb_flush(c);
 }
 
-void InputWindow::raise() { restack(XCB_WINDOW_NONE, XCB_STACK_MODE_ABOVE); }
+void InputWindow::raise() {
+    sibling_ = 0;
+    restack(XCB_WINDOW_NONE, XCB_STACK_MODE_ABOVE);
+}
 
-void InputWindow::lower() { restack(XCB_WINDOW_NONE, XCB_STACK_MODE_BELOW); }
+void InputWindow::lower() {
+    sibling_ = 0;
+    restack(XCB_WINDOW_NONE, XCB_STACK_MODE_BELOW);
+}
 
 void InputWindow::stackAbove(std::uint32_t window) {
     xcb_connection_t* c = x11::connection();
     if (!c || !id_ || !window) return;
-    // Looking the frame up takes round trips: once per sibling, unless the window manager has
-    // framed it since.
-    if (window != sibling_ || topLevel_ == window) {
+    // Looking the frame up takes round trips: once per sibling, and again when it is mapped or
+    // framed.
+    if (window != sibling_ || !topLevel_) {
         sibling_ = window;
         topLevel_ = topLevelOf(c, window);
+        // A frame is the window manager's: its restacking is told to this program only when asked
+        // for. The program's own windows already tell it.
+        if (topLevel_ != window) {
+            const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+            xcb_change_window_attributes(c, topLevel_, XCB_CW_EVENT_MASK, &mask);
+        }
     }
     restack(topLevel_, XCB_STACK_MODE_ABOVE);
 }

@@ -42,7 +42,8 @@ public:
     bool mapped() const { return mapped_; }
 
     // On top of every window, at the bottom of the stack, or directly above another window (any
-    // window: the top-level window that holds it is the sibling).
+    // window: the top-level window that holds it is the sibling, and it follows that window when
+    // the window manager maps or frames it later).
     void raise();
     void lower();
     void stackAbove(std::uint32_t window);
@@ -66,8 +67,8 @@ private:
     QRect geometry_{0, 0, 1, 1};
     bool mapped_ = false;
     QRegion input_{0, 0, 1 << 15, 1 << 15};
-    std::uint32_t sibling_ = 0;  // the last window asked for by stackAbove, and its top-level one
-    std::uint32_t topLevel_ = 0;
+    std::uint32_t sibling_ = 0;   // the window it sits above, if stackAbove put it there
+    std::uint32_t topLevel_ = 0;  // the sibling's top-level window, 0 until looked up
 };
 
 }  // namespace desktop
