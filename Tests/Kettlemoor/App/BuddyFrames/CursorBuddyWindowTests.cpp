@@ -98,6 +98,25 @@ TEST_F(CursorBuddyWindowTest, AWindowThatBreathesKeepsThePanelsSizeAndTheSpriteO
     EXPECT_NE(colourAt(window, drawing, shot, 58, 18), QColor(Qt::red));
 }
 
+// A buddy that turns while it follows the pointer drops its speed lines and draws them again:
+// its panel keeps the size that held them.
+TEST_F(CursorBuddyWindowTest, SpeedLinesThatComeAndGoKeepThePanelsSize) {
+    drawing.window = {100, 100, 200, 82};
+    window.draw(drawing);
+    drawing.linesOpacity = 1;
+    drawing.lines = {BuddyDrawing::Stroke{{100, 41}, {160, 41}}};
+    window.draw(drawing);
+    QWidget* view = window.view();
+    const QSize room = view->size();
+    ASSERT_GE(room.width(), 140);
+    for (const double opacity : {0.0, 1.0, 0.0}) {
+        drawing.linesOpacity = opacity;
+        drawing.window.x += 3;
+        window.draw(drawing);
+        EXPECT_EQ(view->size(), room) << opacity;
+    }
+}
+
 TEST_F(CursorBuddyWindowTest, ATurnedSpriteIsDrawnAboutItsPivot) {
     // Half a turn about the box's middle: the red half goes to the bottom.
     const desktop::Point p{55, 41};
