@@ -1,12 +1,9 @@
 #include "Kettlemoor/App/Kit/HotspotPanel.hpp"
 
-#include <QCoreApplication>
 #include <QImage>
-#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
-#include "Desktop/OverlayWindow.hpp"
 #include "Support/QtTestApp.hpp"
 
 using namespace kettlemoor;
