@@ -44,7 +44,8 @@ public:
             return false;  // the window's own
         }
         if (kind == XCB_CONFIGURE_NOTIFY) {
-            siblingRestacked(reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window);
+            const auto& configure = *reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+            siblingConfigured(configure.window, configure.above_sibling);
             return false;
         }
         PointerEvent pointer;
@@ -95,14 +96,21 @@ private:
         }
     }
 
-    // The window manager moved a sibling's frame in the stack (one that lies above the desktop goes
-    // below the others once it is mapped): the input windows above it go with it.
-    void siblingRestacked(xcb_window_t frame) {
-        for (const auto& [id, window] : windows_)
-            if (window->sibling_ && window->topLevel_ == frame) window->restack(frame, XCB_STACK_MODE_ABOVE);
+    // When the window manager moves a sibling's frame in the stack (one that lies above the desktop
+    // goes below the others once it is mapped, a full-screen window covers one that floats), the
+    // input windows above it go with it. A frame that only moved keeps the window below it.
+    void siblingConfigured(xcb_window_t frame, xcb_window_t below) {
+        for (const auto& [id, window] : windows_) {
+            if (!window->sibling_ || window->topLevel_ != frame) continue;
+            const auto [seen, fresh] = below_.try_emplace(frame, below);
+            if (!fresh && seen->second == below) continue;
+            seen->second = below;
+            window->restack(frame, XCB_STACK_MODE_ABOVE);
+        }
     }
 
     std::unordered_map<xcb_window_t, InputWindow*> windows_;
+    std::unordered_map<xcb_window_t, xcb_window_t> below_;  // what lay under each sibling's frame
     bool installed_ = false;
 };
 

@@ -240,7 +240,12 @@ void BuddyWindow::clearMarks() {
     panel_->update();
 }
 
-void BuddyWindow::placeClicks(const desktop::Rect& frame, const HotspotShape& shape) { hot_.place(frame, shape, 3); }
+// The click panel sits right above the painted one: whatever covers the buddy covers its clicks.
+void BuddyWindow::placeClicks(const desktop::Rect& frame, const HotspotShape& shape) {
+    std::optional<WId> above;
+    if (panel_ && panel_->internalWinId()) above = panel_->internalWinId();
+    hot_.place(frame, shape, 3, above);
+}
 
 void BuddyWindow::hideClicks() { hot_.hide(); }
 

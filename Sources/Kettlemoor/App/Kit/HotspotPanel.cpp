@@ -85,15 +85,16 @@ void HotspotPanel::setFrame(const desktop::Rect& frame) {
     window_.setGeometry(QRect(left, top, right - left, bottom - top));
 }
 
-// Floating characters' panels go on top of every window; those that lie on the desktop sit right
-// above their character's window, or at the bottom of the stack when none is named.
+// A panel sits right above its character's window when the owner names it, and follows it there
+// in the stack; else floating characters' panels go on top of every window and those that lie on
+// the desktop to the bottom of the stack.
 void HotspotPanel::applyLevel(int level) {
     level_ = level;
     if (!window_.mapped()) return;
-    if (level >= 3) {
-        window_.raise();
-    } else if (above_) {
+    if (above_) {
         window_.stackAbove(static_cast<std::uint32_t>(*above_));
+    } else if (level >= 3) {
+        window_.raise();
     } else {
         window_.lower();
     }
