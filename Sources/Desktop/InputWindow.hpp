@@ -43,7 +43,7 @@ public:
 
     // On top of every window, at the bottom of the stack, or directly above another window (any
     // window: the top-level window that holds it is the sibling, and it follows that window when
-    // the window manager maps or frames it later).
+    // the window manager frames it or moves it in the stack).
     void raise();
     void lower();
     void stackAbove(std::uint32_t window);
