@@ -9,7 +9,7 @@ namespace kettlemoor {
 
 void paintInBands(QPainter& painter, const QRegion& region, double scale,
                   const std::function<void(const QRegion& band)>& paint) {
-    constexpr double bandPixels = 16;
+    constexpr double bandPixels = 8;
     const int rows = std::max(1, int(bandPixels / std::max(scale, 1.0)));
     const QRect bounds = region.boundingRect();
     for (int top = bounds.top(); top <= bounds.bottom(); top += rows) {
