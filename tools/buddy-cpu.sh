@@ -11,10 +11,11 @@
 # With --guard it measures the still buddy alone and then, in a second run, with the distraction
 # guard and the day record sampling every 10 s beside it, over 60 s each, and prints what the
 # sampling adds, in percent of one core (budget 0.3 %) and as a ratio to the buddy alone.
-# With --scenes it measures each desktop scene alone (the hanging friends, the meadow, the weather
-# window, two clones), then all of them with the buddy, each over 30 s with the pointer parked in
-# a corner, and prints own + X server + compositor in percent of one core (budget 0.3 % a scene,
-# 1 % all together) and the resident memory (budget 150 MB all together).
+# With --scenes it measures each desktop scene alone (the hanging friends in the default light
+# wind and, as calm, with the wind stored calm so that nothing on them moves; the meadow, the
+# weather window, two clones), then all of them with the buddy, each over 30 s with the pointer
+# parked in a corner, and prints own + X server + compositor in percent of one core (budget 0.3 %
+# a scene, 1 % all together) and the resident memory (budget 150 MB all together).
 # With --memory it starts the buddy alone, waits 20 s and breaks the resident memory down
 # (budget 45 MB): anonymous memory, the heap, thread stacks and, mapping by mapping, the files
 # whose pages are resident (libraries, fonts, ICU data), largest first, from /proc/<pid>/smaps.
@@ -156,7 +157,8 @@ if $guard; then
 fi
 
 if $scenes; then
-    hanging='hangingFriends={"on":true}' meadow='meadowFriends={"on":true}' weather=weatherWindow
+    hanging='hangingFriends={"on":true}' calm='hangingFriends={"on":true,"wind":"calm"}'
+    meadow='meadowFriends={"on":true}' weather=weatherWindow
     clones='desktopClones={"on":true,"clones":[{"id":"5B1B8D7C-0D7E-4C55-9C8E-1A2B3C4D5E60","x":0.3,"y":0},{"id":"5B1B8D7C-0D7E-4C55-9C8E-1A2B3C4D5E61","x":0.7,"y":0}]}'
     # Still and away: the pointer waits in the top left corner, away from every scene.
     away() { xdotool mousemove 0 0; sleep "$1"; }
@@ -171,7 +173,7 @@ if $scenes; then
     }
     rows=("$(scene buddy)")
     # The buddy off: each scene alone.
-    for one in hanging meadow weather clones; do rows+=("$(scene "$one" cursorBuddy=false "${!one}")"); done
+    for one in hanging calm meadow weather clones; do rows+=("$(scene "$one" cursorBuddy=false "${!one}")"); done
     rows+=("$(scene all "$hanging" "$meadow" "$weather" "$clones")")
     printf '%-8s %10s %16s %9s %10s\n' "" "own still" "X + comp. still" "together" "resident"
     for row in "${rows[@]}"; do

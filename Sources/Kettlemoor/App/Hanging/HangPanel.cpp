@@ -6,6 +6,7 @@
 #include <random>
 
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
@@ -14,6 +15,7 @@
 #include "Desktop/OverlayWindow.hpp"
 #include "Kettlemoor/App/BuddyFrames/BuddyWindow.hpp"
 #include "Kettlemoor/App/Hanging/HangSparks.hpp"
+#include "Kettlemoor/App/Kit/BandedPaint.hpp"
 #include "Kettlemoor/UI/Components/SpriteView.hpp"
 
 namespace kettlemoor {
@@ -69,12 +71,23 @@ private:
     std::vector<std::pair<tessel::RGBAImage, QImage>> charms_;
 };
 
-// Draws in panel points, y up, onto a painter whose y runs down over a height.
+// The panel's y-down rectangle around an area in its points, in whole points.
+QRect onPanel(const desktop::Rect& area, double height) {
+    return QRectF(area.x, height - area.maxY(), area.width, area.height).toAlignedRect();
+}
+
+// Draws in panel points, y up, onto a painter whose y runs down over a height; with only, just
+// the friends that touch that y-down region.
 void paint(QPainter& painter, const std::vector<HangDrawing>& friends, double height, double scale,
-           HangPictures& pictures) {
+           HangPictures& pictures, const QRegion* only = nullptr) {
     painter.setRenderHint(QPainter::Antialiasing);
     auto flip = [height](desktop::Point p) { return QPointF(p.x, height - p.y); };
+    std::vector<const HangDrawing*> shown;
     for (const HangDrawing& f : friends) {
+        if (!only || only->intersects(onPanel(touchedArea(f), height))) shown.push_back(&f);
+    }
+    for (const HangDrawing* drawn : shown) {
+        const HangDrawing& f = *drawn;
         QPainterPath path;
         for (const auto& strand : f.strands) {
             path.moveTo(flip(strand.start));
@@ -88,7 +101,8 @@ void paint(QPainter& painter, const std::vector<HangDrawing>& friends, double he
             if (stroke->width > 0 && stroke->color) painter.strokePath(path, pen(*stroke));
         }
     }
-    for (const HangDrawing& f : friends) {
+    for (const HangDrawing* drawn : shown) {
+        const HangDrawing& f = *drawn;
         painter.save();
         painter.translate(flip(f.top));
         // Counter-clockwise in y-up points is clockwise on the y-down painter.
@@ -122,11 +136,6 @@ void paintSparks(QPainter& painter, const std::vector<HangSparks::Shown>& sparks
     }
 }
 
-// The panel's y-down rectangle around what one friend's drawing touches, in whole points.
-QRect touchedOnPanel(const HangDrawing& f, double height) {
-    const desktop::Rect area = touchedArea(f);
-    return QRectF(area.x, height - area.maxY(), area.width, area.height).toAlignedRect();
-}
 
 class DesktopHangPanel;
 
@@ -171,15 +180,14 @@ public:
     void draw(std::vector<HangDrawing> friends) override {
         const double scale = devicePixelRatioF();
         for (HangDrawing& f : friends) f = onPixels(f, scale);
-        if (friends == friends_) return;
-        friends_ = std::move(friends);
-        pictures_.keep(friends_);
         // A half-screen panel repainted whole at 30 Hz costs the X server and the compositor
-        // far more than the few friends on it: only where they were and where they are now.
-        QRegion dirty = touched_;
-        touched_ = QRegion();
-        for (const HangDrawing& f : friends_) touched_ += touchedOnPanel(f, frame().height);
-        canvas_->update(dirty + touched_);
+        // far more than the few friends on it.
+        QRegion dirty;
+        for (const desktop::Rect& area : repaintAreas(friends_, friends)) dirty += onPanel(area, frame().height);
+        friends_ = std::move(friends);
+        if (dirty.isEmpty()) return;
+        pictures_.keep(friends_);
+        canvas_->update(dirty);
     }
     void sparkle(desktop::Point at) override {
         static std::mt19937 random{std::random_device{}()};
@@ -205,8 +213,10 @@ public:
         return picture;
     }
 
-    void paintOn(QPainter& painter) {
-        paint(painter, friends_, frame().height, devicePixelRatioF(), pictures_);
+    void paintOn(QPainter& painter, const QRegion& region) {
+        const double height = frame().height, scale = devicePixelRatioF();
+        paintInBands(painter, region, scale,
+                     [&](const QRegion& band) { paint(painter, friends_, height, scale, pictures_, &band); });
         paintSparks(painter, sparks_.at(queue_.clock().uptime()), frame().height);
     }
 
@@ -217,12 +227,11 @@ private:
     platform::Cancellable sparkTimer_;
     std::vector<HangDrawing> friends_;
     HangPictures pictures_;
-    QRegion touched_;
 };
 
-void HangCanvas::paintEvent(QPaintEvent*) {
+void HangCanvas::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    owner_.paintOn(painter);
+    owner_.paintOn(painter, event->region());
 }
 
 }  // namespace
@@ -240,7 +249,7 @@ HangDrawing onPixels(const HangDrawing& drawing, double scale) {
     const double reach = std::hypot(std::max(drawing.size.width, drawing.charmSize.width) / 2,
                                     drawing.charmSize.height + drawing.size.height);
     if (reach > 0) {
-        const double step = 0.5 / (reach * scale);
+        const double step = 1.0 / (reach * scale);
         snapped.angle = std::round(drawing.angle / step) * step;
     }
     return snapped;
@@ -271,6 +280,17 @@ desktop::Rect touchedArea(const HangDrawing& f) {
         for (double y : {0.0, -length}) take({f.top.x + cs * x - sn * y, f.top.y + sn * x + cs * y});
     }
     return {left - 1, bottom - 1, right - left + 2, top - bottom + 2};
+}
+
+std::vector<desktop::Rect> repaintAreas(const std::vector<HangDrawing>& before, const std::vector<HangDrawing>& after) {
+    std::vector<desktop::Rect> areas;
+    const bool same = before.size() == after.size();
+    for (std::size_t i = 0; i < std::max(before.size(), after.size()); ++i) {
+        if (same && before[i] == after[i]) continue;
+        if (i < before.size()) areas.push_back(touchedArea(before[i]));
+        if (i < after.size()) areas.push_back(touchedArea(after[i]));
+    }
+    return areas;
 }
 
 std::unique_ptr<HangPanel> HangPanel::onDesktop(platform::MainQueue& queue, bool hidden) {

@@ -34,13 +34,19 @@ struct HangDrawing {
 };
 
 // The drawing moved onto the pixel grid of `scale` pixels per point: every point to the nearest
-// pixel and the turn to the nearest step that moves the body's far corner by half a pixel. A
+// pixel and the turn to the nearest step that moves the body's far corner by a whole pixel. A
 // swaying friend whose drawing lands on the same pixels needs nothing painted again.
 HangDrawing onPixels(const HangDrawing& drawing, double scale);
 
 // What drawing one friend can touch, in the same points: its strands with their strokes' width,
 // its charm and its body turned about the rope's end.
 desktop::Rect touchedArea(const HangDrawing& drawing);
+
+// What must be painted again when a panel goes from one drawing of its friends to the next (both
+// on whole pixels), in the same points: where each friend that changed was and where it is now.
+// Nothing when every friend lands on the same pixels; a friend at rest beside a swaying one is
+// left alone. When the friends themselves change, all of both.
+std::vector<desktop::Rect> repaintAreas(const std::vector<HangDrawing>& before, const std::vector<HangDrawing>& after);
 
 // The clear window of one screen that the hanging friends are drawn in, over the upper half of
 // the screen, just above the desktop or floating over windows. It never takes the pointer: each
@@ -58,8 +64,8 @@ public:
     virtual bool isVisible() const = 0;
     // Its X11 window, which the click panels sit directly above; none without one.
     virtual std::optional<WId> windowId() const { return std::nullopt; }
-    // Replaces what is drawn, on whole pixels; ropes under every body. Only what the old and the
-    // new drawing touch is painted again, and nothing when they land on the same pixels.
+    // Replaces what is drawn, on whole pixels; ropes under every body. Only the repaintAreas are
+    // painted again, all in one repaint.
     virtual void draw(std::vector<HangDrawing> friends) = 0;
     // A short burst of sparks from a point of the panel.
     virtual void sparkle(desktop::Point at) = 0;

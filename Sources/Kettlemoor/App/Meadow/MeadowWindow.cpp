@@ -4,12 +4,14 @@
 #include <cmath>
 #include <numbers>
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
 
 #include "Desktop/OverlayWindow.hpp"
 #include "Desktop/Screens.hpp"
+#include "Kettlemoor/App/Kit/BandedPaint.hpp"
 #include "Kettlemoor/App/Kit/FriendMenu.hpp"
 #include "Kettlemoor/App/Meadow/MeadowFriends.hpp"
 #include "Kettlemoor/UI/Components/SpriteView.hpp"
@@ -40,12 +42,17 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* event) override {
         QPainter p(this);
-        const double t = owner_.queue_.clock().uptime();
+        paintInBands(p, event->region(), devicePixelRatioF(), [&](const QRegion& band) { paintFriends(p, band); });
+        if (owner_.marks_) owner_.marks_->paint(p, owner_.queue_.clock().uptime());
+    }
+
+    // The rope and the friends that touch the band.
+    void paintFriends(QPainter& p, const QRegion& band) {
         const QTransform toWidget(1, 0, 0, -1, 0, contentHeight());
         const auto rope = [&](bool front) {
-            if (!owner_.rope_ || owner_.rope_->front != front) return;
+            if (!owner_.rope_ || owner_.rope_->front != front || !band.intersects(touched(owner_.rope_))) return;
             const MeadowRopeCurve& r = *owner_.rope_;
             QPainterPath path(QPointF(r.from.x, r.from.y));
             path.quadTo(QPointF(r.control.x, r.control.y), QPointF(r.to.x, r.to.y));
@@ -58,15 +65,12 @@ protected:
         rope(false);
         for (std::size_t i = 0; i < owner_.sprites_.size(); ++i) {
             const MeadowSprite& s = owner_.sprites_[i];
+            if (!band.intersects(touched(s))) continue;
             p.setTransform(onWidget(s, i < owner_.lifts_.size() ? owner_.lifts_[i] : 0));
             p.setRenderHint(QPainter::SmoothPixmapTransform, s.smooth);
             p.drawImage(imageBox(s), owner_.picture(s));
         }
         rope(true);
-        if (owner_.marks_) {
-            p.resetTransform();
-            owner_.marks_->paint(p, t);
-        }
     }
 
 public:
@@ -80,20 +84,17 @@ public:
         return upright * QTransform::fromTranslate(-w / 2, 0) * qtTransform(s.transform) * place *
                QTransform(1, 0, 0, -1, 0, contentHeight());
     }
-    // What the friends and the rope cover, their whole bob included.
-    QRegion touched(const std::vector<MeadowSprite>& sprites, const std::optional<MeadowRopeCurve>& rope) const {
-        QRegion region;
-        for (const MeadowSprite& s : sprites) {
-            QRectF box = onWidget(s, 0).mapRect(imageBox(s));
-            if (s.bob) box |= onWidget(s, bobHeight).mapRect(imageBox(s));
-            region += box.toAlignedRect().adjusted(-1, -1, 1, 1);
-        }
-        if (rope) {
-            // A quadratic curve stays inside the triangle of its ends and its control point.
-            const QPolygonF ends({{rope->from.x, rope->from.y}, {rope->control.x, rope->control.y}, {rope->to.x, rope->to.y}});
-            region += QTransform(1, 0, 0, -1, 0, contentHeight()).map(ends).boundingRect().toAlignedRect().adjusted(-3, -3, 3, 3);
-        }
-        return region;
+    // What a friend covers, its whole bob included.
+    QRect touched(const MeadowSprite& s) const {
+        QRectF box = onWidget(s, 0).mapRect(imageBox(s));
+        if (s.bob) box |= onWidget(s, bobHeight).mapRect(imageBox(s));
+        return box.toAlignedRect().adjusted(-1, -1, 1, 1);
+    }
+    QRect touched(const std::optional<MeadowRopeCurve>& rope) const {
+        if (!rope) return {};
+        // A quadratic curve stays inside the triangle of its ends and its control point.
+        const QPolygonF ends({{rope->from.x, rope->from.y}, {rope->control.x, rope->control.y}, {rope->to.x, rope->to.y}});
+        return QTransform(1, 0, 0, -1, 0, contentHeight()).map(ends).boundingRect().toAlignedRect().adjusted(-3, -3, 3, 3);
     }
 
 private:
@@ -167,21 +168,38 @@ void MeadowWindow::draw(const std::vector<MeadowSprite>& sprites, const std::opt
     const double k = backingScale();
     for (MeadowSprite& s : placed) s.position = {std::round(s.position.x * k) / k, std::round(s.position.y * k) / k};
     if (placed == sprites_ && rope == rope_) return;
+    QRegion dirty;
+    if (panel_) {
+        const bool same = placed.size() == sprites_.size();
+        for (std::size_t i = 0; i < std::max(placed.size(), sprites_.size()); ++i) {
+            if (same && placed[i] == sprites_[i]) continue;
+            if (i < sprites_.size()) dirty += panel_->touched(sprites_[i]);
+            if (i < placed.size()) dirty += panel_->touched(placed[i]);
+        }
+        if (rope != rope_) {
+            dirty += panel_->touched(rope_);
+            dirty += panel_->touched(rope);
+        }
+    }
     sprites_ = std::move(placed);
     rope_ = rope;
+    lifts_.resize(sprites_.size());
     // A walk's frames come round again: their pictures are kept while the frames live.
     std::erase_if(pictures_, [](const auto& entry) { return entry.second.frame.expired(); });
-    repaint();
+    repaint(dirty);
+    drawnAt_ = queue_.clock().uptime();
     animate();
 }
 
-// The strip spans the screen's width: only where the friends were and where they are now is
-// painted again, or the whole strip while marks float over it.
-void MeadowWindow::repaint() {
+// The strip spans the screen's width: only the friends that changed, or whose bob reached
+// another row, are painted again, or the whole strip while marks float over it.
+void MeadowWindow::repaint(QRegion dirty) {
     if (!panel_) return;
-    lifts_ = liftsAt(queue_.clock().uptime());
-    QRegion dirty = touched_;
-    touched_ = panel_->touched(sprites_, rope_);
+    const std::vector<double> lifts = liftsAt(queue_.clock().uptime());
+    for (std::size_t i = 0; i < sprites_.size(); ++i) {
+        if (lifts[i] != lifts_[i]) dirty += panel_->touched(sprites_[i]);
+    }
+    lifts_ = lifts;
     // One more whole repaint once the last mark is gone clears what it left.
     const bool marked = marks_ && !marks_->marks().empty();
     if (marked || marked_) {
@@ -189,7 +207,7 @@ void MeadowWindow::repaint() {
         panel_->update();
         return;
     }
-    panel_->update(dirty + touched_);
+    if (!dirty.isEmpty()) panel_->update(dirty);
 }
 
 void MeadowWindow::animate() {
@@ -200,8 +218,11 @@ void MeadowWindow::animate() {
         return;
     }
     animation_.start(animationStep, animationStep * 0.2, [this] {
+        const double t = queue_.clock().uptime();
         const bool marked = marks_ && !marks_->marks().empty();
-        if (marked || marked_ || liftsAt(queue_.clock().uptime()) != lifts_) repaint();
+        // While the scene itself draws faster than the bob steps (a walk, a hop), each bob step
+        // rides along with its next picture instead of costing a repaint of its own.
+        if (marked || marked_ || (t - drawnAt_ >= animationStep && liftsAt(t) != lifts_)) repaint({});
         animate();
     });
 }

@@ -15,7 +15,8 @@ namespace kettlemoor {
 
 // The meadow on the X11 desktop: a click-through overlay strip that paints the friends, the rope
 // and the marks, just above the desktop or above every window, and a hot-spot panel per friend.
-// The idle bob and the marks are animated by the strip itself, repainting only the friends' boxes.
+// The idle bob and the marks are animated by the strip itself, repainting only the friends whose
+// pixels change.
 class MeadowWindow final : public MeadowStrip {
 public:
     explicit MeadowWindow(platform::MainQueue& queue);
@@ -45,7 +46,7 @@ private:
     class Panel;
     const QImage& picture(const MeadowSprite& sprite);
     std::vector<double> liftsAt(double t) const;
-    void repaint();
+    void repaint(QRegion dirty);
     void animate();
 
     platform::MainQueue& queue_;
@@ -55,7 +56,7 @@ private:
     std::vector<MeadowSprite> sprites_;
     std::optional<MeadowRopeCurve> rope_;
     std::vector<double> lifts_;  // each sprite's bob when last painted, on whole pixels
-    QRegion touched_;  // what the friends and the rope covered when last painted
+    double drawnAt_ = -1;  // uptime of the scene's last new picture
     bool marked_ = false;  // marks floated over the strip when last painted
     struct Picture {
         std::weak_ptr<const SpriteImage> frame;

@@ -2,6 +2,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 
 #include "Kettlemoor/App/Hanging/HangPanel.hpp"
@@ -165,4 +166,51 @@ TEST(HangPanel, ASwaySmallerThanAPixelKeepsThePixelsAndALargerOneMovesThem) {
     EXPECT_NE(moved, still);
     EXPECT_EQ(moved, shown({{2, 0}}));
     EXPECT_NE(shown({{0, 0.05}}), still) << "a turn that moves the body's foot by a pixel";
+}
+
+// Three friends on a panel, the middle one swaying: only where it was and where it is now are
+// painted again, its resting neighbours are left alone, and a sway that lands on the same pixels
+// paints nothing.
+TEST(HangPanel, OnlyAFriendWhosePixelsChangeIsPaintedAgain) {
+    const SpriteImagePtr square = redSquare(20);
+    const auto hanging = [&](double x, double sway) {
+        HangDrawing drawing;
+        for (auto& strand : drawing.strands) {
+            strand.start = {x, 300};
+            strand.control = {x + sway / 2, 250};
+            strand.end = {x + sway, 200};
+        }
+        drawing.rope = ropeStyle(Rope::thread);
+        drawing.top = {x + sway, 200};
+        drawing.angle = -sway / 100;
+        drawing.frame = square;
+        drawing.size = {20, 20};
+        return onPixels(drawing, 1);
+    };
+    const auto scene = [&](double sway) { return std::vector{hanging(100, 0), hanging(200, sway), hanging(300, 0)}; };
+    const auto covers = [](const std::vector<desktop::Rect>& areas, const HangDrawing& f) {
+        const desktop::Rect body = touchedArea(f);
+        return std::any_of(areas.begin(), areas.end(), [&](const desktop::Rect& a) {
+            return a.minX() <= body.minX() && a.maxX() >= body.maxX() && a.minY() <= body.minY() && a.maxY() >= body.maxY();
+        });
+    };
+    const auto reaches = [](const std::vector<desktop::Rect>& areas, const HangDrawing& f) {
+        const desktop::Rect body = touchedArea(f);
+        return std::any_of(areas.begin(), areas.end(), [&](const desktop::Rect& a) {
+            return a.minX() < body.maxX() && a.maxX() > body.minX() && a.minY() < body.maxY() && a.maxY() > body.minY();
+        });
+    };
+
+    EXPECT_TRUE(repaintAreas(scene(0), scene(0)).empty());
+    EXPECT_TRUE(repaintAreas(scene(0), scene(0.3)).empty()) << "a third of a pixel lands on the same pixels";
+
+    const auto before = scene(0), after = scene(3);
+    const auto areas = repaintAreas(before, after);
+    EXPECT_TRUE(covers(areas, before[1])) << "where it was";
+    EXPECT_TRUE(covers(areas, after[1])) << "where it is now";
+    EXPECT_FALSE(reaches(areas, before[0]) || reaches(areas, before[2])) << "its resting neighbours";
+
+    const auto fewer = std::vector{hanging(100, 0)};
+    const auto all = repaintAreas(before, fewer);
+    EXPECT_TRUE(covers(all, before[1]) && covers(all, before[2])) << "a friend taken away is cleared";
 }

@@ -28,7 +28,10 @@ struct FakePanel final : HangPanel {
     void orderFront() override { visible = true; }
     void orderOut() override { visible = false; }
     bool isVisible() const override { return visible; }
-    void draw(std::vector<HangDrawing> f) override { drawn = std::move(f); }
+    void draw(std::vector<HangDrawing> f) override {
+        drawn = std::move(f);
+        ++draws;
+    }
     void sparkle(Point at) override { sparks.push_back(at); }
     QImage render(double) const override { return {}; }
 
@@ -36,6 +39,7 @@ struct FakePanel final : HangPanel {
     bool onTop = false;
     bool visible = false;
     std::vector<HangDrawing> drawn;
+    int draws = 0;
     std::vector<Point> sparks;
 };
 
@@ -204,6 +208,27 @@ TEST(HangingFriends, TheAnimationStopsAtRestWithoutWindAndRunsOnWithIt) {
     for (auto* panel : s.panels) panel->visible = false;
     s.run(0.1);
     EXPECT_FALSE(s.scene->animating()) << "nothing can be seen";
+}
+
+// However many friends sway on it, a step draws each panel once, so their changes reach the
+// screen in one repaint; at rest without wind nothing is scheduled at all.
+TEST(HangingFriends, EveryStepDrawsEachPanelOnceAndARestingSceneSchedulesNothing) {
+    Scene s;
+    s.set([](HangPrefs& p) { p.wind = WindLevel::light; });
+    ASSERT_EQ(s.scene->friends().size(), 3u);
+    for (auto* panel : s.panels) panel->draws = 0;
+    s.run(1);
+    for (auto* panel : s.panels) {
+        EXPECT_GE(panel->draws, 29);
+        EXPECT_LE(panel->draws, 31) << "one drawing a step at 30 a second";
+    }
+    s.set([](HangPrefs& p) { p.wind = WindLevel::calm; });
+    s.run(60);
+    ASSERT_FALSE(s.scene->animating());
+    EXPECT_EQ(s.queue.scheduledCount(), 0u) << "no frame, no timer";
+    for (auto* panel : s.panels) panel->draws = 0;
+    s.run(10);
+    for (auto* panel : s.panels) EXPECT_EQ(panel->draws, 0);
 }
 
 TEST(HangingFriends, AClickChimesItsNoteAndPushesItToItsOwnSide) {
