@@ -160,6 +160,11 @@ double WeatherSceneView::redrawEvery(WeatherScene scene, double t, std::optional
     return falling || shimmering ? redrawInterval : calmInterval;
 }
 
+bool WeatherSceneView::stepsRedraw(double every, bool walks, bool paused) {
+    static_assert(PetWalker::tick < 2 * calmInterval, "the steps come about as often as the calm redraws");
+    return every == calmInterval && walks && !paused;
+}
+
 viewkit::View WeatherSceneView::inside(const WeatherSceneWindow& window, const WeatherService& service, double s,
                                        double u, double now) {
     using namespace viewkit;
@@ -235,11 +240,17 @@ viewkit::View WeatherSceneView::body(const WeatherSceneWindow& window, const Wea
     }
 
     // The orb's inside redraws while animating, as often as its fastest motion of the moment asks,
-    // and otherwise keeps the moment it last drew.
+    // and otherwise keeps the moment it last drew. Under a calm sky a walking character's steps
+    // redraw it often enough: a timer of its own would only add frames between them.
     double drawn = now;
     if (window.animating) {
-        redraw_.start(redrawEvery(scene, now - referenceDate, window.seasonal ? std::optional<int>(month(now)) : std::nullopt), 0,
-                      [this] { changed(); });
+        const double every =
+            redrawEvery(scene, now - referenceDate, window.seasonal ? std::optional<int>(month(now)) : std::nullopt);
+        if (stepsRedraw(every, walking, walker_.paused())) {
+            redraw_.stop();
+        } else {
+            redraw_.start(every, 0, [this] { changed(); });
+        }
         drawnAt_ = now;
     } else {
         redraw_.stop();

@@ -117,6 +117,9 @@ public:
     // Seconds between redraws of the animated inside at t (seconds from the reference date): the
     // fast rate while rain, snow or leaves fall or the shimmer sweeps over the glass.
     static double redrawEvery(WeatherScene scene, double t, std::optional<int> season);
+    // Whether the walker's steps alone redraw the inside: under a calm sky (every is the calm
+    // interval) while the character walks (walks, and the walker is not paused).
+    static bool stepsRedraw(double every, bool walks, bool paused);
     // The month (1 to 12) of a time in the user's calendar.
     static int month(double now);
     // Whether the character walks: only while animating, by day and not in thunder.
