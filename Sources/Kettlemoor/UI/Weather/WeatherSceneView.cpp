@@ -196,9 +196,23 @@ viewkit::View WeatherSceneView::inside(const WeatherSceneWindow& window, const W
     }
 
     std::vector<View> layers;
-    layers.push_back(Canvas([=](QPainter& painter, QSizeF, const Environment&) {
+    layers.push_back(Canvas([=, still = still_](QPainter& painter, QSizeF, const Environment&) {
         painter.setRenderHint(QPainter::Antialiasing);
-        WeatherArt::back(painter, s, u, scene.kind, scene.night, t, ground, lens);
+        const WeatherKind kind = scene.kind;
+        const bool night = scene.night;
+        const StillLayer::Key key{kind, night, s, u};
+        // The sun and the moon join the air's picture unless stars twinkle under them.
+        const bool starry = WeatherArt::skyLights(kind, night).stars > 0;
+        still->air.draw(painter, key, [&](QPainter& p) {
+            WeatherArt::air(p, s, kind, night);
+            if (!starry) WeatherArt::lights(p, s, kind, night, lens);
+        });
+        if (starry) {
+            WeatherArt::stars(painter, s, u, kind, night, t, lens);
+            still->lights.draw(painter, key, [&](QPainter& p) { WeatherArt::lights(p, s, kind, night, lens); });
+        }
+        WeatherArt::drifting(painter, s, u, kind, night, t, lens);
+        still->land.draw(painter, key, [&](QPainter& p) { WeatherArt::land(p, s, u, kind, night, ground, lens); });
     }));
     if (window.cache && !shown.empty()) {
         layers.push_back(player_.view(shown, sprite, c.every, window.cache->smooth())

@@ -14,6 +14,7 @@
 #include "Kettlemoor/UI/PetHome/PetWalker.hpp"
 #include "Kettlemoor/UI/Picker/FramesPlayer.hpp"
 #include "Kettlemoor/UI/Weather/WeatherOrbShell.hpp"
+#include "Kettlemoor/UI/Weather/StillLayer.hpp"
 #include "Kettlemoor/UI/Weather/WeatherProps.hpp"
 #include "Kettlemoor/UI/Weather/WeatherTheme.hpp"
 #include "Platform/Clock.hpp"
@@ -144,6 +145,13 @@ private:
     std::optional<bool> walked_;     // walks as of the last rebuild
     std::shared_ptr<WeatherOrbShell::Picture> backPicture_ = std::make_shared<WeatherOrbShell::Picture>();
     std::shared_ptr<WeatherOrbShell::Picture> frontPicture_ = std::make_shared<WeatherOrbShell::Picture>();
+    // The inside's layers that stand still, drawn once per weather and size.
+    struct StillBack {
+        StillLayer air;
+        StillLayer lights;
+        StillLayer land;
+    };
+    std::shared_ptr<StillBack> still_ = std::make_shared<StillBack>();
     platform::Subscription walkerChanged_;
     platform::Subscription playerChanged_;
 };
