@@ -1,8 +1,10 @@
 #include "ViewKit/HostWidget.hpp"
 
+#include "ViewKit/ChangedPixels.hpp"
 #include "ViewKit/HostAccessible.hpp"
 
 #include <cmath>
+#include <utility>
 
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -43,7 +45,49 @@ HostWidget::HostWidget(std::function<View()> body, Environment environment, plat
     setFocusPolicy(Qt::StrongFocus);
     setAcceptDrops(true);
     host_.setScreenServices(this);
-    repaint_ = host_.needsDisplay.connect([this] { update(); });
+    repaint_ = host_.needsDisplay.connect([this] {
+        if (changesOnly_) {
+            showChanges();
+        } else {
+            update();
+        }
+    });
+}
+
+void HostWidget::setRepaintsChangesOnly(bool on) {
+    changesOnly_ = on;
+    shown_ = QImage();
+    update();
+}
+
+void HostWidget::drawNext() {
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (next_.size() != pixels) next_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    next_.setDevicePixelRatio(ratio);
+    next_.fill(Qt::transparent);
+    QPainter painter(&next_);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    host_.paint(painter);
+}
+
+void HostWidget::showChanges() {
+    if (!isVisible()) {
+        shown_ = QImage();  // drawn afresh when shown
+        return;
+    }
+    drawNext();
+    const QRegion changed = changedPixels(shown_, next_);
+    if (changed.isEmpty()) return;
+    std::swap(shown_, next_);
+    const qreal ratio = devicePixelRatioF();
+    if (ratio == 1) {
+        update(changed);
+        return;
+    }
+    QRegion points;
+    for (const QRect& r : changed) points += QRectF(QPointF(r.topLeft()) / ratio, QSizeF(r.size()) / ratio).toAlignedRect();
+    update(points);
 }
 
 HostWidget::~HostWidget() { host_.setScreenServices(nullptr); }
@@ -145,6 +189,14 @@ bool HostWidget::event(QEvent* e) {
 
 void HostWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    if (changesOnly_) {
+        if (shown_.isNull() || shown_.deviceIndependentSize() != QSizeF(size())) {
+            drawNext();
+            std::swap(shown_, next_);
+        }
+        painter.drawImage(QPointF(), shown_);
+        return;
+    }
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     host_.paint(painter);
 }

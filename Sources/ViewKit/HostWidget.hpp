@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include <QImage>
 #include <QWidget>
 
 #include "Platform/MainQueue.hpp"
@@ -26,6 +27,10 @@ public:
     // The editor over the text field with this explicit id, if there is one.
     QWidget* editor(std::string_view explicitId);
     QSize sizeHint() const override;
+    // For a picture that animates: each change is drawn off screen first and only the pixels
+    // that differ from what is shown are painted again; a change that leaves every pixel as it
+    // was sends nothing to the screen, and nothing is drawn while the widget is hidden.
+    void setRepaintsChangesOnly(bool on);
 
     void placeEditors(const std::vector<EditorSpec>& editors) override;
     void showMenu(const std::vector<MenuItem>& items, const QRectF& below) override;
@@ -45,6 +50,10 @@ protected:
     void dropEvent(QDropEvent*) override;
 
 private:
+    void showChanges();
+    // The host drawn into next_, sized for the widget.
+    void drawNext();
+
     struct Editor {
         QWidget* widget = nullptr;
         std::function<void(std::string)> set;
@@ -52,6 +61,9 @@ private:
     ViewHost host_;
     std::map<std::string, Editor, std::less<>> editors_;
     platform::Subscription repaint_;
+    bool changesOnly_ = false;
+    QImage shown_;  // what the screen holds, with changesOnly_
+    QImage next_;
 };
 
 }  // namespace viewkit

@@ -82,19 +82,20 @@ public:
 
     void pop(std::string_view text, MarkColor color, const desktop::Rect& over, bool still) override {
         FriendMark::pop(text, color, over, marks_, still, backingScale());
-        canvas_->update();
+        repaintMarks();
         // Repaints while a mark floats; the clones' own timer may be slow or stopped.
         if (markTimer_.pending()) return;
         markTimer_ = queue_.every(kMarkFrame, kMarkFrame / 10, [this] {
-            canvas_->update();
+            repaintMarks();
             if (marks_.marks().empty()) markTimer_.cancel();
         });
     }
 
     void setTag(std::optional<desktop::Point> at) override {
         if (tag_ == at) return;
+        if (tag_) canvas_->update(tagBadge(*tag_).toAlignedRect().adjusted(-1, -1, 1, 1));
         tag_ = at;
-        canvas_->update();
+        if (tag_) canvas_->update(tagBadge(*tag_).toAlignedRect().adjusted(-1, -1, 1, 1));
     }
 
     QImage render(const desktop::Rect& area, double scale) const override {
@@ -145,8 +146,20 @@ private:
         return upright * place * QTransform(1, 0, 0, -1, 0, frame().height);
     }
 
+    // The panel spans the screen: only the marks' own area is painted again while they float,
+    // and the area they covered before, so that a mark that is gone is wiped.
+    void repaintMarks() {
+        const QRegion area = marks_.area();
+        canvas_->update(area + marksArea_);
+        marksArea_ = area;
+    }
+
+    QRectF tagBadge(desktop::Point at) const {
+        return {at.x - kTagWidth / 2, frame().height - at.y - kTagHeight / 2, kTagWidth, kTagHeight};
+    }
+
     void paintTag(QPainter& painter, desktop::Point at) const {
-        const QRectF badge(at.x - kTagWidth / 2, frame().height - at.y - kTagHeight / 2, kTagWidth, kTagHeight);
+        const QRectF badge = tagBadge(at);
         painter.setRenderHint(QPainter::Antialiasing, true);
         painter.setPen(Qt::NoPen);
         const RGB8 orange = rgb(MarkColor::orange);
@@ -184,6 +197,7 @@ private:
     std::optional<desktop::Point> tag_;
     mutable std::map<std::pair<const SpriteImage*, double>, std::pair<SpriteImagePtr, QImage>> bitmaps_;
     platform::Cancellable markTimer_;
+    QRegion marksArea_;  // what the marks covered when last painted
 };
 
 void CloneCanvas::paintEvent(QPaintEvent*) {

@@ -61,6 +61,20 @@ double MarkLayer::risen(const Mark& mark, double now) {
     return mark.layout.rise * t / FriendMark::animationSeconds;
 }
 
+QRegion MarkLayer::area() const {
+    QRegion covered;
+    for (const Mark& mark : marks_) {
+        const desktop::Rect& f = mark.layout.frame;
+        const double top = bounds_.maxY() - (f.maxY() + mark.layout.rise);
+        // A glyph may reach past its frame by a part of the font's size.
+        const double spill = mark.layout.fontSize / 2;
+        covered += QRectF(f.x - bounds_.x, top, f.width, f.height + mark.layout.rise)
+                       .adjusted(-spill, -spill, spill, spill)
+                       .toAlignedRect();
+    }
+    return covered;
+}
+
 void MarkLayer::paint(QPainter& painter, double now) const {
     for (const Mark& mark : marks_) {
         const double alpha = opacity(mark, now);

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include <QRegion>
+
 #include "Desktop/Geometry.hpp"
 #include "Kettlemoor/App/Kit/MarkColor.hpp"
 #include "Platform/Cancellable.hpp"
@@ -65,6 +67,9 @@ public:
     static double risen(const Mark& mark, double now);
     // Paints every mark into a painter over the layer (Qt's top-left origin).
     void paint(QPainter& painter, double now) const;
+    // Everything the marks may cover over their whole rise (Qt's top-left origin, whole points):
+    // what needs painting again while they float.
+    QRegion area() const;
 
 private:
     platform::MainQueue& queue_;

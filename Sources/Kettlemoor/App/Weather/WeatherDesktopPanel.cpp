@@ -55,6 +55,8 @@ WeatherDesktopPanel::WeatherDesktopPanel(WeatherWindow& window, WeatherService& 
                                          viewkit::Environment{}, &queue_, hostView_);
     // Every press belongs to the host view, which tells clicks from drags.
     sceneHost_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Most of the orb stands still between frames: only the pixels that moved are sent.
+    sceneHost_->setRepaintsChangesOnly(true);
     viewkit::ViewHost& host = sceneHost_->host();
     host.observe(window_.willChange);
     host.observe(scene_.changed);

@@ -54,7 +54,7 @@ void glow(QPainter& painter, const Disc& disc, const QColor& inner, const QColor
     painter.fillPath(ellipse(disc.box().adjusted(-1.2 * r, -1.2 * r, 1.2 * r, 1.2 * r)), light);
 }
 
-void stars(QPainter& painter, int count, double s, double u, double t, const OrbLens& lens) {
+void starField(QPainter& painter, int count, double s, double u, double t, const OrbLens& lens) {
     for (int j = 0; j < count; ++j) {
         const QPointF p = lens.through(QPointF(hash(j, 1) * s, hash(j, 2) * s * 0.5));
         painter.fillRect(QRectF(p.x(), p.y(), 0.8 * u, 0.8 * u), white(std::abs(std::sin(1.7 * j + 1.3 * t)) * 0.65 + 0.35));
@@ -104,38 +104,6 @@ void cloudLayer(QPainter& painter, const Clouds& clouds, double s, double t, con
         cloud.addPath(viewkit::roundedRectPath(QRectF(x0 + 0.1 * wide, y0 + 0.24 * wide, 0.8 * wide, 0.24 * wide),
                                                0.1 * wide, viewkit::Corners::continuous));
         painter.fillPath(cloud, color(clouds.hex, clouds.alpha));
-    }
-}
-
-void groundLayer(QPainter& painter, double s, double u, WeatherKind kind, bool night, double ground,
-                 const OrbLens& lens) {
-    QPainterPath horizon;
-    for (int k = 0; k <= 24; ++k) {
-        const QPointF p = lens.through(QPointF(-0.1 * s + k * 1.2 * s / 24, ground - u));
-        if (k == 0) {
-            horizon.moveTo(p);
-        } else {
-            horizon.lineTo(p);
-        }
-    }
-    QPainterPath shape = horizon;
-    shape.lineTo(1.2 * s, 1.2 * s);
-    shape.lineTo(-0.2 * s, 1.2 * s);
-    shape.closeSubpath();
-
-    painter.fillPath(shape, color(groundColor(kind, night)));
-    QLinearGradient dusk(QPointF(0, ground), QPointF(0, s));
-    dusk.setColorAt(0, black(0));
-    dusk.setColorAt(1, black(night ? 0.18 : 0.12));
-    painter.fillPath(shape, dusk);
-    painter.strokePath(horizon, pen(black(0.08), u));
-
-    if (kind == WeatherKind::rain || kind == WeatherKind::thunder) {
-        const QPointF at(0.34 * s, ground + 0.06 * s);
-        const double m = lens.scale(at);
-        const QPointF p = lens.through(at);
-        painter.fillPath(ellipse(QRectF(p.x() - 0.15 * s * m, p.y() - 0.022 * s * m, 0.3 * s * m, 0.045 * s * m)),
-                         color("#A9C8E0", night ? 0.5 : 0.9));
     }
 }
 
@@ -320,22 +288,58 @@ std::optional<double> lightningFlash(double t) {
     return (0.35 - phase) / 0.35 * 0.55;
 }
 
-void back(QPainter& painter, double s, double u, WeatherKind kind, bool night, double t, double ground,
-          const OrbLens& lens) {
+void air(QPainter& painter, double s, WeatherKind kind, bool night) {
     const auto [top, bottom] = sky(kind, night);
-    QLinearGradient air(QPointF(0, 0), QPointF(0, s));
-    air.setColorAt(0, color(top));
-    air.setColorAt(1, color(bottom));
-    painter.fillRect(QRectF(0, 0, s, s), air);
+    QLinearGradient gradient(QPointF(0, 0), QPointF(0, s));
+    gradient.setColorAt(0, color(top));
+    gradient.setColorAt(1, color(bottom));
+    painter.fillRect(QRectF(0, 0, s, s), gradient);
+}
 
+void stars(QPainter& painter, double s, double u, WeatherKind kind, bool night, double t, const OrbLens& lens) {
+    starField(painter, skyLights(kind, night).stars, s, u, t, lens);
+}
+
+void lights(QPainter& painter, double s, WeatherKind kind, bool night, const OrbLens& lens) {
     const SkyLights lights = skyLights(kind, night);
-    stars(painter, lights.stars, s, u, t, lens);
     if (lights.moon) moon(painter, s, lens);
     if (lights.sunRadius > 0) sun(painter, s, lights.sunRadius, lens);
-    if (lights.sparkles) sparkles(painter, s, u, t, lens);
+}
 
+void drifting(QPainter& painter, double s, double u, WeatherKind kind, bool night, double t, const OrbLens& lens) {
+    if (skyLights(kind, night).sparkles) sparkles(painter, s, u, t, lens);
     cloudLayer(painter, clouds(kind, night), s, t, lens);
-    groundLayer(painter, s, u, kind, night, ground, lens);
+}
+
+void land(QPainter& painter, double s, double u, WeatherKind kind, bool night, double ground, const OrbLens& lens) {
+    QPainterPath horizon;
+    for (int k = 0; k <= 24; ++k) {
+        const QPointF p = lens.through(QPointF(-0.1 * s + k * 1.2 * s / 24, ground - u));
+        if (k == 0) {
+            horizon.moveTo(p);
+        } else {
+            horizon.lineTo(p);
+        }
+    }
+    QPainterPath shape = horizon;
+    shape.lineTo(1.2 * s, 1.2 * s);
+    shape.lineTo(-0.2 * s, 1.2 * s);
+    shape.closeSubpath();
+
+    painter.fillPath(shape, color(groundColor(kind, night)));
+    QLinearGradient dusk(QPointF(0, ground), QPointF(0, s));
+    dusk.setColorAt(0, black(0));
+    dusk.setColorAt(1, black(night ? 0.18 : 0.12));
+    painter.fillPath(shape, dusk);
+    painter.strokePath(horizon, pen(black(0.08), u));
+
+    if (kind == WeatherKind::rain || kind == WeatherKind::thunder) {
+        const QPointF at(0.34 * s, ground + 0.06 * s);
+        const double m = lens.scale(at);
+        const QPointF p = lens.through(at);
+        painter.fillPath(ellipse(QRectF(p.x() - 0.15 * s * m, p.y() - 0.022 * s * m, 0.3 * s * m, 0.045 * s * m)),
+                         color("#A9C8E0", night ? 0.5 : 0.9));
+    }
 }
 
 void front(QPainter& painter, double s, double u, WeatherKind kind, bool night, double t, double ground, bool still,

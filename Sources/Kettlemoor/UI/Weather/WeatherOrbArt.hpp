@@ -54,9 +54,14 @@ struct Beam {
     bool facingLeft = false;
 };
 
-// The sky, its lights, the clouds and the ground (and the puddle in rain), behind the character.
-void back(QPainter& painter, double s, double u, WeatherKind kind, bool night, double t, double ground,
-          const OrbLens& lens);
+// Behind the character, in this order: the air (the sky's colours), the stars, the lights (the
+// moon, the sun), what drifts (the sun's sparkles, the clouds) and the land (the ground, and the
+// puddle in rain). The air, the lights and the land stand still; the stars twinkle.
+void air(QPainter& painter, double s, WeatherKind kind, bool night);
+void stars(QPainter& painter, double s, double u, WeatherKind kind, bool night, double t, const OrbLens& lens);
+void lights(QPainter& painter, double s, WeatherKind kind, bool night, const OrbLens& lens);
+void drifting(QPainter& painter, double s, double u, WeatherKind kind, bool night, double t, const OrbLens& lens);
+void land(QPainter& painter, double s, double u, WeatherKind kind, bool night, double ground, const OrbLens& lens);
 // What lies in front of the character: fog, rain, snow or the season's petals and leaves, the
 // motes, and lightning unless still. season is the month when seasonal decorations are on.
 void front(QPainter& painter, double s, double u, WeatherKind kind, bool night, double t, double ground, bool still,

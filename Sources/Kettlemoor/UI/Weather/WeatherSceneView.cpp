@@ -160,6 +160,11 @@ double WeatherSceneView::redrawEvery(WeatherScene scene, double t, std::optional
     return falling || shimmering ? redrawInterval : calmInterval;
 }
 
+bool WeatherSceneView::stepsRedraw(double every, bool walks, bool paused) {
+    static_assert(PetWalker::tick < 2 * calmInterval, "the steps come about as often as the calm redraws");
+    return every == calmInterval && walks && !paused;
+}
+
 viewkit::View WeatherSceneView::inside(const WeatherSceneWindow& window, const WeatherService& service, double s,
                                        double u, double now) {
     using namespace viewkit;
@@ -191,9 +196,23 @@ viewkit::View WeatherSceneView::inside(const WeatherSceneWindow& window, const W
     }
 
     std::vector<View> layers;
-    layers.push_back(Canvas([=](QPainter& painter, QSizeF, const Environment&) {
+    layers.push_back(Canvas([=, still = still_](QPainter& painter, QSizeF, const Environment&) {
         painter.setRenderHint(QPainter::Antialiasing);
-        WeatherArt::back(painter, s, u, scene.kind, scene.night, t, ground, lens);
+        const WeatherKind kind = scene.kind;
+        const bool night = scene.night;
+        const StillLayer::Key key{kind, night, s, u};
+        // The sun and the moon join the air's picture unless stars twinkle under them.
+        const bool starry = WeatherArt::skyLights(kind, night).stars > 0;
+        still->air.draw(painter, key, [&](QPainter& p) {
+            WeatherArt::air(p, s, kind, night);
+            if (!starry) WeatherArt::lights(p, s, kind, night, lens);
+        });
+        if (starry) {
+            WeatherArt::stars(painter, s, u, kind, night, t, lens);
+            still->lights.draw(painter, key, [&](QPainter& p) { WeatherArt::lights(p, s, kind, night, lens); });
+        }
+        WeatherArt::drifting(painter, s, u, kind, night, t, lens);
+        still->land.draw(painter, key, [&](QPainter& p) { WeatherArt::land(p, s, u, kind, night, ground, lens); });
     }));
     if (window.cache && !shown.empty()) {
         layers.push_back(player_.view(shown, sprite, c.every, window.cache->smooth())
@@ -235,11 +254,17 @@ viewkit::View WeatherSceneView::body(const WeatherSceneWindow& window, const Wea
     }
 
     // The orb's inside redraws while animating, as often as its fastest motion of the moment asks,
-    // and otherwise keeps the moment it last drew.
+    // and otherwise keeps the moment it last drew. Under a calm sky a walking character's steps
+    // redraw it often enough: a timer of its own would only add frames between them.
     double drawn = now;
     if (window.animating) {
-        redraw_.start(redrawEvery(scene, now - referenceDate, window.seasonal ? std::optional<int>(month(now)) : std::nullopt), 0,
-                      [this] { changed(); });
+        const double every =
+            redrawEvery(scene, now - referenceDate, window.seasonal ? std::optional<int>(month(now)) : std::nullopt);
+        if (stepsRedraw(every, walking, walker_.paused())) {
+            redraw_.stop();
+        } else {
+            redraw_.start(every, 0, [this] { changed(); });
+        }
         drawnAt_ = now;
     } else {
         redraw_.stop();

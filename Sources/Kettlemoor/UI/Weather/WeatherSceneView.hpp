@@ -14,6 +14,7 @@
 #include "Kettlemoor/UI/PetHome/PetWalker.hpp"
 #include "Kettlemoor/UI/Picker/FramesPlayer.hpp"
 #include "Kettlemoor/UI/Weather/WeatherOrbShell.hpp"
+#include "Kettlemoor/UI/Weather/StillLayer.hpp"
 #include "Kettlemoor/UI/Weather/WeatherProps.hpp"
 #include "Kettlemoor/UI/Weather/WeatherTheme.hpp"
 #include "Platform/Clock.hpp"
@@ -117,6 +118,9 @@ public:
     // Seconds between redraws of the animated inside at t (seconds from the reference date): the
     // fast rate while rain, snow or leaves fall or the shimmer sweeps over the glass.
     static double redrawEvery(WeatherScene scene, double t, std::optional<int> season);
+    // Whether the walker's steps alone redraw the inside: under a calm sky (every is the calm
+    // interval) while the character walks (walks, and the walker is not paused).
+    static bool stepsRedraw(double every, bool walks, bool paused);
     // The month (1 to 12) of a time in the user's calendar.
     static int month(double now);
     // Whether the character walks: only while animating, by day and not in thunder.
@@ -141,6 +145,13 @@ private:
     std::optional<bool> walked_;     // walks as of the last rebuild
     std::shared_ptr<WeatherOrbShell::Picture> backPicture_ = std::make_shared<WeatherOrbShell::Picture>();
     std::shared_ptr<WeatherOrbShell::Picture> frontPicture_ = std::make_shared<WeatherOrbShell::Picture>();
+    // The inside's layers that stand still, drawn once per weather and size.
+    struct StillBack {
+        StillLayer air;
+        StillLayer lights;
+        StillLayer land;
+    };
+    std::shared_ptr<StillBack> still_ = std::make_shared<StillBack>();
     platform::Subscription walkerChanged_;
     platform::Subscription playerChanged_;
 };

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
+
 #include "Platform/ManualQueue.hpp"
+#include "Support/QtTestApp.hpp"
 
 using namespace kettlemoor;
 using namespace std::chrono_literals;
@@ -55,6 +59,38 @@ TEST(FriendMark, AMarkFadesInAndOutAndIsGoneAfterASecond) {
     EXPECT_EQ(layer.marks().size(), 2u);
     queue.advance(0.01s);
     EXPECT_EQ(layer.marks().size(), 0u) << "each mark removes only itself, a second after its pop";
+}
+
+// A window that repaints only the marks' area must find every pixel they paint inside it, at
+// every moment of their rise, and nothing of a layer without marks.
+TEST(FriendMark, EveryPixelAMarkPaintsOverItsLifeLiesInItsLayersArea) {
+    qtTestApp();
+    platform::ManualQueue queue;
+    MarkLayer layer(queue, {0, 0, 300, 300});
+    EXPECT_TRUE(layer.area().isEmpty());
+    FriendMark::pop("♥", MarkColor::pink, {40, 60, 40, 40}, layer, false, 1);
+    FriendMark::pop("에취!", MarkColor::orange, {180, 20, 60, 50}, layer, false, 1);
+    const QRegion area = layer.area();
+    const double born = layer.marks().front().born;
+    bool painted = false;
+    for (double t = 0; t < FriendMark::animationSeconds; t += 0.05) {
+        QImage picture(300, 300, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        layer.paint(painter, born + t);
+        painter.end();
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                if (qAlpha(picture.pixel(x, y)) == 0) continue;
+                painted = true;
+                ASSERT_TRUE(area.contains(QPoint(x, y))) << x << "," << y << " at " << t << " s";
+            }
+    }
+    EXPECT_TRUE(painted);
+    // The area is small beside the layer: the marks alone, not the window.
+    int covered = 0;
+    for (const QRect& r : area) covered += r.width() * r.height();
+    EXPECT_LT(covered, 300 * 300 / 6);
 }
 
 TEST(FriendMark, InScreenshotModeAMarkStaysVisibleForever) {

@@ -370,3 +370,32 @@ TEST(SceneView, TheInsideRedrawsFastOnlyWhileSomethingFallsOrTheShimmerSweeps) {
     for (const Case& c : cases)
         EXPECT_EQ(WeatherSceneView::redrawEvery({c.kind, false}, c.t, c.season), c.every) << c.name;
 }
+
+// Under a calm sky the character's steps come about as often as the calm redraws: a walking
+// character alone redraws the inside, and the timer runs only while it stands or something falls.
+TEST(SceneView, UnderACalmSkyAWalkingCharactersStepsAloneRedrawTheInside) {
+    const double calm = WeatherSceneView::calmInterval, fast = WeatherSceneView::redrawInterval;
+    EXPECT_TRUE(WeatherSceneView::stepsRedraw(calm, true, false));
+    EXPECT_FALSE(WeatherSceneView::stepsRedraw(calm, true, true)) << "the walker pauses";
+    EXPECT_FALSE(WeatherSceneView::stepsRedraw(calm, false, false)) << "no walking at night";
+    EXPECT_FALSE(WeatherSceneView::stepsRedraw(fast, true, false)) << "rain falls between the steps";
+
+    qtTestApp();
+    platform::ManualQueue queue;
+    queue.clock().setNow(noon);  // between two sweeps of the shimmer
+    WeatherService service = offlineService(queue);
+    service.setPreview(WeatherKind::clear);
+    Scene scene(queue, queue.clock());
+    WeatherSceneWindow window;
+    scene.body(window, service);
+    for (int step = 0; step < 400 && scene.walker().paused(); ++step)
+        queue.advance(std::chrono::duration<double>(PetWalker::tick));
+    ASSERT_FALSE(scene.walker().paused());
+    queue.clock().setNow(noon);
+    scene.body(window, service);
+    EXPECT_FALSE(scene.redrawing());
+    service.setPreview(WeatherKind::snow);
+    scene.body(window, service);
+    EXPECT_TRUE(scene.redrawing());
+    scene.stop();
+}

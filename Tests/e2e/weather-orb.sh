@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# With the weather window stored on, the orb stands on the desktop drawn whole (its glass, stand,
+# sky and character: many colours where the bare desktop has one), and it goes on moving while
+# only the changed pixels are sent: two shots a moment apart differ, but only in a small part
+# of the orb.
+set -euo pipefail
+program=$1
+probe=$2
+home=$(mktemp -d)
+pid=""
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$home"' EXIT
+export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" HOME="$home"
+mkdir -p "$XDG_CONFIG_HOME/Kettlemoor"
+python3 - "$XDG_CONFIG_HOME/Kettlemoor/Kettlemoor.plist" <<'PY'
+import plistlib, sys
+plistlib.dump({"cursorBuddy": False, "weatherWindow": True}, open(sys.argv[1], "wb"), fmt=plistlib.FMT_BINARY)
+PY
+
+xdotool mousemove 0 0
+"$program" >"$home/out.log" 2>"$home/err.log" &
+pid=$!
+sleep 6
+kill -0 "$pid" 2>/dev/null || { cat "$home/out.log" "$home/err.log"; echo "the program ended on its own"; exit 1; }
+"$probe" shot "$home/a.png"
+sleep 1.5
+"$probe" shot "$home/b.png"
+
+read -r width height < <(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')
+colours=$("$probe" colours "$home/a.png" 0 0 "$width" "$height")
+echo "the screen holds $colours colours"
+[ "$colours" -ge 40 ] || { echo "no orb drawn on the desktop"; exit 1; }
+# The orb is 160 x 186 points at the middle size step.
+rows=$("$probe" rows "$home/a.png" 0 0 "$width" "$height")
+echo "drawn rows: $rows"
+moved=$("$probe" differ "$home/a.png" "$home/b.png" 0 0 "$width" "$height")
+echo "$moved pixels changed in 1.5 s"
+[ "$moved" -gt 0 ] || { echo "the orb stood still"; exit 1; }
+[ "$moved" -lt $((160 * 186 / 2)) ] || { echo "most of the orb changed between two moments"; exit 1; }
+kill -TERM "$pid"
+wait "$pid" || true
+pid=""
