@@ -20,7 +20,7 @@ QImage blank() {
 }
 
 // An antialiased disc and a soft gradient: edges that show where the fraction of a pixel went.
-void art(QPainter& painter) {
+void paintStillArt(QPainter& painter) {
     QPainterPath disc;
     disc.addEllipse(QRectF(3.3, 4.6, 21.7, 17.2));
     painter.fillPath(disc, QColor(200, 80, 40, 180));
@@ -50,7 +50,7 @@ TEST(StillLayer, CopiesWhatItWouldDrawAndDrawsAgainOnlyForANewKeyOrPlace) {
     int drawn = 0;
     const auto counted = [&](QPainter& painter) {
         ++drawn;
-        art(painter);
+        paintStillArt(painter);
     };
     const StillLayer::Key key{WeatherKind::clear, false, 30, 2};
     for (const QPointF at : {QPointF(9.6, 6.4), QPointF(9.6, 6.4), QPointF(12.25, 3.75)}) {
@@ -59,7 +59,7 @@ TEST(StillLayer, CopiesWhatItWouldDrawAndDrawsAgainOnlyForANewKeyOrPlace) {
             QPainter painter(&direct);
             painter.setRenderHint(QPainter::Antialiasing);
             painter.translate(at);
-            art(painter);
+            paintStillArt(painter);
         }
         QImage kept = blank();
         {
