@@ -7,10 +7,7 @@ set -euo pipefail
 program=$1
 probe=$2
 source "$(dirname "$0")/wait-for.sh"
-home=$(mktemp -d)
-pid=""
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$home"' EXIT
-export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" HOME="$home"
+own_home
 
 near() {  # x y, then the pointer's x y: within 160 pixels on each axis
     local dx=$(($1 - $3)) dy=$(($2 - $4))

@@ -7,10 +7,8 @@ set -euo pipefail
 program=$1
 probe=$2
 source "$(dirname "$0")/wait-for.sh"
-home=$(mktemp -d)
-pid=""
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$home"' EXIT
-export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" HOME="$home" LANGUAGE=ko LANG=C.UTF-8
+own_home
+export LANGUAGE=ko LANG=C.UTF-8
 log="$home/err.log"
 hz=$(getconf CLK_TCK)
 

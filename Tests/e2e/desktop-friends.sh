@@ -4,13 +4,10 @@
 # stand along the bottom. Only what changed is painted again, so a sway or a walk must leave no
 # trail: after 10 s the friends cover about as many pixels as at first.
 set -euo pipefail
+source "$(dirname "$0")/wait-for.sh"
 program=$1
 probe=$2
-home=$(mktemp -d)
-pid=""
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$home"' EXIT
-export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" HOME="$home"
-mkdir -p "$XDG_CONFIG_HOME/Kettlemoor"
+own_home
 python3 - "$XDG_CONFIG_HOME/Kettlemoor/e2e.friends.plist" <<'PY'
 import plistlib, sys
 with open(sys.argv[1], "wb") as f:

@@ -3,11 +3,9 @@
 # hide hot key, given its own combination, hides the desktop friends (the cursor friend among
 # them), and the hide is remembered.
 set -euo pipefail
+source "$(dirname "$0")/wait-for.sh"
 program=$1
-home=$(mktemp -d)
-pid=""
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$home"' EXIT
-export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" HOME="$home"
+own_home
 settings="$XDG_CONFIG_HOME/Kettlemoor/Kettlemoor.plist"
 mkdir -p "$(dirname "$settings")"
 # ⌃⌥H for the hide (key code 4, control and option).

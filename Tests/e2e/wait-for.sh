@@ -8,6 +8,16 @@ wait_for() {
     return 1
 }
 
+# own_home: gives the program a home of its own ($home, with its settings folder), removed at exit
+# after the program started as $pid is stopped.
+own_home() {
+    home=$(mktemp -d)
+    pid=""
+    trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$home"' EXIT
+    export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" HOME="$home"
+    mkdir -p "$XDG_CONFIG_HOME/Kettlemoor"
+}
+
 # pet_state_saved FOLDER: whether a settings file under FOLDER holds the pet's state.
 pet_state_saved() {
     local saved

@@ -4,13 +4,10 @@
 # only the changed pixels are sent: two shots a moment apart differ, but only in a small part
 # of the orb.
 set -euo pipefail
+source "$(dirname "$0")/wait-for.sh"
 program=$1
 probe=$2
-home=$(mktemp -d)
-pid=""
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$home"' EXIT
-export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" HOME="$home"
-mkdir -p "$XDG_CONFIG_HOME/Kettlemoor"
+own_home
 python3 - "$XDG_CONFIG_HOME/Kettlemoor/Kettlemoor.plist" <<'PY'
 import plistlib, sys
 plistlib.dump({"cursorBuddy": False, "weatherWindow": True}, open(sys.argv[1], "wb"), fmt=plistlib.FMT_BINARY)
