@@ -22,7 +22,12 @@ TEST(SponsorRender, WritesTheFourCardStatesInBothAppearancesAllCardsAndTheCovere
     // Shared objects made during the render keep the queue for the rest of the process.
     static platform::ManualQueue queue;
     platform::MainQueue::setShared(queue);
-    // The render earns gifts and counts offers: in a suite of the test's own.
+    // The render earns gifts and counts offers: in a suite of the test's own, given back after it
+    // so that later tests in the same process see the program's own settings again.
+    struct StoreBack {
+        std::shared_ptr<platform::SettingsStore> before = AppDefaults::store();
+        ~StoreBack() { AppDefaults::setStore(before); }
+    } const storeBack;
     AppDefaults::setStore(std::make_shared<platform::MemorySettingsStore>());
     ASSERT_FALSE(SponsorManifest::bundled().cards.empty()) << "the built-in manifest carries sample cards";
     testsupport::TempFolder folder("sponsor-render");
