@@ -38,10 +38,6 @@ xdotool mousemove "$bx" "$by" click 1
 sleep 1
 grep -q '^QA hot down' "$home/err.log" || { cat "$home/err.log"; echo "the click on the character did not reach it"; exit 1; }
 
-kill -TERM "$pid"
-status=0
-wait "$pid" || status=$?
-pid=""
-[ "$status" -eq 0 ] || { cat "$home/err.log"; echo "exit status after SIGTERM: $status"; exit 1; }
+stop_cleanly "$home/err.log" || exit 1
 pet_state_saved "$XDG_CONFIG_HOME" || { echo "the pet state was not saved"; exit 1; }
 echo "the character follows the pointer, takes a click and keeps its pet state"

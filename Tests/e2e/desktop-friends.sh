@@ -42,9 +42,5 @@ echo "hanging friends: $hanging pixels, then $hangingLast; $swayed changed in a 
 [ "$hangingLast" -lt $((hanging * 13 / 10)) ] || { echo "the hanging friends leave a trail"; exit 1; }
 [ "$meadowLast" -lt $((meadow * 13 / 10)) ] || { echo "the meadow friends leave a trail"; exit 1; }
 
-kill -TERM "$pid"
-status=0
-wait "$pid" || status=$?
-pid=""
-[ "$status" -eq 0 ] || { cat "$home/err.log"; echo "exit status after SIGTERM: $status"; exit 1; }
+stop_cleanly "$home/err.log" || exit 1
 echo "the hanging friends sway and the meadow friends stand, without trails"

@@ -43,11 +43,7 @@ PY
     seen=$(counts | grep -v '^Knock:' | tr '\n' ' ')
     [ "$seen" = "Beta:2 Alpha:1 " ] || { echo "counted: $seen"; exit 1; }
     if cat "$store"* | grep -q 'kettle-7d2a'; then echo "the store keeps a notification's text"; exit 1; fi
-    kill -TERM "$pid"
-    status=0
-    wait "$pid" || status=$?
-    pid=""
-    [ "$status" -eq 0 ] || { cat "$HOME/out.log"; echo "exit status after SIGTERM: $status"; exit 1; }
+    stop_cleanly "$HOME/out.log" || exit 1
     echo "the notifications were counted per program, without their texts"
     exit 0
 fi

@@ -18,6 +18,16 @@ own_home() {
     mkdir -p "$XDG_CONFIG_HOME/Kettlemoor"
 }
 
+# stop_cleanly LOG: ends the program started as $pid with SIGTERM and fails, showing LOG, unless it
+# exits with status 0.
+stop_cleanly() {
+    local status=0
+    kill -TERM "$pid"
+    wait "$pid" || status=$?
+    pid=""
+    [ "$status" -eq 0 ] || { cat "$1"; echo "exit status after SIGTERM: $status"; return 1; }
+}
+
 # pet_state_saved FOLDER: whether a settings file under FOLDER holds the pet's state.
 pet_state_saved() {
     local saved
