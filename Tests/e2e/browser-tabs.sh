@@ -78,7 +78,7 @@ PY
 # The browser's window and its debugging port.
 browser_window() { xdotool search --classname '^chromium' 2>/dev/null | while read -r w; do
     xdotool getwindowname "$w" | grep -q ' - Chromium$' && echo "$w"; done | head -n 1; }
-front_title() { xdotool getwindowname "$(browser_window)"; }
+front_title() { xdotool getwindowname "$window"; }
 # debug PATH [CURL OPTIONS...]: a request to the browser's debugging port.
 debug() { curl -sf "${@:2}" "http://127.0.0.1:$(head -n 1 "$profile/DevToolsActivePort")$1"; }
 pages() { debug /json/list; }
@@ -121,7 +121,7 @@ for _ in $(seq 600); do
     sleep 0.1
 done
 [ -n "$window" ] || { xwininfo -root -tree | grep -i chrom; echo "no browser window"; exit 1; }
-xdotool windowactivate --sync "$(browser_window)"
+xdotool windowactivate --sync "$window"
 wait_title "Work page"
 
 # The guard reads the focus tab through the extension, then the drifting tab opened beside it.
