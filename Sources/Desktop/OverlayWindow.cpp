@@ -46,9 +46,11 @@ std::vector<xcb_window_t> windowAndFrames(xcb_connection_t* c, xcb_window_t wind
 }
 
 // Whole points a window of size `have` keeps for a frame that needs `need`: the same while the
-// frame fits and fills half of it, else a quarter more than the need, in steps of 32 points.
+// frame fits and fills a quarter of it, else a quarter more than the need, in steps of 32 points.
+// A character's speed lines come and go as it turns: a window that shrank for each would resize,
+// which makes the compositor bind and paint it anew, several times a second.
 int roomFor(int have, int need) {
-    if (need <= have && 2 * need >= have) return have;
+    if (need <= have && 4 * need >= have) return have;
     return (need * 5 / 4 + 31) / 32 * 32;
 }
 

@@ -1,7 +1,9 @@
-// A real click panel over a real window: the panel must take a click on an opaque pixel of its
-// sprite and let a click on a clear pixel reach the window below. Prints one line per click it
-// sees ("panel ..." or "below ..."), the window list and whether the idle time is known, then
-// "ready" once both windows are up; it quits after 20 s.
+// A real click panel over a real window, under a painted character window that lets every click
+// through, as the desktop characters have: the panel must take a click on an opaque pixel of its
+// sprite, let a click on a clear pixel reach the window below, and follow a drag that started on
+// it anywhere on the screen. Prints one line per press it sees ("panel ..." or "below ..."), per
+// drag step ("drag X Y grown BOOL") and release ("up ..."), the window list and whether the idle
+// time is known, then "ready" once the windows are up; it quits after 20 s.
 #include <cstdio>
 
 #include <QApplication>
@@ -11,6 +13,7 @@
 #include <QWidget>
 
 #include "Desktop/IdleTime.hpp"
+#include "Desktop/OverlayWindow.hpp"
 #include "Desktop/WindowList.hpp"
 #include "Desktop/X11.hpp"
 #include "Kettlemoor/App/Kit/HotspotPanel.hpp"
@@ -55,15 +58,23 @@ int main(int argc, char** argv) {
     shape.hit = kettlemoor::AlphaHit::from(sprite);
     shape.drawn = {0, 0, 100, 100};
 
+    using Type = kettlemoor::HotspotPanel::MouseEvent::Type;
     kettlemoor::HotspotPanel panel;
-    panel.onMouse = [](const kettlemoor::HotspotPanel::MouseEvent& e) {
-        if (e.type != kettlemoor::HotspotPanel::MouseEvent::Type::leftDown) return;
-        std::printf("panel %.0f %.0f\n", e.location.x, e.location.y);
+    panel.onMouse = [&panel](const kettlemoor::HotspotPanel::MouseEvent& e) {
+        if (e.type == Type::leftDown) std::printf("panel %.0f %.0f\n", e.location.x, e.location.y);
+        if (e.type == Type::leftDragged)
+            std::printf("drag %.0f %.0f grown %s\n", e.location.x, e.location.y, panel.grown() ? "true" : "false");
+        if (e.type == Type::leftUp) std::printf("up %.0f %.0f\n", e.location.x, e.location.y);
         std::fflush(stdout);
     };
+    // The character's picture: painted, and click-through everywhere.
+    desktop::OverlayWindow picture(desktop::OverlayWindow::Layer::aboveWindows);
+    picture.setInputRects({});
     // Its top left at (150, 150) of the desktop: global y counts up from the screen's bottom.
     const double screenHeight = QGuiApplication::primaryScreen()->geometry().height();
     QTimer::singleShot(500, [&] {
+        picture.setFrame({150, screenHeight - 250, 100, 100});
+        picture.showWithoutActivating();
         panel.place({150, screenHeight - 250, 100, 100}, shape, 3);
         xcb_connection_t* connection = desktop::x11::connection();
         xcb_delete_property(connection, static_cast<xcb_window_t>(nameless.winId()), desktop::x11::atom("_NET_WM_PID"));

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# A click on an opaque pixel of a click panel reaches the panel; a click on a clear pixel of the
-# same panel reaches the window below it. The window list and the idle time read on the way.
+# A click on an opaque pixel of a click panel reaches the panel through the painted window above
+# it; a click on a clear pixel of the same panel reaches the window below it; a drag that starts
+# on the panel goes on reaching it across the screen. The window list and the idle time read on
+# the way.
 set -euo pipefail
 . "$(dirname "$0")/wait-for.sh"
 probe=$1
@@ -15,18 +17,24 @@ xdotool mousemove 175 200 click 1   # the opaque left half
 sleep 0.5
 xdotool mousemove 225 200 click 1   # the clear right half
 sleep 0.5
+xdotool mousemove 175 200 mousedown 1   # a drag from the opaque half to far outside the panel
+for step in 1 2 3 4 5 6; do xdotool mousemove $((175 + step * 60)) $((200 + step * 50)); sleep 0.1; done
+xdotool mouseup 1
+sleep 0.5
 kill "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true
 cat "$work/out.log"
 
 panel=$(grep -c '^panel' "$work/out.log" || true)
 below=$(grep -c '^below' "$work/out.log" || true)
-[ "$panel" -eq 1 ] || { echo "clicks on the panel: $panel (want 1)"; exit 1; }
+[ "$panel" -eq 2 ] || { echo "presses on the panel: $panel (want 2: the click and the drag's)"; exit 1; }
 [ "$below" -eq 1 ] || { echo "clicks through to the window below: $below (want 1)"; exit 1; }
 grep -q '^below 225 200$' "$work/out.log" || { echo "the click below landed elsewhere"; exit 1; }
-# The panel floats above; the window below is listed after it with its frame in global points
-# (the screen is 800 high, so its top at 100 puts its bottom edge at y 400).
-# The panel's window may reach above and to the right of its 100 x 100 frame, never less.
+grep -q '^drag 535 300 grown true$' "$work/out.log" || { echo "the drag did not reach the grown panel at its end"; exit 1; }
+grep -q '^up 535 300$' "$work/out.log" || { echo "the release after the drag did not reach the panel"; exit 1; }
+# The painted window floats above (the click panel is no window the window manager lists); the
+# window below is listed after it with its frame in global points (the screen is 800 high, so its
+# top at 100 puts its bottom edge at y 400).
 grep '^window' "$work/out.log" | head -1 | awk '$2 == 150 && $3 == 550 && $4 >= 100 && $5 >= 100 && $7 == 3 {ok = 1} END {exit !ok}' ||
     { echo "the panel is not listed first, above"; exit 1; }
 grep -q '^window 100 400 300 300 layer 0$' "$work/out.log" || { echo "the window below is not listed where it is"; exit 1; }

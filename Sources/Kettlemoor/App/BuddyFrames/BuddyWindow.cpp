@@ -31,6 +31,8 @@ class BuddyWindow::Panel final : public desktop::OverlayWindow {
 public:
     explicit Panel(BuddyWindow& owner) : OverlayWindow(Layer::aboveWindows), owner_(owner) {
         setSizeSlack(true);
+        // The clicks go to the buddy's click panel, an input-only window the compositor never
+        // redraws: this one's shape is set once and never changes while it moves.
         setInputRects({});
         // Screenshot runs: never mapped, though it draws; a clear window would still show without a
         // compositing manager.
@@ -130,8 +132,6 @@ BuddyWindow::~BuddyWindow() = default;
 void BuddyWindow::make(std::function<void(const HotspotPanel::MouseEvent&)> onMouse) {
     panel_ = std::make_unique<Panel>(*this);
     marks_ = std::make_unique<MarkLayer>(queue_, desktop::Rect{});
-    // The sprite's own panel takes the clicks: a buddy that follows the pointer moves one window.
-    hot_.takeInputOn(*panel_);
     hot_.onMouse = std::move(onMouse);
 }
 
@@ -176,13 +176,8 @@ void BuddyWindow::draw(const BuddyDrawing& drawing) {
 // whole window.
 void BuddyWindow::place(bool whole) {
     const desktop::Rect& w = drawing_.window;
-    const desktop::Rect before = shown_;
-    const double height = panel_->contentHeight();
     shown_ = whole ? desktop::Rect{0, 0, w.width, w.height} : drawing_.painted();
     panel_->setFrame({w.x + shown_.x, w.y + shown_.y, shown_.width, shown_.height});
-    // The click outline moves with the panel; it is laid again only where the panel's edges now
-    // lie elsewhere around the sprite.
-    if (shown_ != before || panel_->contentHeight() != height) hot_.hostPlaced();
 }
 
 void BuddyWindow::repaint(desktop::Size before) {
@@ -245,7 +240,12 @@ void BuddyWindow::clearMarks() {
     panel_->update();
 }
 
-void BuddyWindow::placeClicks(const desktop::Rect& frame, const HotspotShape& shape) { hot_.place(frame, shape, 3); }
+// The click panel sits right above the painted one: whatever covers the buddy covers its clicks.
+void BuddyWindow::placeClicks(const desktop::Rect& frame, const HotspotShape& shape) {
+    std::optional<WId> above;
+    if (panel_ && panel_->internalWinId()) above = panel_->internalWinId();
+    hot_.place(frame, shape, 3, above);
+}
 
 void BuddyWindow::hideClicks() { hot_.hide(); }
 

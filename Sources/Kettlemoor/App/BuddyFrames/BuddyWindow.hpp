@@ -15,8 +15,8 @@ namespace kettlemoor {
 
 // The cursor buddy's windows on the desktop: a panel floating over every workspace that paints
 // the sprite (turned about its pivot), the speed lines behind it and the desk and book in front,
-// with the buddy's marks, and takes the pointer only on the sprite's outline (a click panel of its
-// own shows only while a drag lasts); and the small butterfly and prop panels of its scenes.
+// with the buddy's marks, and lets every click through; the click panel laid over the sprite's
+// outline takes them; and the small butterfly and prop panels of its scenes.
 class BuddyWindow final : public BuddySurface {
 public:
     explicit BuddyWindow(platform::MainQueue& queue);
@@ -48,6 +48,8 @@ public:
 
     // The part of the drawing's window that the panel covers, in the window's content points.
     const desktop::Rect& shown() const { return shown_; }
+    // The click panel over the sprite.
+    HotspotPanel& clicks() { return hot_; }
 
     // The picture of an image of the drawing layer, for painting.
     static QImage image(const tessel::RGBAImage& picture);

@@ -214,7 +214,8 @@ void DesktopClones::showMenu(Clone& clone, desktop::Point at) {
 
 void DesktopClones::quickAsk(Clone& clone) {
     if (!clone.hot) return;
-    FriendQuickAsk::shared().toggle(clone.hot->window(), FriendQuickAsk::Key{clone.id},
+    // The clone's id names it among every character; its click panel is no window of this program's.
+    FriendQuickAsk::shared().toggle(nullptr, FriendQuickAsk::Key{clone.id},
                                     [this, alive = std::weak_ptr<int>(alive_), id = clone.id] {
                                         return alive.expired() ? std::nullopt : head(id);
                                     });

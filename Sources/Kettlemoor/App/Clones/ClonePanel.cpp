@@ -52,6 +52,9 @@ public:
         canvas_->setGeometry(rect());
     }
     desktop::Rect frame() const override { return OverlayWindow::frame(); }
+    std::optional<WId> windowId() const override {
+        return internalWinId() ? std::optional<WId>(internalWinId()) : std::nullopt;
+    }
     void orderFront() override {
         if (!QWidget::isVisible()) showWithoutActivating();
         raiseInLayer();

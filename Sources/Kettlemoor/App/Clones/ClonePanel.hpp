@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include <qwindowdefs.h>
+
 #include "Desktop/Geometry.hpp"
 #include "Kettlemoor/App/Clones/Clone.hpp"
 #include "Kettlemoor/App/Kit/MarkColor.hpp"
@@ -31,6 +33,8 @@ public:
     virtual void orderFront() = 0;
     virtual void orderOut() = 0;
     virtual bool isVisible() const = 0;
+    // Its X11 window, which the click panels sit directly above; none without one.
+    virtual std::optional<WId> windowId() const { return std::nullopt; }
     virtual double backingScale() const = 0;
     // Replaces what is drawn; the poses in drawing order.
     virtual void draw(std::vector<ClonePose> poses) = 0;

@@ -391,7 +391,8 @@ void DesktopClones::place(Clone& clone) {
     shape.flipped = clone.facingLeft;
     if (area.groundSpot) shape.extra.push_back(*area.groundSpot);
     const desktop::Rect p = panel_->frame();
-    clone.hot->place({p.x + area.frame.x, p.y + area.frame.y, area.frame.width, area.frame.height}, shape, panelLevel);
+    clone.hot->place({p.x + area.frame.x, p.y + area.frame.y, area.frame.width, area.frame.height}, shape, panelLevel,
+                     panel_->windowId());
 }
 
 void DesktopClones::redraw() {

@@ -167,6 +167,9 @@ public:
         canvas_->setGeometry(rect());
     }
     desktop::Rect frame() const override { return OverlayWindow::frame(); }
+    std::optional<WId> windowId() const override {
+        return internalWinId() ? std::optional<WId>(internalWinId()) : std::nullopt;
+    }
     void setOnTop(bool onTop) override { setLayer(onTop ? Layer::aboveWindows : Layer::aboveDesktop); }
     void orderFront() override {
         if (!QWidget::isVisible()) showWithoutActivating();

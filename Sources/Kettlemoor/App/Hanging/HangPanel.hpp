@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include <qwindowdefs.h>
+
 #include "Desktop/Geometry.hpp"
 #include "Kettlemoor/App/Hanging/HangFigure.hpp"
 #include "Kettlemoor/App/Hanging/HangingLooks.hpp"
@@ -60,6 +62,8 @@ public:
     virtual void orderFront() = 0;
     virtual void orderOut() = 0;
     virtual bool isVisible() const = 0;
+    // Its X11 window, which the click panels sit directly above; none without one.
+    virtual std::optional<WId> windowId() const { return std::nullopt; }
     // Replaces what is drawn, on whole pixels; ropes under every body. Only the repaintAreas are
     // painted again, all in one repaint.
     virtual void draw(std::vector<HangDrawing> friends) = 0;

@@ -284,7 +284,8 @@ void HangingFriends::place(Friend& f, double angle) {
     const double turn = std::round(angle * 2 * r) / (2 * r);
     shape.transform = desktop::AffineTransform::translation(r, r).after(desktop::AffineTransform::rotation(turn));
     const Point p = fig.rope.position;
-    f.hot->place({p.x - r, p.y - r, 2 * r, 2 * r}, shape, env_.store.prefs.get().onTop ? kOnTopLevel : kDesktopLevel);
+    f.hot->place({p.x - r, p.y - r, 2 * r, 2 * r}, shape, env_.store.prefs.get().onTop ? kOnTopLevel : kDesktopLevel,
+                 found->second->windowId());
 }
 
 void HangingFriends::updateWind() {

@@ -3,12 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include <QCursor>
-#include <QEnterEvent>
-#include <QMouseEvent>
 #include <QTransform>
 
-#include "Desktop/OverlayWindow.hpp"
 #include "Desktop/Pointer.hpp"
 #include "Desktop/Screens.hpp"
 #include "Platform/Clock.hpp"
@@ -17,119 +13,46 @@ namespace kettlemoor {
 namespace {
 
 using Type = HotspotPanel::MouseEvent::Type;
+using Pointer = desktop::InputWindow::PointerEvent;
 constexpr double kGrowDistance = 5;
-
-desktop::OverlayWindow::Layer layerFor(int level) {
-    return level >= 3 ? desktop::OverlayWindow::Layer::aboveWindows : desktop::OverlayWindow::Layer::aboveDesktop;
-}
+constexpr std::uint16_t kButtonMasks = 0x1F00;  // buttons 1 to 5 held
 
 HotspotPanel::Environment systemEnvironment() {
     return {desktop::Pointer::leftButtonHeld, [] { return desktop::Screens::shared().space(); },
             [] { return platform::SystemClock::shared().uptime(); }};
 }
 
-}  // namespace
-
-// The mouse events of a window of the panel, as the owner receives them; none for other events.
-std::optional<HotspotPanel::MouseEvent> HotspotPanel::mouseEvent(const QEvent& e) const {
-    MouseEvent m;
-    m.time = env_.uptime();
-    QPointF where;
-    switch (e.type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseMove: {
-            const auto& me = static_cast<const QMouseEvent&>(e);
-            where = me.globalPosition();
-            m.control = me.modifiers() & Qt::ControlModifier;
-            m.option = me.modifiers() & Qt::AltModifier;
-            const bool press = e.type() != QEvent::MouseButtonRelease && e.type() != QEvent::MouseMove;
-            if (press) {
-                m.type = me.button() == Qt::LeftButton    ? Type::leftDown
-                         : me.button() == Qt::RightButton ? Type::rightDown
-                                                          : Type::other;
-            } else if (e.type() == QEvent::MouseButtonRelease) {
-                m.type = me.button() == Qt::LeftButton ? Type::leftUp : Type::other;
-            } else if (me.buttons() & Qt::LeftButton) {
-                m.type = Type::leftDragged;
-            } else {
-                m.type = me.buttons() == Qt::NoButton ? Type::moved : Type::other;
-            }
-            break;
-        }
-        case QEvent::Enter:
-            where = static_cast<const QEnterEvent&>(e).globalPosition();
-            m.type = Type::entered;
-            break;
-        case QEvent::Leave:
-            where = QPointF(QCursor::pos());
-            m.type = Type::exited;
-            break;
-        default: return std::nullopt;
+Type typeOf(const Pointer& e) {
+    switch (e.kind) {
+        case Pointer::Kind::press: return e.button == 1 ? Type::leftDown : e.button == 3 ? Type::rightDown : Type::other;
+        case Pointer::Kind::release: return e.button == 1 ? Type::leftUp : Type::other;
+        case Pointer::Kind::motion:
+            if (e.state & desktop::InputWindow::leftButtonMask) return Type::leftDragged;
+            return e.state & kButtonMasks ? Type::other : Type::moved;
+        case Pointer::Kind::enter: return Type::entered;
+        case Pointer::Kind::leave: return Type::exited;
     }
-    m.location = env_.screens().toGlobal(desktop::Point{where.x(), where.y()});
-    return m;
+    return Type::other;
 }
 
-// The panel's window hands its mouse events to the panel before its own handling.
-class HotspotPanel::Window final : public desktop::OverlayWindow {
-public:
-    Window(HotspotPanel& panel, Layer layer) : OverlayWindow(layer), panel_(panel) { setSizeSlack(true); }
-
-protected:
-    bool event(QEvent* e) override {
-        if (const auto m = panel_.mouseEvent(*e); m && panel_.sendEvent(*m)) return true;
-        return OverlayWindow::event(e);
-    }
-
-private:
-    HotspotPanel& panel_;
-};
-
-// Hands the host window's mouse events to the panel while the host takes the pointer, a drag
-// that started on it included.
-class HotspotPanel::Relay final : public QObject {
-public:
-    explicit Relay(HotspotPanel& panel) : panel_(panel) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        if (watched != panel_.host_ || !(panel_.hosting_ || panel_.grown_)) return false;
-        const auto m = panel_.mouseEvent(*e);
-        return m && panel_.sendEvent(*m);
-    }
-
-private:
-    HotspotPanel& panel_;
-};
+}  // namespace
 
 HotspotPanel::HotspotPanel() : HotspotPanel(systemEnvironment()) {}
 
-HotspotPanel::HotspotPanel(Environment environment)
-    : env_(std::move(environment)), window_(std::make_unique<Window>(*this, layerFor(level_))) {}
+HotspotPanel::HotspotPanel(Environment environment) : env_(std::move(environment)) {
+    window_.onPointer = [this](const Pointer& e) { pointer(e); };
+}
 
 HotspotPanel::~HotspotPanel() = default;
 
-desktop::Rect HotspotPanel::frame() const { return host_ && !grown_ ? homeFrame_ : window_->frame(); }
-bool HotspotPanel::isVisible() const { return host_ && !grown_ ? hosting_ : window_->isVisible(); }
-QRegion HotspotPanel::inputRegion() const { return inputWindow().inputRegion(); }
-QWidget* HotspotPanel::window() const { return window_.get(); }
-
-desktop::OverlayWindow& HotspotPanel::inputWindow() const {
-    if (host_ && !grown_) return *host_;
-    return *window_;
-}
-
-void HotspotPanel::takeInputOn(desktop::OverlayWindow& host) {
-    hide();
-    host_ = &host;
-    relay_ = std::make_unique<Relay>(*this);
-    host.installEventFilter(relay_.get());
-}
-
-void HotspotPanel::hostPlaced() {
-    if (hosting_ && !grown_) applyShapeRegion();
+void HotspotPanel::pointer(const Pointer& e) {
+    MouseEvent m;
+    m.type = typeOf(e);
+    m.location = env_.screens().globalFromRootPixels(desktop::Point{double(e.root.x()), double(e.root.y())});
+    m.time = env_.uptime();
+    m.control = e.state & desktop::InputWindow::controlMask;
+    m.option = e.state & desktop::InputWindow::altMask;
+    sendEvent(m);
 }
 
 void HotspotPanel::place(const desktop::Rect& frame, const HotspotShape& shape, int level, std::optional<WId> above) {
@@ -139,107 +62,98 @@ void HotspotPanel::place(const desktop::Rect& frame, const HotspotShape& shape, 
         if (!env_.leftButtonHeld()) shrink();
         if (grown_) return;  // the drag goes on; the new home waits for the release
     }
-    if (host_) {
-        level_ = level;  // the host keeps its own layer; a drag lifts the grown panel above it
-        if (!shape_ || *shape_ != shape) {
-            shape_ = shape;
-            laid_.reset();
-        }
-        hosting_ = !qaInert;
-        if (hosting_) applyShapeRegion();
-        return;
-    }
-    const double height = window_->contentHeight();
-    window_->setFrame(frame);
-    const bool resized = window_->contentHeight() != height;
+    const QSize size = window_.geometry().size();
+    setFrame(frame);
+    above_ = above;
     if (level_ != level) applyLevel(level);
-    if (!shape_ || *shape_ != shape) {
+    if (!shape_ || *shape_ != shape || window_.geometry().size() != size) {
         shape_ = shape;
-        applyShapeRegion();
-    } else if (resized) {
-        applyShapeRegion();  // the same outline, flipped over a new height
+        applyShapeRegion();  // a new outline, or the same one flipped over a new height
     }
-    if (window_->isVisible() || qaInert) return;
-    window_->showWithoutActivating();
-    if (above) window_->stackAbove(*above);
+    if (window_.mapped() || qaInert) return;
+    window_.map();
+    applyLevel(level_);
 }
 
+// Whole device pixels: the frame's edges rounded, so that the outline's pixels fall where the
+// character's painted pixels do.
+void HotspotPanel::setFrame(const desktop::Rect& frame) {
+    frame_ = frame;
+    const desktop::Rect d = env_.screens().rootPixelsFromGlobal(frame);
+    const int left = int(std::lround(d.x)), top = int(std::lround(d.y));
+    const int right = int(std::lround(d.x + d.width)), bottom = int(std::lround(d.y + d.height));
+    window_.setGeometry(QRect(left, top, right - left, bottom - top));
+}
+
+// A panel sits right above its character's window when the owner names it, and follows it there
+// in the stack; else floating characters' panels go on top of every window and those that lie on
+// the desktop to the bottom of the stack.
 void HotspotPanel::applyLevel(int level) {
-    const bool higher = level > level_;
     level_ = level;
-    window_->setLayer(layerFor(level));
-    if (higher) window_->raiseInLayer();
+    if (!window_.mapped()) return;
+    if (above_) {
+        window_.stackAbove(static_cast<std::uint32_t>(*above_));
+    } else if (level >= 3) {
+        window_.raise();
+    } else {
+        window_.lower();
+    }
 }
 
 void HotspotPanel::applyShapeRegion() {
     if (grown_ || !shape_) return;
-    desktop::OverlayWindow& target = inputWindow();
-    // The outline is drawn in the home frame's points; a host's frame may start elsewhere.
-    const desktop::Rect on = target.frame();
-    const double dx = host_ ? homeFrame_.x - on.x : 0, dy = host_ ? homeFrame_.y - on.y : 0;
-    if (host_) {
-        // A character moving with its host keeps the same outline on it, frame after frame.
-        const Laid laid{{dx, dy}, target.contentHeight()};
-        if (laid_ == laid) return;
-        laid_ = laid;
-    }
+    const double k = env_.screens().pixelRatio();
+    const int height = window_.geometry().height();
     if (!shape_->outline && shape_->transform.isIdentity()) {
-        std::vector<desktop::Rect> strips = shape_->strips();
-        for (desktop::Rect& r : strips) r = {r.x + dx, r.y + dy, r.width, r.height};
-        target.setInputRects(strips);
+        std::vector<QRect> pixels;
+        for (const desktop::Rect& r : shape_->strips()) {
+            if (r.isEmpty()) continue;
+            // Whole pixels that the strip touches, flipped to a top-left origin.
+            const int left = int(std::floor(r.minX() * k)), right = int(std::ceil(r.maxX() * k));
+            const int top = int(std::floor(height - r.maxY() * k)), bottom = int(std::ceil(height - r.minY() * k));
+            pixels.emplace_back(left, top, right - left, bottom - top);
+        }
+        // A moving character sends the same outline frame after frame; joining its strips into a
+        // region is the costly part.
+        if (pixels == outlinePixels_) return;
+        QRegion region;
+        for (const QRect& r : pixels) region += r;
+        window_.setInputRegion(region);
+        outlinePixels_ = std::move(pixels);
         return;
     }
     // A tilted or freely outlined shape: the pixels its filled path covers.
-    const double height = target.contentHeight();
-    const QPainterPath local = QTransform(1, 0, 0, -1, dx, height - dy).map(shape_->path());
+    outlinePixels_.clear();
+    const QPainterPath local = QTransform(k, 0, 0, -k, 0, height).map(shape_->path());
     QRegion region;
     for (const QPolygonF& polygon : local.toFillPolygons()) region += QRegion(polygon.toPolygon(), Qt::WindingFill);
-    target.setInputRegion(region);
+    window_.setInputRegion(region);
 }
 
 void HotspotPanel::grow(desktop::Point at) {
     const desktop::ScreenSpace space = env_.screens();
     std::optional<desktop::Screen> screen = space.screenContaining(at);
-    if (!screen) {
-        const desktop::Rect f = window_->frame();
-        screen = space.screenContaining({f.midX(), f.midY()});
-    }
+    if (!screen) screen = space.screenContaining({frame_.midX(), frame_.midY()});
     if (!screen) return;
     grown_ = true;
-    if (host_) {
-        host_->setInputRects({});
-        laid_.reset();
-    }
-    window_->setInputEverywhere();
+    outlinePixels_.clear();
+    setFrame(screen->visibleFrame);
+    window_.setInputRegion(QRegion(QRect(QPoint(0, 0), window_.geometry().size())));
     applyLevel(homeLevel_ + 1);
-    window_->setSizeSlack(false);  // exactly the screen, not past its edges
-    window_->setFrame(screen->visibleFrame);
-    if (host_ && !qaInert) window_->showWithoutActivating();
 }
 
 void HotspotPanel::shrink() {
     if (!grown_) return;
     grown_ = false;
-    if (host_) window_->hide();
+    setFrame(homeFrame_);
     applyLevel(homeLevel_);
-    window_->setSizeSlack(true);
-    if (host_) {
-        if (hosting_) applyShapeRegion();
-        return;
-    }
-    window_->setFrame(homeFrame_);
     applyShapeRegion();
 }
 
 void HotspotPanel::hide() {
     shrink();
     downAt_.reset();
-    if (host_ && hosting_) {
-        hosting_ = false;
-        host_->setInputRects({});
-        laid_.reset();
-    }
-    if (window_->isVisible()) window_->hide();
+    window_.unmap();
 }
 
 bool HotspotPanel::sendEvent(const MouseEvent& event) {

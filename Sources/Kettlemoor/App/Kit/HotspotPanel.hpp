@@ -1,28 +1,26 @@
 #pragma once
 
 #include <functional>
-#include <memory>
+#include <vector>
 #include <optional>
 #include <string_view>
 
 #include <QRegion>
-#include <QWidget>
+#include <qwindowdefs.h>
 
 #include "Desktop/Geometry.hpp"
+#include "Desktop/InputWindow.hpp"
 #include "Desktop/ScreenSpace.hpp"
 #include "Kettlemoor/App/Kit/HotspotShape.hpp"
 
-namespace desktop {
-class OverlayWindow;
-}
-
 namespace kettlemoor {
 
-// The click panel of one desktop character: an invisible, never-focused window laid over the
+// The click panel of one desktop character: an invisible input-only window laid over the
 // character that takes the pointer only inside the character's outline (an input shape), so
-// clicks elsewhere reach whatever lies below. While the user drags the character it covers the
-// whole visible screen and shrinks back at the release. It interprets no gestures: its owner
-// receives the raw mouse events.
+// clicks elsewhere reach whatever lies below. The compositor never draws it, so it may move,
+// resize and change its outline with every frame of a moving character at no cost on screen.
+// While the user drags the character it covers the whole visible screen and shrinks back at the
+// release. It interprets no gestures: its owner receives the raw mouse events.
 class HotspotPanel {
 public:
     struct MouseEvent {
@@ -61,25 +59,17 @@ public:
     void shrink();
     void hide();
 
-    // Lets the character's own painted window take the pointer instead of the panel's window, so
-    // that a moving character moves one window each frame, not two: the outline becomes the
-    // host's input shape and the host's mouse events come here. The panel's own window shows
-    // only while a drag has grown it. The host must outlive the panel; after the host moves or
-    // changes size, hostPlaced() lays the outline on it again.
-    void takeInputOn(desktop::OverlayWindow& host);
-    void hostPlaced();
-
-    // Every mouse event the panel's window receives passes here; true when it went to the owner
-    // (and not on to the window's own handling).
+    // Every mouse event the panel's window receives passes here; true when it went to the owner,
+    // false for the events it leaves alone (the wheel, other buttons).
     bool sendEvent(const MouseEvent& event);
 
-    // What the panel shows now, for its owner and for checks. With a host, the input region is
-    // the host's, in its pixels, and the panel is visible while it takes the pointer there.
-    desktop::Rect frame() const;
+    // What the panel shows now, for its owner and for checks; the input region is in the
+    // window's own device pixels. The window's pointer events reach sendEvent.
+    desktop::Rect frame() const { return frame_; }
     int level() const { return level_; }
-    bool isVisible() const;
-    QRegion inputRegion() const;
-    QWidget* window() const;
+    bool isVisible() const { return window_.mapped(); }
+    const QRegion& inputRegion() const { return window_.inputRegion(); }
+    const desktop::InputWindow& window() const { return window_; }
 
     // Program-wide switches of the screenshot and self-test modes: with qaInert, place never
     // brings a panel on screen; qaLog, when set, receives one line per left-button press and
@@ -90,28 +80,20 @@ public:
     static inline std::function<void(std::string_view line)> qaLog;
 
 private:
-    class Window;
-    class Relay;
-    std::optional<MouseEvent> mouseEvent(const QEvent& event) const;
+    void pointer(const desktop::InputWindow::PointerEvent& event);
+    void setFrame(const desktop::Rect& frame);
     void grow(desktop::Point at);
     void applyLevel(int level);
     void applyShapeRegion();
-    desktop::OverlayWindow& inputWindow() const;
 
     Environment env_;
+    desktop::InputWindow window_;
+    desktop::Rect frame_;
     desktop::Rect homeFrame_;
     int homeLevel_ = 3;
-    int level_ = 3;  // before the window, which is made at this level
-    std::unique_ptr<Window> window_;
-    desktop::OverlayWindow* host_ = nullptr;
-    std::unique_ptr<Relay> relay_;
-    bool hosting_ = false;  // the host takes the pointer now
-    struct Laid {
-        desktop::Point offset;  // of the home frame from the host's
-        double height;          // the host's content height
-        friend bool operator==(const Laid&, const Laid&) = default;
-    };
-    std::optional<Laid> laid_;  // where the outline lies on the host now
+    int level_ = 3;
+    std::optional<WId> above_;          // the window it sits directly above, if its owner named one
+    std::vector<QRect> outlinePixels_;  // what the input region was last made from, if strips
     bool grown_ = false;
     std::optional<HotspotShape> shape_;
     std::optional<desktop::Point> downAt_;

@@ -76,7 +76,8 @@ public:
     virtual void hideClicks(std::size_t key) = 0;
     // Pops the friend's menu (the shared items follow these) and returns once it closed.
     virtual void popMenu(std::size_t key, const std::vector<MeadowMenuItem>& items, desktop::Point at) = 0;
-    // The click panel's window, for the quick-ask panel to stand beside; null without one.
+    // The window the friend's quick-ask panel belongs to (the strip's own, as its click panel is
+    // no window of this program's); null while the friend has no click panel.
     virtual QWidget* clicksWindow(std::size_t key) const = 0;
     // The strip's content, for screenshots; null without widgets.
     virtual QWidget* view() = 0;

@@ -248,7 +248,9 @@ void MeadowWindow::placeClicks(std::size_t key, const desktop::Rect& frame, cons
             if (onMouse) onMouse(key, event);
         };
     }
-    panel->place(frame, shape, level);
+    std::optional<WId> above;
+    if (panel_ && panel_->internalWinId()) above = panel_->internalWinId();
+    panel->place(frame, shape, level, above);
 }
 
 void MeadowWindow::hideClicks(std::size_t key) {
@@ -264,7 +266,7 @@ void MeadowWindow::popMenu(std::size_t, const std::vector<MeadowMenuItem>& items
 
 QWidget* MeadowWindow::clicksWindow(std::size_t key) const {
     const auto found = clicks_.find(key);
-    return found == clicks_.end() ? nullptr : found->second->window();
+    return found == clicks_.end() ? nullptr : panel_.get();
 }
 
 QWidget* MeadowWindow::view() { return panel_.get(); }

@@ -98,6 +98,25 @@ TEST_F(CursorBuddyWindowTest, AWindowThatBreathesKeepsThePanelsSizeAndTheSpriteO
     EXPECT_NE(colourAt(window, drawing, shot, 58, 18), QColor(Qt::red));
 }
 
+// A buddy that turns while it follows the pointer drops its speed lines and draws them again:
+// its panel keeps the size that held them.
+TEST_F(CursorBuddyWindowTest, SpeedLinesThatComeAndGoKeepThePanelsSize) {
+    drawing.window = {100, 100, 200, 82};
+    window.draw(drawing);
+    drawing.linesOpacity = 1;
+    drawing.lines = {BuddyDrawing::Stroke{{100, 41}, {160, 41}}};
+    window.draw(drawing);
+    QWidget* view = window.view();
+    const QSize room = view->size();
+    ASSERT_GE(room.width(), 140);
+    for (const double opacity : {0.0, 1.0, 0.0}) {
+        drawing.linesOpacity = opacity;
+        drawing.window.x += 3;
+        window.draw(drawing);
+        EXPECT_EQ(view->size(), room) << opacity;
+    }
+}
+
 TEST_F(CursorBuddyWindowTest, ATurnedSpriteIsDrawnAboutItsPivot) {
     // Half a turn about the box's middle: the red half goes to the bottom.
     const desktop::Point p{55, 41};
@@ -150,7 +169,9 @@ TEST_F(CursorBuddyWindowTest, AMarkSpreadsThePanelOverTheWholeWindowWithoutMovin
 
 // A buddy that follows the pointer moves one window per frame: the painted panel itself takes the
 // clicks on the sprite's opaque pixels, wherever the panel's edges lie around the sprite.
-TEST_F(CursorBuddyWindowTest, ThePaintedPanelTakesTheClicksOnTheSpritesOpaquePixelsOnly) {
+// The painted panel lets every click through and never changes its shape; the click panel over
+// the sprite takes the clicks on its opaque pixels only, and a drag grows it over the screen.
+TEST_F(CursorBuddyWindowTest, TheClickPanelTakesTheClicksOnTheSpritesOpaquePixelsOnly) {
     QImage frame(68, 40, QImage::Format_ARGB32);
     frame.fill(Qt::transparent);
     for (int y = 0; y < 20; ++y)
@@ -159,27 +180,40 @@ TEST_F(CursorBuddyWindowTest, ThePaintedPanelTakesTheClicksOnTheSpritesOpaquePix
     shape.hit = AlphaHit::from(frame);
     shape.drawn = {0, 0, 68, 40};
     const desktop::Rect clicks{drawing.window.x + 21, drawing.window.y + 21, 68, 40};
-    auto* panel = static_cast<desktop::OverlayWindow*>(window.view());
-    // The region's pixels are the panel's own; these are the sprite's, from its top left corner.
+    auto* painted = static_cast<desktop::OverlayWindow*>(window.view());
+    const HotspotPanel& hot = window.clicks();
+    // The region's pixels are the click window's own; these are the sprite's, from its top left.
     const auto takes = [&](int x, int y) {
         const desktop::Rect d = desktop::Screens::shared().space().toDesktop(clicks);
         const QPoint onScreen(int(std::lround(d.x)) + x, int(std::lround(d.y)) + y);
-        return panel->inputRegion().contains(onScreen - panel->geometry().topLeft());
+        return hot.inputRegion().contains(onScreen - hot.window().geometry().topLeft());
     };
 
     window.draw(drawing);
     window.orderFront();
     window.placeClicks(clicks, shape);
+    EXPECT_TRUE(hot.isVisible());
     EXPECT_TRUE(takes(0, 0));
     EXPECT_TRUE(takes(67, 19));
     EXPECT_FALSE(takes(-1, 0)) << "beside the sprite";
     EXPECT_FALSE(takes(30, 25)) << "the sprite's clear half passes the click on";
+    EXPECT_TRUE(painted->inputRegion().isEmpty());
 
     window.mark("♥", MarkColor::pink, drawing.sprite, true, 1);  // the panel spreads over the window
-    EXPECT_TRUE(takes(0, 0));
-    EXPECT_FALSE(takes(-1, 0));
-    EXPECT_FALSE(takes(30, 25));
+    drawing.window = {137, 90, 110, 82};                         // and the buddy walks on
+    window.draw(drawing);
+    window.placeClicks({drawing.window.x + 21, drawing.window.y + 21, 68, 40}, shape);
+    EXPECT_TRUE(painted->inputRegion().isEmpty()) << "the painted panel never takes the pointer";
+    EXPECT_EQ(hot.frame(), (desktop::Rect{158, 111, 68, 40})) << "the click window follows alone";
+
+    window.clicks().sendEvent({HotspotPanel::MouseEvent::Type::leftDown, {170, 130}});
+    window.clicks().sendEvent({HotspotPanel::MouseEvent::Type::leftDragged, {300, 200}});
+    EXPECT_TRUE(hot.grown()) << "a drag covers the screen with the click window";
+    EXPECT_TRUE(hot.isVisible());
+    window.clicks().sendEvent({HotspotPanel::MouseEvent::Type::leftUp, {300, 200}});
+    EXPECT_FALSE(hot.grown());
+    EXPECT_EQ(hot.frame(), (desktop::Rect{158, 111, 68, 40}));
 
     window.hideClicks();
-    EXPECT_TRUE(panel->inputRegion().isEmpty());
+    EXPECT_FALSE(hot.isVisible());
 }

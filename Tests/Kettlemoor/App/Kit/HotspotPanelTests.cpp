@@ -1,12 +1,9 @@
 #include "Kettlemoor/App/Kit/HotspotPanel.hpp"
 
-#include <QCoreApplication>
 #include <QImage>
-#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
-#include "Desktop/OverlayWindow.hpp"
 #include "Support/QtTestApp.hpp"
 
 using namespace kettlemoor;
@@ -37,6 +34,14 @@ struct PanelFixture : ::testing::Test {
         HotspotPanel::qaLog = nullptr;
         HotspotPanel::qaInert = false;
     }
+    // The sprite fixture's opaque pixels, with the sprite's top `top` rows down its window.
+    static QRegion outlineAt(int top) {
+        QRegion region;
+        for (const QRect& r : {QRect(4, 0, 4, 2), QRect(0, 2, 8, 2), QRect(0, 4, 4, 2), QRect(8, 4, 4, 2),
+                               QRect(0, 6, 4, 2), QRect(8, 6, 4, 2)})
+            region += r.translated(0, top);
+        return region;
+    }
     static HotspotShape sprite() {
         HotspotShape s;
         s.hit = AlphaHit::from(QImage(QStringLiteral(BW_FIXTURES "/hotspot-sprite.png")));
@@ -48,39 +53,29 @@ struct PanelFixture : ::testing::Test {
 
 }  // namespace
 
+// Global y counts up from the first screen's bottom; the window's pixels count down from its top.
 TEST_F(PanelFixture, TakesThePointerOnlyOnTheSpritesOpaquePixels) {
     panel.place({200, 300, 12, 8}, sprite(), 3);
     EXPECT_TRUE(panel.isVisible());
     EXPECT_EQ(panel.frame(), (desktop::Rect{200, 300, 12, 8}));
-    // The window may reach above the frame; the sprite sits on its bottom rows.
-    const int top = panel.window()->height() - 8;
-    QRegion expected;
-    for (const QRect& r : {QRect(4, 0, 4, 2), QRect(0, 2, 8, 2), QRect(0, 4, 4, 2), QRect(8, 4, 4, 2),
-                           QRect(0, 6, 4, 2), QRect(8, 6, 4, 2)})
-        expected += r.translated(0, top);
-    EXPECT_EQ(panel.inputRegion(), expected);
-    EXPECT_FALSE(panel.inputRegion().contains(QPoint(1, top + 1))) << "a clear pixel passes the click on";
-    EXPECT_TRUE(panel.inputRegion().contains(QPoint(5, top + 1)));
+    EXPECT_EQ(panel.window().geometry(), QRect(200, 492, 12, 8)) << "exactly the frame";
+    EXPECT_EQ(panel.inputRegion(), outlineAt(0));
+    EXPECT_FALSE(panel.inputRegion().contains(QPoint(1, 1))) << "a clear pixel passes the click on";
+    EXPECT_TRUE(panel.inputRegion().contains(QPoint(5, 1)));
     panel.hide();
     EXPECT_FALSE(panel.isVisible());
 }
 
-TEST_F(PanelFixture, AFrameThatBreathesMovesTheWindowWithoutResizingIt) {
+// Nothing on screen repaints for the click window, so it follows the frame exactly, frame after
+// frame, and the outline keeps to the bottom rows of a taller one.
+TEST_F(PanelFixture, MovesAndResizesItsWindowWithTheFrame) {
     panel.place({200, 300, 12, 8}, sprite(), 3);
-    const QSize room = panel.window()->size();
-    const QRect first = panel.window()->geometry();
-    HotspotShape larger = sprite();
-    larger.drawn = {0, 0, 13, 9};
-    panel.place({210, 290, 13, 9}, larger, 3);
-    EXPECT_EQ(panel.window()->size(), room);
-    EXPECT_EQ(panel.frame(), (desktop::Rect{210, 290, 13, 9}));
-    // Qt's y grows downward: ten points lower in global points is ten pixels further down.
-    EXPECT_EQ(panel.window()->geometry().bottomLeft(), first.bottomLeft() + QPoint(10, 10));
-    EXPECT_TRUE(panel.inputRegion().contains(QPoint(1, room.height() - 1))) << "the sprite stays on the bottom rows";
-
-    panel.place({210, 290, 120, 90}, sprite(), 3);
-    EXPECT_GE(panel.window()->width(), 120) << "a frame that no longer fits resizes it";
-    EXPECT_GE(panel.window()->height(), 90);
+    panel.place({210, 290, 12, 10}, sprite(), 3);
+    EXPECT_EQ(panel.window().geometry(), QRect(210, 500, 12, 10));
+    EXPECT_EQ(panel.inputRegion(), outlineAt(2));
+    panel.place({-20, 300, 12, 8}, sprite(), 3);
+    EXPECT_EQ(panel.window().geometry(), QRect(-20, 492, 12, 8)) << "partly off screen";
+    EXPECT_EQ(panel.inputRegion(), outlineAt(0));
 }
 
 TEST_F(PanelFixture, InScreenshotModeItIsPlacedButNeverShown) {
@@ -101,6 +96,8 @@ TEST_F(PanelFixture, GrowsToTheScreenUnderThePointerOnceADragPassesFivePoints) {
     EXPECT_TRUE(panel.grown());
     EXPECT_EQ(panel.level(), 4) << "one level above home";
     EXPECT_EQ(panel.frame(), twoScreens().screens()[1].visibleFrame);
+    EXPECT_EQ(panel.window().geometry(), QRect(1000, 0, 600, 400)) << "top-aligned with the first";
+    EXPECT_EQ(panel.inputRegion(), QRegion(0, 0, 600, 400)) << "the whole window takes the pointer";
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[2], std::make_pair(Type::leftDragged, true)) << "grown before the owner sees that drag";
 
@@ -110,6 +107,7 @@ TEST_F(PanelFixture, GrowsToTheScreenUnderThePointerOnceADragPassesFivePoints) {
     panel.place({400, 400, 12, 8}, sprite(), 3);
     EXPECT_FALSE(panel.grown());
     EXPECT_EQ(panel.frame(), (desktop::Rect{400, 400, 12, 8})) << "back to the newest home";
+    EXPECT_EQ(panel.inputRegion(), outlineAt(0)) << "and to the outline";
     EXPECT_EQ(panel.level(), 3);
 }
 
@@ -151,51 +149,42 @@ TEST_F(PanelFixture, LogsEachLeftPressAndReleaseInWholePoints) {
     EXPECT_EQ(log, (std::vector<std::string>{"hot down 812 455 grown false", "hot up -3 0 grown false"}));
 }
 
-// A character whose painted window takes its clicks moves one window per frame: the outline lies
-// on the host where the home frame sits inside it, and only a drag shows the panel's own window.
-TEST_F(PanelFixture, OnAHostTheOutlineIsTheHostsInputShapeAndOnlyADragShowsItsOwnWindow) {
-    desktop::OverlayWindow host(desktop::OverlayWindow::Layer::aboveWindows);
-    host.setSizeSlack(true);
-    host.setFrame({190, 290, 40, 30});
-    host.showWithoutActivating();
-    panel.takeInputOn(host);
-    panel.place({200, 300, 12, 8}, sprite(), 3);
-    EXPECT_TRUE(panel.isVisible());
-    EXPECT_FALSE(panel.window()->isVisible()) << "no second window follows the character";
-    EXPECT_EQ(panel.frame(), (desktop::Rect{200, 300, 12, 8}));
-    const auto outlineAt = [](int left, int top) {
-        QRegion region;
-        for (const QRect& r : {QRect(4, 0, 4, 2), QRect(0, 2, 8, 2), QRect(0, 4, 4, 2), QRect(8, 4, 4, 2),
-                               QRect(0, 6, 4, 2), QRect(8, 6, 4, 2)})
-            region += r.translated(left, top);
-        return region;
+// The window's X events as the owner receives them: the buttons, the drag by the left button's
+// mask, the modifiers, and the place in global points.
+TEST_F(PanelFixture, TurnsTheWindowsPointerEventsIntoMouseEvents) {
+    using Kind = desktop::InputWindow::PointerEvent::Kind;
+    constexpr std::uint16_t left = desktop::InputWindow::leftButtonMask, right = 1 << 10;
+    constexpr std::uint16_t control = desktop::InputWindow::controlMask, alt = desktop::InputWindow::altMask;
+    struct Case {
+        desktop::InputWindow::PointerEvent event;
+        Type type;
+        bool control, option;
     };
-    // Ten points right of the host's left edge and ten above its bottom.
-    EXPECT_EQ(host.inputRegion(), outlineAt(10, host.height() - 18));
-    EXPECT_EQ(panel.inputRegion(), host.inputRegion());
-
-    host.setFrame({180, 290, 50, 30});  // the painted area grew to the left
-    panel.hostPlaced();
-    EXPECT_EQ(host.inputRegion(), outlineAt(20, host.height() - 18));
-
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(25, 5), QPointF(205, 305), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(&host, &press);
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].first, Type::leftDown) << "the host's press reaches the owner";
-
-    send(Type::leftDragged, 300, 300);
-    ASSERT_TRUE(panel.grown());
-    EXPECT_TRUE(panel.window()->isVisible()) << "the drag covers the screen with the panel's own window";
-    EXPECT_TRUE(host.inputRegion().isEmpty());
-    send(Type::leftUp, 300, 300);
-    EXPECT_FALSE(panel.grown());
-    EXPECT_FALSE(panel.window()->isVisible());
-    EXPECT_EQ(host.inputRegion(), outlineAt(20, host.height() - 18)) << "the host takes the pointer again";
-
-    panel.hide();
-    EXPECT_FALSE(panel.isVisible());
-    EXPECT_TRUE(host.inputRegion().isEmpty()) << "a hidden panel leaves the host click-through";
-    QCoreApplication::sendEvent(&host, &press);
-    EXPECT_EQ(seen.size(), 3u) << "nor does the host pass clicks on";
+    const Case cases[] = {
+        {{Kind::press, 1, {205, 492}, 7, 0}, Type::leftDown, false, false},
+        {{Kind::press, 1, {205, 492}, 7, control}, Type::leftDown, true, false},
+        {{Kind::press, 3, {205, 492}, 7, alt}, Type::rightDown, false, true},
+        {{Kind::press, 4, {205, 492}, 7, 0}, Type::other, false, false},
+        {{Kind::release, 1, {205, 492}, 7, left}, Type::leftUp, false, false},
+        {{Kind::release, 3, {205, 492}, 7, right}, Type::other, false, false},
+        {{Kind::motion, 0, {205, 492}, 7, 0}, Type::moved, false, false},
+        {{Kind::motion, 0, {205, 492}, 7, left | control}, Type::leftDragged, true, false},
+        {{Kind::motion, 0, {205, 492}, 7, right}, Type::other, false, false},
+        {{Kind::enter, 0, {205, 492}, 7, 0}, Type::entered, false, false},
+        {{Kind::leave, 0, {205, 492}, 7, 0}, Type::exited, false, false},
+    };
+    std::vector<HotspotPanel::MouseEvent> got;
+    panel.onMouse = [&](const HotspotPanel::MouseEvent& e) { got.push_back(e); };
+    for (const Case& c : cases) {
+        got.clear();
+        panel.window().onPointer(c.event);
+        const bool routed = c.type != Type::other;
+        ASSERT_EQ(got.size(), routed ? 1u : 0u) << int(c.type);
+        if (!routed) continue;
+        EXPECT_EQ(got[0].type, c.type);
+        EXPECT_EQ(got[0].location, (desktop::Point{205, 308})) << "800 - 492 points up";
+        EXPECT_EQ(got[0].time, 5.0) << "the program's uptime, not the server's clock";
+        EXPECT_EQ(got[0].control, c.control) << int(c.type);
+        EXPECT_EQ(got[0].option, c.option) << int(c.type);
+    }
 }
