@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <xcb/shape.h>
@@ -30,7 +31,10 @@ public:
         }
         windows_[id] = &window;
     }
-    void remove(xcb_window_t id) { windows_.erase(id); }
+    void remove(xcb_window_t id) {
+        windows_.erase(id);
+        pending_.erase(id);
+    }
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (windows_.empty() || type != "xcb_generic_event_t") return false;
@@ -74,11 +78,39 @@ public:
         pointer.root = QPoint(e.root_x, e.root_y);
         pointer.time = e.time;
         pointer.state = e.state;
-        if (InputWindow* window = found->second; window->onPointer) window->onPointer(pointer);
+        queue(e.event, pointer);
         return true;
     }
 
 private:
+    // Qt reads every X event that has come in before it turns to timers and posted events, and
+    // more keep coming while a drag goes on: an owner that drew on each of them inside this filter
+    // would hold the loop for the whole drag (a slow frame per motion starved the frame timers).
+    // So the events are handed over once the filter returns, as Qt does with its own windows' input,
+    // and of several motions in a row only the latest is kept.
+    void queue(xcb_window_t id, const PointerEvent& pointer) {
+        std::vector<PointerEvent>& waiting = pending_[id];
+        if (pointer.kind == PointerEvent::Kind::motion && !waiting.empty() &&
+            waiting.back().kind == PointerEvent::Kind::motion) {
+            waiting.back() = pointer;
+        } else {
+            waiting.push_back(pointer);
+        }
+        if (!deliveryPosted_.insert(id).second) return;
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [this, id] { deliver(id); }, Qt::QueuedConnection);
+    }
+
+    void deliver(xcb_window_t id) {
+        deliveryPosted_.erase(id);
+        const auto waiting = pending_.extract(id);
+        if (waiting.empty()) return;
+        for (const PointerEvent& pointer : waiting.mapped()) {
+            const auto found = windows_.find(id);  // an owner may close its window on any event
+            if (found == windows_.end()) return;
+            if (found->second->onPointer) found->second->onPointer(pointer);
+        }
+    }
+
     // A window manager frames and stacks a window when it is mapped: input windows that sit above
     // it follow it there, once the event that told is handled.
     void siblingChanged(xcb_window_t sibling) {
@@ -110,6 +142,8 @@ private:
     }
 
     std::unordered_map<xcb_window_t, InputWindow*> windows_;
+    std::unordered_map<xcb_window_t, std::vector<PointerEvent>> pending_;
+    std::unordered_set<xcb_window_t> deliveryPosted_;
     std::unordered_map<xcb_window_t, xcb_window_t> below_;  // what lay under each sibling's frame
     bool installed_ = false;
 };
