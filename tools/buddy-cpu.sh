@@ -16,9 +16,10 @@
 # weather window, two clones), then all of them with the buddy, each over 30 s with the pointer
 # parked in a corner, and prints own + X server + compositor in percent of one core (budget 0.3 %
 # a scene, 1 % all together) and the resident memory (budget 150 MB all together).
-# With --memory it starts the buddy alone, waits 20 s and breaks the resident memory down
+# With --memory it starts the buddy alone, waits 40 s and breaks the resident memory down
 # (budget 45 MB): anonymous memory, the heap, thread stacks and, mapping by mapping, the files
-# whose pages are resident (libraries, fonts, ICU data), largest first, from /proc/<pid>/smaps.
+# whose pages are resident (libraries, fonts, ICU data), largest first, from /proc/<pid>/smaps;
+# then the resident memory once more after the buddy has followed the pointer for 10 s.
 # It is a benchmark, not a test: CI does not run it. The figures are noisy on a busy machine;
 # compare the ratio of one run.
 # Usage: tools/buddy-cpu.sh [--peer | --guard | --scenes | --memory] [path/to/Kettlemoor]   (default: the first Kettlemoor under build/)
@@ -130,7 +131,7 @@ measure() {
 if $memory; then
     store
     launch Kettlemoor "$program"
-    sleep 15
+    sleep 35  # past the hand-back 30 s after start
     echo "resident $(awk '/VmRSS/ {printf "%.1f MB", $2 / 1024}' "/proc/$pid/status"), threads $(awk '/Threads/ {print $2}' "/proc/$pid/status")"
     awk '/^(Rss|Pss|Anonymous|Shared_Clean|Private_Clean|Private_Dirty):/ {printf "  %-15s %8.1f MB\n", $1, $2 / 1024}' "/proc/$pid/smaps_rollup"
     # Resident kB by what a mapping holds: its file, [heap], [stack], or anonymous (thread stacks,
@@ -139,6 +140,8 @@ if $memory; then
          /^Rss:/ { rss[name] += $2; total += $2 }
          END { for (n in rss) if (rss[n] >= 256) printf "%8.1f MB  %s\n", rss[n] / 1024, n }' "/proc/$pid/smaps" | sort -rn | head -n 40
     echo "mapped files: $(awk '/^[0-9a-f]+-[0-9a-f]+ / && NF >= 6 && $6 ~ /^\// {print $6}' "/proc/$pid/smaps" | sort -u | wc -l)"
+    wander 10
+    echo "resident after following the pointer for 10 s: $(awk '/VmRSS/ {printf "%.1f MB", $2 / 1024}' "/proc/$pid/status")"
     stop
     exit 0
 fi

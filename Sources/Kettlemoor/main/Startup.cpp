@@ -29,6 +29,7 @@
 #include "Kettlemoor/UI/Bubbles/SpeechBubbleWindow.hpp"
 #include "Desktop/SleepWatcher.hpp"
 #include "Platform/FileSettingsStore.hpp"
+#include "Platform/ResidentMemory.hpp"
 #include "Platform/qt/QtMainQueue.hpp"
 #include "Platform/qt/TerminationSignals.hpp"
 #include "TesselCore/Localization.hpp"
@@ -40,6 +41,9 @@ namespace {
 int qtArgc = 1;
 char qtProgramName[] = "Kettlemoor";
 char* qtArgv[] = {qtProgramName, nullptr};
+
+// Seconds after start when the desktop companion hands back what starting took.
+constexpr double settledSeconds = 30;
 
 bool hasDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
 
@@ -116,6 +120,9 @@ int runDesktopCompanion(const Arguments& arguments, bool testRun = false) {
         delegate.applicationDidFinishLaunching();
         delegate.open(openedFiles(arguments));
     });
+    // By then start-up's one-time work (the packs read and checked, the menus built, the first
+    // update check 15 s in) is over: its code and freed heap need not stay resident all day.
+    const platform::Cancellable settled = queue.after(settledSeconds, [] { platform::ResidentMemory::handBack(); });
     app.exec();
     SetupHandOff::stopListening();
     delegate.applicationWillTerminate();

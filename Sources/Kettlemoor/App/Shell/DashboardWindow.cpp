@@ -1,7 +1,5 @@
 #include "Kettlemoor/App/Shell/DashboardWindow.hpp"
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -27,6 +25,7 @@
 #include "Kettlemoor/UI/Dashboard/DashboardView.hpp"
 #include "Kettlemoor/Updates/Release/Updater.hpp"
 #include "Platform/Clock.hpp"
+#include "Platform/ResidentMemory.hpp"
 #include "TesselCore/Localization.hpp"
 #include "ViewKit/HostWidget.hpp"
 
@@ -206,8 +205,9 @@ void DashboardWindow::didClose() {
     // Deleted on the next turn: the close may come from a page's own button, still on the stack.
     env_.queue.post([frame = frame_] {
         delete frame;
-        // The pages' pictures and sprite sets go back to the system, not only to the heap.
-        malloc_trim(0);
+        // The pages' pictures and sprite sets go back to the system, not only to the heap, and
+        // the pages' code stops counting as resident.
+        platform::ResidentMemory::handBack();
     });
     frame_ = nullptr;
 }
