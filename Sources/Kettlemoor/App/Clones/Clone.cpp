@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "Kettlemoor/App/Buddy/Reaction.hpp"
+#include "Kettlemoor/App/Kit/IdleBob.hpp"
 
 namespace kettlemoor {
 namespace {
@@ -60,7 +61,7 @@ void Clone::advance(double dt, bool animate) {
     }
 }
 
-std::optional<ClonePose> Clone::pose(double now, bool animate, bool still) const {
+std::optional<ClonePose> Clone::pose(double now, bool animate, bool still, double scale) const {
     auto found = frames.find(gait());
     if (found == frames.end()) found = frames.find(BuddyGait::walk);
     if (found == frames.end() || found->second.empty()) return std::nullopt;
@@ -85,6 +86,7 @@ std::optional<ClonePose> Clone::pose(double now, bool animate, bool still) const
         p.pivot = spins(react->r) ? size.height / 2 : 0;
     }
     p.feet = {walk.x, ground + walk.y + lift * size.height};
+    if (bobs(animate)) p.bob = IdleBob::onPixels(now, phase, scale);
     return p;
 }
 

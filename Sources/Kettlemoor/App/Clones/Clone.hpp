@@ -16,10 +16,13 @@ namespace kettlemoor {
 
 // How a clone's sprite is drawn on one frame, in the clones' panel points: the image's box has
 // its bottom middle at `feet`, is mirrored when facing left, then turned by `angle` (radians,
-// counter-clockwise) and scaled about `pivot` points above its bottom middle.
+// counter-clockwise) and scaled about `pivot` points above its bottom middle. The idle bob lifts
+// the picture by `bob` points on top of that, on whole device pixels; the feet, and with them the
+// clone's click area, stay where they are.
 struct ClonePose {
     SpriteImagePtr image;
     desktop::Point feet;
+    double bob = 0;
     desktop::Size size;
     bool mirrored = false;
     double angle = 0;
@@ -49,9 +52,11 @@ struct Clone : CloneBody {
     static double period(BuddyGait g);
     // Moves the animation on by dt; frames change only while animate is set.
     void advance(double dt, bool animate);
-    // The pose at `now`; none when neither its gait nor walk has frames. animate: motion on and
-    // reduced motion off; still: reduced motion.
-    std::optional<ClonePose> pose(double now, bool animate, bool still) const;
+    // It bobs while idle, with motion on and reduced motion off (animate).
+    bool bobs(bool animate) const { return animate && idle(); }
+    // The pose at `now`, with its bob on whole pixels at `scale` pixels per point; none when neither
+    // its gait nor walk has frames. animate: motion on and reduced motion off; still: reduced motion.
+    std::optional<ClonePose> pose(double now, bool animate, bool still, double scale) const;
 
     // Where its click panel goes, in panel points, for a drawn pose: from the lower of the sprite
     // and the ground line up to the top of the sprite, or of the ground spot while it reacts or

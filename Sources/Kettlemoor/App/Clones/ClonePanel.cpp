@@ -11,6 +11,7 @@
 #include <QFont>
 
 #include "Desktop/OverlayWindow.hpp"
+#include "Kettlemoor/App/Clones/ClonePaint.hpp"
 #include "Kettlemoor/App/Kit/FriendMark.hpp"
 #include "Kettlemoor/UI/Components/SpriteView.hpp"
 #include "Platform/Cancellable.hpp"
@@ -67,17 +68,12 @@ public:
     double backingScale() const override { return devicePixelRatioF(); }
 
     void draw(std::vector<ClonePose> poses) override {
-        if (poses == poses_) return;
+        // The panel spans the whole screen: only where a changed clone was and where it is now is
+        // painted again, so a clone that stands still, or a bob step of another, costs the X
+        // server and the compositor nothing for it.
+        const QRegion dirty = ClonePaint::changed(poses_, poses, frame().height);
         poses_ = std::move(poses);
-        // The panel spans the whole screen: only where the clones were and where they are now
-        // is painted again, so a clone that stands still costs the X server and the compositor
-        // nothing.
-        QRegion dirty = touched_;
-        touched_ = QRegion();
-        for (const ClonePose& pose : poses_) {
-            if (drawn(pose)) touched_ += onWidget(pose).mapRect(box(pose)).toAlignedRect().adjusted(-1, -1, 1, 1);
-        }
-        canvas_->update(dirty + touched_);
+        if (!dirty.isEmpty()) canvas_->update(dirty);
     }
 
     void pop(std::string_view text, MarkColor color, const desktop::Rect& over, bool still) override {
@@ -113,10 +109,10 @@ public:
     void paint(QPainter& painter, double scale) const {
         const QTransform base = painter.transform();
         for (const ClonePose& pose : poses_) {
-            if (!drawn(pose)) continue;
-            painter.setTransform(onWidget(pose) * base);
+            if (!ClonePaint::drawn(pose)) continue;
+            painter.setTransform(ClonePaint::onWidget(pose, frame().height) * base);
             painter.setRenderHint(QPainter::SmoothPixmapTransform, pose.smooth);
-            painter.drawImage(box(pose), bitmap(pose, scale));
+            painter.drawImage(ClonePaint::box(pose), bitmap(pose, scale));
         }
         painter.setTransform(base);
         if (tag_) paintTag(painter, *tag_);
@@ -130,22 +126,6 @@ protected:
     }
 
 private:
-    static bool drawn(const ClonePose& pose) { return pose.image && pose.size.width > 0 && pose.size.height > 0; }
-    static QRectF box(const ClonePose& pose) { return {-pose.size.width / 2, 0, pose.size.width, pose.size.height}; }
-    // From the pose's box to the widget's y-down points.
-    QTransform onWidget(const ClonePose& pose) const {
-        // The image's top row goes to the top of the box, which is the larger y here.
-        const QTransform upright(1, 0, 0, -1, 0, pose.size.height);
-        QTransform place;
-        place.translate(pose.feet.x, pose.feet.y);
-        if (pose.mirrored) place.scale(-1, 1);
-        place.translate(0, pose.pivot);
-        place.rotateRadians(pose.angle);
-        place.scale(pose.sx, pose.sy);
-        place.translate(0, -pose.pivot);
-        return upright * place * QTransform(1, 0, 0, -1, 0, frame().height);
-    }
-
     // The panel spans the screen: only the marks' own area is painted again while they float,
     // and the area they covered before, so that a mark that is gone is wiped.
     void repaintMarks() {
@@ -193,7 +173,6 @@ private:
     MarkLayer marks_;
     CloneCanvas* canvas_;
     std::vector<ClonePose> poses_;
-    QRegion touched_;
     std::optional<desktop::Point> tag_;
     mutable std::map<std::pair<const SpriteImage*, double>, std::pair<SpriteImagePtr, QImage>> bitmaps_;
     platform::Cancellable markTimer_;

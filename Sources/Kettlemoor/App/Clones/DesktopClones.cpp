@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <random>
 
@@ -14,6 +15,7 @@
 #include "Kettlemoor/App/Kit/DesktopFriendSprites.hpp"
 #include "Kettlemoor/App/Rug/DesktopRug.hpp"
 #include "Kettlemoor/App/Kit/FriendMenu.hpp"
+#include "Kettlemoor/App/Kit/IdleBob.hpp"
 #include "Kettlemoor/App/Sponsor/GiftChoice.hpp"
 #include "Kettlemoor/App/Play/PlayMode.hpp"
 #include "Kettlemoor/App/Play/StarGame.hpp"
@@ -35,6 +37,8 @@ constexpr double kAddHeight = 0.4;
 constexpr double kStageGrow = 24;
 constexpr double kStageRise = 12;
 constexpr std::size_t kStaged = 5;
+// The idle bob moves on between slow ticks at most this often.
+constexpr double kBobStep = 1.0 / 15;
 
 double roll() {
     static std::mt19937 random{std::random_device{}()};
@@ -220,6 +224,7 @@ void DesktopClones::refresh() {
     for (const auto& clone : clones_) layout(*clone, now);
     redraw();
     if (!clones_.empty() && enabled()) schedule(fastFrame);
+    paceBob();
 }
 
 void DesktopClones::build(const Screen& screen) {
@@ -325,6 +330,7 @@ void DesktopClones::teardown() {
 
 void DesktopClones::stopTimer() {
     timer_.cancel();
+    bobStep_.cancel();
     interval_ = 0;
 }
 
@@ -364,6 +370,33 @@ void DesktopClones::tick() {
     } else {
         stopTimer();
     }
+    paceBob();
+}
+
+// A slow tick would sample the bob too seldom: between ticks, the bob takes steps of its own, each
+// when some clone's bob reaches another row of pixels, so that standing clones cost a repaint
+// only a few times a second.
+void DesktopClones::paceBob() {
+    bobStep_.cancel();
+    if (!panel_ || !panel_->isVisible() || (interval_ > 0 && interval_ <= kBobStep)) return;
+    const bool animate = motion() && !life_.still();
+    const double now = env_.queue.clock().uptime();
+    double next = std::numeric_limits<double>::infinity();
+    for (const auto& clone : clones_)
+        if (clone->shown && clone->bobs(animate))
+            next = std::min(next, IdleBob::nextStep(now, clone->phase, scale()));
+    if (std::isinf(next)) return;
+    bobStep_ = env_.queue.after(std::max(next - now, kBobStep), [this] { stepBob(); });
+}
+
+// Only the bobbing clones are posed again, their click areas left as they are.
+void DesktopClones::stepBob() {
+    const bool animate = motion() && !life_.still();
+    const double now = env_.queue.clock().uptime();
+    for (const auto& clone : clones_)
+        if (clone->shown && clone->bobs(animate)) clone->shown = clone->pose(now, animate, life_.still(), scale());
+    redraw();
+    paceBob();
 }
 
 void DesktopClones::release(Clone& clone) {
@@ -374,7 +407,7 @@ void DesktopClones::release(Clone& clone) {
 
 void DesktopClones::layout(Clone& clone, double now) {
     const bool animate = motion() && !life_.still();
-    clone.shown = clone.lent ? std::nullopt : clone.pose(now, animate, life_.still());
+    clone.shown = clone.lent ? std::nullopt : clone.pose(now, animate, life_.still(), scale());
     place(clone);
 }
 
@@ -419,6 +452,8 @@ Clone* DesktopClones::find(const std::string& id) const {
         if (clone->id == id) return clone.get();
     return nullptr;
 }
+
+double DesktopClones::scale() const { return panel_ ? panel_->backingScale() : 1; }
 
 desktop::Rect DesktopClones::panelBounds() const {
     if (!panel_) return {};

@@ -161,6 +161,8 @@ private:
     std::unique_ptr<Clone> makeClone(const CloneSpot& spot);
     void teardown();
     void stopTimer();
+    void paceBob();
+    void stepBob();
     void release(Clone& clone);
     void layout(Clone& clone, double now);
     void place(Clone& clone);
@@ -168,6 +170,7 @@ private:
     const AlphaHit* hit(const SpriteImagePtr& image);
     Clone* find(const std::string& id) const;
     desktop::Rect panelBounds() const;
+    double scale() const;  // the panel's device pixels per point
     CloneWorld world();
     void handle(const ClickRecognizer::Gestures& gestures);
     void pollClicks(double now, desktop::Point pointer);
@@ -183,6 +186,7 @@ private:
     std::vector<std::unique_ptr<Clone>> clones_;
     std::map<const SpriteImage*, std::pair<SpriteImagePtr, std::optional<AlphaHit>>> hits_;
     platform::Cancellable timer_;
+    platform::Cancellable bobStep_;
     double interval_ = 0;
     double lastTick_;
     ClickRecognizer clicks_;

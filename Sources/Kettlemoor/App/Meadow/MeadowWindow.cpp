@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -13,6 +12,7 @@
 #include "Desktop/Screens.hpp"
 #include "Kettlemoor/App/Kit/BandedPaint.hpp"
 #include "Kettlemoor/App/Kit/FriendMenu.hpp"
+#include "Kettlemoor/App/Kit/IdleBob.hpp"
 #include "Kettlemoor/App/Meadow/MeadowFriends.hpp"
 #include "Kettlemoor/UI/Components/SpriteView.hpp"
 
@@ -20,8 +20,6 @@ namespace kettlemoor {
 
 namespace {
 
-constexpr double bobHeight = 2;
-constexpr double bobSeconds = std::numbers::pi / 6;
 constexpr double animationStep = 1.0 / 15;
 
 desktop::OverlayWindow::Layer layerFor(int level) {
@@ -87,7 +85,7 @@ public:
     // What a friend covers, its whole bob included.
     QRect touched(const MeadowSprite& s) const {
         QRectF box = onWidget(s, 0).mapRect(imageBox(s));
-        if (s.bob) box |= onWidget(s, bobHeight).mapRect(imageBox(s));
+        if (s.bob) box |= onWidget(s, IdleBob::height).mapRect(imageBox(s));
         return box.toAlignedRect().adjusted(-1, -1, 1, 1);
     }
     QRect touched(const std::optional<MeadowRopeCurve>& rope) const {
@@ -104,12 +102,6 @@ private:
 MeadowWindow::MeadowWindow(platform::MainQueue& queue) : queue_(queue), animation_(queue) {}
 
 MeadowWindow::~MeadowWindow() { animation_.stop(); }
-
-double MeadowWindow::bobLift(double t, double phase) {
-    const double cycle = std::fmod(t + phase / 3, 2 * bobSeconds);
-    const double u = cycle < bobSeconds ? cycle / bobSeconds : 2 - cycle / bobSeconds;
-    return bobHeight * (1 - (1 - u) * (1 - u));  // ease out on the way up, mirrored on the way down
-}
 
 void MeadowWindow::show(const desktop::Rect& frame, int level) {
     if (!panel_) {
@@ -158,7 +150,7 @@ std::vector<double> MeadowWindow::liftsAt(double t) const {
     const double k = backingScale();
     std::vector<double> lifts;
     lifts.reserve(sprites_.size());
-    for (const MeadowSprite& s : sprites_) lifts.push_back(s.bob ? std::round(bobLift(t, s.phase) * k) / k : 0);
+    for (const MeadowSprite& s : sprites_) lifts.push_back(s.bob ? IdleBob::onPixels(t, s.phase, k) : 0);
     return lifts;
 }
 

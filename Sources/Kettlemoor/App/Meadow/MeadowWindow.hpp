@@ -39,9 +39,6 @@ public:
     QWidget* clicksWindow(std::size_t key) const override;
     QWidget* view() override;
 
-    // How far a bobbing sprite is lifted at a moment: up to 2 points and back every π/3 s.
-    static double bobLift(double t, double phase);
-
 private:
     class Panel;
     const QImage& picture(const MeadowSprite& sprite);

@@ -26,13 +26,17 @@ public:
     void orderOut() override { visible = false; }
     bool isVisible() const override { return visible; }
     double backingScale() const override { return 2; }
-    void draw(std::vector<ClonePose> drawn) override { poses = std::move(drawn); }
+    void draw(std::vector<ClonePose> drawn) override {
+        poses = std::move(drawn);
+        ++draws;
+    }
     void pop(std::string_view text, MarkColor, const desktop::Rect&, bool) override { pops.emplace_back(text); }
     void setTag(std::optional<desktop::Point> at) override { tag = at; }
     QImage render(const desktop::Rect&, double) const override { return {}; }
 
     bool visible = false;
     std::vector<ClonePose> poses;
+    int draws = 0;
     std::vector<std::string> pops;
     std::optional<desktop::Point> tag;
 

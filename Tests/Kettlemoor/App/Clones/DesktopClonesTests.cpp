@@ -2,12 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
 #include "CloneSceneFixture.hpp"
+#include "Kettlemoor/App/Kit/IdleBob.hpp"
 
 namespace kettlemoor::testing {
 namespace {
 
 using namespace std::chrono_literals;
+
+// The first moment from `now` on at which the clone's bob is at its top.
+double bobTop(double now, const Clone& clone) {
+    constexpr double T = IdleBob::half;
+    return now + std::fmod(3 * T - std::fmod(now + clone.phase / 3, 2 * T), 2 * T);
+}
 
 TEST_F(CloneSceneFixture, StaysHiddenWithoutTheSwitchOrWithoutSpots) {
     struct Case {
@@ -237,6 +248,7 @@ TEST_F(CloneSceneFixture, TheScreenshotStageNeedsFiveClones) {
 
     storeSpots(5, true, false);
     settle();
+    queue.clock().setUptime(bobTop(queue.clock().uptime(), clone(3)));
     const desktop::Rect area = scene->qaStage();
     EXPECT_EQ(clone(0).walk.state, MeadowWalk::State::sit);
     EXPECT_TRUE(clone(1).facingLeft);
@@ -244,6 +256,75 @@ TEST_F(CloneSceneFixture, TheScreenshotStageNeedsFiveClones) {
     // the five bodies, grown by 24 and moved up by 12
     EXPECT_EQ(area.x, clone(0).walk.x - body.width / 2 - 24);
     EXPECT_EQ(area.y, clone(0).ground - 24 + 12);
+    // posed as if moving: the standing ones bob, the sitting, hopping and blushing ones do not
+    ASSERT_EQ(panel->poses.size(), 5u);
+    EXPECT_EQ(panel->poses[3].bob, 2);
+    EXPECT_EQ(panel->poses[4].bob, 2);
+    for (int i : {0, 1, 2}) EXPECT_EQ(panel->poses[i].bob, 0) << i;
+    scene->tick();
+    EXPECT_EQ(panel->poses[3].bob, 0) << "motion is off again";
+}
+
+TEST_F(CloneSceneFixture, OnlyAnIdleCloneBobsAndOnlyWithMotion) {
+    struct Case {
+        const char* what;
+        bool moves;
+        bool reduced;
+        std::function<void(Clone&, double now)> set;
+        bool bobs;
+    };
+    const auto nothing = [](Clone&, double) {};
+    const Case cases[] = {
+        {"idle", true, false, nothing, true},
+        {"motion off", false, false, nothing, false},
+        {"reduced motion", true, true, nothing, false},
+        {"walking", true, false, [](Clone& c, double) { c.walkTo(c.walk.x + 300, c.ground, 45); }, false},
+        {"reacting", true, false, [](Clone& c, double now) { c.react = CloneBody::React{Reaction::hearts, now}; },
+         false},
+        {"hopping", true, false, [](Clone& c, double) { c.hop(); }, false},
+        {"napping", true, false,
+         [](Clone& c, double) {
+             c.walk.state = MeadowWalk::State::sit;
+             c.napping = true;
+             c.sitUntil = 1e9;
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        reduced = c.reduced;
+        storeSpots(1, true, c.moves);
+        scene = std::make_unique<DesktopClones>(environment());
+        scene->start();
+        clone(0).think = 1e9;
+        const double top = bobTop(queue.clock().uptime() + DesktopClones::fastFrame, clone(0));  // a tick later
+        queue.clock().setUptime(top);
+        c.set(clone(0), top);
+        scene->tick();
+        ASSERT_EQ(panel->poses.size(), 1u) << c.what;
+        EXPECT_EQ(panel->poses[0].bob, c.bobs ? 2 : 0) << c.what;
+    }
+}
+
+TEST_F(CloneSceneFixture, BetweenSlowTicksTheBobStepsOnePixelRowAtATime) {
+    storeSpots(1);
+    scene->start();
+    clone(0).think = 1e9;
+    queue.advance(100ms);
+    ASSERT_EQ(scene->interval(), 0.5) << "nothing lively: slow ticks";
+    const desktop::Rect clicks = clone(0).hot->frame();
+    const int drawn = panel->draws;
+    std::vector<double> rows{panel->poses.at(0).bob};
+    for (int ms = 0; ms < 2100; ++ms) {  // two whole bobs
+        queue.advance(1ms);
+        if (panel->poses.at(0).bob != rows.back()) rows.push_back(panel->poses.at(0).bob);
+    }
+    for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_EQ(std::abs(rows[i] - rows[i - 1]), 0.5) << "step " << i;
+    EXPECT_EQ(*std::min_element(rows.begin(), rows.end()), 0);
+    EXPECT_EQ(*std::max_element(rows.begin(), rows.end()), 2);
+    EXPECT_GE(rows.size(), 16u) << "four rows up and four down, twice";
+    EXPECT_LE(panel->draws - drawn, 17 + 5) << "a picture only for a bob step or a slow tick";
+    EXPECT_EQ(scene->interval(), 0.5);
+    EXPECT_EQ(clone(0).hot->frame(), clicks) << "the click area stays";
 }
 
 TEST_F(CloneSceneFixture, QuittingSavesWhereTheClonesStand) {

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# The desktop clones switched on in the stored settings show from the start along the bottom of
+# the screen, bob while they stand and wander about. Only where a clone was and is now is painted
+# again, so a bob or a walk must leave no trail: after 10 s the clones cover about as many pixels
+# as at first.
+set -euo pipefail
+source "$(dirname "$0")/wait-for.sh"
+program=$1
+probe=$2
+own_home
+python3 - "$XDG_CONFIG_HOME/Kettlemoor/e2e.clones.plist" <<'PY'
+import json, plistlib, sys
+spots = [{"id": "00000000-0000-4000-8000-00000000000%d" % i, "x": x, "y": 0.1} for i, x in enumerate((0.2, 0.5, 0.8))]
+clones = {"on": True, "clones": spots, "moves": True, "interacts": False, "tag": False, "train": False}
+with open(sys.argv[1], "wb") as f:
+    plistlib.dump({"cursorBuddy": False, "desktopClones": json.dumps(clones).encode()}, f, fmt=plistlib.FMT_BINARY)
+PY
+
+read -r width height < <(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')
+lower="0 $((height / 2)) $width $((height / 2))"
+xdotool mousemove 0 0
+"$probe" shot "$home/desktop.png"
+"$program" --qa-defaults e2e.clones >"$home/out.log" 2>"$home/err.log" &
+pid=$!
+sleep 5  # start-up on a loaded machine
+kill -0 "$pid" 2>/dev/null || { cat "$home/out.log" "$home/err.log"; echo "the program ended on its own"; exit 1; }
+"$probe" shot "$home/first.png"
+sleep 1
+"$probe" shot "$home/second.png"
+sleep 9
+"$probe" shot "$home/last.png"
+
+shown() { "$probe" differ "$home/desktop.png" "$home/$1.png" $lower; }
+clones=$(shown first) clonesLast=$(shown last)
+moved=$("$probe" differ "$home/first.png" "$home/second.png" $lower)
+echo "clones: $clones pixels, then $clonesLast; $moved changed in a second"
+[ "$clones" -gt 1000 ] || { echo "no clones along the bottom"; exit 1; }
+[ "$moved" -gt 0 ] || { echo "the clones neither bob nor walk"; exit 1; }
+# A trail left behind by a bob or a walk would only add pixels.
+[ "$clonesLast" -lt $((clones * 13 / 10)) ] || { echo "the clones leave a trail"; exit 1; }
+
+kill -TERM "$pid"
+status=0
+wait "$pid" || status=$?
+pid=""
+[ "$status" -eq 0 ] || { cat "$home/err.log"; echo "exit status after SIGTERM: $status"; exit 1; }
+echo "the clones stand, bob and wander without trails"
