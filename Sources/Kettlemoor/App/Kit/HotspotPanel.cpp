@@ -1,5 +1,6 @@
 #include "Kettlemoor/App/Kit/HotspotPanel.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -33,6 +34,52 @@ Type typeOf(const Pointer& e) {
         case Pointer::Kind::leave: return Type::exited;
     }
     return Type::other;
+}
+
+// The pixels the rectangles cover, made in one pass: a region joined rectangle by rectangle is
+// walked once for each of them. Rows of pixels covered alike make one band; the band's runs are
+// the rectangles' spans, joined where they touch.
+QRegion banded(std::vector<QRect> pixels) {
+    std::erase_if(pixels, [](const QRect& r) { return r.isEmpty(); });
+    std::vector<int> edges;
+    for (const QRect& r : pixels) {
+        edges.push_back(r.top());
+        edges.push_back(r.bottom() + 1);
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    std::sort(pixels.begin(), pixels.end(), [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
+
+    std::vector<QRect> rects;
+    std::vector<std::pair<int, int>> runs, last;  // [left, right) of the band and of the one above
+    std::size_t lastStart = 0;  // the first rectangle of the band above in rects
+    for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
+        const int top = edges[i], bottom = edges[i + 1];
+        runs.clear();
+        for (const QRect& r : pixels) {
+            if (r.top() > top || r.bottom() < top) continue;
+            const int left = r.left(), right = r.right() + 1;
+            if (!runs.empty() && left <= runs.back().second) {
+                runs.back().second = std::max(runs.back().second, right);
+            } else {
+                runs.emplace_back(left, right);
+            }
+        }
+        if (runs.empty()) {
+            last.clear();
+            continue;
+        }
+        if (runs == last && rects[lastStart].bottom() + 1 == top) {
+            for (std::size_t j = lastStart; j < rects.size(); ++j) rects[j].setBottom(bottom - 1);
+            continue;
+        }
+        lastStart = rects.size();
+        for (const auto& [left, right] : runs) rects.emplace_back(left, top, right - left, bottom - top);
+        std::swap(last, runs);
+    }
+    QRegion region;
+    if (!rects.empty()) region.setRects(rects.data(), int(rects.size()));
+    return region;
 }
 
 }  // namespace
@@ -102,32 +149,42 @@ void HotspotPanel::applyLevel(int level) {
 
 void HotspotPanel::applyShapeRegion() {
     if (grown_ || !shape_) return;
-    const double k = env_.screens().pixelRatio();
-    const int height = window_.geometry().height();
-    if (!shape_->outline && shape_->transform.isIdentity()) {
+    window_.setInputRegion(region(*shape_, window_.geometry().height(), env_.screens().pixelRatio()));
+}
+
+// A moving character shows a few frames over and over, each at one of two heights as its place
+// rounds to whole pixels: joining an outline's strips into a region is the costly part, so the
+// last few regions are kept, the newest first.
+const QRegion& HotspotPanel::region(const HotspotShape& shape, int height, double k) {
+    const auto made = std::find_if(regions_.begin(), regions_.end(), [&](const MadeRegion& m) {
+        return m.height == height && m.pixelRatio == k && m.shape == shape;
+    });
+    if (made != regions_.end()) {
+        std::rotate(regions_.begin(), made, made + 1);
+        return regions_.front().region;
+    }
+    if (regions_.size() == kMadeRegions) regions_.pop_back();
+    regions_.insert(regions_.begin(), MadeRegion{shape, height, k, outlineRegion(shape, height, k)});
+    return regions_.front().region;
+}
+
+QRegion HotspotPanel::outlineRegion(const HotspotShape& shape, int height, double k) {
+    if (!shape.outline && shape.transform.isIdentity()) {
         std::vector<QRect> pixels;
-        for (const desktop::Rect& r : shape_->strips()) {
+        for (const desktop::Rect& r : shape.strips()) {
             if (r.isEmpty()) continue;
             // Whole pixels that the strip touches, flipped to a top-left origin.
             const int left = int(std::floor(r.minX() * k)), right = int(std::ceil(r.maxX() * k));
             const int top = int(std::floor(height - r.maxY() * k)), bottom = int(std::ceil(height - r.minY() * k));
             pixels.emplace_back(left, top, right - left, bottom - top);
         }
-        // A moving character sends the same outline frame after frame; joining its strips into a
-        // region is the costly part.
-        if (pixels == outlinePixels_) return;
-        QRegion region;
-        for (const QRect& r : pixels) region += r;
-        window_.setInputRegion(region);
-        outlinePixels_ = std::move(pixels);
-        return;
+        return banded(std::move(pixels));
     }
     // A tilted or freely outlined shape: the pixels its filled path covers.
-    outlinePixels_.clear();
-    const QPainterPath local = QTransform(k, 0, 0, -k, 0, height).map(shape_->path());
     QRegion region;
+    const QPainterPath local = QTransform(k, 0, 0, -k, 0, height).map(shape.path());
     for (const QPolygonF& polygon : local.toFillPolygons()) region += QRegion(polygon.toPolygon(), Qt::WindingFill);
-    window_.setInputRegion(region);
+    return region;
 }
 
 void HotspotPanel::grow(desktop::Point at) {
@@ -136,7 +193,6 @@ void HotspotPanel::grow(desktop::Point at) {
     if (!screen) screen = space.screenContaining({frame_.midX(), frame_.midY()});
     if (!screen) return;
     grown_ = true;
-    outlinePixels_.clear();
     setFrame(screen->visibleFrame);
     window_.setInputRegion(QRegion(QRect(QPoint(0, 0), window_.geometry().size())));
     applyLevel(homeLevel_ + 1);

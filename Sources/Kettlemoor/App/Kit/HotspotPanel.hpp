@@ -85,6 +85,8 @@ private:
     void grow(desktop::Point at);
     void applyLevel(int level);
     void applyShapeRegion();
+    const QRegion& region(const HotspotShape& shape, int height, double k);
+    static QRegion outlineRegion(const HotspotShape& shape, int height, double k);
 
     Environment env_;
     desktop::InputWindow window_;
@@ -93,7 +95,14 @@ private:
     int homeLevel_ = 3;
     int level_ = 3;
     std::optional<WId> above_;          // the window it sits directly above, if its owner named one
-    std::vector<QRect> outlinePixels_;  // what the input region was last made from, if strips
+    struct MadeRegion {
+        HotspotShape shape;
+        int height;
+        double pixelRatio;
+        QRegion region;  // in the window's device pixels, for a window of that height
+    };
+    static constexpr std::size_t kMadeRegions = 16;
+    std::vector<MadeRegion> regions_;  // the input regions made last, the newest first
     bool grown_ = false;
     std::optional<HotspotShape> shape_;
     std::optional<desktop::Point> downAt_;

@@ -1,5 +1,7 @@
 #include "Kettlemoor/App/Kit/HotspotPanel.hpp"
 
+#include <cmath>
+
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -42,6 +44,7 @@ struct PanelFixture : ::testing::Test {
             region += r.translated(0, top);
         return region;
     }
+    static bool samePixels(const QRegion& a, const QRegion& b) { return (a ^ b).isEmpty(); }
     static HotspotShape sprite() {
         HotspotShape s;
         s.hit = AlphaHit::from(QImage(QStringLiteral(BW_FIXTURES "/hotspot-sprite.png")));
@@ -59,7 +62,7 @@ TEST_F(PanelFixture, TakesThePointerOnlyOnTheSpritesOpaquePixels) {
     EXPECT_TRUE(panel.isVisible());
     EXPECT_EQ(panel.frame(), (desktop::Rect{200, 300, 12, 8}));
     EXPECT_EQ(panel.window().geometry(), QRect(200, 492, 12, 8)) << "exactly the frame";
-    EXPECT_EQ(panel.inputRegion(), outlineAt(0));
+    EXPECT_TRUE(samePixels(panel.inputRegion(), outlineAt(0)));
     EXPECT_FALSE(panel.inputRegion().contains(QPoint(1, 1))) << "a clear pixel passes the click on";
     EXPECT_TRUE(panel.inputRegion().contains(QPoint(5, 1)));
     panel.hide();
@@ -72,10 +75,58 @@ TEST_F(PanelFixture, MovesAndResizesItsWindowWithTheFrame) {
     panel.place({200, 300, 12, 8}, sprite(), 3);
     panel.place({210, 290, 12, 10}, sprite(), 3);
     EXPECT_EQ(panel.window().geometry(), QRect(210, 500, 12, 10));
-    EXPECT_EQ(panel.inputRegion(), outlineAt(2));
+    EXPECT_TRUE(samePixels(panel.inputRegion(), outlineAt(2)));
     panel.place({-20, 300, 12, 8}, sprite(), 3);
     EXPECT_EQ(panel.window().geometry(), QRect(-20, 492, 12, 8)) << "partly off screen";
-    EXPECT_EQ(panel.inputRegion(), outlineAt(0));
+    EXPECT_TRUE(samePixels(panel.inputRegion(), outlineAt(0)));
+}
+
+// A character that grows as it runs stretches its mask over boxes of any size: rows and runs then
+// land on fractions of pixels, and neighbouring rows share a pixel row.
+TEST_F(PanelFixture, AStretchedOutlineTakesEveryPixelItsStripsTouch) {
+    const desktop::Rect boxes[] = {{0, 0, 12, 8}, {0, 0, 17.3, 11.7}, {0.4, 1.6, 13.1, 9.2}, {0, 0, 5.5, 3.3}};
+    for (const desktop::Rect& box : boxes) {
+        for (const bool flipped : {false, true}) {
+            HotspotShape shape = sprite();
+            shape.drawn = box;
+            shape.flipped = flipped;
+            const int height = int(std::ceil(box.maxY()));
+            panel.place({100, 100, box.maxX(), double(height)}, shape, 3);
+            QRegion touched;
+            for (const desktop::Rect& r : shape.strips()) {
+                const int left = int(std::floor(r.minX())), right = int(std::ceil(r.maxX()));
+                const int top = int(std::floor(height - r.maxY())), bottom = int(std::ceil(height - r.minY()));
+                touched += QRect(left, top, right - left, bottom - top);
+            }
+            EXPECT_TRUE(samePixels(panel.inputRegion(), touched)) << box.width << " x " << box.height << " flipped " << flipped;
+        }
+    }
+}
+
+// A walking character comes back to outlines it showed a moment ago; each must come back as the
+// region a panel that never saw the others makes of it.
+TEST_F(PanelFixture, OutlinesShownBeforeComeBackAsTheyWereMade) {
+    HotspotShape flipped = sprite();
+    flipped.flipped = true;
+    HotspotShape tilted = sprite();
+    tilted.transform = desktop::AffineTransform::rotation(0.2);
+    HotspotShape wider = sprite();
+    wider.drawn.width = 14;
+    HotspotShape withRug = sprite();
+    withRug.extra = {{0, 0, 2, 2}};
+    const std::pair<desktop::Rect, HotspotShape> frames[] = {
+        {{200, 300, 12, 8}, sprite()}, {{201, 300, 12, 8}, flipped},  {{202, 299, 12, 9}, sprite()},
+        {{203, 300, 12, 8}, tilted},   {{204, 300, 14, 8}, wider},    {{205, 300, 12, 8}, withRug},
+        {{206, 300, 12, 8}, sprite()}, {{207, 299, 12, 9}, flipped}, {{208, 300, 12, 8}, tilted},
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const auto& [frame, shape] : frames) {
+            panel.place(frame, shape, 3);
+            HotspotPanel fresh{{[] { return false; }, [] { return twoScreens(); }, [] { return 5.0; }}};
+            fresh.place(frame, shape, 3);
+            EXPECT_TRUE(samePixels(panel.inputRegion(), fresh.inputRegion())) << "pass " << pass << " at x " << frame.x;
+        }
+    }
 }
 
 TEST_F(PanelFixture, InScreenshotModeItIsPlacedButNeverShown) {
@@ -107,7 +158,7 @@ TEST_F(PanelFixture, GrowsToTheScreenUnderThePointerOnceADragPassesFivePoints) {
     panel.place({400, 400, 12, 8}, sprite(), 3);
     EXPECT_FALSE(panel.grown());
     EXPECT_EQ(panel.frame(), (desktop::Rect{400, 400, 12, 8})) << "back to the newest home";
-    EXPECT_EQ(panel.inputRegion(), outlineAt(0)) << "and to the outline";
+    EXPECT_TRUE(samePixels(panel.inputRegion(), outlineAt(0))) << "and to the outline";
     EXPECT_EQ(panel.level(), 3);
 }
 
