@@ -18,17 +18,7 @@ PY
 
 read -r width height < <(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')
 lower="0 $((height / 2)) $width $((height / 2))"
-xdotool mousemove 0 0
-"$probe" shot "$home/desktop.png"
-"$program" --qa-defaults e2e.clones >"$home/out.log" 2>"$home/err.log" &
-pid=$!
-sleep 5  # start-up on a loaded machine
-kill -0 "$pid" 2>/dev/null || { cat "$home/out.log" "$home/err.log"; echo "the program ended on its own"; exit 1; }
-"$probe" shot "$home/first.png"
-sleep 1
-"$probe" shot "$home/second.png"
-sleep 9
-"$probe" shot "$home/last.png"
+watch_scene e2e.clones || exit 1
 
 shown() { "$probe" differ "$home/desktop.png" "$home/$1.png" $lower; }
 clones=$(shown first) clonesLast=$(shown last)
@@ -39,9 +29,5 @@ echo "clones: $clones pixels, then $clonesLast; $moved changed in a second"
 # A trail left behind by a bob or a walk would only add pixels.
 [ "$clonesLast" -lt $((clones * 13 / 10)) ] || { echo "the clones leave a trail"; exit 1; }
 
-kill -TERM "$pid"
-status=0
-wait "$pid" || status=$?
-pid=""
-[ "$status" -eq 0 ] || { cat "$home/err.log"; echo "exit status after SIGTERM: $status"; exit 1; }
+stop_cleanly "$home/err.log" || exit 1
 echo "the clones stand, bob and wander without trails"

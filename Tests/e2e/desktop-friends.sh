@@ -17,17 +17,7 @@ PY
 
 read -r width height < <(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')
 upper="0 0 $width $((height / 2))" lower="0 $((height * 3 / 4)) $width $((height / 4))"
-xdotool mousemove 0 0
-"$probe" shot "$home/desktop.png"
-"$program" --qa-defaults e2e.friends >"$home/out.log" 2>"$home/err.log" &
-pid=$!
-sleep 5  # start-up on a loaded machine
-kill -0 "$pid" 2>/dev/null || { cat "$home/out.log" "$home/err.log"; echo "the program ended on its own"; exit 1; }
-"$probe" shot "$home/first.png"
-sleep 1
-"$probe" shot "$home/second.png"
-sleep 9
-"$probe" shot "$home/last.png"
+watch_scene e2e.friends || exit 1
 
 # shown SHOT AREA: how many pixels of the area differ from the desktop alone.
 shown() { "$probe" differ "$home/desktop.png" "$home/$1.png" $2; }

@@ -28,6 +28,23 @@ stop_cleanly() {
     [ "$status" -eq 0 ] || { cat "$1"; echo "exit status after SIGTERM: $status"; return 1; }
 }
 
+# watch_scene SETTINGS: with the pointer in the corner, shoots the bare desktop, starts $program
+# from the stored SETTINGS as $pid and shoots the screen after start-up, a second later and 10 s
+# after that, with $probe, to desktop.png, first.png, second.png and last.png in $home.
+watch_scene() {
+    xdotool mousemove 0 0
+    "$probe" shot "$home/desktop.png"
+    "$program" --qa-defaults "$1" >"$home/out.log" 2>"$home/err.log" &
+    pid=$!
+    sleep 5  # start-up on a loaded machine
+    kill -0 "$pid" 2>/dev/null || { cat "$home/out.log" "$home/err.log"; echo "the program ended on its own"; return 1; }
+    "$probe" shot "$home/first.png"
+    sleep 1
+    "$probe" shot "$home/second.png"
+    sleep 9
+    "$probe" shot "$home/last.png"
+}
+
 # pet_state_saved FOLDER: whether a settings file under FOLDER holds the pet's state.
 pet_state_saved() {
     local saved
