@@ -20,6 +20,9 @@ struct Mapping {
 
 // "start-end perms offset device inode path" heads each mapping's block.
 std::optional<Mapping> header(std::string_view line) {
+    // Most lines are a mapping's counts ("Rss:   12 kB"): their first word ends in a colon.
+    const std::string_view first = line.substr(0, line.find(' '));
+    if (first.find('-') == std::string_view::npos || first.find(':') != std::string_view::npos) return std::nullopt;
     std::istringstream in{std::string(line)};
     std::string range, perms, offset, device, path;
     unsigned long long inode = 0;
