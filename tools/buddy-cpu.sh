@@ -20,9 +20,12 @@
 # (budget 45 MB): anonymous memory, the heap, thread stacks and, mapping by mapping, the files
 # whose pages are resident (libraries, fonts, ICU data), largest first, from /proc/<pid>/smaps;
 # then the resident memory once more after the buddy has followed the pointer for 10 s.
+# With --against OLD it measures the buddy following the pointer for 20 s with OLD (another build)
+# and with the program in turn, three times each, and prints both means: on a shared machine the
+# shares move with the load, so only builds measured in turn compare.
 # It is a benchmark, not a test: CI does not run it. The figures are noisy on a busy machine;
 # compare the ratio of one run.
-# Usage: tools/buddy-cpu.sh [--peer | --guard | --scenes | --memory] [path/to/Kettlemoor]   (default: the first Kettlemoor under build/)
+# Usage: tools/buddy-cpu.sh [--peer | --guard | --scenes | --memory | --against OLD] [path/to/Kettlemoor]   (default: the first Kettlemoor under build/)
 set -euo pipefail
 
 if [ "${1:-}" != "--inside" ]; then
@@ -30,8 +33,9 @@ if [ "${1:-}" != "--inside" ]; then
     exec "$here/e2e-harness.sh" "$here/buddy-cpu.sh" --inside "$@"
 fi
 shift
-peer=false guard=false scenes=false memory=false
+peer=false guard=false scenes=false memory=false against=""
 case "${1:-}" in
+    --against) against=${2:?--against needs the other build}; shift 2 ;;
     --memory) memory=true; shift ;;
     --peer) peer=true; shift ;;
     --guard) guard=true; shift ;;
@@ -143,6 +147,26 @@ if $memory; then
     wander 10
     echo "resident after following the pointer for 10 s: $(awk '/VmRSS/ {printf "%.1f MB", $2 / 1024}' "/proc/$pid/status")"
     stop
+    exit 0
+fi
+
+if [ -n "$against" ]; then
+    [ -x "$against" ] || { echo "no program at $against" >&2; exit 2; }
+    store
+    results=()
+    for round in 1 2 3; do
+        for build in old new; do
+            if [ "$build" = old ]; then launch old "$against"; else launch new "$program"; fi
+            results+=("$build $(shares 20 wander)")
+            echo "round $round, ${results[-1]}"
+            stop
+        done
+    done
+    printf '%s\n' "${results[@]}" | awk '{own[$1] += $2; desk[$1] += $3; n[$1]++}
+        END {
+            for (b in n) printf "%s: own %.2f %%, X server + compositor %.2f %% following (means of %d)\n", b, own[b] / n[b], desk[b] / n[b], n[b]
+            printf "new / old, own + X server + compositor: %.2f\n", (own["new"] + desk["new"]) / (own["old"] + desk["old"])
+        }'
     exit 0
 fi
 
