@@ -165,12 +165,11 @@ bool WeatherSceneView::stepsRedraw(double every, bool walks, bool paused) {
     return every == calmInterval && walks && !paused;
 }
 
-viewkit::View WeatherSceneView::inside(const WeatherSceneWindow& window, const WeatherService& service, double s,
-                                       double u, double now) {
+viewkit::View WeatherSceneView::inside(const WeatherSceneWindow& window, const WeatherService& service,
+                                       const WeatherScene& scene, double s, double u, double now) {
     using namespace viewkit;
     const double t = now - referenceDate;
     const bool animating = window.animating;
-    const WeatherScene scene = service.scene(now);
     const OrbLens lens{s};
     const double ground = 0.74 * s;
     const PointSize sprite = window.cache ? window.cache->imageSize() : PointSize{};
@@ -272,6 +271,8 @@ viewkit::View WeatherSceneView::body(const WeatherSceneWindow& window, const Wea
         drawn = *drawnAt_;
     }
 
+    // The weather is looked up in the city's calendar, which is costly to make: once a frame.
+    const WeatherScene drawnScene = drawn == now ? scene : service.scene(drawn);
     const WeatherOrbShell back{g.c,
                                g.r,
                                g.u,
@@ -285,7 +286,7 @@ viewkit::View WeatherSceneView::body(const WeatherSceneWindow& window, const Wea
 
     return ZStack(Alignment::topLeading,
                   {back.body(backPicture_),
-                   inside(window, service, 2 * g.r, g.u, drawn)
+                   inside(window, service, drawnScene, 2 * g.r, g.u, drawn)
                        .frame(2 * g.r, 2 * g.r)
                        .clipShape(Circle())
                        .offset(g.c.x() - g.r, g.c.y() - g.r),

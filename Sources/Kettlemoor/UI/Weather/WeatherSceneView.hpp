@@ -134,8 +134,9 @@ public:
                                                     double heartsAt, bool animating);
 
 private:
-    viewkit::View inside(const WeatherSceneWindow& window, const WeatherService& service, double s, double u,
-                         double now);
+    // The inside at now, whose weather is scene.
+    viewkit::View inside(const WeatherSceneWindow& window, const WeatherService& service, const WeatherScene& scene,
+                         double s, double u, double now);
 
     const platform::Clock& clock_;
     PetWalker walker_;

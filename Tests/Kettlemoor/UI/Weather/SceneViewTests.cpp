@@ -347,6 +347,33 @@ TEST(SceneView, RendersTheCharacterOnlyWithASpriteCache) {
     EXPECT_EQ(middle, WeatherArt::color(WeatherThemes::colors(window.theme).plate));
 }
 
+// A still orb keeps the moment it last drew, the weather of that moment too: nightfall in the
+// city does not darken it until it animates again.
+TEST(SceneView, AStillOrbKeepsTheWeatherOfTheMomentItLastDrew) {
+    qtTestApp();
+    platform::ManualQueue queue;
+    queue.clock().setNow(noon);
+    WeatherService service = offlineService(queue);
+    service.setPreview(WeatherKind::clear);
+    WeatherSceneWindow window;
+    window.animating = false;
+    const Scene::Geometry g = Scene::Geometry::of(1);
+    const auto render = [&](Scene& scene) {
+        return viewkit::renderToImage(scene.body(window, service), QSizeF(g.side, g.height), 1,
+                                      viewkit::Appearance::light);
+    };
+
+    Scene still(queue, queue.clock());
+    const QImage atNoon = render(still);
+    ASSERT_FALSE(atNoon.isNull());
+    queue.clock().setNow(noon + 10 * 3600);  // evening in Seoul
+    ASSERT_TRUE(service.scene(queue.clock().now()).night);
+    EXPECT_TRUE(render(still) == atNoon) << "the still orb drew the evening";
+
+    Scene fresh(queue, queue.clock());
+    EXPECT_FALSE(render(fresh) == atNoon) << "a scene that draws now shows the night";
+}
+
 // Falling rain, snow and leaves and the shimmer's sweep need the fast rate; between sweeps a calm
 // sky only drifts, and redrawing it 30 times a second would paint the same pixels again.
 TEST(SceneView, TheInsideRedrawsFastOnlyWhileSomethingFallsOrTheShimmerSweeps) {
