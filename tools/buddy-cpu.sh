@@ -76,7 +76,9 @@ store() {
     mkdir -p "$XDG_CONFIG_HOME/Kettlemoor"
     python3 - "$XDG_CONFIG_HOME/Kettlemoor/Kettlemoor.plist" "$@" <<'PY'
 import plistlib, sys
-settings = {"cursorBuddy": True}
+# What a first start stores (a large buddy that grows with the pointer's speed), marked done so
+# that the first start does not switch the buddy back on.
+settings = {"nubbin.firstRun": True, "cursorBuddy": True, "cursorBuddySize": "large", "cursorBuddyBoost": "big"}
 for key in sys.argv[2:]:
     name, _, value = key.partition("=")
     settings[name] = True if not value else False if value == "false" else value.encode()
