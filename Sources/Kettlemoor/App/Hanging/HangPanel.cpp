@@ -47,17 +47,20 @@ public:
         }
         return found->second.image;
     }
-    const QImage& charm(const tessel::RGBAImage& charm) {
-        auto found = std::find_if(charms_.begin(), charms_.end(), [&](const auto& c) { return c.first == charm; });
-        if (found == charms_.end()) found = charms_.insert(charms_.end(), {charm, BuddyWindow::image(charm)});
-        return found->second;
+    const QImage& charm(const std::shared_ptr<const tessel::RGBAImage>& charm) {
+        auto found = charms_.find(charm.get());
+        if (found == charms_.end() || found->second.charm.expired()) {
+            found = charms_.insert_or_assign(charm.get(), Charm{charm, BuddyWindow::image(*charm)}).first;
+        }
+        return found->second.image;
     }
     // Keeps the pictures of frames that live, which come round again as the friends sway, and
     // of the charms shown.
     void keep(const std::vector<HangDrawing>& friends) {
         std::erase_if(frames_, [](const auto& entry) { return entry.second.frame.expired(); });
         std::erase_if(charms_, [&](const auto& entry) {
-            return std::none_of(friends.begin(), friends.end(), [&](const HangDrawing& f) { return f.charm == entry.first; });
+            return std::none_of(friends.begin(), friends.end(),
+                                [&](const HangDrawing& f) { return f.charm.get() == entry.first; });
         });
     }
 
@@ -67,8 +70,12 @@ private:
         double scale;
         QImage image;
     };
+    struct Charm {
+        std::weak_ptr<const tessel::RGBAImage> charm;
+        QImage image;
+    };
     std::map<const SpriteImage*, Picture> frames_;
-    std::vector<std::pair<tessel::RGBAImage, QImage>> charms_;
+    std::map<const tessel::RGBAImage*, Charm> charms_;
 };
 
 // The panel's y-down rectangle around an area in its points, in whole points.
@@ -76,47 +83,70 @@ QRect onPanel(const desktop::Rect& area, double height) {
     return QRectF(area.x, height - area.maxY(), area.width, area.height).toAlignedRect();
 }
 
-// Draws in panel points, y up, onto a painter whose y runs down over a height; with only, just
-// the friends that touch that y-down region.
-void paint(QPainter& painter, const std::vector<HangDrawing>& friends, double height, double scale,
-           HangPictures& pictures, const QRegion* only = nullptr) {
-    painter.setRenderHint(QPainter::Antialiasing);
+// One friend made ready for painting on a y-down painter: its strands as one path with their
+// pens, and its pictures. A repaint in bands paints the same friend once a band, so what does
+// not depend on the band is made once.
+struct ReadyFriend {
+    const HangDrawing* drawing;
+    QRect touched;
+    QPainterPath strands;
+    std::vector<QPen> pens;  // the edge's, then the rope's
+    const QImage* charm = nullptr;
+    const QImage* frame = nullptr;
+};
+
+// The friends that touch the y-down region only (all without one), ready for painting.
+std::vector<ReadyFriend> ready(const std::vector<HangDrawing>& friends, double height, double scale,
+                               HangPictures& pictures, const QRegion* only = nullptr) {
     auto flip = [height](desktop::Point p) { return QPointF(p.x, height - p.y); };
-    std::vector<const HangDrawing*> shown;
+    std::vector<ReadyFriend> made;
     for (const HangDrawing& f : friends) {
-        if (!only || only->intersects(onPanel(touchedArea(f), height))) shown.push_back(&f);
-    }
-    for (const HangDrawing* drawn : shown) {
-        const HangDrawing& f = *drawn;
-        QPainterPath path;
+        ReadyFriend r{&f, onPanel(touchedArea(f), height), {}, {}};
+        if (only && !only->intersects(r.touched)) continue;
         for (const auto& strand : f.strands) {
-            path.moveTo(flip(strand.start));
+            r.strands.moveTo(flip(strand.start));
             if (strand.ripple.empty()) {
-                path.quadTo(flip(strand.control), flip(strand.end));
+                r.strands.quadTo(flip(strand.control), flip(strand.end));
             } else {
-                for (const auto& p : strand.ripple) path.lineTo(flip(p));
+                for (const auto& p : strand.ripple) r.strands.lineTo(flip(p));
             }
         }
         for (const RopeStroke* stroke : {&f.edge, &f.rope}) {
-            if (stroke->width > 0 && stroke->color) painter.strokePath(path, pen(*stroke));
+            if (stroke->width > 0 && stroke->color) r.pens.push_back(pen(*stroke));
         }
+        if (f.charm) r.charm = &pictures.charm(f.charm);
+        if (f.frame) r.frame = &pictures.frame(f, scale);
+        made.push_back(std::move(r));
     }
-    for (const HangDrawing* drawn : shown) {
-        const HangDrawing& f = *drawn;
+    return made;
+}
+
+// Draws in panel points, y up, onto a painter whose y runs down over a height; with only, just
+// the friends that touch that y-down region. Ropes under every body.
+void paint(QPainter& painter, const std::vector<ReadyFriend>& friends, double height, const QRegion* only = nullptr) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    std::vector<const ReadyFriend*> shown;
+    for (const ReadyFriend& f : friends) {
+        if (!only || only->intersects(f.touched)) shown.push_back(&f);
+    }
+    for (const ReadyFriend* f : shown) {
+        for (const QPen& p : f->pens) painter.strokePath(f->strands, p);
+    }
+    for (const ReadyFriend* ready : shown) {
+        const HangDrawing& f = *ready->drawing;
         painter.save();
-        painter.translate(flip(f.top));
+        painter.translate(f.top.x, height - f.top.y);
         // Counter-clockwise in y-up points is clockwise on the y-down painter.
         painter.rotate(-f.angle * 180 / std::acos(-1));
-        if (f.charm) {
+        if (ready->charm) {
             painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-            painter.drawImage(QRectF(-f.charmSize.width / 2, 0, f.charmSize.width, f.charmSize.height),
-                              pictures.charm(*f.charm));
+            painter.drawImage(QRectF(-f.charmSize.width / 2, 0, f.charmSize.width, f.charmSize.height), *ready->charm);
         }
-        if (f.frame) {
-            const QImage& bitmap = pictures.frame(f, scale);
+        if (ready->frame) {
             painter.setRenderHint(QPainter::SmoothPixmapTransform, f.smooth);
-            if (!bitmap.isNull()) {
-                painter.drawImage(QRectF(-f.size.width / 2, f.charmSize.height, f.size.width, f.size.height), bitmap);
+            if (!ready->frame->isNull()) {
+                painter.drawImage(QRectF(-f.size.width / 2, f.charmSize.height, f.size.width, f.size.height),
+                                  *ready->frame);
             }
         }
         painter.restore();
@@ -208,15 +238,15 @@ public:
         QPainter painter(&picture);
         painter.scale(scale, scale);
         HangPictures pictures;
-        paint(painter, friends_, area.height, scale, pictures);
+        paint(painter, ready(friends_, area.height, scale, pictures), area.height);
         paintSparks(painter, sparks_.at(queue_.clock().uptime()), area.height);
         return picture;
     }
 
     void paintOn(QPainter& painter, const QRegion& region) {
         const double height = frame().height, scale = devicePixelRatioF();
-        paintInBands(painter, region, scale,
-                     [&](const QRegion& band) { paint(painter, friends_, height, scale, pictures_, &band); });
+        const std::vector<ReadyFriend> friends = ready(friends_, height, scale, pictures_, &region);
+        paintInBands(painter, region, scale, [&](const QRegion& band) { paint(painter, friends, height, &band); });
         paintSparks(painter, sparks_.at(queue_.clock().uptime()), frame().height);
     }
 
@@ -246,13 +276,15 @@ HangDrawing onPixels(const HangDrawing& drawing, double scale) {
         snap(strand.end);
         for (desktop::Point& p : strand.ripple) snap(p);
     }
-    const double reach = std::hypot(std::max(drawing.size.width, drawing.charmSize.width) / 2,
-                                    drawing.charmSize.height + drawing.size.height);
-    if (reach > 0) {
-        const double step = 1.0 / (reach * scale);
-        snapped.angle = std::round(drawing.angle / step) * step;
-    }
+    snapped.angle = turnOnPixels(drawing.angle, drawing.size, drawing.charmSize, scale);
     return snapped;
+}
+
+double turnOnPixels(double angle, desktop::Size size, desktop::Size charmSize, double scale) {
+    const double reach = std::hypot(std::max(size.width, charmSize.width) / 2, charmSize.height + size.height);
+    if (!(reach > 0)) return angle;
+    const double step = 1.0 / (reach * scale);
+    return std::round(angle / step) * step;
 }
 
 desktop::Rect touchedArea(const HangDrawing& f) {

@@ -28,14 +28,19 @@ struct HangDrawing {
     SpriteImagePtr frame;
     bool smooth = false;
     desktop::Size size;
-    std::optional<tessel::RGBAImage> charm;
+    // Shared with the friend, so a drawing is made and compared each frame without copying it.
+    std::shared_ptr<const tessel::RGBAImage> charm;
     desktop::Size charmSize;
     friend bool operator==(const HangDrawing&, const HangDrawing&) = default;
 };
 
+// A body's turn on the pixel grid of `scale` pixels per point: the nearest step that moves the
+// far corner of a body of that size and charm by a whole pixel.
+double turnOnPixels(double angle, desktop::Size size, desktop::Size charmSize, double scale);
+
 // The drawing moved onto the pixel grid of `scale` pixels per point: every point to the nearest
-// pixel and the turn to the nearest step that moves the body's far corner by a whole pixel. A
-// swaying friend whose drawing lands on the same pixels needs nothing painted again.
+// pixel and the turn by turnOnPixels. A swaying friend whose drawing lands on the same pixels
+// needs nothing painted again.
 HangDrawing onPixels(const HangDrawing& drawing, double scale);
 
 // What drawing one friend can touch, in the same points: its strands with their strokes' width,

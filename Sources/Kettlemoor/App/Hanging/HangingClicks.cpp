@@ -157,7 +157,9 @@ void HangingFriends::carry(Friend& f, Point p) {
     const DisplayID before = f.figure.display;
     f.figure.display = display;
     f.carried = true;
-    f.figure.rope.anchor = anchorPoint(*screen(display), p.x);
+    const desktop::Screen on = *screen(display);
+    f.scale = on.scale;
+    f.figure.rope.anchor = anchorPoint(on, p.x);
     fit(f);
     draw(before);
 }

@@ -181,6 +181,7 @@ std::unique_ptr<HangingFriends::Friend> HangingFriends::makeFriend(int index, co
     figure.display = display;
     const StringFeel feel = env_.store.prefs.get().feel;
     if (const auto on = screen(display)) {
+        f->scale = on->scale;
         figure.rope = restingRope(anchorPoint(*on, on->frame.minX() + slot.x * on->frame.width), slot.length, feel);
     } else {
         figure.rope = restingRope({0, 0}, slot.length, feel);
@@ -198,7 +199,9 @@ std::unique_ptr<HangingFriends::Friend> HangingFriends::makeFriend(int index, co
         f->hits.push_back(bitmap ? AlphaHit::from(*bitmap) : std::nullopt);
     }
     if (!f->frames.empty() && f->frames.front()) figure.size = {f->frames.front()->width(), f->frames.front()->height()};
-    if (!figure.grip) f->charm = charmImage(slot.charm, 2);
+    if (!figure.grip) {
+        if (auto charm = charmImage(slot.charm, 2)) f->charm = std::make_shared<const tessel::RGBAImage>(std::move(*charm));
+    }
     if (f->charm) figure.charmSize = {double(f->charm->width), double(f->charm->height)};
     f->rope = ropeStyle(slot.rope);
     f->edge = ropeEdge(slot.rope);
@@ -279,9 +282,9 @@ void HangingFriends::place(Friend& f, double angle) {
     if (fig.frame >= 0 && std::size_t(fig.frame) < f.hits.size()) shape.hit = f.hits[std::size_t(fig.frame)];
     shape.drawn = {-w / 2, -(h + ch), w, h};
     if (cw != 0 || ch != 0) shape.extra.push_back({-cw / 2, -ch, cw, ch});
-    // To the turn that moves the far corner by half a point: a swaying friend's outline, and the
-    // input shape the server is sent, change only when its pixels do.
-    const double turn = std::round(angle * 2 * r) / (2 * r);
+    // Turned as the body is painted: a swaying friend's outline, and the input shape the server is
+    // sent, change only when its painted pixels do, and lie on them.
+    const double turn = turnOnPixels(angle, fig.size, fig.charmSize, f.scale);
     shape.transform = desktop::AffineTransform::translation(r, r).after(desktop::AffineTransform::rotation(turn));
     const Point p = fig.rope.position;
     f.hot->place({p.x - r, p.y - r, 2 * r, 2 * r}, shape, env_.store.prefs.get().onTop ? kOnTopLevel : kDesktopLevel,

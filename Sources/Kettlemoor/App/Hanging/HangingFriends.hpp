@@ -78,7 +78,8 @@ public:
         SpriteFrames frames;
         bool smooth = false;
         std::vector<std::optional<AlphaHit>> hits;
-        std::optional<tessel::RGBAImage> charm;
+        std::shared_ptr<const tessel::RGBAImage> charm;
+        double scale = 1;  // its screen's pixels per point
         RopeStroke rope;
         RopeStroke edge;
         bool carried = false;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "Kettlemoor/App/Hanging/HangPanel.hpp"
 #include "Kettlemoor/App/Hanging/HangSparks.hpp"
@@ -92,7 +93,7 @@ TEST(HangPanel, EveryPixelAFriendPaintsLiesInItsTouchedArea) {
         drawing.frame = redSquare(24);
         drawing.size = {30, 30};
         if (c.charm) {
-            drawing.charm = charmImage(Charm::star, 2);
+            drawing.charm = std::make_shared<const tessel::RGBAImage>(*charmImage(Charm::star, 2));
             drawing.charmSize = {16, 16};
         }
         const desktop::Rect area = touchedArea(drawing);

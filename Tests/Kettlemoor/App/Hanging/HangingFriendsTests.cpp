@@ -3,6 +3,7 @@
 #include <QImage>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -229,6 +230,28 @@ TEST(HangingFriends, EveryStepDrawsEachPanelOnceAndARestingSceneSchedulesNothing
     for (auto* panel : s.panels) panel->draws = 0;
     s.run(10);
     for (auto* panel : s.panels) EXPECT_EQ(panel->draws, 0);
+}
+
+// The click outline is turned to the painted body's pixels, so it lies on them and the server
+// is sent a new input shape only when the painted body turns.
+TEST(HangingFriends, TheClickOutlineTurnsInStepWithThePaintedBody) {
+    Scene s;
+    s.set([](HangPrefs& p) { p.wind = WindLevel::strong; });
+    std::vector<double> painted(s.scene->friends().size(), NAN);
+    int turns = 0;
+    for (int step = 0; step < 300; ++step) {
+        s.run(1.0 / 30);
+        const std::vector<HangDrawing>& drawn = s.panels[0]->drawn;
+        ASSERT_EQ(drawn.size(), painted.size());
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            const double turn = onPixels(drawn[i], 1).angle;
+            const desktop::AffineTransform& outline = s.friendAt(i).hot->shape()->transform;
+            EXPECT_NEAR(std::atan2(outline.b, outline.a), turn, 1e-9) << "friend " << i << " at step " << step;
+            if (turn != painted[i]) ++turns;
+            painted[i] = turn;
+        }
+    }
+    EXPECT_GT(turns, 20) << "the wind swung them";
 }
 
 TEST(HangingFriends, AClickChimesItsNoteAndPushesItToItsOwnSide) {
