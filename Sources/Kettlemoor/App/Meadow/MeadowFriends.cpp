@@ -89,7 +89,8 @@ void MeadowFriends::build(const Built& built, const desktop::Screen& screen) {
     friends_ = std::move(made);
     separate();
     const double t = now();
-    for (const auto& f : friends_) layout(*f, t);
+    for (const auto& f : friends_) arrange(*f, t);
+    redraw();
 }
 
 std::shared_ptr<MeadowFriend> MeadowFriends::makeFriend(std::size_t i, const HangSlot& slot, double width,

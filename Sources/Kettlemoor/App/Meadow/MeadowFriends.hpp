@@ -171,7 +171,10 @@ private:
 
     void think(MeadowFriend& f, double now);
     void separate();
+    // Poses one friend's sprite and places its click panel, then draws the strip.
     void layout(MeadowFriend& f, double now);
+    // The same without drawing, for a caller that poses every friend and then draws once.
+    void arrange(MeadowFriend& f, double now);
     void place(MeadowFriend& f);
     void redraw();
     void pop(std::string_view text, MarkColor color, const MeadowFriend& f, double lift = 0, double shift = 0);

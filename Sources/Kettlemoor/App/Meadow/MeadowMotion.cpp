@@ -60,8 +60,9 @@ void MeadowFriends::tick() {
             f->clock = 0;
             f->frame += 1;
         }
-        layout(*f, t);
+        arrange(*f, t);
     }
+    redraw();
     const bool visible = strip_ && strip_->uncovered();
     if (!visible && (ropeRound_ || dance_)) endGames();
 
@@ -116,6 +117,11 @@ void MeadowFriends::separate() {
 }
 
 void MeadowFriends::layout(MeadowFriend& f, double t) {
+    arrange(f, t);
+    redraw();
+}
+
+void MeadowFriends::arrange(MeadowFriend& f, double t) {
     const SpriteFrames* list = nullptr;
     if (const auto found = f.frames.find(f.gait()); found != f.frames.end() && !found->second.empty())
         list = &found->second;
@@ -124,7 +130,6 @@ void MeadowFriends::layout(MeadowFriend& f, double t) {
     if (!list) {
         f.sprite = {};
         place(f);
-        redraw();
         return;
     }
     const SpriteImagePtr& image =
@@ -153,7 +158,6 @@ void MeadowFriends::layout(MeadowFriend& f, double t) {
     f.sprite.phase = f.phase;
     f.sprite.bob = !still_ && !f.held && !f.walk.airborne() && f.walk.state != MeadowWalk::State::sit && !f.react;
     place(f);
-    redraw();
 }
 
 void MeadowFriends::place(MeadowFriend& f) {

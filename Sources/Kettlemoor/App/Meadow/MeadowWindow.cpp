@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -99,9 +100,9 @@ private:
     MeadowWindow& owner_;
 };
 
-MeadowWindow::MeadowWindow(platform::MainQueue& queue) : queue_(queue), animation_(queue) {}
+MeadowWindow::MeadowWindow(platform::MainQueue& queue) : queue_(queue) {}
 
-MeadowWindow::~MeadowWindow() { animation_.stop(); }
+MeadowWindow::~MeadowWindow() = default;
 
 void MeadowWindow::show(const desktop::Rect& frame, int level) {
     if (!panel_) {
@@ -123,7 +124,7 @@ void MeadowWindow::setLevel(int level) {
 }
 
 void MeadowWindow::orderOut() {
-    animation_.stop();
+    nextStep_.cancel();
     if (panel_) panel_->hide();
 }
 
@@ -202,19 +203,33 @@ void MeadowWindow::repaint(QRegion dirty) {
     if (!dirty.isEmpty()) panel_->update(dirty);
 }
 
+// The animation runs on the uptime's steps of 1/15 s, and wakes only on a step at which a picture
+// is due: every step while marks float, else the first step at which a bobbing friend reaches
+// another row. While the scene itself draws faster than the steps (a walk, a hop), each bob step
+// rides along with its next picture instead of costing a repaint of its own.
+double MeadowWindow::nextPicture(double t) const {
+    constexpr double fuzz = 1e-6;  // a time on a step counts as that step
+    if ((marks_ && !marks_->marks().empty()) || marked_)
+        return (std::floor(t / animationStep + fuzz) + 1) * animationStep;
+    double due = liftsAt(t) != lifts_ ? t : std::numeric_limits<double>::infinity();
+    const double k = backingScale();
+    for (const MeadowSprite& s : sprites_)
+        if (s.bob) due = std::min(due, IdleBob::nextStep(t, s.phase, k));
+    if (std::isinf(due)) return due;
+    return std::ceil(std::max(due, drawnAt_ + animationStep) / animationStep - fuzz) * animationStep;
+}
+
 void MeadowWindow::animate() {
-    const bool moving = std::any_of(sprites_.begin(), sprites_.end(), [](const MeadowSprite& s) { return s.bob; }) ||
-                        (marks_ && !marks_->marks().empty());
-    if (!moving || !visible()) {
-        animation_.stop();
+    const double t = queue_.clock().uptime();
+    const double at = visible() ? nextPicture(t) : std::numeric_limits<double>::infinity();
+    if (std::isinf(at)) {
+        nextStep_.cancel();
         return;
     }
-    animation_.start(animationStep, animationStep * 0.2, [this] {
-        const double t = queue_.clock().uptime();
-        const bool marked = marks_ && !marks_->marks().empty();
-        // While the scene itself draws faster than the bob steps (a walk, a hop), each bob step
-        // rides along with its next picture instead of costing a repaint of its own.
-        if (marked || marked_ || (t - drawnAt_ >= animationStep && liftsAt(t) != lifts_)) repaint({});
+    if (nextStep_.pending() && at == wakeAt_) return;
+    wakeAt_ = at;
+    nextStep_ = queue_.after(std::max(at - t, 0.0), [this] {
+        repaint({});
         animate();
     });
 }

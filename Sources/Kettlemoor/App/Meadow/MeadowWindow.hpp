@@ -9,14 +9,14 @@
 #include "Kettlemoor/App/Kit/FriendMark.hpp"
 #include "Kettlemoor/App/Meadow/MeadowStrip.hpp"
 #include "Platform/MainQueue.hpp"
-#include "Platform/Timer.hpp"
+#include "Platform/Cancellable.hpp"
 
 namespace kettlemoor {
 
 // The meadow on the X11 desktop: a click-through overlay strip that paints the friends, the rope
 // and the marks, just above the desktop or above every window, and a hot-spot panel per friend.
 // The idle bob and the marks are animated by the strip itself, repainting only the friends whose
-// pixels change.
+// pixels change, and waking only on the animation steps at which some pixels do.
 class MeadowWindow final : public MeadowStrip {
 public:
     explicit MeadowWindow(platform::MainQueue& queue);
@@ -45,6 +45,7 @@ private:
     std::vector<double> liftsAt(double t) const;
     void repaint(QRegion dirty);
     void animate();
+    double nextPicture(double t) const;
 
     platform::MainQueue& queue_;
     std::unique_ptr<Panel> panel_;
@@ -60,7 +61,8 @@ private:
         QImage image;
     };
     std::map<const SpriteImage*, Picture> pictures_;  // at the panel's scale, by frame
-    platform::Timer animation_;
+    platform::Cancellable nextStep_;  // the animation's next wake-up
+    double wakeAt_ = 0;  // uptime it is due, while pending
     int level_ = 1;
 };
 
