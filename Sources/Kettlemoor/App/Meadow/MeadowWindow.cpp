@@ -185,7 +185,7 @@ void MeadowWindow::draw(const std::vector<MeadowSprite>& sprites, const std::opt
 }
 
 // The strip spans the screen's width: only the friends that changed, or whose bob reached
-// another row, are painted again, or the whole strip while marks float over it.
+// another row, are painted again, and the paths of the marks while they float.
 void MeadowWindow::repaint(QRegion dirty) {
     if (!panel_) return;
     const std::vector<double> lifts = liftsAt(queue_.clock().uptime());
@@ -193,13 +193,10 @@ void MeadowWindow::repaint(QRegion dirty) {
         if (lifts[i] != lifts_[i]) dirty += panel_->touched(sprites_[i]);
     }
     lifts_ = lifts;
-    // One more whole repaint once the last mark is gone clears what it left.
-    const bool marked = marks_ && !marks_->marks().empty();
-    if (marked || marked_) {
-        marked_ = marked;
-        panel_->update();
-        return;
-    }
+    // The marks float and fade where they are, and leave pixels where they were when last painted.
+    const QRegion marked = marks_ ? marks_->area() : QRegion();
+    dirty += marked + marked_;
+    marked_ = marked;
     if (!dirty.isEmpty()) panel_->update(dirty);
 }
 
@@ -209,7 +206,7 @@ void MeadowWindow::repaint(QRegion dirty) {
 // rides along with its next picture instead of costing a repaint of its own.
 double MeadowWindow::nextPicture(double t) const {
     constexpr double fuzz = 1e-6;  // a time on a step counts as that step
-    if ((marks_ && !marks_->marks().empty()) || marked_)
+    if ((marks_ && !marks_->marks().empty()) || !marked_.isEmpty())
         return (std::floor(t / animationStep + fuzz) + 1) * animationStep;
     double due = liftsAt(t) != lifts_ ? t : std::numeric_limits<double>::infinity();
     const double k = backingScale();
@@ -237,14 +234,14 @@ void MeadowWindow::animate() {
 void MeadowWindow::mark(std::string_view text, MarkColor color, const desktop::Rect& over, bool still, double scale) {
     if (!marks_) return;
     FriendMark::pop(text, color, over, *marks_, still, scale);
-    if (panel_) panel_->update();
+    repaint({});
     animate();
 }
 
 void MeadowWindow::clearMarks() {
     if (!marks_) return;
     marks_ = std::make_unique<MarkLayer>(queue_, marks_->bounds());
-    if (panel_) panel_->update();
+    repaint({});
 }
 
 void MeadowWindow::placeClicks(std::size_t key, const desktop::Rect& frame, const HotspotShape& shape, int level) {

@@ -55,7 +55,7 @@ private:
     std::optional<MeadowRopeCurve> rope_;
     std::vector<double> lifts_;  // each sprite's bob when last painted, on whole pixels
     double drawnAt_ = -1;  // uptime of the scene's last new picture
-    bool marked_ = false;  // marks floated over the strip when last painted
+    QRegion marked_;  // where marks floated over the strip when last painted
     struct Picture {
         std::weak_ptr<const SpriteImage> frame;
         QImage image;

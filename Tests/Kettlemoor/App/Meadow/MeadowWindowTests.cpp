@@ -4,6 +4,7 @@
 #include <QPaintEvent>
 #include <QWidget>
 
+#include "Kettlemoor/App/Kit/IdleBob.hpp"
 #include "Kettlemoor/App/Meadow/MeadowWindow.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Support/QtTestApp.hpp"
@@ -18,6 +19,35 @@ struct PaintSpy final : QObject {
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Paint) painted.push_back(static_cast<QPaintEvent*>(event)->region());
         return false;
+    }
+};
+
+// A manual queue that counts the delayed and repeating calls it runs: each is a wake-up of the
+// program.
+struct CountingQueue final : platform::MainQueue {
+    platform::ManualQueue queue;
+    int runs = 0;
+    void post(std::function<void()> work) override { queue.post(std::move(work)); }
+    platform::Cancellable after(double seconds, std::function<void()> work) override {
+        return queue.after(seconds, counted(std::move(work)));
+    }
+    platform::Cancellable every(double interval, double tolerance, std::function<void()> work) override {
+        return queue.every(interval, tolerance, counted(std::move(work)));
+    }
+    const platform::Clock& clock() const override { return queue.clock(); }
+    bool isMainThread() const override { return queue.isMainThread(); }
+    std::function<void()> counted(std::function<void()> work) {
+        return [this, work = std::move(work)] {
+            ++runs;
+            work();
+        };
+    }
+    // Advances virtual time in small steps, letting Qt paint after each.
+    void play(double seconds) {
+        for (double t = 0; t < seconds; t += 0.01) {
+            queue.advance(std::chrono::duration<double>(0.01));
+            QApplication::processEvents();
+        }
     }
 };
 
@@ -60,4 +90,91 @@ TEST(MeadowWindow, OnlyAFriendWhosePixelsChangeIsPaintedAgain) {
     EXPECT_TRUE(region.contains(QRect(293, 70, 20, 20))) << "where it is now";
     EXPECT_FALSE(region.intersects(QRect(90, 70, 20, 20)) || region.intersects(QRect(490, 70, 20, 20)))
         << "its neighbours standing still";
+}
+
+// Two friends, the left one bobbing: over three bob cycles the strip wakes and paints only when
+// its bob reaches another row of pixels, never where the still one stands, and the rows it
+// shows are the bob's own.
+TEST(MeadowWindow, ABobbingFriendWakesTheStripOnlyWhenItReachesAnotherRow) {
+    qtTestApp();
+    CountingQueue queue;
+    queue.queue.clock().setUptime(100);
+    MeadowWindow strip(queue);
+    strip.show({0, 0, 800, 100}, 1);
+    const SpriteImagePtr image = square();
+    const double phase = 1.3;
+    strip.draw({{image, {100, 10}, {}, false, true, phase}, {image, {500, 10}, {}, false, false, 0}}, std::nullopt);
+    QApplication::processEvents();
+    PaintSpy spy;
+    strip.view()->installEventFilter(&spy);
+
+    const double k = strip.backingScale();
+    const double start = queue.clock().uptime();
+    const double seconds = 6 * IdleBob::half;
+    queue.runs = 0;
+    queue.play(seconds);
+
+    int rowChanges = 0;
+    for (double t = start; t < start + seconds; t += 1e-3)
+        rowChanges += IdleBob::onPixels(t + 1e-3, phase, k) != IdleBob::onPixels(t, phase, k);
+    ASSERT_GT(rowChanges, 0);
+    EXPECT_NEAR(double(spy.painted.size()), rowChanges, 1) << "a repaint for each row the bob reaches";
+    EXPECT_EQ(queue.runs, int(spy.painted.size())) << "no wake-up without a repaint";
+    for (const QRegion& region : spy.painted) {
+        EXPECT_TRUE(region.contains(QRect(90, 68, 20, 22))) << "the bobbing friend";
+        EXPECT_FALSE(region.intersects(QRect(490, 60, 20, 30))) << "the still friend";
+    }
+}
+
+// While the scene draws faster than the bob steps (a neighbour walks at 30 pictures a second),
+// the bob rides along with the scene's pictures and wakes the strip not once; once the walk
+// ends, the bob goes on by itself.
+TEST(MeadowWindow, TheBobRidesAlongWithTheScenesOwnPictures) {
+    qtTestApp();
+    CountingQueue queue;
+    queue.queue.clock().setUptime(100);
+    MeadowWindow strip(queue);
+    strip.show({0, 0, 800, 100}, 1);
+    const SpriteImagePtr image = square();
+    const auto friends = [&](double walked) {
+        return std::vector<MeadowSprite>{{image, {100, 10}, {}, false, true, 0.4},
+                                         {image, {300 + walked, 10}, {}, false, false, 0}};
+    };
+    queue.runs = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        strip.draw(friends(1.5 * frame), std::nullopt);
+        queue.queue.advance(std::chrono::duration<double>(1.0 / 30));
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(queue.runs, 0) << "two seconds of walking";
+
+    PaintSpy spy;
+    strip.view()->installEventFilter(&spy);
+    queue.play(2 * IdleBob::half);
+    EXPECT_GE(spy.painted.size(), 3u) << "the bob alone, over one cycle";
+}
+
+// A heart popped over a friend repaints its own path while it floats, not the screen-wide strip;
+// once it is gone its path is painted once more, and then the strip rests.
+TEST(MeadowWindow, AFloatingMarkRepaintsOnlyItsPath) {
+    qtTestApp();
+    CountingQueue queue;
+    queue.queue.clock().setUptime(100);
+    MeadowWindow strip(queue);
+    strip.show({0, 0, 800, 100}, 1);
+    strip.draw({{square(), {100, 10}, {}, false, false, 0}}, std::nullopt);
+    QApplication::processEvents();
+    PaintSpy spy;
+    strip.view()->installEventFilter(&spy);
+
+    strip.mark("♥", MarkColor::pink, {90, 10, 20, 20}, false, strip.backingScale());
+    queue.play(FriendMark::lifeSeconds + 0.2);
+    ASSERT_GE(spy.painted.size(), 10u) << "it floats on the animation's steps";
+    for (const QRegion& region : spy.painted) {
+        EXPECT_TRUE(region.intersects(QRect(95, 50, 10, 10))) << "the heart's path";
+        EXPECT_FALSE(region.intersects(QRect(200, 0, 600, 100))) << "the rest of the strip";
+    }
+    const std::size_t painted = spy.painted.size();
+    queue.play(1);
+    EXPECT_EQ(spy.painted.size(), painted) << "nothing floats any more";
 }
