@@ -205,7 +205,7 @@ void MeadowWindow::repaint(QRegion dirty) {
 // another row. While the scene itself draws faster than the steps (a walk, a hop), each bob step
 // rides along with its next picture instead of costing a repaint of its own.
 double MeadowWindow::nextPicture(double t) const {
-    constexpr double fuzz = 1e-6;  // a time on a step counts as that step
+    constexpr double fuzz = 1e-3;  // a time a hair before a step counts as that step
     if ((marks_ && !marks_->marks().empty()) || !marked_.isEmpty())
         return (std::floor(t / animationStep + fuzz) + 1) * animationStep;
     double due = liftsAt(t) != lifts_ ? t : std::numeric_limits<double>::infinity();
