@@ -51,6 +51,17 @@ struct CountingQueue final : platform::MainQueue {
     }
 };
 
+// A screen-wide strip shown on a counting queue whose clock stands at 100 s.
+struct CountedStrip {
+    CountingQueue queue;
+    MeadowWindow strip{queue};
+    CountedStrip() {
+        qtTestApp();
+        queue.queue.clock().setUptime(100);
+        strip.show({0, 0, 800, 100}, 1);
+    }
+};
+
 SpriteImagePtr square() {
     tessel::RGBAImage pixels = *tessel::RGBAImage::blank(20, 20);
     std::fill(pixels.bytes.begin(), pixels.bytes.end(), std::uint8_t(255));
@@ -96,11 +107,9 @@ TEST(MeadowWindow, OnlyAFriendWhosePixelsChangeIsPaintedAgain) {
 // its bob reaches another row of pixels, never where the still one stands, and the rows it
 // shows are the bob's own.
 TEST(MeadowWindow, ABobbingFriendWakesTheStripOnlyWhenItReachesAnotherRow) {
-    qtTestApp();
-    CountingQueue queue;
-    queue.queue.clock().setUptime(100);
-    MeadowWindow strip(queue);
-    strip.show({0, 0, 800, 100}, 1);
+    CountedStrip counted;
+    CountingQueue& queue = counted.queue;
+    MeadowWindow& strip = counted.strip;
     const SpriteImagePtr image = square();
     const double phase = 1.3;
     strip.draw({{image, {100, 10}, {}, false, true, phase}, {image, {500, 10}, {}, false, false, 0}}, std::nullopt);
@@ -130,11 +139,9 @@ TEST(MeadowWindow, ABobbingFriendWakesTheStripOnlyWhenItReachesAnotherRow) {
 // the bob rides along with the scene's pictures and wakes the strip not once; once the walk
 // ends, the bob goes on by itself.
 TEST(MeadowWindow, TheBobRidesAlongWithTheScenesOwnPictures) {
-    qtTestApp();
-    CountingQueue queue;
-    queue.queue.clock().setUptime(100);
-    MeadowWindow strip(queue);
-    strip.show({0, 0, 800, 100}, 1);
+    CountedStrip counted;
+    CountingQueue& queue = counted.queue;
+    MeadowWindow& strip = counted.strip;
     const SpriteImagePtr image = square();
     const auto friends = [&](double walked) {
         return std::vector<MeadowSprite>{{image, {100, 10}, {}, false, true, 0.4},
@@ -157,11 +164,9 @@ TEST(MeadowWindow, TheBobRidesAlongWithTheScenesOwnPictures) {
 // A heart popped over a friend repaints its own path while it floats, not the screen-wide strip;
 // once it is gone its path is painted once more, and then the strip rests.
 TEST(MeadowWindow, AFloatingMarkRepaintsOnlyItsPath) {
-    qtTestApp();
-    CountingQueue queue;
-    queue.queue.clock().setUptime(100);
-    MeadowWindow strip(queue);
-    strip.show({0, 0, 800, 100}, 1);
+    CountedStrip counted;
+    CountingQueue& queue = counted.queue;
+    MeadowWindow& strip = counted.strip;
     strip.draw({{square(), {100, 10}, {}, false, false, 0}}, std::nullopt);
     QApplication::processEvents();
     PaintSpy spy;
