@@ -16,7 +16,8 @@ namespace {
 
 Qt::WindowFlags flagsFor(OverlayWindow::Layer layer) {
     Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint;
-    flags |= layer == OverlayWindow::Layer::aboveWindows ? Qt::WindowStaysOnTopHint : Qt::WindowStaysOnBottomHint;
+    flags |= layer == OverlayWindow::Layer::aboveDesktop ? Qt::WindowStaysOnBottomHint : Qt::WindowStaysOnTopHint;
+    if (layer == OverlayWindow::Layer::aboveAll) flags |= Qt::X11BypassWindowManagerHint;
     return flags;
 }
 
@@ -54,12 +55,14 @@ int roomFor(int have, int need) {
     return (need * 5 / 4 + 31) / 32 * 32;
 }
 
-// The window manager's word that a move landed where it was asked to go, in device pixels. Qt
-// answers each by asking the server for the frame extents again, on every tick of a moving
-// window, though the geometry it reports is already the widget's own.
-bool confirmsGeometry(const xcb_configure_notify_event_t& event, xcb_window_t window, const QRect& geometry, double k) {
+// The word that a move landed where it was asked to go, in device pixels: from the window
+// manager for a managed window, from the server for one outside its care. Qt answers each by
+// asking the server for the frame extents or the place again, on every tick of a moving window,
+// though the geometry it reports is already the widget's own.
+bool confirmsGeometry(const xcb_configure_notify_event_t& event, bool managed, xcb_window_t window, const QRect& geometry,
+                      double k) {
     const bool synthetic = event.response_type & 0x80;
-    return synthetic && event.window == window && event.x == std::lround(geometry.x() * k) &&
+    return synthetic == managed && event.window == window && event.x == std::lround(geometry.x() * k) &&
            event.y == std::lround(geometry.y() * k) && event.width == std::lround(geometry.width() * k) &&
            event.height == std::lround(geometry.height() * k);
 }
@@ -141,7 +144,7 @@ void OverlayWindow::showEvent(QShowEvent* event) {
 
 void OverlayWindow::applyWindowStates() {
     xcb_ewmh_connection_t* hints = x11::ewmh();
-    if (!hints || !internalWinId()) return;
+    if (!hints || !internalWinId() || layer_ == Layer::aboveAll) return;
     const auto window = static_cast<xcb_window_t>(internalWinId());
     xcb_atom_t wanted[] = {hints->_NET_WM_STATE_STICKY, hints->_NET_WM_STATE_SKIP_TASKBAR,
                            hints->_NET_WM_STATE_SKIP_PAGER};
@@ -232,7 +235,7 @@ bool OverlayWindow::nativeEvent(const QByteArray& type, void* message, qintptr* 
         // gets the same input shape.
         const auto kind = event->response_type & 0x7F;
         if (kind == XCB_CONFIGURE_NOTIFY && slack_ &&
-            confirmsGeometry(*reinterpret_cast<const xcb_configure_notify_event_t*>(event),
+            confirmsGeometry(*reinterpret_cast<const xcb_configure_notify_event_t*>(event), layer_ != Layer::aboveAll,
                              static_cast<xcb_window_t>(internalWinId()), placed_, devicePixelRatioF()))
             return true;
         if (kind == XCB_REPARENT_NOTIFY || kind == XCB_MAP_NOTIFY) {

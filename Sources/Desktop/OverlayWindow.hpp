@@ -18,7 +18,10 @@ class OverlayWindow : public QWidget {
     Q_OBJECT
 
 public:
-    enum class Layer { aboveWindows, aboveDesktop };
+    // aboveAll floats over every window, full-screen ones too, and is left out of the window
+    // manager's care: a moving character's every step then goes to the server alone, where a
+    // managed window's move is a round through the window manager and its frame.
+    enum class Layer { aboveWindows, aboveDesktop, aboveAll };
 
     explicit OverlayWindow(Layer layer, QWidget* parent = nullptr);
 

@@ -29,9 +29,10 @@ echo "docked after $SECONDS s"
 eval "$(xdotool getwindowgeometry --shell "$icon")"
 echo "status item docked at $X,$Y (${WIDTH}x$HEIGHT)"
 
-popups() {  # our windows shown straight on the root: a menu (the pet's windows have frames)
+popups() {  # our windows shown straight on the root but the pet's: a menu (the pet's are tool windows)
     for w in $(xwininfo -root -children | awk '/^ +0x/ && /"Kettlemoor"\)/ {print $1}'); do
-        xwininfo -id "$w" | grep -q 'Map State: IsViewable' && echo "$w"
+        xwininfo -id "$w" | grep -q 'Map State: IsViewable' &&
+            ! xprop -id "$w" _NET_WM_WINDOW_TYPE | grep -q '_NET_WM_WINDOW_TYPE_UTILITY' && echo "$w"
     done
     true
 }

@@ -126,6 +126,8 @@ public:
     struct Environment {
         std::function<double()> uptime;
         std::function<desktop::Point()> pointer;
+        // The place the tick follows, read on every frame: it may be a frame old.
+        std::function<desktop::Point()> tickPointer;
         std::function<bool()> leftButtonHeld;
         std::function<const desktop::ScreenSpace&()> screens;
         // The front window of another program (see frontWindowFrame()).

@@ -5,6 +5,7 @@
 
 #include "Desktop/IdleTime.hpp"
 #include "Desktop/Pointer.hpp"
+#include "Desktop/PointerAhead.hpp"
 #include "Desktop/Screens.hpp"
 #include "Desktop/SessionWatcher.hpp"
 #include "Desktop/WindowList.hpp"
@@ -43,6 +44,10 @@ CursorBuddy::Environment CursorBuddy::systemEnvironment(MotionStore& motion) {
     Environment env;
     env.uptime = [&clock] { return clock.uptime(); };
     env.pointer = [] { return desktop::Pointer::location(); };
+    // A frame's read of the pointer waits on no round trip to the server.
+    env.tickPointer = [ahead = std::make_shared<desktop::PointerAhead>(0.1), &clock] {
+        return ahead->location(clock.uptime());
+    };
     env.leftButtonHeld = [] { return desktop::Pointer::leftButtonHeld(); };
     env.screens = []() -> const desktop::ScreenSpace& { return desktop::Screens::shared().space(); };
     env.frontWindow = [] { return frontWindowFrame(); };

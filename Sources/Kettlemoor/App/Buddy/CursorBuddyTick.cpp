@@ -35,7 +35,7 @@ void CursorBuddy::tick() {
     lastTick_ = now;
     propped_ = false;
 
-    const desktop::Point pointer = env_.pointer();
+    const desktop::Point pointer = env_.tickPointer();
     motion_.feed(pointer, now);
     const bool pointerMoved = pointer != lastCursor_;
     if (pointerMoved) {

@@ -29,7 +29,7 @@ QRectF qtRect(const desktop::Rect& r) { return QRectF(r.x, r.y, r.width, r.heigh
 
 class BuddyWindow::Panel final : public desktop::OverlayWindow {
 public:
-    explicit Panel(BuddyWindow& owner) : OverlayWindow(Layer::aboveWindows), owner_(owner) {
+    explicit Panel(BuddyWindow& owner) : OverlayWindow(Layer::aboveAll), owner_(owner) {
         setSizeSlack(true);
         // The clicks go to the buddy's click panel, an input-only window the compositor never
         // redraws: this one's shape is set once and never changes while it moves.
@@ -90,7 +90,7 @@ private:
 // its centre.
 class BuddyWindow::PicturePanel final : public desktop::OverlayWindow {
 public:
-    PicturePanel() : OverlayWindow(Layer::aboveWindows) { setInputRects({}); }
+    PicturePanel() : OverlayWindow(Layer::aboveAll) { setInputRects({}); }
 
     void show(const tessel::RGBAImage* picture, const desktop::Rect& frame, const desktop::Rect& inside, double angle,
               double alpha, bool smooth) {

@@ -13,7 +13,8 @@
 
 namespace kettlemoor {
 
-// The cursor buddy's windows on the desktop: a panel floating over every workspace that paints
+// The cursor buddy's windows on the desktop: a panel floating over every workspace and every
+// window, full-screen ones too, that paints
 // the sprite (turned about its pivot), the speed lines behind it and the desk and book in front,
 // with the buddy's marks, and lets every click through; the click panel laid over the sprite's
 // outline takes them; and the small butterfly and prop panels of its scenes.

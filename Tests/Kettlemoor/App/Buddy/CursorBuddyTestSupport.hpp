@@ -187,6 +187,7 @@ struct BuddyRig {
         CursorBuddy::Environment env;
         env.uptime = [this] { return queue.inner.clock().uptime(); };
         env.pointer = [this] { return pointer; };
+        env.tickPointer = env.pointer;
         env.leftButtonHeld = [this] { return leftHeld; };
         env.screens = [this]() -> const desktop::ScreenSpace& { return screens; };
         env.frontWindow = [this] { return front; };

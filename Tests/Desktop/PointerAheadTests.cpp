@@ -1,0 +1,70 @@
+#include "Desktop/PointerAhead.hpp"
+
+#include <map>
+#include <set>
+
+#include <gtest/gtest.h>
+
+using desktop::Point;
+using desktop::PointerAhead;
+
+namespace {
+
+// A server whose pointer is wherever the test puts it: each question is answered with the place
+// the pointer had when it was asked.
+struct FakeServer {
+    Point pointer;
+    unsigned next = 1;
+    std::map<unsigned, Point> asked;
+    std::set<unsigned> answered, forgotten, sentThisRead;
+
+    PointerAhead::Source source() {
+        return {.ask =
+                    [this] {
+                        asked[next] = pointer;
+                        sentThisRead.insert(next);
+                        return next++;
+                    },
+                .answer = [this](unsigned ticket) -> std::optional<Point> {
+                    answered.insert(ticket);
+                    return asked.at(ticket);
+                },
+                .forget = [this](unsigned ticket) { forgotten.insert(ticket); }};
+    }
+};
+
+}  // namespace
+
+TEST(PointerAhead, ReadsTheQuestionOfTheReadBeforeAndAsksAnewAfterARest) {
+    struct Read {
+        double at;
+        double pointerX;
+        double seenX;
+        bool waits;  // whether the answer read is to a question sent by this very read
+    };
+    const Read reads[] = {
+        {0.000, 0, 0, true},  // nothing was asked yet
+        {0.033, 10, 0, false},  {0.066, 20, 10, false}, {0.100, 30, 20, false},
+        {1.000, 50, 50, true},  // after a rest the old answer is stale
+        {1.033, 60, 50, false},
+    };
+    FakeServer server;
+    {
+        PointerAhead ahead(0.1, server.source());
+        for (const Read& r : reads) {
+            server.pointer = {r.pointerX, 7};
+            server.sentThisRead.clear();
+            const std::set<unsigned> before = server.answered;
+            EXPECT_EQ(ahead.location(r.at), (Point{r.seenX, 7})) << "read at " << r.at;
+            unsigned read = 0;
+            for (unsigned t : server.answered)
+                if (!before.contains(t)) read = t;
+            EXPECT_EQ(server.sentThisRead.contains(read), r.waits) << "read at " << r.at;
+        }
+    }
+    // Every question is answered or dropped, the stale one after the rest and the last at the end:
+    // an answer never read stays queued in the connection for good.
+    for (const auto& [ticket, place] : server.asked)
+        EXPECT_TRUE(server.answered.contains(ticket) != server.forgotten.contains(ticket)) << "ticket " << ticket;
+    EXPECT_EQ(server.forgotten.size(), 2u);
+}
