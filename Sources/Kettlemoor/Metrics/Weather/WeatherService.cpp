@@ -171,7 +171,16 @@ std::string WeatherService::summary() const {
 WeatherScene WeatherService::scene(double now) const {
     const auto& reading = current_.get();
     const WeatherKind kind = preview_.get() ? *preview_.get() : reading ? reading->kind : WeatherKind::clear;
-    return {kind, previewNight_.get() || night(reading, city_.get(), now)};
+    return {kind, previewNight_.get() || night(reading, calendar(), now)};
+}
+
+const WeatherCalendar& WeatherService::calendar() const {
+    const std::string& zone = city_.get().timeZone;
+    if (!calendar_ || calendarZone_ != zone) {
+        calendar_ = std::make_shared<const WeatherCalendar>(zone);
+        calendarZone_ = zone;
+    }
+    return *calendar_;
 }
 
 WeatherRequest WeatherService::request(const WeatherCity& city, const std::optional<std::string>& lastModified) {
@@ -197,7 +206,12 @@ double WeatherService::nextFetch(std::optional<double> expires, double now) {
 
 bool WeatherService::night(const std::optional<WeatherNow>& reading, const WeatherCity& city, double now) {
     if (reading && reading->night) return *reading->night;
-    const int hour = WeatherCalendar(city.timeZone).hour(now);
+    return night(reading, WeatherCalendar(city.timeZone), now);
+}
+
+bool WeatherService::night(const std::optional<WeatherNow>& reading, const WeatherCalendar& calendar, double now) {
+    if (reading && reading->night) return *reading->night;
+    const int hour = calendar.hour(now);
     return hour < 6 || hour >= 19;
 }
 

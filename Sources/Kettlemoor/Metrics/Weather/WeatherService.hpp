@@ -20,6 +20,8 @@
 
 namespace kettlemoor {
 
+class WeatherCalendar;
+
 // What the weather scene shows.
 struct WeatherScene {
     WeatherKind kind = WeatherKind::clear;
@@ -86,6 +88,7 @@ public:
     // Whether it is night for the scene: the reading's own flag when it has one, else the hour of
     // now in the city's zone (the machine's zone when the name is unknown) before 6 or from 19.
     static bool night(const std::optional<WeatherNow>& reading, const WeatherCity& city, double now);
+    static bool night(const std::optional<WeatherNow>& reading, const WeatherCalendar& calendar, double now);
 
     // A city for free text: the first match of the geocoder; none for blank text (the geocoder
     // is not asked), a failed lookup, no match or a match without a location. Blocking.
@@ -100,6 +103,9 @@ private:
     void apply(const WeatherCity& asked, double now, WeatherResponse response);
     void reread(double now);
     void parseKept(double now);
+    // The city's calendar, made again only for another zone: making one is costly, and the scene
+    // asks for the hour on every frame.
+    const WeatherCalendar& calendar() const;
     template <class T, class Value>
     void publish(platform::Published<T>& field, Value&& value) {
         willChange.emit();
@@ -123,6 +129,8 @@ private:
     bool inFlight_ = false;
     std::vector<std::function<void()>> waiting_;  // refreshes that wait for the load in flight
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    mutable std::string calendarZone_;
+    mutable std::shared_ptr<const WeatherCalendar> calendar_;
 };
 
 }  // namespace kettlemoor

@@ -122,5 +122,16 @@ TEST_F(WeatherServiceTextTest, ScenePrefersThePreviewsOverTheReadingAndTheClock)
     EXPECT_EQ(service.scene(noonSeoul), (WeatherScene{WeatherKind::rain, true}));
 }
 
+// The scene keeps its city's calendar between frames; a city in another zone reads the hour there.
+TEST_F(WeatherServiceTextTest, SceneReadsTheHourInTheZoneOfTheCityChosenLast) {
+    const double noonSeoul = mayFirst + 3 * hour;  // 23:00 the night before in New York
+    ASSERT_FALSE(service.scene(noonSeoul).night);
+    service.setCity({"뉴욕", 40.7128, -74.006, "America/New_York"});
+    EXPECT_TRUE(service.scene(noonSeoul).night);
+    EXPECT_FALSE(service.scene(noonSeoul + 12 * hour).night);
+    service.setCity({"부산", 35.1796, 129.0756, "Asia/Seoul"});
+    EXPECT_FALSE(service.scene(noonSeoul).night);
+}
+
 }  // namespace
 }  // namespace kettlemoor
