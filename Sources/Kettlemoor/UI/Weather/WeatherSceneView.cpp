@@ -95,6 +95,13 @@ int WeatherSceneView::month(double now) {
     return QDateTime::fromSecsSinceEpoch(static_cast<qint64>(std::floor(now))).date().month();
 }
 
+int WeatherSceneView::monthAt(double now) {
+    // A month ends at a local midnight, which every zone in use puts on a quarter hour of UTC.
+    const double quarter = std::floor(now / 900);
+    if (!keptMonth_ || keptMonth_->quarter != quarter) keptMonth_ = KeptMonth{quarter, month(now)};
+    return keptMonth_->month;
+}
+
 bool WeatherSceneView::walks(bool animating, WeatherScene scene) {
     return animating && !scene.night && scene.kind != WeatherKind::thunder;
 }
@@ -166,7 +173,8 @@ bool WeatherSceneView::stepsRedraw(double every, bool walks, bool paused) {
 }
 
 viewkit::View WeatherSceneView::inside(const WeatherSceneWindow& window, const WeatherService& service,
-                                       const WeatherScene& scene, double s, double u, double now) {
+                                       const WeatherScene& scene, std::optional<int> season, double s, double u,
+                                       double now) {
     using namespace viewkit;
     const double t = now - referenceDate;
     const bool animating = window.animating;
@@ -184,7 +192,6 @@ viewkit::View WeatherSceneView::inside(const WeatherSceneWindow& window, const W
     std::optional<QPointF> headPoint;
     if (const auto anchor = walker_.anchor(shown)) headPoint = head(c, sprite, *anchor);
 
-    const std::optional<int> season = window.seasonal ? std::optional<int>(month(now)) : std::nullopt;
     const WeatherProps::Prop* prop =
         headPoint ? WeatherProps::prop(scene.kind, scene.night, temperature(service)) : nullptr;
     std::optional<WeatherArt::Beam> beam;
@@ -239,7 +246,8 @@ viewkit::View WeatherSceneView::body(const WeatherSceneWindow& window, const Wea
     const double now = clock_.now();
     const WeatherScene scene = service.scene(now);
     const std::optional<long long> shownTemperature = temperature(service);
-    const bool december = window.seasonal && month(now) == 12;
+    const std::optional<int> season = window.seasonal ? std::optional<int>(monthAt(now)) : std::nullopt;
+    const bool december = season == 12;
 
     // The walker follows whether the character walks as of this rebuild.
     const bool walking = walks(window.animating, scene);
@@ -257,8 +265,7 @@ viewkit::View WeatherSceneView::body(const WeatherSceneWindow& window, const Wea
     // redraw it often enough: a timer of its own would only add frames between them.
     double drawn = now;
     if (window.animating) {
-        const double every =
-            redrawEvery(scene, now - referenceDate, window.seasonal ? std::optional<int>(month(now)) : std::nullopt);
+        const double every = redrawEvery(scene, now - referenceDate, season);
         if (stepsRedraw(every, walking, walker_.paused())) {
             redraw_.stop();
         } else {
@@ -273,6 +280,7 @@ viewkit::View WeatherSceneView::body(const WeatherSceneWindow& window, const Wea
 
     // The weather is looked up in the city's calendar, which is costly to make: once a frame.
     const WeatherScene drawnScene = drawn == now ? scene : service.scene(drawn);
+    const std::optional<int> drawnSeason = drawn == now || !window.seasonal ? season : std::optional<int>(monthAt(drawn));
     const WeatherOrbShell back{g.c,
                                g.r,
                                g.u,
@@ -286,7 +294,7 @@ viewkit::View WeatherSceneView::body(const WeatherSceneWindow& window, const Wea
 
     return ZStack(Alignment::topLeading,
                   {back.body(backPicture_),
-                   inside(window, service, drawnScene, 2 * g.r, g.u, drawn)
+                   inside(window, service, drawnScene, drawnSeason, 2 * g.r, g.u, drawn)
                        .frame(2 * g.r, 2 * g.r)
                        .clipShape(Circle())
                        .offset(g.c.x() - g.r, g.c.y() - g.r),

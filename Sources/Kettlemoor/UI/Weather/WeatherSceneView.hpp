@@ -134,9 +134,12 @@ public:
                                                     double heartsAt, bool animating);
 
 private:
-    // The inside at now, whose weather is scene.
+    // The inside at now, whose weather is scene and whose month is season (none without seasonal decorations).
     viewkit::View inside(const WeatherSceneWindow& window, const WeatherService& service, const WeatherScene& scene,
-                         double s, double u, double now);
+                         std::optional<int> season, double s, double u, double now);
+
+    // month(now), kept for the quarter hour: reading the user's time zone asks the system each time.
+    int monthAt(double now);
 
     const platform::Clock& clock_;
     PetWalker walker_;
@@ -144,6 +147,11 @@ private:
     platform::Timer redraw_;
     std::optional<double> drawnAt_;  // the date the inside last drew, kept while it stands still
     std::optional<bool> walked_;     // walks as of the last rebuild
+    struct KeptMonth {
+        double quarter = 0;  // quarter hours since 1970
+        int month = 0;
+    };
+    std::optional<KeptMonth> keptMonth_;
     std::shared_ptr<WeatherOrbShell::Picture> backPicture_ = std::make_shared<WeatherOrbShell::Picture>();
     std::shared_ptr<WeatherOrbShell::Picture> frontPicture_ = std::make_shared<WeatherOrbShell::Picture>();
     // The inside's layers that stand still, drawn once per weather and size.
