@@ -278,7 +278,7 @@ viewkit::View WeatherSceneView::body(const WeatherSceneWindow& window, const Wea
         drawn = *drawnAt_;
     }
 
-    // The weather is looked up in the city's calendar, which is costly to make: once a frame.
+    // The weather is looked up once a frame.
     const WeatherScene drawnScene = drawn == now ? scene : service.scene(drawn);
     const std::optional<int> drawnSeason = drawn == now || !window.seasonal ? season : std::optional<int>(monthAt(drawn));
     const WeatherOrbShell back{g.c,
