@@ -157,9 +157,7 @@ void HangingFriends::carry(Friend& f, Point p) {
     const DisplayID before = f.figure.display;
     f.figure.display = display;
     f.carried = true;
-    const desktop::Screen on = *screen(display);
-    f.scale = on.scale;
-    f.figure.rope.anchor = anchorPoint(on, p.x);
+    f.figure.rope.anchor = anchorPoint(*screen(display), p.x);
     fit(f);
     draw(before);
 }

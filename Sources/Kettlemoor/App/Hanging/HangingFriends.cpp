@@ -181,7 +181,6 @@ std::unique_ptr<HangingFriends::Friend> HangingFriends::makeFriend(int index, co
     figure.display = display;
     const StringFeel feel = env_.store.prefs.get().feel;
     if (const auto on = screen(display)) {
-        f->scale = on->scale;
         figure.rope = restingRope(anchorPoint(*on, on->frame.minX() + slot.x * on->frame.width), slot.length, feel);
     } else {
         figure.rope = restingRope({0, 0}, slot.length, feel);
@@ -284,7 +283,8 @@ void HangingFriends::place(Friend& f, double angle) {
     if (cw != 0 || ch != 0) shape.extra.push_back({-cw / 2, -ch, cw, ch});
     // Turned as the body is painted: a swaying friend's outline, and the input shape the server is
     // sent, change only when its painted pixels do, and lie on them.
-    const double turn = turnOnPixels(angle, fig.size, fig.charmSize, f.scale);
+    const auto on = screen(fig.display);
+    const double turn = turnOnPixels(angle, fig.size, fig.charmSize, on ? on->scale : 1);
     shape.transform = desktop::AffineTransform::translation(r, r).after(desktop::AffineTransform::rotation(turn));
     const Point p = fig.rope.position;
     f.hot->place({p.x - r, p.y - r, 2 * r, 2 * r}, shape, env_.store.prefs.get().onTop ? kOnTopLevel : kDesktopLevel,

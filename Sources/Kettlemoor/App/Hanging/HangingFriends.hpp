@@ -79,7 +79,6 @@ public:
         bool smooth = false;
         std::vector<std::optional<AlphaHit>> hits;
         std::shared_ptr<const tessel::RGBAImage> charm;
-        double scale = 1;  // its screen's pixels per point
         RopeStroke rope;
         RopeStroke edge;
         bool carried = false;
