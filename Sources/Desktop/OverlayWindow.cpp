@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include <xcb/shape.h>
 
@@ -228,12 +229,33 @@ void OverlayWindow::applyInputShape() {
     xcb_flush(c);
 }
 
+void OverlayWindow::repaintDirectly(const QRect& dirty) {
+    const bool posted = !dirty_.isEmpty();
+    dirty_ |= dirty;
+    if (!posted && !dirty_.isEmpty()) QMetaObject::invokeMethod(this, &OverlayWindow::paintDirty, Qt::QueuedConnection);
+}
+
+void OverlayWindow::paintDirty() {
+    const QRect dirty = std::exchange(dirty_, QRect());
+    if (dirty.isEmpty()) return;
+    const bool onScreen = isVisible() && !testAttribute(Qt::WA_DontShowOnScreen) && internalWinId();
+    if (onScreen && canvas_.paint(static_cast<std::uint32_t>(internalWinId()), devicePixelRatioF(), dirty,
+                                  [this](QPainter& p) { drawContent(p); })) {
+        paintedNow_ = true;
+        return;
+    }
+    update(dirty);
+}
+
 bool OverlayWindow::nativeEvent(const QByteArray& type, void* message, qintptr* result) {
     if (type == "xcb_generic_event_t") {
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        const auto kind = event->response_type & 0x7F;
+        // Qt answers an exposure with what its backing store holds, which is older than what was
+        // painted past it: the window is painted anew instead.
+        if (kind == XCB_EXPOSE && paintedNow_) update();
         // Once the window manager has put its frame around the window and mapped it, the frame
         // gets the same input shape.
-        const auto kind = event->response_type & 0x7F;
         if (kind == XCB_CONFIGURE_NOTIFY && slack_ &&
             confirmsGeometry(*reinterpret_cast<const xcb_configure_notify_event_t*>(event), layer_ != Layer::aboveAll,
                              static_cast<xcb_window_t>(internalWinId()), placed_, devicePixelRatioF()))

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "Desktop/Geometry.hpp"
+#include "Desktop/WindowCanvas.hpp"
 
 namespace desktop {
 
@@ -61,7 +62,15 @@ public:
     // Whether a compositing manager runs now (someone owns _NET_WM_CM_S0).
     static bool compositing();
 
+    // Draws the part of the window (in its own Qt pixels) with drawContent and puts it on screen
+    // past Qt's backing store, once the event being handled is done: parts asked for until then
+    // are drawn together. A window that is not on screen is updated through Qt.
+    void repaintDirectly(const QRect& dirty);
+
 protected:
+    // What repaintDirectly draws; a window that uses it paints the same in its paintEvent.
+    virtual void drawContent(QPainter&) {}
+
     void showEvent(QShowEvent* event) override;
     bool nativeEvent(const QByteArray& type, void* message, qintptr* result) override;
 
@@ -69,6 +78,7 @@ private:
     void applyInputShape();
     bool movedNatively(const QRect& room);
     void applyWindowStates();
+    void paintDirty();
 
     Layer layer_;
     Rect frame_{0, 0, 0, 0};
@@ -80,6 +90,9 @@ private:
     // The native window and the same-size frames around it, found once per mapping: looking them
     // up takes round trips to the server, and the shape changes with every frame of a moving pet.
     std::vector<std::uint32_t> shaped_;
+    WindowCanvas canvas_;
+    QRect dirty_;              // what repaintDirectly has yet to draw
+    bool paintedNow_ = false;  // the screen holds pixels that Qt's backing store has not
 };
 
 }  // namespace desktop

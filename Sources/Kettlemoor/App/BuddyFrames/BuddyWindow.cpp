@@ -42,6 +42,10 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
+        drawContent(p);
+    }
+
+    void drawContent(QPainter& p) override {
         const BuddyDrawing& d = owner_.drawing_;
         const desktop::Rect& shown = owner_.shown_;
         const QTransform toWidget = QTransform::fromTranslate(-shown.x, -shown.y) * flipped(contentHeight());
@@ -182,7 +186,7 @@ void BuddyWindow::place(bool whole) {
 
 void BuddyWindow::repaint(desktop::Size before) {
     if (marking()) {
-        panel_->update();
+        panel_->repaintDirectly(panel_->rect());
         return;
     }
     // The panel may be larger than the drawing; only what the drawing covers, now and before,
@@ -190,7 +194,7 @@ void BuddyWindow::repaint(desktop::Size before) {
     const double width = std::max(before.width, shown_.width);
     const double height = std::max(before.height, shown_.height);
     const double top = std::floor(panel_->contentHeight() - height);
-    panel_->update(QRect(0, int(top), int(std::ceil(width)), int(std::ceil(height)) + 1));
+    panel_->repaintDirectly(QRect(0, int(top), int(std::ceil(width)), int(std::ceil(height)) + 1));
 }
 
 void BuddyWindow::setFrames(const SpriteFrames& frames, bool smooth) {
@@ -211,7 +215,7 @@ void BuddyWindow::setFrames(const SpriteFrames& frames, bool smooth) {
         }
         pictures_.push_back(found->second.image);
     }
-    if (panel_) panel_->update();
+    if (panel_) panel_->repaintDirectly(panel_->rect());
 }
 
 void BuddyWindow::showFrame(int n) {
@@ -231,13 +235,13 @@ void BuddyWindow::mark(std::string_view text, MarkColor color, const desktop::Re
         marks_->setBounds(markBounds());
     }
     FriendMark::pop(text, color, over, *marks_, still, scale);
-    if (panel_) panel_->update();
+    if (panel_) panel_->repaintDirectly(panel_->rect());
 }
 
 void BuddyWindow::clearMarks() {
     if (!panel_) return;
     marks_ = std::make_unique<MarkLayer>(queue_, markBounds());
-    panel_->update();
+    panel_->repaintDirectly(panel_->rect());
 }
 
 // The click panel sits right above the painted one: whatever covers the buddy covers its clicks.
