@@ -239,7 +239,7 @@ void OverlayWindow::paintDirty() {
     const QRect dirty = std::exchange(dirty_, QRect());
     if (dirty.isEmpty()) return;
     const bool onScreen = isVisible() && !testAttribute(Qt::WA_DontShowOnScreen) && internalWinId();
-    if (onScreen && canvas_.paint(static_cast<std::uint32_t>(internalWinId()), devicePixelRatioF(), dirty,
+    if (onScreen && canvas_.paint(static_cast<std::uint32_t>(internalWinId()), size(), devicePixelRatioF(), dirty,
                                   [this](QPainter& p) { drawContent(p); })) {
         paintedNow_ = true;
         return;

@@ -1,14 +1,63 @@
 #include "Desktop/WindowCanvas.hpp"
 
-#include <algorithm>
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <unordered_map>
 
+#include <xcb/shm.h>
+
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QPainter>
 
 #include "Desktop/X11.hpp"
 
 namespace desktop {
+
+// The server's word that it has copied a canvas's part, passed to that canvas.
+class WindowCanvas::Completions final : public QAbstractNativeEventFilter {
+public:
+    static Completions& shared() {
+        static auto* completions = new Completions;  // lives as long as the program, after Qt too
+        return *completions;
+    }
+
+    // Shared memory passed as a file: version 1.2 of the extension.
+    bool usable() const { return usable_; }
+
+    void add(std::uint32_t segment, WindowCanvas& canvas) { canvases_[segment] = &canvas; }
+    void remove(std::uint32_t segment) { canvases_.erase(segment); }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (canvases_.empty() || type != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7F) != firstEvent_ + XCB_SHM_COMPLETION) return false;
+        const auto found = canvases_.find(reinterpret_cast<const xcb_shm_completion_event_t*>(event)->shmseg);
+        if (found == canvases_.end()) return false;
+        found->second->copying_ = false;
+        return true;
+    }
+
+private:
+    Completions() {
+        xcb_connection_t* c = x11::connection();
+        const xcb_query_extension_reply_t* extension = c ? xcb_get_extension_data(c, &xcb_shm_id) : nullptr;
+        if (!extension || !extension->present || !QCoreApplication::instance()) return;
+        xcb_shm_query_version_reply_t* version = xcb_shm_query_version_reply(c, xcb_shm_query_version(c), nullptr);
+        usable_ = version && (version->major_version > 1 || (version->major_version == 1 && version->minor_version >= 2));
+        std::free(version);
+        firstEvent_ = extension->first_event;
+        if (usable_) QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+
+    bool usable_ = false;
+    std::uint8_t firstEvent_ = 0;
+    std::unordered_map<std::uint32_t, WindowCanvas*> canvases_;
+};
 
 WindowCanvas::~WindowCanvas() { release(); }
 
@@ -19,39 +68,37 @@ QRect WindowCanvas::devicePixels(const QRect& dirty, double ratio) {
     return QRect(left, top, right - left, bottom - top);
 }
 
-bool WindowCanvas::paint(std::uint32_t window, double ratio, const QRect& dirty,
+bool WindowCanvas::paint(std::uint32_t window, QSize size, double ratio, const QRect& dirty,
                          const std::function<void(QPainter&)>& draw) {
     xcb_connection_t* c = x11::connection();
-    if (!c || !window) return false;
-    const QRect pixels = devicePixels(dirty, ratio).intersected(QRect(0, 0, 1 << 15, 1 << 15));
-    if (pixels.isEmpty()) return true;
-    if (window != window_) bind(window);
+    if (!c || !window || copying_) return false;
+    const QSize pixels(int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio)));
+    if (!bind(window, pixels)) return false;
+    const QRect part = devicePixels(dirty, ratio).intersected(QRect(QPoint(0, 0), pixels));
+    if (part.isEmpty()) return true;
 
-    if (picture_.size() != pixels.size()) picture_ = QImage(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = part.top(); y <= part.bottom(); ++y)
+        std::memset(picture_.scanLine(y) + 4 * part.x(), 0, 4 * std::size_t(part.width()));
     picture_.setDevicePixelRatio(ratio);
-    picture_.fill(Qt::transparent);
     {
         QPainter p(&picture_);
-        p.translate(-pixels.x() / ratio, -pixels.y() / ratio);
+        p.setClipRect(QRectF(part.x() / ratio, part.y() / ratio, part.width() / ratio, part.height() / ratio));
         draw(p);
     }
-
-    // One request for the part unless the server takes less; rows past that go in the next ones.
-    const std::uint32_t rowBytes = std::uint32_t(picture_.bytesPerLine());
-    const std::uint32_t maxBytes = xcb_get_maximum_request_length(c) * 4 - 32;
-    const int rowsPerRequest = std::max(1, int(maxBytes / rowBytes));
-    for (int row = 0; row < pixels.height(); row += rowsPerRequest) {
-        const int rows = std::min(rowsPerRequest, pixels.height() - row);
-        xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, gc_, std::uint16_t(pixels.width()), std::uint16_t(rows),
-                      std::int16_t(pixels.x()), std::int16_t(pixels.y() + row), 0, depth_, rowBytes * std::uint32_t(rows),
-                      picture_.constScanLine(row));
-    }
+    xcb_shm_put_image(c, window, gc_, std::uint16_t(pixels.width()), std::uint16_t(pixels.height()),
+                      std::uint16_t(part.x()), std::uint16_t(part.y()), std::uint16_t(part.width()),
+                      std::uint16_t(part.height()), std::int16_t(part.x()), std::int16_t(part.y()), depth_,
+                      XCB_IMAGE_FORMAT_Z_PIXMAP, 1, segment_, 0);
+    copying_ = true;
     xcb_flush(c);
     return true;
 }
 
-// A new native window: its depth, looked up once, and a graphics context made for it.
-void WindowCanvas::bind(std::uint32_t window) {
+// The graphics context and depth of a new native window, looked up once; memory the window's
+// size shared with the server, made again when the size changes.
+bool WindowCanvas::bind(std::uint32_t window, QSize pixels) {
+    if (window == window_ && picture_.size() == pixels) return true;
+    if (refused_ || !Completions::shared().usable()) return false;
     release();
     xcb_connection_t* c = x11::connection();
     window_ = window;
@@ -61,13 +108,46 @@ void WindowCanvas::bind(std::uint32_t window) {
     }
     gc_ = xcb_generate_id(c);
     xcb_create_gc(c, gc_, window, 0, nullptr);
+
+    bytes_ = 4 * std::size_t(pixels.width()) * std::size_t(pixels.height());
+    const int file = memfd_create("window-canvas", MFD_CLOEXEC);
+    if (file < 0) return false;
+    if (ftruncate(file, off_t(bytes_)) != 0 ||
+        (memory_ = mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_SHARED, file, 0)) == MAP_FAILED) {
+        memory_ = nullptr;
+        close(file);
+        return false;
+    }
+    segment_ = xcb_generate_id(c);
+    // The connection sends the file and closes it.
+    xcb_generic_error_t* error = xcb_request_check(c, xcb_shm_attach_fd_checked(c, segment_, file, 0));
+    if (error) {
+        std::free(error);
+        segment_ = 0;
+        release();
+        refused_ = true;  // the server shares no memory with this program: Qt paints every part
+        return false;
+    }
+    Completions::shared().add(segment_, *this);
+    picture_ = QImage(static_cast<uchar*>(memory_), pixels.width(), pixels.height(), 4 * pixels.width(),
+                      QImage::Format_ARGB32_Premultiplied);
+    return true;
 }
 
 void WindowCanvas::release() {
-    if (!gc_) return;
-    if (xcb_connection_t* c = x11::connection()) xcb_free_gc(c, gc_);
+    xcb_connection_t* c = x11::connection();
+    picture_ = QImage();
+    if (segment_) {
+        Completions::shared().remove(segment_);
+        if (c) xcb_shm_detach(c, segment_);
+        segment_ = 0;
+    }
+    if (memory_) munmap(memory_, bytes_);
+    memory_ = nullptr;
+    if (gc_ && c) xcb_free_gc(c, gc_);
     gc_ = 0;
     window_ = 0;
+    copying_ = false;
 }
 
 }  // namespace desktop

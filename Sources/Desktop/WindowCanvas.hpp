@@ -1,19 +1,22 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
 #include <QImage>
 #include <QRect>
+#include <QSize>
 
 class QPainter;
 
 namespace desktop {
 
-// Draws part of an X window and sends those pixels to the server in one request, past Qt's
-// backing store. A character that changes its pose on every frame then costs neither Qt's repaint
-// round (a posted request, the store's clearing and flushing) nor the wait on the server that each
-// flush through shared memory begins with.
+// Draws part of an X window into memory it shares with the server and has the server copy that
+// part, past Qt's backing store. A character that changes its pose on every frame then costs
+// neither Qt's repaint round (a posted request, the store's clearing and flushing) nor the wait
+// on the server that Qt begins each of those with: the server says when it has copied a part,
+// and until then the window is painted through Qt.
 class WindowCanvas {
 public:
     WindowCanvas() = default;
@@ -21,22 +24,30 @@ public:
     WindowCanvas(const WindowCanvas&) = delete;
     WindowCanvas& operator=(const WindowCanvas&) = delete;
 
-    // Clears `dirty` (the window's logical pixels) to transparent, lets `draw` paint it with the
-    // window's coordinates and `ratio` device pixels to the logical one, and puts it on `window`.
-    // False without an X11 connection or window, when nothing was sent.
-    bool paint(std::uint32_t window, double ratio, const QRect& dirty, const std::function<void(QPainter&)>& draw);
+    // Clears `dirty` (the window's logical pixels) to transparent, lets `draw` paint it in the
+    // window's coordinates at `ratio` device pixels to the logical one, and has the server copy it
+    // to `window`, `size` logical pixels large. False when nothing was sent: without an X11
+    // connection with shared memory, or while the server has not copied the part before.
+    bool paint(std::uint32_t window, QSize size, double ratio, const QRect& dirty,
+               const std::function<void(QPainter&)>& draw);
 
     // The device pixels `dirty` covers at `ratio`: whole pixels that it touches.
     static QRect devicePixels(const QRect& dirty, double ratio);
 
 private:
-    void bind(std::uint32_t window);
+    class Completions;
+    bool bind(std::uint32_t window, QSize pixels);
     void release();
 
     std::uint32_t window_ = 0;
     std::uint32_t gc_ = 0;
+    std::uint32_t segment_ = 0;
     std::uint8_t depth_ = 32;
-    QImage picture_;  // the last part drawn, kept for the next one of the same size
+    void* memory_ = nullptr;
+    std::size_t bytes_ = 0;
+    QImage picture_;     // over the shared memory, the window's size in device pixels
+    bool copying_ = false;  // the server has not yet copied the last part
+    bool refused_ = false;  // the server would not take the shared memory
 };
 
 }  // namespace desktop
