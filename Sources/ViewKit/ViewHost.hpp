@@ -78,6 +78,9 @@ public:
     void invalidate();
     // Rebuilds whenever the signal fires (a model that publishes).
     void observe(platform::Signal<>& signal);
+    // Paints the tree as built again whenever the signal fires: for pictures that read what they
+    // show while they paint.
+    void observeDrawing(platform::Signal<>& signal);
     // Runs work `seconds` from now on the host's queue; dropped if the host goes first. A host
     // without a queue draws once and schedules nothing.
     void after(double seconds, std::function<void()> work);

@@ -60,6 +60,7 @@ WeatherDesktopPanel::WeatherDesktopPanel(WeatherWindow& window, WeatherService& 
     viewkit::ViewHost& host = sceneHost_->host();
     host.observe(window_.willChange);
     host.observe(scene_.changed);
+    host.observeDrawing(scene_.ticked);
     host.observe(service_.willChange);
 
     watchExposure();

@@ -70,6 +70,7 @@ void WeatherSceneView::stop() {
     halt(player_);
     redraw_.stop();
     walked_.reset();
+    built_.reset();
 }
 
 std::optional<long long> WeatherSceneView::temperature(const WeatherService& service) {
@@ -200,9 +201,17 @@ viewkit::View WeatherSceneView::inside(const WeatherSceneWindow& window, const W
     if (window.heartsAt && headPoint) {
         rising = marks(scene.kind, c.pose == DogPose::lying, *headPoint, u, now, *window.heartsAt, animating);
     }
+    if (built_) {
+        // The thunder's shake, the hop and the marks after a click and a bobbing prop are placed
+        // for the moment of the body.
+        built_->placedByTime =
+            animating && (scene.kind == WeatherKind::thunder || (prop && prop->bobs) ||
+                          (window.heartsAt && now - *window.heartsAt < 1.2));
+    }
 
     std::vector<View> layers;
-    layers.push_back(Canvas([=, still = still_](QPainter& painter, QSizeF, const Environment&) {
+    layers.push_back(Canvas([=, still = still_, moment = moment_](QPainter& painter, QSizeF, const Environment&) {
+        const double sinceReference = *moment - referenceDate;
         painter.setRenderHint(QPainter::Antialiasing);
         const WeatherKind kind = scene.kind;
         const bool night = scene.night;
@@ -214,10 +223,10 @@ viewkit::View WeatherSceneView::inside(const WeatherSceneWindow& window, const W
             if (!starry) WeatherArt::lights(p, s, kind, night, lens);
         });
         if (starry) {
-            WeatherArt::stars(painter, s, u, kind, night, t, lens);
+            WeatherArt::stars(painter, s, u, kind, night, sinceReference, lens);
             still->lights.draw(painter, key, [&](QPainter& p) { WeatherArt::lights(p, s, kind, night, lens); });
         }
-        WeatherArt::drifting(painter, s, u, kind, night, t, lens);
+        WeatherArt::drifting(painter, s, u, kind, night, sinceReference, lens);
         still->land.draw(painter, key, [&](QPainter& p) { WeatherArt::land(p, s, u, kind, night, ground, lens); });
     }));
     if (window.cache && !shown.empty()) {
@@ -231,13 +240,40 @@ viewkit::View WeatherSceneView::inside(const WeatherSceneWindow& window, const W
         const WeatherProps::Placed at = WeatherProps::place(*prop, headPoint->x(), headPoint->y(), u, c.flip, animating, t);
         layers.push_back(Canvas([prop, at](QPainter& painter, QSizeF, const Environment&) { drawProp(painter, *prop, at); }));
     }
-    layers.push_back(Canvas([=](QPainter& painter, QSizeF, const Environment&) {
+    layers.push_back(Canvas([=, moment = moment_](QPainter& painter, QSizeF, const Environment&) {
+        const double sinceReference = *moment - referenceDate;
         painter.setRenderHint(QPainter::Antialiasing);
-        WeatherArt::front(painter, s, u, scene.kind, scene.night, t, ground, !animating, season, beam, lens);
+        WeatherArt::front(painter, s, u, scene.kind, scene.night, sinceReference, ground, !animating, season, beam, lens);
         if (rising) drawMarks(painter, *rising, u);
-        if (animating) WeatherArt::shimmer(painter, s, t);
+        if (animating) WeatherArt::shimmer(painter, s, sinceReference);
     }));
     return ZStack(Alignment::topLeading, std::move(layers)).frame(s, s, Alignment::topLeading);
+}
+
+void WeatherSceneView::scheduleRedraw(double every, bool walking) {
+    if (stepsRedraw(every, walking, walker_.paused())) {
+        redraw_.stop();
+    } else {
+        redraw_.start(every, 0, [this] { tick(); });
+    }
+}
+
+void WeatherSceneView::tick() {
+    const double now = clock_.now();
+    if (!built_ || built_->placedByTime) {
+        changed();
+        return;
+    }
+    const WeatherScene scene = built_->service->scene(now);
+    const std::optional<int> season = built_->seasonal ? std::optional<int>(monthAt(now)) : std::nullopt;
+    if (scene != built_->scene || season != built_->season) {
+        changed();
+        return;
+    }
+    *moment_ = now;
+    drawnAt_ = now;
+    scheduleRedraw(redrawEvery(scene, now - referenceDate, season), built_->walking);
+    ticked();
 }
 
 viewkit::View WeatherSceneView::body(const WeatherSceneWindow& window, const WeatherService& service) {
@@ -265,18 +301,16 @@ viewkit::View WeatherSceneView::body(const WeatherSceneWindow& window, const Wea
     // redraw it often enough: a timer of its own would only add frames between them.
     double drawn = now;
     if (window.animating) {
-        const double every = redrawEvery(scene, now - referenceDate, season);
-        if (stepsRedraw(every, walking, walker_.paused())) {
-            redraw_.stop();
-        } else {
-            redraw_.start(every, 0, [this] { changed(); });
-        }
+        built_ = Built{&service, scene, season, window.seasonal, walking, false};
+        scheduleRedraw(redrawEvery(scene, now - referenceDate, season), walking);
         drawnAt_ = now;
     } else {
+        built_.reset();
         redraw_.stop();
         if (!drawnAt_) drawnAt_ = now;
         drawn = *drawnAt_;
     }
+    *moment_ = drawn;
 
     // The weather is looked up once a frame.
     const WeatherScene drawnScene = drawn == now ? scene : service.scene(drawn);

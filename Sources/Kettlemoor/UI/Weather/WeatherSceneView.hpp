@@ -40,8 +40,8 @@ struct WeatherSceneWindow {
 // The weather window's whole picture: the glass orb on its stand with the city's weather inside,
 // the character walking on the orb's ground with a prop for the weather, the marks that rise
 // after a click, and the temperature on the stand's plate. The window makes one scene and keeps
-// it while it is shown (the walker, the frame player and the redraw timer live here) and rebuilds
-// its body on `changed`.
+// it while it is shown (the walker, the frame player and the redraw timer live here), rebuilds
+// its body on `changed` and paints the body it has again on `ticked`.
 class WeatherSceneView {
 public:
     // Every size of the window derives from the size step's scale k.
@@ -102,8 +102,12 @@ public:
     PetWalker& walker() { return walker_; }
     bool redrawing() const { return redraw_.running(); }
 
-    // On every redraw tick, walker step and frame.
+    // On every walker step and frame, and on a redraw tick that moves the character, its prop or
+    // the marks, or that brings another weather or month: the body is built again.
     platform::Signal<> changed;
+    // On the other redraw ticks: only what the inside's pictures paint moves, and they read the
+    // moment as they paint, so the body as built is painted again.
+    platform::Signal<> ticked;
 
     // The temperature the scene shows: the reading's, but none while a preview is forced.
     static std::optional<long long> temperature(const WeatherService& service);
@@ -140,12 +144,29 @@ private:
 
     // month(now), kept for the quarter hour: reading the user's time zone asks the system each time.
     int monthAt(double now);
+    // The redraw timer at that interval, or stopped while the steps redraw the inside.
+    void scheduleRedraw(double every, bool walking);
+    // A redraw tick: the new moment painted by the body as built, or a new body where it must change.
+    void tick();
 
     const platform::Clock& clock_;
     PetWalker walker_;
     FramesPlayer player_;
     platform::Timer redraw_;
     std::optional<double> drawnAt_;  // the date the inside last drew, kept while it stands still
+    // The moment the inside's pictures paint, seconds since 1970: the body's, or a later tick's.
+    std::shared_ptr<double> moment_ = std::make_shared<double>(0);
+    // What the last animating body was built for, while a tick may paint it at a later moment; the
+    // service is the one the body read, which outlives the scene.
+    struct Built {
+        const WeatherService* service = nullptr;
+        WeatherScene scene;
+        std::optional<int> season;
+        bool seasonal = false;
+        bool walking = false;
+        bool placedByTime = false;  // the character, its prop or the marks move with the moment
+    };
+    std::optional<Built> built_;
     std::optional<bool> walked_;     // walks as of the last rebuild
     struct KeptMonth {
         double quarter = 0;  // quarter hours since 1970

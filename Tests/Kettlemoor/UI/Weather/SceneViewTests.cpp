@@ -17,6 +17,7 @@
 #include "Support/QtTestApp.hpp"
 #include "TesselCore/DogRenderer.hpp"
 #include "ViewKit/Render.hpp"
+#include "ViewKit/ViewHost.hpp"
 
 using namespace kettlemoor;
 using tessel::DogPose;
@@ -298,6 +299,7 @@ TEST(SceneView, RedrawTicksAtThirtyAFrameWhileAnimating) {
     Scene scene(queue, queue.clock());
     int redraws = 0;
     const auto counted = scene.changed.connect([&] { ++redraws; });
+    const auto countedTicks = scene.ticked.connect([&] { ++redraws; });
     WeatherSceneWindow window;
     scene.body(window, service);
     queue.advance(std::chrono::duration<double>(1.0));
@@ -425,4 +427,77 @@ TEST(SceneView, UnderACalmSkyAWalkingCharactersStepsAloneRedrawTheInside) {
     scene.body(window, service);
     EXPECT_TRUE(scene.redrawing());
     scene.stop();
+}
+
+// A redraw tick that moves only what the inside's pictures paint leaves the body as built: painted
+// again, it shows every pixel a body built at that moment shows. Where the character, its prop or
+// the marks move with the moment, or another weather comes, the tick builds a new body. At night
+// nobody walks, so only the redraw timer ticks.
+TEST(SceneView, ATickPaintsTheBodyAsBuiltAtTheNewMomentOrBuildsANewOne) {
+    qtTestApp();
+    struct Case {
+        const char* name;
+        WeatherKind kind;
+        double after;         // seconds after noon; noon + 3 lies between two sweeps of the shimmer
+        double clickedBefore;  // seconds before the start; none when negative
+        bool rebuilds;
+    };
+    const Case cases[] = {
+        {"stars over a clear night", WeatherKind::clear, 3, -1, false},
+        {"snow falling", WeatherKind::snow, 3, -1, false},
+        {"the shimmer sweeping", WeatherKind::fog, 1.5, -1, false},
+        {"thunder shakes the character", WeatherKind::thunder, 3, -1, true},
+        {"the umbrella bobs", WeatherKind::rain, 3, -1, true},
+        {"marks rise after a click", WeatherKind::clear, 3, 0.4, true},
+    };
+    const Scene::Geometry g = Scene::Geometry::of(1);
+    for (const Case& c : cases) {
+        platform::ManualQueue queue;
+        const double start = noon + c.after;
+        queue.clock().setNow(start);
+        WeatherService service = offlineService(queue);
+        service.setPreview(c.kind);
+        service.setPreviewNight(true);
+        WeatherSceneWindow window;
+        window.cache = boxCache();
+        window.seasonal = false;
+        if (c.clickedBefore >= 0) window.heartsAt = start - c.clickedBefore;
+
+        Scene scene(queue, queue.clock());
+        int built = 0, ticked = 0;
+        const auto onChange = scene.changed.connect([&] { ++built; });
+        const auto onTick = scene.ticked.connect([&] { ++ticked; });
+        viewkit::ViewHost host([&] { return scene.body(window, service); });
+        host.setSize(QSizeF(g.side, g.height));
+        const QImage first = viewkit::renderHost(host, 1);
+        for (int step = 0; step < 10 && built + ticked == 0; ++step) queue.advance(std::chrono::duration<double>(1.0 / 60));
+        ASSERT_EQ(built + ticked, 1) << c.name;
+        EXPECT_EQ(built == 1, c.rebuilds) << c.name;
+        if (c.rebuilds) continue;
+
+        const QImage painted = viewkit::renderHost(host, 1);
+        EXPECT_FALSE(painted == first) << c.name << ": the moment moved";
+        Scene fresh(queue, queue.clock());
+        EXPECT_TRUE(painted == viewkit::renderToImage(fresh.body(window, service), QSizeF(g.side, g.height), 1,
+                                                      viewkit::Appearance::light))
+            << c.name;
+    }
+
+    // Nightfall in Seoul (19:00 there) between two ticks brings another weather to draw.
+    platform::ManualQueue queue;
+    const double evening = noon + 28000;
+    queue.clock().setNow(evening - 0.05);
+    WeatherService service = offlineService(queue);
+    service.setPreview(WeatherKind::clear);
+    ASSERT_FALSE(service.scene(evening - 0.05).night);
+    ASSERT_TRUE(service.scene(evening).night);
+    Scene scene(queue, queue.clock());
+    int built = 0;
+    const auto onChange = scene.changed.connect([&] { ++built; });
+    WeatherSceneWindow window;
+    window.seasonal = false;
+    scene.body(window, service);
+    scene.walker().stop();  // only the redraw timer
+    queue.advance(std::chrono::duration<double>(0.1));
+    EXPECT_EQ(built, 1);
 }
