@@ -187,14 +187,19 @@ bool HostWidget::event(QEvent* e) {
     return QWidget::event(e);
 }
 
-void HostWidget::paintEvent(QPaintEvent*) {
+void HostWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     if (changesOnly_) {
         if (shown_.isNull() || shown_.deviceIndependentSize() != QSizeF(size())) {
             drawNext();
             std::swap(shown_, next_);
         }
-        painter.drawImage(QPointF(), shown_);
+        // Rectangle by rectangle: Qt copies a picture under a clip of one rectangle directly,
+        // but under a clip of many it blends span by span and, past 96 spans, on worker threads.
+        for (const QRect& part : event->region()) {
+            painter.setClipRect(part);
+            painter.drawImage(QPointF(), shown_);
+        }
         return;
     }
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);

@@ -109,3 +109,43 @@ TEST(ChangedPixels, AHostThatRepaintsChangesOnlyPaintsWhereThePictureChanged) {
     ASSERT_FALSE(log.paints.empty());
     EXPECT_TRUE(log.paints.back().contains(QPoint(40, 100)));
 }
+
+// A paint of several rectangles shows in each of them the pixels of the picture drawn off screen,
+// blended over what lay there, and leaves the rest alone.
+TEST(ChangedPixels, APaintOfSeveralRectanglesShowsThePictureInEachOfThem) {
+    test::app();
+    platform::ManualQueue queue;
+    const auto body = [] {
+        return ZStack(Alignment::topLeading,
+                      {Circle().fill(Color::blue.opacity(0.6)).frame(70, 50).offset(9.5, 7.25),
+                       Rectangle().fill(Color::red.opacity(0.8)).frame(30, 90).offset(50.5, 20)})
+            .frame(120, 120, Alignment::topLeading);
+    };
+    HostWidget widget(body, {}, &queue);
+    widget.setRepaintsChangesOnly(true);
+    widget.resize(120, 120);
+
+    const QRegion parts = QRegion(0, 0, 48, 16) + QRegion(32, 32, 64, 32) + QRegion(8, 80, 16, 40);
+    QImage backdrop(120, 120, QImage::Format_ARGB32_Premultiplied);
+    backdrop.fill(QColor(30, 90, 60, 200));
+    QImage shown = backdrop;
+    widget.render(&shown, QPoint(), parts, QWidget::DrawChildren);
+
+    QImage drawn = blank(120, 120);
+    {
+        ViewHost host(body);
+        host.setSize(QSizeF(120, 120));
+        QPainter painter(&drawn);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+        host.paint(painter);
+    }
+    QImage expected = backdrop;
+    {
+        QPainter painter(&expected);
+        painter.setClipRegion(parts);
+        painter.drawImage(QPointF(), drawn);
+    }
+    EXPECT_TRUE(shown == expected);
+    EXPECT_EQ(shown.pixel(100, 4), backdrop.pixel(100, 4)) << "outside the paint";
+    EXPECT_NE(shown.pixel(40, 12), backdrop.pixel(40, 12)) << "the circle inside the first part";
+}
