@@ -49,6 +49,17 @@ struct MeadowFriend {
     std::optional<Playing> react;
     ClickCombo combo{0, -10};
     MeadowSprite sprite;  // what the strip shows of it
+    // What its click panel was last placed with; none while the panel is down.
+    struct Placement {
+        const SpriteImage* image = nullptr;
+        desktop::Rect frame;
+        desktop::Rect drawn;
+        std::optional<desktop::Rect> extra;
+        bool flipped = false;
+        int level = 0;
+        friend bool operator==(const Placement&, const Placement&) = default;
+    };
+    std::optional<Placement> placed;
 
     bool has(BuddyGait g) const;
     // The animation it shows now: the reaction's (when it has it, else stand), else walk while

@@ -165,8 +165,24 @@ void MeadowFriends::place(MeadowFriend& f) {
     const SpriteImage* image = f.sprite.image.get();
     if (!strip_->visible() || !image) {
         strip_->hideClicks(f.slot);
+        f.placed.reset();
         return;
     }
+    const double py = f.sprite.position.y;
+    const double base = f.walk.y + ground;
+    const double lo = std::min(base, py);
+    const double top = f.react ? std::max(py, base) : py;
+    const desktop::Rect strip = strip_->frame();
+    MeadowFriend::Placement placement{
+        image,
+        {strip.minX() + f.walk.x - f.size.width / 2, strip.minY() + lo, f.size.width, top + f.size.height - lo},
+        {0, py - lo, f.size.width, f.size.height},
+        f.react ? std::optional<desktop::Rect>({0, base - lo, f.size.width, f.size.height}) : std::nullopt,
+        f.facingLeft,
+        strip_->level()};
+    // A friend standing still keeps its panel as it is, without a copy of its mask each tick; a
+    // held one is placed anyway, as placing lets a dragged panel shrink once the button is up.
+    if (f.placed == placement && !f.held) return;
     auto hit = hits_.find(image);
     if (hit == hits_.end()) {
         const auto pixels = image->render(static_cast<int>(std::ceil(image->width())),
@@ -174,19 +190,13 @@ void MeadowFriends::place(MeadowFriend& f) {
                                           Interpolation::none);
         hit = hits_.emplace(image, AlphaHit::from(pixels)).first;
     }
-    const double py = f.sprite.position.y;
-    const double base = f.walk.y + ground;
-    const double lo = std::min(base, py);
-    const double top = f.react ? std::max(py, base) : py;
     HotspotShape shape;
     shape.hit = hit->second;
-    shape.drawn = {0, py - lo, f.size.width, f.size.height};
-    shape.flipped = f.facingLeft;
-    if (f.react) shape.extra.push_back({0, base - lo, f.size.width, f.size.height});
-    const desktop::Rect strip = strip_->frame();
-    const desktop::Rect frame{strip.minX() + f.walk.x - f.size.width / 2, strip.minY() + lo, f.size.width,
-                              top + f.size.height - lo};
-    strip_->placeClicks(f.slot, frame, shape, strip_->level());
+    shape.drawn = placement.drawn;
+    shape.flipped = placement.flipped;
+    if (placement.extra) shape.extra.push_back(*placement.extra);
+    strip_->placeClicks(f.slot, placement.frame, shape, placement.level);
+    f.placed = placement;
 }
 
 void MeadowFriends::redraw() {

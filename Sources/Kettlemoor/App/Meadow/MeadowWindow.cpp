@@ -29,6 +29,22 @@ desktop::OverlayWindow::Layer layerFor(int level) {
 
 QTransform qtTransform(const desktop::AffineTransform& t) { return QTransform(t.a, t.b, t.c, t.d, t.tx, t.ty); }
 
+// The smallest rectangle of the picture's pixels that holds every pixel that is not clear.
+QRect inkedPixels(const QImage& image) {
+    int left = image.width(), right = -1, top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(row[x]) == 0) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
 }  // namespace
 
 class MeadowWindow::Panel final : public desktop::OverlayWindow {
@@ -43,12 +59,17 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override {
         QPainter p(this);
-        paintInBands(p, event->region(), devicePixelRatioF(), [&](const QRegion& band) { paintFriends(p, band); });
+        // Each friend in the repaint is placed once, not once per band.
+        std::vector<std::pair<std::size_t, QTransform>> placed;
+        for (std::size_t i = 0; i < owner_.sprites_.size(); ++i)
+            if (event->region().intersects(owner_.areas_[i]))
+                placed.emplace_back(i, onWidget(owner_.sprites_[i], owner_.lifts_[i]));
+        paintInBands(p, event->region(), devicePixelRatioF(), [&](const QRegion& band) { paintFriends(p, band, placed); });
         if (owner_.marks_) owner_.marks_->paint(p, owner_.queue_.clock().uptime());
     }
 
     // The rope and the friends that touch the band.
-    void paintFriends(QPainter& p, const QRegion& band) {
+    void paintFriends(QPainter& p, const QRegion& band, const std::vector<std::pair<std::size_t, QTransform>>& placed) {
         const QTransform toWidget(1, 0, 0, -1, 0, contentHeight());
         const auto rope = [&](bool front) {
             if (!owner_.rope_ || owner_.rope_->front != front || !band.intersects(touched(owner_.rope_))) return;
@@ -62,12 +83,12 @@ protected:
             p.drawPath(path);
         };
         rope(false);
-        for (std::size_t i = 0; i < owner_.sprites_.size(); ++i) {
+        for (const auto& [i, transform] : placed) {
             const MeadowSprite& s = owner_.sprites_[i];
-            if (!band.intersects(touched(s))) continue;
-            p.setTransform(onWidget(s, i < owner_.lifts_.size() ? owner_.lifts_[i] : 0));
+            if (!band.intersects(owner_.areas_[i])) continue;
+            p.setTransform(transform);
             p.setRenderHint(QPainter::SmoothPixmapTransform, s.smooth);
-            p.drawImage(imageBox(s), owner_.picture(s));
+            p.drawImage(imageBox(s), owner_.picture(s).image);
         }
         rope(true);
     }
@@ -83,10 +104,11 @@ public:
         return upright * QTransform::fromTranslate(-w / 2, 0) * qtTransform(s.transform) * place *
                QTransform(1, 0, 0, -1, 0, contentHeight());
     }
-    // What a friend covers, its whole bob included.
-    QRect touched(const MeadowSprite& s) const {
-        QRectF box = onWidget(s, 0).mapRect(imageBox(s));
-        if (s.bob) box |= onWidget(s, IdleBob::height).mapRect(imageBox(s));
+    // What a friend's inked part of its image covers, its whole bob included.
+    QRect touched(const MeadowSprite& s, const QRectF& inked) const {
+        if (inked.isEmpty()) return {};
+        QRectF box = onWidget(s, 0).mapRect(inked);
+        if (s.bob) box |= onWidget(s, IdleBob::height).mapRect(inked);
         return box.toAlignedRect().adjusted(-1, -1, 1, 1);
     }
     QRect touched(const std::optional<MeadowRopeCurve>& rope) const {
@@ -116,6 +138,8 @@ void MeadowWindow::show(const desktop::Rect& frame, int level) {
     panel_->showWithoutActivating();
     panel_->raiseInLayer();
     pictures_.clear();
+    areas_.clear();
+    for (const MeadowSprite& s : sprites_) areas_.push_back(area(s));
 }
 
 void MeadowWindow::setLevel(int level) {
@@ -134,15 +158,23 @@ desktop::Rect MeadowWindow::frame() const { return panel_ ? panel_->frame() : de
 
 double MeadowWindow::backingScale() const { return panel_ ? panel_->devicePixelRatioF() : 2; }
 
-const QImage& MeadowWindow::picture(const MeadowSprite& sprite) {
+const MeadowWindow::Picture& MeadowWindow::picture(const MeadowSprite& sprite) {
     auto found = pictures_.find(sprite.image.get());
-    if (found == pictures_.end() || found->second.frame.expired())
-        found = pictures_
-                    .insert_or_assign(sprite.image.get(),
-                                      Picture{sprite.image, SpriteView::bitmap(*sprite.image, backingScale(),
-                                                                               Appearance::light, sprite.smooth)})
-                    .first;
-    return found->second.image;
+    if (found == pictures_.end() || found->second.frame.expired()) {
+        QImage image = SpriteView::bitmap(*sprite.image, backingScale(), Appearance::light, sprite.smooth);
+        // The image's box in points holds the picture's pixels stretched over it.
+        const QRect inked = inkedPixels(image);
+        const double kx = image.isNull() ? 1 : sprite.image->width() / image.width();
+        const double ky = image.isNull() ? 1 : sprite.image->height() / image.height();
+        const QRectF box(inked.x() * kx, inked.y() * ky, inked.width() * kx, inked.height() * ky);
+        found = pictures_.insert_or_assign(sprite.image.get(), Picture{sprite.image, std::move(image), box}).first;
+    }
+    return found->second;
+}
+
+// Clear pixels look the same wherever they land: only the inked part of a picture is painted again.
+QRect MeadowWindow::area(const MeadowSprite& sprite) {
+    return panel_ ? panel_->touched(sprite, picture(sprite).inked) : QRect();
 }
 
 // The bob of each sprite at a moment, on whole pixels: the strip is painted again only when one
@@ -161,13 +193,18 @@ void MeadowWindow::draw(const std::vector<MeadowSprite>& sprites, const std::opt
     const double k = backingScale();
     for (MeadowSprite& s : placed) s.position = {std::round(s.position.x * k) / k, std::round(s.position.y * k) / k};
     if (placed == sprites_ && rope == rope_) return;
+    // A walk's frames come round again: their pictures are kept while the frames live.
+    std::erase_if(pictures_, [](const auto& entry) { return entry.second.frame.expired(); });
+    std::vector<QRect> areas;
+    areas.reserve(placed.size());
+    const bool same = placed.size() == sprites_.size();
+    for (std::size_t i = 0; i < placed.size(); ++i) areas.push_back(same && placed[i] == sprites_[i] ? areas_[i] : area(placed[i]));
     QRegion dirty;
     if (panel_) {
-        const bool same = placed.size() == sprites_.size();
         for (std::size_t i = 0; i < std::max(placed.size(), sprites_.size()); ++i) {
             if (same && placed[i] == sprites_[i]) continue;
-            if (i < sprites_.size()) dirty += panel_->touched(sprites_[i]);
-            if (i < placed.size()) dirty += panel_->touched(placed[i]);
+            if (i < sprites_.size()) dirty += areas_[i];
+            if (i < placed.size()) dirty += areas[i];
         }
         if (rope != rope_) {
             dirty += panel_->touched(rope_);
@@ -175,10 +212,9 @@ void MeadowWindow::draw(const std::vector<MeadowSprite>& sprites, const std::opt
         }
     }
     sprites_ = std::move(placed);
+    areas_ = std::move(areas);
     rope_ = rope;
     lifts_.resize(sprites_.size());
-    // A walk's frames come round again: their pictures are kept while the frames live.
-    std::erase_if(pictures_, [](const auto& entry) { return entry.second.frame.expired(); });
     repaint(dirty);
     drawnAt_ = queue_.clock().uptime();
     animate();
@@ -190,7 +226,7 @@ void MeadowWindow::repaint(QRegion dirty) {
     if (!panel_) return;
     const std::vector<double> lifts = liftsAt(queue_.clock().uptime());
     for (std::size_t i = 0; i < sprites_.size(); ++i) {
-        if (lifts[i] != lifts_[i]) dirty += panel_->touched(sprites_[i]);
+        if (lifts[i] != lifts_[i]) dirty += areas_[i];
     }
     lifts_ = lifts;
     // The marks float and fade where they are, and leave pixels where they were when last painted.

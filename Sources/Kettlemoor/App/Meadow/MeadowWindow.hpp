@@ -41,7 +41,13 @@ public:
 
 private:
     class Panel;
-    const QImage& picture(const MeadowSprite& sprite);
+    struct Picture {
+        std::weak_ptr<const SpriteImage> frame;
+        QImage image;
+        QRectF inked;  // the part of the image's box, in points from its top left, that is not clear
+    };
+    const Picture& picture(const MeadowSprite& sprite);
+    QRect area(const MeadowSprite& sprite);
     std::vector<double> liftsAt(double t) const;
     void repaint(QRegion dirty);
     void animate();
@@ -52,14 +58,11 @@ private:
     std::unique_ptr<MarkLayer> marks_;
     std::map<std::size_t, std::unique_ptr<HotspotPanel>> clicks_;
     std::vector<MeadowSprite> sprites_;
+    std::vector<QRect> areas_;  // what each sprite covers on the strip, its whole bob included
     std::optional<MeadowRopeCurve> rope_;
     std::vector<double> lifts_;  // each sprite's bob when last painted, on whole pixels
     double drawnAt_ = -1;  // uptime of the scene's last new picture
     QRegion marked_;  // where marks floated over the strip when last painted
-    struct Picture {
-        std::weak_ptr<const SpriteImage> frame;
-        QImage image;
-    };
     std::map<const SpriteImage*, Picture> pictures_;  // at the panel's scale, by frame
     platform::Cancellable nextStep_;  // the animation's next wake-up
     double wakeAt_ = 0;  // uptime it is due, while pending

@@ -51,6 +51,7 @@ public:
     void clearMarks() override { marks.clear(); }
     void placeClicks(std::size_t key, const desktop::Rect& frame, const HotspotShape& shape, int) override {
         clicks[key] = {frame, shape, true};
+        ++placements[key];
     }
     void hideClicks(std::size_t key) override { clicks[key].shown = false; }
     void popMenu(std::size_t key, const std::vector<MeadowMenuItem>& items, desktop::Point) override {
@@ -65,6 +66,7 @@ public:
     std::optional<MeadowRopeCurve> rope;
     std::vector<Mark> marks;
     std::map<std::size_t, Clicks> clicks;
+    std::map<std::size_t, int> placements;  // placeClicks calls by key
     std::optional<std::size_t> menuKey;
     std::vector<MeadowMenuItem> menu;
 

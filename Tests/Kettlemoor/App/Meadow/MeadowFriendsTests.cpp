@@ -7,6 +7,7 @@
 #include "MeadowFixture.hpp"
 
 using namespace kettlemoor;
+using meadowtest::FakeStrip;
 using meadowtest::Meadow;
 using State = MeadowWalk::State;
 using Type = HotspotPanel::MouseEvent::Type;
@@ -191,6 +192,42 @@ TEST(MeadowFriends, ADroppedFriendFallsBackToTheGroundLine) {
         EXPECT_EQ(meadow.at(0).walk.y, 0);
         EXPECT_EQ(meadow.at(0).walk.state, State::idle);
     }
+}
+
+// A friend standing still keeps its click panel where it is; one that walks takes it along, a
+// held one has it placed every tick, and once the strip was away its panel comes back with it.
+TEST(MeadowFriends, AClickPanelIsPlacedAgainOnlyWhenItMustBe) {
+    Meadow meadow;  // nobody decides anything by itself
+    FakeStrip& strip = *meadow.strip;
+    const auto placed = [&] {
+        std::vector<int> counts;
+        for (std::size_t i = 0; i < 4; ++i) counts.push_back(strip.placements[i]);
+        return counts;
+    };
+    meadow.tickFor(1);
+    const std::vector<int> standing = placed();
+    meadow.tickFor(2);
+    EXPECT_EQ(placed(), standing) << "nobody moved";
+
+    meadow.at(1).walk.target = meadow.at(1).walk.x + 30;
+    meadow.at(1).walk.state = State::walk;
+    meadow.tickFor(0.5);
+    EXPECT_GE(strip.placements[1], standing[1] + 14) << "the walker, on every step";
+    EXPECT_NEAR(strip.clicks[1].frame.midX(), strip.frame().minX() + meadow.at(1).walk.x, 1e-9);
+    EXPECT_EQ(strip.placements[0], standing[0]) << "a friend standing by";
+
+    meadow.at(0).held = true;
+    const int held = strip.placements[0];
+    meadow.tickFor(0.5);
+    EXPECT_GE(strip.placements[0], held + 14) << "a held friend, though it stays put";
+    meadow.at(0).held = false;
+
+    strip.orderOut();
+    meadow.tickFor(0.1);
+    EXPECT_FALSE(strip.clicks[2].shown) << "no panels without the strip";
+    strip.show(strip.frame(), strip.level());
+    meadow.tickFor(0.1);
+    EXPECT_TRUE(strip.clicks[2].shown) << "back with the strip";
 }
 
 TEST(MeadowFriends, RubbingAFriendPetsItOnce) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QWidget>
 
 #include "Kettlemoor/App/Kit/IdleBob.hpp"
@@ -67,6 +68,62 @@ SpriteImagePtr square() {
     std::fill(pixels.bytes.begin(), pixels.bytes.end(), std::uint8_t(255));
     return SpriteImage::bitmaps(20, 20, {pixels});
 }
+
+// A 40 x 30 picture whose only pixels are a block of the given size, in the given colour, with
+// its top left corner at (left, top), the rest clear: a character's art leaves a clear margin
+// around it.
+SpriteImagePtr inked(int left, int top, int width, int height, std::uint32_t rgb) {
+    tessel::RGBAImage pixels = *tessel::RGBAImage::blank(40, 30);
+    for (int y = top; y < top + height; ++y)
+        for (int x = left; x < left + width; ++x) {
+            std::uint8_t* p = &pixels.bytes[std::size_t(y * 40 + x) * 4];
+            p[0] = std::uint8_t(rgb >> 16), p[1] = std::uint8_t(rgb >> 8), p[2] = std::uint8_t(rgb), p[3] = 255;
+        }
+    return SpriteImage::bitmaps(40, 30, {pixels});
+}
+
+// The strip's pixels as the X server keeps them: each repaint clears its region and paints it
+// again over what the earlier repaints left.
+struct Screen final : QObject {
+    explicit Screen(MeadowWindow& strip) : strip(strip) {
+        QApplication::processEvents();
+        pixels = whole();
+        strip.view()->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::Paint || rendering) return false;
+        pending.push_back(static_cast<QPaintEvent*>(event)->region());
+        return true;
+    }
+    // Lets Qt repaint, then lays what it painted over the pixels.
+    void settle() {
+        QApplication::processEvents();
+        for (const QRegion& region : pending) {
+            QPainter clear(&pixels);
+            clear.setCompositionMode(QPainter::CompositionMode_Clear);
+            for (const QRect& r : region) clear.fillRect(r, Qt::transparent);
+            clear.end();
+            render(pixels, region);
+        }
+        pending.clear();
+    }
+    // What the strip shows when painted whole.
+    QImage whole() {
+        QImage image(strip.view()->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        render(image, QRegion(image.rect()));
+        return image;
+    }
+    void render(QImage& into, const QRegion& region) {
+        rendering = true;
+        strip.view()->render(&into, region.boundingRect().topLeft(), region, QWidget::DrawChildren);
+        rendering = false;
+    }
+    MeadowWindow& strip;
+    QImage pixels;
+    std::vector<QRegion> pending;
+    bool rendering = false;
+};
 
 }  // namespace
 
@@ -182,4 +239,73 @@ TEST(MeadowWindow, AFloatingMarkRepaintsOnlyItsPath) {
     const std::size_t painted = spy.painted.size();
     queue.play(1);
     EXPECT_EQ(spy.painted.size(), painted) << "nothing floats any more";
+}
+
+// A friend's art fills only part of its picture: repainting it after a step covers its inked
+// block where it was and where it is, and neither the clear margin around it nor its neighbours.
+TEST(MeadowWindow, AStepRepaintsOnlyTheInkedPartOfAFriendsPicture) {
+    qtTestApp();
+    platform::ManualQueue queue;
+    MeadowWindow strip(queue);
+    strip.show({0, 0, 800, 100}, 1);
+    // A 10 x 10 block 15 points from the picture's left edge and 5 below its top.
+    const SpriteImagePtr image = inked(15, 5, 10, 10, 0xff0000);
+    const auto friends = [&](double walked) {
+        return std::vector<MeadowSprite>{{image, {300 + walked, 10}, {}, false, false, 0},
+                                         {image, {350, 10}, {}, false, false, 0}};
+    };
+    strip.draw(friends(0), std::nullopt);
+    QApplication::processEvents();
+    PaintSpy spy;
+    strip.view()->installEventFilter(&spy);
+
+    strip.draw(friends(3), std::nullopt);
+    QApplication::processEvents();
+    ASSERT_EQ(spy.painted.size(), 1u);
+    const QRegion& region = spy.painted.front();
+    // The picture's box spans x 280...320 and y 60...90 on the strip (y down): the block is at
+    // x 295...305, y 65...75 before the step and 3 points to the right after it.
+    EXPECT_TRUE(region.contains(QRect(295, 65, 13, 10))) << "the block, where it was and is";
+    EXPECT_FALSE(region.intersects(QRect(280, 60, 12, 30))) << "the clear margin on the left";
+    EXPECT_FALSE(region.intersects(QRect(311, 60, 12, 30))) << "the clear margin on the right";
+    EXPECT_FALSE(region.intersects(QRect(280, 78, 45, 12))) << "the clear margin below";
+    EXPECT_FALSE(region.intersects(QRect(345, 60, 10, 30))) << "the neighbour's block";
+}
+
+// However a friend changes, the strip painted piece by piece shows exactly what a fresh strip
+// shows when it paints the same friends whole: no pixel is left from before.
+TEST(MeadowWindow, AfterEveryChangeTheStripShowsWhatAWholePaintingShows) {
+    qtTestApp();
+    const SpriteImagePtr wide = inked(5, 5, 30, 20, 0x3366cc);
+    const SpriteImagePtr narrow = inked(18, 10, 4, 12, 0xcc6633);
+    const desktop::AffineTransform mirrored{-1, 0, 0, 1, 0, 0};
+    const desktop::AffineTransform tilted = desktop::AffineTransform::translation(0, 15)
+                                                .after(desktop::AffineTransform::rotation(0.3))
+                                                .after(desktop::AffineTransform{1.04, 0, 0, 0.94, 0, 0})
+                                                .after(desktop::AffineTransform::translation(0, -15));
+    struct Case {
+        const char* name;
+        MeadowSprite before;
+        MeadowSprite after;
+    };
+    const Case cases[] = {
+        {"a step to the side", {wide, {300, 10}, {}, false, false, 0}, {wide, {301.5, 10}, {}, false, false, 0}},
+        {"a hop", {wide, {300, 10}, {}, false, false, 0}, {wide, {300, 27}, {}, false, false, 0}},
+        {"a frame with less ink", {wide, {300, 10}, {}, false, false, 0}, {narrow, {300, 10}, {}, false, false, 0}},
+        {"turning round", {narrow, {300, 10}, {}, false, false, 0}, {narrow, {300, 10}, mirrored, false, false, 0}},
+        {"a smooth tilt and squash", {wide, {300, 10}, {}, true, false, 0}, {wide, {300, 10}, tilted, true, false, 0}},
+        {"the bob ending", {wide, {300, 10}, {}, false, true, 1.2}, {wide, {300, 10}, {}, false, false, 0}},
+    };
+    for (const Case& c : cases) {
+        CountedStrip counted;
+        counted.strip.draw({c.before}, std::nullopt);
+        Screen screen(counted.strip);
+        counted.strip.draw({c.after}, std::nullopt);
+        screen.settle();
+        for (int step = 0; step < 50; ++step) {
+            counted.queue.queue.advance(std::chrono::duration<double>(0.01));
+            screen.settle();
+        }
+        EXPECT_TRUE(screen.pixels == screen.whole()) << c.name;
+    }
 }
