@@ -71,9 +71,11 @@ QRect WindowCanvas::devicePixels(const QRect& dirty, double ratio) {
 bool WindowCanvas::paint(std::uint32_t window, QSize size, double ratio, const QRect& dirty,
                          const std::function<void(QPainter&)>& draw) {
     xcb_connection_t* c = x11::connection();
-    if (!c || !window || copying_) return false;
+    if (!c || !window) return false;
     const QSize pixels(int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio)));
-    if (!bind(window, pixels)) return false;
+    // A new window or size starts on new memory, so a part the server never copied (its window
+    // gone first) does not hold the canvas back.
+    if (!bind(window, pixels) || copying_) return false;
     const QRect part = devicePixels(dirty, ratio).intersected(QRect(QPoint(0, 0), pixels));
     if (part.isEmpty()) return true;
 
