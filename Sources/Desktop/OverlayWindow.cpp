@@ -229,18 +229,22 @@ void OverlayWindow::applyInputShape() {
     xcb_flush(c);
 }
 
-void OverlayWindow::repaintDirectly(const QRect& dirty) {
+void OverlayWindow::repaintDirectly(const QRegion& dirty) {
+    if (!WindowCanvas::available()) {
+        update(dirty);
+        return;
+    }
     const bool posted = !dirty_.isEmpty();
-    dirty_ |= dirty;
+    dirty_ += dirty;
     if (!posted && !dirty_.isEmpty()) QMetaObject::invokeMethod(this, &OverlayWindow::paintDirty, Qt::QueuedConnection);
 }
 
 void OverlayWindow::paintDirty() {
-    const QRect dirty = std::exchange(dirty_, QRect());
+    const QRegion dirty = std::exchange(dirty_, QRegion());
     if (dirty.isEmpty()) return;
     const bool onScreen = isVisible() && !testAttribute(Qt::WA_DontShowOnScreen) && internalWinId();
     if (onScreen && canvas_.paint(static_cast<std::uint32_t>(internalWinId()), size(), devicePixelRatioF(), dirty,
-                                  [this](QPainter& p) { drawContent(p); })) {
+                                  [&](QPainter& p) { drawContent(p, dirty); })) {
         paintedNow_ = true;
         return;
     }

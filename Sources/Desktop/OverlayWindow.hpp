@@ -64,12 +64,14 @@ public:
 
     // Draws the part of the window (in its own Qt pixels) with drawContent and puts it on screen
     // past Qt's backing store, once the event being handled is done: parts asked for until then
-    // are drawn together. A window that is not on screen is updated through Qt.
-    void repaintDirectly(const QRect& dirty);
+    // are drawn together. A window that is not on screen, or on a server that shares no memory, is
+    // updated through Qt.
+    void repaintDirectly(const QRegion& dirty);
 
 protected:
-    // What repaintDirectly draws; a window that uses it paints the same in its paintEvent.
-    virtual void drawContent(QPainter&) {}
+    // What repaintDirectly draws, the painter clipped to `dirty`; a window that uses it paints the
+    // same in its paintEvent.
+    virtual void drawContent(QPainter&, const QRegion& /*dirty*/) {}
 
     void showEvent(QShowEvent* event) override;
     bool nativeEvent(const QByteArray& type, void* message, qintptr* result) override;
@@ -91,7 +93,7 @@ private:
     // up takes round trips to the server, and the shape changes with every frame of a moving pet.
     std::vector<std::uint32_t> shaped_;
     WindowCanvas canvas_;
-    QRect dirty_;              // what repaintDirectly has yet to draw
+    QRegion dirty_;            // what repaintDirectly has yet to draw
     bool paintedNow_ = false;  // the screen holds pixels that Qt's backing store has not
 };
 

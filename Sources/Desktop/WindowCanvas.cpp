@@ -13,6 +13,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QPainter>
+#include <QPainterPath>
 
 #include "Desktop/X11.hpp"
 
@@ -61,6 +62,8 @@ private:
 
 WindowCanvas::~WindowCanvas() { release(); }
 
+bool WindowCanvas::available() { return Completions::shared().usable(); }
+
 QRect WindowCanvas::devicePixels(const QRect& dirty, double ratio) {
     const int left = int(std::floor(dirty.x() * ratio)), top = int(std::floor(dirty.y() * ratio));
     const int right = int(std::ceil((dirty.x() + dirty.width()) * ratio));
@@ -68,7 +71,7 @@ QRect WindowCanvas::devicePixels(const QRect& dirty, double ratio) {
     return QRect(left, top, right - left, bottom - top);
 }
 
-bool WindowCanvas::paint(std::uint32_t window, QSize size, double ratio, const QRect& dirty,
+bool WindowCanvas::paint(std::uint32_t window, QSize size, double ratio, const QRegion& dirty,
                          const std::function<void(QPainter&)>& draw) {
     xcb_connection_t* c = x11::connection();
     if (!c || !window) return false;
@@ -76,21 +79,39 @@ bool WindowCanvas::paint(std::uint32_t window, QSize size, double ratio, const Q
     // A new window or size starts on new memory, so a part the server never copied (its window
     // gone first) does not hold the canvas back.
     if (!bind(window, pixels) || copying_) return false;
-    const QRect part = devicePixels(dirty, ratio).intersected(QRect(QPoint(0, 0), pixels));
-    if (part.isEmpty()) return true;
+    const QRect whole(QPoint(0, 0), pixels);
+    QRegion parts;
+    for (const QRect& r : dirty) parts += devicePixels(r, ratio).intersected(whole);
+    if (parts.isEmpty()) return true;
 
-    for (int y = part.top(); y <= part.bottom(); ++y)
-        std::memset(picture_.scanLine(y) + 4 * part.x(), 0, 4 * std::size_t(part.width()));
+    // At a whole ratio the logical region covers the same pixels, and Qt clips to a region of
+    // rectangles fastest; at another one a region would round the parts, so they clip as a path.
+    const bool wholeRatio = ratio == std::floor(ratio);
+    QPainterPath clip;
+    for (const QRect& part : parts) {
+        for (int y = part.top(); y <= part.bottom(); ++y)
+            std::memset(picture_.scanLine(y) + 4 * part.x(), 0, 4 * std::size_t(part.width()));
+        if (!wholeRatio)
+            clip.addRect(QRectF(part.x() / ratio, part.y() / ratio, part.width() / ratio, part.height() / ratio));
+    }
     picture_.setDevicePixelRatio(ratio);
     {
         QPainter p(&picture_);
-        p.setClipRect(QRectF(part.x() / ratio, part.y() / ratio, part.width() / ratio, part.height() / ratio));
+        if (wholeRatio) {
+            p.setClipRegion(dirty);
+        } else {
+            p.setClipPath(clip);
+        }
         draw(p);
     }
-    xcb_shm_put_image(c, window, gc_, std::uint16_t(pixels.width()), std::uint16_t(pixels.height()),
-                      std::uint16_t(part.x()), std::uint16_t(part.y()), std::uint16_t(part.width()),
-                      std::uint16_t(part.height()), std::int16_t(part.x()), std::int16_t(part.y()), depth_,
-                      XCB_IMAGE_FORMAT_Z_PIXMAP, 1, segment_, 0);
+    // The server copies in order, so the word that the last part is copied covers them all.
+    const int count = parts.rectCount();
+    int sent = 0;
+    for (const QRect& part : parts)
+        xcb_shm_put_image(c, window, gc_, std::uint16_t(pixels.width()), std::uint16_t(pixels.height()),
+                          std::uint16_t(part.x()), std::uint16_t(part.y()), std::uint16_t(part.width()),
+                          std::uint16_t(part.height()), std::int16_t(part.x()), std::int16_t(part.y()), depth_,
+                          XCB_IMAGE_FORMAT_Z_PIXMAP, ++sent == count, segment_, 0);
     copying_ = true;
     xcb_flush(c);
     return true;

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 #include <QSize>
 
 class QPainter;
@@ -25,11 +26,16 @@ public:
     WindowCanvas& operator=(const WindowCanvas&) = delete;
 
     // Clears `dirty` (the window's logical pixels) to transparent, lets `draw` paint it in the
-    // window's coordinates at `ratio` device pixels to the logical one, and has the server copy it
-    // to `window`, `size` logical pixels large. False when nothing was sent: without an X11
-    // connection with shared memory, or while the server has not copied the part before.
-    bool paint(std::uint32_t window, QSize size, double ratio, const QRect& dirty,
+    // window's coordinates at `ratio` device pixels to the logical one, clipped to it, and has the
+    // server copy it to `window`, `size` logical pixels large, rectangle by rectangle. False when
+    // nothing was sent: without an X11 connection with shared memory, or while the server has not
+    // copied the parts before.
+    bool paint(std::uint32_t window, QSize size, double ratio, const QRegion& dirty,
                const std::function<void(QPainter&)>& draw);
+
+    // Whether this program's X server shares memory for a canvas: without it every part goes
+    // through Qt.
+    static bool available();
 
     // The device pixels `dirty` covers at `ratio`: whole pixels that it touches.
     static QRect devicePixels(const QRect& dirty, double ratio);

@@ -1,6 +1,6 @@
-// A floating window that Qt paints once and that then repaints a part of itself past Qt's
-// backing store, twice in one turn of the event loop: the window's pixels read back from the
-// server must be the first picture with that part, and nothing else, taken from the second, to
+// A floating window that Qt paints once and that then repaints two parts of itself past Qt's
+// backing store, overlapping, in one turn of the event loop: the window's pixels read back from the
+// server must be the first picture with those parts, and nothing else, taken from the second, to
 // the last bit, and Qt must not have painted again. Prints "qt paints N" (those after the first
 // picture), then "same" or "differs N pixels, the first at X Y", then "done".
 #include <cstdio>
@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include <QApplication>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
@@ -40,12 +41,12 @@ public:
     int paints = 0;
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* event) override {
         ++paints;
         QPainter p(this);
-        drawContent(p);
+        drawContent(p, event->region());
     }
-    void drawContent(QPainter& p) override { drawPicture(p, variant); }
+    void drawContent(QPainter& p, const QRegion&) override { drawPicture(p, variant); }
 };
 
 QImage drawn(QSize size, int variant) {
@@ -79,7 +80,7 @@ int main(int argc, char** argv) {
     const double screenHeight = QGuiApplication::primaryScreen()->geometry().height();
     window.setFrame({200, screenHeight - 300, 120, 80});
     window.showWithoutActivating();
-    const QRect first(10, 20, 50, 30), second(40, 35, 45, 40);
+    const QRect first(10, 20, 50, 30), second(40, 35, 45, 40);  // overlapping, and each with pixels the other lacks
 
     int paintsBefore = 0;
     QTimer::singleShot(1000, [&] {
@@ -90,13 +91,13 @@ int main(int argc, char** argv) {
         QTimer::singleShot(500, [&] {
             const QSize size = window.size();
             const QImage before = drawn(size, 0), after = drawn(size, 1);
-            const QRect part = first | second;
+            const QRegion parts = QRegion(first) | second;
             const QImage seen = onScreen(static_cast<xcb_window_t>(window.winId()), size);
             int wrong = 0;
             QPoint at;
             for (int y = 0; y < size.height(); ++y)
                 for (int x = 0; x < size.width(); ++x) {
-                    const QRgb want = (part.contains(x, y) ? after : before).pixel(x, y);
+                    const QRgb want = (parts.contains(QPoint(x, y)) ? after : before).pixel(x, y);
                     if (seen.pixel(x, y) == want) continue;
                     if (!wrong++) at = QPoint(x, y);
                 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -40,12 +41,12 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* event) override {
         QPainter p(this);
-        drawContent(p);
+        drawContent(p, event->region());
     }
 
-    void drawContent(QPainter& p) override {
+    void drawContent(QPainter& p, const QRegion&) override {
         const BuddyDrawing& d = owner_.drawing_;
         const desktop::Rect& shown = owner_.shown_;
         const QTransform toWidget = QTransform::fromTranslate(-shown.x, -shown.y) * flipped(contentHeight());

@@ -59,12 +59,15 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override {
         QPainter p(this);
+        drawContent(p, event->region());
+    }
+
+    void drawContent(QPainter& p, const QRegion& region) override {
         // Each friend in the repaint is placed once, not once per band.
         std::vector<std::pair<std::size_t, QTransform>> placed;
         for (std::size_t i = 0; i < owner_.sprites_.size(); ++i)
-            if (event->region().intersects(owner_.areas_[i]))
-                placed.emplace_back(i, onWidget(owner_.sprites_[i], owner_.lifts_[i]));
-        paintInBands(p, event->region(), devicePixelRatioF(), [&](const QRegion& band) { paintFriends(p, band, placed); });
+            if (region.intersects(owner_.areas_[i])) placed.emplace_back(i, onWidget(owner_.sprites_[i], owner_.lifts_[i]));
+        paintInBands(p, region, devicePixelRatioF(), [&](const QRegion& band) { paintFriends(p, band, placed); });
         if (owner_.marks_) owner_.marks_->paint(p, owner_.queue_.clock().uptime());
     }
 
@@ -233,7 +236,7 @@ void MeadowWindow::repaint(QRegion dirty) {
     const QRegion marked = marks_ ? marks_->area() : QRegion();
     dirty += marked + marked_;
     marked_ = marked;
-    if (!dirty.isEmpty()) panel_->update(dirty);
+    if (!dirty.isEmpty()) panel_->repaintDirectly(dirty);
 }
 
 // The animation runs on the uptime's steps of 1/15 s, and wakes only on a step at which a picture
