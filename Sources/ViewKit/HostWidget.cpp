@@ -81,13 +81,30 @@ void HostWidget::showChanges() {
     if (changed.isEmpty()) return;
     std::swap(shown_, next_);
     const qreal ratio = devicePixelRatioF();
-    if (ratio == 1) {
-        update(changed);
-        return;
-    }
     QRegion points;
-    for (const QRect& r : changed) points += QRectF(QPointF(r.topLeft()) / ratio, QSizeF(r.size()) / ratio).toAlignedRect();
-    update(points);
+    if (ratio == 1) {
+        points = changed;
+    } else {
+        for (const QRect& r : changed) points += QRectF(QPointF(r.topLeft()) / ratio, QSizeF(r.size()) / ratio).toAlignedRect();
+    }
+    if (changesGoTo_) {
+        changesGoTo_(points);
+    } else {
+        update(points);
+    }
+}
+
+void HostWidget::paintShown(QPainter& painter, const QRegion& region) {
+    if (shown_.isNull() || shown_.deviceIndependentSize() != QSizeF(size())) {
+        drawNext();
+        std::swap(shown_, next_);
+    }
+    // Rectangle by rectangle: Qt copies a picture under a clip of one rectangle directly, but
+    // under a clip of many it blends span by span and, past 96 spans, on worker threads.
+    for (const QRect& part : region) {
+        painter.setClipRect(part);
+        painter.drawImage(QPointF(), shown_);
+    }
 }
 
 HostWidget::~HostWidget() { host_.setScreenServices(nullptr); }
@@ -190,16 +207,7 @@ bool HostWidget::event(QEvent* e) {
 void HostWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     if (changesOnly_) {
-        if (shown_.isNull() || shown_.deviceIndependentSize() != QSizeF(size())) {
-            drawNext();
-            std::swap(shown_, next_);
-        }
-        // Rectangle by rectangle: Qt copies a picture under a clip of one rectangle directly,
-        // but under a clip of many it blends span by span and, past 96 spans, on worker threads.
-        for (const QRect& part : event->region()) {
-            painter.setClipRect(part);
-            painter.drawImage(QPointF(), shown_);
-        }
+        paintShown(painter, event->region());
         return;
     }
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);

@@ -31,6 +31,11 @@ public:
     // that differ from what is shown are painted again; a change that leaves every pixel as it
     // was sends nothing to the screen, and nothing is drawn while the widget is hidden.
     void setRepaintsChangesOnly(bool on);
+    // Where those changes go, as regions of the widget's points: to update() unless set. A window
+    // that paints past Qt's backing store takes them and paints them with paintShown.
+    void setChangesGoTo(std::function<void(const QRegion&)> repaint) { changesGoTo_ = std::move(repaint); }
+    // What the screen holds of the picture, in a region of the widget.
+    void paintShown(QPainter& painter, const QRegion& region);
 
     void placeEditors(const std::vector<EditorSpec>& editors) override;
     void showMenu(const std::vector<MenuItem>& items, const QRectF& below) override;
@@ -62,6 +67,7 @@ private:
     std::map<std::string, Editor, std::less<>> editors_;
     platform::Subscription repaint_;
     bool changesOnly_ = false;
+    std::function<void(const QRegion&)> changesGoTo_;
     QImage shown_;  // what the screen holds, with changesOnly_
     QImage next_;
 };

@@ -108,6 +108,19 @@ TEST(ChangedPixels, AHostThatRepaintsChangesOnlyPaintsWhereThePictureChanged) {
     QCoreApplication::processEvents();
     ASSERT_FALSE(log.paints.empty());
     EXPECT_TRUE(log.paints.back().contains(QPoint(40, 100)));
+
+    // A window that paints past Qt takes the changes: the same region, and no paint of its own.
+    std::vector<QRegion> taken;
+    widget.setChangesGoTo([&](const QRegion& changed) { taken.push_back(changed); });
+    log.paints.clear();
+    x = 80;
+    widget.host().invalidate();
+    queue.runPending();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(log.paints.empty());
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_TRUE(taken.front().contains(QPoint(35, 15)) && taken.front().contains(QPoint(85, 15)));
+    EXPECT_FALSE(taken.front().contains(QPoint(40, 100)));
 }
 
 // A paint of several rectangles shows in each of them the pixels of the picture drawn off screen,

@@ -1,8 +1,11 @@
 #include "Kettlemoor/App/Weather/WeatherDesktopPanel.hpp"
 
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #include <QEvent>
+#include <QPainter>
 #include <QWindow>
 
 #include "Desktop/OverlayWindow.hpp"
@@ -14,6 +17,23 @@
 #include "ViewKit/HostWidget.hpp"
 
 namespace kettlemoor {
+
+namespace {
+
+// The orb's window, which paints the scene's changed pixels past Qt's backing store.
+class ScenePanel final : public desktop::OverlayWindow {
+public:
+    explicit ScenePanel(std::function<void(QPainter&, const QRegion&)> draw)
+        : OverlayWindow(Layer::aboveWindows), draw_(std::move(draw)) {}
+
+protected:
+    void drawContent(QPainter& painter, const QRegion& dirty) override { draw_(painter, dirty); }
+
+private:
+    std::function<void(QPainter&, const QRegion&)> draw_;
+};
+
+}  // namespace
 
 // Hears the native window being exposed, shown or hidden, and lets the window look again once
 // Qt has taken the change in.
@@ -42,7 +62,11 @@ WeatherDesktopPanel::WeatherDesktopPanel(WeatherWindow& window, WeatherService& 
       service_(service),
       queue_(queue),
       scene_(queue, queue.clock()),
-      panel_(std::make_unique<desktop::OverlayWindow>(desktop::OverlayWindow::Layer::aboveWindows)),
+      panel_(std::make_unique<ScenePanel>([this](QPainter& painter, const QRegion& dirty) {
+          const QPoint at = sceneHost_->mapTo(panel_.get(), QPoint());
+          painter.translate(at);
+          sceneHost_->paintShown(painter, dirty.translated(-at));
+      })),
       exposure_(std::make_unique<ExposureWatch>(window, queue)) {
     panel_->setAttribute(Qt::WA_TranslucentBackground);
     panel_->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
@@ -57,6 +81,8 @@ WeatherDesktopPanel::WeatherDesktopPanel(WeatherWindow& window, WeatherService& 
     sceneHost_->setAttribute(Qt::WA_TransparentForMouseEvents);
     // Most of the orb stands still between frames: only the pixels that moved are sent.
     sceneHost_->setRepaintsChangesOnly(true);
+    sceneHost_->setChangesGoTo(
+        [this](const QRegion& changed) { panel_->repaintDirectly(changed.translated(sceneHost_->mapTo(panel_.get(), QPoint()))); });
     viewkit::ViewHost& host = sceneHost_->host();
     host.observe(window_.willChange);
     host.observe(scene_.changed);
