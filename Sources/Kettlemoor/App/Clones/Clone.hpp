@@ -65,8 +65,20 @@ struct Clone : CloneBody {
         desktop::Rect frame;
         desktop::Rect drawn;  // inside the frame
         std::optional<desktop::Rect> groundSpot;
+        friend bool operator==(const HotArea&, const HotArea&) = default;
     };
     HotArea hotArea(const ClonePose& shown) const;
+
+    // What its click panel was last placed with; none while the panel is down.
+    struct Placement {
+        const SpriteImage* image = nullptr;
+        desktop::Rect frame;  // screen
+        HotArea area;
+        bool flipped = false;
+        std::optional<WId> above;
+        friend bool operator==(const Placement&, const Placement&) = default;
+    };
+    std::optional<Placement> placed;
 };
 
 }  // namespace kettlemoor

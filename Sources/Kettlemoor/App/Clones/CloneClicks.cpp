@@ -161,6 +161,9 @@ void DesktopClones::click(Clone& clone, double now) {
 }
 
 void DesktopClones::pollClicks(double now, desktop::Point pointer) {
+    // Asking for the button is a round trip to the X server: without a press or a pending click
+    // there is nothing to ask it for.
+    if (!pressed_ && !clicks_.pollAt()) return;
     const bool down = env_.leftButtonDown();
     handle(down ? ClickRecognizer::Gestures{} : clicks_.poll(now));
     if (pressed_ && now - pressStart_ > kLostRelease && !down) endPress(pointer);

@@ -403,6 +403,7 @@ void DesktopClones::release(Clone& clone) {
     if (!clone.hot) return;
     clone.hot->shrink();
     clone.hot->hide();
+    clone.placed.reset();
 }
 
 void DesktopClones::layout(Clone& clone, double now) {
@@ -418,14 +419,20 @@ void DesktopClones::place(Clone& clone) {
         return;
     }
     const Clone::HotArea area = clone.hotArea(*clone.shown);
+    const desktop::Rect p = panel_->frame();
+    const Clone::Placement placement{clone.shown->image.get(),
+                                     {p.x + area.frame.x, p.y + area.frame.y, area.frame.width, area.frame.height},
+                                     area, clone.facingLeft, panel_->windowId()};
+    // A clone standing still keeps its panel as it is, without a copy of its mask each tick; a
+    // grown panel is placed anyway, as placing lets it shrink once the button is up.
+    if (clone.placed == placement && !clone.hot->grown()) return;
     HotspotShape shape;
     if (const AlphaHit* mask = hit(clone.shown->image)) shape.hit = *mask;
     shape.drawn = area.drawn;
-    shape.flipped = clone.facingLeft;
+    shape.flipped = placement.flipped;
     if (area.groundSpot) shape.extra.push_back(*area.groundSpot);
-    const desktop::Rect p = panel_->frame();
-    clone.hot->place({p.x + area.frame.x, p.y + area.frame.y, area.frame.width, area.frame.height}, shape, panelLevel,
-                     panel_->windowId());
+    clone.hot->place(placement.frame, shape, panelLevel, placement.above);
+    clone.placed = placement;
 }
 
 void DesktopClones::redraw() {

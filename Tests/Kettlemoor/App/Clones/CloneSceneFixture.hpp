@@ -81,6 +81,9 @@ struct CloneSceneFixture : ::testing::Test {
     std::vector<DesktopClones::MenuEntry> menu;
     std::vector<std::pair<FriendCry::Kind, std::string>> cries;
     std::unique_ptr<DesktopClones> scene;
+    // By click panel in the order made: how often it read the screens, which it does each time
+    // it is placed.
+    std::vector<int> screenReads;
 
     static constexpr desktop::Size body{40, 30};
 
@@ -136,10 +139,15 @@ struct CloneSceneFixture : ::testing::Test {
                     return made;
                 },
             .makeHot =
-                [] {
+                [this] {
+                    const std::size_t made = screenReads.size();
+                    screenReads.push_back(0);
                     return std::make_unique<HotspotPanel>(HotspotPanel::Environment{
                         [] { return false; },
-                        [] { return desktop::ScreenSpace({{{0, 0, 1000, 800}, {0, 50, 1000, 700}, 1}}); },
+                        [this, made] {
+                            ++screenReads[made];
+                            return desktop::ScreenSpace({{{0, 0, 1000, 800}, {0, 50, 1000, 700}, 1}});
+                        },
                         [] { return 0.0; }});
                 },
             .pointer = [] { return desktop::Point{-500, -500}; },

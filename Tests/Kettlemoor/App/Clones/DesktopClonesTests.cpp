@@ -327,6 +327,37 @@ TEST_F(CloneSceneFixture, BetweenSlowTicksTheBobStepsOnePixelRowAtATime) {
     EXPECT_EQ(clone(0).hot->frame(), clicks) << "the click area stays";
 }
 
+// A clone standing still, bobbing or not, keeps its click panel as it is; a walker takes its
+// panel along on every frame; a panel grown by a press the scene never saw end shrinks back at
+// the next tick all the same.
+TEST_F(CloneSceneFixture, AClickPanelIsPlacedAgainOnlyWhenItMust) {
+    storeSpots(2);
+    scene->start();
+    clone(0).think = clone(1).think = 1e9;
+    queue.advance(100ms);
+    ASSERT_EQ(scene->interval(), 0.5);
+    const std::vector<int> standing = screenReads;
+    queue.advance(2s);
+    EXPECT_EQ(screenReads, standing) << "slow ticks and bob steps";
+
+    clone(1).walkTo(clone(1).walk.x + 200, clone(1).ground, CloneRules::walkSpeed);
+    scene->schedule(DesktopClones::fastFrame);
+    queue.advance(500ms);
+    EXPECT_GE(screenReads[1], standing[1] + 14) << "the walker, on every frame";
+    EXPECT_DOUBLE_EQ(clone(1).hot->frame().midX(), panel->frame().minX() + clone(1).walk.x);
+    EXPECT_EQ(screenReads[0], standing[0]) << "the clone standing by";
+
+    HotspotPanel& hot = *clone(0).hot;
+    hot.onMouse = nullptr;  // the scene never hears of this press
+    const desktop::Point at{hot.frame().midX(), hot.frame().midY()};
+    hot.sendEvent({HotspotPanel::MouseEvent::Type::leftDown, at, 0, false, false});
+    hot.sendEvent({HotspotPanel::MouseEvent::Type::leftDragged, {at.x + 20, at.y}, 0, false, false});
+    ASSERT_TRUE(hot.grown());
+    scene->tick();
+    EXPECT_FALSE(hot.grown()) << "the button is up";
+    EXPECT_EQ(hot.frame(), clone(0).placed->frame);
+}
+
 TEST_F(CloneSceneFixture, QuittingSavesWhereTheClonesStand) {
     storeSpots(1);
     scene->start();
