@@ -21,22 +21,52 @@ QTransform ClonePaint::onWidget(const ClonePose& pose, double height) {
     return upright * place * QTransform(1, 0, 0, -1, 0, height);
 }
 
-QRect ClonePaint::area(const ClonePose& pose, double height) {
+QRect ClonePaint::area(const ClonePose& pose, double height, const Inked& inked) {
     if (!drawn(pose)) return {};
-    return onWidget(pose, height).mapRect(box(pose)).toAlignedRect().adjusted(-1, -1, 1, 1);
+    const QRectF part = inked ? inked(pose) : box(pose);
+    if (part.isEmpty()) return {};
+    return onWidget(pose, height).mapRect(part).toAlignedRect().adjusted(-1, -1, 1, 1);
 }
 
-QRegion ClonePaint::changed(const std::vector<ClonePose>& before, const std::vector<ClonePose>& after,
-                            double height) {
+QRegion ClonePaint::changed(const std::vector<ClonePose>& before, const std::vector<ClonePose>& after, double height,
+                            const Inked& inked) {
+    // One rectangle a pose: the server takes a repaint rectangle by rectangle, and the few pixels
+    // between where a clone was and where it is cost less than the rectangles around them.
     QRegion dirty;
     for (std::size_t i = 0; i < std::max(before.size(), after.size()); ++i) {
         const ClonePose* was = i < before.size() ? &before[i] : nullptr;
         const ClonePose* is = i < after.size() ? &after[i] : nullptr;
         if (was && is && *was == *is) continue;
-        if (was) dirty += area(*was, height);
-        if (is) dirty += area(*is, height);
+        QRect both;
+        if (was) both = area(*was, height, inked);
+        if (is) both = both.united(area(*is, height, inked));
+        dirty += both;
     }
     return dirty;
+}
+
+QRectF ClonePaint::inkedShare(const QImage& picture) {
+    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    int left = argb.width(), right = -1, top = argb.height(), bottom = -1;
+    for (int y = 0; y < argb.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x) {
+            if (qAlpha(row[x]) == 0) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0) return {};
+    const double w = argb.width(), h = argb.height();
+    return {left / w, top / h, (right + 1 - left) / w, (bottom + 1 - top) / h};
+}
+
+QRectF ClonePaint::inBox(const ClonePose& pose, const QRectF& share) {
+    const QRectF b = box(pose);
+    return {b.x() + share.x() * b.width(), b.y() + share.y() * b.height(), share.width() * b.width(),
+            share.height() * b.height()};
 }
 
 }  // namespace kettlemoor

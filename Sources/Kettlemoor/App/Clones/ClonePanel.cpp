@@ -4,6 +4,7 @@
 #include <map>
 
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
 #include <QWidget>
@@ -68,10 +69,13 @@ public:
     double backingScale() const override { return devicePixelRatioF(); }
 
     void draw(std::vector<ClonePose> poses) override {
-        // The panel spans the whole screen: only where a changed clone was and where it is now is
+        // The panel spans the whole screen: only where a changed clone's pixels were and are now is
         // painted again, so a clone that stands still, or a bob step of another, costs the X
         // server and the compositor nothing for it.
-        const QRegion dirty = ClonePaint::changed(poses_, poses, frame().height);
+        const ClonePaint::Inked inked = [this](const ClonePose& pose) {
+            return ClonePaint::inBox(pose, picture(pose, backingScale()).inked);
+        };
+        const QRegion dirty = ClonePaint::changed(poses_, poses, frame().height, inked);
         poses_ = std::move(poses);
         if (!dirty.isEmpty()) canvas_->update(dirty);
     }
@@ -95,24 +99,29 @@ public:
     }
 
     QImage render(const desktop::Rect& area, double scale) const override {
-        QImage picture(std::max(1, static_cast<int>(std::ceil(area.width * scale))),
-                       std::max(1, static_cast<int>(std::ceil(area.height * scale))), QImage::Format_ARGB32_Premultiplied);
-        picture.fill(Qt::transparent);
-        QPainter painter(&picture);
+        QImage image(std::max(1, static_cast<int>(std::ceil(area.width * scale))),
+                     std::max(1, static_cast<int>(std::ceil(area.height * scale))), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
         painter.scale(scale, scale);
         // The area's top left goes to the picture's origin.
         painter.translate(-area.x, area.maxY() - frame().height);
-        paint(painter, scale);
-        return picture;
+        paint(painter, QRectF(area.x, frame().height - area.maxY(), area.width, area.height).toAlignedRect(), scale);
+        return image;
     }
 
-    void paint(QPainter& painter, double scale) const {
+    // Paints what lies inside `region` (the canvas's points), at `scale` pixels per point; the
+    // painter is clipped to it.
+    void paint(QPainter& painter, const QRegion& region, double scale) const {
         const QTransform base = painter.transform();
+        const ClonePaint::Inked inked = [&](const ClonePose& pose) {
+            return ClonePaint::inBox(pose, picture(pose, scale).inked);
+        };
         for (const ClonePose& pose : poses_) {
-            if (!ClonePaint::drawn(pose)) continue;
+            if (!region.intersects(ClonePaint::area(pose, frame().height, inked))) continue;
             painter.setTransform(ClonePaint::onWidget(pose, frame().height) * base);
             painter.setRenderHint(QPainter::SmoothPixmapTransform, pose.smooth);
-            painter.drawImage(ClonePaint::box(pose), bitmap(pose, scale));
+            painter.drawImage(ClonePaint::box(pose), picture(pose, scale).bitmap);
         }
         painter.setTransform(base);
         if (tag_) paintTag(painter, *tag_);
@@ -157,31 +166,38 @@ private:
     static constexpr double kTagRadius = 4;
     static constexpr int kTagFont = 10;
 
-    // Made once per frame image and scale. Each entry keeps its image alive, so that its address
-    // is not reused by another image while the entry stands.
-    const QImage& bitmap(const ClonePose& pose, double scale) const {
+    // A frame image as painted at one scale, with the part of it that holds pixels.
+    struct Picture {
+        SpriteImagePtr image;  // kept alive, so that its address is not reused by another image
+        QImage bitmap;
+        QRectF inked;  // ClonePaint::inkedShare of the bitmap
+    };
+
+    // Made once per frame image and scale.
+    const Picture& picture(const ClonePose& pose, double scale) const {
         const auto key = std::make_pair(pose.image.get(), scale);
-        if (const auto found = bitmaps_.find(key); found != bitmaps_.end()) return found->second.second;
-        if (bitmaps_.size() >= kBitmapsKept) bitmaps_.clear();
-        auto made = SpriteView::bitmap(*pose.image, scale, Appearance::light, pose.smooth);
-        return bitmaps_.emplace(key, std::make_pair(pose.image, std::move(made))).first->second.second;
+        if (const auto found = pictures_.find(key); found != pictures_.end()) return found->second;
+        if (pictures_.size() >= kPicturesKept) pictures_.clear();
+        QImage bitmap = SpriteView::bitmap(*pose.image, scale, Appearance::light, pose.smooth);
+        const QRectF inked = ClonePaint::inkedShare(bitmap);
+        return pictures_.emplace(key, Picture{pose.image, std::move(bitmap), inked}).first->second;
     }
 
-    static constexpr std::size_t kBitmapsKept = 256;
+    static constexpr std::size_t kPicturesKept = 256;
 
     platform::MainQueue& queue_;
     MarkLayer marks_;
     CloneCanvas* canvas_;
     std::vector<ClonePose> poses_;
     std::optional<desktop::Point> tag_;
-    mutable std::map<std::pair<const SpriteImage*, double>, std::pair<SpriteImagePtr, QImage>> bitmaps_;
+    mutable std::map<std::pair<const SpriteImage*, double>, Picture> pictures_;
     platform::Cancellable markTimer_;
     QRegion marksArea_;  // what the marks covered when last painted
 };
 
-void CloneCanvas::paintEvent(QPaintEvent*) {
+void CloneCanvas::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    owner_.paint(painter, owner_.backingScale());
+    owner_.paint(painter, event->region(), owner_.backingScale());
 }
 
 }  // namespace

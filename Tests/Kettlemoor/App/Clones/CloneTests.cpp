@@ -166,5 +166,53 @@ TEST(ClonePaint, OnlyTheClonesThatChangedArePaintedAgain) {
     EXPECT_TRUE(ClonePaint::changed({hidden}, {hidden, hidden}, height).isEmpty()) << "nothing drawn";
 }
 
+// A clone's art leaves a clear margin in its picture: a step repaints one rectangle around its
+// inked part where it was and where it is, neither the margin nor its neighbour.
+TEST(ClonePaint, AStepRepaintsOneRectangleAroundTheInkedPartWhereItWasAndIs) {
+    constexpr double height = 400;
+    // The picture inks a 20 x 10 block 5 points from its left edge and 8 below its top.
+    const QRectF share{5.0 / 40, 8.0 / 30, 20.0 / 40, 10.0 / 30};
+    const ClonePaint::Inked inked = [&](const ClonePose& pose) { return ClonePaint::inBox(pose, share); };
+    const SpriteImagePtr image = frame();
+    const auto at = [&](double x, double y) {
+        ClonePose pose;
+        pose.image = image;
+        pose.feet = {x, y};
+        pose.size = {40, 30};
+        return pose;
+    };
+    // The box of a clone at (100, 50) spans x 80...120 and y 320...350 on the widget (y down).
+    EXPECT_EQ(ClonePaint::area(at(100, 50), height, inked), QRect(84, 327, 22, 12));
+    const QRegion step = ClonePaint::changed({at(100, 50), at(300, 50)}, {at(103, 52), at(300, 50)}, height, inked);
+    EXPECT_EQ(step, QRegion(84, 325, 25, 14)) << "one rectangle around the block where it was and is";
+    EXPECT_EQ(step.rectCount(), 1);
+
+    ClonePose turned = at(100, 50);
+    turned.mirrored = true;
+    EXPECT_EQ(ClonePaint::area(turned, height, inked), QRect(94, 327, 22, 12)) << "the block mirrored about the middle";
+    const auto clear = [](const ClonePose&) { return QRectF(); };
+    EXPECT_TRUE(ClonePaint::changed({}, {at(100, 50)}, height, clear).isEmpty()) << "a clear picture paints nothing";
+}
+
+TEST(ClonePaint, TheInkedShareIsTheSmallestBoxOfPixelsThatAreNotClear) {
+    struct Case {
+        const char* what;
+        std::vector<QPoint> inked;
+        QRectF share;
+    };
+    const Case cases[] = {
+        {"clear throughout", {}, {}},
+        {"one pixel", {{3, 1}}, {0.3, 0.25, 0.1, 0.25}},
+        {"two corners", {{0, 0}, {9, 3}}, {0, 0, 1, 1}},
+        {"a faint pixel counts", {{5, 2}}, {0.5, 0.5, 0.1, 0.25}},
+    };
+    for (const Case& c : cases) {
+        QImage picture(10, 4, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        for (const QPoint& p : c.inked) picture.setPixel(p, qRgba(0, 0, 1, 1));
+        EXPECT_EQ(ClonePaint::inkedShare(picture), c.share) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace kettlemoor
