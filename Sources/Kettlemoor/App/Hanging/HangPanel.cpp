@@ -319,8 +319,18 @@ std::vector<desktop::Rect> repaintAreas(const std::vector<HangDrawing>& before, 
     const bool same = before.size() == after.size();
     for (std::size_t i = 0; i < std::max(before.size(), after.size()); ++i) {
         if (same && before[i] == after[i]) continue;
-        if (i < before.size()) areas.push_back(touchedArea(before[i]));
-        if (i < after.size()) areas.push_back(touchedArea(after[i]));
+        if (i >= after.size()) {
+            areas.push_back(touchedArea(before[i]));
+        } else if (i >= before.size()) {
+            areas.push_back(touchedArea(after[i]));
+        } else {
+            // One rectangle over where it was and where it is: a sway of a pixel or two overlaps
+            // itself, and each rectangle of a repaint costs a request of its own on its way to the
+            // screen and a cut of the panel's clip.
+            const desktop::Rect was = touchedArea(before[i]), is = touchedArea(after[i]);
+            const double left = std::min(was.minX(), is.minX()), bottom = std::min(was.minY(), is.minY());
+            areas.push_back({left, bottom, std::max(was.maxX(), is.maxX()) - left, std::max(was.maxY(), is.maxY()) - bottom});
+        }
     }
     return areas;
 }
