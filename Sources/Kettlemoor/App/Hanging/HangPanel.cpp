@@ -88,7 +88,8 @@ QRect onPanel(const desktop::Rect& area, double height) {
 // not depend on the band is made once.
 struct ReadyFriend {
     const HangDrawing* drawing;
-    QRect touched;
+    QRect strandsBox;  // what its strands can touch, y down
+    QRect bodyBox;     // what its charm and body can touch
     QPainterPath strands;
     std::vector<QPen> pens;  // the edge's, then the rope's
     const QImage* charm = nullptr;
@@ -101,8 +102,8 @@ std::vector<ReadyFriend> ready(const std::vector<HangDrawing>& friends, double h
     auto flip = [height](desktop::Point p) { return QPointF(p.x, height - p.y); };
     std::vector<ReadyFriend> made;
     for (const HangDrawing& f : friends) {
-        ReadyFriend r{&f, onPanel(touchedArea(f), height), {}, {}};
-        if (only && !only->intersects(r.touched)) continue;
+        ReadyFriend r{&f, onPanel(strandsArea(f), height), onPanel(bodyArea(f), height), {}, {}};
+        if (only && !only->intersects(r.strandsBox) && !only->intersects(r.bodyBox)) continue;
         for (const auto& strand : f.strands) {
             r.strands.moveTo(flip(strand.start));
             if (strand.ripple.empty()) {
@@ -122,31 +123,30 @@ std::vector<ReadyFriend> ready(const std::vector<HangDrawing>& friends, double h
 }
 
 // Draws in panel points, y up, onto a painter whose y runs down over a height; with only, just
-// the friends that touch that y-down region. Ropes under every body.
+// the strands and bodies that touch that y-down region. Ropes under every body.
 void paint(QPainter& painter, const std::vector<ReadyFriend>& friends, double height, const QRegion* only = nullptr) {
     painter.setRenderHint(QPainter::Antialiasing);
-    std::vector<const ReadyFriend*> shown;
+    const auto reaches = [only](const QRect& box) { return !only || only->intersects(box); };
     for (const ReadyFriend& f : friends) {
-        if (!only || only->intersects(f.touched)) shown.push_back(&f);
+        if (!reaches(f.strandsBox)) continue;
+        for (const QPen& p : f.pens) painter.strokePath(f.strands, p);
     }
-    for (const ReadyFriend* f : shown) {
-        for (const QPen& p : f->pens) painter.strokePath(f->strands, p);
-    }
-    for (const ReadyFriend* ready : shown) {
-        const HangDrawing& f = *ready->drawing;
+    for (const ReadyFriend& ready : friends) {
+        if (!reaches(ready.bodyBox)) continue;
+        const HangDrawing& f = *ready.drawing;
         painter.save();
         painter.translate(f.top.x, height - f.top.y);
         // Counter-clockwise in y-up points is clockwise on the y-down painter.
         painter.rotate(-f.angle * 180 / std::acos(-1));
-        if (ready->charm) {
+        if (ready.charm) {
             painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-            painter.drawImage(QRectF(-f.charmSize.width / 2, 0, f.charmSize.width, f.charmSize.height), *ready->charm);
+            painter.drawImage(QRectF(-f.charmSize.width / 2, 0, f.charmSize.width, f.charmSize.height), *ready.charm);
         }
-        if (ready->frame) {
+        if (ready.frame) {
             painter.setRenderHint(QPainter::SmoothPixmapTransform, f.smooth);
-            if (!ready->frame->isNull()) {
+            if (!ready.frame->isNull()) {
                 painter.drawImage(QRectF(-f.size.width / 2, f.charmSize.height, f.size.width, f.size.height),
-                                  *ready->frame);
+                                  *ready.frame);
             }
         }
         painter.restore();
@@ -266,9 +266,13 @@ void HangCanvas::paintEvent(QPaintEvent* event) {
 
 }  // namespace
 
+desktop::Point onPixels(desktop::Point p, double scale) {
+    return {std::round(p.x * scale) / scale, std::round(p.y * scale) / scale};
+}
+
 HangDrawing onPixels(const HangDrawing& drawing, double scale) {
     HangDrawing snapped = drawing;
-    const auto snap = [scale](desktop::Point& p) { p = {std::round(p.x * scale) / scale, std::round(p.y * scale) / scale}; };
+    const auto snap = [scale](desktop::Point& p) { p = onPixels(p, scale); };
     snap(snapped.top);
     for (auto& strand : snapped.strands) {
         snap(strand.start);
@@ -287,32 +291,58 @@ double turnOnPixels(double angle, desktop::Size size, desktop::Size charmSize, d
     return std::round(angle / step) * step;
 }
 
-desktop::Rect touchedArea(const HangDrawing& f) {
-    double left = f.top.x, right = f.top.x, bottom = f.top.y, top = f.top.y;
-    auto take = [&](desktop::Point p) {
+namespace {
+
+// The box around the points taken, grown by a margin on every side.
+struct Bounds {
+    double left = INFINITY, right = -INFINITY, bottom = INFINITY, top = -INFINITY;
+    void take(desktop::Point p) {
         left = std::min(left, p.x);
         right = std::max(right, p.x);
         bottom = std::min(bottom, p.y);
         top = std::max(top, p.y);
-    };
+    }
+    desktop::Rect grown(double margin) const {
+        return {left - margin, bottom - margin, right - left + 2 * margin, top - bottom + 2 * margin};
+    }
+};
+
+desktop::Rect united(const desktop::Rect& a, const desktop::Rect& b) {
+    Bounds both;
+    for (const desktop::Rect& r : {a, b}) {
+        both.take(r.origin());
+        both.take({r.maxX(), r.maxY()});
+    }
+    return both.grown(0);
+}
+
+}  // namespace
+
+desktop::Rect strandsArea(const HangDrawing& f) {
+    Bounds bounds;
+    bounds.take(f.top);
     // A quadratic curve stays inside the triangle of its ends and its control point.
     for (const auto& strand : f.strands) {
-        for (desktop::Point p : {strand.start, strand.control, strand.end}) take(p);
-        for (desktop::Point p : strand.ripple) take(p);
+        for (desktop::Point p : {strand.start, strand.control, strand.end}) bounds.take(p);
+        for (desktop::Point p : strand.ripple) bounds.take(p);
     }
-    // Miter joins reach out up to the stroke's width; antialiasing one pixel more.
-    const double stroke = std::max(f.rope.width, f.edge.width);
-    const double pad = stroke + 1;
-    left -= pad, right += pad, bottom -= pad, top += pad;
+    // Miter joins reach out up to the stroke's width; antialiasing one pixel more, and a margin.
+    return bounds.grown(std::max(f.rope.width, f.edge.width) + 2);
+}
+
+desktop::Rect bodyArea(const HangDrawing& f) {
     // The charm and the body hang below the rope's end, turned counter-clockwise by the angle.
     const double half = std::max(f.size.width, f.charmSize.width) / 2;
     const double length = f.charmSize.height + f.size.height;
     const double cs = std::cos(f.angle), sn = std::sin(f.angle);
+    Bounds bounds;
     for (double x : {-half, half}) {
-        for (double y : {0.0, -length}) take({f.top.x + cs * x - sn * y, f.top.y + sn * x + cs * y});
+        for (double y : {0.0, -length}) bounds.take({f.top.x + cs * x - sn * y, f.top.y + sn * x + cs * y});
     }
-    return {left - 1, bottom - 1, right - left + 2, top - bottom + 2};
+    return bounds.grown(1);
 }
+
+desktop::Rect touchedArea(const HangDrawing& f) { return united(strandsArea(f), bodyArea(f)); }
 
 std::vector<desktop::Rect> repaintAreas(const std::vector<HangDrawing>& before, const std::vector<HangDrawing>& after) {
     std::vector<desktop::Rect> areas;
@@ -327,9 +357,7 @@ std::vector<desktop::Rect> repaintAreas(const std::vector<HangDrawing>& before, 
             // One rectangle over where it was and where it is: a sway of a pixel or two overlaps
             // itself, and each rectangle of a repaint costs a request of its own on its way to the
             // screen and a cut of the panel's clip.
-            const desktop::Rect was = touchedArea(before[i]), is = touchedArea(after[i]);
-            const double left = std::min(was.minX(), is.minX()), bottom = std::min(was.minY(), is.minY());
-            areas.push_back({left, bottom, std::max(was.maxX(), is.maxX()) - left, std::max(was.maxY(), is.maxY()) - bottom});
+            areas.push_back(united(touchedArea(before[i]), touchedArea(after[i])));
         }
     }
     return areas;

@@ -38,13 +38,18 @@ struct HangDrawing {
 // far corner of a body of that size and charm by a whole pixel.
 double turnOnPixels(double angle, desktop::Size size, desktop::Size charmSize, double scale);
 
+// A point moved to the nearest pixel of `scale` pixels per point.
+desktop::Point onPixels(desktop::Point point, double scale);
+
 // The drawing moved onto the pixel grid of `scale` pixels per point: every point to the nearest
 // pixel and the turn by turnOnPixels. A swaying friend whose drawing lands on the same pixels
 // needs nothing painted again.
 HangDrawing onPixels(const HangDrawing& drawing, double scale);
 
 // What drawing one friend can touch, in the same points: its strands with their strokes' width,
-// its charm and its body turned about the rope's end.
+// and its charm and its body turned about the rope's end; touchedArea holds both.
+desktop::Rect strandsArea(const HangDrawing& drawing);
+desktop::Rect bodyArea(const HangDrawing& drawing);
 desktop::Rect touchedArea(const HangDrawing& drawing);
 
 // What must be painted again when a panel goes from one drawing of its friends to the next (both

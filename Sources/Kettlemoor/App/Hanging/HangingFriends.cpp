@@ -229,6 +229,7 @@ void HangingFriends::settle() {
 }
 
 void HangingFriends::hideHot(Friend& f) {
+    f.placed.reset();
     if (!f.hot) return;
     f.hot->shrink();
     f.hot->hide();
@@ -277,18 +278,27 @@ void HangingFriends::place(Friend& f, double angle) {
     const HangFigure& fig = f.figure;
     const double w = fig.size.width, h = fig.size.height, cw = fig.charmSize.width, ch = fig.charmSize.height;
     const double r = std::ceil(std::hypot(std::max(w, cw) / 2, h + ch)) + 1;
+    // Turned and placed as the body is painted: a swaying friend's outline, and the input shape
+    // the server is sent, change only when its painted pixels do, and lie on them.
+    const auto on = screen(fig.display);
+    const double scale = on ? on->scale : 1;
+    const Point origin = found->second->frame().origin();
+    const Point p = origin + onPixels(fig.rope.position - origin, scale);
+    const Friend::Placement placement{{p.x - r, p.y - r, 2 * r, 2 * r},
+                                      fig.frame,
+                                      turnOnPixels(angle, fig.size, fig.charmSize, scale),
+                                      env_.store.prefs.get().onTop ? kOnTopLevel : kDesktopLevel,
+                                      found->second->windowId()};
+    // A grown panel is placed anyway: placing lets it shrink once the button is up.
+    if (f.placed == placement && !f.hot->grown()) return;
     HotspotShape shape;
     if (fig.frame >= 0 && std::size_t(fig.frame) < f.hits.size()) shape.hit = f.hits[std::size_t(fig.frame)];
     shape.drawn = {-w / 2, -(h + ch), w, h};
     if (cw != 0 || ch != 0) shape.extra.push_back({-cw / 2, -ch, cw, ch});
-    // Turned as the body is painted: a swaying friend's outline, and the input shape the server is
-    // sent, change only when its painted pixels do, and lie on them.
-    const auto on = screen(fig.display);
-    const double turn = turnOnPixels(angle, fig.size, fig.charmSize, on ? on->scale : 1);
-    shape.transform = desktop::AffineTransform::translation(r, r).after(desktop::AffineTransform::rotation(turn));
-    const Point p = fig.rope.position;
-    f.hot->place({p.x - r, p.y - r, 2 * r, 2 * r}, shape, env_.store.prefs.get().onTop ? kOnTopLevel : kDesktopLevel,
-                 found->second->windowId());
+    shape.transform =
+        desktop::AffineTransform::translation(r, r).after(desktop::AffineTransform::rotation(placement.turn));
+    f.hot->place(placement.frame, shape, placement.level, placement.above);
+    f.placed = placement;
 }
 
 void HangingFriends::updateWind() {

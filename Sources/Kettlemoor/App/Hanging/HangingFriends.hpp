@@ -84,6 +84,17 @@ public:
         bool carried = false;
         bool inside = false;
         std::unique_ptr<HotspotPanel> hot;
+        // What the click panel was last placed with, its frame on the body's pixels: while it
+        // stays, the panel is left as it is.
+        struct Placement {
+            desktop::Rect frame;
+            int shown = 0;
+            double turn = 0;
+            int level = 0;
+            std::optional<WId> above;
+            friend bool operator==(const Placement&, const Placement&) = default;
+        };
+        std::optional<Placement> placed;
     };
 
     HangingFriends(Environment environment, DesktopSceneLife::Signals signals);

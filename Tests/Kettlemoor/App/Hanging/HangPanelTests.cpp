@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +27,66 @@ SpriteImagePtr redSquare(int side) {
         red.bytes[i + 3] = 255;
     }
     return SpriteImage::bitmaps(side, side, {red});
+}
+
+// Keeps the pixels of a shown panel's canvas as the screen would: each repaint Qt makes is
+// cleared and painted over what was there.
+struct Screen final : QObject {
+    explicit Screen(HangPanel& panel) : canvas(*dynamic_cast<QWidget&>(panel).findChild<QWidget*>()) {
+        QApplication::processEvents();
+        pixels = whole();
+        canvas.installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::Paint || rendering) return false;
+        pending.push_back(static_cast<QPaintEvent*>(event)->region());
+        return true;
+    }
+    void settle() {
+        QApplication::processEvents();
+        for (const QRegion& region : pending) {
+            QPainter clear(&pixels);
+            clear.setCompositionMode(QPainter::CompositionMode_Clear);
+            for (const QRect& r : region) clear.fillRect(r, Qt::transparent);
+            clear.end();
+            render(pixels, region);
+            painted += region;
+        }
+        pending.clear();
+    }
+    QImage whole() {
+        QImage image(canvas.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        render(image, QRegion(image.rect()));
+        return image;
+    }
+    void render(QImage& into, const QRegion& region) {
+        rendering = true;
+        canvas.render(&into, region.boundingRect().topLeft(), region, QWidget::DrawChildren);
+        rendering = false;
+    }
+    QWidget& canvas;
+    QImage pixels;
+    std::vector<QRegion> pending;
+    QRegion painted;  // all that settling painted
+    bool rendering = false;
+};
+
+// The largest difference of any channel of any pixel of two pictures of one size.
+int largestDifference(const QImage& a, const QImage& b) {
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (x.size() != y.size()) return 255;
+    int largest = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        for (int column = 0; column < x.width(); ++column) {
+            const QRgb p = x.pixel(column, row), q = y.pixel(column, row);
+            for (int channel = 0; channel < 32; channel += 8) {
+                largest = std::max(largest, std::abs(int((p >> channel) & 0xff) - int((q >> channel) & 0xff)));
+            }
+        }
+    }
+    return largest;
 }
 
 }  // namespace
@@ -96,22 +160,33 @@ TEST(HangPanel, EveryPixelAFriendPaintsLiesInItsTouchedArea) {
             drawing.charm = std::make_shared<const tessel::RGBAImage>(*charmImage(Charm::star, 2));
             drawing.charmSize = {16, 16};
         }
-        const desktop::Rect area = touchedArea(drawing);
-        panel->draw({drawing});
-        const QImage picture = panel->render(2);
-        int painted = 0;
-        for (int y = 0; y < picture.height(); ++y) {
-            for (int x = 0; x < picture.width(); ++x) {
-                if (qAlpha(picture.pixel(x, y)) == 0) continue;
-                ++painted;
-                // The pixel's own square, in the panel's y-up points.
-                const desktop::Rect pixel{x / 2.0, 160 - (y + 1) / 2.0, 0.5, 0.5};
-                ASSERT_TRUE(pixel.minX() >= area.minX() && pixel.maxX() <= area.maxX() && pixel.minY() >= area.minY() &&
-                            pixel.maxY() <= area.maxY())
-                    << c.name << ": pixel " << x << "," << y << " outside the touched area";
+        HangDrawing strands = drawing;
+        strands.frame = nullptr;
+        strands.charm = nullptr;
+        HangDrawing body = drawing;
+        body.rope.width = body.edge.width = 0;
+        // Each part is painted only where it can touch, and the whole friend where all can.
+        const std::pair<const char*, const HangDrawing*> parts[] = {{"strands", &strands}, {"body", &body}, {"all", &drawing}};
+        for (const auto& [part, shown] : parts) {
+            const desktop::Rect area = shown == &strands ? strandsArea(drawing)
+                                       : shown == &body  ? bodyArea(drawing)
+                                                         : touchedArea(drawing);
+            panel->draw({*shown});
+            const QImage picture = panel->render(2);
+            int painted = 0;
+            for (int y = 0; y < picture.height(); ++y) {
+                for (int x = 0; x < picture.width(); ++x) {
+                    if (qAlpha(picture.pixel(x, y)) == 0) continue;
+                    ++painted;
+                    // The pixel's own square, in the panel's y-up points.
+                    const desktop::Rect pixel{x / 2.0, 160 - (y + 1) / 2.0, 0.5, 0.5};
+                    ASSERT_TRUE(pixel.minX() >= area.minX() && pixel.maxX() <= area.maxX() &&
+                                pixel.minY() >= area.minY() && pixel.maxY() <= area.maxY())
+                        << c.name << ", " << part << ": pixel " << x << "," << y << " outside its area";
+                }
             }
+            EXPECT_GT(painted, 100) << c.name << ", " << part;
         }
-        EXPECT_GT(painted, 400) << c.name;
     }
 }
 
@@ -214,4 +289,71 @@ TEST(HangPanel, OnlyAFriendWhosePixelsChangeIsPaintedAgain) {
     const auto fewer = std::vector{hanging(100, 0)};
     const auto all = repaintAreas(before, fewer);
     EXPECT_TRUE(covers(all, before[1]) && covers(all, before[2])) << "a friend taken away is cleared";
+}
+
+// However the friends change, the panel painted piece by piece, band by band, shows exactly what
+// it shows painted whole: no pixel is left from before, no part of a friend is left out of a
+// band it reaches, and a rope under a neighbour's body stays under it.
+TEST(HangPanel, AfterEveryChangeThePanelShowsWhatAWholePaintingShows) {
+    qtTestApp();
+    platform::ManualQueue queue;
+    const SpriteImagePtr red = redSquare(20);
+    tessel::RGBAImage blueBits = *tessel::RGBAImage::blank(20, 20);
+    for (std::size_t i = 0; i < blueBits.bytes.size(); i += 4) blueBits.bytes[i + 2] = blueBits.bytes[i + 3] = 200;
+    const SpriteImagePtr blue = SpriteImage::bitmaps(20, 20, {blueBits});
+    const auto star = std::make_shared<const tessel::RGBAImage>(*charmImage(Charm::star, 2));
+    struct Friend {
+        double x, sway, angle;
+        SpriteImagePtr frame;
+        bool ripple = false;
+    };
+    const auto drawings = [&](const std::vector<Friend>& friends) {
+        std::vector<HangDrawing> made;
+        for (const Friend& f : friends) {
+            HangDrawing d;
+            for (auto& strand : d.strands) {
+                strand.start = {f.x, 200};
+                strand.control = {f.x + f.sway / 2, 150};
+                strand.end = {f.x + f.sway, 100};
+                if (f.ripple) strand.ripple = {{f.x + 4, 170}, {f.x - 3 + f.sway / 2, 140}, {f.x + f.sway, 100}};
+            }
+            d.rope = ropeStyle(f.ripple ? Rope::vine : Rope::ribbon);
+            d.edge = ropeEdge(f.ripple ? Rope::vine : Rope::ribbon);
+            d.top = {f.x + f.sway, 100};
+            d.angle = f.angle;
+            d.frame = f.frame;
+            d.size = {20, 20};
+            d.charm = star;
+            d.charmSize = {16, 16};
+            made.push_back(d);
+        }
+        return made;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Friend> before, after;
+    };
+    const Case cases[] = {
+        {"a sway to the side", {{100, 0, 0, red}, {200, 0, 0, red}}, {{100, 3, 0, red}, {200, 0, 0, red}}},
+        {"a turn", {{100, 0, 0, red}, {200, 0, 0, red}}, {{100, 0, 0.3, red}, {200, 0, 0, red}}},
+        {"another frame", {{100, 0, 0, red}, {200, 0, 0, red}}, {{100, 0, 0, blue}, {200, 0, 0, red}}},
+        {"a friend taken away", {{100, 0, 0, red}, {200, 0, 0, red}}, {{100, 0, 0, red}}},
+        {"a rippling vine", {{100, 0, 0, red, true}, {200, 0, 0, red}}, {{100, 2, 0.05, red, true}, {200, 0, 0, red}}},
+        {"a body swung over its neighbour's rope", {{100, 0, 0, red}, {160, 0, 0, red}},
+         {{100, 58, -0.4, red}, {160, 0, 0, red}}},
+    };
+    for (const Case& c : cases) {
+        auto panel = HangPanel::onDesktop(queue, false);
+        panel->setFrame({0, 0, 300, 200});
+        panel->orderFront();
+        panel->draw(drawings(c.before));
+        Screen screen(*panel);
+        panel->draw(drawings(c.after));
+        screen.settle();
+        EXPECT_FALSE(screen.painted.isEmpty()) << c.name;
+        EXPECT_FALSE((QRegion(0, 0, 300, 200) - screen.painted).isEmpty()) << c.name << ": painted in part";
+        EXPECT_TRUE(screen.pixels == screen.whole()) << c.name;
+        // Clipped to bands, an edge may blend a few steps otherwise than in one go.
+        EXPECT_LE(largestDifference(screen.pixels, panel->render(1)), 8) << c.name << ": as one painting at once shows it";
+    }
 }

@@ -232,13 +232,14 @@ TEST(HangingFriends, EveryStepDrawsEachPanelOnceAndARestingSceneSchedulesNothing
     for (auto* panel : s.panels) EXPECT_EQ(panel->draws, 0);
 }
 
-// The click outline is turned to the painted body's pixels, so it lies on them and the server
-// is sent a new input shape only when the painted body turns.
-TEST(HangingFriends, TheClickOutlineTurnsInStepWithThePaintedBody) {
+// The click outline is turned to the painted body's pixels and its panel centred on the pixel
+// the body hangs from, so it lies on them and the server is sent a new input shape or place
+// only when the painted body turns or moves.
+TEST(HangingFriends, TheClickOutlineTurnsAndMovesInStepWithThePaintedBody) {
     Scene s;
     s.set([](HangPrefs& p) { p.wind = WindLevel::strong; });
-    std::vector<double> painted(s.scene->friends().size(), NAN);
-    int turns = 0;
+    std::vector<double> painted(s.scene->friends().size(), NAN), moves = painted;
+    int turns = 0, moved = 0;
     for (int step = 0; step < 300; ++step) {
         s.run(1.0 / 30);
         const std::vector<HangDrawing>& drawn = s.panels[0]->drawn;
@@ -247,11 +248,18 @@ TEST(HangingFriends, TheClickOutlineTurnsInStepWithThePaintedBody) {
             const double turn = onPixels(drawn[i], 1).angle;
             const desktop::AffineTransform& outline = s.friendAt(i).hot->shape()->transform;
             EXPECT_NEAR(std::atan2(outline.b, outline.a), turn, 1e-9) << "friend " << i << " at step " << step;
+            const desktop::Rect frame = s.friendAt(i).hot->frame();
+            const Point hangs = s.panels[0]->frame().origin() + onPixels(drawn[i].top, 1);
+            EXPECT_NEAR(frame.midX(), hangs.x, 1e-9) << "friend " << i << " at step " << step;
+            EXPECT_NEAR(frame.midY(), hangs.y, 1e-9) << "friend " << i << " at step " << step;
             if (turn != painted[i]) ++turns;
+            if (frame.midX() != moves[i]) ++moved;
             painted[i] = turn;
+            moves[i] = frame.midX();
         }
     }
     EXPECT_GT(turns, 20) << "the wind swung them";
+    EXPECT_GT(moved, 20);
 }
 
 TEST(HangingFriends, AClickChimesItsNoteAndPushesItToItsOwnSide) {
