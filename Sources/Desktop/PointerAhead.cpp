@@ -14,9 +14,9 @@ PointerAhead::Source serverSource() {
     if (!c) return {};
     return {.ask =
                 [c] {
-                    const unsigned ticket = xcb_query_pointer(c, x11::root()).sequence;
-                    xcb_flush(c);  // answered while the reader does the rest of its frame
-                    return ticket;
+                    // Not flushed: the question leaves with the reader's next request this frame,
+                    // or at the latest when its answer is awaited, which sends it.
+                    return xcb_query_pointer(c, x11::root()).sequence;
                 },
             .answer = [c](unsigned ticket) -> std::optional<Point> {
                 xcb_query_pointer_reply_t* reply = xcb_query_pointer_reply(c, {ticket}, nullptr);

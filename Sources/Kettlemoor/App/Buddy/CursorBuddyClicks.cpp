@@ -201,16 +201,15 @@ void CursorBuddy::takeClicks(desktop::Point origin, desktop::Size box, double ri
     const double r = std::isnan(rise) ? 0 : std::max(std::ceil(rise), 0.0);
     const desktop::Rect drawn{0, r, box.width, box.height};
     const bool hasMask = hit != hits_.end();
-    if (image != clickImage_ || clickShape_.drawn != drawn || clickShape_.hit.has_value() != hasMask) {
+    // The mask is copied only when the picture changes: a buddy that grows as it runs changes
+    // its box on every frame.
+    if (image != clickImage_ || clickShape_.hit.has_value() != hasMask) {
         clickImage_ = hasMask ? image : nullptr;
         clickShape_.hit = hasMask ? std::optional<AlphaHit>(hit->second) : std::nullopt;
-        clickShape_.drawn = drawn;
-        clickShape_.flipped = false;
-        clickShape_.outline.reset();
-        clickShape_.extra.clear();
-        if (r > 0) clickShape_.extra.push_back({0, 0, box.width, box.height});
-        clickShape_.transform = {};
     }
+    clickShape_.drawn = drawn;
+    clickShape_.extra.clear();
+    if (r > 0) clickShape_.extra.push_back({0, 0, box.width, box.height});
     surface_->placeClicks({origin.x, origin.y - r, box.width, box.height + r}, clickShape_);
 }
 

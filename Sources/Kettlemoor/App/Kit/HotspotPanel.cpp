@@ -109,6 +109,7 @@ void HotspotPanel::place(const desktop::Rect& frame, const HotspotShape& shape, 
         if (!env_.leftButtonHeld()) shrink();
         if (grown_) return;  // the drag goes on; the new home waits for the release
     }
+    const desktop::InputWindow::Batch batch(window_);
     const QSize size = window_.geometry().size();
     setFrame(frame);
     above_ = above;
@@ -163,8 +164,14 @@ const QRegion& HotspotPanel::region(const HotspotShape& shape, int height, doubl
         std::rotate(regions_.begin(), made, made + 1);
         return regions_.front().region;
     }
-    if (regions_.size() == kMadeRegions) regions_.pop_back();
-    regions_.insert(regions_.begin(), MadeRegion{shape, height, k, outlineRegion(shape, height, k)});
+    // The oldest entry is made over, so that its copy of the mask keeps its memory.
+    if (regions_.size() < kMadeRegions) regions_.emplace_back();
+    MadeRegion& fresh = regions_.back();
+    fresh.shape = shape;
+    fresh.height = height;
+    fresh.pixelRatio = k;
+    fresh.region = outlineRegion(shape, height, k);
+    std::rotate(regions_.begin(), regions_.end() - 1, regions_.end());
     return regions_.front().region;
 }
 
@@ -193,6 +200,7 @@ void HotspotPanel::grow(desktop::Point at) {
     if (!screen) screen = space.screenContaining({frame_.midX(), frame_.midY()});
     if (!screen) return;
     grown_ = true;
+    const desktop::InputWindow::Batch batch(window_);
     setFrame(screen->visibleFrame);
     window_.setInputRegion(QRegion(QRect(QPoint(0, 0), window_.geometry().size())));
     applyLevel(homeLevel_ + 1);
@@ -201,6 +209,7 @@ void HotspotPanel::grow(desktop::Point at) {
 void HotspotPanel::shrink() {
     if (!grown_) return;
     grown_ = false;
+    const desktop::InputWindow::Batch batch(window_);
     setFrame(homeFrame_);
     applyLevel(homeLevel_);
     applyShapeRegion();

@@ -97,8 +97,8 @@ private:
     std::optional<WId> above_;          // the window it sits directly above, if its owner named one
     struct MadeRegion {
         HotspotShape shape;
-        int height;
-        double pixelRatio;
+        int height = 0;
+        double pixelRatio = 0;
         QRegion region;  // in the window's device pixels, for a window of that height
     };
     static constexpr std::size_t kMadeRegions = 16;

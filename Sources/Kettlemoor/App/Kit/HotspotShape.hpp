@@ -23,7 +23,11 @@ struct HotspotShape {
     std::vector<desktop::Rect> extra;
     desktop::AffineTransform transform;
 
-    friend bool operator==(const HotspotShape&, const HotspotShape&) = default;
+    // The mask's pixels are compared last: a moving character's shapes mostly differ in the box.
+    friend bool operator==(const HotspotShape& a, const HotspotShape& b) {
+        return a.drawn == b.drawn && a.flipped == b.flipped && a.transform == b.transform && a.extra == b.extra &&
+               a.outline == b.outline && a.hit == b.hit;
+    }
 
     // The mask as horizontal strips, one per run of opaque pixels in a row (rows are never
     // merged), or the drawn rectangle without a mask, then the extra rectangles; before the

@@ -298,3 +298,29 @@ TEST(CursorBuddyClicks, TheClickPanelCoversTheLiftedSpriteAndTheSpotItRoseFrom) 
     hidden.buddy->takeClicks({100, 100}, {68, 40}, 0);
     EXPECT_FALSE(hidden.surface->clicks);
 }
+
+// Frame after frame the buddy's box, its rise and its picture change in any order; the shape it
+// hands over each time is the one a buddy seeing that frame first makes.
+TEST(CursorBuddyClicks, EachFramesClickShapeIsMadeAfreshFromThatFrame) {
+    struct Frame {
+        desktop::Size box;
+        double rise;
+        int picture;
+    };
+    const Frame frames[] = {{{68, 40}, 0, 0}, {{70.5, 41.5}, 0, 0}, {{70.5, 41.5}, 6.3, 0}, {{72, 43}, 0, 1},
+                            {{72, 43}, 0, 0}, {{68, 40}, 2, 1},     {{68, 40}, 0, 1}};
+    BuddyRig rig;
+    rig.buddy->start();
+    for (const Frame& f : frames) {
+        rig.surface->showFrame(f.picture);
+        rig.buddy->takeClicks({100, 100}, f.box, f.rise);
+        BuddyRig fresh;
+        fresh.buddy->start();
+        fresh.surface->showFrame(f.picture);
+        fresh.buddy->takeClicks({100, 100}, f.box, f.rise);
+        ASSERT_TRUE(rig.surface->clickShape.hit);
+        EXPECT_EQ(rig.surface->clickShape, fresh.surface->clickShape)
+            << f.box.width << " rise " << f.rise << " picture " << f.picture;
+        EXPECT_EQ(rig.surface->clicks, fresh.surface->clicks);
+    }
+}

@@ -129,6 +129,26 @@ TEST_F(PanelFixture, OutlinesShownBeforeComeBackAsTheyWereMade) {
     }
 }
 
+// A character that grows as it runs shows more outlines than the panel keeps: the oldest are made
+// again, in the memory of those they replace, and none comes back as another's.
+TEST_F(PanelFixture, OutlinesPastTheKeptOnesAreMadeAgain) {
+    std::vector<std::pair<desktop::Rect, HotspotShape>> frames;
+    for (int i = 0; i < 24; ++i) {
+        HotspotShape shape = sprite();
+        shape.drawn = {0, 0, 12 + 0.37 * i, 8 + 0.21 * i};
+        shape.flipped = i % 3 == 0;
+        frames.emplace_back(desktop::Rect{200, 300, shape.drawn.width, std::ceil(shape.drawn.height)}, shape);
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const auto& [frame, shape] : frames) {
+            panel.place(frame, shape, 3);
+            HotspotPanel fresh{{[] { return false; }, [] { return twoScreens(); }, [] { return 5.0; }}};
+            fresh.place(frame, shape, 3);
+            EXPECT_EQ(panel.inputRegion(), fresh.inputRegion()) << "pass " << pass << " width " << shape.drawn.width;
+        }
+    }
+}
+
 TEST_F(PanelFixture, InScreenshotModeItIsPlacedButNeverShown) {
     HotspotPanel::qaInert = true;
     panel.place({10, 10, 12, 8}, sprite(), 4);

@@ -101,3 +101,34 @@ TEST(HotspotShape, TheTransformTiltsEveryPiece) {
     EXPECT_TRUE(shape.path().contains(QPointF(105, 5)));
     EXPECT_FALSE(shape.path().contains(QPointF(5, 5)));
 }
+
+// Shapes are told apart by every field, whichever order they are compared in.
+TEST(HotspotShape, TwoShapesAreEqualOnlyWhenEveryFieldIs) {
+    HotspotShape base;
+    base.hit = fixtureSprite();
+    base.drawn = {0, 0, 12, 8};
+    AlphaHit clearer = *base.hit;
+    clearer.alpha[2] = 0;
+    struct Case {
+        const char* field;
+        void (*change)(HotspotShape&, const AlphaHit&);
+    };
+    const Case cases[] = {
+        {"hit pixels", [](HotspotShape& s, const AlphaHit& other) { s.hit = other; }},
+        {"no hit", [](HotspotShape& s, const AlphaHit&) { s.hit.reset(); }},
+        {"drawn", [](HotspotShape& s, const AlphaHit&) { s.drawn.width = 12.5; }},
+        {"flipped", [](HotspotShape& s, const AlphaHit&) { s.flipped = true; }},
+        {"outline", [](HotspotShape& s, const AlphaHit&) { s.outline = std::vector<HotspotShape::Polygon>{}; }},
+        {"extra", [](HotspotShape& s, const AlphaHit&) { s.extra = {{0, 0, 1, 1}}; }},
+        {"transform", [](HotspotShape& s, const AlphaHit&) { s.transform = desktop::AffineTransform::rotation(0.1); }},
+    };
+    HotspotShape same = base;
+    same.hit = AlphaHit(*base.hit);  // equal pixels in other memory
+    EXPECT_EQ(base, same);
+    for (const Case& c : cases) {
+        HotspotShape changed = base;
+        c.change(changed, clearer);
+        EXPECT_NE(changed, base) << c.field;
+        EXPECT_NE(base, changed) << c.field;
+    }
+}
