@@ -283,9 +283,9 @@ void InputWindow::send() {
 }
 
 InputWindow::Batch::~Batch() {
-    if (--window_.batching_ > 0 || !window_.unsent_) return;
-    window_.unsent_ = false;
-    window_.send();
+    if (!window_ || --window_->batching_ > 0 || !window_->unsent_) return;
+    window_->unsent_ = false;
+    window_->send();
 }
 
 }  // namespace desktop

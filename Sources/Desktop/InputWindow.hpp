@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 #include <QPoint>
 #include <QRect>
@@ -58,13 +59,13 @@ public:
     // reshapes and restacks the window wakes the server once.
     class Batch {
     public:
-        explicit Batch(InputWindow& window) : window_(window) { ++window_.batching_; }
+        explicit Batch(InputWindow& window) : window_(&window) { ++window_->batching_; }
+        Batch(Batch&& other) noexcept : window_(std::exchange(other.window_, nullptr)) {}
         ~Batch();
-        Batch(const Batch&) = delete;
-        Batch& operator=(const Batch&) = delete;
+        Batch& operator=(Batch&&) = delete;
 
     private:
-        InputWindow& window_;
+        InputWindow* window_;
     };
 
     // The X11 state masks of the buttons and modifiers this program reads.
@@ -76,7 +77,6 @@ private:
     class Dispatch;
     void restack(std::uint32_t sibling, std::uint32_t mode);
     void send();  // flushes the requests made, unless a batch holds them
-
 
     std::uint32_t id_ = 0;
     QRect geometry_{0, 0, 1, 1};

@@ -13,10 +13,10 @@ PointerAhead::Source serverSource() {
     xcb_connection_t* c = x11::connection();
     if (!c) return {};
     return {.ask =
-                [c] {
+                [c, root = x11::root()] {
                     // Not flushed: the question leaves with the reader's next request this frame,
                     // or at the latest when its answer is awaited, which sends it.
-                    return xcb_query_pointer(c, x11::root()).sequence;
+                    return xcb_query_pointer(c, root).sequence;
                 },
             .answer = [c](unsigned ticket) -> std::optional<Point> {
                 xcb_query_pointer_reply_t* reply = xcb_query_pointer_reply(c, {ticket}, nullptr);

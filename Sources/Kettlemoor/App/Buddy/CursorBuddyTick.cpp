@@ -98,13 +98,14 @@ void CursorBuddy::tick() {
         draw.animating = true;
     }
 
+    // The clicks before the picture, which takes their place to the screen with its own.
+    takeClicks(draw.origin, box, draw.rise);
+
     const double lines = draw.moving && !busy ? grow : 0;
     deskShown_ = draw.gait == BuddyGait::study;
     layout(draw.origin, box, draw.turn, draw.pivot, lines, draw.rise);
 
     if (!propped_ && surface_->propVisible()) surface_->hideProp();
-
-    takeClicks(draw.origin, box, draw.rise);
 
     static const SpriteFrames none;
     auto found = frames_.find(draw.gait);

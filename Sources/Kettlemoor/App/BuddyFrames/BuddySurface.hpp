@@ -43,6 +43,8 @@ public:
     virtual void mark(std::string_view text, MarkColor color, const desktop::Rect& over, bool still, double scale) = 0;
     virtual void clearMarks() = 0;
 
+    // The click panel's place may wait for the next draw, which takes it to the screen along
+    // with the picture.
     virtual void placeClicks(const desktop::Rect& frame, const HotspotShape& shape) = 0;
     // Shrinks the click panel, forgets its pending press and takes it off the screen.
     virtual void hideClicks() = 0;

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 
 #include <QImage>
 
@@ -69,6 +70,7 @@ private:
     std::unique_ptr<PicturePanel> butterfly_;
     std::unique_ptr<PicturePanel> prop_;
     HotspotPanel hot_;
+    std::optional<desktop::InputWindow::Batch> clicksUnsent_;  // the click panel's requests wait for draw's
     std::unique_ptr<MarkLayer> marks_;
     BuddyDrawing drawing_;
     desktop::Rect shown_;  // the part of the drawing's window the panel covers, in its content points

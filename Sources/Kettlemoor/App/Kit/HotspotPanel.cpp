@@ -38,26 +38,34 @@ Type typeOf(const Pointer& e) {
 
 // The pixels the rectangles cover, made in one pass: a region joined rectangle by rectangle is
 // walked once for each of them. Rows of pixels covered alike make one band; the band's runs are
-// the rectangles' spans, joined where they touch.
+// the spans of the rectangles that cross it, joined where they touch. Taken from the top down,
+// the rectangles that cross a band are the few that began above it and end below.
 QRegion banded(std::vector<QRect> pixels) {
     std::erase_if(pixels, [](const QRect& r) { return r.isEmpty(); });
     std::vector<int> edges;
+    edges.reserve(2 * pixels.size());
     for (const QRect& r : pixels) {
         edges.push_back(r.top());
         edges.push_back(r.bottom() + 1);
     }
     std::sort(edges.begin(), edges.end());
     edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
-    std::sort(pixels.begin(), pixels.end(), [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
+    std::sort(pixels.begin(), pixels.end(), [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
 
-    std::vector<QRect> rects;
+    std::vector<QRect> rects, crossing;
     std::vector<std::pair<int, int>> runs, last;  // [left, right) of the band and of the one above
     std::size_t lastStart = 0;  // the first rectangle of the band above in rects
+    std::size_t next = 0;       // the first rectangle below the band
     for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
         const int top = edges[i], bottom = edges[i + 1];
+        std::erase_if(crossing, [top](const QRect& r) { return r.bottom() < top; });
+        for (; next < pixels.size() && pixels[next].top() <= top; ++next) {
+            const auto at = std::upper_bound(crossing.begin(), crossing.end(), pixels[next],
+                                             [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
+            crossing.insert(at, pixels[next]);
+        }
         runs.clear();
-        for (const QRect& r : pixels) {
-            if (r.top() > top || r.bottom() < top) continue;
+        for (const QRect& r : crossing) {
             const int left = r.left(), right = r.right() + 1;
             if (!runs.empty() && left <= runs.back().second) {
                 runs.back().second = std::max(runs.back().second, right);

@@ -103,6 +103,51 @@ TEST_F(PanelFixture, AStretchedOutlineTakesEveryPixelItsStripsTouch) {
     }
 }
 
+// The region covers the pixels Qt's own join of the strips covers, as a region Qt can work with:
+// rectangles that never overlap, band by band from the top and left to right in a band, no more
+// of them than Qt's join has. With rows squeezed together, with extra rectangles over, across
+// and beside the mask.
+TEST_F(PanelFixture, TheOutlineIsTheRegionOfItsPixelsJoined) {
+    struct Case {
+        const char* name;
+        desktop::Rect drawn;
+        std::vector<desktop::Rect> extra;
+    };
+    const Case cases[] = {
+        {"whole pixels", {0, 0, 12, 8}, {}},
+        {"rows squeezed below a pixel", {0, 0, 5.5, 3.3}, {}},
+        {"lifted over the spot it rose from", {0, 2.4, 14.2, 9.6}, {{0, 0, 14.2, 9.6}}},
+        {"a strip across the middle", {0.4, 0, 13.1, 9.2}, {{3.5, 4.1, 2, 0.5}}},
+        {"beside and below", {0, 3, 12, 8}, {{12.5, 0, 3, 11}, {2, 0, 1, 1}}},
+    };
+    for (const Case& c : cases) {
+        for (const bool flipped : {false, true}) {
+            HotspotShape shape = sprite();
+            shape.drawn = c.drawn;
+            shape.flipped = flipped;
+            shape.extra = c.extra;
+            const int height = int(std::ceil(std::max(c.drawn.maxY(), 11.0)));
+            panel.place({100, 100, 16, double(height)}, shape, 3);
+            QRegion joined;
+            for (const desktop::Rect& r : shape.strips()) {
+                const int left = int(std::floor(r.minX())), right = int(std::ceil(r.maxX()));
+                const int top = int(std::floor(height - r.maxY())), bottom = int(std::ceil(height - r.minY()));
+                joined += QRect(left, top, right - left, bottom - top);
+            }
+            const QRegion& made = panel.inputRegion();
+            EXPECT_TRUE(samePixels(made, joined)) << c.name << " flipped " << flipped;
+            EXPECT_LE(made.rectCount(), joined.rectCount()) << c.name << " flipped " << flipped;
+            const std::vector<QRect> rects(made.begin(), made.end());
+            for (std::size_t i = 1; i < rects.size(); ++i) {
+                const QRect &a = rects[i - 1], &b = rects[i];
+                const bool inOrder = a.top() == b.top() ? a.bottom() == b.bottom() && a.right() < b.left()
+                                                        : a.bottom() < b.top();
+                EXPECT_TRUE(inOrder) << c.name << " flipped " << flipped << " rectangle " << i;
+            }
+        }
+    }
+}
+
 // A walking character comes back to outlines it showed a moment ago; each must come back as the
 // region a panel that never saw the others makes of it.
 TEST_F(PanelFixture, OutlinesShownBeforeComeBackAsTheyWereMade) {
