@@ -71,7 +71,7 @@ struct Clone : CloneBody {
 
     // What its click panel was last placed with; none while the panel is down.
     struct Placement {
-        const SpriteImage* image = nullptr;
+        SpriteImagePtr image;  // held, so that another picture never takes its address
         desktop::Rect frame;  // screen
         HotArea area;
         bool flipped = false;

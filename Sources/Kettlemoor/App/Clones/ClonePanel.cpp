@@ -77,7 +77,7 @@ public:
         };
         const QRegion dirty = ClonePaint::changed(poses_, poses, frame().height, inked);
         poses_ = std::move(poses);
-        if (!dirty.isEmpty()) canvas_->update(dirty);
+        if (!dirty.isEmpty()) repaintDirectly(dirty);
     }
 
     void pop(std::string_view text, MarkColor color, const desktop::Rect& over, bool still) override {
@@ -93,9 +93,9 @@ public:
 
     void setTag(std::optional<desktop::Point> at) override {
         if (tag_ == at) return;
-        if (tag_) canvas_->update(tagBadge(*tag_).toAlignedRect().adjusted(-1, -1, 1, 1));
+        if (tag_) repaintDirectly(tagBadge(*tag_).toAlignedRect().adjusted(-1, -1, 1, 1));
         tag_ = at;
-        if (tag_) canvas_->update(tagBadge(*tag_).toAlignedRect().adjusted(-1, -1, 1, 1));
+        if (tag_) repaintDirectly(tagBadge(*tag_).toAlignedRect().adjusted(-1, -1, 1, 1));
     }
 
     QImage render(const desktop::Rect& area, double scale) const override {
@@ -133,13 +133,14 @@ protected:
         OverlayWindow::showEvent(event);
         if (onVisibility) onVisibility(true);
     }
+    void drawContent(QPainter& painter, const QRegion& dirty) override { paint(painter, dirty, backingScale()); }
 
 private:
     // The panel spans the screen: only the marks' own area is painted again while they float,
     // and the area they covered before, so that a mark that is gone is wiped.
     void repaintMarks() {
         const QRegion area = marks_.area();
-        canvas_->update(area + marksArea_);
+        repaintDirectly(area + marksArea_);
         marksArea_ = area;
     }
 

@@ -420,7 +420,7 @@ void DesktopClones::place(Clone& clone) {
     }
     const Clone::HotArea area = clone.hotArea(*clone.shown);
     const desktop::Rect p = panel_->frame();
-    const Clone::Placement placement{clone.shown->image.get(),
+    const Clone::Placement placement{clone.shown->image,
                                      {p.x + area.frame.x, p.y + area.frame.y, area.frame.width, area.frame.height},
                                      area, clone.facingLeft, panel_->windowId()};
     // A clone standing still keeps its panel as it is, without a copy of its mask each tick; a

@@ -217,16 +217,16 @@ public:
         friends_ = std::move(friends);
         if (dirty.isEmpty()) return;
         pictures_.keep(friends_);
-        canvas_->update(dirty);
+        repaintDirectly(dirty);
     }
     void sparkle(desktop::Point at) override {
         static std::mt19937 random{std::random_device{}()};
         sparks_.add(at, queue_.clock().uptime(), [] { return std::uniform_real_distribution<double>(0, 1)(random); });
-        canvas_->update();
+        repaintDirectly(rect());
         if (sparkTimer_.pending()) return;
         // Repaints while sparks fly; the friends' own timer may be stopped.
         sparkTimer_ = queue_.every(1.0 / 30, 1.0 / 300, [this] {
-            canvas_->update();
+            repaintDirectly(rect());
             if (!sparks_.prune(queue_.clock().uptime())) sparkTimer_.cancel();
         });
     }
@@ -249,6 +249,9 @@ public:
         paintInBands(painter, region, scale, [&](const QRegion& band) { paint(painter, friends, height, &band); });
         paintSparks(painter, sparks_.at(queue_.clock().uptime()), frame().height);
     }
+
+protected:
+    void drawContent(QPainter& painter, const QRegion& dirty) override { paintOn(painter, dirty); }
 
 private:
     platform::MainQueue& queue_;
