@@ -15,6 +15,7 @@
 #include "Kettlemoor/App/Hanging/HangingLooks.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Support/QtTestApp.hpp"
+#include "Support/RepaintedScreen.hpp"
 
 using namespace kettlemoor;
 
@@ -28,49 +29,6 @@ SpriteImagePtr redSquare(int side) {
     }
     return SpriteImage::bitmaps(side, side, {red});
 }
-
-// Keeps the pixels of a shown panel's canvas as the screen would: each repaint Qt makes is
-// cleared and painted over what was there.
-struct Screen final : QObject {
-    explicit Screen(HangPanel& panel) : canvas(*dynamic_cast<QWidget&>(panel).findChild<QWidget*>()) {
-        QApplication::processEvents();
-        pixels = whole();
-        canvas.installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != QEvent::Paint || rendering) return false;
-        pending.push_back(static_cast<QPaintEvent*>(event)->region());
-        return true;
-    }
-    void settle() {
-        QApplication::processEvents();
-        for (const QRegion& region : pending) {
-            QPainter clear(&pixels);
-            clear.setCompositionMode(QPainter::CompositionMode_Clear);
-            for (const QRect& r : region) clear.fillRect(r, Qt::transparent);
-            clear.end();
-            render(pixels, region);
-            painted += region;
-        }
-        pending.clear();
-    }
-    QImage whole() {
-        QImage image(canvas.size(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        render(image, QRegion(image.rect()));
-        return image;
-    }
-    void render(QImage& into, const QRegion& region) {
-        rendering = true;
-        canvas.render(&into, region.boundingRect().topLeft(), region, QWidget::DrawChildren);
-        rendering = false;
-    }
-    QWidget& canvas;
-    QImage pixels;
-    std::vector<QRegion> pending;
-    QRegion painted;  // all that settling painted
-    bool rendering = false;
-};
 
 // The largest difference of any channel of any pixel of two pictures of one size.
 int largestDifference(const QImage& a, const QImage& b) {
@@ -347,7 +305,7 @@ TEST(HangPanel, AfterEveryChangeThePanelShowsWhatAWholePaintingShows) {
         panel->setFrame({0, 0, 300, 200});
         panel->orderFront();
         panel->draw(drawings(c.before));
-        Screen screen(*panel);
+        testsupport::RepaintedScreen screen(*dynamic_cast<QWidget&>(*panel).findChild<QWidget*>());
         panel->draw(drawings(c.after));
         screen.settle();
         EXPECT_FALSE(screen.painted.isEmpty()) << c.name;

@@ -9,6 +9,7 @@
 #include "Kettlemoor/App/Meadow/MeadowWindow.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Support/QtTestApp.hpp"
+#include "Support/RepaintedScreen.hpp"
 
 using namespace kettlemoor;
 
@@ -68,62 +69,6 @@ SpriteImagePtr square() {
     std::fill(pixels.bytes.begin(), pixels.bytes.end(), std::uint8_t(255));
     return SpriteImage::bitmaps(20, 20, {pixels});
 }
-
-// A 40 x 30 picture whose only pixels are a block of the given size, in the given colour, with
-// its top left corner at (left, top), the rest clear: a character's art leaves a clear margin
-// around it.
-SpriteImagePtr inked(int left, int top, int width, int height, std::uint32_t rgb) {
-    tessel::RGBAImage pixels = *tessel::RGBAImage::blank(40, 30);
-    for (int y = top; y < top + height; ++y)
-        for (int x = left; x < left + width; ++x) {
-            std::uint8_t* p = &pixels.bytes[std::size_t(y * 40 + x) * 4];
-            p[0] = std::uint8_t(rgb >> 16), p[1] = std::uint8_t(rgb >> 8), p[2] = std::uint8_t(rgb), p[3] = 255;
-        }
-    return SpriteImage::bitmaps(40, 30, {pixels});
-}
-
-// The strip's pixels as the X server keeps them: each repaint clears its region and paints it
-// again over what the earlier repaints left.
-struct Screen final : QObject {
-    explicit Screen(MeadowWindow& strip) : strip(strip) {
-        QApplication::processEvents();
-        pixels = whole();
-        strip.view()->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != QEvent::Paint || rendering) return false;
-        pending.push_back(static_cast<QPaintEvent*>(event)->region());
-        return true;
-    }
-    // Lets Qt repaint, then lays what it painted over the pixels.
-    void settle() {
-        QApplication::processEvents();
-        for (const QRegion& region : pending) {
-            QPainter clear(&pixels);
-            clear.setCompositionMode(QPainter::CompositionMode_Clear);
-            for (const QRect& r : region) clear.fillRect(r, Qt::transparent);
-            clear.end();
-            render(pixels, region);
-        }
-        pending.clear();
-    }
-    // What the strip shows when painted whole.
-    QImage whole() {
-        QImage image(strip.view()->size(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        render(image, QRegion(image.rect()));
-        return image;
-    }
-    void render(QImage& into, const QRegion& region) {
-        rendering = true;
-        strip.view()->render(&into, region.boundingRect().topLeft(), region, QWidget::DrawChildren);
-        rendering = false;
-    }
-    MeadowWindow& strip;
-    QImage pixels;
-    std::vector<QRegion> pending;
-    bool rendering = false;
-};
 
 }  // namespace
 
@@ -249,7 +194,7 @@ TEST(MeadowWindow, AStepRepaintsOnlyTheInkedPartOfAFriendsPicture) {
     MeadowWindow strip(queue);
     strip.show({0, 0, 800, 100}, 1);
     // A 10 x 10 block 15 points from the picture's left edge and 5 below its top.
-    const SpriteImagePtr image = inked(15, 5, 10, 10, 0xff0000);
+    const SpriteImagePtr image = testsupport::inkedSprite(15, 5, 10, 10, 0xff0000);
     const auto friends = [&](double walked) {
         return std::vector<MeadowSprite>{{image, {300 + walked, 10}, {}, false, false, 0},
                                          {image, {350, 10}, {}, false, false, 0}};
@@ -276,8 +221,8 @@ TEST(MeadowWindow, AStepRepaintsOnlyTheInkedPartOfAFriendsPicture) {
 // shows when it paints the same friends whole: no pixel is left from before.
 TEST(MeadowWindow, AfterEveryChangeTheStripShowsWhatAWholePaintingShows) {
     qtTestApp();
-    const SpriteImagePtr wide = inked(5, 5, 30, 20, 0x3366cc);
-    const SpriteImagePtr narrow = inked(18, 10, 4, 12, 0xcc6633);
+    const SpriteImagePtr wide = testsupport::inkedSprite(5, 5, 30, 20, 0x3366cc);
+    const SpriteImagePtr narrow = testsupport::inkedSprite(18, 10, 4, 12, 0xcc6633);
     const desktop::AffineTransform mirrored{-1, 0, 0, 1, 0, 0};
     const desktop::AffineTransform tilted = desktop::AffineTransform::translation(0, 15)
                                                 .after(desktop::AffineTransform::rotation(0.3))
@@ -299,7 +244,7 @@ TEST(MeadowWindow, AfterEveryChangeTheStripShowsWhatAWholePaintingShows) {
     for (const Case& c : cases) {
         CountedStrip counted;
         counted.strip.draw({c.before}, std::nullopt);
-        Screen screen(counted.strip);
+        testsupport::RepaintedScreen screen(*counted.strip.view());
         counted.strip.draw({c.after}, std::nullopt);
         screen.settle();
         for (int step = 0; step < 50; ++step) {
