@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Kettlemoor/App/Kit/InkedPixels.hpp"
+
 namespace kettlemoor {
 
 bool ClonePaint::drawn(const ClonePose& pose) { return pose.image && pose.size.width > 0 && pose.size.height > 0; }
@@ -46,21 +48,10 @@ QRegion ClonePaint::changed(const std::vector<ClonePose>& before, const std::vec
 }
 
 QRectF ClonePaint::inkedShare(const QImage& picture) {
-    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    int left = argb.width(), right = -1, top = argb.height(), bottom = -1;
-    for (int y = 0; y < argb.height(); ++y) {
-        const QRgb* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-        for (int x = 0; x < argb.width(); ++x) {
-            if (qAlpha(row[x]) == 0) continue;
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
-        }
-    }
-    if (right < 0) return {};
-    const double w = argb.width(), h = argb.height();
-    return {left / w, top / h, (right + 1 - left) / w, (bottom + 1 - top) / h};
+    const QRect inked = inkedPixels(picture);
+    if (inked.isEmpty()) return {};
+    const double w = picture.width(), h = picture.height();
+    return {inked.x() / w, inked.y() / h, inked.width() / w, inked.height() / h};
 }
 
 QRectF ClonePaint::inBox(const ClonePose& pose, const QRectF& share) {

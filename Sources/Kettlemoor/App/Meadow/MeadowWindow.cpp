@@ -14,6 +14,7 @@
 #include "Kettlemoor/App/Kit/BandedPaint.hpp"
 #include "Kettlemoor/App/Kit/FriendMenu.hpp"
 #include "Kettlemoor/App/Kit/IdleBob.hpp"
+#include "Kettlemoor/App/Kit/InkedPixels.hpp"
 #include "Kettlemoor/App/Meadow/MeadowFriends.hpp"
 #include "Kettlemoor/UI/Components/SpriteView.hpp"
 
@@ -28,22 +29,6 @@ desktop::OverlayWindow::Layer layerFor(int level) {
 }
 
 QTransform qtTransform(const desktop::AffineTransform& t) { return QTransform(t.a, t.b, t.c, t.d, t.tx, t.ty); }
-
-// The smallest rectangle of the picture's pixels that holds every pixel that is not clear.
-QRect inkedPixels(const QImage& image) {
-    int left = image.width(), right = -1, top = image.height(), bottom = -1;
-    for (int y = 0; y < image.height(); ++y) {
-        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if (qAlpha(row[x]) == 0) continue;
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
-        }
-    }
-    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
-}
 
 }  // namespace
 
