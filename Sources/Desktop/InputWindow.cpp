@@ -199,7 +199,7 @@ void InputWindow::setGeometry(const QRect& pixels) {
                                     static_cast<std::uint32_t>(wanted.height())};
     xcb_configure_window(c, id_, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
                          values);
-    send();
+    x11::send();
 }
 
 void InputWindow::map() {
@@ -208,7 +208,7 @@ void InputWindow::map() {
     xcb_connection_t* c = x11::connection();
     if (!c || !id_) return;
     xcb_map_window(c, id_);
-    send();
+    x11::send();
 }
 
 void InputWindow::unmap() {
@@ -217,7 +217,7 @@ void InputWindow::unmap() {
     xcb_connection_t* c = x11::connection();
     if (!c || !id_) return;
     xcb_unmap_window(c, id_);
-    send();
+    x11::send();
 }
 
 void InputWindow::raise() {
@@ -257,7 +257,7 @@ void InputWindow::restack(std::uint32_t sibling, std::uint32_t mode) {
         const std::uint32_t values[] = {sibling, mode};
         xcb_configure_window(c, id_, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
     }
-    send();
+    x11::send();
 }
 
 void InputWindow::setInputRegion(const QRegion& pixels) {
@@ -271,21 +271,7 @@ void InputWindow::setInputRegion(const QRegion& pixels) {
                          static_cast<std::uint16_t>(r.width()), static_cast<std::uint16_t>(r.height())});
     xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED, id_, 0, 0,
                          static_cast<std::uint32_t>(rects.size()), rects.data());
-    send();
-}
-
-void InputWindow::send() {
-    if (batching_ > 0) {
-        unsent_ = true;
-        return;
-    }
-    xcb_flush(x11::connection());
-}
-
-InputWindow::Batch::~Batch() {
-    if (!window_ || --window_->batching_ > 0 || !window_->unsent_) return;
-    window_->unsent_ = false;
-    window_->send();
+    x11::send();
 }
 
 }  // namespace desktop

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <utility>
 
 #include <QPoint>
 #include <QRect>
@@ -55,19 +54,6 @@ public:
 
     std::uint32_t id() const { return id_; }
 
-    // Requests made while a batch lives leave in one write when it ends: a frame that moves,
-    // reshapes and restacks the window wakes the server once.
-    class Batch {
-    public:
-        explicit Batch(InputWindow& window) : window_(&window) { ++window_->batching_; }
-        Batch(Batch&& other) noexcept : window_(std::exchange(other.window_, nullptr)) {}
-        ~Batch();
-        Batch& operator=(Batch&&) = delete;
-
-    private:
-        InputWindow* window_;
-    };
-
     // The X11 state masks of the buttons and modifiers this program reads.
     static constexpr std::uint16_t leftButtonMask = 1 << 8;
     static constexpr std::uint16_t controlMask = 1 << 2;
@@ -76,7 +62,6 @@ public:
 private:
     class Dispatch;
     void restack(std::uint32_t sibling, std::uint32_t mode);
-    void send();  // flushes the requests made, unless a batch holds them
 
     std::uint32_t id_ = 0;
     QRect geometry_{0, 0, 1, 1};
@@ -84,8 +69,6 @@ private:
     QRegion input_{0, 0, 1 << 15, 1 << 15};
     std::uint32_t sibling_ = 0;   // the window it sits above, if stackAbove put it there
     std::uint32_t topLevel_ = 0;  // the sibling's top-level window, 0 until looked up
-    int batching_ = 0;
-    bool unsent_ = false;  // requests made under a batch, not yet flushed
 };
 
 }  // namespace desktop

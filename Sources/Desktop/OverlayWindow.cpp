@@ -7,6 +7,7 @@
 #include <xcb/shape.h>
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 
 #include "Desktop/Screens.hpp"
@@ -123,7 +124,7 @@ bool OverlayWindow::movedNatively(const QRect& room) {
     const std::uint32_t values[] = {static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround(room.x() * k))),
                                     static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround(room.y() * k)))};
     xcb_configure_window(c, static_cast<xcb_window_t>(internalWinId()), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
-    xcb_flush(c);
+    x11::send();
     placed_ = room;
     return true;
 }
@@ -170,7 +171,7 @@ void OverlayWindow::raiseInLayer() {
     }
     const std::uint32_t mode = XCB_STACK_MODE_ABOVE;
     xcb_configure_window(c, static_cast<xcb_window_t>(internalWinId()), XCB_CONFIG_WINDOW_STACK_MODE, &mode);
-    xcb_flush(c);
+    x11::send();
 }
 
 void OverlayWindow::stackAbove(WId sibling) {
@@ -179,7 +180,7 @@ void OverlayWindow::stackAbove(WId sibling) {
     const std::uint32_t values[] = {static_cast<std::uint32_t>(sibling), XCB_STACK_MODE_ABOVE};
     xcb_configure_window(c, static_cast<xcb_window_t>(internalWinId()),
                          XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
-    xcb_flush(c);
+    x11::send();
 }
 
 void OverlayWindow::setInputRegion(const QRegion& local) {
@@ -226,7 +227,7 @@ void OverlayWindow::applyInputShape() {
     for (xcb_window_t w : shaped_)
         xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED, w, 0, 0,
                              static_cast<std::uint32_t>(rects.size()), rects.data());
-    xcb_flush(c);
+    x11::send();
 }
 
 void OverlayWindow::repaintDirectly(const QRegion& dirty) {
@@ -234,9 +235,15 @@ void OverlayWindow::repaintDirectly(const QRegion& dirty) {
         update(dirty);
         return;
     }
-    const bool posted = !dirty_.isEmpty();
+    const bool asked = !dirty_.isEmpty();
     dirty_ += dirty;
-    if (!posted && !dirty_.isEmpty()) QMetaObject::invokeMethod(this, &OverlayWindow::paintDirty, Qt::QueuedConnection);
+    if (asked || dirty_.isEmpty()) return;
+    // Inside a batch the pixels leave with the frame's other requests, in its write.
+    if (x11::Batch::atEnd([window = QPointer(this)] {
+            if (window) window->paintDirty();
+        }))
+        return;
+    QMetaObject::invokeMethod(this, &OverlayWindow::paintDirty, Qt::QueuedConnection);
 }
 
 void OverlayWindow::paintDirty() {

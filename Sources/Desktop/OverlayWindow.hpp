@@ -63,8 +63,8 @@ public:
     static bool compositing();
 
     // Draws the part of the window (in its own Qt pixels) with drawContent and puts it on screen
-    // past Qt's backing store, once the event being handled is done: parts asked for until then
-    // are drawn together. A window that is not on screen, or on a server that shares no memory, is
+    // past Qt's backing store, when the X11 batch that lives ends, else once the event being
+    // handled is done: parts asked for until then are drawn together. A window that is not on screen, or on a server that shares no memory, is
     // updated through Qt.
     void repaintDirectly(const QRegion& dirty);
 

@@ -113,7 +113,7 @@ bool WindowCanvas::paint(std::uint32_t window, QSize size, double ratio, const Q
                           std::uint16_t(part.height()), std::int16_t(part.x()), std::int16_t(part.y()), depth_,
                           XCB_IMAGE_FORMAT_Z_PIXMAP, ++sent == count, segment_, 0);
     copying_ = true;
-    xcb_flush(c);
+    x11::send();
     return true;
 }
 

@@ -2,10 +2,18 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include <QGuiApplication>
 
 namespace desktop::x11 {
+namespace {
+
+int batches = 0;
+bool unsent = false;  // requests sent under a batch, not yet flushed
+std::vector<std::function<void()>> atBatchEnd;
+
+}  // namespace
 
 xcb_connection_t* connection() {
     if (!qGuiApp) return nullptr;
@@ -57,6 +65,32 @@ std::vector<std::uint32_t> cardinals(xcb_window_t window, xcb_atom_t property, x
     }
     std::free(reply);
     return values;
+}
+
+void send() {
+    if (batches > 0) {
+        unsent = true;
+        return;
+    }
+    if (xcb_connection_t* c = connection()) xcb_flush(c);
+}
+
+bool Batch::atEnd(std::function<void()> work) {
+    if (batches == 0) return false;
+    atBatchEnd.push_back(std::move(work));
+    return true;
+}
+
+Batch::Batch() { ++batches; }
+
+Batch::~Batch() {
+    if (!live_) return;
+    // The last batch still holds while its work runs, so what the work sends waits for its write.
+    while (batches == 1 && !atBatchEnd.empty())
+        for (const auto& work : std::exchange(atBatchEnd, {})) work();
+    if (--batches > 0 || !unsent) return;
+    unsent = false;
+    send();
 }
 
 }  // namespace desktop::x11

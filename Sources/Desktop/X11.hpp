@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <xcb/xcb.h>
@@ -19,5 +21,26 @@ xcb_ewmh_connection_t* ewmh();
 xcb_atom_t atom(const char* name);
 // A CARDINAL or WINDOW list property of a window; empty when absent.
 std::vector<std::uint32_t> cardinals(xcb_window_t window, xcb_atom_t property, xcb_atom_t type);
+
+// Sends the requests made so far, or leaves them to the batch that holds them.
+void send();
+
+// Requests sent while a batch lives leave in one write when the last batch ends: a frame that
+// moves, reshapes, restacks and paints windows wakes the server, and the compositor after it, once.
+// Batches are for the main thread.
+class Batch {
+public:
+    // Has `work` done when the last batch ends, just before its write, so that what it sends
+    // leaves with the rest; false, and nothing kept, while no batch lives.
+    static bool atEnd(std::function<void()> work);
+
+    Batch();
+    Batch(Batch&& other) noexcept : live_(std::exchange(other.live_, false)) {}
+    ~Batch();
+    Batch& operator=(Batch&&) = delete;
+
+private:
+    bool live_ = true;
+};
 
 }  // namespace desktop::x11

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Desktop/X11.hpp"
 #include "Kettlemoor/App/Buddy/BuddyMath.hpp"
 #include "Kettlemoor/App/Buddy/CursorBuddy.hpp"
 #include "Kettlemoor/App/Buddy/MacReactions.hpp"
@@ -27,6 +28,9 @@ desktop::Rect CursorBuddy::screenArea(desktop::Point pointer) const {
 
 void CursorBuddy::tick() {
     if (env_.menuOpen()) return;
+    // The frame's requests (the pointer question, the clicks, the move and the picture) leave in
+    // one write: each write wakes the server and the compositor.
+    const desktop::x11::Batch oneWrite;
 
     const double now = env_.uptime();
     const double raw = now - lastTick_;

@@ -6,7 +6,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScopeGuard>
 
 #include "Desktop/Screens.hpp"
 #include "Kettlemoor/App/Buddy/CursorBuddy.hpp"
@@ -161,8 +160,6 @@ desktop::Rect BuddyWindow::frame() const { return panel_ ? drawing_.window : des
 bool BuddyWindow::marking() const { return marks_ && !marks_->marks().empty(); }
 
 void BuddyWindow::draw(const BuddyDrawing& drawing) {
-    // The click panel's requests leave with the panel's move or paint, in one write.
-    const auto sendClicks = qScopeGuard([this] { clicksUnsent_.reset(); });
     if (!panel_) return;
     if (drawing == drawing_ && !marking()) return;
     // Everything but the window's place is drawn in its own points: a buddy that only moves
@@ -252,12 +249,10 @@ void BuddyWindow::clearMarks() {
 void BuddyWindow::placeClicks(const desktop::Rect& frame, const HotspotShape& shape) {
     std::optional<WId> above;
     if (panel_ && panel_->internalWinId()) above = panel_->internalWinId();
-    if (!clicksUnsent_) clicksUnsent_.emplace(hot_.hold());
     hot_.place(frame, shape, 3, above);
 }
 
 void BuddyWindow::hideClicks() {
-    clicksUnsent_.reset();
     hot_.hide();
 }
 

@@ -70,7 +70,6 @@ private:
     std::unique_ptr<PicturePanel> butterfly_;
     std::unique_ptr<PicturePanel> prop_;
     HotspotPanel hot_;
-    std::optional<desktop::InputWindow::Batch> clicksUnsent_;  // the click panel's requests wait for draw's
     std::unique_ptr<MarkLayer> marks_;
     BuddyDrawing drawing_;
     desktop::Rect shown_;  // the part of the drawing's window the panel covers, in its content points

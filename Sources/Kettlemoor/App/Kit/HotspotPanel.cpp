@@ -8,6 +8,7 @@
 
 #include "Desktop/Pointer.hpp"
 #include "Desktop/Screens.hpp"
+#include "Desktop/X11.hpp"
 #include "Platform/Clock.hpp"
 
 namespace kettlemoor {
@@ -117,7 +118,7 @@ void HotspotPanel::place(const desktop::Rect& frame, const HotspotShape& shape, 
         if (!env_.leftButtonHeld()) shrink();
         if (grown_) return;  // the drag goes on; the new home waits for the release
     }
-    const desktop::InputWindow::Batch batch(window_);
+    const desktop::x11::Batch batch;
     const QSize size = window_.geometry().size();
     setFrame(frame);
     above_ = above;
@@ -208,7 +209,7 @@ void HotspotPanel::grow(desktop::Point at) {
     if (!screen) screen = space.screenContaining({frame_.midX(), frame_.midY()});
     if (!screen) return;
     grown_ = true;
-    const desktop::InputWindow::Batch batch(window_);
+    const desktop::x11::Batch batch;
     setFrame(screen->visibleFrame);
     window_.setInputRegion(QRegion(QRect(QPoint(0, 0), window_.geometry().size())));
     applyLevel(homeLevel_ + 1);
@@ -217,7 +218,7 @@ void HotspotPanel::grow(desktop::Point at) {
 void HotspotPanel::shrink() {
     if (!grown_) return;
     grown_ = false;
-    const desktop::InputWindow::Batch batch(window_);
+    const desktop::x11::Batch batch;
     setFrame(homeFrame_);
     applyLevel(homeLevel_);
     applyShapeRegion();

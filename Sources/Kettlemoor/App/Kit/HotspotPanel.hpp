@@ -58,9 +58,6 @@ public:
     void place(const desktop::Rect& frame, const HotspotShape& shape, int level, std::optional<WId> above = {});
     void shrink();
     void hide();
-    // While the batch lives the panel's requests wait, to leave with the owner's next write to
-    // the server, or when the batch ends.
-    desktop::InputWindow::Batch hold() { return desktop::InputWindow::Batch(window_); }
 
     // Every mouse event the panel's window receives passes here; true when it went to the owner,
     // false for the events it leaves alone (the wheel, other buttons).
