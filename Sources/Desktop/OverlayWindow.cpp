@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QWindow>
 
 #include "Desktop/Screens.hpp"
 #include "Desktop/X11.hpp"
@@ -117,8 +118,9 @@ void OverlayWindow::setFrame(const Rect& global) {
 // is told the place again before the window is next shown.
 bool OverlayWindow::movedNatively(const QRect& room) {
     xcb_connection_t* c = x11::connection();
-    if (!c || !isVisible() || !internalWinId() || room.size() != placed_.size() ||
-        QGuiApplication::screenAt(room.center()) != screen())
+    const QWindow* window = windowHandle();
+    if (!c || !isVisible() || !window || !internalWinId() || room.size() != placed_.size() || !window->screen() ||
+        !window->screen()->geometry().contains(room.center()))
         return false;
     const double k = devicePixelRatioF();
     const std::uint32_t values[] = {static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround(room.x() * k))),

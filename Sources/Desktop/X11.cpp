@@ -16,9 +16,16 @@ std::vector<std::function<void()>> atBatchEnd;
 }  // namespace
 
 xcb_connection_t* connection() {
-    if (!qGuiApp) return nullptr;
-    auto* x = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x ? x->connection() : nullptr;
+    // Qt's native interface is looked up by name on every call, and a moving character asks for
+    // the connection many times a frame.
+    static const QGuiApplication* asked = nullptr;
+    static xcb_connection_t* found = nullptr;
+    if (qGuiApp != asked) {
+        asked = qGuiApp;
+        auto* x = asked ? asked->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        found = x ? x->connection() : nullptr;
+    }
+    return found;
 }
 
 xcb_window_t root() {

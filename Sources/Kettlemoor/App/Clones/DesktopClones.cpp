@@ -11,6 +11,7 @@
 
 #include "Desktop/Pointer.hpp"
 #include "Desktop/Screens.hpp"
+#include "Desktop/X11.hpp"
 #include "Kettlemoor/App/Buddy/CursorBuddy.hpp"
 #include "Kettlemoor/App/Kit/DesktopFriendSprites.hpp"
 #include "Kettlemoor/App/Rug/DesktopRug.hpp"
@@ -343,6 +344,8 @@ void DesktopClones::schedule(double interval) {
 }
 
 void DesktopClones::tick() {
+    // The clones' click windows and the panel's picture leave in one write.
+    const desktop::x11::Batch oneWrite;
     const double now = env_.queue.clock().uptime();
     const double dt = std::clamp(now - lastTick_, 0.0, MeadowWalk::maxStep);
     lastTick_ = now;
@@ -391,6 +394,7 @@ void DesktopClones::paceBob() {
 
 // Only the bobbing clones are posed again, their click areas left as they are.
 void DesktopClones::stepBob() {
+    const desktop::x11::Batch oneWrite;
     const bool animate = motion() && !life_.still();
     const double now = env_.queue.clock().uptime();
     for (const auto& clone : clones_)
