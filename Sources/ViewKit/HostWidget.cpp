@@ -4,6 +4,7 @@
 #include "ViewKit/HostAccessible.hpp"
 
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include <QDropEvent>
@@ -71,12 +72,47 @@ void HostWidget::drawNext() {
     host_.paint(painter);
 }
 
+void HostWidget::drawNextWithin(const QRect& points) {
+    if (next_.size() != shown_.size() || next_.format() != shown_.format()) next_ = QImage(shown_.size(), shown_.format());
+    next_.setDevicePixelRatio(shown_.devicePixelRatio());
+    std::memcpy(next_.bits(), shown_.constBits(), static_cast<std::size_t>(shown_.sizeInBytes()));
+    QPainter painter(&next_);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(points, Qt::transparent);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    painter.setClipRect(points);
+    host_.paint(painter);
+}
+
 void HostWidget::showChanges() {
     if (!isVisible()) {
         shown_ = QImage();  // drawn afresh when shown
         return;
     }
     drawNext();
+    sendChanges();
+}
+
+void HostWidget::showChangesWithin(const QRect& within) {
+    // At a whole-number scale every point of the region is whole pixels, cleared and drawn alike.
+    if (!changesOnly_) {
+        update(within);
+        return;
+    }
+    const qreal ratio = devicePixelRatioF();
+    if (!isVisible() || shown_.isNull() || shown_.devicePixelRatio() != ratio ||
+        ratio != std::round(ratio) || shown_.deviceIndependentSize() != QSizeF(size()) || host_.needsRebuild()) {
+        showChanges();
+        return;
+    }
+    const QRect points = within & rect();
+    if (points.isEmpty()) return;
+    drawNextWithin(points);
+    sendChanges();
+}
+
+void HostWidget::sendChanges() {
     const QRegion changed = changedPixels(shown_, next_);
     if (changed.isEmpty()) return;
     std::swap(shown_, next_);

@@ -34,6 +34,10 @@ public:
     // Where those changes go, as regions of the widget's points: to update() unless set. A window
     // that paints past Qt's backing store takes them and paints them with paintShown.
     void setChangesGoTo(std::function<void(const QRegion&)> repaint) { changesGoTo_ = std::move(repaint); }
+    // Like a change of the whole picture, but one known to leave every pixel outside the rectangle
+    // (in the widget's points) as shown: the tree as built is drawn again only inside it. With
+    // nothing shown yet, or a rebuild pending, the whole picture is drawn.
+    void showChangesWithin(const QRect& within);
     // What the screen holds of the picture, in a region of the widget.
     void paintShown(QPainter& painter, const QRegion& region);
 
@@ -58,6 +62,10 @@ private:
     void showChanges();
     // The host drawn into next_, sized for the widget.
     void drawNext();
+    // next_ made shown_ again but for the rectangle (in points), drawn afresh there.
+    void drawNextWithin(const QRect& points);
+    // Sends what differs between shown_ and next_ and makes next_ the shown picture.
+    void sendChanges();
 
     struct Editor {
         QWidget* widget = nullptr;

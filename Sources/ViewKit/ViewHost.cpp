@@ -161,10 +161,6 @@ void ViewHost::observe(platform::Signal<>& signal) {
     subscriptions_.push_back(signal.connect([this] { invalidate(); }));
 }
 
-void ViewHost::observeDrawing(platform::Signal<>& signal) {
-    subscriptions_.push_back(signal.connect([this] { needsDisplay.emit(); }));
-}
-
 void ViewHost::after(double seconds, std::function<void()> work) {
     if (!queue_) return;
     std::erase_if(delayed_, [](const platform::Cancellable& c) { return !c.pending(); });

@@ -76,11 +76,10 @@ public:
     void rebuild();
     // Asks for a rebuild: at most one per frame when there is a queue, else at the next paint.
     void invalidate();
+    // Whether the next paint builds the tree first (never built, or invalidated since).
+    bool needsRebuild() const { return !root_ || dirty_; }
     // Rebuilds whenever the signal fires (a model that publishes).
     void observe(platform::Signal<>& signal);
-    // Paints the tree as built again whenever the signal fires: for pictures that read what they
-    // show while they paint.
-    void observeDrawing(platform::Signal<>& signal);
     // Runs work `seconds` from now on the host's queue; dropped if the host goes first. A host
     // without a queue draws once and schedules nothing.
     void after(double seconds, std::function<void()> work);

@@ -86,7 +86,7 @@ WeatherDesktopPanel::WeatherDesktopPanel(WeatherWindow& window, WeatherService& 
     viewkit::ViewHost& host = sceneHost_->host();
     host.observe(window_.willChange);
     host.observe(scene_.changed);
-    host.observeDrawing(scene_.ticked);
+    ticked_ = scene_.ticked.connect([this](const QRect& moved) { sceneHost_->showChangesWithin(moved); });
     host.observe(service_.willChange);
 
     watchExposure();

@@ -5,6 +5,7 @@
 #include "Kettlemoor/App/Weather/WeatherPanel.hpp"
 #include "Kettlemoor/UI/Weather/WeatherSceneView.hpp"
 #include "Platform/MainQueue.hpp"
+#include "Platform/Signal.hpp"
 
 namespace desktop {
 class OverlayWindow;
@@ -55,6 +56,7 @@ private:
     WeatherHostView* hostView_ = nullptr;    // a child of panel_
     viewkit::HostWidget* sceneHost_ = nullptr;  // a child of hostView_
     std::unique_ptr<ExposureWatch> exposure_;
+    platform::Subscription ticked_;
 };
 
 }  // namespace kettlemoor

@@ -2,10 +2,13 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include <QLinearGradient>
 #include <QPainterPath>
+#include <QPolygonF>
 #include <QRadialGradient>
+#include <QTransform>
 
 #include "Kettlemoor/UI/Weather/OrbPaint.hpp"
 #include "Kettlemoor/UI/Weather/WeatherStand.hpp"
@@ -54,10 +57,14 @@ void glow(QPainter& painter, const Disc& disc, const QColor& inner, const QColor
     painter.fillPath(ellipse(disc.box().adjusted(-1.2 * r, -1.2 * r, 1.2 * r, 1.2 * r)), light);
 }
 
+QRectF starBox(int j, double s, double u, const OrbLens& lens) {
+    const QPointF p = lens.through(QPointF(hash(j, 1) * s, hash(j, 2) * s * 0.5));
+    return {p.x(), p.y(), 0.8 * u, 0.8 * u};
+}
+
 void starField(QPainter& painter, int count, double s, double u, double t, const OrbLens& lens) {
     for (int j = 0; j < count; ++j) {
-        const QPointF p = lens.through(QPointF(hash(j, 1) * s, hash(j, 2) * s * 0.5));
-        painter.fillRect(QRectF(p.x(), p.y(), 0.8 * u, 0.8 * u), white(std::abs(std::sin(1.7 * j + 1.3 * t)) * 0.65 + 0.35));
+        painter.fillRect(starBox(j, s, u, lens), white(std::abs(std::sin(1.7 * j + 1.3 * t)) * 0.65 + 0.35));
     }
 }
 
@@ -79,23 +86,34 @@ void moon(QPainter& painter, double s, const OrbLens& lens) {
     painter.fillPath(ellipse(box).subtracted(shadow), color("#FFF3C4"));
 }
 
+constexpr int sparkleCount = 7;
+
+QPointF sparklePoint(int k, double s, const OrbLens& lens) {
+    return lens.through(QPointF((hash(k, 3) * 0.76 + 0.12) * s, (hash(k, 4) * 0.5 + 0.1) * s));
+}
+
 void sparkles(QPainter& painter, double s, double u, double t, const OrbLens& lens) {
-    for (int k = 0; k <= 6; ++k) {
+    for (int k = 0; k < sparkleCount; ++k) {
         const double v = std::max(0.0, std::sin(2.1 * k + 1.6 * t));
         if (v <= 0.05) continue;
-        const QPointF p = lens.through(QPointF((hash(k, 3) * 0.76 + 0.12) * s, (hash(k, 4) * 0.5 + 0.1) * s));
-        painter.fillPath(twinkle(p, 2 * u * v), color("#FFF6D0", v));
+        painter.fillPath(twinkle(sparklePoint(k, s, lens), 2 * u * v), color("#FFF6D0", v));
     }
+}
+
+// A cloud's box as seen: its width is wide, its height half of that.
+QRectF cloudBox(int i, double s, double t, const OrbLens& lens) {
+    const double w = (0.36 + 0.12 * hash(i, 5)) * s;
+    const QPointF centre(cloudPlace(i, s, t) - w / 2, (0.16 + 0.12 * i) * s + 0.25 * w);
+    const double wide = w * lens.scale(centre);
+    return {lens.through(centre) - QPointF(wide / 2, wide / 4), QSizeF(wide, wide / 2)};
 }
 
 void cloudLayer(QPainter& painter, const Clouds& clouds, double s, double t, const OrbLens& lens) {
     for (int i = 0; i < clouds.count; ++i) {
-        const double w = (0.36 + 0.12 * hash(i, 5)) * s;
-        const QPointF centre(cloudPlace(i, s, t) - w / 2, (0.16 + 0.12 * i) * s + 0.25 * w);
-        const double wide = w * lens.scale(centre);
-        const QPointF corner = lens.through(centre) - QPointF(wide / 2, wide / 4);
-        const double x0 = corner.x();
-        const double y0 = corner.y();
+        const QRectF box = cloudBox(i, s, t, lens);
+        const double wide = box.width();
+        const double x0 = box.x();
+        const double y0 = box.y();
         QPainterPath cloud;
         cloud.setFillRule(Qt::WindingFill);
         cloud.addEllipse(QRectF(x0, y0 + 0.18 * wide, 0.5 * wide, 0.32 * wide));
@@ -183,15 +201,45 @@ void fall(QPainter& painter, int month, double s, double u, double t, double gro
     }
 }
 
+constexpr int moteCount = 6;
+
+QPointF motePoint(int j, double s, double u, double t, const OrbLens& lens) {
+    const double angle = hash(j, 22) * 2 * std::numbers::pi + (hash(j, 21) + 0.6) * 0.12 * t;
+    const double rho = (hash(j, 23) * 0.5 + 0.3) * s / 2;
+    const double x = std::cos(angle) * rho + s / 2;
+    const double y = 0.45 * s + 0.6 * rho * std::sin(angle) + 2 * u * std::sin(0.8 * t + j);
+    return lens.through(QPointF(x, y));
+}
+
 void motes(QPainter& painter, std::string_view hex, double s, double u, double t, const OrbLens& lens) {
-    for (int j = 0; j < 6; ++j) {
-        const double angle = hash(j, 22) * 2 * std::numbers::pi + (hash(j, 21) + 0.6) * 0.12 * t;
-        const double rho = (hash(j, 23) * 0.5 + 0.3) * s / 2;
-        const double x = std::cos(angle) * rho + s / 2;
-        const double y = 0.45 * s + 0.6 * rho * std::sin(angle) + 2 * u * std::sin(0.8 * t + j);
+    for (int j = 0; j < moteCount; ++j) {
         const double alpha = (std::abs(std::sin(1.9 * j + 1.5 * t)) * 0.6 + 0.4) * 0.75;
-        painter.fillPath(twinkle(lens.through(QPointF(x, y)), 1.3 * u), color(hex, alpha));
+        painter.fillPath(twinkle(motePoint(j, s, u, t, lens), 1.3 * u), color(hex, alpha));
     }
+}
+
+// The square of side 2 arm around a twinkle's centre.
+QRectF twinkleBox(QPointF centre, double arm) { return {centre.x() - arm, centre.y() - arm, 2 * arm, 2 * arm}; }
+
+bool petalsFall(WeatherKind kind, std::optional<int> season) {
+    const bool fair = kind == WeatherKind::clear || kind == WeatherKind::partly || kind == WeatherKind::cloudy;
+    return fair && (season == 3 || season == 4 || season == 10 || season == 11);
+}
+
+// How far the shimmer's band has swept at t, from 0 to 1; 1 or more between its sweeps.
+double shimmerSweep(double t) { return std::fmod(t, 9) / 1.4; }
+
+// The band before it is moved into place and turned by 22 degrees.
+QRectF shimmerRect(double s) { return {-0.09 * s, -0.5 * s, 0.18 * s, 2 * s}; }
+
+// The shimmer's band at t on the canvas; none between its sweeps.
+std::optional<QPolygonF> shimmerBand(double s, double t) {
+    const double p = shimmerSweep(t);
+    if (p >= 1) return std::nullopt;
+    QTransform place;
+    place.translate(1.6 * s * p - 0.3 * s, 0);
+    place.rotate(22);
+    return place.map(QPolygonF(shimmerRect(s)));
 }
 
 void lightning(QPainter& painter, double s, double u, double t, const OrbLens& lens) {
@@ -358,7 +406,7 @@ void front(QPainter& painter, double s, double u, WeatherKind kind, bool night, 
     case WeatherKind::clear:
     case WeatherKind::partly:
     case WeatherKind::cloudy:
-        if (season == 3 || season == 4 || season == 10 || season == 11) fall(painter, *season, s, u, t, ground, lens);
+        if (petalsFall(kind, season)) fall(painter, *season, s, u, t, ground, lens);
         break;
     }
     if (const auto hex = moteColor(kind, night)) motes(painter, *hex, s, u, t, lens);
@@ -366,18 +414,40 @@ void front(QPainter& painter, double s, double u, WeatherKind kind, bool night, 
 }
 
 void shimmer(QPainter& painter, double s, double t) {
-    const double p = std::fmod(t, 9) / 1.4;
+    const double p = shimmerSweep(t);
     if (p >= 1) return;
     painter.save();
     painter.translate(1.6 * s * p - 0.3 * s, 0);
     painter.rotate(22);
-    const QRectF band(-0.09 * s, -0.5 * s, 0.18 * s, 2 * s);
+    const QRectF band = shimmerRect(s);
     QLinearGradient light(QPointF(band.left(), 0), QPointF(band.right(), 0));
     light.setColorAt(0, white(0));
     light.setColorAt(0.5, white(0.22));
     light.setColorAt(1, white(0));
     painter.fillRect(band, light);
     painter.restore();
+}
+
+std::vector<QRectF> moving(double s, double u, WeatherKind kind, bool night, std::optional<int> season, double from,
+                           double to, const OrbLens& lens) {
+    const bool fills = kind == WeatherKind::fog || kind == WeatherKind::rain || kind == WeatherKind::thunder ||
+                       kind == WeatherKind::snow || petalsFall(kind, season);
+    if (fills) return {QRectF(0, 0, s, s)};
+    std::vector<QRectF> boxes;
+    const SkyLights sky = skyLights(kind, night);
+    for (int j = 0; j < sky.stars; ++j) boxes.push_back(starBox(j, s, u, lens));
+    if (sky.sparkles) {
+        for (int k = 0; k < sparkleCount; ++k) boxes.push_back(twinkleBox(sparklePoint(k, s, lens), 2 * u));
+    }
+    const bool withMotes = moteColor(kind, night).has_value();
+    for (const double t : {from, to}) {
+        for (int i = 0; i < clouds(kind, night).count; ++i) boxes.push_back(cloudBox(i, s, t, lens));
+        if (withMotes) {
+            for (int j = 0; j < moteCount; ++j) boxes.push_back(twinkleBox(motePoint(j, s, u, t, lens), 1.3 * u));
+        }
+        if (const std::optional<QPolygonF> band = shimmerBand(s, t)) boxes.push_back(band->boundingRect());
+    }
+    return boxes;
 }
 
 const Reaction& reaction(WeatherKind kind, bool asleep) {

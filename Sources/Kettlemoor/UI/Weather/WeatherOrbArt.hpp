@@ -4,9 +4,11 @@
 #include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include <QPainter>
 #include <QPointF>
+#include <QRectF>
 
 #include "Kettlemoor/Metrics/Weather/WeatherKind.hpp"
 #include "Kettlemoor/UI/Weather/OrbLens.hpp"
@@ -68,6 +70,12 @@ void front(QPainter& painter, double s, double u, WeatherKind kind, bool night, 
            std::optional<int> season, const std::optional<Beam>& beam, const OrbLens& lens);
 // The band of light that sweeps across the ball once every 9 seconds.
 void shimmer(QPainter& painter, double s, double t);
+
+// The boxes that hold every pixel the inside's moving layers (the stars, what drifts, what lies in
+// front and the shimmer) may paint at either moment; the air, the lights and the land stand
+// still. Boxes are on the canvas, before antialiasing's last pixel and before the ball's clip.
+std::vector<QRectF> moving(double s, double u, WeatherKind kind, bool night, std::optional<int> season, double from,
+                           double to, const OrbLens& lens);
 
 // The three marks that rise after a click and their colour.
 struct Reaction {

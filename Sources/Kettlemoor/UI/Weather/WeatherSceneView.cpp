@@ -168,6 +168,24 @@ double WeatherSceneView::redrawEvery(WeatherScene scene, double t, std::optional
     return falling || shimmering ? redrawInterval : calmInterval;
 }
 
+QRect WeatherSceneView::moved(const Geometry& g, WeatherScene scene, std::optional<int> season, double from,
+                              double to) {
+    const double s = 2 * g.r;
+    const QRectF ball(g.c.x() - g.r, g.c.y() - g.r, s, s);
+    QRectF moving;
+    for (const QRectF& box : WeatherArt::moving(s, g.u, scene.kind, scene.night, season, from - referenceDate,
+                                                to - referenceDate, OrbLens{s})) {
+        // Antialiasing tints every pixel an edge passes through, up to a point beyond the box.
+        const QRectF reach = box.translated(ball.topLeft()).adjusted(-1, -1, 1, 1) & ball;
+        if (reach.isEmpty()) continue;
+        const QPointF nearest(std::clamp(g.c.x(), reach.left(), reach.right()),
+                              std::clamp(g.c.y(), reach.top(), reach.bottom()));
+        if (std::hypot(nearest.x() - g.c.x(), nearest.y() - g.c.y()) >= g.r + 1) continue;  // wholly off the ball
+        moving |= reach;
+    }
+    return moving.toAlignedRect();
+}
+
 bool WeatherSceneView::stepsRedraw(double every, bool walks, bool paused) {
     static_assert(PetWalker::tick < 2 * calmInterval, "the steps come about as often as the calm redraws");
     return every == calmInterval && walks && !paused;
@@ -270,10 +288,11 @@ void WeatherSceneView::tick() {
         changed();
         return;
     }
+    const double drawn = *moment_;
     *moment_ = now;
     drawnAt_ = now;
     scheduleRedraw(redrawEvery(scene, now - referenceDate, season), built_->walking);
-    ticked();
+    ticked(moved(built_->geometry, scene, season, drawn, now));
 }
 
 viewkit::View WeatherSceneView::body(const WeatherSceneWindow& window, const WeatherService& service) {
@@ -301,7 +320,7 @@ viewkit::View WeatherSceneView::body(const WeatherSceneWindow& window, const Wea
     // redraw it often enough: a timer of its own would only add frames between them.
     double drawn = now;
     if (window.animating) {
-        built_ = Built{&service, scene, season, window.seasonal, walking, false};
+        built_ = Built{&service, g, scene, season, window.seasonal, walking, false};
         scheduleRedraw(redrawEvery(scene, now - referenceDate, season), walking);
         drawnAt_ = now;
     } else {

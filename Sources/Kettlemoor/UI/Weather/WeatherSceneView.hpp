@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include <QPointF>
+#include <QRect>
 
 #include "Kettlemoor/Metrics/Weather/WeatherKind.hpp"
 #include "Kettlemoor/Metrics/Weather/WeatherService.hpp"
@@ -106,8 +107,9 @@ public:
     // the marks, or that brings another weather or month: the body is built again.
     platform::Signal<> changed;
     // On the other redraw ticks: only what the inside's pictures paint moves, and they read the
-    // moment as they paint, so the body as built is painted again.
-    platform::Signal<> ticked;
+    // moment as they paint, so the body as built is painted again; every pixel outside the
+    // rectangle (in the body's points) stays as the last moment painted it.
+    platform::Signal<QRect> ticked;
 
     // The temperature the scene shows: the reading's, but none while a preview is forced.
     static std::optional<long long> temperature(const WeatherService& service);
@@ -122,6 +124,9 @@ public:
     // Seconds between redraws of the animated inside at t (seconds from the reference date): the
     // fast rate while rain, snow or leaves fall or the shimmer sweeps over the glass.
     static double redrawEvery(WeatherScene scene, double t, std::optional<int> season);
+    // Where the body's picture may differ between two moments (seconds since 1970) of one weather
+    // and month: around the boxes of the inside's moving layers that reach into the ball.
+    static QRect moved(const Geometry& g, WeatherScene scene, std::optional<int> season, double from, double to);
     // Whether the walker's steps alone redraw the inside: under a calm sky (every is the calm
     // interval) while the character walks (walks, and the walker is not paused).
     static bool stepsRedraw(double every, bool walks, bool paused);
@@ -160,6 +165,7 @@ private:
     // service is the one the body read, which outlives the scene.
     struct Built {
         const WeatherService* service = nullptr;
+        Geometry geometry;
         WeatherScene scene;
         std::optional<int> season;
         bool seasonal = false;

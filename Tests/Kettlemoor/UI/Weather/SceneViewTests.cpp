@@ -5,7 +5,9 @@
 #include <numbers>
 #include <optional>
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QPainter>
 
 #include "Kettlemoor/Metrics/Weather/WeatherService.hpp"
 #include "Kettlemoor/Sprite/Looks/DogSpriteCache.hpp"
@@ -16,6 +18,7 @@
 #include "Platform/MemorySettingsStore.hpp"
 #include "Support/QtTestApp.hpp"
 #include "TesselCore/DogRenderer.hpp"
+#include "ViewKit/HostWidget.hpp"
 #include "ViewKit/Render.hpp"
 #include "ViewKit/ViewHost.hpp"
 
@@ -299,7 +302,7 @@ TEST(SceneView, RedrawTicksAtThirtyAFrameWhileAnimating) {
     Scene scene(queue, queue.clock());
     int redraws = 0;
     const auto counted = scene.changed.connect([&] { ++redraws; });
-    const auto countedTicks = scene.ticked.connect([&] { ++redraws; });
+    const auto countedTicks = scene.ticked.connect([&](const QRect&) { ++redraws; });
     WeatherSceneWindow window;
     scene.body(window, service);
     queue.advance(std::chrono::duration<double>(1.0));
@@ -466,7 +469,7 @@ TEST(SceneView, ATickPaintsTheBodyAsBuiltAtTheNewMomentOrBuildsANewOne) {
         Scene scene(queue, queue.clock());
         int built = 0, ticked = 0;
         const auto onChange = scene.changed.connect([&] { ++built; });
-        const auto onTick = scene.ticked.connect([&] { ++ticked; });
+        const auto onTick = scene.ticked.connect([&](const QRect&) { ++ticked; });
         viewkit::ViewHost host([&] { return scene.body(window, service); });
         host.setSize(QSizeF(g.side, g.height));
         const QImage first = viewkit::renderHost(host, 1);
@@ -500,4 +503,84 @@ TEST(SceneView, ATickPaintsTheBodyAsBuiltAtTheNewMomentOrBuildsANewOne) {
     scene.walker().stop();  // only the redraw timer
     queue.advance(std::chrono::duration<double>(0.1));
     EXPECT_EQ(built, 1);
+}
+
+// A tick draws the host again only inside the rectangle it names, and what the host then shows
+// is, pixel for pixel, the whole picture of the new moment: whatever moves lies in the rectangle.
+// Under a calm sky the rectangle leaves out the stand and much of the ball.
+TEST(SceneView, ATickRedrawsOnlyWhatMovesAndShowsTheWholePictureOfItsMoment) {
+    qtTestApp();
+    constexpr double april = noon - 60 * 86400;
+    struct Case {
+        const char* name;
+        WeatherKind kind;
+        bool night;
+        double start;
+        bool seasonal;
+        bool character;  // without one there is no prop, whose bobbing builds a new body
+        double most;     // the largest share of the ball's square the tick may draw again
+    };
+    const Case cases[] = {
+        {"stars and motes between the shimmer's sweeps", WeatherKind::clear, true, noon + 3, false, true, 0.5},
+        {"the shimmer sweeps over a starry night", WeatherKind::clear, true, noon + 1.5, false, true, 0.9},
+        {"the shimmer starts its sweep", WeatherKind::clear, true, noon + 8.99, false, true, 0.9},
+        {"the sun's sparkles during a sweep", WeatherKind::clear, false, noon + 0.5, false, true, 0.9},
+        {"clouds drift by night", WeatherKind::partly, true, noon + 3, false, true, 0.8},
+        {"clouds and motes by day", WeatherKind::cloudy, false, noon + 4, false, false, 0.9},
+        {"snow falls", WeatherKind::snow, true, noon + 3, false, true, 1},
+        {"fog drifts", WeatherKind::fog, true, noon + 3, false, true, 1},
+        {"petals fall in April", WeatherKind::clear, true, april + 3, true, true, 1},
+    };
+    const Scene::Geometry g = Scene::Geometry::of(1);
+    const QSize size(static_cast<int>(g.side), static_cast<int>(g.height));
+    for (const Case& c : cases) {
+        platform::ManualQueue queue;
+        queue.clock().setNow(c.start);
+        WeatherService service = offlineService(queue);
+        service.setPreview(c.kind);
+        service.setPreviewNight(c.night);
+        WeatherSceneWindow window;
+        if (c.character) window.cache = boxCache();
+        window.seasonal = c.seasonal;
+
+        Scene scene(queue, queue.clock());
+        viewkit::HostWidget widget([&] { return scene.body(window, service); }, {}, &queue);
+        widget.setRepaintsChangesOnly(true);
+        widget.setChangesGoTo([](const QRegion&) {});
+        widget.resize(size);
+        widget.show();
+        QCoreApplication::processEvents();
+        scene.walker().stop();  // only the redraw timer moves the picture
+        const auto shown = [&] {
+            QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+            picture.fill(Qt::transparent);
+            QPainter painter(&picture);
+            widget.paintShown(painter, QRegion(QRect(QPoint(), size)));
+            return picture;
+        };
+        const QImage before = shown();
+
+        std::optional<QRect> named;
+        int built = 0;
+        const auto onChange = scene.changed.connect([&] { ++built; });
+        const auto onTick = scene.ticked.connect([&](const QRect& moved) {
+            named = moved;
+            widget.showChangesWithin(moved);
+        });
+        for (int step = 0; step < 20 && !named && built == 0; ++step) queue.advance(std::chrono::duration<double>(1.0 / 60));
+        ASSERT_TRUE(named) << c.name;
+        ASSERT_EQ(built, 0) << c.name;
+
+        const QImage after = shown();
+        Scene fresh(queue, queue.clock());
+        const QImage whole = viewkit::renderToImage(fresh.body(window, service), QSizeF(g.side, g.height), 1,
+                                                    viewkit::Appearance::light);
+        EXPECT_FALSE(after == before) << c.name << ": the moment moved";
+        EXPECT_TRUE(after == whole) << c.name;
+
+        const QRect ball = QRectF(g.c.x() - g.r, g.c.y() - g.r, 2 * g.r, 2 * g.r).toAlignedRect();
+        const QRect drawn = *named & ball;
+        const double area = double(drawn.width()) * drawn.height() / (double(ball.width()) * ball.height());
+        EXPECT_LE(area, c.most) << c.name;
+    }
 }
