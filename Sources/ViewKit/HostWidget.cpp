@@ -95,11 +95,11 @@ void HostWidget::showChanges() {
 }
 
 void HostWidget::showChangesWithin(const QRect& within) {
-    // At a whole-number scale every point of the region is whole pixels, cleared and drawn alike.
     if (!changesOnly_) {
         update(within);
         return;
     }
+    // At a whole-number scale the rectangle is whole pixels, cleared and drawn alike.
     const qreal ratio = devicePixelRatioF();
     if (!isVisible() || shown_.isNull() || shown_.devicePixelRatio() != ratio ||
         ratio != std::round(ratio) || shown_.deviceIndependentSize() != QSizeF(size()) || host_.needsRebuild()) {
