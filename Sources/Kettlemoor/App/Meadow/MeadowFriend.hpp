@@ -8,6 +8,7 @@
 
 #include "Desktop/Geometry.hpp"
 #include "Kettlemoor/App/BuddyFrames/BuddyGait.hpp"
+#include "Kettlemoor/App/Kit/HotspotShape.hpp"
 #include "Kettlemoor/App/Buddy/CursorMotion.hpp"
 #include "Kettlemoor/App/Meadow/MeadowReaction.hpp"
 #include "Kettlemoor/App/Meadow/MeadowStrip.hpp"
@@ -60,6 +61,7 @@ struct MeadowFriend {
         friend bool operator==(const Placement&, const Placement&) = default;
     };
     std::optional<Placement> placed;
+    HotspotShape clicks;  // the outline it was last placed with
 
     bool has(BuddyGait g) const;
     // The animation it shows now: the reaction's (when it has it, else stand), else walk while

@@ -183,17 +183,21 @@ void MeadowFriends::place(MeadowFriend& f) {
     // A friend standing still keeps its panel as it is, without a copy of its mask each tick; a
     // held one is placed anyway, as placing lets a dragged panel shrink once the button is up.
     if (f.placed == placement && !f.held) return;
-    auto hit = hits_.find(image);
-    if (hit == hits_.end()) {
-        const auto pixels = image->render(static_cast<int>(std::ceil(image->width())),
-                                          static_cast<int>(std::ceil(image->height())), Appearance::light,
-                                          Interpolation::none);
-        hit = hits_.emplace(image, AlphaHit::from(pixels)).first;
+    // The mask is copied only when the friend shows another picture.
+    HotspotShape& shape = f.clicks;
+    if (!f.placed || f.placed->image != image) {
+        auto hit = hits_.find(image);
+        if (hit == hits_.end()) {
+            const auto pixels = image->render(static_cast<int>(std::ceil(image->width())),
+                                              static_cast<int>(std::ceil(image->height())), Appearance::light,
+                                              Interpolation::none);
+            hit = hits_.emplace(image, AlphaHit::from(pixels)).first;
+        }
+        shape.hit = hit->second;
     }
-    HotspotShape shape;
-    shape.hit = hit->second;
     shape.drawn = placement.drawn;
     shape.flipped = placement.flipped;
+    shape.extra.clear();
     if (placement.extra) shape.extra.push_back(*placement.extra);
     strip_->placeClicks(f.slot, placement.frame, shape, placement.level);
     f.placed = placement;
