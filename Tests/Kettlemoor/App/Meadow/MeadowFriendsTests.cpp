@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "Kettlemoor/App/Meadow/PetRub.hpp"
 #include "MeadowFixture.hpp"
@@ -228,6 +229,53 @@ TEST(MeadowFriends, AClickPanelIsPlacedAgainOnlyWhenItMustBe) {
     strip.show(strip.frame(), strip.level());
     meadow.tickFor(0.1);
     EXPECT_TRUE(strip.clicks[2].shown) << "back with the strip";
+}
+
+// The outline a friend's click panel was last placed with is kept from tick to tick: it must
+// still be the mask of the picture the friend shows, mirrored as it faces, with the spot it
+// stands on only while it reacts, through a walk's changing frames, a turn and a reaction.
+TEST(MeadowFriends, AClickOutlineIsAlwaysThatOfThePictureShown) {
+    Meadow meadow;
+    FakeStrip& strip = *meadow.strip;
+    MeadowFriend& f = meadow.at(1);
+    // Two walk frames whose art ends a different number of rows above the feet.
+    const auto frame = [](int clearRows) {
+        auto pixels = tessel::RGBAImage::blank(40, 30);
+        std::fill(pixels->bytes.begin() + std::ptrdiff_t(clearRows) * 40 * 4, pixels->bytes.end(), std::uint8_t{255});
+        return SpriteImage::bitmaps(40, 30, {*pixels});
+    };
+    const SpriteFrames walk{frame(4), frame(12)};
+    f.frames[BuddyGait::walk] = walk;
+    const auto mask = [](const SpriteImage& image) {
+        return AlphaHit::from(image.render(40, 30, Appearance::light, Interpolation::none));
+    };
+    std::set<const SpriteImage*> shown;
+    bool reacted = false;
+    const auto check = [&](const char* when) {
+        const HotspotShape& shape = strip.clicks[1].shape;
+        ASSERT_TRUE(f.sprite.image);
+        EXPECT_EQ(shape.hit, mask(*f.sprite.image)) << when;
+        EXPECT_EQ(shape.flipped, f.facingLeft) << when;
+        EXPECT_EQ(shape.extra.size(), f.react ? 1u : 0u) << when;
+        shown.insert(f.sprite.image.get());
+        reacted = reacted || f.react;
+    };
+    for (const double to : {-40.0, 40.0}) {
+        f.walk.target = f.walk.x + to;
+        f.walk.state = State::walk;
+        for (int step = 0; step < 30; ++step) {
+            meadow.tickFor(1.0 / 30);
+            check(to < 0 ? "walking left" : "walking right");
+        }
+    }
+    EXPECT_TRUE(shown.count(walk[0].get()) && shown.count(walk[1].get())) << "both walk frames";
+    meadow.click(1);
+    for (int step = 0; step < 90; ++step) {
+        meadow.tickFor(1.0 / 30);
+        check("a reaction and after it");
+    }
+    EXPECT_TRUE(reacted);
+    EXPECT_FALSE(f.react);
 }
 
 TEST(MeadowFriends, RubbingAFriendPetsItOnce) {
