@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Desktop/X11.hpp"
 #include "Kettlemoor/App/Meadow/MeadowFriends.hpp"
 #include "Kettlemoor/App/Buddy/Reaction.hpp"
 
@@ -33,6 +34,8 @@ double framePeriod(const MeadowFriend& f) {
 }  // namespace
 
 void MeadowFriends::tick() {
+    // The friends' click windows and the strip's picture leave in one write.
+    const desktop::x11::Batch oneWrite;
     const double t = now();
     const double dt = std::clamp(t - lastTick_, 0.0, MeadowWalk::maxStep);
     lastTick_ = t;

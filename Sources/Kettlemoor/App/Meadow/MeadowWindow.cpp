@@ -278,23 +278,7 @@ void MeadowWindow::placeClicks(std::size_t key, const desktop::Rect& frame, cons
     }
     std::optional<WId> above;
     if (panel_ && panel_->internalWinId()) above = panel_->internalWinId();
-    if (panel_) {
-        if (clicksUnsent_.empty()) sendClicksWithPicture();
-        clicksUnsent_.push_back(panel->hold());
-    }
     panel->place(frame, shape, level, above);
-}
-
-// The scene places its friends' click panels and then draws the strip, whose picture is painted
-// on a later turn of the event loop: the panels' requests are let go only after that, so a tick
-// wakes the server and the compositor once.
-void MeadowWindow::sendClicksWithPicture() {
-    QMetaObject::invokeMethod(
-        panel_.get(),
-        [this] {
-            QMetaObject::invokeMethod(panel_.get(), [this] { clicksUnsent_.clear(); }, Qt::QueuedConnection);
-        },
-        Qt::QueuedConnection);
 }
 
 void MeadowWindow::hideClicks(std::size_t key) {

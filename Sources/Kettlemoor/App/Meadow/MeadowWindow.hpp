@@ -2,12 +2,10 @@
 
 #include <map>
 #include <memory>
-#include <vector>
 
 #include <QImage>
 #include <QRegion>
 
-#include "Desktop/InputWindow.hpp"
 #include "Kettlemoor/App/Kit/FriendMark.hpp"
 #include "Kettlemoor/App/Meadow/MeadowStrip.hpp"
 #include "Platform/MainQueue.hpp"
@@ -54,14 +52,11 @@ private:
     void repaint(QRegion dirty);
     void animate();
     double nextPicture(double t) const;
-    void sendClicksWithPicture();
 
     platform::MainQueue& queue_;
     std::unique_ptr<Panel> panel_;
     std::unique_ptr<MarkLayer> marks_;
     std::map<std::size_t, std::unique_ptr<HotspotPanel>> clicks_;
-    // The click panels' moves wait for the strip's next picture, to leave with it in one write.
-    std::vector<desktop::InputWindow::Batch> clicksUnsent_;
     std::vector<MeadowSprite> sprites_;
     std::vector<QRect> areas_;  // what each sprite covers on the strip, its whole bob included
     std::optional<MeadowRopeCurve> rope_;
