@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <random>
 
@@ -15,7 +16,6 @@
 #include "Desktop/OverlayWindow.hpp"
 #include "Kettlemoor/App/BuddyFrames/BuddyWindow.hpp"
 #include "Kettlemoor/App/Hanging/HangSparks.hpp"
-#include "Kettlemoor/App/Kit/BandedPaint.hpp"
 #include "Kettlemoor/UI/Components/SpriteView.hpp"
 
 namespace kettlemoor {
@@ -122,35 +122,58 @@ std::vector<ReadyFriend> ready(const std::vector<HangDrawing>& friends, double h
     return made;
 }
 
-// Draws in panel points, y up, onto a painter whose y runs down over a height; with only, just
-// the strands and bodies that touch that y-down region. Ropes under every body.
-void paint(QPainter& painter, const std::vector<ReadyFriend>& friends, double height, const QRegion* only = nullptr) {
+// A friend's strands, in panel points, y up, onto a painter whose y runs down.
+void paintStrands(QPainter& painter, const ReadyFriend& f) {
     painter.setRenderHint(QPainter::Antialiasing);
-    const auto reaches = [only](const QRect& box) { return !only || only->intersects(box); };
-    for (const ReadyFriend& f : friends) {
-        if (!reaches(f.strandsBox)) continue;
-        for (const QPen& p : f.pens) painter.strokePath(f.strands, p);
+    for (const QPen& p : f.pens) painter.strokePath(f.strands, p);
+}
+
+// A friend's charm and body, turned about the rope's end, in the same points.
+void paintBody(QPainter& painter, const ReadyFriend& ready, double height) {
+    const HangDrawing& f = *ready.drawing;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(f.top.x, height - f.top.y);
+    // Counter-clockwise in y-up points is clockwise on the y-down painter.
+    painter.rotate(-f.angle * 180 / std::acos(-1));
+    if (ready.charm) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter.drawImage(QRectF(-f.charmSize.width / 2, 0, f.charmSize.width, f.charmSize.height), *ready.charm);
     }
-    for (const ReadyFriend& ready : friends) {
-        if (!reaches(ready.bodyBox)) continue;
-        const HangDrawing& f = *ready.drawing;
-        painter.save();
-        painter.translate(f.top.x, height - f.top.y);
-        // Counter-clockwise in y-up points is clockwise on the y-down painter.
-        painter.rotate(-f.angle * 180 / std::acos(-1));
-        if (ready.charm) {
-            painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-            painter.drawImage(QRectF(-f.charmSize.width / 2, 0, f.charmSize.width, f.charmSize.height), *ready.charm);
+    if (ready.frame) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, f.smooth);
+        if (!ready.frame->isNull()) {
+            painter.drawImage(QRectF(-f.size.width / 2, f.charmSize.height, f.size.width, f.size.height), *ready.frame);
         }
-        if (ready.frame) {
-            painter.setRenderHint(QPainter::SmoothPixmapTransform, f.smooth);
-            if (!ready.frame->isNull()) {
-                painter.drawImage(QRectF(-f.size.width / 2, f.charmSize.height, f.size.width, f.size.height),
-                                  *ready.frame);
-            }
-        }
-        painter.restore();
     }
+    painter.restore();
+}
+
+// Runs paint with each rectangle of the region as the painter's clip, in bands of at most that
+// many rows. Qt clips to one rectangle on a fast path: a clip of several rectangles makes a rope's
+// stroke cost a hundred times as much. And it hands a fill of about a hundred spans or more to
+// its worker threads and waits for them, which for a small turned picture costs far more than
+// the fill. The rectangles of a region never overlap, so every pixel is painted as under the
+// whole region. The painter's clip is left changed.
+void paintClipped(QPainter& painter, const QRegion& region, int rows, const std::function<void()>& paint) {
+    for (const QRect& r : region) {
+        for (int top = r.top(); top <= r.bottom(); top += rows) {
+            painter.setClipRect(QRect(r.left(), top, r.width(), std::min(rows, r.bottom() + 1 - top)));
+            paint();
+        }
+    }
+}
+
+// The friends, ropes under every body, on a painter already clipped to the region.
+void paintFriends(QPainter& painter, const std::vector<ReadyFriend>& friends, double height, const QRegion& region,
+                  double scale) {
+    // A stroke hands its spans to no worker thread, and each band would make its outline again.
+    constexpr int whole = 1 << 15;
+    const int bodyRows = std::max(1, int(8 / std::max(scale, 1.0)));
+    painter.save();
+    for (const ReadyFriend& f : friends) paintClipped(painter, region & f.strandsBox, whole, [&] { paintStrands(painter, f); });
+    for (const ReadyFriend& f : friends) paintClipped(painter, region & f.bodyBox, bodyRows, [&] { paintBody(painter, f, height); });
+    painter.restore();
 }
 
 // White plus signs 6 points wide, tinted warm.
@@ -238,7 +261,9 @@ public:
         QPainter painter(&picture);
         painter.scale(scale, scale);
         HangPictures pictures;
-        paint(painter, ready(friends_, area.height, scale, pictures), area.height);
+        const std::vector<ReadyFriend> friends = ready(friends_, area.height, scale, pictures);
+        for (const ReadyFriend& f : friends) paintStrands(painter, f);
+        for (const ReadyFriend& f : friends) paintBody(painter, f, area.height);
         paintSparks(painter, sparks_.at(queue_.clock().uptime()), area.height);
         return picture;
     }
@@ -246,7 +271,7 @@ public:
     void paintOn(QPainter& painter, const QRegion& region) {
         const double height = frame().height, scale = devicePixelRatioF();
         const std::vector<ReadyFriend> friends = ready(friends_, height, scale, pictures_, &region);
-        paintInBands(painter, region, scale, [&](const QRegion& band) { paint(painter, friends, height, &band); });
+        paintFriends(painter, friends, height, region, scale);
         paintSparks(painter, sparks_.at(queue_.clock().uptime()), frame().height);
     }
 
