@@ -293,6 +293,7 @@ TEST(HangPanel, AfterEveryChangeThePanelShowsWhatAWholePaintingShows) {
     };
     const Case cases[] = {
         {"a sway to the side", {{100, 0, 0, red}, {200, 0, 0, red}}, {{100, 3, 0, red}, {200, 0, 0, red}}},
+        {"both swaying at once", {{100, 0, 0, red}, {200, 0, 0, red}}, {{100, 3, 0, red}, {200, -4, 0.2, red}}},
         {"a turn", {{100, 0, 0, red}, {200, 0, 0, red}}, {{100, 0, 0.3, red}, {200, 0, 0, red}}},
         {"another frame", {{100, 0, 0, red}, {200, 0, 0, red}}, {{100, 0, 0, blue}, {200, 0, 0, red}}},
         {"a friend taken away", {{100, 0, 0, red}, {200, 0, 0, red}}, {{100, 0, 0, red}}},
