@@ -7,6 +7,7 @@
 
 #include "Desktop/Pointer.hpp"
 #include "Desktop/Screens.hpp"
+#include "Desktop/X11.hpp"
 #include "Kettlemoor/App/Kit/ChimeSound.hpp"
 #include "Kettlemoor/App/Kit/DesktopFriendSprites.hpp"
 #include "Kettlemoor/App/Kit/FriendMenu.hpp"
@@ -318,6 +319,8 @@ void HangingFriends::wake() {
 }
 
 void HangingFriends::tick() {
+    // The friends' click windows and the panels' pictures leave in one write.
+    const desktop::x11::Batch oneWrite;
     const double t = env_.queue.clock().uptime();
     const double dt = std::clamp(t - lastTick_, 0.0, 0.1);
     lastTick_ = t;
