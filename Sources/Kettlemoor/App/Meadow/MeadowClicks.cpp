@@ -212,6 +212,17 @@ void MeadowFriends::neighbourLooks(const std::shared_ptr<MeadowFriend>& f, bool 
     });
 }
 
+const std::optional<AlphaHit>& MeadowFriends::hitOf(const SpriteImage* image) {
+    auto hit = hits_.find(image);
+    if (hit == hits_.end()) {
+        const auto pixels = image->render(static_cast<int>(std::ceil(image->width())),
+                                          static_cast<int>(std::ceil(image->height())), Appearance::light,
+                                          Interpolation::none);
+        hit = hits_.emplace(image, AlphaHit::from(pixels)).first;
+    }
+    return hit->second;
+}
+
 std::shared_ptr<MeadowFriend> MeadowFriends::friendAt(desktop::Point global) {
     if (!strip_ || friends_.empty()) return nullptr;
     const desktop::Rect frame = strip_->frame();
@@ -220,17 +231,11 @@ std::shared_ptr<MeadowFriend> MeadowFriends::friendAt(desktop::Point global) {
         const auto& f = *it;
         const SpriteImage* image = f->sprite.image.get();
         if (!image) continue;
-        auto hit = hits_.find(image);
-        if (hit == hits_.end()) {
-            const auto pixels = image->render(static_cast<int>(std::ceil(image->width())),
-                                              static_cast<int>(std::ceil(image->height())), Appearance::light,
-                                              Interpolation::none);
-            hit = hits_.emplace(image, AlphaHit::from(pixels)).first;
-        }
+        const std::optional<AlphaHit>& hit = hitOf(image);
         double x = p.x - (f->walk.x - f->size.width / 2);
         if (f->facingLeft) x = f->size.width - x;
         const double y = p.y - f->sprite.position.y;
-        if (hit->second && hit->second->hits({x, y}, f->size)) return f;
+        if (hit && hit->hits({x, y}, f->size)) return f;
         const double up = p.y - ground - f->walk.y;
         if (f->react && x >= 0 && x <= f->size.width && up >= 0 && up <= f->size.height) return f;
     }

@@ -188,6 +188,8 @@ private:
     void quickAsk(const std::shared_ptr<MeadowFriend>& f);
     void sayLine(std::size_t index, const std::string& text, bool repeats);
     std::function<std::optional<desktop::Point>()> headAnchor(std::size_t index) const;
+    // The click mask of a picture, made once while the scene lives.
+    const std::optional<AlphaHit>& hitOf(const SpriteImage* image);
 
     Services services_;
     std::unique_ptr<MeadowStrip> strip_;

@@ -188,16 +188,7 @@ void MeadowFriends::place(MeadowFriend& f) {
     if (f.placed == placement && !f.held) return;
     // The mask is copied only when the friend shows another picture.
     HotspotShape& shape = f.clicks;
-    if (!f.placed || f.placed->image != image) {
-        auto hit = hits_.find(image);
-        if (hit == hits_.end()) {
-            const auto pixels = image->render(static_cast<int>(std::ceil(image->width())),
-                                              static_cast<int>(std::ceil(image->height())), Appearance::light,
-                                              Interpolation::none);
-            hit = hits_.emplace(image, AlphaHit::from(pixels)).first;
-        }
-        shape.hit = hit->second;
-    }
+    if (!f.placed || f.placed->image != image) shape.hit = hitOf(image);
     shape.drawn = placement.drawn;
     shape.flipped = placement.flipped;
     shape.extra.clear();
