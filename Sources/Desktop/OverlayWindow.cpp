@@ -83,6 +83,7 @@ OverlayWindow::OverlayWindow(Layer layer, QWidget* parent) : QWidget(parent, fla
 void OverlayWindow::setLayer(Layer layer) {
     if (layer == layer_) return;
     layer_ = layer;
+    reportMoves(true);
     const bool shown = isVisible();
     setWindowFlags(flagsFor(layer));  // recreates the native window, which loses its shapes
     if (shown) showWithoutActivating();
@@ -108,6 +109,7 @@ void OverlayWindow::setFrame(const Rect& global) {
     // compositor paint the window's whole area twice.
     if (room == placed_ && isVisible()) return;
     if (movedNatively(room)) return;
+    reportMoves(true);
     placed_ = room;
     setGeometry(room);
 }
@@ -125,13 +127,42 @@ bool OverlayWindow::movedNatively(const QRect& room) {
     const double k = devicePixelRatioF();
     const std::uint32_t values[] = {static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround(room.x() * k))),
                                     static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround(room.y() * k)))};
+    if (layer_ == Layer::aboveAll) reportMoves(false);
     xcb_configure_window(c, static_cast<xcb_window_t>(internalWinId()), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
     x11::send();
     placed_ = room;
     return true;
 }
 
+// The server's word of each move of a window outside the window manager's care only repeats the
+// place this window already chose, yet it wakes the event loop on every frame of a moving
+// character. While such a window moves by the server alone it does not ask for that word; before
+// Qt next moves, resizes, shows or hides it, the window asks for all Qt asked for again, so that Qt
+// hears of what it did.
+void OverlayWindow::reportMoves(bool report) {
+    xcb_connection_t* c = x11::connection();
+    const auto window = static_cast<xcb_window_t>(internalWinId());
+    if (!c || !window || report == (unreported_ != window)) return;
+    if (eventsOf_ != window) {
+        xcb_get_window_attributes_reply_t* attributes =
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+        if (!attributes) return;
+        eventsOf_ = window;
+        qtEvents_ = attributes->your_event_mask;
+        std::free(attributes);
+    }
+    const std::uint32_t mask = report ? qtEvents_ : qtEvents_ & ~std::uint32_t(XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+    xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &mask);
+    x11::send();
+    unreported_ = report ? 0 : window;
+}
+
 double OverlayWindow::contentHeight() const { return slack_ ? height() : frame_.height; }
+
+void OverlayWindow::setVisible(bool visible) {
+    reportMoves(true);
+    QWidget::setVisible(visible);
+}
 
 void OverlayWindow::showWithoutActivating() {
     if (slack_ && !placed_.isEmpty() && geometry() != placed_) setGeometry(placed_);

@@ -44,6 +44,7 @@ public:
 
     // Shows the window without activating it and marks it sticky and out of taskbar and pager.
     void showWithoutActivating();
+    void setVisible(bool visible) override;
     // Puts the window on top of its layer, or directly above another window (an X11 window id).
     void raiseInLayer();
     void stackAbove(WId sibling);
@@ -79,6 +80,7 @@ protected:
 private:
     void applyInputShape();
     bool movedNatively(const QRect& room);
+    void reportMoves(bool report);
     void applyWindowStates();
     void paintDirty();
 
@@ -87,6 +89,10 @@ private:
     bool framed_ = false;
     bool slack_ = false;
     QRect placed_;  // where a window with slack was last put, which Qt may not know
+    // What Qt asks the server to report of its native window, looked up once per window, and the
+    // window whose moves go unreported.
+    std::uint32_t eventsOf_ = 0, qtEvents_ = 0;
+    std::uint32_t unreported_ = 0;
     QRegion input_;
     std::vector<QRect> inputRects_;  // what setInputRects made input_ from, if it did
     // The native window and the same-size frames around it, found once per mapping: looking them

@@ -6,12 +6,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <unordered_map>
 
 #include <xcb/shm.h>
+#include <xcb/xcbext.h>
 
-#include <QAbstractNativeEventFilter>
-#include <QCoreApplication>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -19,50 +17,28 @@
 
 namespace desktop {
 
-// The server's word that it has copied a canvas's part, passed to that canvas.
-class WindowCanvas::Completions final : public QAbstractNativeEventFilter {
-public:
-    static Completions& shared() {
-        static auto* completions = new Completions;  // lives as long as the program, after Qt too
-        return *completions;
-    }
+namespace {
 
-    // Shared memory passed as a file: version 1.2 of the extension.
-    bool usable() const { return usable_; }
+// Shared memory passed as a file: version 1.2 of the extension, asked once of each connection.
+bool sharesMemory() {
+    static xcb_connection_t* asked = nullptr;
+    static bool shares = false;
+    xcb_connection_t* c = x11::connection();
+    if (!c || c == asked) return c && shares;
+    asked = c;
+    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(c, &xcb_shm_id);
+    xcb_shm_query_version_reply_t* version =
+        extension && extension->present ? xcb_shm_query_version_reply(c, xcb_shm_query_version(c), nullptr) : nullptr;
+    shares = version && (version->major_version > 1 || (version->major_version == 1 && version->minor_version >= 2));
+    std::free(version);
+    return shares;
+}
 
-    void add(std::uint32_t segment, WindowCanvas& canvas) { canvases_[segment] = &canvas; }
-    void remove(std::uint32_t segment) { canvases_.erase(segment); }
-
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-        if (canvases_.empty() || type != "xcb_generic_event_t") return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7F) != firstEvent_ + XCB_SHM_COMPLETION) return false;
-        const auto found = canvases_.find(reinterpret_cast<const xcb_shm_completion_event_t*>(event)->shmseg);
-        if (found == canvases_.end()) return false;
-        found->second->copying_ = false;
-        return true;
-    }
-
-private:
-    Completions() {
-        xcb_connection_t* c = x11::connection();
-        const xcb_query_extension_reply_t* extension = c ? xcb_get_extension_data(c, &xcb_shm_id) : nullptr;
-        if (!extension || !extension->present || !QCoreApplication::instance()) return;
-        xcb_shm_query_version_reply_t* version = xcb_shm_query_version_reply(c, xcb_shm_query_version(c), nullptr);
-        usable_ = version && (version->major_version > 1 || (version->major_version == 1 && version->minor_version >= 2));
-        std::free(version);
-        firstEvent_ = extension->first_event;
-        if (usable_) QCoreApplication::instance()->installNativeEventFilter(this);
-    }
-
-    bool usable_ = false;
-    std::uint8_t firstEvent_ = 0;
-    std::unordered_map<std::uint32_t, WindowCanvas*> canvases_;
-};
+}  // namespace
 
 WindowCanvas::~WindowCanvas() { release(); }
 
-bool WindowCanvas::available() { return Completions::shared().usable(); }
+bool WindowCanvas::available() { return sharesMemory(); }
 
 QRect WindowCanvas::devicePixels(const QRect& dirty, double ratio) {
     const int left = int(std::floor(dirty.x() * ratio)), top = int(std::floor(dirty.y() * ratio));
@@ -78,7 +54,7 @@ bool WindowCanvas::paint(std::uint32_t window, QSize size, double ratio, const Q
     const QSize pixels(int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio)));
     // A new window or size starts on new memory, so a part the server never copied (its window
     // gone first) does not hold the canvas back.
-    if (!bind(window, pixels) || copying_) return false;
+    if (!bind(window, pixels) || copying()) return false;
     const QRect whole(QPoint(0, 0), pixels);
     QRegion parts;
     for (const QRect& r : dirty) parts += devicePixels(r, ratio).intersected(whole);
@@ -104,15 +80,16 @@ bool WindowCanvas::paint(std::uint32_t window, QSize size, double ratio, const Q
         }
         draw(p);
     }
-    // The server copies in order, so the word that the last part is copied covers them all.
-    const int count = parts.rectCount();
-    int sent = 0;
     for (const QRect& part : parts)
         xcb_shm_put_image(c, window, gc_, std::uint16_t(pixels.width()), std::uint16_t(pixels.height()),
                           std::uint16_t(part.x()), std::uint16_t(part.y()), std::uint16_t(part.width()),
                           std::uint16_t(part.height()), std::int16_t(part.x()), std::int16_t(part.y()), depth_,
-                          XCB_IMAGE_FORMAT_Z_PIXMAP, ++sent == count, segment_, 0);
-    copying_ = true;
+                          XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment_, 0);
+    // The server answers in order, so the answer to a question asked after the parts says they
+    // are copied. Unlike the extension's own word of completion, an answer is not an event: it
+    // does not wake the event loop, which on a moving character's every frame costs as much as
+    // the frame.
+    fence_ = xcb_get_input_focus(c).sequence;
     x11::send();
     return true;
 }
@@ -121,7 +98,7 @@ bool WindowCanvas::paint(std::uint32_t window, QSize size, double ratio, const Q
 // size shared with the server, made again when the size changes.
 bool WindowCanvas::bind(std::uint32_t window, QSize pixels) {
     if (window == window_ && picture_.size() == pixels) return true;
-    if (refused_ || !Completions::shared().usable()) return false;
+    if (refused_ || !sharesMemory()) return false;
     release();
     xcb_connection_t* c = x11::connection();
     window_ = window;
@@ -151,7 +128,6 @@ bool WindowCanvas::bind(std::uint32_t window, QSize pixels) {
         refused_ = true;  // the server shares no memory with this program: Qt paints every part
         return false;
     }
-    Completions::shared().add(segment_, *this);
     picture_ = QImage(static_cast<uchar*>(memory_), pixels.width(), pixels.height(), 4 * pixels.width(),
                       QImage::Format_ARGB32_Premultiplied);
     return true;
@@ -160,8 +136,9 @@ bool WindowCanvas::bind(std::uint32_t window, QSize pixels) {
 void WindowCanvas::release() {
     xcb_connection_t* c = x11::connection();
     picture_ = QImage();
+    if (fence_ && c) xcb_discard_reply(c, *fence_);
+    fence_.reset();
     if (segment_) {
-        Completions::shared().remove(segment_);
         if (c) xcb_shm_detach(c, segment_);
         segment_ = 0;
     }
@@ -170,7 +147,17 @@ void WindowCanvas::release() {
     if (gc_ && c) xcb_free_gc(c, gc_);
     gc_ = 0;
     window_ = 0;
-    copying_ = false;
+}
+
+bool WindowCanvas::copying() {
+    if (!fence_) return false;
+    void* answer = nullptr;
+    xcb_generic_error_t* error = nullptr;
+    if (!xcb_poll_for_reply(x11::connection(), *fence_, &answer, &error)) return true;
+    std::free(answer);
+    std::free(error);
+    fence_.reset();
+    return false;
 }
 
 }  // namespace desktop

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include <QImage>
 #include <QRect>
@@ -16,8 +17,8 @@ namespace desktop {
 // Draws part of an X window into memory it shares with the server and has the server copy that
 // part, past Qt's backing store. A character that changes its pose on every frame then costs
 // neither Qt's repaint round (a posted request, the store's clearing and flushing) nor the wait
-// on the server that Qt begins each of those with: the server says when it has copied a part,
-// and until then the window is painted through Qt.
+// on the server that Qt begins each of those with: until the server has copied the parts sent
+// before, the window is painted through Qt.
 class WindowCanvas {
 public:
     WindowCanvas() = default;
@@ -41,9 +42,9 @@ public:
     static QRect devicePixels(const QRect& dirty, double ratio);
 
 private:
-    class Completions;
     bool bind(std::uint32_t window, QSize pixels);
     void release();
+    bool copying();
 
     std::uint32_t window_ = 0;
     std::uint32_t gc_ = 0;
@@ -52,7 +53,7 @@ private:
     void* memory_ = nullptr;
     std::size_t bytes_ = 0;
     QImage picture_;     // over the shared memory, the window's size in device pixels
-    bool copying_ = false;  // the server has not yet copied the last part
+    std::optional<unsigned> fence_;  // the question asked after the last parts, until answered
     bool refused_ = false;  // the server would not take the shared memory
 };
 
