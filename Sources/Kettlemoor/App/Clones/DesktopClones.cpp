@@ -10,6 +10,7 @@
 #include <QCursor>
 
 #include "Desktop/Pointer.hpp"
+#include "Desktop/PointerAhead.hpp"
 #include "Desktop/Screens.hpp"
 #include "Desktop/X11.hpp"
 #include "Kettlemoor/App/Buddy/CursorBuddy.hpp"
@@ -92,7 +93,10 @@ DesktopClones& DesktopClones::shared() {
                       double size) { return BuddyCut::from(DesktopFriendSprites::cache(character, size)); },
         .makePanel = [] { return ClonePanel::onDesktop(platform::MainQueue::shared(), qaHidden); },
         .makeHot = [] { return std::make_unique<HotspotPanel>(); },
-        .pointer = [] { return desktop::Pointer::location(); },
+        // Read on every frame: the read waits on no round trip to the server.
+        .pointer = [ahead = std::make_shared<desktop::PointerAhead>(0.1)] {
+            return ahead->location(platform::MainQueue::shared().clock().uptime());
+        },
         .leftButtonDown = [] { return desktop::Pointer::leftButtonHeld(); },
         .cry = [](FriendCry::Kind kind, const std::string& key,
                   const std::optional<std::string>& character) { FriendCry::shared().play(kind, key, character); },
