@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <map>
 #include <random>
 
@@ -16,6 +15,7 @@
 #include "Desktop/OverlayWindow.hpp"
 #include "Kettlemoor/App/BuddyFrames/BuddyWindow.hpp"
 #include "Kettlemoor/App/Hanging/HangSparks.hpp"
+#include "Kettlemoor/App/Kit/BandedPaint.hpp"
 #include "Kettlemoor/UI/Components/SpriteView.hpp"
 
 namespace kettlemoor {
@@ -149,30 +149,17 @@ void paintBody(QPainter& painter, const ReadyFriend& ready, double height) {
     painter.restore();
 }
 
-// Runs paint with each rectangle of the region as the painter's clip, in bands of at most that
-// many rows. Qt clips to one rectangle on a fast path: a clip of several rectangles makes a rope's
-// stroke cost a hundred times as much. And it hands a fill of about a hundred spans or more to
-// its worker threads and waits for them, which for a small turned picture costs far more than
-// the fill. The rectangles of a region never overlap, so every pixel is painted as under the
-// whole region. The painter's clip is left changed.
-void paintClipped(QPainter& painter, const QRegion& region, int rows, const std::function<void()>& paint) {
-    for (const QRect& r : region) {
-        for (int top = r.top(); top <= r.bottom(); top += rows) {
-            painter.setClipRect(QRect(r.left(), top, r.width(), std::min(rows, r.bottom() + 1 - top)));
-            paint();
-        }
-    }
-}
-
 // The friends, ropes under every body, on a painter already clipped to the region.
 void paintFriends(QPainter& painter, const std::vector<ReadyFriend>& friends, double height, const QRegion& region,
                   double scale) {
-    // A stroke hands its spans to no worker thread, and each band would make its outline again.
+    // A stroke hands its spans to no worker thread, and each band would make its outline again;
+    // a body's turned pictures are painted in bands (paintInBands tells why).
     constexpr int whole = 1 << 15;
-    const int bodyRows = std::max(1, int(8 / std::max(scale, 1.0)));
     painter.save();
-    for (const ReadyFriend& f : friends) paintClipped(painter, region & f.strandsBox, whole, [&] { paintStrands(painter, f); });
-    for (const ReadyFriend& f : friends) paintClipped(painter, region & f.bodyBox, bodyRows, [&] { paintBody(painter, f, height); });
+    for (const ReadyFriend& f : friends)
+        paintEachRectangle(painter, region & f.strandsBox, whole, [&] { paintStrands(painter, f); });
+    for (const ReadyFriend& f : friends)
+        paintEachRectangle(painter, region & f.bodyBox, bandRows(scale), [&] { paintBody(painter, f, height); });
     painter.restore();
 }
 

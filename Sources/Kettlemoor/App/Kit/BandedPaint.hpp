@@ -16,4 +16,13 @@ namespace kettlemoor {
 void paintInBands(QPainter& painter, const QRegion& region, double scale,
                   const std::function<void(const QRegion& band)>& paint);
 
+// The rows of a band at that scale: about 8 device pixels.
+int bandRows(double scale);
+
+// Runs paint with each rectangle of the region as the painter's clip, in bands of at most that
+// many rows. Qt clips to one rectangle on a fast path, where a clip of several rectangles makes a
+// rope's stroke cost a hundred times as much. The rectangles of a region never overlap, so every
+// pixel is painted as under the whole region. The painter's clip is left changed.
+void paintEachRectangle(QPainter& painter, const QRegion& region, int rows, const std::function<void()>& paint);
+
 }  // namespace kettlemoor

@@ -232,14 +232,19 @@ double shimmerSweep(double t) { return std::fmod(t, 9) / 1.4; }
 // The band before it is moved into place and turned by 22 degrees.
 QRectF shimmerRect(double s) { return {-0.09 * s, -0.5 * s, 0.18 * s, 2 * s}; }
 
+// Where the band lies once it has swept that far.
+QTransform shimmerPlace(double s, double p) {
+    QTransform place;
+    place.translate(1.6 * s * p - 0.3 * s, 0);
+    place.rotate(22);
+    return place;
+}
+
 // The shimmer's band at t on the canvas; none between its sweeps.
 std::optional<QPolygonF> shimmerBand(double s, double t) {
     const double p = shimmerSweep(t);
     if (p >= 1) return std::nullopt;
-    QTransform place;
-    place.translate(1.6 * s * p - 0.3 * s, 0);
-    place.rotate(22);
-    return place.map(QPolygonF(shimmerRect(s)));
+    return shimmerPlace(s, p).map(QPolygonF(shimmerRect(s)));
 }
 
 void lightning(QPainter& painter, double s, double u, double t, const OrbLens& lens) {
@@ -417,8 +422,7 @@ void shimmer(QPainter& painter, double s, double t) {
     const double p = shimmerSweep(t);
     if (p >= 1) return;
     painter.save();
-    painter.translate(1.6 * s * p - 0.3 * s, 0);
-    painter.rotate(22);
+    painter.setWorldTransform(shimmerPlace(s, p), true);
     const QRectF band = shimmerRect(s);
     QLinearGradient light(QPointF(band.left(), 0), QPointF(band.right(), 0));
     light.setColorAt(0, white(0));
