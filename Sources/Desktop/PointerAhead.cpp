@@ -14,8 +14,8 @@ PointerAhead::Source serverSource() {
     if (!c) return {};
     return {.ask =
                 [c, root = x11::root()] {
-                    // Not flushed: the question leaves with the reader's next request this frame,
-                    // or at the latest when its answer is awaited, which sends it.
+                    // Not flushed: the question leaves with the batch it ends, or at the latest
+                    // when its answer is awaited, which sends it.
                     return xcb_query_pointer(c, root).sequence;
                 },
             .answer = [c](unsigned ticket) -> std::optional<Point> {
@@ -32,23 +32,39 @@ PointerAhead::Source serverSource() {
 
 PointerAhead::PointerAhead(double fresh) : PointerAhead(fresh, serverSource()) {}
 
-PointerAhead::PointerAhead(double fresh, Source source) : fresh_(fresh), source_(std::move(source)) {}
+PointerAhead::PointerAhead(double fresh, Source source)
+    : fresh_(fresh), questions_(std::make_shared<Questions>(Questions{std::move(source), std::nullopt, false})) {}
 
 PointerAhead::~PointerAhead() {
-    if (pending_) source_.forget(*pending_);
+    if (questions_->pending) questions_->source.forget(*questions_->pending);
 }
 
 Point PointerAhead::location(double now) {
-    if (!source_.ask) return Pointer::location();
-    if (pending_ && now - askedAt_ > fresh_) {
-        source_.forget(*pending_);
-        pending_.reset();
+    Questions& q = *questions_;
+    if (!q.source.ask) return Pointer::location();
+    if (q.pending && now - askedAt_ > fresh_) {
+        q.source.forget(*q.pending);
+        q.pending.reset();
     }
-    const unsigned ticket = pending_ ? *pending_ : source_.ask();
-    pending_ = source_.ask();
+    // A second read before the batch's end finds no question sent and asks its own.
+    const unsigned ticket = q.pending ? *q.pending : q.source.ask();
+    q.pending.reset();
     askedAt_ = now;
-    if (const auto place = source_.answer(ticket)) last_ = *place;
+    askNext();
+    if (const auto place = q.source.answer(ticket)) last_ = *place;
     return last_;
+}
+
+void PointerAhead::askNext() {
+    Questions& q = *questions_;
+    if (q.queued) return;
+    q.queued = x11::Batch::askLast([weak = std::weak_ptr<Questions>(questions_)] {
+        const std::shared_ptr<Questions> left = weak.lock();
+        if (!left) return;
+        left->queued = false;
+        left->pending = left->source.ask();
+    });
+    if (!q.queued) q.pending = q.source.ask();
 }
 
 }  // namespace desktop

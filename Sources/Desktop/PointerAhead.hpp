@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "Desktop/Geometry.hpp"
@@ -11,7 +12,9 @@ namespace desktop {
 // every frame: each read takes the answer to the question the read before sent, and sends the
 // next, so that no read waits on the server. What it returns is thus one read old. A read that
 // comes more than `fresh` seconds after the one before asks anew and waits: a reader waking from a
-// rest never sees where the pointer was when it fell asleep.
+// rest never sees where the pointer was when it fell asleep. Under an X11 batch the next question
+// is asked last, after all the frame sends (x11::Batch::askLast), so that its answer also says
+// the frame is done.
 class PointerAhead {
 public:
     // How the place is asked: ask sends a question and returns its ticket; answer waits for a
@@ -33,9 +36,17 @@ public:
     Point location(double now);
 
 private:
+    // Held apart, so that a question left to the batch's end finds it gone with its reader.
+    struct Questions {
+        Source source;
+        std::optional<unsigned> pending;
+        bool queued = false;  // the next question waits for the batch's end
+    };
+
+    void askNext();
+
     double fresh_;
-    Source source_;
-    std::optional<unsigned> pending_;
+    std::shared_ptr<Questions> questions_;
     double askedAt_ = 0;
     Point last_;
 };

@@ -81,15 +81,16 @@ bool WindowCanvas::paint(std::uint32_t window, QSize size, double ratio, const Q
         draw(p);
     }
     for (const QRect& part : parts)
-        xcb_shm_put_image(c, window, gc_, std::uint16_t(pixels.width()), std::uint16_t(pixels.height()),
-                          std::uint16_t(part.x()), std::uint16_t(part.y()), std::uint16_t(part.width()),
-                          std::uint16_t(part.height()), std::int16_t(part.x()), std::int16_t(part.y()), depth_,
-                          XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment_, 0);
-    // The server answers in order, so the answer to a question asked after the parts says they
+        lastPart_ = xcb_shm_put_image(c, window, gc_, std::uint16_t(pixels.width()), std::uint16_t(pixels.height()),
+                                      std::uint16_t(part.x()), std::uint16_t(part.y()), std::uint16_t(part.width()),
+                                      std::uint16_t(part.height()), std::int16_t(part.x()), std::int16_t(part.y()),
+                                      depth_, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment_, 0)
+                        .sequence;
+    // The server answers in order, so the answer to any question asked after the parts says they
     // are copied. Unlike the extension's own word of completion, an answer is not an event: it
     // does not wake the event loop, which on a moving character's every frame costs as much as
     // the frame.
-    fence_ = xcb_get_input_focus(c).sequence;
+    x11::answerFollows();
     x11::send();
     return true;
 }
@@ -136,8 +137,7 @@ bool WindowCanvas::bind(std::uint32_t window, QSize pixels) {
 void WindowCanvas::release() {
     xcb_connection_t* c = x11::connection();
     picture_ = QImage();
-    if (fence_ && c) xcb_discard_reply(c, *fence_);
-    fence_.reset();
+    lastPart_.reset();
     if (segment_) {
         if (c) xcb_shm_detach(c, segment_);
         segment_ = 0;
@@ -149,14 +149,15 @@ void WindowCanvas::release() {
     window_ = 0;
 }
 
+// A request without an answer is known done once an answer to a later one has come in.
 bool WindowCanvas::copying() {
-    if (!fence_) return false;
+    if (!lastPart_) return false;
     void* answer = nullptr;
     xcb_generic_error_t* error = nullptr;
-    if (!xcb_poll_for_reply(x11::connection(), *fence_, &answer, &error)) return true;
+    if (!xcb_poll_for_reply(x11::connection(), *lastPart_, &answer, &error)) return true;
     std::free(answer);
     std::free(error);
-    fence_.reset();
+    lastPart_.reset();
     return false;
 }
 

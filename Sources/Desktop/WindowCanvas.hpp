@@ -53,7 +53,7 @@ private:
     void* memory_ = nullptr;
     std::size_t bytes_ = 0;
     QImage picture_;     // over the shared memory, the window's size in device pixels
-    std::optional<unsigned> fence_;  // the question asked after the last parts, until answered
+    std::optional<unsigned> lastPart_;  // the request that sent the last part, until known done
     bool refused_ = false;  // the server would not take the shared memory
 };
 

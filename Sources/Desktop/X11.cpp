@@ -12,6 +12,10 @@ namespace {
 int batches = 0;
 bool unsent = false;  // requests sent under a batch, not yet flushed
 std::vector<std::function<void()>> atBatchEnd;
+std::vector<std::function<void()>> lastQuestions;
+bool answerNeeded = false;  // something sent under the batch waits for a later answer
+
+void askForNothing(xcb_connection_t* c) { xcb_discard_reply(c, xcb_get_input_focus(c).sequence); }
 
 }  // namespace
 
@@ -82,9 +86,23 @@ void send() {
     if (xcb_connection_t* c = connection()) xcb_flush(c);
 }
 
+void answerFollows() {
+    if (batches > 0) {
+        answerNeeded = true;
+    } else if (xcb_connection_t* c = connection()) {
+        askForNothing(c);
+    }
+}
+
 bool Batch::atEnd(std::function<void()> work) {
     if (batches == 0) return false;
     atBatchEnd.push_back(std::move(work));
+    return true;
+}
+
+bool Batch::askLast(std::function<void()> ask) {
+    if (batches == 0) return false;
+    lastQuestions.push_back(std::move(ask));
     return true;
 }
 
@@ -93,8 +111,22 @@ Batch::Batch() { ++batches; }
 Batch::~Batch() {
     if (!live_) return;
     // The last batch still holds while its work runs, so what the work sends waits for its write.
-    while (batches == 1 && !atBatchEnd.empty())
+    while (batches == 1 && (!atBatchEnd.empty() || !lastQuestions.empty())) {
         for (const auto& work : std::exchange(atBatchEnd, {})) work();
+        if (!atBatchEnd.empty()) continue;
+        const auto questions = std::exchange(lastQuestions, {});
+        for (const auto& ask : questions) ask();
+        if (!questions.empty()) {
+            answerNeeded = false;
+            unsent = true;
+        }
+    }
+    if (batches == 1 && std::exchange(answerNeeded, false)) {
+        if (xcb_connection_t* c = connection()) {
+            askForNothing(c);
+            unsent = true;
+        }
+    }
     if (--batches > 0 || !unsent) return;
     unsent = false;
     send();

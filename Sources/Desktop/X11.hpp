@@ -24,6 +24,10 @@ std::vector<std::uint32_t> cardinals(xcb_window_t window, xcb_atom_t property, x
 
 // Sends the requests made so far, or leaves them to the batch that holds them.
 void send();
+// Makes sure the server answers a request sent after those made so far, so that the answer's
+// arrival says they are done: the batch's last question does, else a small question of its own
+// that the batch asks at its end (at once without a batch), whose answer is dropped.
+void answerFollows();
 
 // Requests sent while a batch lives leave in one write when the last batch ends: a frame that
 // moves, reshapes, restacks and paints windows wakes the server, and the compositor after it, once.
@@ -33,6 +37,10 @@ public:
     // Has `work` done when the last batch ends, just before its write, so that what it sends
     // leaves with the rest; false, and nothing kept, while no batch lives.
     static bool atEnd(std::function<void()> work);
+    // Has `ask` send one request that the server answers when the last batch ends, after all of
+    // its work: the answer then also says that everything before it is done. False, and nothing
+    // kept, while no batch lives.
+    static bool askLast(std::function<void()> ask);
 
     Batch();
     Batch(Batch&& other) noexcept : live_(std::exchange(other.live_, false)) {}

@@ -2,8 +2,12 @@
 
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
+
+#include "Desktop/X11.hpp"
 
 using desktop::Point;
 using desktop::PointerAhead;
@@ -17,16 +21,19 @@ struct FakeServer {
     unsigned next = 1;
     std::map<unsigned, Point> asked;
     std::set<unsigned> answered, forgotten, sentThisRead;
+    std::vector<std::string> log;  // "ask N" and "answer N", in the order they came
 
     PointerAhead::Source source() {
         return {.ask =
                     [this] {
                         asked[next] = pointer;
                         sentThisRead.insert(next);
+                        log.push_back("ask " + std::to_string(next));
                         return next++;
                     },
                 .answer = [this](unsigned ticket) -> std::optional<Point> {
                     answered.insert(ticket);
+                    log.push_back("answer " + std::to_string(ticket));
                     return asked.at(ticket);
                 },
                 .forget = [this](unsigned ticket) { forgotten.insert(ticket); }};
@@ -67,4 +74,40 @@ TEST(PointerAhead, ReadsTheQuestionOfTheReadBeforeAndAsksAnewAfterARest) {
     for (const auto& [ticket, place] : server.asked)
         EXPECT_TRUE(server.answered.contains(ticket) != server.forgotten.contains(ticket)) << "ticket " << ticket;
     EXPECT_EQ(server.forgotten.size(), 2u);
+}
+
+TEST(PointerAhead, UnderABatchTheNextQuestionGoesAfterTheFrame) {
+    using desktop::x11::Batch;
+    using Log = std::vector<std::string>;
+    FakeServer server;
+    {
+        PointerAhead ahead(0.1, server.source());
+        ahead.location(0);
+        EXPECT_EQ(server.log, (Log{"ask 1", "ask 2", "answer 1"}));
+
+        server.log.clear();
+        {
+            const Batch frame;
+            ahead.location(0.033);
+            Batch::atEnd([&] { server.log.push_back("paint"); });
+            // A second read in the same frame finds no question sent yet and asks its own; the
+            // frame still ends with one question.
+            server.pointer = {5, 5};
+            EXPECT_EQ(ahead.location(0.04), (Point{5, 5}));
+        }
+        EXPECT_EQ(server.log, (Log{"answer 2", "ask 3", "answer 3", "paint", "ask 4"}));
+
+        server.log.clear();
+        ahead.location(0.066);
+        EXPECT_EQ(server.log, (Log{"ask 5", "answer 4"}));
+    }
+    {
+        const Batch frame;
+        PointerAhead gone(0.1, server.source());
+        gone.location(1);
+        server.log.clear();
+    }
+    EXPECT_TRUE(server.log.empty()) << "a reader gone before the batch's end still asked";
+    for (const auto& [ticket, place] : server.asked)
+        EXPECT_TRUE(server.answered.contains(ticket) != server.forgotten.contains(ticket)) << "ticket " << ticket;
 }

@@ -216,7 +216,7 @@ void BuddyWindow::setFrames(const SpriteFrames& frames, bool smooth) {
         }
         pictures_.push_back(found->second.image);
     }
-    if (panel_) panel_->repaintDirectly(panel_->rect());
+    if (panel_) repaint(shown_.size());
 }
 
 void BuddyWindow::showFrame(int n) {
