@@ -42,15 +42,16 @@ PointerAhead::~PointerAhead() {
 Point PointerAhead::location(double now) {
     Questions& q = *questions_;
     if (!q.source.ask) return Pointer::location();
-    if (q.pending && now - askedAt_ > fresh_) {
+    const bool often = now - readAt_ <= fresh_;
+    readAt_ = now;
+    if (q.pending && !often) {
         q.source.forget(*q.pending);
         q.pending.reset();
     }
     // A second read before the batch's end finds no question sent and asks its own.
     const unsigned ticket = q.pending ? *q.pending : q.source.ask();
     q.pending.reset();
-    askedAt_ = now;
-    askNext();
+    if (often) askNext();
     if (const auto place = q.source.answer(ticket)) last_ = *place;
     return last_;
 }

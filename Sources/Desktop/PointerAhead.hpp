@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -12,9 +13,10 @@ namespace desktop {
 // every frame: each read takes the answer to the question the read before sent, and sends the
 // next, so that no read waits on the server. What it returns is thus one read old. A read that
 // comes more than `fresh` seconds after the one before asks anew and waits: a reader waking from a
-// rest never sees where the pointer was when it fell asleep. Under an X11 batch the next question
-// is asked last, after all the frame sends (x11::Batch::askLast), so that its answer also says
-// the frame is done.
+// rest never sees where the pointer was when it fell asleep. Such a read asks nothing ahead, as
+// the next one is likely to come as late and find the answer stale. Under an X11 batch the next
+// question is asked last, after all the frame sends (x11::Batch::askLast), so that its answer
+// also says the frame is done.
 class PointerAhead {
 public:
     // How the place is asked: ask sends a question and returns its ticket; answer waits for a
@@ -47,7 +49,7 @@ private:
 
     double fresh_;
     std::shared_ptr<Questions> questions_;
-    double askedAt_ = 0;
+    double readAt_ = -std::numeric_limits<double>::infinity();
     Point last_;
 };
 

@@ -50,10 +50,11 @@ TEST(PointerAhead, ReadsTheQuestionOfTheReadBeforeAndAsksAnewAfterARest) {
         bool waits;  // whether the answer read is to a question sent by this very read
     };
     const Read reads[] = {
-        {0.000, 0, 0, true},  // nothing was asked yet
-        {0.033, 10, 0, false},  {0.066, 20, 10, false}, {0.100, 30, 20, false},
+        {0.000, 0, 0, true},    // nothing was asked yet
+        {0.033, 10, 10, true},  // the first read came alone and asked nothing ahead
+        {0.066, 20, 10, false}, {0.100, 30, 20, false},
         {1.000, 50, 50, true},  // after a rest the old answer is stale
-        {1.033, 60, 50, false},
+        {1.033, 60, 60, true},  {1.066, 70, 60, false},
     };
     FakeServer server;
     {
@@ -74,6 +75,7 @@ TEST(PointerAhead, ReadsTheQuestionOfTheReadBeforeAndAsksAnewAfterARest) {
     for (const auto& [ticket, place] : server.asked)
         EXPECT_TRUE(server.answered.contains(ticket) != server.forgotten.contains(ticket)) << "ticket " << ticket;
     EXPECT_EQ(server.forgotten.size(), 2u);
+    EXPECT_EQ(server.asked.size(), 9u) << "a read after a rest asked ahead";
 }
 
 TEST(PointerAhead, UnderABatchTheNextQuestionGoesAfterTheFrame) {
@@ -83,28 +85,30 @@ TEST(PointerAhead, UnderABatchTheNextQuestionGoesAfterTheFrame) {
     {
         PointerAhead ahead(0.1, server.source());
         ahead.location(0);
-        EXPECT_EQ(server.log, (Log{"ask 1", "ask 2", "answer 1"}));
+        ahead.location(0.033);
+        EXPECT_EQ(server.log, (Log{"ask 1", "answer 1", "ask 2", "ask 3", "answer 2"}));
 
         server.log.clear();
         {
             const Batch frame;
-            ahead.location(0.033);
+            ahead.location(0.066);
             Batch::atEnd([&] { server.log.push_back("paint"); });
             // A second read in the same frame finds no question sent yet and asks its own; the
             // frame still ends with one question.
             server.pointer = {5, 5};
-            EXPECT_EQ(ahead.location(0.04), (Point{5, 5}));
+            EXPECT_EQ(ahead.location(0.07), (Point{5, 5}));
         }
-        EXPECT_EQ(server.log, (Log{"answer 2", "ask 3", "answer 3", "paint", "ask 4"}));
+        EXPECT_EQ(server.log, (Log{"answer 3", "ask 4", "answer 4", "paint", "ask 5"}));
 
         server.log.clear();
-        ahead.location(0.066);
-        EXPECT_EQ(server.log, (Log{"ask 5", "answer 4"}));
+        ahead.location(0.1);
+        EXPECT_EQ(server.log, (Log{"ask 6", "answer 5"}));
     }
     {
         const Batch frame;
         PointerAhead gone(0.1, server.source());
         gone.location(1);
+        gone.location(1.033);
         server.log.clear();
     }
     EXPECT_TRUE(server.log.empty()) << "a reader gone before the batch's end still asked";
