@@ -235,7 +235,8 @@ TEST(MeadowFriends, AClickPanelIsPlacedAgainOnlyWhenItMustBe) {
 // still be the mask of the picture the friend shows, mirrored as it faces, with the spot it
 // stands on only while it reacts, through a walk's changing frames, a turn and a reaction.
 TEST(MeadowFriends, AClickOutlineIsAlwaysThatOfThePictureShown) {
-    Meadow meadow;
+    // No sleeping gait, so the click's play is always a reaction and never a sit.
+    Meadow meadow(Meadow::on(4, false), {BuddyGait::walk, BuddyGait::stand, BuddyGait::special});
     FakeStrip& strip = *meadow.strip;
     MeadowFriend& f = meadow.at(1);
     // Two walk frames whose art ends a different number of rows above the feet.
