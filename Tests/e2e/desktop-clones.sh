@@ -22,10 +22,13 @@ watch_scene e2e.clones || exit 1
 
 shown() { "$probe" differ "$home/desktop.png" "$home/$1.png" $lower; }
 clones=$(shown first) clonesLast=$(shown last)
+# A clone that sits or naps shows one still picture for seconds on end, and all three may do so
+# through the first second (about one run in six): then the 10 s after it must show the motion.
 moved=$("$probe" differ "$home/first.png" "$home/second.png" $lower)
-echo "clones: $clones pixels, then $clonesLast; $moved changed in a second"
+later=$("$probe" differ "$home/second.png" "$home/last.png" $lower)
+echo "clones: $clones pixels, then $clonesLast; $moved changed in a second, $later in the 10 s after"
 [ "$clones" -gt 1000 ] || { echo "no clones along the bottom"; exit 1; }
-[ "$moved" -gt 0 ] || { echo "the clones neither bob nor walk"; exit 1; }
+[ "$moved" -gt 0 ] || [ "$later" -gt 0 ] || { echo "the clones neither bob nor walk"; exit 1; }
 # A trail left behind by a bob or a walk would only add pixels.
 [ "$clonesLast" -lt $((clones * 13 / 10)) ] || { echo "the clones leave a trail"; exit 1; }
 
