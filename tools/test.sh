@@ -46,9 +46,13 @@ tools/build.sh ci
 # breaks on this glibc (its tracer crashes on libjpeg's block after a JPEG is encoded), and
 # nothing of ours lives in those blocks.
 step "All tests (unit, integration, e2e) in UTC"
-# A desktop test that drives the real program by pointer and screenshots can lose a race on a
-# loaded machine; each test gets a second run before it counts as failed.
-TZ=UTC ctest --preset ci -j "$jobs" --repeat until-pass:2
+# Every test runs once and a failure fails the run; only the desktop walks that drive the real
+# program with the pointer (label pointer-walk, Tests/e2e/CMakeLists.txt) get a second run, since
+# a pointer gesture can land while a loaded machine has not yet drawn what it aims at.
+status=0
+TZ=UTC ctest --preset ci -j "$jobs" -LE pointer-walk || status=$?
+TZ=UTC ctest --preset ci -j "$jobs" -L pointer-walk --repeat until-pass:2 || status=$?
+[ "$status" -eq 0 ]
 
 step "Unit tests in Asia/Seoul"
 TZ=Asia/Seoul ctest --preset ci -L unit -j "$jobs"
