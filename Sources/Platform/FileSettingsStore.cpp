@@ -7,8 +7,8 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <limits>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <thread>
@@ -64,8 +64,8 @@ void checkSuiteName(std::string_view name) {
     if (name == FileSettingsStore::userDomain) refuse("사용자 설정의 이름은 설정 모음 이름으로 쓸 수 없어요");
 }
 
-// Renames an unreadable file beside itself, never over an earlier copy.
-bool keepAside(const std::filesystem::path& path) {
+// Renames an unreadable file beside itself, never over an earlier copy; answers its new name.
+std::optional<std::filesystem::path> keepAside(const std::filesystem::path& path) {
     int error = EEXIST;
     for (int attempt = 1; attempt <= 1000 && error == EEXIST; ++attempt) {
         std::string kept = path.string() + ".unreadable";
@@ -74,13 +74,55 @@ bool keepAside(const std::filesystem::path& path) {
         if (::link(path.c_str(), kept.c_str()) == 0) {
             ::unlink(path.c_str());
             report("읽을 수 없는 설정 파일을 " + kept + "(으)로 옮기고 새로 시작해요");
-            return true;
+            return kept;
         }
         error = errno;
     }
     report("읽을 수 없는 설정 파일을 옮기지 못해 이번 실행의 변경은 저장하지 않아요: " + path.string() + ": " +
            std::strerror(error));
-    return false;
+    return std::nullopt;
+}
+
+// Where a path's symbolic links lead, link after link: the path itself when it is none. A link
+// that cannot be read, or a chain that does not end, throws FileError.
+std::filesystem::path linkTarget(std::filesystem::path path) {
+    constexpr int maxLinks = 40;
+    for (int followed = 0; followed < maxLinks; ++followed) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(path, error)) return path;
+        const auto target = std::filesystem::read_symlink(path, error);
+        if (error) {
+            throw files::FileError(files::FileError::Kind::ioError, path.string(),
+                                   "cannot read the link " + path.string() + ": " + error.message());
+        }
+        auto next = path.parent_path() / target;
+        // The folders on the way are resolved; a last part that is a link is taken next round.
+        path = std::filesystem::weakly_canonical(next, error);
+        if (error) path = std::move(next);
+    }
+    throw files::FileError(files::FileError::Kind::symbolicLink, path.string(),
+                           "too many symbolic links: " + path.string());
+}
+
+// The domain's changes stay in memory, since where cannot be written.
+FileSettingsStore::Loaded& inMemoryOnly(FileSettingsStore::Loaded& loaded, std::filesystem::path where) {
+    loaded.persistent = false;
+    loaded.trouble = SettingsTrouble{SettingsTrouble::Kind::notKept, std::move(where)};
+    return loaded;
+}
+
+// The domain starts empty, its unreadable file set aside if it can be.
+FileSettingsStore::Loaded& setAside(FileSettingsStore::Loaded& loaded) {
+    const auto kept = keepAside(loaded.file);
+    if (!kept) return inMemoryOnly(loaded, loaded.file);
+    loaded.trouble = SettingsTrouble{SettingsTrouble::Kind::keptAside, *kept};
+    return loaded;
+}
+
+// Why the folder cannot take a new file, or none when it can.
+std::optional<std::string> unwritable(const std::filesystem::path& folder) {
+    if (::access(folder.c_str(), W_OK | X_OK) == 0) return std::nullopt;
+    return std::string(std::strerror(errno));
 }
 
 struct Registry {
@@ -149,37 +191,55 @@ std::shared_ptr<FileSettingsStore> FileSettingsStore::openSuite(std::string_view
 }
 
 std::shared_ptr<FileSettingsStore> FileSettingsStore::open(std::string_view name) {
-    const auto path = files::configFolder() / (std::string(name) + ".plist");
+    const std::string fileName = std::string(name) + ".plist";
+    std::filesystem::path path;
+    Loaded folderless;
+    try {
+        path = files::configFolder() / fileName;
+    } catch (const files::FileError& error) {
+        report(std::string("설정 폴더를 쓸 수 없어 이번 실행의 설정은 저장하지 않아요: ") + error.what());
+        inMemoryOnly(folderless, error.path());
+    }
+    // A domain without a folder is known by its file name, which no absolute path can equal.
+    const std::string key = path.empty() ? fileName : path.string();
     auto& registry = Registry::shared();
     std::lock_guard lock(registry.mutex);
     std::erase_if(registry.open, [](const auto& entry) { return entry.second.expired(); });
-    if (const auto found = registry.open.find(path.string()); found != registry.open.end()) {
+    if (const auto found = registry.open.find(key); found != registry.open.end()) {
         if (auto store = found->second.lock()) return store;
     }
-    auto store = std::make_shared<FileSettingsStore>(Key{}, path);
-    registry.open.insert_or_assign(path.string(), store);
+    auto store = std::make_shared<FileSettingsStore>(Key{}, path, path.empty() ? std::move(folderless) : load(path));
+    registry.open.insert_or_assign(key, store);
     return store;
 }
 
 FileSettingsStore::Loaded FileSettingsStore::load(const std::filesystem::path& path) {
-    std::string bytes;
+    Loaded loaded;
+    loaded.file = path;
     try {
-        bytes = files::readFileNoFollow(path, std::numeric_limits<std::uint32_t>::max());
+        loaded.file = linkTarget(path);
+        const auto bytes = files::readFileNoFollow(loaded.file, maxFileBytes);
+        auto value = PropertyList::read(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+        if (!value || !value->is<SettingsValue::Dictionary>()) return std::move(setAside(loaded));
+        loaded.contents = std::move(*value->get<SettingsValue::Dictionary>());
     } catch (const files::FileError& error) {
-        if (error.kind() == files::FileError::Kind::notFound) return {};
-        if (error.kind() == files::FileError::Kind::tooLarge) return {{}, keepAside(path)};
-        report(std::string("설정 파일을 읽을 수 없어 이번 실행의 변경은 저장하지 않아요: ") + error.what());
-        return {{}, false};
+        if (error.kind() == files::FileError::Kind::tooLarge) return std::move(setAside(loaded));
+        if (error.kind() != files::FileError::Kind::notFound) {
+            report(std::string("설정 파일을 읽을 수 없어 이번 실행의 변경은 저장하지 않아요: ") + error.what());
+            return std::move(inMemoryOnly(loaded, loaded.file));
+        }
     }
-    auto value = PropertyList::read(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-    if (!value || !value->is<SettingsValue::Dictionary>()) return {{}, keepAside(path)};
-    return {std::move(*value->get<SettingsValue::Dictionary>()), true};
+    const auto folder = loaded.file.parent_path();
+    if (const auto why = unwritable(folder)) {
+        report("설정 폴더에 쓸 수 없어 이번 실행의 변경은 저장되지 않아요: " + folder.string() + ": " + *why);
+        loaded.trouble = SettingsTrouble{SettingsTrouble::Kind::notKept, folder};
+    }
+    return loaded;
 }
 
-FileSettingsStore::FileSettingsStore(Key, std::filesystem::path path) : FileSettingsStore(load(path), path) {}
-
-FileSettingsStore::FileSettingsStore(Loaded loaded, const std::filesystem::path& path)
-    : MemorySettingsStore(std::move(loaded.contents)), path_(path), persistent_(loaded.persistent) {}
+FileSettingsStore::FileSettingsStore(Key, std::filesystem::path path, Loaded loaded)
+    : MemorySettingsStore(std::move(loaded.contents)), path_(std::move(path)), file_(std::move(loaded.file)),
+      persistent_(loaded.persistent), trouble_(std::move(loaded.trouble)) {}
 
 FileSettingsStore::~FileSettingsStore() { flush(); }
 
@@ -195,13 +255,7 @@ bool FileSettingsStore::flush() {
     const auto [contents, generation] = snapshot();
     if (generation == writtenGeneration_) return true;
     try {
-        if (contents.empty()) {
-            std::filesystem::remove(path_);
-        } else {
-            const auto bytes = PropertyList::write(SettingsValue(contents));
-            files::writeFileAtomically(path_, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                                       0600);
-        }
+        write(contents);
     } catch (const std::exception& error) {
         if (!reportedFailure_) report(std::string("설정을 저장하지 못했어요: ") + error.what());
         reportedFailure_ = true;
@@ -210,6 +264,21 @@ bool FileSettingsStore::flush() {
     writtenGeneration_ = generation;
     reportedFailure_ = false;
     return true;
+}
+
+void FileSettingsStore::write(const SettingsValue::Dictionary& contents) const {
+    // Through a link the file stays, so the link keeps leading somewhere.
+    if (contents.empty() && file_ == path_) {
+        std::filesystem::remove(file_);
+        return;
+    }
+    const auto bytes = PropertyList::write(SettingsValue(contents));
+    if (bytes.size() > maxFileBytes) {
+        throw files::FileError(files::FileError::Kind::tooLarge, file_.string(),
+                               "the settings would take " + std::to_string(bytes.size()) + " bytes, more than " +
+                                   std::to_string(maxFileBytes));
+    }
+    files::writeFileAtomically(file_, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), 0600);
 }
 
 void FileSettingsStore::flushAll() {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -23,10 +24,14 @@ struct SettingsError : std::runtime_error {
 // of changes into one atomic replacement of the file. An empty domain has no file.
 //
 // One store exists per file at a time: opening a suite that is open already gives the same object.
-// A file that is not a readable property list with a dictionary at its root is renamed to
-// "<name>.plist.unreadable" (or a numbered variant, never replacing an earlier one) and the domain
-// starts empty. When the file exists but cannot be read, or cannot be set aside, the domain keeps
-// its changes in memory only and never touches the file.
+// A file that is a symbolic link stays one: the domain is read from where the link leads and
+// written there, atomically, through a temporary file in that folder; an empty domain then leaves
+// an empty list rather than removing the file. A file that is not a readable property list with
+// a dictionary at its root, or is larger than maxFileBytes, is renamed to "<name>.plist.unreadable"
+// (or a numbered variant, never replacing an earlier one) and the domain starts empty. When the
+// configuration folder cannot be made, or the file exists but cannot be read or be set aside, the
+// domain keeps its changes in memory only and never touches the file. trouble() tells which of
+// these was found when the store was opened, and also a folder that cannot be written.
 //
 // Locks: the memory store's own lock guards the contents; writeMutex_ serialises the writes of one
 // file; the writer's lock guards its queue; the registry's lock guards the open stores.
@@ -37,14 +42,25 @@ public:
     // The name of the user's own domain; no suite may take it.
     static constexpr std::string_view userDomain = "Kettlemoor";
 
-    // Throws files::FileError when the configuration folder cannot be found or made.
+    // The largest file read, and written: a bigger one is set aside unread; a domain that would
+    // need one is not written, and the file keeps what it held.
+    static constexpr std::size_t maxFileBytes = 4 * 1024 * 1024;
+
     static std::shared_ptr<FileSettingsStore> openUserDomain();
     // A named suite, such as "qa.kettlemoor.snapshot". The name comes from the command line, so it
     // may not change the path: an empty name, a '/', "..", a leading '.', NUL or another control
     // character, more than 200 bytes or the user's domain name throw SettingsError.
     static std::shared_ptr<FileSettingsStore> openSuite(std::string_view name);
 
-    FileSettingsStore(Key, std::filesystem::path path);
+    // What opening found.
+    struct Loaded {
+        std::filesystem::path file;  // where the contents live: the path, or where its links lead
+        SettingsValue::Dictionary contents;
+        bool persistent = true;
+        std::optional<SettingsTrouble> trouble;
+    };
+
+    FileSettingsStore(Key, std::filesystem::path path, Loaded loaded);
     // Writes what is not yet on disk.
     ~FileSettingsStore() override;
 
@@ -53,21 +69,23 @@ public:
     // Flushes every open file store; called on quit and after a termination signal.
     static void flushAll();
 
+    std::optional<SettingsTrouble> trouble() const override { return trouble_; }
+
+    // The file's place in the configuration folder, a link or not; empty when the folder cannot
+    // be made.
     const std::filesystem::path& path() const { return path_; }
 
 private:
     class Writer;
-    struct Loaded {
-        SettingsValue::Dictionary contents;
-        bool persistent = true;
-    };
-    FileSettingsStore(Loaded loaded, const std::filesystem::path& path);
     static std::shared_ptr<FileSettingsStore> open(std::string_view name);
     static Loaded load(const std::filesystem::path& path);
     void didChange() override;
+    void write(const SettingsValue::Dictionary& contents) const;
 
     const std::filesystem::path path_;
+    const std::filesystem::path file_;
     const bool persistent_;
+    const std::optional<SettingsTrouble> trouble_;
     std::atomic<bool> queued_{false};
     std::mutex writeMutex_;  // guards writtenGeneration_ and reportedFailure_, and the file itself
     std::uint64_t writtenGeneration_ = 0;

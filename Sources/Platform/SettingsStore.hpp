@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Platform/SettingsTrouble.hpp"
 #include "Platform/SettingsValue.hpp"
 #include "Platform/Signal.hpp"
 
@@ -34,6 +35,10 @@ public:
     virtual std::vector<std::string> keys() const = 0;
 
     bool has(std::string_view key) const { return value(key).has_value(); }
+
+    // What keeps the domain from being kept as it should be, found when it was opened; none for
+    // a store that keeps it, or was never meant to.
+    virtual std::optional<SettingsTrouble> trouble() const { return std::nullopt; }
 
     // Typed reads: a value of another kind reads as none, so a text "false" or a number is no
     // Boolean, and a double is no integer.

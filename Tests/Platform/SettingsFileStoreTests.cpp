@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -16,6 +21,7 @@
 
 using platform::FileSettingsStore;
 using platform::PropertyList;
+using platform::SettingsTrouble;
 using platform::SettingsValue;
 namespace fs = std::filesystem;
 
@@ -41,6 +47,43 @@ mode_t modeOf(const fs::path& path) {
     ::stat(path.c_str(), &info);
     return info.st_mode & 0777;
 }
+
+// Makes a folder read-only for this process while it lives: for root, which may write anywhere,
+// by marking it immutable; done() is false when the file system cannot.
+class ReadOnly {
+public:
+    explicit ReadOnly(fs::path folder) : folder_(std::move(folder)) {
+        if (::geteuid() != 0) {
+            done_ = ::chmod(folder_.c_str(), 0500) == 0;
+        } else {
+            done_ = setImmutable(true);
+        }
+    }
+    ~ReadOnly() {
+        if (!done_) return;
+        if (::geteuid() != 0) ::chmod(folder_.c_str(), 0700);
+        else setImmutable(false);
+    }
+    ReadOnly(const ReadOnly&) = delete;
+    ReadOnly& operator=(const ReadOnly&) = delete;
+
+    bool done() const { return done_; }
+
+private:
+    bool setImmutable(bool on) const {
+        const int fd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return false;
+        int flags = 0;
+        bool set = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        set = set && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        ::close(fd);
+        return set;
+    }
+
+    fs::path folder_;
+    bool done_ = false;
+};
 
 // Every test gets its own empty XDG_CONFIG_HOME.
 class SettingsFileStore : public ::testing::Test {
@@ -138,6 +181,8 @@ TEST_F(SettingsFileStore, ABurstIsWrittenWithoutAFlushAndEndsWithTheLastValue) {
 TEST_F(SettingsFileStore, AnUnreadableFileIsKeptAsideAndTheSuiteStartsEmpty) {
     const auto valid = PropertyList::write(SettingsValue::Dictionary{{"k", "v"}});
     const auto arrayRoot = PropertyList::write(SettingsValue::Array{1, 2});
+    const auto large = PropertyList::write(
+        SettingsValue::Dictionary{{"k", SettingsValue::Data(FileSettingsStore::maxFileBytes, 7)}});
     struct Case {
         const char* name;
         std::string bytes;
@@ -147,39 +192,186 @@ TEST_F(SettingsFileStore, AnUnreadableFileIsKeptAsideAndTheSuiteStartsEmpty) {
         {"truncated", std::string(valid.begin(), valid.end() - 3)},
         {"root is not a dictionary", std::string(arrayRoot.begin(), arrayRoot.end())},
         {"empty", ""},
+        {"over the size limit", std::string(large.begin(), large.end())},
     };
     for (const auto& c : cases) {
         const auto path = suiteFile("qa.broken");
+        const fs::path kept = path.string() + ".unreadable-2";
         writeBytes(path, c.bytes);
         writeBytes(path.string() + ".unreadable", "an earlier copy");
         {
             const auto store = FileSettingsStore::openSuite("qa.broken");
             EXPECT_TRUE(store->keys().empty()) << c.name;
-            EXPECT_EQ(readBytes(path.string() + ".unreadable-2"), c.bytes) << c.name;
+            EXPECT_EQ(store->trouble(), (SettingsTrouble{SettingsTrouble::Kind::keptAside, kept})) << c.name;
+            EXPECT_EQ(readBytes(kept), c.bytes) << c.name;
             EXPECT_EQ(readBytes(path.string() + ".unreadable"), "an earlier copy") << c.name;
             store->set("fresh", true);
             EXPECT_TRUE(store->flush()) << c.name;
         }
         EXPECT_EQ(fileContents(path), SettingsValue(SettingsValue::Dictionary{{"fresh", true}})) << c.name;
         EXPECT_FALSE(fs::exists(path.string() + ".unreadable-3")) << c.name;
+        EXPECT_EQ(FileSettingsStore::openSuite("qa.broken")->trouble(), std::nullopt) << c.name;
         fs::remove(path.string() + ".unreadable");
-        fs::remove(path.string() + ".unreadable-2");
+        fs::remove(kept);
     }
 }
 
-TEST_F(SettingsFileStore, AFileThatCannotBeReadIsNeverReplaced) {
+TEST_F(SettingsFileStore, ALinkedFileIsReadAndWrittenWhereTheLinkLeadsAndTheLinkStays) {
+    struct Case {
+        const char* name;
+        fs::path target;    // where the file lives, under root_
+        fs::path linkText;  // what the link in the settings folder holds; empty: the target's absolute path
+        std::optional<std::string> before;  // the file's value of "k"; none: no file yet
+    };
+    const Case cases[] = {
+        {"absolute", "dotfiles/a.plist", {}, "old"},
+        {"relative", "dotfiles/b.plist", "../../dotfiles/b.plist", "old"},
+        {"to a file not made yet", "dotfiles/c.plist", {}, std::nullopt},
+        {"through a linked folder", "linked/d.plist", {}, "old"},
+    };
+    fs::create_directories(root_ / "dotfiles");
+    fs::create_directory_symlink(root_ / "dotfiles", root_ / "linked");
+    for (const auto& c : cases) {
+        const auto path = suiteFile("qa.link");
+        const auto target = root_ / c.target;
+        if (c.before) {
+            const auto bytes = PropertyList::write(SettingsValue::Dictionary{{"k", *c.before}, {"other", 1}});
+            writeBytes(target, std::string(bytes.begin(), bytes.end()));
+        }
+        fs::create_directories(folder());
+        fs::create_symlink(c.linkText.empty() ? target : c.linkText, path);
+        {
+            const auto store = FileSettingsStore::openSuite("qa.link");
+            EXPECT_EQ(store->string("k"), c.before) << c.name;
+            EXPECT_EQ(store->trouble(), std::nullopt) << c.name;
+            store->set("k", "new");
+            EXPECT_TRUE(store->flush()) << c.name;
+        }
+        EXPECT_TRUE(fs::is_symlink(path)) << c.name;
+        SettingsValue::Dictionary expected{{"k", "new"}};
+        if (c.before) expected.emplace("other", 1);
+        EXPECT_EQ(fileContents(target), SettingsValue(expected)) << c.name;
+        {
+            const auto store = FileSettingsStore::openSuite("qa.link");
+            store->removeAll();
+            EXPECT_TRUE(store->flush()) << c.name;
+        }
+        EXPECT_TRUE(fs::is_symlink(path)) << c.name;
+        EXPECT_EQ(fileContents(target), SettingsValue(SettingsValue::Dictionary{})) << c.name << ": emptied, still there";
+        fs::remove(path);
+        fs::remove(target);
+    }
+}
+
+TEST_F(SettingsFileStore, AnUnreadableLinkedFileIsKeptAsideBesideItselfAndTheLinkStays) {
     const auto path = suiteFile("qa.link");
-    writeBytes(root_ / "elsewhere.plist", "precious");
+    const auto target = root_ / "dotfiles" / "a.plist";
+    writeBytes(target, "not a property list");
     fs::create_directories(folder());
-    fs::create_symlink(root_ / "elsewhere.plist", path);
+    fs::create_symlink(target, path);
     {
         const auto store = FileSettingsStore::openSuite("qa.link");
-        store->set("k", 1);
-        EXPECT_EQ(store->integer("k"), 1);
-        EXPECT_FALSE(store->flush());
+        const fs::path kept = target.string() + ".unreadable";
+        EXPECT_EQ(store->trouble(), (SettingsTrouble{SettingsTrouble::Kind::keptAside, kept}));
+        EXPECT_EQ(readBytes(kept), "not a property list");
+        store->set("fresh", true);
+        EXPECT_TRUE(store->flush());
     }
     EXPECT_TRUE(fs::is_symlink(path));
-    EXPECT_EQ(readBytes(root_ / "elsewhere.plist"), "precious");
+    EXPECT_EQ(fileContents(target), SettingsValue(SettingsValue::Dictionary{{"fresh", true}}));
+}
+
+TEST_F(SettingsFileStore, AFileThatCannotBeReadIsNeverReplaced) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+    };
+    const Case cases[] = {
+        {"a folder", [](const fs::path& path) { writeBytes(path / "inside", "precious"); }},
+        {"links in a loop",
+         [](const fs::path& path) {
+             fs::create_symlink(path.string() + ".other", path);
+             fs::create_symlink(path, path.string() + ".other");
+         }},
+    };
+    for (const auto& c : cases) {
+        const auto path = suiteFile("qa.odd");
+        fs::create_directories(folder());
+        c.make(path);
+        const auto made = fs::symlink_status(path).type();
+        {
+            const auto store = FileSettingsStore::openSuite("qa.odd");
+            ASSERT_TRUE(store->trouble()) << c.name;
+            EXPECT_EQ(store->trouble()->kind, SettingsTrouble::Kind::notKept) << c.name;
+            store->set("k", 1);
+            EXPECT_EQ(store->integer("k"), 1) << c.name;
+            EXPECT_FALSE(store->flush()) << c.name;
+        }
+        EXPECT_EQ(fs::symlink_status(path).type(), made) << c.name;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(path.string() + ".unreadable"))) << c.name;
+        fs::remove_all(folder());
+    }
+}
+
+TEST_F(SettingsFileStore, AReadOnlyFolderIsReportedAndWhatItHoldsStaysAsItWas) {
+    const auto valid = PropertyList::write(SettingsValue::Dictionary{{"k", "v"}});
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::optional<std::string> value;  // of "k" once opened
+        bool reportsTheFile;               // else the folder
+    };
+    const Case cases[] = {
+        {"a readable file", std::string(valid.begin(), valid.end()), "v", false},
+        {"no file", {}, std::nullopt, false},
+        {"an unreadable file, which cannot be set aside", "not a property list", std::nullopt, true},
+    };
+    for (const auto& c : cases) {
+        const auto path = suiteFile("qa.locked");
+        fs::create_directories(folder());
+        if (!c.bytes.empty()) writeBytes(path, c.bytes);
+        {
+            const ReadOnly locked(folder());
+            if (!locked.done()) GTEST_SKIP() << "this machine cannot make a folder read-only";
+            const auto store = FileSettingsStore::openSuite("qa.locked");
+            EXPECT_EQ(store->trouble(), (SettingsTrouble{SettingsTrouble::Kind::notKept, c.reportsTheFile ? path : folder()}))
+                << c.name;
+            EXPECT_EQ(store->string("k"), c.value) << c.name;
+            store->set("k", "changed");
+            EXPECT_EQ(store->string("k"), "changed") << c.name;
+            EXPECT_FALSE(store->flush()) << c.name;
+        }
+        EXPECT_EQ(fs::exists(path) ? readBytes(path) : "", c.bytes) << c.name;
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder()), fs::directory_iterator()), c.bytes.empty() ? 0 : 1)
+            << c.name << ": nothing set aside or left behind";
+        fs::remove_all(folder());
+    }
+}
+
+TEST_F(SettingsFileStore, AConfigurationFolderThatCannotBeMadeKeepsTheSettingsInMemory) {
+    const fs::path home = root_ / "home";
+    fs::create_directories(home);
+    ::setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+    const ReadOnly locked(home);
+    if (!locked.done()) GTEST_SKIP() << "this machine cannot make a folder read-only";
+    const auto store = FileSettingsStore::openSuite("qa.homeless");
+    EXPECT_EQ(store->trouble(), (SettingsTrouble{SettingsTrouble::Kind::notKept, home / ".config"}));
+    EXPECT_EQ(FileSettingsStore::openSuite("qa.homeless"), store);
+    store->set("k", 1);
+    EXPECT_EQ(store->integer("k"), 1);
+    EXPECT_FALSE(store->flush());
+    EXPECT_TRUE(store->path().empty());
+}
+
+TEST_F(SettingsFileStore, ADomainTooLargeToReadBackIsNotWrittenAndTheFileKeepsWhatItHeld) {
+    const auto store = FileSettingsStore::openSuite("qa.large");
+    store->set("k", "small");
+    ASSERT_TRUE(store->flush());
+    store->set("k", SettingsValue::Data(FileSettingsStore::maxFileBytes, 7));
+    EXPECT_FALSE(store->flush());
+    EXPECT_EQ(fileContents(store->path()), SettingsValue(SettingsValue::Dictionary{{"k", "small"}}));
+    store->set("k", "small again");
+    EXPECT_TRUE(store->flush());
 }
 
 TEST_F(SettingsFileStore, SuiteNamesThatCouldChangeThePathAreRefused) {

@@ -1,25 +1,13 @@
 // Models holds AppDefaults, AppSettings, the machine's snapshot records.
 #include "Kettlemoor/Models/AppDefaults.hpp"
 
-#include <cstdio>
-#include <exception>
 #include <mutex>
 
 #include "Kettlemoor/App/SettingsFile/SetupFile.hpp"
 #include "Platform/FileSettingsStore.hpp"
-#include "Platform/MemorySettingsStore.hpp"
 
 namespace kettlemoor {
 namespace {
-
-std::shared_ptr<platform::SettingsStore> openUserDomain() {
-    try {
-        return platform::FileSettingsStore::openUserDomain();
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "설정 폴더를 쓸 수 없어 이번 실행의 설정은 저장하지 않아요: %s\n", error.what());
-        return std::make_shared<platform::MemorySettingsStore>();
-    }
-}
 
 struct Current {
     std::mutex mutex;  // guards store
@@ -34,7 +22,7 @@ Current& current() {
 }  // namespace
 
 std::shared_ptr<platform::SettingsStore> AppDefaults::owner() {
-    static const auto guarded = std::make_shared<Guarded>(openUserDomain());
+    static const auto guarded = std::make_shared<Guarded>(platform::FileSettingsStore::openUserDomain());
     return guarded;
 }
 
@@ -78,5 +66,7 @@ void AppDefaults::Guarded::remove(std::string_view key) {
 void AppDefaults::Guarded::removeAll() { domain_->removeAll(); }
 
 std::vector<std::string> AppDefaults::Guarded::keys() const { return domain_->keys(); }
+
+std::optional<platform::SettingsTrouble> AppDefaults::Guarded::trouble() const { return domain_->trouble(); }
 
 }  // namespace kettlemoor

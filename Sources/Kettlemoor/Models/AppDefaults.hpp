@@ -29,7 +29,7 @@ public:
 };
 
 // The user's domain after a settings import: once SetupFile::replaced is raised, every set and
-// every removal is dropped silently. Reads and removeAll pass through unchanged.
+// every removal is dropped silently. Reads, removeAll and trouble pass through unchanged.
 class AppDefaults::Guarded final : public platform::SettingsStore {
 public:
     explicit Guarded(std::shared_ptr<platform::SettingsStore> domain);
@@ -39,6 +39,7 @@ public:
     void remove(std::string_view key) override;
     void removeAll() override;
     std::vector<std::string> keys() const override;
+    std::optional<platform::SettingsTrouble> trouble() const override;
 
 private:
     std::shared_ptr<platform::SettingsStore> domain_;
