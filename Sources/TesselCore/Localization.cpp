@@ -11,13 +11,37 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "TesselCore/ResourcePath.hpp"
 #include "TesselCore/Text.hpp"
 
 namespace tessel {
 
-Localizer::Localizer(Language language, Table table) : language_(language), table_(std::move(table)) {}
+namespace {
+
+// The shipped table at a path under the resources, or none when it cannot be read.
+std::optional<Localizer::Table> readTable(const char* name) {
+    std::ifstream file(resourcePath(name), std::ios::binary);
+    if (!file) return std::nullopt;
+    const std::string contents{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    return localization::parseStringsTable(contents);
+}
+
+bool firstNumberIsOne(std::span<const LocalizedValue> values) {
+    for (const auto& value : values) {
+        const auto& v = value.storage();
+        if (const auto* n = std::get_if<std::int64_t>(&v)) return *n == 1;
+        if (const auto* n = std::get_if<std::uint64_t>(&v)) return *n == 1;
+        if (std::holds_alternative<double>(v)) return false;
+    }
+    return false;
+}
+
+}  // namespace
+
+Localizer::Localizer(Language language, Table table, Table singulars)
+    : language_(language), table_(std::move(table)), singulars_(std::move(singulars)) {}
 
 const Localizer& Localizer::shared() {
     static const Localizer instance = fromEnvironment();
@@ -27,14 +51,13 @@ const Localizer& Localizer::shared() {
 Localizer Localizer::fromEnvironment() {
     const Language language = localization::languageFromEnvironment();
     if (language == Language::korean) return {language, {}};
-    const auto path = resourcePath("en.lproj/Localizable.strings");
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        std::fprintf(stderr, "Kettlemoor: English texts not found at %s; showing Korean texts\n", path.c_str());
+    auto table = readTable("en.lproj/Localizable.strings");
+    if (!table) {
+        std::fprintf(stderr, "Kettlemoor: English texts not found at %s; showing Korean texts\n",
+                     resourcePath("en.lproj/Localizable.strings").c_str());
         return {language, {}};
     }
-    const std::string contents{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    return {language, localization::parseStringsTable(contents)};
+    return {language, std::move(*table), readTable("en.lproj/Singulars.strings").value_or(Table{})};
 }
 
 std::string_view Localizer::lookup(std::string_view key) const {
@@ -43,6 +66,10 @@ std::string_view Localizer::lookup(std::string_view key) const {
 }
 
 std::string Localizer::text(std::string_view key, std::span<const LocalizedValue> values) const {
+    if (language_ == Language::english && firstNumberIsOne(values)) {
+        if (const auto found = singulars_.find(key); found != singulars_.end())
+            return localization::format(found->second, values);
+    }
     return localization::format(lookup(key), values);
 }
 

@@ -40,18 +40,22 @@ private:
 
 enum class Language { korean, english };
 
-// The language of the texts and the table of translations, fixed when made.
+// The language of the texts and the table of translations, fixed when made. A text that counts
+// something may have a second translation in the table of singulars, taken when the first number
+// put into it is one ("1 friend is out" beside "%lld friends are out"): Korean counts never
+// change their noun, English ones do.
 class Localizer {
 public:
     using Table = std::map<std::string, std::string, std::less<>>;
 
-    Localizer(Language language, Table table);
+    Localizer(Language language, Table table, Table singulars = {});
 
     // The program's localizer, made once (thread-safe) from the environment and the shipped
     // English table; never changes afterwards.
     static const Localizer& shared();
 
-    // Reads the user's language from the environment and, for English, the shipped table.
+    // Reads the user's language from the environment and, for English, the shipped tables
+    // (en.lproj/Localizable.strings and its singulars, en.lproj/Singulars.strings).
     static Localizer fromEnvironment();
 
     Language language() const { return language_; }
@@ -59,12 +63,14 @@ public:
     // The translation of key, or the key itself when there is none.
     std::string_view lookup(std::string_view key) const;
 
-    // The translation of key with the values put in for its placeholders.
+    // The translation of key with the values put in for its placeholders: its singular when the
+    // first number among the values is one and the table of singulars has the key.
     std::string text(std::string_view key, std::span<const LocalizedValue> values = {}) const;
 
 private:
     Language language_;
     Table table_;
+    Table singulars_;
 };
 
 namespace localization {

@@ -67,6 +67,42 @@ TEST(Localization, EnglishTranslationTakesTheValuesInOrderAndIsSharedByEveryCall
     EXPECT_EQ(korean.text(key, bori), "보리의 레벨이 3이 되었어요");
 }
 
+TEST(Localization, ACountOfOneTakesTheSingularWhereTheTableHasOne) {
+    const auto table = localization::parseStringsTable(R"(
+        "친구 %lld명이 나와 있어요" = "%lld friends are out";
+        "%@ 외 %lld명" = "%@ and %lld others";
+        "%.1f km 걸었어요" = "Walked %.1f km";
+    )");
+    const auto singulars = localization::parseStringsTable(R"(
+        "친구 %lld명이 나와 있어요" = "%lld friend is out";
+        "%@ 외 %lld명" = "%@ and one other";
+        "%.1f km 걸었어요" = "Walked one km";
+    )");
+    const Localizer english(Language::english, table, singulars);
+    const Localizer korean(Language::korean, {}, singulars);
+    struct Case {
+        const char* key;
+        std::vector<LocalizedValue> values;
+        std::string english;
+    };
+    const Case cases[] = {
+        {"친구 %lld명이 나와 있어요", {0}, "0 friends are out"},
+        {"친구 %lld명이 나와 있어요", {1}, "1 friend is out"},
+        {"친구 %lld명이 나와 있어요", {std::uint64_t{1}}, "1 friend is out"},
+        {"친구 %lld명이 나와 있어요", {2}, "2 friends are out"},
+        {"친구 %lld명이 나와 있어요", {-1}, "-1 friends are out"},
+        {"%@ 외 %lld명", {"보리", 1}, "보리 and one other"},  // the first number counts, not the first value
+        {"%@ 외 %lld명", {"보리", 3}, "보리 and 3 others"},
+        {"%.1f km 걸었어요", {1.0}, "Walked 1.0 km"},  // a measure is no count
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.english);
+        EXPECT_EQ(english.text(c.key, c.values), c.english);
+    }
+    const LocalizedValue one[] = {1};
+    EXPECT_EQ(korean.text("친구 %lld명이 나와 있어요", one), "친구 1명이 나와 있어요");
+}
+
 TEST(Localization, ChoosesEnglishOnlyWhenTheFirstPreferredLanguageIsEnglish) {
     struct Case { const char* language; const char* all; const char* messages; const char* lang; Language expected; };
     const Case cases[] = {

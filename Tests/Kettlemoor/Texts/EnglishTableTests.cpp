@@ -19,12 +19,14 @@ const texts::SourceTexts& sources() {
     return read;
 }
 
+tessel::Localizer::Table shippedTable(const char* name) {
+    std::ifstream file(std::string(BW_SOURCE_DIR "/Resources/en.lproj/") + name, std::ios::binary);
+    const std::string contents{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    return localization::parseStringsTable(contents);
+}
+
 const tessel::Localizer::Table& englishTable() {
-    static const tessel::Localizer::Table table = [] {
-        std::ifstream file(BW_SOURCE_DIR "/Resources/en.lproj/Localizable.strings", std::ios::binary);
-        const std::string contents{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-        return localization::parseStringsTable(contents);
-    }();
+    static const tessel::Localizer::Table table = shippedTable("Localizable.strings");
     return table;
 }
 
@@ -105,6 +107,15 @@ TEST(EnglishTable, EveryEntryUsesItsKeysValuesInTheSameOrder) {
 
     for (const auto& [key, english] : englishTable())
         EXPECT_EQ(valuesUsed(english), valuesUsed(key)) << entryLine(key) << " -> " << english;
+}
+
+TEST(EnglishTable, EverySingularIsTheSingularOfAnEntry) {
+    const auto singulars = shippedTable("Singulars.strings");
+    EXPECT_FALSE(singulars.empty());
+    for (const auto& [key, english] : singulars) {
+        EXPECT_TRUE(englishTable().count(key)) << "no entry for the singular " << entryLine(key);
+        EXPECT_EQ(valuesUsed(english), valuesUsed(key)) << entryLine(key) << " -> " << english;
+    }
 }
 
 TEST(OtherDesktopWords, AreFoundAsWordsOnly) {
