@@ -27,7 +27,8 @@ chat() {
     xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 20)) click 1
     for _ in $(seq 50); do
         # Other small windows may carry the friend's name too; the chat window is 280 wide at least.
-        for id in $(xdotool search --onlyvisible --pid "$1" --name "^$2\$" 2>/dev/null); do
+        # Without --all a window meeting either condition would do: the copy's speech bubble, say.
+        for id in $(xdotool search --all --onlyvisible --pid "$1" --name "^$2\$" 2>/dev/null); do
             eval "$(xdotool getwindowgeometry --shell "$id")"
             [ "$WIDTH" -ge 280 ] && { echo "$id"; return; }
         done
