@@ -132,7 +132,7 @@ Executor::Performed AgentCenter::createGoal(const GoalDraft& draft, const std::s
     if (!goals.add(std::move(goal))) {
         return failure(tessel::L("맡긴 일은 10개까지예요. 끝난 일을 지우고 다시 부탁해 주세요."));
     }
-    return summary("맡겼어요. '맡긴 일'에서 볼 수 있어요");
+    return summary("'맡긴 일'에 남겨 뒀어요. 아직은 확인하지 않아서 알림이 오지 않아요");
 }
 
 void AgentCenter::undoAct(const std::string& actionID, std::function<void(Executor::Performed)> done) {

@@ -163,13 +163,14 @@ std::vector<View> AgentCardView::goalLines(const GoalDraft& goal) const {
             row(L("맡길 일"), goal.title),
             row(L("상품"), watch->query),
             row(L("알림"), alert(*watch)),
-            cardline::note(L("AI를 쓰지 않고 네이버쇼핑 가격만 봐요. 컴퓨터가 켜져 있을 때 확인해요")),
+            // Nothing runs goals yet: the card promises only that the goal is kept.
+            cardline::note(L("'맡긴 일'에 남겨 두기만 해요. 아직은 가격을 확인하지 않아서 알림이 오지 않아요")),
         };
     return {
         row(L("맡길 일"), goal.title),
         row(L("할 일"), std::get<AgentGoal>(goal.kind).prompt),
         row(L("확인 주기"), interval(goal.everyMinutes)),
-        cardline::note(L("자리를 비운 동안엔 찾아보기만 하고, 할 일은 카드로 남겨요")),
+        cardline::note(L("'맡긴 일'에 남겨 두기만 해요. 아직은 이 일을 확인하거나 대신 하지 않아요")),
     };
 }
 

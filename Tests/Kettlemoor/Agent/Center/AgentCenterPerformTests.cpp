@@ -64,7 +64,7 @@ TEST_F(AgentCenterPerform, AGoalRunsAtMostHourlyAndKeepsTheOwnersWords) {
     for (const auto& [asked, kept] : cases) {
         const std::string id = add(goal(asked));
         center->words[id] = "에어팟 20만원 아래로 내려가면 알려줘";
-        EXPECT_EQ(text(perform(goal(asked), id)), "맡겼어요. '맡긴 일'에서 볼 수 있어요");
+        EXPECT_EQ(text(perform(goal(asked), id)), "'맡긴 일'에 남겨 뒀어요. 아직은 확인하지 않아서 알림이 오지 않아요");
         const Goal& made = center->goals.goals().back();
         EXPECT_EQ(made.everyMinutes, kept) << asked;
         EXPECT_EQ(made.ownerWords, "에어팟 20만원 아래로 내려가면 알려줘");
@@ -76,7 +76,7 @@ TEST_F(AgentCenterPerform, AGoalRunsAtMostHourlyAndKeepsTheOwnersWords) {
 }
 
 TEST_F(AgentCenterPerform, TheEleventhGoalIsRefused) {
-    for (int i = 0; i < GoalStore::limit; ++i) EXPECT_EQ(text(perform(goal(60), add(goal(60)))), "맡겼어요. '맡긴 일'에서 볼 수 있어요");
+    for (int i = 0; i < GoalStore::limit; ++i) EXPECT_EQ(text(perform(goal(60), add(goal(60)))), "'맡긴 일'에 남겨 뒀어요. 아직은 확인하지 않아서 알림이 오지 않아요");
     EXPECT_EQ(text(perform(goal(60), add(goal(60)))),
               "failed: 맡긴 일은 10개까지예요. 끝난 일을 지우고 다시 부탁해 주세요.");
     EXPECT_EQ(center->goals.goals().size(), std::size_t(GoalStore::limit));

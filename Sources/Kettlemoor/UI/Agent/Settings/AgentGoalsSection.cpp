@@ -85,7 +85,7 @@ std::string state(const Goal& goal) {
                               if (!paused.until) return L("멈춤: %@", paused.reason);
                               return L("멈춤: %@ (%@까지)", paused.reason, ActionCopy::when(dateOf(*paused.until)));
                           },
-                          [&goal](const GoalState::Active&) { return L("다음 확인 %@", ActionCopy::when(dateOf(goal.nextRun))); },
+                          [](const GoalState::Active&) { return L("남겨 둠 · 아직 확인하지 않아요"); },
                           [](const GoalState::Done&) { return L("끝났어요"); },
                       },
                       goal.state.value);
@@ -102,7 +102,7 @@ View body(GoalStore& goals) {
     std::vector<View> rows;
     if (goals.goals().empty()) {
         rows.push_back(AgentPanelRows::note(
-            L("\"3만 원 아래로 내려가면 알려줘\"처럼 부탁하면 여기에 생겨요. 컴퓨터가 켜져 있을 때 확인해요.")));
+            L("\"3만 원 아래로 내려가면 알려줘\"처럼 부탁하면 여기에 남겨 둬요. 아직은 확인하지 않아서 알림이 오지 않아요.")));
     }
     for (const Goal& goal : goals.goals()) rows.push_back(row(goals, goal));
     return AgentPanelRows::section(5, L("맡긴 일"), std::move(rows));

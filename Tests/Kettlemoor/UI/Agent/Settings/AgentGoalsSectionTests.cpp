@@ -57,7 +57,8 @@ TEST(AgentGoalLines, TheStateLineSaysWhereTheGoalStands) {
         {{GoalState::Waiting{"card"}}, "확인 기다리는 카드가 있어요"},
         {{GoalState::Paused{"하루 한도", std::nullopt}}, "멈춤: 하루 한도"},
         {{GoalState::Paused{"하루 한도", until}}, "멈춤: 하루 한도 (" + ActionCopy::when(at(until)) + "까지)"},
-        {{GoalState::Active{}}, "다음 확인 " + ActionCopy::when(at(next))},
+        // Nothing runs goals yet, so no next check is promised.
+        {{GoalState::Active{}}, "남겨 둠 · 아직 확인하지 않아요"},
         {{GoalState::Done{}}, "끝났어요"},
     };
     for (const auto& c : cases) EXPECT_EQ(AgentGoalsSection::state(goal(idA, "t", c.state, next)), c.line) << c.line;
@@ -65,7 +66,7 @@ TEST(AgentGoalLines, TheStateLineSaysWhereTheGoalStands) {
 
 TEST_F(AgentPanel, WithoutGoalsOrFactsTheirHintsShow) {
     turnOn();
-    EXPECT_TRUE(shows("\"3만 원 아래로 내려가면 알려줘\"처럼 부탁하면 여기에 생겨요. 컴퓨터가 켜져 있을 때 확인해요."));
+    EXPECT_TRUE(shows("\"3만 원 아래로 내려가면 알려줘\"처럼 부탁하면 여기에 남겨 둬요. 아직은 확인하지 않아서 알림이 오지 않아요."));
     EXPECT_TRUE(shows("\"내 배송지는 회사로 기억해\"처럼 말하면 기억해요. AI에 보여 줄지 고를 수 있어요."));
     EXPECT_FALSE(control("지우기").has_value());
 }
@@ -84,7 +85,7 @@ TEST_F(AgentPanel, PausingAndResumingAGoalKeepsItsNextCheck) {
         << "written at once";
 
     ASSERT_TRUE(press("다시"));
-    EXPECT_TRUE(shows("다음 확인 " + ActionCopy::when(at(next))));
+    EXPECT_TRUE(shows("남겨 둠 · 아직 확인하지 않아요"));
     const auto stored = GoalStore(agent.goals.root()).goal(idA);
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(stored->state, GoalState{GoalState::Active{}});
