@@ -45,7 +45,7 @@ std::string firstNamePiece(const std::string& user) {
 MailAccounts::MailAccounts(std::shared_ptr<platform::SettingsStore> defaults, platform::SecretStore& keyring,
                            platform::MainQueue& queue, platform::WorkerPool& workers, InboxMemory& memory)
     : connect([](const MailAccount& account) -> std::unique_ptr<IMAPTransport> {
-          return NWTransport::open(account.host, account.port, connectTimeout);
+          return NWTransport::open(account.host, account.port, connectTimeout, extraTrust);
       }),
       deliver([&queue](std::vector<InboxItem> items) {
           queue.post([items = std::move(items)] {
@@ -108,14 +108,14 @@ void MailAccounts::add(MailPreset preset, std::string user, std::string password
     const MailAccount candidate{preset, server, port, user, true, std::nullopt};
     if (find(candidate.id()) != accounts_.end()) return refuse(tessel::L("이미 추가한 계정이에요."));
 
-    check(candidate, password, [this, candidate, password, done](Outcome outcome) {
+    check(candidate, password, std::nullopt, [this, candidate, password, done](Outcome outcome) {
         if (const auto* result = std::get_if<MailCheck>(&outcome)) return stored(candidate, password, *result, done);
         const IMAPError first = std::get<IMAPError>(outcome);
         const auto shorter = first.kind() == IMAPError::Kind::login ? idLogin(candidate.preset, candidate.user) : std::nullopt;
         if (!shorter) return done(words(first, candidate.preset));
         MailAccount alternative = candidate;
         alternative.login = shorter;
-        check(alternative, password, [this, alternative, password, first, done](Outcome second) {
+        check(alternative, password, std::nullopt, [this, alternative, password, first, done](Outcome second) {
             if (const auto* result = std::get_if<MailCheck>(&second)) return stored(alternative, password, *result, done);
             done(words(first, alternative.preset));
         });
@@ -147,7 +147,7 @@ void MailAccounts::retry(const std::string& id, std::string password, Done done)
     }
     const int number = bump(id);
     setStatus(id, MailStatus::checking());
-    check(*found, password, [this, id, number, password, done](Outcome outcome) {
+    check(*found, password, std::nullopt, [this, id, number, password, done](Outcome outcome) {
         if (generation_[id] != number) return done(std::nullopt);
         const auto account = find(id);
         if (account == accounts_.end()) return done(std::nullopt);
@@ -210,15 +210,71 @@ std::optional<std::string> MailAccounts::idLogin(MailPreset preset, std::string_
     return std::string(user.substr(0, at));
 }
 
-void MailAccounts::check(const MailAccount& account, std::string password, std::function<void(Outcome)> done) {
+void MailAccounts::look(const std::string& id, std::function<void(bool failed)> done) {
+    const auto found = find(id);
+    const auto status = status_.find(id);
+    if (found == accounts_.end() || !found->on || (status != status_.end() && status->second.kind == MailStatus::Kind::checking)) {
+        queue_.post([done = std::move(done)] { done(false); });
+        return;
+    }
+    const int number = generation_[id];
+    std::erase_if(running_, [](const platform::Cancellable& work) { return !work.pending(); });
+    // The keyring is asked away from the main thread: it may take a moment to answer.
+    running_.push_back(workers_.runThen(
+        queue_, [&keyring = keyring_, account = *found] { return MailKeychain::load(account, keyring); },
+        [this, id, number, done = std::move(done)](std::optional<std::string> password) {
+            const auto account = find(id);
+            if (generation_[id] != number || account == accounts_.end()) return done(false);
+            if (!password) {
+                setStatus(id, MailStatus::refused(KeyringNotice::refused(
+                                  keyring_, tessel::L("키링에 이 계정의 앱 비밀번호가 없어요. 새 앱 비밀번호를 넣고 다시 연결해 주세요."))));
+                return done(true);
+            }
+            check(*account, std::move(*password), box(id),
+                  [this, id, number, done](Outcome outcome) { looked(id, number, outcome, done); });
+        }));
+}
+
+void MailAccounts::looked(const std::string& id, int number, const Outcome& outcome, const std::function<void(bool)>& done) {
+    const auto account = find(id);
+    if (generation_[id] != number || account == accounts_.end() || !account->on) return done(false);
+    if (const auto* error = std::get_if<IMAPError>(&outcome)) {
+        setStatus(id, status(*error, words(*error, account->preset)));
+        return done(true);
+    }
+    const MailCheck& result = std::get<MailCheck>(outcome);
+    const double now = queue_.clock().now();
+    boxes_[id] = result.box;
+    setStatus(id, MailStatus::ok(now));
+    if (!result.mails.empty()) deliver(items(result.mails, id, now));
+    done(false);
+}
+
+std::vector<InboxItem> MailAccounts::items(const std::vector<IMAPMail>& mails, const std::string& id, double now) {
+    std::vector<InboxItem> items;
+    for (const IMAPMail& mail : mails) {
+        InboxItem item;
+        item.kind = InboxItem::Kind::mail;
+        item.who = mail.sender.empty() ? tessel::L("알 수 없는 사람") : mail.sender;
+        if (!mail.subject.empty()) item.preview = mail.subject;
+        // A date header from the future (a sender's clock) is not believed.
+        item.date = std::min(mail.date.value_or(now), now);
+        item.account = id;
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+void MailAccounts::check(const MailAccount& account, std::string password, std::optional<IMAPMailbox> since,
+                         std::function<void(Outcome)> done) {
     std::erase_if(running_, [](const platform::Cancellable& check) { return !check.pending(); });
     running_.push_back(workers_.runThen(
         queue_,
-        [connect = connect, account, password = std::move(password)]() -> Outcome {
+        [connect = connect, account, password = std::move(password), since = std::move(since)]() -> Outcome {
             try {
                 const auto transport = connect(account);
                 if (!transport) return IMAPError::network("no connection");
-                return MailCheck::run(*transport, account, password, std::nullopt);
+                return MailCheck::run(*transport, account, password, since);
             } catch (const IMAPError& error) {
                 return error;
             } catch (const std::exception& error) {

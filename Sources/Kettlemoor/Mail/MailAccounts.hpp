@@ -78,6 +78,13 @@ public:
     void remove(const std::string& id);
     // Switching off also forgets the account's status, inbox state and remembered mail items.
     void setOn(const std::string& id, bool on);
+    // Looks in an account that is on, with the password the keyring keeps, for mail that came
+    // after its last check, and hands what it finds to deliver; the first look after launch (or
+    // after switching on) only notes the inbox state, so mail already there is never announced.
+    // The status shows the outcome. done(failed) runs later on the main queue; an account that
+    // is off, gone or being retried, and a look overtaken by a retry, a switch-off or a removal,
+    // change nothing and report no failure.
+    void look(const std::string& id, std::function<void(bool failed)> done);
 
     // The user's words for a failed check.
     static std::string words(const IMAPError& error, MailPreset preset);
@@ -87,6 +94,8 @@ public:
 
     // Replaceable; by default a TLS connection with a 30-second limit.
     Connect connect;
+    // A PEM file of certificates the default connection trusts besides the system's: test runs.
+    static inline std::string extraTrust;
     // Hands new mail items to the inbox center; replaceable.
     Deliver deliver;
 
@@ -97,8 +106,12 @@ public:
 private:
     using Outcome = std::variant<MailCheck, IMAPError>;
 
-    // Runs a check on a worker and hands its outcome to done on the main queue.
-    void check(const MailAccount& account, std::string password, std::function<void(Outcome)> done);
+    // Runs a check on a worker and hands its outcome to done on the main queue. since: the inbox
+    // state of an earlier check, after which mail counts as new.
+    void check(const MailAccount& account, std::string password, std::optional<IMAPMailbox> since,
+               std::function<void(Outcome)> done);
+    void looked(const std::string& id, int number, const Outcome& outcome, const std::function<void(bool)>& done);
+    static std::vector<InboxItem> items(const std::vector<IMAPMail>& mails, const std::string& id, double now);
     void stored(MailAccount account, const std::string& password, const MailCheck& result, const Done& done);
     std::vector<MailAccount>::iterator find(const std::string& id);
     void save();

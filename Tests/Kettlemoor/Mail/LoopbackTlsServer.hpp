@@ -61,14 +61,15 @@ inline bool writeSelfSignedCertificate(const std::filesystem::path& folder) {
     return ok;
 }
 
-// A TLS server on 127.0.0.1 for one connection: the talk runs on the accepted connection once
-// its handshake is done. With no certificate folder it is a TCP listener that never accepts, so
+// A TLS server on 127.0.0.1 for a number of connections, one after another: the talk runs on each
+// accepted connection once its handshake is done. With no certificate folder it is a TCP listener that never accepts, so
 // a client's handshake never completes.
 class LoopbackTlsServer {
 public:
     using Talk = std::function<void(SSL*)>;
 
-    LoopbackTlsServer(const std::filesystem::path& certificates, Talk talk) : talk_(std::move(talk)) {
+    LoopbackTlsServer(const std::filesystem::path& certificates, Talk talk, int connections = 1)
+        : talk_(std::move(talk)), connections_(connections) {
         // A client that went away must not end the test program when the server writes.
         std::signal(SIGPIPE, SIG_IGN);
         listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -99,21 +100,24 @@ public:
 
 private:
     void serve() {
-        pollfd waiting{listener_, POLLIN, 0};
-        if (::poll(&waiting, 1, 10'000) <= 0) return;
-        const int client = ::accept(listener_, nullptr, nullptr);
-        if (client < 0) return;
-        SSL* tls = SSL_new(context_);
-        SSL_set_fd(tls, client);
-        if (SSL_accept(tls) == 1) {
-            talk_(tls);
-            SSL_shutdown(tls);
+        for (int served = 0; served < connections_; ++served) {
+            pollfd waiting{listener_, POLLIN, 0};
+            if (::poll(&waiting, 1, 10'000) <= 0) return;
+            const int client = ::accept(listener_, nullptr, nullptr);
+            if (client < 0) return;
+            SSL* tls = SSL_new(context_);
+            SSL_set_fd(tls, client);
+            if (SSL_accept(tls) == 1) {
+                talk_(tls);
+                SSL_shutdown(tls);
+            }
+            SSL_free(tls);
+            ::close(client);
         }
-        SSL_free(tls);
-        ::close(client);
     }
 
     Talk talk_;
+    int connections_ = 1;
     int listener_ = -1;
     int port_ = 0;
     SSL_CTX* context_ = nullptr;

@@ -30,6 +30,7 @@
 #include "Kettlemoor/Assistant/Alerts/CalendarAlerts.hpp"
 #include "Kettlemoor/Assistant/Intents/AssistantAnswer.hpp"
 #include "Kettlemoor/Mail/InboxSettings.hpp"
+#include "Kettlemoor/Mail/MailWatch.hpp"
 #include "Kettlemoor/Mail/NotificationWatch.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Social/FriendRoom/FriendRoom.hpp"
@@ -101,6 +102,8 @@ void install() {
     HangingFriends::shared().start();
     // Other programs' notifications are counted while the inbox's notification switch is on.
     NotificationWatch::shared().follow(InboxSettings::shared());
+    // The mail accounts that are on are looked at for new mail every two minutes.
+    MailWatch::shared().start();
     // Stored notes show at once; the menu sticks new ones.
     menu.addNote = [] { StickyBoard::shared().addNote(); };
     StickyBoard::shared().start();
