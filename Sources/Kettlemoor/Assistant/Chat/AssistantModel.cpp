@@ -11,6 +11,7 @@
 #include "Kettlemoor/App/Hotkeys/HotkeyRun.hpp"
 #include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/App/Weather/WeatherWindow.hpp"
+#include "Kettlemoor/Assistant/Inbox/InboxLive.hpp"
 #include "Kettlemoor/Assistant/Intents/AssistantAnswer.hpp"
 #include "Kettlemoor/Assistant/Prompt/AssistantPrompt.hpp"
 #include "Kettlemoor/Assistant/Integrations/AssistantVoice.hpp"
@@ -139,6 +140,7 @@ void AssistantModel::send(std::string_view text, SystemMonitor& monitor) {
     request.intent = turn->intent;
     request.workHours = services_.workHours();
     request.now = services_.now();
+    if (turn->intent == AssistantIntent::inbox && services_.inbox) request.inbox = services_.inbox(request.inboxQuery());
     withToday(request.now, [this, turn](Today today) {
         ChatRequest& asked = turn->request;
         if (turn->intent == AssistantIntent::schedule) {
@@ -462,6 +464,7 @@ AssistantModel::Services AssistantModel::Services::live() {
                 done(std::move(today));
             });
         },
+        .inbox = [](const InboxQuery& query) { return InboxLive::report(query, InboxLive::current()); },
     };
 }
 

@@ -105,6 +105,8 @@ public:
         // Reads today's calendar and reminders and hands them over on the main thread; an empty
         // hook reads as nothing linked.
         std::function<void(double now, std::function<void(Today)> done)> today;
+        // What the program's inbox holds for an inbox question; an empty hook reads as all off.
+        std::function<InboxReport(const InboxQuery& query)> inbox;
 
         static Services live();
     };

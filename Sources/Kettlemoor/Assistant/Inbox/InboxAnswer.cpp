@@ -46,7 +46,7 @@ std::string copula(std::string_view word, bool polite) {
 std::string switchName(Kind kind) {
     switch (kind) {
     case Kind::message: return L("'문자 메시지 알려주기'");
-    case Kind::mail: return L("'메일 앱 새 메일 알림'이나 '메일 계정'");
+    case Kind::mail: return L("'메일 계정'");
     case Kind::notification: return L("'다른 앱 알림 알려주기'");
     }
     return {};

@@ -121,6 +121,26 @@ TEST_F(AssistantChat, LocalAndPrivateAnswersAreNotRecorded) {
     EXPECT_NE(model.messages.get().back().text.find("미리알림이 연결돼 있지 않아서 알 수 없어요"), std::string::npos);
 }
 
+TEST_F(AssistantChat, AnInboxQuestionCarriesWhatTheInboxHolds) {
+    inbox.mailOn = true;
+    inbox.mailSubject = true;
+    inbox.items = {InboxItem{InboxItem::Kind::mail, "팀장", "회의 자료", queue.clock().now() - 60, std::nullopt, "kim@x"}};
+    for (const std::string question : {"메일 온 거 있어?", "하늘은 왜 파래?"}) {
+        model.clear();
+        own->asked.clear();
+        send(question);
+        ASSERT_EQ(own->asked.size(), 1u) << question;
+        const auto& report = own->asked.front().inbox;
+        if (question == "하늘은 왜 파래?") {
+            EXPECT_EQ(report, std::nullopt);
+            continue;
+        }
+        ASSERT_TRUE(report) << question;
+        EXPECT_EQ(report->items, inbox.items);
+        EXPECT_EQ(report->states.at(InboxItem::Kind::mail), InboxReport::State::ok);
+    }
+}
+
 TEST_F(AssistantChat, EveryAnswerShownIsHandedOverToBeReadAloud) {
     for (const std::string question : {"하늘은 왜 파래?", "할 일 얼마나 했어?"}) {
         model.clear();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Kettlemoor/Assistant/Chat/AssistantModel.hpp"
+#include "Kettlemoor/Assistant/Inbox/InboxLive.hpp"
 #include "Kettlemoor/Assistant/Engines/ChatEngine.hpp"
 #include "Kettlemoor/Metrics/Samplers/SystemMonitor.hpp"
 #include "Platform/ManualQueue.hpp"
@@ -85,6 +86,8 @@ struct ChatFixture {
     FakeAgent agent;
     // Today's calendar as the chat reads it; nothing linked unless a test sets it.
     AssistantModel::Today today;
+    // The program's inbox as the chat reads it; everything off unless a test sets it.
+    InboxLive::Sources inbox;
     AssistantModel model{services()};
 
     AssistantModel::Services services() {
@@ -115,6 +118,7 @@ struct ChatFixture {
             .speak = [this](const std::string& answer) { spoken.push_back(answer); },
             .agent = agent.hooks(),
             .today = [this](double, std::function<void(AssistantModel::Today)> done) { done(today); },
+            .inbox = [this](const InboxQuery& query) { return InboxLive::report(query, inbox); },
         };
     }
 
