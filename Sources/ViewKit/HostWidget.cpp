@@ -169,7 +169,8 @@ void HostWidget::placeEditors(const std::vector<EditorSpec>& specs) {
             editor = it->second;
             editors_.erase(it);
         }
-        const QString text = QString::fromStdString(spec.get());
+        const std::string current = spec.get();
+        const QString text = QString::fromStdString(current);
         if (!editor.widget) {
             if (spec.multiline) {
                 auto* plain = new QPlainTextEdit(this);
@@ -195,11 +196,13 @@ void HostWidget::placeEditors(const std::vector<EditorSpec>& specs) {
                 editor.widget = line;
             }
             editor.widget->show();
-        } else if (!editor.widget->hasFocus() && textOf(editor.widget) != text) {
-            // The model changed the text while the user was elsewhere.
+        } else if (textOf(editor.widget) != text && (!editor.widget->hasFocus() || current != editor.placed)) {
+            // The model changed the text: while the user was elsewhere, or on its own while the user
+            // is in the field (a question sent empties it). What the user types stays as typed.
             if (auto* line = qobject_cast<QLineEdit*>(editor.widget)) line->setText(text);
             if (auto* plain = qobject_cast<QPlainTextEdit*>(editor.widget)) plain->setPlainText(text);
         }
+        editor.placed = current;
         if (auto* line = qobject_cast<QLineEdit*>(editor.widget)) {
             line->setPlaceholderText(QString::fromStdString(spec.placeholder));
             line->setEchoMode(spec.secure ? QLineEdit::Password : QLineEdit::Normal);
@@ -273,7 +276,9 @@ void HostWidget::keyPressEvent(QKeyEvent* e) {
                          ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && host_.key(Key::enter)) ||
                          (e->key() == Qt::Key_Space && host_.key(Key::space)) ||
                          (e->matches(QKeySequence::Undo) && host_.key(Key::undo));
-    if (!handled) QWidget::keyPressEvent(e);
+    // A shortcut's action changes the page as a click does: it is drawn again, fields included.
+    if (handled) host_.invalidate();
+    else QWidget::keyPressEvent(e);
 }
 
 // A drag is taken over drop areas only; what it carries is for the area to judge on the drop, so

@@ -70,6 +70,8 @@ private:
     struct Editor {
         QWidget* widget = nullptr;
         std::function<void(std::string)> set;
+        // The model's text when the editor was last placed.
+        std::string placed;
     };
     ViewHost host_;
     std::map<std::string, Editor, std::less<>> editors_;

@@ -139,6 +139,37 @@ TEST(Interaction, ATextFieldKeepsItsEditorTextAndFocusAcrossRebuilds) {
     EXPECT_GT(editor->geometry().top(), before.top());
 }
 
+// Return in the field runs the page's send button, which empties the model's text: the field shows
+// that at once although it keeps the focus, and what is typed next starts afresh.
+TEST(Interaction, AFieldInFocusShowsTheTextTheModelSetsItself) {
+    test::app();
+    platform::ManualQueue queue;
+    std::string draft;
+    std::vector<std::string> sent;
+    HostWidget widget([&] {
+        return VStack(8, {TextField("질문", Binding<std::string>::to(draft)).id("draft"),
+                          Button("보내기", [&] { sent.push_back(draft); draft.clear(); }).keyboardShortcut(Key::enter)});
+    }, {}, &queue);
+    widget.resize(300, 120);
+    widget.show();
+    QApplication::setActiveWindow(&widget);
+    auto* editor = qobject_cast<QLineEdit*>(widget.editor("draft"));
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    ASSERT_TRUE(editor->hasFocus());
+    for (const char* question : {"오늘 날씨", "내일은"}) {
+        type(*editor, QString::fromUtf8(question));
+        queue.runPending();
+        EXPECT_EQ(editor->text(), QString::fromUtf8(question));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(editor, &enter);
+        queue.runPending();
+        EXPECT_EQ(editor->text(), QString());
+        EXPECT_TRUE(editor->hasFocus());
+    }
+    EXPECT_EQ(sent, (std::vector<std::string>{"오늘 날씨", "내일은"}));
+}
+
 TEST(Interaction, ATextEditorIsAPlainTextEditorOverItsRectangleThatWritesBack) {
     test::app();
     std::string note = "첫 줄";
