@@ -22,9 +22,8 @@
 #include "Kettlemoor/App/SettingsFile/SetupHandOff.hpp"
 #include "Kettlemoor/Assistant/Chat/AssistantCenter.hpp"
 #include "Kettlemoor/App/SocialQA/SocialQARun.hpp"
-#include "Kettlemoor/Mail/MailAccounts.hpp"
-#include "Kettlemoor/Mail/MailWatch.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
+#include "Kettlemoor/Sprite/Custom/CharacterFolders.hpp"
 #include "Kettlemoor/Pet/PetModel.hpp"
 #include "Kettlemoor/Pet/PetSampler.hpp"
 #include "Kettlemoor/main/FailureReport.hpp"
@@ -182,6 +181,7 @@ bool beginTestRun(const Arguments& arguments, std::ostream& err) {
     if (!name || name->starts_with("--")) return false;
     try {
         AppDefaults::setStore(AppDefaults::openSuite(*name));
+        CharacterFolders::useSuite(*name);
     } catch (const std::exception& error) {
         err << "--qa-defaults: " << error.what() << "\n";
         return false;
@@ -191,8 +191,6 @@ bool beginTestRun(const Arguments& arguments, std::ostream& err) {
         DriftRules::sampleEvery = std::max(*seconds / 5, 1.0);
     }
     if (const auto seconds = shortenedWait(arguments, "--qa-pet-sample", 1)) PetSampler::interval = *seconds;
-    if (const auto seconds = shortenedWait(arguments, "--qa-mail-every", 1)) MailWatch::interval = *seconds;
-    if (const auto trust = arguments.valueAfter("--qa-mail-ca")) MailAccounts::extraTrust = *trust;
     HotspotPanel::qaLog = [](std::string_view line) { std::cerr << "QA " << line << "\n"; };
     return true;
 }

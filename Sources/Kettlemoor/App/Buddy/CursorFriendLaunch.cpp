@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <iostream>
 #include <string>
 
 #include <QCoreApplication>
@@ -25,8 +27,10 @@
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Packs/CharacterPack.hpp"
+#include "Kettlemoor/Sprite/Looks/CatCharacter.hpp"
 #include "Kettlemoor/Sprite/Looks/MotionStore.hpp"
 #include "Kettlemoor/Sprite/Packs/OriginalCatalog.hpp"
+#include "Platform/Files.hpp"
 #include "TesselCore/ResourcePath.hpp"
 
 namespace kettlemoor {
@@ -75,11 +79,23 @@ void CursorFriendLaunch::launch() {
     if (services_.startUpdate) services_.startUpdate();
 }
 
+bool CursorFriendLaunch::chosenExists() const {
+    using tessel::SpriteCharacter;
+    switch (settings_.character.get()) {
+        case SpriteCharacter::dog: return true;
+        case SpriteCharacter::cat: return CatCatalog::character(settings_.catID.get()) != nullptr;
+        case SpriteCharacter::custom: return settings_.activeCustom().has_value();
+        case SpriteCharacter::original: {
+            const auto& chosen = settings_.originalID.get();
+            return chosen && (OriginalCatalog::character(chosen) ||
+                              std::any_of(packs_.begin(), packs_.end(), [&](const auto& pack) { return pack->id() == *chosen; }));
+        }
+    }
+    return false;
+}
+
 void CursorFriendLaunch::chooseCharacter() {
-    const auto& chosen = settings_.originalID.get();
-    const bool isPack = chosen && std::any_of(packs_.begin(), packs_.end(),
-                                              [&](const auto& pack) { return pack->id() == *chosen; });
-    if (settings_.character.get() == tessel::SpriteCharacter::original && isPack) return;
+    if (chosenExists()) return;
     settings_.character.set(tessel::SpriteCharacter::original);
     settings_.originalID.set(packs_.empty() ? std::nullopt : std::optional(packs_.front()->id()));
 }
@@ -109,7 +125,13 @@ struct Program {
         return {
             .loadPacks =
                 [] {
-                    const auto loaded = CharacterPack::loadAll(tessel::resourcePath("Packs"));
+                    std::vector<std::filesystem::path> roots{tessel::resourcePath("Packs")};
+                    try {
+                        roots.push_back(CharacterPack::userPacks());
+                    } catch (const platform::files::FileError& error) {
+                        std::cerr << "내 캐릭터 팩 폴더를 읽지 못했어요: " << error.what() << "\n";
+                    }
+                    const auto loaded = CharacterPack::loadAllIn(roots);
                     return std::vector<AnimatedCharacterPtr>(loaded.begin(), loaded.end());
                 },
             .addOriginal = [](const AnimatedCharacterPtr& pack) { OriginalCatalog::add(pack); },

@@ -16,10 +16,10 @@ namespace kettlemoor {
 class AppSettings;
 class MotionStore;
 
-// The start of the cursor friend: the bundle's packs become the characters to choose from, a
-// pack character is chosen, the first-run defaults are applied once, the buddy and the rug start,
-// the status item appears and is rebuilt 150 ms after every burst of settings changes, and the
-// self-update starts. Main thread.
+// The start of the cursor friend: the shipped packs and the user's own become characters to
+// choose from, a stored choice that no longer exists gives way to the first pack, the first-run
+// defaults are applied once, the buddy and the rug start, the status item appears and is rebuilt
+// 150 ms after every burst of settings changes, and the self-update starts. Main thread.
 class CursorFriendLaunch {
 public:
     struct Services {
@@ -43,7 +43,7 @@ public:
 
     // The whole start, once; later calls do nothing.
     void launch();
-    // The bundle's packs in pack order; empty until launch() has loaded them.
+    // The packs (shipped and the user's) in pack order; empty until launch() has loaded them.
     const std::vector<AnimatedCharacterPtr>& packs() const { return packs_; }
 
     // The rank of a pack id: the index of the first of the six names that follows a "-" anywhere
@@ -53,6 +53,10 @@ public:
     static std::vector<AnimatedCharacterPtr> inPackOrder(std::vector<AnimatedCharacterPtr> packs);
 
 private:
+    // Whether the stored choice names a character there is: a dog look always, a cat, a custom
+    // character or an original (a built-in one or a pack) only while it exists.
+    bool chosenExists() const;
+    // Keeps a choice that exists; otherwise the first pack (none when there is no pack).
     void chooseCharacter();
     void applyFirstRunDefaults();
 

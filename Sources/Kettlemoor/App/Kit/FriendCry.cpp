@@ -15,10 +15,10 @@
 #include "Kettlemoor/App/Kit/ChimeSound.hpp"
 #include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Custom/CharacterFolders.hpp"
 #include "Kettlemoor/Sprite/Looks/MotionStore.hpp"
 #include "Kettlemoor/Sprite/Packs/OriginalCatalog.hpp"
 #include "Kettlemoor/Cleaner/Clean/SafePath.hpp"
-#include "Platform/Files.hpp"
 
 namespace kettlemoor {
 
@@ -177,7 +177,7 @@ FriendCry& FriendCry::shared() {
             static std::mt19937 random{std::random_device{}()};
             return std::uniform_real_distribution<double>(0, 1)(random);
         },
-        {platform::files::dataFolder() / "Packs", platform::files::dataFolder() / "Characters"},
+        {CharacterFolders::packs(), CharacterFolders::characters()},
     });
     return cries;
 }
@@ -185,7 +185,7 @@ FriendCry& FriendCry::shared() {
 std::optional<fs::path> FriendCry::packFolder(const std::string& id) {
     const auto character = OriginalCatalog::character(id);
     if (!character || !isPack(*character) || !safeFolderName(id)) return std::nullopt;
-    return platform::files::dataFolder() / "Packs" / id / "sounds";
+    return CharacterFolders::packs() / id / "sounds";
 }
 
 FriendCry::Source FriendCry::systemSource(const std::optional<std::string>& character) {
@@ -199,7 +199,7 @@ FriendCry::Source FriendCry::systemSource(const std::optional<std::string>& char
             const auto custom = settings.activeCustom();
             const std::string key = custom ? custom->id : "custom";
             std::optional<fs::path> folder;
-            if (custom) folder = platform::files::dataFolder() / "Characters" / custom->id / "sounds";
+            if (custom) folder = CharacterFolders::characters() / custom->id / "sounds";
             return {{Type::chirp, pitch(key)}, folder};
         }
         case tessel::SpriteCharacter::original: {

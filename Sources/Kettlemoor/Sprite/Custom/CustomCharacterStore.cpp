@@ -9,10 +9,11 @@
 #include <cerrno>
 #include <cstring>
 
+#include "Kettlemoor/Sprite/Custom/CharacterFolders.hpp"
 #include "Kettlemoor/Sprite/Custom/CustomCharacterFolder.hpp"
 #include "Kettlemoor/Sprite/Making/CustomSprite.hpp"
 #include "Kettlemoor/Sprite/PetSheets/PetSheet.hpp"
-#include "Platform/Files.hpp"
+#include "TesselCore/SafeFile.hpp"
 #include "TesselCore/FileDescriptor.hpp"
 #include "Platform/Uuid.hpp"
 
@@ -28,7 +29,7 @@ constexpr std::size_t singleFrameBytes = doubleFrameBytes / 4;
 
 std::filesystem::path sharedRoot() {
     try {
-        return platform::files::dataFolder() / "Characters";
+        return CharacterFolders::characters();
     } catch (const tessel::FileError&) {
         return {};  // no home folder: a store that holds nothing and saves nowhere
     }

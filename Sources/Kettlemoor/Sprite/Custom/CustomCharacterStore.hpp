@@ -34,7 +34,7 @@ public:
     CustomCharacterStore(const CustomCharacterStore&) = delete;
     CustomCharacterStore& operator=(const CustomCharacterStore&) = delete;
 
-    // The program's store over $XDG_DATA_HOME/Kettlemoor/Characters, made on first use.
+    // The program's store over CharacterFolders::characters(), made on first use.
     static CustomCharacterStore& shared();
 
     const std::filesystem::path& root() const { return root_; }

@@ -4,9 +4,10 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <string>
 
+#include "Kettlemoor/Sprite/Custom/CharacterFolders.hpp"
 #include "Kettlemoor/Sprite/Looks/BarImage.hpp"
-#include "Platform/Files.hpp"
 
 namespace kettlemoor {
 
@@ -34,6 +35,21 @@ std::vector<std::shared_ptr<const CharacterPack>> CharacterPack::loadAll(const s
     return packs;
 }
 
+std::vector<std::shared_ptr<const CharacterPack>> CharacterPack::loadAllIn(const std::vector<std::filesystem::path>& roots) {
+    std::vector<std::shared_ptr<const CharacterPack>> packs;
+    std::vector<std::string> skipped;
+    for (const auto& root : roots) {
+        for (auto& pack : loadAll(root)) {
+            std::erase_if(packs, [&](const auto& earlier) { return earlier->id() == pack->id(); });
+            packs.push_back(std::move(pack));
+        }
+        const auto& refused = tessel::PackArt::skipped();
+        skipped.insert(skipped.end(), refused.begin(), refused.end());
+    }
+    tessel::PackArt::skipped() = std::move(skipped);
+    return packs;
+}
+
 void CharacterPack::handBackFreedMemory() { ::malloc_trim(0); }
 
 const tessel::PackArt& CharacterPack::art() const {
@@ -54,7 +70,7 @@ tessel::PackArt CharacterPack::readAgain() const {
     return kept;
 }
 
-std::filesystem::path CharacterPack::userPacks() { return platform::files::dataFolder() / "Packs"; }
+std::filesystem::path CharacterPack::userPacks() { return CharacterFolders::packs(); }
 
 SpriteImagePtr CharacterPack::image(const tessel::Frame& rgba) const {
     const int width = art_.pixelWidth();

@@ -27,7 +27,12 @@ public:
     // Every pack under root that reads, in the reader's order; refused ones are left out (the
     // reader reports them). Never throws.
     static std::vector<std::shared_ptr<const CharacterPack>> loadAll(const std::filesystem::path& root = userPacks());
-    // The user's own packs, where imported packs are written: <data folder>/Packs.
+    // loadAll of each root in turn. A pack takes the place of an earlier root's pack of its id,
+    // so the user's own pack stands in for a shipped one; PackArt::skipped() then lists what
+    // every root refused.
+    static std::vector<std::shared_ptr<const CharacterPack>> loadAllIn(const std::vector<std::filesystem::path>& roots);
+    // The user's own packs, where imported packs are written: CharacterFolders::packs(). Throws
+    // platform::files::FileError when the data folder cannot be made.
     static std::filesystem::path userPacks();
 
     // With all its frames (a pack that keeps few reads the rest now, once).

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "Platform/ManualQueue.hpp"
 #include "Kettlemoor/App/StatusMenu/StatusMenuTestSupport.hpp"
+#include "Kettlemoor/Sprite/Looks/CatCharacter.hpp"
+#include "Kettlemoor/Sprite/Packs/OriginalCatalog.hpp"
+#include "Platform/ManualQueue.hpp"
 
 namespace kettlemoor {
 namespace {
@@ -17,16 +19,28 @@ using testing::ids;
 using testing::packs;
 using tessel::SpriteCharacter;
 
+// The cursor friend's stores over one memory store, with these custom characters.
+struct Stores {
+    std::shared_ptr<platform::MemorySettingsStore> defaults = std::make_shared<platform::MemorySettingsStore>();
+    CustomCharacterStore customs;
+    AppSettings settings{defaults, customs, std::nullopt};
+    MotionStore motion{defaults};
+
+    explicit Stores(std::vector<CustomCharacter> characters) : customs(std::move(characters)) {}
+};
+
 // A launch over memory stores that records what it started, in order.
 struct Launch {
-    testing::Stores stores;
+    Stores stores;
     platform::ManualQueue queue;
     std::vector<AnimatedCharacterPtr> bundle;
     std::vector<std::string> calls;
     int rebuilds = 0;
     CursorFriendLaunch launch{*stores.defaults, stores.settings, stores.motion, queue, services()};
 
-    explicit Launch(std::vector<std::string> packIDs = {"x-nubbinpom", "x-tabbin"}) : bundle(packs(packIDs)) {}
+    explicit Launch(std::vector<std::string> packIDs = {"x-nubbinpom", "x-tabbin"},
+                    std::vector<CustomCharacter> customs = {})
+        : stores(std::move(customs)), bundle(packs(packIDs)) {}
 
     CursorFriendLaunch::Services services() {
         return {
@@ -68,32 +82,52 @@ TEST(CursorFriendLaunch, StartsEverythingOnceInOrder) {
     EXPECT_EQ(ids(l.launch.packs()), (std::vector<std::string>{"x-nubbinpom", "x-tabbin"}));
 }
 
-TEST(CursorFriendLaunch, KeepsAChosenPackAndOtherwiseChoosesTheFirstPack) {
+TEST(CursorFriendLaunch, KeepsAChoiceThatExistsAndOtherwiseChoosesTheFirstPack) {
+    const std::string custom = "8F3C2A44-1B6D-4E2A-9C1F-2D4B6A8E0C11";
+    const std::string gone = "0B7E5D33-6A2C-4F19-8E4D-3C5A7B9D1E22";
+    const std::string cat = CatCatalog::all().at(0)->id();
+    const std::string builtIn = OriginalCatalog::all().at(0)->id();
+    const std::vector<std::string> two{"x-nubbinpom", "x-tabbin"};
     struct Case {
         const char* name;
         SpriteCharacter character;
-        std::optional<std::string> originalID;
+        std::optional<std::string> id;  // the chosen kind's own id
         std::vector<std::string> packs;
-        std::optional<std::string> chosen;
+        SpriteCharacter shown;
+        std::optional<std::string> originalID;
     };
-    const std::vector<std::string> two{"x-nubbinpom", "x-tabbin"};
     const Case cases[] = {
-        {"second pack kept", SpriteCharacter::original, "x-tabbin", two, "x-tabbin"},
-        {"dog", SpriteCharacter::dog, std::nullopt, two, "x-nubbinpom"},
-        {"cat with a pack's id", SpriteCharacter::cat, "x-tabbin", two, "x-nubbinpom"},
-        {"custom", SpriteCharacter::custom, std::nullopt, two, "x-nubbinpom"},
-        {"unknown original", SpriteCharacter::original, "gone", two, "x-nubbinpom"},
-        {"original without id", SpriteCharacter::original, std::nullopt, two, "x-nubbinpom"},
-        {"no packs", SpriteCharacter::dog, "x-tabbin", {}, std::nullopt},
+        {"a dog look", SpriteCharacter::dog, std::nullopt, two, SpriteCharacter::dog, std::nullopt},
+        {"a dog look, no packs", SpriteCharacter::dog, std::nullopt, {}, SpriteCharacter::dog, std::nullopt},
+        {"a cat", SpriteCharacter::cat, cat, two, SpriteCharacter::cat, std::nullopt},
+        {"a cat that is gone", SpriteCharacter::cat, "no-such-cat", two, SpriteCharacter::original, "x-nubbinpom"},
+        {"a custom character", SpriteCharacter::custom, custom, two, SpriteCharacter::custom, std::nullopt},
+        {"a custom character that is gone", SpriteCharacter::custom, gone, two, SpriteCharacter::original, "x-nubbinpom"},
+        {"the second pack", SpriteCharacter::original, "x-tabbin", two, SpriteCharacter::original, "x-tabbin"},
+        {"a built-in original", SpriteCharacter::original, builtIn, two, SpriteCharacter::original, builtIn},
+        {"a pack that is gone", SpriteCharacter::original, "x-gone", two, SpriteCharacter::original, "x-nubbinpom"},
+        {"an original without id", SpriteCharacter::original, std::nullopt, two, SpriteCharacter::original,
+         "x-nubbinpom"},
+        {"a pack that is gone, no packs", SpriteCharacter::original, "x-gone", {}, SpriteCharacter::original,
+         std::nullopt},
     };
     for (const auto& c : cases) {
-        Launch l(c.packs);
-        l.stores.settings.character.set(c.character);
-        l.stores.settings.originalID.set(c.originalID);
+        Launch l(c.packs, {CustomCharacter(custom, "mine")});
+        auto& settings = l.stores.settings;
+        settings.character.set(c.character);
+        switch (c.character) {
+            case SpriteCharacter::cat: settings.catID.set(c.id); break;
+            case SpriteCharacter::custom: settings.customCharacterID.set(c.id); break;
+            case SpriteCharacter::original: settings.originalID.set(c.id); break;
+            case SpriteCharacter::dog: break;
+        }
         l.launch.launch();
-        EXPECT_EQ(l.stores.settings.character.get(), SpriteCharacter::original) << c.name;
-        EXPECT_EQ(l.stores.settings.originalID.get(), c.chosen) << c.name;
-        EXPECT_EQ(l.stores.defaults->string("originalID"), c.chosen) << c.name;
+        EXPECT_EQ(settings.character.get(), c.shown) << c.name;
+        if (c.shown == SpriteCharacter::original) EXPECT_EQ(settings.originalID.get(), c.originalID) << c.name;
+        else EXPECT_EQ(settings.shownCharacter(), c.shown) << c.name;
+        // What the launch chose is stored, so the next start finds it.
+        AppSettings reopened(l.stores.defaults, l.stores.customs, std::nullopt);
+        EXPECT_EQ(reopened.character.get(), c.shown) << c.name;
     }
 }
 

@@ -113,6 +113,30 @@ TEST(CharacterPack, LoadAllLeavesOutWhatDoesNotRead) {
     EXPECT_TRUE(CharacterPack::loadAll(root.path() / "missing").empty());
 }
 
+TEST(CharacterPack, LoadAllInReadsEachFolderAndALaterPackStandsInForOneOfItsID) {
+    const TempFolder shipped, user;
+    writePack(shipped.path(), "pack-a", 1, false, poses);
+    writePack(shipped.path(), "pack-same", 1, false, poses);
+    writePack(shipped.path(), "pack-broken", 1, false, {{"walk", 2}});
+    writePack(user.path(), "pack-same", 1, false, poses, {{"name", "Mine"}});
+    writePack(user.path(), "pack-b", 1, false, poses);
+    writePack(user.path(), "pack-bad", 1, false, {{"walk", 2}});
+
+    std::vector<std::string> loaded;
+    for (const auto& pack : CharacterPack::loadAllIn({shipped.path(), user.path()}))
+        loaded.push_back(pack->id() + " " + pack->displayName());
+    EXPECT_EQ(loaded, (std::vector<std::string>{"pack-a Test pack-a", "pack-b Test pack-b", "pack-same Mine"}));
+    const auto& skipped = tessel::PackArt::skipped();
+    ASSERT_EQ(skipped.size(), 2u);
+    EXPECT_TRUE(skipped[0].starts_with("pack-broken: ")) << skipped[0];
+    EXPECT_TRUE(skipped[1].starts_with("pack-bad: ")) << skipped[1];
+
+    loaded.clear();
+    for (const auto& pack : CharacterPack::loadAllIn({shipped.path(), user.path() / "missing"}))
+        loaded.push_back(pack->id());
+    EXPECT_EQ(loaded, (std::vector<std::string>{"pack-a", "pack-same"}));
+}
+
 TEST(CharacterPack, AFolderThatIsNoPackThrowsTheReadersReason) {
     const TempFolder root;
     EXPECT_THROW(CharacterPack{root.path() / "pack-none"}, tessel::PackArt::Invalid);
