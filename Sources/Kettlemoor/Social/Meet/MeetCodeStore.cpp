@@ -91,6 +91,7 @@ MeetCodeStore MeetCodeStore::keychain(platform::SecretStore& secrets,
             ready();
             put(secrets, memberAccount, secret);
         },
+        .lasts = [&secrets] { return secrets.available(); },
     };
 }
 
@@ -106,6 +107,7 @@ MeetCodeStore MeetCodeStore::memory(std::optional<std::string> code) {
         .remove = [box] { box->code.reset(); },
         .loadSecret = [box] { return box->secret; },
         .saveSecret = [box](const std::string& secret) { box->secret = secret; },
+        .lasts = [] { return true; },
     };
 }
 

@@ -24,6 +24,9 @@ struct MeetCodeStore {
     // screenshot modes, the scripted test) also keeps the test's secret away from the user's.
     std::function<std::optional<std::string>()> loadSecret;
     std::function<void(const std::string& secret)> saveSecret;
+    // Whether what is saved is there again after a restart: false when there is no keyring to
+    // keep it.
+    std::function<bool()> lasts;
 
     // The user's store: the desktop keyring, the code under the account "room" and the secret
     // under "member" of the meet's service. Failures are silent: load then gives none and a save
@@ -34,7 +37,9 @@ struct MeetCodeStore {
     // into it, and the file is deleted once the keyring holds them all.
     static MeetCodeStore keychain(platform::SecretStore& secrets,
                                   std::function<std::optional<std::filesystem::path>()> oldFile);
-    // In memory, shared by copies of the store, starting with the given code and no secret.
+    // In memory, shared by copies of the store, starting with the given code and no secret. It
+    // stands in for a keyring that keeps what it is given (the screenshot modes, the scripted
+    // test), so it counts as lasting.
     static MeetCodeStore memory(std::optional<std::string> code);
 
     static constexpr std::string_view service = "com.marlo.bramblewick.meet";

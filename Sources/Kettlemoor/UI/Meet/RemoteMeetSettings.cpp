@@ -58,6 +58,10 @@ View RemoteMeetSettings::body() {
                              "거쳐 보내요. 서버는 내용을 읽지 못하고 모임의 마지막 활동 24시간 뒤 지워요. 모임 친구는 친구 상주 "
                              "자리에 캐릭터로 서고, 한마디는 머리 위 말풍선으로 떠요.")),
                       when(on, [this] { return statusRow(); }),
+                      when(on && !meet_.codeStore.lasts(), [] {
+                          return note(L("데스크톱 키링을 쓸 수 없어서 모임 코드를 저장하지 못해요. 앱을 다시 켜면 이 모임을 "
+                                        "잊어요."));
+                      }),
                       when(on, [this] { return meet_.code.get() ? roomBlock() : joinBlock(); }),
                       when(on, [] { return ThrowSettings().body(); }),
                       when(on, [] { return note(L("같이 놀기와 무전기는 계속 같은 와이파이에서만 돼요.")); }),

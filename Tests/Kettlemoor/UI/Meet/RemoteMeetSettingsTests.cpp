@@ -10,6 +10,7 @@
 #include "Platform/ManualQueue.hpp"
 #include "Platform/MemorySettingsStore.hpp"
 #include "Support/HostLabels.hpp"
+#include "Support/MemoryKeyring.hpp"
 #include "Support/QtTestApp.hpp"
 #include "ViewKit/ViewHost.hpp"
 
@@ -90,4 +91,19 @@ TEST(RemoteMeetSettings, TheRoomShowsItsLastSixLinesProfilesByNameAndCopiesTheLi
     page.press("초대 링크 복사");
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "https://bramblewick.app/meet.html#ABCDEFGHJKMN");
     EXPECT_TRUE(page.says("복사했어요"));
+}
+
+TEST(RemoteMeetSettings, SaysTheRoomIsForgottenAtARestartOnlyWithoutAKeyring) {
+    const std::string forgotten = "데스크톱 키링을 쓸 수 없어서 모임 코드를 저장하지 못해요. 앱을 다시 켜면 이 모임을 잊어요.";
+    for (const bool usable : {true, false}) {
+        Page page;
+        testsupport::MemoryKeyring keyring;
+        keyring.usable = usable;
+        page.meet.codeStore = MeetCodeStore::keychain(keyring, [] { return std::optional<std::filesystem::path>(); });
+        EXPECT_FALSE(page.says(forgotten)) << "switched off, usable " << usable;
+        page.meet.isOn.set(true);
+        EXPECT_EQ(page.says(forgotten), !usable) << "usable " << usable;
+        page.meet.code.set("ABCDEFGHJKMN");
+        EXPECT_EQ(page.says(forgotten), !usable) << "in a room, usable " << usable;
+    }
 }
