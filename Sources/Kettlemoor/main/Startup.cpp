@@ -22,6 +22,8 @@
 #include "Kettlemoor/App/SettingsFile/SetupHandOff.hpp"
 #include "Kettlemoor/Assistant/Chat/AssistantCenter.hpp"
 #include "Kettlemoor/App/SocialQA/SocialQARun.hpp"
+#include "Kettlemoor/Mail/MailAccounts.hpp"
+#include "Kettlemoor/Mail/MailWatch.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Sprite/Custom/CharacterFolders.hpp"
 #include "Kettlemoor/Pet/PetModel.hpp"
@@ -191,6 +193,8 @@ bool beginTestRun(const Arguments& arguments, std::ostream& err) {
         DriftRules::sampleEvery = std::max(*seconds / 5, 1.0);
     }
     if (const auto seconds = shortenedWait(arguments, "--qa-pet-sample", 1)) PetSampler::interval = *seconds;
+    if (const auto seconds = shortenedWait(arguments, "--qa-mail-every", 1)) MailWatch::interval = *seconds;
+    if (const auto trust = arguments.valueAfter("--qa-mail-ca")) MailAccounts::extraTrust = *trust;
     HotspotPanel::qaLog = [](std::string_view line) { std::cerr << "QA " << line << "\n"; };
     return true;
 }
