@@ -1,6 +1,7 @@
 #include "Kettlemoor/UI/Bubbles/SpeechBubbleWindow.hpp"
 
 #include <algorithm>
+#include <array>
 
 #include "Desktop/BubbleWindowPlacement.hpp"
 #include "Desktop/Pointer.hpp"
@@ -13,8 +14,12 @@ namespace kettlemoor {
 namespace {
 
 constexpr double kFollowEvery = 1.0 / 30;
-// How long a bubble stays once the pointer leaves it after its time is up.
+// How long a bubble stays at least once the pointer leaves it.
 constexpr double kAfterHover = 1.5;
+// The room a bubble put aside for the pointer leaves above it, and below it, where the pointer's
+// picture hangs from its tip.
+constexpr double kAbovePointer = 8;
+constexpr double kBelowPointer = 24;
 
 }  // namespace
 
@@ -59,6 +64,30 @@ SpeechBubbleWindow::Placement SpeechBubbleWindow::placement(const SpeechLine& li
     return {place::above(desk_.pointer(), size, 0, screens), false};
 }
 
+desktop::Point SpeechBubbleWindow::clearOfPointer(desktop::Point origin, desktop::Size size, bool tailUp) const {
+    namespace place = desktop::BubbleWindowPlacement;
+    const desktop::Point pointer = desk_.pointer();
+    const auto covers = [&](desktop::Point at) { return desktop::Rect{at.x, at.y, size.width, size.height}.contains(pointer); };
+    if (!covers(origin)) return origin;
+    // A bubble that would stand on the pointer moves above it, or below it where the screen's top
+    // leaves no room, the side its tail points to first.
+    const auto screens = desk_.screens();
+    const desktop::Point over = place::above(pointer, size, 4 + kAbovePointer, screens);
+    const desktop::Point under = place::below({pointer.x, pointer.y - kBelowPointer + 4}, size, screens);
+    for (const desktop::Point at : tailUp ? std::array{under, over} : std::array{over, under})
+        if (!covers(at)) return at;
+    return origin;
+}
+
+desktop::Point SpeechBubbleWindow::origin(const SpeechLine& line, desktop::Size size) const {
+    const Placement at = placement(line, size);
+    // The pointer may come to a bubble, which then follows its anchor under it; a bubble never
+    // comes to the pointer.
+    const bool pointerOnBubble =
+        !appearing_ && window_ && window_->isVisible() && window_->frame().contains(desk_.pointer());
+    return pointerOnBubble ? at.origin : clearOfPointer(at.origin, size, at.tailUp);
+}
+
 void SpeechBubbleWindow::present(const SpeechLine& line, bool tailUp) {
     tailUp_ = tailUp;
     SpeechBubbleView bubble;
@@ -80,16 +109,21 @@ void SpeechBubbleWindow::present(const SpeechLine& line, bool tailUp) {
         window_->onClick = [this] { click(); };
         window_->onHover = [this](bool inside) { hover(inside); };
     }
-    window_->present(bubble.body(), [this, line](desktop::Size size) { return placement(line, size).origin; });
+    window_->present(bubble.body(), [this, line](desktop::Size size) { return origin(line, size); });
 }
 
 void SpeechBubbleWindow::show(const SpeechLine& line) {
     shownID_ = line.id;
     anchor_ = line.anchor;
     if (!anchor_ && desk_.speaker && !(line.atIcon && desk_.iconFrame())) anchor_ = desk_.speaker();
+    // A speaker that is not on screen when the line is said (a resting character) gives the bubble
+    // no one to follow: it stays where it is put.
+    if (anchor_ && !anchor_()) anchor_ = nullptr;
     // Where the tail points depends on what the bubble stands for, not on its size, so the
     // bubble is drawn once.
+    appearing_ = true;
     present(line, placement(line, {}).tailUp);
+    appearing_ = false;
     if (HotspotPanel::qaLog) {
         const QRect shown = window_->geometry();
         std::string text = line.text;
@@ -100,21 +134,30 @@ void SpeechBubbleWindow::show(const SpeechLine& line) {
 
     const double seconds = line.duration();
     deadline_ = Deadline{queue_.clock().now() + seconds, false};
-    hideTimer_ = queue_.after(seconds, [this] {
-        if (deadline_ && !deadline_->hovering) hide();
-    });
+    hideAfter(seconds);
     followTimer_.cancel();
     if (anchor_) {
         followTimer_ = queue_.every(kFollowEvery, kFollowEvery * 0.2, [this] {
             const auto& current = center_.current();
             if (!window_ || !current || current->id != shownID_) return;
+            // The bubble goes with its speaker: it does not stay where the speaker was.
+            if (!anchor_()) {
+                hide();
+                return;
+            }
             if (placement(*current, window_->frame().size()).tailUp != tailUp_) {
                 present(*current, !tailUp_);
             } else {
-                window_->replace([this, &current](desktop::Size size) { return placement(*current, size).origin; });
+                window_->replace([this, &current](desktop::Size size) { return origin(*current, size); });
             }
         });
     }
+}
+
+void SpeechBubbleWindow::hideAfter(double seconds) {
+    hideTimer_ = queue_.after(seconds, [this] {
+        if (deadline_ && !deadline_->hovering) hide();
+    });
 }
 
 void SpeechBubbleWindow::hide() {
@@ -124,14 +167,19 @@ void SpeechBubbleWindow::hide() {
     if (window_) window_->hide();
 }
 
+// While the pointer rests on the bubble its clock stands still; it runs on when the pointer leaves.
 void SpeechBubbleWindow::hover(bool inside) {
-    if (!deadline_) return;
+    if (!deadline_ || deadline_->hovering == inside) return;
+    const double now = queue_.clock().now();
     deadline_->hovering = inside;
-    if (inside) return;
-    const double left = std::max(deadline_->at - queue_.clock().now(), kAfterHover);
-    hideTimer_ = queue_.after(left, [this] {
-        if (deadline_ && !deadline_->hovering) hide();
-    });
+    if (inside) {
+        hideTimer_.cancel();
+        pausedLeft_ = std::max(deadline_->at - now, 0.0);
+        return;
+    }
+    const double left = std::max(pausedLeft_, kAfterHover);
+    deadline_->at = now + left;
+    hideAfter(left);
 }
 
 void SpeechBubbleWindow::click() {

@@ -18,9 +18,10 @@ namespace kettlemoor {
 // Shows the speech service's current line in a bubble on the desktop: above the point its anchor
 // gives (below it for a line placed under); a line without an anchor of its own is said by the
 // character on screen, else it goes under the tray icon, else above the pointer. The tail always
-// points at what the bubble stands for, also when a moving anchor comes or goes. The bubble goes
-// after the line's seconds (else the service's duration rule) unless the pointer rests on it, and
-// a click runs the line's tap or takes it down.
+// points at what the bubble stands for, and the bubble goes when the anchor it follows does. It
+// never comes up or moves under the pointer: it stands aside, above or below it. It goes after the
+// line's seconds (else the service's duration rule), a clock that stands still while the pointer
+// rests on it, and a click runs the line's tap or takes it down.
 class SpeechBubbleWindow {
 public:
     struct Desk {
@@ -63,7 +64,11 @@ private:
         bool tailUp = false;
     };
     Placement placement(const SpeechLine& line, desktop::Size size) const;
+    // The placement's origin, moved off the pointer unless the pointer is on the bubble already.
+    desktop::Point origin(const SpeechLine& line, desktop::Size size) const;
+    desktop::Point clearOfPointer(desktop::Point origin, desktop::Size size, bool tailUp) const;
     void present(const SpeechLine& line, bool tailUp);
+    void hideAfter(double seconds);
 
     SpeechBubbleCenter& center_;
     platform::MainQueue& queue_;
@@ -73,6 +78,8 @@ private:
     std::optional<std::uint64_t> shownID_;
     SpeechAnchor anchor_;  // the shown line's, or the speaker's
     bool tailUp_ = false;
+    bool appearing_ = false;  // a new line's bubble is being put up
+    double pausedLeft_ = 0;  // the seconds that were left when the pointer came onto the bubble
     platform::Cancellable hideTimer_;
     platform::Cancellable followTimer_;
     platform::Subscription changes_;

@@ -16,12 +16,13 @@ struct World {
     std::vector<PoseCard> cardsDrawn;
     std::optional<desktop::Point> speakerHead;  // the character on screen
     std::optional<desktop::Rect> icon;
+    desktop::Point pointer{100, 100};
     SpeechBubbleWindow bubble;
 
     World()
         : bubble((qtTestApp(), center), queue,
                  {[] { return std::vector<desktop::Screen>{{{0, 0, 1280, 800}, {0, 0, 1280, 770}, 1}}; },
-                  [] { return desktop::Point{100, 100}; }, [this] { return icon; },
+                  [this] { return pointer; }, [this] { return icon; },
                   [this](PoseCard card) {
                       cardsDrawn.push_back(card);
                       return art;
@@ -74,7 +75,7 @@ TEST(SpeechBubbleWindow, ALineWithoutAnAnchorPointsItsTailAtWhatItStandsFor) {
         {"the character on screen says it", desktop::Point{640, 300}, std::nullopt, 640, 296, false},
         {"the character wins over the icon", desktop::Point{640, 300}, desktop::Rect{900, 770, 20, 20}, 640, 296, false},
         {"no character: under the icon", std::nullopt, desktop::Rect{900, 770, 20, 20}, 910, -1, true},
-        {"neither: above the pointer", std::nullopt, std::nullopt, 100, 96, false},
+        {"neither: above the pointer, clear of it", std::nullopt, std::nullopt, 100, 108, false},
     };
     for (const auto& c : cases) {
         World world;
@@ -92,22 +93,91 @@ TEST(SpeechBubbleWindow, ALineWithoutAnAnchorPointsItsTailAtWhatItStandsFor) {
     }
 }
 
-TEST(SpeechBubbleWindow, TheTailTurnsWhenTheAnchorGoesAndComesBack) {
+TEST(SpeechBubbleWindow, TheTailTurnsWhenTheTrayIconComesOrGoes) {
     World world;
     world.anchor = desktop::Point{640, 300};
-    world.say("안녕", world.anchored());
-    EXPECT_FALSE(world.bubble.tailUp());
-    world.anchor.reset();  // the character went away: the bubble goes above the pointer
-    world.wait(0.1);
-    EXPECT_FALSE(world.bubble.tailUp());
-    EXPECT_DOUBLE_EQ(world.frame().midX(), 100);
+    SpeechOptions atIcon = world.anchored();
+    atIcon.atIcon = true;
+    world.say("안녕", atIcon);
+    EXPECT_FALSE(world.bubble.tailUp()) << "no icon: above its anchor";
     world.icon = desktop::Rect{900, 770, 20, 20};
     world.wait(0.1);
     EXPECT_TRUE(world.bubble.tailUp()) << "under the icon, pointing up at it";
-    world.anchor = desktop::Point{500, 200};
+    EXPECT_DOUBLE_EQ(world.frame().midX(), 910);
+    world.icon.reset();
     world.wait(0.1);
     EXPECT_FALSE(world.bubble.tailUp());
-    EXPECT_DOUBLE_EQ(world.frame().y, 196);
+    EXPECT_DOUBLE_EQ(world.frame().y, 296);
+}
+
+TEST(SpeechBubbleWindow, GoesWithTheSpeakerItFollows) {
+    World world;
+    world.anchor = desktop::Point{640, 300};
+    world.say("안녕", world.anchored());
+    ASSERT_TRUE(world.bubble.showing());
+    world.anchor.reset();  // the character went away
+    world.wait(0.1);
+    EXPECT_FALSE(world.bubble.showing()) << "no bubble stays where its speaker was";
+    world.anchor = desktop::Point{500, 200};
+    world.wait(0.1);
+    EXPECT_FALSE(world.bubble.showing()) << "the line was taken down with its speaker";
+}
+
+TEST(SpeechBubbleWindow, ALineSaidWhileItsSpeakerIsAwayStaysWhereItIsPut) {
+    World world;  // the anchor shows nothing: a resting character
+    world.say("안녕", world.anchored());
+    ASSERT_TRUE(world.bubble.showing());
+    const desktop::Rect put = world.frame();
+    EXPECT_DOUBLE_EQ(put.midX(), 100) << "above the pointer";
+    world.pointer = {900, 500};
+    world.wait(0.5);
+    EXPECT_EQ(world.frame(), put) << "it does not follow the pointer";
+    world.anchor = desktop::Point{640, 300};
+    world.wait(0.1);
+    EXPECT_EQ(world.frame(), put);
+}
+
+TEST(SpeechBubbleWindow, NeverComesUpOrMovesUnderThePointer) {
+    struct Case {
+        const char* name;
+        desktop::Point anchor, pointer;
+        bool above;  // the bubble stands above the pointer, else below it
+    };
+    const Case cases[] = {
+        {"the pointer just over the anchor", {640, 300}, {640, 310}, true},
+        {"the pointer over the anchor, off centre", {640, 300}, {630, 305}, true},
+        {"no room above the pointer", {640, 740}, {640, 760}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        world.pointer = c.pointer;
+        world.anchor = c.anchor;
+        world.say("안녕", world.anchored());
+        ASSERT_TRUE(world.bubble.showing());
+        EXPECT_FALSE(world.frame().contains(c.pointer));
+        if (c.above) {
+            EXPECT_GE(world.frame().y, c.pointer.y + 8);
+        } else {
+            EXPECT_LE(world.frame().maxY(), c.pointer.y - 20);
+        }
+    }
+
+    World world;
+    world.anchor = desktop::Point{640, 300};
+    world.say("안녕", world.anchored());
+    const desktop::Rect first = world.frame();
+    world.pointer = {first.midX() + 60, first.y + first.height / 2};  // beside the bubble
+    world.anchor = desktop::Point{700, 300};                          // the speaker walks under it
+    world.wait(0.1);
+    EXPECT_FALSE(world.frame().contains(world.pointer)) << "the bubble stands aside";
+
+    // The pointer that comes onto the bubble keeps it: it follows its anchor under the pointer.
+    world.pointer = {world.frame().midX(), world.frame().y + 5};
+    world.anchor = desktop::Point{world.frame().midX() + 3, 300};
+    world.wait(0.1);
+    EXPECT_TRUE(world.frame().contains(world.pointer));
+    EXPECT_DOUBLE_EQ(world.frame().y, 296);
 }
 
 TEST(SpeechBubbleWindow, APoseCardShowsTheCharactersPictureUnderTheWords) {
@@ -127,7 +197,7 @@ TEST(SpeechBubbleWindow, APoseCardShowsTheCharactersPictureUnderTheWords) {
     EXPECT_TRUE(plain.cardsDrawn.empty()) << "a line without a card draws none";
 }
 
-TEST(SpeechBubbleWindow, GoesAfterItsTimeUnlessThePointerRestsOnIt) {
+TEST(SpeechBubbleWindow, GoesAfterItsTimeWhichStandsStillWhileThePointerRestsOnIt) {
     World world;
     SpeechOptions three;
     three.seconds = 3;
@@ -138,16 +208,25 @@ TEST(SpeechBubbleWindow, GoesAfterItsTimeUnlessThePointerRestsOnIt) {
     EXPECT_FALSE(world.bubble.showing());
     EXPECT_TRUE(world.center.current()) << "the line itself stays current";
 
-    world.say("다음 말");  // 6 s by the duration rule
-    auto* window = world.bubble.window();
-    window->onHover(true);
-    world.wait(10);
-    EXPECT_TRUE(world.bubble.showing());
-    window->onHover(false);
-    world.wait(1.4);
-    EXPECT_TRUE(world.bubble.showing());
-    world.wait(0.1);
-    EXPECT_FALSE(world.bubble.showing());
+    struct Case {
+        double before;  // seconds shown before the pointer comes onto it (of 6)
+        double after;   // seconds it stays once the pointer leaves
+    };
+    for (const Case c : {Case{2, 4}, Case{5.5, 1.5}}) {
+        SCOPED_TRACE(c.before);
+        World shown;
+        shown.say("다음 말");  // 6 s by the duration rule
+        auto* window = shown.bubble.window();
+        shown.wait(c.before);
+        window->onHover(true);
+        shown.wait(10);
+        EXPECT_TRUE(shown.bubble.showing());
+        window->onHover(false);
+        shown.wait(c.after - 0.1);
+        EXPECT_TRUE(shown.bubble.showing());
+        shown.wait(0.1);
+        EXPECT_FALSE(shown.bubble.showing());
+    }
 }
 
 TEST(SpeechBubbleWindow, AClickRunsTheTapOrTakesTheLineDown) {
