@@ -16,8 +16,10 @@
 #include "Kettlemoor/App/Buddy/CursorFriendLaunch.hpp"
 #include "Kettlemoor/App/Shell/DriftRules.hpp"
 #include "Kettlemoor/App/Shell/EditMenu.hpp"
+#include "Kettlemoor/App/Kit/DesktopKit.hpp"
 #include "Kettlemoor/App/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/App/Kit/MenuRowLog.hpp"
+#include "Kettlemoor/App/SelfUpdate/SelfUpdate.hpp"
 #include "Kettlemoor/App/SettingsFile/SetupFlow.hpp"
 #include "Kettlemoor/App/SettingsFile/SetupHandOff.hpp"
 #include "Kettlemoor/Assistant/Chat/AssistantCenter.hpp"
@@ -195,7 +197,12 @@ bool beginTestRun(const Arguments& arguments, std::ostream& err) {
     if (const auto seconds = shortenedWait(arguments, "--qa-pet-sample", 1)) PetSampler::interval = *seconds;
     if (const auto seconds = shortenedWait(arguments, "--qa-mail-every", 1)) MailWatch::interval = *seconds;
     if (const auto trust = arguments.valueAfter("--qa-mail-ca")) MailAccounts::extraTrust = *trust;
+    const auto updateRoute = arguments.valueAfter("--qa-update-route");
+    const auto updateCertificate = arguments.valueAfter("--qa-update-ca");
+    if (updateRoute && updateCertificate) NubbinUpdate::testRoute = NubbinUpdate::Route{*updateRoute, *updateCertificate};
     HotspotPanel::qaLog = [](std::string_view line) { std::cerr << "QA " << line << "\n"; };
+    static const platform::Subscription celebrations =
+        DesktopKit::celebrate().connect([](PoseCard card) { HotspotPanel::qaLog("celebrate " + std::to_string(int(card))); });
     return true;
 }
 

@@ -9,7 +9,9 @@
 #include "Kettlemoor/App/SelfUpdate/SelfUpdateArchive.hpp"
 #include "Kettlemoor/App/SelfUpdate/SelfUpdateCrypto.hpp"
 #include "Kettlemoor/App/SelfUpdate/SelfUpdateSwap.hpp"
+#include "Kettlemoor/App/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/Updates/Release/Relaunch.hpp"
+#include "Kettlemoor/Updates/Release/Updater.hpp"
 #include "Platform/Files.hpp"
 
 namespace kettlemoor {
@@ -23,6 +25,13 @@ constexpr const char* kStagedName = "NubbinCursor.app";
 bool relaunchBundle(const ProgramBundle& bundle) { return relaunchAfterExit(bundle.executable()); }
 
 bool writable(const fs::path& folder) { return ::access(folder.c_str(), W_OK) == 0; }
+
+// The update card's "자동 업데이트" switch.
+bool automaticUpdates() {
+    const bool on = Updater::shared().autoUpdate.get();
+    if (!on && HotspotPanel::qaLog) HotspotPanel::qaLog("self-update skipped: automatic updates are off");
+    return on;
+}
 
 }  // namespace
 
@@ -42,11 +51,12 @@ std::string NubbinUpdate::Site::host() const {
 NubbinUpdate::NubbinUpdate(Site site, Environment environment) : site_(std::move(site)), env_(std::move(environment)) {}
 
 NubbinUpdate& NubbinUpdate::shared() {
-    static HttpsFetcher fetcher(Site::build().host());
+    static HttpsFetcher fetcher = testRoute ? HttpsFetcher(Site::build().host(), testRoute->caFile, {testRoute->connectTo})
+                                            : HttpsFetcher(Site::build().host());
     static NubbinUpdate update(Site::build(),
                                Environment{platform::MainQueue::shared(), platform::WorkerPool::shared(), fetcher,
                                            &ProgramBundle::running, platform::files::dataFolder(), &relaunchBundle,
-                                           [] { QCoreApplication::quit(); }});
+                                           [] { QCoreApplication::quit(); }, &automaticUpdates});
     return update;
 }
 
@@ -58,7 +68,7 @@ void NubbinUpdate::start() {
 }
 
 void NubbinUpdate::scheduledRun() {
-    if (busy_) return;
+    if (busy_ || !env_.automatic()) return;
     busy_ = true;
     check();
 }

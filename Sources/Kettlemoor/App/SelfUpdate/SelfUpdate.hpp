@@ -20,7 +20,8 @@ namespace kettlemoor {
 // then every six hours it fetches the signed "version.json"; when the build it names is newer
 // than the running one, it downloads "NubbinCursor.zip", checks its SHA-256 against the
 // manifest, unpacks it into a private staging folder, checks that the staged program is ours,
-// swaps it in and restarts. Every failure ends the attempt without a word and leaves the
+// swaps it in and restarts. A scheduled run while automatic updates are switched off asks the
+// site nothing. Every failure ends the attempt without a word and leaves the
 // installed program as it was; the next scheduled run starts again from the manifest.
 class NubbinUpdate {
 public:
@@ -43,7 +44,17 @@ public:
         // could not be arranged, and the process then keeps running until the user quits.
         std::function<bool(const ProgramBundle&)> relaunch;
         std::function<void()> terminate;
+        // Whether automatic updates are switched on, read at every scheduled run.
+        std::function<bool()> automatic;
     };
+
+    // The test run's stand-in for the site: the build's host reached at another address
+    // ("HOST:PORT:TO-HOST:TO-PORT"), with a certificate bundle to trust. Set before shared().
+    struct Route {
+        std::string connectTo;
+        std::string caFile;
+    };
+    static inline std::optional<Route> testRoute;
 
     static constexpr double firstCheck = 15;
     static constexpr double interval = 21'600;
@@ -57,7 +68,8 @@ public:
 
     static NubbinUpdate& shared();
 
-    // Once, on the main thread: the first check after 15 s, then one every six hours.
+    // Once, on the main thread: the first check after 15 s, then one every six hours, each while
+    // automatic updates are on.
     void start();
     // Starts one check in the background; returns at once. Main thread.
     void check();

@@ -104,6 +104,14 @@ int progress(void* target, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 constexpr int maxRedirects = 10;
 
+using TextList = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
+
+TextList textList(const std::vector<std::string>& lines) {
+    TextList list(nullptr, curl_slist_free_all);
+    for (const auto& line : lines) list.reset(curl_slist_append(list.release(), line.c_str()));
+    return list;
+}
+
 // A redirect's Location, which may be relative, against the URL that sent it.
 std::optional<std::string> resolved(const std::string& base, const std::string& location) {
     if (location.empty()) return std::nullopt;
@@ -122,10 +130,8 @@ HttpsAnswer httpsGet(const HttpsGet& request) {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                              std::chrono::duration<double>(request.totalSeconds));
-    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> routes(nullptr, curl_slist_free_all);
-    for (const auto& route : request.connectTo) routes.reset(curl_slist_append(routes.release(), route.c_str()));
-    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers(nullptr, curl_slist_free_all);
-    for (const auto& header : request.headers) headers.reset(curl_slist_append(headers.release(), header.c_str()));
+    const TextList routes = textList(request.connectTo);
+    const TextList headers = textList(request.headers);
 
     std::string url = request.url;
     for (int redirects = 0;; ++redirects) {
@@ -172,8 +178,8 @@ HttpsAnswer httpsGet(const HttpsGet& request) {
     }
 }
 
-HttpsFetcher::HttpsFetcher(std::string host, std::optional<std::string> caFile)
-    : host_(std::move(host)), caFile_(std::move(caFile)) {
+HttpsFetcher::HttpsFetcher(std::string host, std::optional<std::string> caFile, std::vector<std::string> connectTo)
+    : host_(std::move(host)), caFile_(std::move(caFile)), connectTo_(std::move(connectTo)) {
     initialiseCurl();
 }
 
@@ -200,6 +206,8 @@ std::optional<std::string> HttpsFetcher::get(const std::string& url, const Fetch
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, collect);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &body);
     if (caFile_) curl_easy_setopt(h, CURLOPT_CAINFO, caFile_->c_str());
+    const TextList routes = textList(connectTo_);
+    if (routes) curl_easy_setopt(h, CURLOPT_CONNECT_TO, routes.get());
     if (curl_easy_perform(h) != CURLE_OK) return std::nullopt;
     return std::move(body.bytes);
 }

@@ -27,8 +27,10 @@ public:
 // signature and the digest decide whether it is used.
 class HttpsFetcher final : public UpdateFetcher {
 public:
-    // caFile: a certificate bundle to trust instead of the system's (tests serve their own).
-    explicit HttpsFetcher(std::string host, std::optional<std::string> caFile = std::nullopt);
+    // caFile: a certificate bundle to trust instead of the system's, and connectTo:
+    // "HOST:PORT:TO-HOST:TO-PORT" routes (tests serve their own).
+    explicit HttpsFetcher(std::string host, std::optional<std::string> caFile = std::nullopt,
+                          std::vector<std::string> connectTo = {});
 
     std::optional<std::string> get(const std::string& url, const FetchLimits& limits) override;
 
@@ -38,6 +40,7 @@ public:
 private:
     std::string host_;
     std::optional<std::string> caFile_;
+    std::vector<std::string> connectTo_;
 };
 
 // One GET as the signed manifests need it: redirects are followed only to URLs that allowed

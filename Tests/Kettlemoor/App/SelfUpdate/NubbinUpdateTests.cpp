@@ -51,11 +51,12 @@ struct Harness {
     platform::WorkerPool pool{1};
     std::optional<ProgramBundle> installed{ProgramBundle{updatetest::installProgram(folder.path() / "prefix", kID, "5")}};
     int relaunched = 0, terminated = 0;
+    bool automatic = true;
     NubbinUpdate update{NubbinUpdate::Site{kSite, maker.publicKeyBase64()},
                         NubbinUpdate::Environment{queue, pool, site, [this] { return installed; },
                                                   folder.path() / "data",
                                                   [this](const ProgramBundle&) { return ++relaunched > 0; },
-                                                  [this] { ++terminated; }}};
+                                                  [this] { ++terminated; }, [this] { return automatic; }}};
 
     Harness() { fs::create_directory(folder.path() / "data"); }
 
@@ -157,6 +158,22 @@ TEST(NubbinUpdate, ChecksFifteenSecondsAfterStartThenEverySixHoursNeverTwiceAtOn
     h.queue.advance(1s);
     h.settle();
     EXPECT_EQ(h.site.requests().size(), 2u);
+}
+
+TEST(NubbinUpdate, ScheduledRunsAskNothingWhileAutomaticUpdatesAreOff) {
+    Harness h;
+    h.publish(6, updatetest::releaseZip(kID));
+    h.automatic = false;
+    h.update.start();
+    h.queue.advance(std::chrono::duration<double>(NubbinUpdate::interval));
+    EXPECT_TRUE(h.site.requests().empty());
+    EXPECT_EQ(h.program(), "old");
+
+    h.automatic = true;  // switched back on: the next scheduled run installs
+    h.queue.advance(std::chrono::duration<double>(NubbinUpdate::interval));
+    h.settle();
+    EXPECT_TRUE(h.archiveFetched());
+    EXPECT_EQ(h.terminated, 1);
 }
 
 TEST(NubbinUpdate, TheTimerFiringWhileACheckRunsDoesNothing) {
