@@ -152,6 +152,7 @@ struct Program {
             .tell = [](const std::string& note) { SpeechBubbleCenter::shared().say(note, SpeechSource::system); },
             .rebuild = [] { NubbinCursor::rebuild(); },
             .quit = [] { QCoreApplication::quit(); },
+            .openSettings = [] { DashboardWindow::shared().open(); },
             .version = AppInfo::version(),
             .rug = &RugStore::shared(),
             .rugChoices = [](const RugPrefs& prefs) { return RugMenu::choices(prefs); },

@@ -19,6 +19,7 @@
 #include "Kettlemoor/App/Play/StarGame.hpp"
 #include "Kettlemoor/App/Plugins/PluginDaily.hpp"
 #include "Kettlemoor/App/QuickAsk/FriendQuickAsk.hpp"
+#include "Kettlemoor/App/Office/Lunch.hpp"
 #include "Kettlemoor/App/Office/OfficeCenter.hpp"
 #include "Kettlemoor/App/SocialMenu/MeetMenu.hpp"
 #include "Kettlemoor/App/SocialMenu/SocialFriendMenu.hpp"
@@ -40,6 +41,7 @@
 #include "Kettlemoor/UI/FriendNotes/DoodleCenter.hpp"
 #include "Kettlemoor/UI/FriendNotes/TodayLineAlert.hpp"
 #include "Kettlemoor/UI/GroupDraw/GroupDrawPanel.hpp"
+#include "Kettlemoor/UI/Office/LunchPanel.hpp"
 #include "Kettlemoor/UI/Office/StickyBoard.hpp"
 #include "Kettlemoor/UI/Season/SeasonPanel.hpp"
 #include "Platform/Clock.hpp"
@@ -62,6 +64,7 @@ void install() {
         return FocusCenter::shared().chat(request, persona);
     };
     menu.showGroupDraw = [] { GroupDrawPanel::show(GroupDraw::shared()); };
+    menu.showLunch = [] { LunchPanel::show(Lunch::shared()); };
     menu.showSponsor = [] { SponsorCenter::shared().showNow(); };
     menu.openBreath = [] { BreathCenter::shared().open(); };
     menu.closeQuickAsk = [] { FriendQuickAsk::shared().close(); };

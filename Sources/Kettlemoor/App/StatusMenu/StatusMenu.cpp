@@ -7,6 +7,7 @@
 
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Looks/MotionStore.hpp"
+#include "TesselCore/Localization.hpp"
 
 namespace kettlemoor {
 namespace {
@@ -88,6 +89,11 @@ std::vector<StatusMenuItem> StatusMenu::items() const {
 
     rows.push_back(rugMenu());
     rows.push_back(StatusMenuItem::separator());
+
+    // The same door to the dashboard as every character's menu, under the same name.
+    rows.push_back(StatusMenuItem::action(tessel::L("설정 열기"), false, [services = services_] {
+        if (services.openSettings) services.openSettings();
+    }));
 
     const bool atLogin = services_.loginItemEnabled && services_.loginItemEnabled();
     rows.push_back(StatusMenuItem::action("로그인할 때 열기", atLogin, [services = services_, atLogin] {

@@ -47,6 +47,7 @@ public:
         std::function<void(const std::string&)> tell;
         std::function<void()> rebuild;  // right after the login item was used
         std::function<void()> quit;
+        std::function<void()> openSettings;  // the dashboard window
         std::optional<std::string> version;  // the program's short version
 
         // The rug's settings; none leaves the rug submenu empty.

@@ -63,6 +63,7 @@ struct Menu {
     bool loginFails = false;
     int rebuilds = 0;
     int quits = 0;
+    int dashboards = 0;
     std::optional<std::string> version = "3.2";
     RugStore rug{stores.defaults};
     inline static const RugMenu::Choices choices{
@@ -86,6 +87,7 @@ struct Menu {
             .tell = [this](const std::string& note) { told.push_back(note); },
             .rebuild = [this] { ++rebuilds; },
             .quit = [this] { ++quits; },
+            .openSettings = [this] { ++dashboards; },
             .version = version,
             .rug = &rug,
             .rugChoices = [](const RugPrefs&) { return choices; },
@@ -154,6 +156,7 @@ TEST(StatusMenu, ListsTheRowsInOrderWithTheirStates) {
                                            "  (러그 가장자리 잡고 끌면 접혀요 · 문지르면 구겨져요)",
                                            "  (더블클릭하면 펼쳐져요 · 우클릭하면 설정)",
                                            "---",
+                                           "[ ] 설정 열기",
                                            "[ ] 로그인할 때 열기",
                                            "---",
                                            "(꾸욱 누르면 폴짝 · 연타하면 어질어질)",
@@ -207,6 +210,9 @@ TEST(StatusMenu, ChoosingARowWritesTheStores) {
 
     row(row(m.menu.items(), "크기").items, "아주 크게").run();
     EXPECT_EQ(m.stores.defaults->string("cursorBuddySize"), "huge");
+
+    m.choose("설정 열기");
+    EXPECT_EQ(m.dashboards, 1);
 
     m.choose("종료");
     EXPECT_EQ(m.quits, 1);

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# "점심 뽑기" in the character's menu (데스크톱 친구 ▸ 놀이) opens the lunch lever panel; pulling its lever
+# picks a lunch, which the picker keeps, and asks the desktop characters to celebrate.
+set -euo pipefail
+program=$1
+probe=$2
+. "$(dirname "$0")/wait-for.sh"
+home=$(mktemp -d)
+pid=""
+pids=()
+trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done; rm -rf "$home"' EXIT
+export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" HOME="$home" LANGUAGE=ko LANG=C.UTF-8
+log="$home/err.log"
+settings="$XDG_CONFIG_HOME/Kettlemoor/e2e.lunch.plist"
+
+fail() { echo "$1"; tail -n 40 "$log"; exit 1; }
+picks() {  # how many picks the stored lunch history holds
+    python3 - "$settings" 2>/dev/null <<'PY' || echo 0
+import json, plistlib, sys
+print(len(json.loads(plistlib.load(open(sys.argv[1], "rb")).get("lunch.history", b"[]"))))
+PY
+}
+
+start_by_character e2e.lunch || fail "the program shows no character"
+why=$(menu_pick "$log" "$bx" "$by" "데스크톱 친구" "놀이" "점심 뽑기") || fail "$why"
+xdotool mousemove 200 620
+
+panel=""
+for _ in $(seq 100); do
+    panel=$(xdotool search --onlyvisible --pid "$pid" --name '^점심 뽑기$' 2>/dev/null | head -n 1 || true)
+    [ -n "$panel" ] && break
+    sleep 0.1
+done
+[ -n "$panel" ] || fail "\"점심 뽑기\" opened no lever panel"
+echo "the lever panel is open"
+
+at=""
+for _ in $(seq 100); do at=$(page_button lunch "$log" "레버 당기기") && [ -n "$at" ] && break; sleep 0.1; done
+[ -n "$at" ] || fail "the lever panel shows no \"레버 당기기\""
+[ "$(picks)" = 0 ] || fail "a lunch was picked before the lever was pulled"
+[ "$(grep -c '^QA celebrate' "$log" || true)" = 0 ] || fail "a celebration came before the pull"
+# shellcheck disable=SC2086
+xdotool mousemove $at click 1
+wait_for "$log" '^QA celebrate' || fail "the pick asked nobody to celebrate"
+for _ in $(seq 100); do [ "$(picks)" = 1 ] && break; sleep 0.1; done
+[ "$(picks)" = 1 ] || fail "the pull kept no pick"
+echo "the lever picked a lunch and the characters celebrate"

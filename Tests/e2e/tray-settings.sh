@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The status item's menu in the system tray has the door to the dashboard every character's menu
+# has: its row "설정 열기" opens the dashboard window.
+set -euo pipefail
+. "$(dirname "$0")/wait-for.sh"
+program=$1
+home=$(mktemp -d)
+pid=""
+pids=()
+trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done; rm -rf "$home"' EXIT
+export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" HOME="$home" LANGUAGE=ko LANG=C.UTF-8
+log="$home/err.log"
+
+fail() { echo "$1"; tail -n 40 "$log"; exit 1; }
+dashboards() { xdotool search --onlyvisible --name '^(브램블윅|Bramblewick)$' 2>/dev/null || true; }
+
+start_tray "$home"
+"$program" --qa-defaults e2e.tray >"$home/out.log" 2>"$log" &
+pid=$!
+pids+=($pid)
+
+icon=""
+for _ in $(seq 200); do
+    kill -0 "$pid" 2>/dev/null || fail "the program ended on its own"
+    icon=$(docked | head -n 1)
+    [ -n "$icon" ] && break
+    sleep 0.1
+done
+[ -n "$icon" ] || fail "nothing of ours is docked in the tray"
+eval "$(xdotool getwindowgeometry --shell "$icon")"
+[ -z "$(dashboards)" ] || fail "a dashboard was open before the tray was used"
+
+shown=$(menus_shown "$log")
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
+at=$(menu_row "$log" "설정 열기" "$shown") || fail "the status item's menu has no \"설정 열기\": $at"
+# shellcheck disable=SC2086
+xdotool mousemove $at click 1
+for _ in $(seq 100); do [ -n "$(dashboards)" ] && break; sleep 0.1; done
+[ -n "$(dashboards)" ] || fail "\"설정 열기\" in the tray's menu opened no dashboard"
+echo "the tray's \"설정 열기\" opened the dashboard"
+stop_cleanly "$log"
