@@ -46,7 +46,7 @@ View VoiceHelpSections::remote() const {
                       switchRow(L("원격 지원 받기 허용"), remoteKey, {}),
                       nearbyNote(L("친구가 요청하면 먼저 물어봐요. 수락해도 친구 컴퓨터에서 VNC 화면 공유가 열리고, 이 컴퓨터의 "
                                    "화면 공유(VNC 서버)가 켜져 있어야 보여요. 이 앱은 화면을 찍거나 조작하지 않아요.")),
-                      nearbyNote(L("도움을 줄 때는 친구 메뉴의 '원격 지원 요청'을 눌러요.")),
+                      nearbyNote(L("도움을 줄 때는 친구 메뉴의 '대화하기' 창에서 '원격 지원 요청'을 눌러요.")),
                       socialOffNote(),
                   })
         .font(Font::system(12));
