@@ -4,6 +4,8 @@
 #include <cctype>
 #include <utility>
 
+#include <openssl/crypto.h>
+
 #include "Kettlemoor/Assistant/Prompt/TextMatch.hpp"
 #include "Kettlemoor/Mail/InboxCenter.hpp"
 #include "Kettlemoor/Mail/InboxMemory.hpp"
@@ -18,6 +20,14 @@
 namespace kettlemoor {
 namespace tm = textmatch;
 namespace {
+
+// Ends the calling thread's TLS state when it goes out of scope.
+struct ThreadTlsState {
+    ThreadTlsState() = default;
+    ThreadTlsState(const ThreadTlsState&) = delete;
+    ThreadTlsState& operator=(const ThreadTlsState&) = delete;
+    ~ThreadTlsState() { OPENSSL_thread_stop(); }
+};
 
 // Naver addresses are logged in with the part before this suffix.
 constexpr std::string_view kNaverDomain = "@naver.com";
@@ -271,6 +281,9 @@ void MailAccounts::check(const MailAccount& account, std::string password, std::
     running_.push_back(workers_.runThen(
         queue_,
         [connect = connect, account, password = std::move(password), since = std::move(since)]() -> Outcome {
+            // The pool's threads last as long as the program: what TLS keeps per thread (its
+            // random generators, its error queue) is handed back after each check.
+            const ThreadTlsState release;
             try {
                 const auto transport = connect(account);
                 if (!transport) return IMAPError::network("no connection");
