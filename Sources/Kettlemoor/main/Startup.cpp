@@ -31,6 +31,7 @@
 #include "Kettlemoor/Pet/PetModel.hpp"
 #include "Kettlemoor/Pet/PetSampler.hpp"
 #include "Kettlemoor/main/FailureReport.hpp"
+#include "Kettlemoor/main/QtTranslations.hpp"
 #include "Kettlemoor/UI/Bubbles/SpeechBubbleWindow.hpp"
 #include "Desktop/SleepWatcher.hpp"
 #include "Platform/FileSettingsStore.hpp"
@@ -98,6 +99,7 @@ int runDesktopCompanion(const Arguments& arguments, bool testRun = false) {
 
     QApplication app(qtArgc, qtArgv);
     QApplication::setQuitOnLastWindowClosed(false);
+    const auto qtTexts = installQtTranslations(tessel::Localizer::shared().language());
     // A settings file opened while the program runs belongs to the running copy.
     if (SetupHandOff::handToRunningInstance(openedFiles(arguments))) return 0;
     platform::QtMainQueue queue;
