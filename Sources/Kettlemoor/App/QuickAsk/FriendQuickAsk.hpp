@@ -80,8 +80,9 @@ public:
         std::function<std::vector<desktop::Screen>()> screens;
         // How far a panel aimed at the point must rise to stand on a focus bubble there.
         std::function<double(desktop::Point)> lift;
-        // The mouse buttons held anywhere on the desktop (bit 0 left, bit 1 right).
-        std::function<unsigned()> pressedButtons;
+        // Calls `pressed` with the button (1 left, 2 middle, 3 right) of every press anywhere on
+        // the desktop, however short, while what it returns is kept.
+        std::function<std::shared_ptr<void>(std::function<void(int button)> pressed)> watchPresses;
         // Whether the pointer is over one of this program's windows.
         std::function<bool()> pointerOverProgram;
         // Puts a fresh view of the store into the panel; what it returns is kept alive until
@@ -142,7 +143,7 @@ private:
     void show(QWidget* owner, std::optional<Key> key, Anchor anchor);
     void place();
     void fit();
-    void watchPresses();
+    void pressedAnywhere(int button);
     // The answers of the chips that read the calendar or the reminders; afterRead runs one once
     // today's calendar and the reminders have been read.
     using Answer = void (FriendQuickAsk::*)(double now, bool polite);
@@ -177,7 +178,7 @@ private:
     platform::Cancellable pressClose_;
     platform::Subscription changes_;
     std::unique_ptr<QuickAskClicks> clicks_;  // the press monitor inside this program
-    unsigned heldButtons_ = 0;                // the buttons held at the last look, for presses elsewhere
+    std::shared_ptr<void> presses_;           // the press monitor of the whole desktop
     Anchor anchor_;
     QPointer<QWidget> owner_;
     std::optional<Key> key_;

@@ -10,12 +10,6 @@
 // anywhere else.
 namespace kettlemoor {
 
-namespace {
-
-constexpr unsigned kLeftAndRight = 0b11;
-
-}  // namespace
-
 void FriendQuickAsk::toggle(QWidget* owner, std::optional<Key> key, Anchor anchor) {
     if (shown() && owner == owner_.data() && key == key_) {
         close();
@@ -46,12 +40,9 @@ void FriendQuickAsk::show(QWidget* owner, std::optional<Key> key, Anchor anchor)
     changes_ = willChange.connect([this] {
         if (!refit_.pending()) refit_ = queue_.after(0, [this] { fit(); });
     });
-    follow_ = queue_.every(followEvery, followTolerance, [this] {
-        watchPresses();
-        place();
-    });
+    follow_ = queue_.every(followEvery, followTolerance, [this] { place(); });
+    if (!presses_) presses_ = desk_.watchPresses([this](int button) { pressedAnywhere(button); });
     if (!clicks_) {
-        heldButtons_ = desk_.pressedButtons() & kLeftAndRight;
         clicks_ = std::make_unique<QuickAskClicks>(
             [this](const QWindow* window) {
                 const auto ours = [window](const QWidget* widget) {
@@ -70,6 +61,7 @@ void FriendQuickAsk::close() {
     pressClose_.cancel();
     changes_.cancel();
     clicks_.reset();
+    presses_.reset();
     if (panel_) panel_->orderOut();
     anchor_ = nullptr;
     owner_ = nullptr;
@@ -95,13 +87,13 @@ void FriendQuickAsk::place() {
     if (next != frame.origin()) panel_->setOrigin(next);
 }
 
-// A press that begins while the pointer is over none of this program's windows went to another
+// A left or right press while the pointer is over none of this program's windows went to another
 // program. Presses inside this program are the click monitor's.
-void FriendQuickAsk::watchPresses() {
-    const unsigned held = desk_.pressedButtons() & kLeftAndRight;
-    const bool pressed = (held & ~heldButtons_) != 0;
-    heldButtons_ = held;
-    if (pressed && !desk_.pointerOverProgram()) close();
+void FriendQuickAsk::pressedAnywhere(int button) {
+    if (button != 1 && button != 3) return;
+    if (desk_.pointerOverProgram()) return;
+    // Not from inside the monitor's own reading, which close() ends.
+    pressClose_ = queue_.after(0, [this] { close(); });
 }
 
 }  // namespace kettlemoor

@@ -5,7 +5,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 
-#include "Desktop/Pointer.hpp"
+#include "Desktop/DesktopPresses.hpp"
 #include "Desktop/Screens.hpp"
 #include "Kettlemoor/App/Kit/ChimeSound.hpp"
 #include "Kettlemoor/App/Kit/DesktopKit.hpp"
@@ -77,7 +77,9 @@ FriendQuickAsk::Desk FriendQuickAsk::systemDesk() {
     return {
         .screens = [] { return desktop::Screens::shared().space().screens(); },
         .lift = [](desktop::Point point) { return FocusBubble::shared().lift(point); },
-        .pressedButtons = desktop::Pointer::pressedButtons,
+        .watchPresses = [](std::function<void(int)> pressed) -> std::shared_ptr<void> {
+            return std::make_shared<desktop::DesktopPresses>(std::move(pressed));
+        },
         .pointerOverProgram = [] { return QGuiApplication::topLevelAt(QCursor::pos()) != nullptr; },
         .host = [](FirstClickHost& panel, FriendQuickAsk& store) -> std::shared_ptr<void> {
             auto view = std::make_shared<FriendQuickAskView>(store, MotionStore::shared(), FriendQuickAskView::systemServices());

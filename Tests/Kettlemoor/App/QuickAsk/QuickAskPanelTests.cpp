@@ -102,28 +102,28 @@ TEST(QuickAskPanel, ClosesOnceItsCharacterIsGone) {
     EXPECT_EQ(rig.queue.scheduledCount(), 0u) << "no timer is left running";
 }
 
-TEST(QuickAskPanel, APressInAnotherProgramClosesItButAButtonAlreadyHeldDoesNot) {
+TEST(QuickAskPanel, EveryLeftOrRightPressInAnotherProgramClosesItAtOnce) {
     struct Case {
         const char* what;
-        unsigned heldAtShow, heldAfter;
+        int button;
         bool overProgram;
         bool shown;
     };
     const Case cases[] = {
-        {"left press elsewhere", 0, 1, false, false},
-        {"right press elsewhere", 0, 2, false, false},
-        {"middle press elsewhere", 0, 4, false, true},
-        {"press over this program", 0, 1, true, true},
-        {"held since before the show", 1, 1, false, true},
+        {"left press elsewhere", 1, false, false},
+        {"right press elsewhere", 3, false, false},
+        {"middle press elsewhere", 2, false, true},
+        {"press over this program", 1, true, true},
     };
     for (const auto& c : cases) {
         quickask::Rig rig;
-        rig.buttons = c.heldAtShow;
         rig.store.toggle(nullptr, std::nullopt, rig.anchor());
-        rig.buttons = c.heldAfter;
+        ASSERT_TRUE(rig.pressAnywhere) << c.what;
         rig.overProgram = c.overProgram;
-        rig.queue.advance(50ms);
+        rig.pressAnywhere(c.button);  // reported as it happens, however short
+        rig.queue.runPending();
         EXPECT_EQ(rig.store.shown(), c.shown) << c.what;
+        EXPECT_EQ(rig.pressAnywhere != nullptr, c.shown) << c.what << ": the desktop is watched only while open";
     }
 }
 

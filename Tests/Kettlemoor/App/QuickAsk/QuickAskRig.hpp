@@ -35,7 +35,7 @@ struct Rig {
     int chimes = 0;
     std::optional<desktop::Point> head{desktop::Point{700, 400}};
     double lift = 0;
-    unsigned buttons = 0;
+    std::function<void(int button)> pressAnywhere;  // while the panel watches the desktop's presses
     bool overProgram = false;
     int hosted = 0;
     kettlemoor::FriendQuickAsk store{queue, hooks(), desk()};
@@ -72,7 +72,10 @@ struct Rig {
         return {
             .screens = [] { return std::vector<desktop::Screen>{{{0, 0, 1440, 900}, {0, 0, 1440, 875}, 1}}; },
             .lift = [this](desktop::Point) { return lift; },
-            .pressedButtons = [this] { return buttons; },
+            .watchPresses = [this](std::function<void(int)> pressed) -> std::shared_ptr<void> {
+                pressAnywhere = std::move(pressed);
+                return std::shared_ptr<void>(nullptr, [this](void*) { pressAnywhere = nullptr; });
+            },
             .pointerOverProgram = [this] { return overProgram; },
             .host = [this](kettlemoor::FirstClickHost& panel, kettlemoor::FriendQuickAsk&) -> std::shared_ptr<void> {
                 ++hosted;
