@@ -48,6 +48,13 @@ void RunawayTracker::stop() {
     histories_.clear();
 }
 
+std::shared_ptr<void> RunawayTracker::need() {
+    if (needs_++ == 0) start();
+    return std::shared_ptr<void>(nullptr, [this](void*) {
+        if (--needs_ == 0) stop();
+    });
+}
+
 double RunawayTracker::sample() {
     const auto began = std::chrono::steady_clock::now();
     const double now = queue_.clock().uptime();

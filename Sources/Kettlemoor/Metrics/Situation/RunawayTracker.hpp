@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -41,6 +42,9 @@ public:
     // Ends sampling and forgets the histories.
     void stop();
     bool started() const { return timer_.pending(); }
+    // Keeps the tracker sampling while what it returns is held: the first holder starts it, the
+    // last one to let go stops it. Hold none of them past the tracker.
+    std::shared_ptr<void> need();
 
     // Feeds one reading taken at `now` (uptime seconds). Processes missing from it lose their history.
     void update(Rows rows, const CPUSeconds& cpu, double now);
@@ -69,6 +73,7 @@ private:
     Rows rows_;
     double lastCost_ = 0;
     platform::Cancellable timer_;
+    int needs_ = 0;
 };
 
 }  // namespace kettlemoor

@@ -1,4 +1,5 @@
 #include "Kettlemoor/App/Shell/AppOpener.hpp"
+#include "Kettlemoor/App/Shell/ProgramChoice.hpp"
 #include "Kettlemoor/Cleaner/Clean/CleanerPlaces.hpp"
 #include "Kettlemoor/Metrics/Situation/RunawayRules.hpp"
 #include "Kettlemoor/UI/Cleaner/CleanerRows.hpp"
@@ -20,16 +21,31 @@ using tessel::L;
 
 namespace {
 
-// The desktop's page of login items where it has one, else the autostart folder itself.
-void openLoginItemSettings() {
-    marloClosePopover().emit();
-    auto& opener = AppOpener::shared();
-    if (opener.openApplication("org.gnome.tweaks.desktop")) return;
-    if (opener.openApplication("kcm_autostart.desktop")) return;
-    opener.openURL("file://" + LoginItems::autostartFolder(CleanerPlaces::fromEnvironment()));
+// The desktop's pages of login items, in the order tried.
+const ProgramChoice& loginItemSettings() {
+    static const ProgramChoice choice{L("자동 시작 설정"), {"org.gnome.tweaks.desktop", "kcm_autostart.desktop"}};
+    return choice;
 }
 
 }  // namespace
+
+// The desktop's page of login items where it has one, else the autostart folder itself; the
+// dashboard steps aside only once another program has it, and the card says what was tried.
+void CleanerView::openLoginItemSettings() {
+    auto& opener = AppOpener::shared();
+    if (loginItemSettings().open(opener)) {
+        marloClosePopover().emit();
+        return;
+    }
+    const std::string folder = LoginItems::autostartFolder(CleanerPlaces::fromEnvironment());
+    opener.openLink("file://" + folder, [model = model_, folder](bool opened) {
+        if (opened) {
+            marloClosePopover().emit();
+            return;
+        }
+        model->agentNote.set(loginItemSettings().missing() + " " + L("자동 시작 폴더(%@)를 열 파일 관리자도 없어요.", folder));
+    });
+}
 
 View CleanerView::agentSection() {
     const auto& m = *model_;
@@ -41,7 +57,7 @@ View CleanerView::agentSection() {
         card.push_back(Text(*m.agentNote.get()).font(Font::system(11)).foregroundColor(Color::warn).fixedSize(false, true));
     }
     card.push_back(Divider());
-    card.push_back(Button(Label(L("데스크톱 설정에서 자동 시작 항목 열기"), "gearshape"), openLoginItemSettings,
+    card.push_back(Button(Label(L("데스크톱 설정에서 자동 시작 항목 열기"), "gearshape"), [this] { openLoginItemSettings(); },
                           ButtonStyles::borderless)
                        .font(Font::system(12)));
     return VStack(8, Alignment::leading,

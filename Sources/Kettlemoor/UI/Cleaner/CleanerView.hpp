@@ -37,6 +37,7 @@ public:
     viewkit::View runawayRow(const RunawayCandidate& candidate);
     viewkit::View agentSection();
     viewkit::View agentRow(const LaunchAgent& agent);
+    void openLoginItemSettings();
 
     viewkit::View fileRow(const CleanTarget& target);
     viewkit::View projectRow(const NodeProject& project);

@@ -225,6 +225,14 @@ View DashboardView::dashboard() {
                       dayRow(),
                       HStack(10, Alignment::top, {statsPanel(), buttons().frame(96, std::nullopt)})
                           .fixedSize(false, true),
+                      when(monitorNote_.has_value(),
+                           [this] {
+                               return Text(*monitorNote_)
+                                   .font(Font::system(11))
+                                   .foregroundColor(Color::secondary)
+                                   .fixedSize(false, true)
+                                   .id("dashboard.monitorNote");
+                           }),
                   })
         .padding(12);
 }

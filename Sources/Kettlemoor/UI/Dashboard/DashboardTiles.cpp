@@ -1,7 +1,5 @@
-#include <array>
-#include <string_view>
-
 #include "Kettlemoor/App/Shell/AppOpener.hpp"
+#include "Kettlemoor/App/Shell/ProgramChoice.hpp"
 #include "Kettlemoor/UI/Components/TileButton.hpp"
 #include "Kettlemoor/UI/Dashboard/DashboardView.hpp"
 #include "Kettlemoor/UI/Dashboard/MoreMenu.hpp"
@@ -15,16 +13,14 @@ using tessel::L;
 
 namespace {
 
-// The system monitors of the common desktops, by their desktop entry ids, in the order tried.
-constexpr std::array systemMonitors = {
-    std::string_view("org.gnome.SystemMonitor.desktop"),
-    std::string_view("gnome-system-monitor.desktop"),
-    std::string_view("org.kde.plasma-systemmonitor.desktop"),
-    std::string_view("org.kde.ksysguard.desktop"),
-    std::string_view("xfce4-taskmanager.desktop"),
-    std::string_view("mate-system-monitor.desktop"),
-    std::string_view("lxtask.desktop"),
-};
+// The system monitors of the common desktops, in the order tried.
+const ProgramChoice& systemMonitors() {
+    static const ProgramChoice choice{L("시스템 모니터"),
+                                      {"org.gnome.SystemMonitor.desktop", "gnome-system-monitor.desktop",
+                                       "org.kde.plasma-systemmonitor.desktop", "org.kde.ksysguard.desktop",
+                                       "xfce4-taskmanager.desktop", "mate-system-monitor.desktop", "lxtask.desktop"}};
+    return choice;
+}
 
 }  // namespace
 
@@ -47,12 +43,13 @@ viewkit::View DashboardView::buttons() {
 }
 
 void DashboardView::openActivityMonitor() {
-    for (const auto id : systemMonitors) {
-        if (services_.opener.openApplication(id)) {
-            marloClosePopover().emit();
-            return;
-        }
+    if (systemMonitors().open(services_.opener)) {
+        monitorNote_.reset();
+        marloClosePopover().emit();
+        return;
     }
+    monitorNote_ = systemMonitors().missing();
+    changed.emit();
 }
 
 void DashboardView::checkUpdate() {

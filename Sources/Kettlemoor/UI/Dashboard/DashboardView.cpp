@@ -7,6 +7,7 @@
 #include "Kettlemoor/Drift/DriftCenter.hpp"
 #include "Kettlemoor/Metrics/Commands/SpeedTest.hpp"
 #include "Kettlemoor/Metrics/Samplers/SystemMonitor.hpp"
+#include "Kettlemoor/Metrics/Situation/RunawayTracker.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/Updates/Release/Updater.hpp"
 #include "Platform/Clock.hpp"
@@ -16,7 +17,10 @@ namespace kettlemoor {
 DashboardView::DashboardView(SystemMonitor& monitor, AppSettings& settings, std::function<void()> onQuit,
                              DashboardPage first, Updater& updater, DriftCenter& drift)
     : DashboardView(monitor, settings, std::move(onQuit), std::move(first), updater, drift,
-                    Services{SpeedTest::shared(), platform::SystemClock::shared(), AppOpener::shared()}) {}
+                    Services{.speed = SpeedTest::shared(),
+                             .clock = platform::SystemClock::shared(),
+                             .opener = AppOpener::shared(),
+                             .trackRunaways = [] { return RunawayTracker::shared().need(); }}) {}
 
 DashboardView::DashboardView(SystemMonitor& monitor, AppSettings& settings, std::function<void()> onQuit,
                              DashboardPage first, Updater& updater, DriftCenter& drift, Services services)
@@ -27,7 +31,8 @@ DashboardView::DashboardView(SystemMonitor& monitor, AppSettings& settings, std:
       updater_(updater),
       drift_(drift),
       services_(services),
-      security_(services.security ? *services.security : SecurityCenter::shared()) {
+      security_(services.security ? *services.security : SecurityCenter::shared()),
+      runaways_(services.trackRunaways ? services.trackRunaways() : nullptr) {
     for (auto* signal : {&monitor.snapshot.didChange, &monitor.cpuUsage.didChange, &monitor.cpuHistory.didChange,
                          &monitor.memory.didChange, &monitor.loadCause.didChange, &monitor.load.didChange,
                          &settings.willChange, &updater.changed, &drift.didChange, &security_.report.didChange,

@@ -61,6 +61,10 @@ public:
         // The security check whose report the alert line and the security page show; none: the
         // program's shared one.
         SecurityCenter* security = nullptr;
+        // Keeps the runaway-process tracker sampling while what it returns is held, from the
+        // dashboard's making to its end: the cleaner page lists what it found and the assistant
+        // names the busiest programs. None: nothing is tracked.
+        std::function<std::shared_ptr<void>()> trackRunaways = {};
     };
 
     // A statistics section as text: its symbol, its title and its detail lines in order.
@@ -158,6 +162,9 @@ private:
     DriftCenter& drift_;
     Services services_;
     SecurityCenter& security_;
+    // Which system monitors were tried when the tile found none.
+    std::optional<std::string> monitorNote_;
+    std::shared_ptr<void> runaways_;
     std::vector<platform::Subscription> watch_;
     std::shared_ptr<ShownPage> shown_;
     viewkit::ViewHost* host_ = nullptr;

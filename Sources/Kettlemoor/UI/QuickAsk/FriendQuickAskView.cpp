@@ -11,6 +11,8 @@
 
 #include "Kettlemoor/App/Buddy/CursorBuddy.hpp"
 #include "Kettlemoor/App/Kit/DesktopKit.hpp"
+#include "Kettlemoor/App/Shell/AppOpener.hpp"
+#include "Kettlemoor/App/Shell/ProgramChoice.hpp"
 #include "Kettlemoor/App/Bubbles/PoseCardArt.hpp"
 #include "Kettlemoor/Sprite/Looks/MotionStore.hpp"
 #include "Kettlemoor/UI/Assistant/ChipFlow.hpp"
@@ -76,8 +78,15 @@ FriendQuickAskView::Services FriendQuickAskView::systemServices() {
     return {
         .reduceMotion = [] { return DesktopKit::reduceMotion(); },
         .art = PoseCardArt::current,
-        // This desktop has no reminders application to hand over to.
-        .openReminders = [] {},
+        .openTodos = []() -> std::optional<std::string> {
+            // GNOME To Do, Planify (by its new and its old id) and Evolution, whose tasks are a
+            // view of the same program.
+            static const ProgramChoice todos{L("할 일"),
+                                             {"org.gnome.Todo.desktop", "io.github.alainm23.planify.desktop",
+                                              "com.github.alainm23.planner.desktop", "org.gnome.Evolution.desktop"}};
+            if (todos.open(AppOpener::shared())) return std::nullopt;
+            return todos.missing();
+        },
         .openAssistant =
             [] {
                 if (const auto& open = CursorBuddy::shared().openAssistant) open();
@@ -191,11 +200,16 @@ View FriendQuickAskView::answer(const std::string& text, Color ink, Color accent
     }
     if (model_.todos()) {
         FriendQuickAsk* model = &model_;
-        auto open = services_.openReminders;
+        auto open = services_.openTodos;
         rows.push_back(Button(Text(L("할 일 보기")).font(rounded(pt - 2, FontWeight::medium)),
                               [model, open] {
-                                  if (open) open();
-                                  model->close();
+                                  const auto missing = open ? open() : std::nullopt;
+                                  if (!missing) {
+                                      model->close();
+                                      return;
+                                  }
+                                  model->present(*missing, model->asked().value_or(FriendQuickAsk::Chip::progress),
+                                                 PoseCard::sleepy);
                               },
                               ButtonStyles::borderless)
                            .accentColor(accent)

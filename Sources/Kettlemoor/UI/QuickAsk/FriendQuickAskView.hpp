@@ -35,7 +35,8 @@ public:
         std::function<bool()> reduceMotion;
         // The pose card's picture for the current character, or none.
         std::function<std::optional<Avatar>(PoseCard)> art;
-        std::function<void()> openReminders;
+        // Opens the desktop's task program; none when it opened, else what to tell the user.
+        std::function<std::optional<std::string>()> openTodos;
         std::function<void()> openAssistant;  // may be empty
     };
     // Runs a change of the view's own state, animated through its host; none: at once.

@@ -133,6 +133,26 @@ TEST(RunawayTracker, SamplesEveryThirtySecondsAndForgetsOnStop) {
     EXPECT_EQ(tracker.histories().at(ProcKey{42, 77}).points.size(), 1u);
 }
 
+TEST(RunawayTracker, SamplesWhileAnyoneNeedsItAndStopsWhenTheLastLetsGo) {
+    FakeRoot root;
+    platform::ManualQueue queue;
+    RunawayTracker tracker(queue, root.path());
+    write(root, FakeProcess{.pid = 42, .ppid = 1, .uid = ::getuid(), .start = 77, .name = "busy"});
+
+    auto page = tracker.need();
+    EXPECT_TRUE(tracker.started());
+    EXPECT_EQ(tracker.histories().size(), 1u) << "the first need samples at once";
+    auto assistant = tracker.need();
+    queue.advance(30s);
+    EXPECT_EQ(tracker.histories().at(ProcKey{42, 77}).points.size(), 2u) << "a second need adds no sampling";
+    page.reset();
+    EXPECT_TRUE(tracker.started()) << "still needed";
+    assistant.reset();
+    EXPECT_FALSE(tracker.started());
+    EXPECT_TRUE(tracker.histories().empty());
+    EXPECT_EQ(queue.scheduledCount(), 0u);
+}
+
 TEST(RunawayTracker, AReusedPidStartsANewHistory) {
     platform::ManualQueue queue;
     RunawayTracker tracker(queue);

@@ -129,7 +129,12 @@ TEST(DashboardTiles, EachPageTileOpensItsPageAndTheMonitorTileKeepsTheMainPage) 
     }
 }
 
-TEST(DashboardTiles, OpensTheFirstInstalledSystemMonitorAndNothingWithoutOne) {
+// Without one the window stays and says which programs were tried.
+TEST(DashboardTiles, OpensTheFirstInstalledSystemMonitorAndNamesThoseTriedWithoutOne) {
+    const std::string none =
+        "이 데스크톱에서 열 시스템 모니터 프로그램을 찾지 못했어요. 찾아본 프로그램: org.gnome.SystemMonitor, "
+        "gnome-system-monitor, org.kde.plasma-systemmonitor, org.kde.ksysguard, xfce4-taskmanager, "
+        "mate-system-monitor, lxtask";
     struct Case {
         std::set<std::string> installed;
         std::vector<std::string> asked;
@@ -152,13 +157,36 @@ TEST(DashboardTiles, OpensTheFirstInstalledSystemMonitorAndNothingWithoutOne) {
         RecordingOpener opener(c.installed);
         DashboardView view(d.monitor, *d.settings, [] {}, DashboardPage{}, *d.updater, *d.drift,
                            DashboardView::Services{d.speed, d.queue.clock(), opener});
+        viewkit::ViewHost window{[&view] { return view.body(); }};
+        window.observe(view.changed);
+        window.setSize({400, 1400});
         int closes = 0;
         auto watch = marloClosePopover().connect([&] { ++closes; });
         view.openActivityMonitor();
         EXPECT_EQ(opener.asked, c.asked) << c.installed.size();
         EXPECT_EQ(closes, c.closes ? 1 : 0) << c.installed.size();
         EXPECT_EQ(view.page().kind, Kind::main);
+        const auto labels = hostlabels::labels(window);
+        EXPECT_EQ(std::find(labels.begin(), labels.end(), none) != labels.end(), !c.closes) << c.installed.size();
     }
+}
+
+// The cleaner page's runaway rows and the assistant's busiest programs come from the tracker,
+// which samples while a dashboard exists.
+TEST(DashboardView, KeepsTheRunawayTrackerSamplingFromItsMakingToItsEnd) {
+    Dashboard d;
+    int needed = 0;
+    DashboardView::Services services{d.speed, d.queue.clock(), d.opener};
+    services.trackRunaways = [&needed] {
+        ++needed;
+        return std::shared_ptr<void>(nullptr, [&needed](void*) { --needed; });
+    };
+    auto view = std::make_unique<DashboardView>(d.monitor, *d.settings, [] {}, DashboardPage{}, *d.updater, *d.drift,
+                                                services);
+    view->body();
+    EXPECT_EQ(needed, 1);
+    view.reset();
+    EXPECT_EQ(needed, 0);
 }
 
 TEST(DashboardTiles, CheckingForAnUpdateShowsTheSettingsPageBeforeTheCheckStarts) {

@@ -28,10 +28,15 @@ struct ViewRig : quickask::Rig {
     kettlemoor::MotionStore motion{defaults};
     bool reduced = false;
     int remindersOpened = 0, assistantOpened = 0;
+    std::optional<std::string> noTodoProgram;  // what the desktop says when it has none
     FriendQuickAskView view{store, motion,
                             {.reduceMotion = [this] { return reduced; },
                              .art = [](kettlemoor::PoseCard) { return std::optional<FriendQuickAskView::Avatar>(); },
-                             .openReminders = [this] { ++remindersOpened; },
+                             .openTodos =
+                                 [this] {
+                                     ++remindersOpened;
+                                     return noTodoProgram;
+                                 },
                              .openAssistant = [this] { ++assistantOpened; }}};
     viewkit::ViewHost host{[this] { return view.body(); }, {}, &queue};
 
@@ -114,6 +119,21 @@ TEST(FriendQuickAskView, TheLinkAndTheMoreButtonCloseThePanelAfterHandingOver) {
     ASSERT_TRUE(hostlabels::press(rig.host, "더 물어보기", true));
     EXPECT_EQ(rig.assistantOpened, 1);
     EXPECT_FALSE(rig.store.shown());
+}
+
+TEST(FriendQuickAskView, WithoutATaskProgramTheLinkSaysWhichWereTriedAndThePanelStays) {
+    ViewRig rig;
+    rig.remindersOn = true;
+    rig.noTodoProgram = "찾아본 프로그램: org.gnome.Todo";
+    rig.store.toggle(nullptr, std::nullopt, rig.anchor());
+    rig.store.ask(Chip::progress);
+    rig.progressReplies.at(0)(TodoProgress{1, 2});
+    rig.layOut();
+    ASSERT_TRUE(hostlabels::press(rig.host, "할 일 보기"));
+    EXPECT_EQ(rig.remindersOpened, 1);
+    EXPECT_TRUE(rig.store.shown());
+    EXPECT_EQ(rig.store.answer(), "찾아본 프로그램: org.gnome.Todo");
+    EXPECT_FALSE(rig.has("할 일 보기")) << "the link that found nothing gives way to what was tried";
 }
 
 TEST(FriendQuickAskView, AChipAsksItsQuestion) {

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kettlemoor {
+
+class AppOpener;
+
+// The installed programs that can do one job on the common desktops, by their desktop entry
+// ids, tried in order; and what the user is told when none of them is there.
+struct ProgramChoice {
+    std::string job;                      // the job's name as the user knows it ("시스템 모니터")
+    std::vector<std::string> desktopIDs;  // "org.gnome.SystemMonitor.desktop", ...
+
+    // Starts the first one that is installed and starts; false when none did.
+    bool open(AppOpener& opener) const;
+    // Which programs were tried, for when open() found none.
+    std::string missing() const;
+};
+
+}  // namespace kettlemoor
