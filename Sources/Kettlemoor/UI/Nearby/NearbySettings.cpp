@@ -6,6 +6,7 @@
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Kettlemoor/UI/Components/RemovalQuestion.hpp"
 #include "Kettlemoor/UI/FriendRoom/RoomPlaceSettings.hpp"
+#include "Kettlemoor/UI/Nearby/LocalDiscovery.hpp"
 #include "Kettlemoor/UI/Nearby/NearbyNote.hpp"
 #include "Kettlemoor/UI/Throw/ThrowSettings.hpp"
 #include "TesselCore/Localization.hpp"
@@ -31,7 +32,8 @@ NearbySettings::NearbySettings(QWidget* dialogParent)
                                askRemoval(L("친구를 삭제할까요?"),
                                           L("서로의 친구 목록에서 빠져요. 다시 친구가 되려면 코드를 새로 넣어야 해요."),
                                           L("삭제"), std::move(answered), dialogParent);
-                           }}) {}
+                           },
+                           LocalDiscovery::running}) {}
 
 NearbySettings::NearbySettings(Parts parts)
     : addFriend(parts.bus, parts.pairing),
@@ -40,6 +42,8 @@ NearbySettings::NearbySettings(Parts parts)
       store_(std::move(parts.store)),
       roomPlace_(std::move(parts.roomPlace)),
       throwing_(std::move(parts.throwing)),
+      discoveryRuns_(std::move(parts.discoveryRuns)),
+      discovery_(discoveryRuns_()),
       storeChanges_(store_->changed.connect([this](const std::string&) { changed.emit(); })) {
     refreshLine();
 }
@@ -63,6 +67,7 @@ bool NearbySettings::roomOn() const { return store_->boolean(roomKey).value_or(t
 void NearbySettings::saveLine() { bus_.setTodayLine(line, bus_.clock().now()); }
 
 void NearbySettings::appeared() {
+    discovery_ = discoveryRuns_();
     bus_.sync();
     if (LocalCalendar::system().dayNumber(bus_.clock().now()) != lineDay_) refreshLine();
 }
@@ -79,6 +84,11 @@ View NearbySettings::body() {
                       Toggle(L("근처 친구 켜기"), Binding<bool>{[this] { return socialOn(); },
                                                                 [this](bool on) { setSocialOn(on); }})
                           .controlSize(ControlSize::small),
+                      when(!discovery_,
+                           [] {
+                               return nearbyNote(L("이 컴퓨터에서 Avahi(mDNS) 서비스가 돌고 있지 않아서, 켜 두어도 같은 와이파이의 "
+                                                   "친구를 찾을 수 없고 이 컴퓨터도 보이지 않아요. avahi-daemon이 돌면 찾을 수 있어요."));
+                           }),
                       nearbyNote(L("같은 와이파이의 컴퓨터끼리 코드로 친구를 맺고 대화해요. 켠 동안만 이 컴퓨터가 보이고, 친구가 아닌 컴퓨터는 "
                                    "메시지도 목소리도 보낼 수 없어요. 로그인이나 인터넷 친구는 아직 없어요.")),
                       when(bus_.isOn.get(), [this] { return linkedRows(); }),

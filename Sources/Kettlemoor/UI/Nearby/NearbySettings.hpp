@@ -37,6 +37,9 @@ public:
         std::function<viewkit::View()> roomPlace;  // the friend room's placement settings
         std::function<viewkit::View()> throwing;   // the throwing game's settings
         FriendListSection::Confirm confirmRemoval;
+        // Whether nearby computers can be found at all (see LocalDiscovery); asked when the page
+        // is made and each time it is shown.
+        std::function<bool()> discoveryRuns;
     };
 
     // Over the program's hub, settings, clock and room; the removal question is window-modal over
@@ -80,6 +83,8 @@ private:
     std::function<viewkit::View()> roomPlace_;
     std::function<viewkit::View()> throwing_;
     std::int64_t lineDay_ = 0;
+    std::function<bool()> discoveryRuns_;
+    bool discovery_ = true;
     platform::Subscription storeChanges_;
 };
 

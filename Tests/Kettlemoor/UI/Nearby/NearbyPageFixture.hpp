@@ -40,6 +40,7 @@ struct Page {
                           [this](const NearbyMac& mac, const std::string& code) { dialed.emplace_back(mac.id, code); }};
     int removalAsked = 0;
     std::function<void(bool)> answerRemoval;
+    bool discovery = true;  // the Avahi daemon runs
     std::optional<NearbySettings> page;
     viewkit::ViewHost host{[this] { return page->body(); }};
 
@@ -50,7 +51,8 @@ struct Page {
                                            [this](std::function<void(bool)> answered) {
                                                ++removalAsked;
                                                answerRemoval = std::move(answered);
-                                           }});
+                                           },
+                                           [this] { return discovery; }});
         host.setSize({332, 2000});
         host.rebuild();  // the page has been shown once, with the link down
     }

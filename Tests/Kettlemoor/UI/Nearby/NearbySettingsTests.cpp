@@ -36,6 +36,23 @@ TEST(NearbySettings, WhileTheLinkIsDownShowsOnlyTheSwitchAndItsNote) {
     EXPECT_EQ(p.texts().size(), 2u);
 }
 
+// Without the Avahi daemon nobody can be found, whatever the switch says: the page says so each
+// time it is shown, and stops saying it once the daemon runs.
+TEST(NearbySettings, SaysNobodyCanBeFoundWhileTheLocalDiscoveryDoesNotRun) {
+    const std::string missing =
+        "이 컴퓨터에서 Avahi(mDNS) 서비스가 돌고 있지 않아서, 켜 두어도 같은 와이파이의 친구를 찾을 수 없고 이 컴퓨터도 보이지 "
+        "않아요. avahi-daemon이 돌면 찾을 수 있어요.";
+    Page p;
+    EXPECT_FALSE(p.says(missing));
+    p.discovery = false;
+    p.page->appeared();
+    p.store->set("social.on", true);
+    EXPECT_EQ(p.texts(), (std::vector<std::string>{"근처 친구 켜기", missing, kOnNote}));
+    p.discovery = true;
+    p.page->appeared();
+    EXPECT_FALSE(p.says(missing));
+}
+
 TEST(NearbySettings, WhileTheLinkIsUpShowsItsRowsByState) {
     struct Case {
         std::optional<bool> roomOn;

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace kettlemoor::LocalDiscovery {
+
+// Whether the local network's service discovery (the Avahi daemon on the system bus) runs, so
+// that nearby computers can be found and this one seen. Asks the bus; blocks for at most a second.
+bool running();
+
+}  // namespace kettlemoor::LocalDiscovery
