@@ -33,7 +33,6 @@ void HelpSheet::copy() {
 void HelpSheet::mail() {
     const std::string url = Diagnostics::mailURL(report_);
     if (url.empty()) return;
-    marloClosePopover().emit();
     opener_.openURL(url);
 }
 

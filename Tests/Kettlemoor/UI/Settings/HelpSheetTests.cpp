@@ -55,11 +55,12 @@ TEST(HelpSheet, CopyClearsThenWritesTheWholeReportEveryTimeAndSaysSo) {
     EXPECT_EQ(help.closed, 0);
 }
 
-TEST(HelpSheet, MailClosesThePopoverThenOpensTheReportsMailLinkAndStaysOpen) {
+// The dashboard window stays as it was: only the mail link is opened.
+TEST(HelpSheet, MailOpensTheReportsMailLinkAndLeavesTheWindowAndTheSheetOpen) {
     const std::string report = longReport();
     Help help(report);
     help.page.click("메일로 보내기");
-    EXPECT_EQ(help.desk.events, (std::vector<std::string>{"close popover", "open " + Diagnostics::mailURL(report)}));
+    EXPECT_EQ(help.desk.events, (std::vector<std::string>{"open " + Diagnostics::mailURL(report)}));
     EXPECT_EQ(help.closed, 0);
     EXPECT_TRUE(help.page.item("문제 보내기"));
 }
