@@ -27,6 +27,12 @@ public:
     virtual bool clearIcon(const std::filesystem::path& folder) = 0;
     // Deletes the pictures this program made for icons.
     virtual void removePictures() = 0;
+    // Why no folder icon can be set on this desktop, in the user's words; none when that is not
+    // the reason the folder's icon could not be set.
+    virtual std::optional<std::string> whyNoIcons(const std::filesystem::path&) const { return std::nullopt; }
+    // The name of the desktop's file manager when it does not show the icons set here; none when
+    // it does or is not known.
+    virtual std::optional<std::string> blindFileManager() const { return std::nullopt; }
 };
 
 }  // namespace kettlemoor

@@ -12,6 +12,7 @@
 #include "Kettlemoor/App/FolderIcons/GioFolderIcons.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Platform/Files.hpp"
+#include "TesselCore/Localization.hpp"
 
 namespace kettlemoor {
 
@@ -81,6 +82,8 @@ int FolderIcons::dress(const std::vector<fs::path>& folders, FolderIconStyle sty
     const std::set<std::string> before(dressed_.begin(), dressed_.end());
     std::set<std::string> kept = before;
     std::vector<std::string> given;
+    std::optional<std::string> why;
+    bool set = false;
     for (const fs::path& folder : folders) {
         const auto path = ownFolder(folder);
         if (!path) continue;
@@ -93,7 +96,9 @@ int FolderIcons::dress(const std::vector<fs::path>& folders, FolderIconStyle sty
         }
         if (workspace_->setIcon(*path, *icon)) {
             kept.insert(*path);
+            set = true;
         } else {
+            if (!why) why = workspace_->whyNoIcons(*path);
             // A failed re-dress counts only while the earlier icon is still there.
             const auto still = workspace_->customIcon(*path);
             if (!still || !workspace_->madeHere(*still)) kept.erase(*path);
@@ -103,6 +108,14 @@ int FolderIcons::dress(const std::vector<fs::path>& folders, FolderIconStyle sty
     std::vector<std::string> paths;
     for (const auto& path : kept) {
         if (exists(path)) paths.push_back(path);
+    }
+    note_ = why;
+    if (!note_ && set) {
+        if (const auto blind = workspace_->blindFileManager()) {
+            note_ = tessel::L("폴더 아이콘은 입혔지만 이 데스크톱의 파일 관리자(%@)는 그 아이콘을 보여 주지 않아요. GNOME 파일, "
+                              "Nemo, Caja에서 보여요.",
+                              *blind);
+        }
     }
     publish(std::move(paths));
     return static_cast<int>(std::count_if(given.begin(), given.end(),
@@ -119,6 +132,7 @@ void FolderIcons::restore() {
         if (!workspace_->clearIcon(path)) left.push_back(path);
     }
     if (left.empty()) workspace_->removePictures();
+    note_.reset();
     publish(std::move(left));
 }
 

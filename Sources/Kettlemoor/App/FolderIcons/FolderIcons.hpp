@@ -42,6 +42,9 @@ public:
 
     const std::shared_ptr<platform::SettingsStore>& defaults() const { return defaults_; }
     const std::vector<std::string>& dressed() const { return dressed_; }
+    // Why the last dress did not show, where that can be told: no icon can be set on this
+    // desktop, or its file manager does not show them. Cleared by the next dress or restore.
+    const std::optional<std::string>& note() const { return note_; }
 
     // Dresses the folders in the style. A folder not dressed here yet that has a custom icon is
     // left alone, and so is one dressed here whose icon someone has since replaced; links,
@@ -80,6 +83,7 @@ private:
     std::unique_ptr<FolderIconWorkspace> workspace_;
     Art art_;
     std::vector<std::string> dressed_;
+    std::optional<std::string> note_;
 };
 
 }  // namespace kettlemoor

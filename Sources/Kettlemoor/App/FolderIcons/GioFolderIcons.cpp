@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include "Platform/Files.hpp"
+#include "TesselCore/Localization.hpp"
 
 namespace kettlemoor {
 
@@ -93,6 +94,30 @@ bool GioFolderIcons::clearIcon(const fs::path& folder) {
                                               G_FILE_QUERY_INFO_NOFOLLOW_SYMLINKS, nullptr, &error);
     g_clear_error(&error);
     return cleared;
+}
+
+std::optional<std::string> GioFolderIcons::whyNoIcons(const fs::path& folder) const {
+    const FileRef ref(folder);
+    GError* error = nullptr;
+    GFileAttributeInfoList* spaces = g_file_query_writable_namespaces(ref.file, nullptr, &error);
+    g_clear_error(&error);
+    const bool metadata = spaces && g_file_attribute_info_list_lookup(spaces, "metadata") != nullptr;
+    if (spaces) g_file_attribute_info_list_unref(spaces);
+    if (metadata) return std::nullopt;
+    return tessel::L("이 데스크톱에는 폴더 아이콘을 적어 두는 GIO 메타데이터 서비스(gvfs)가 돌고 있지 않아서 아이콘을 "
+                     "입힐 수 없어요.");
+}
+
+std::optional<std::string> GioFolderIcons::blindFileManager() const {
+    GAppInfo* app = g_app_info_get_default_for_type("inode/directory", FALSE);
+    if (!app) return std::nullopt;
+    const std::string id = g_app_info_get_id(app) ? g_app_info_get_id(app) : "";
+    const std::string name = g_app_info_get_name(app) ? g_app_info_get_name(app) : id;
+    g_object_unref(app);
+    for (const char* reader : {"org.gnome.Nautilus", "nautilus", "nemo", "caja"}) {
+        if (id.rfind(reader, 0) == 0) return std::nullopt;
+    }
+    return name;
 }
 
 void GioFolderIcons::removePictures() {

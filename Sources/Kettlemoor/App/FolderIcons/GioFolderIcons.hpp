@@ -19,6 +19,10 @@ public:
     bool setIcon(const std::filesystem::path& folder, const QImage& picture) override;
     bool clearIcon(const std::filesystem::path& folder) override;
     void removePictures() override;
+    // Without the metadata service GIO offers no writable "metadata" namespace.
+    std::optional<std::string> whyNoIcons(const std::filesystem::path& folder) const override;
+    // The default program for folders, unless it is GNOME Files, Nemo or Caja.
+    std::optional<std::string> blindFileManager() const override;
 
 private:
     std::filesystem::path pictures_;

@@ -20,6 +20,8 @@ struct FakeFolderWorkspace final : kettlemoor::FolderIconWorkspace {
     std::set<std::string> refuseSet, refuseClear;
     std::vector<std::string> log;  // "set <path>", "clear <path>", "remove pictures"
     int made = 0;
+    std::optional<std::string> noIcons;      // why a refused set failed
+    std::optional<std::string> fileManager;  // a file manager that does not show the icons
 
     std::optional<std::string> customIcon(const std::filesystem::path& folder) const override {
         const auto found = icons.find(folder.string());
@@ -40,6 +42,8 @@ struct FakeFolderWorkspace final : kettlemoor::FolderIconWorkspace {
         return true;
     }
     void removePictures() override { log.push_back("remove pictures"); }
+    std::optional<std::string> whyNoIcons(const std::filesystem::path&) const override { return noIcons; }
+    std::optional<std::string> blindFileManager() const override { return fileManager; }
 };
 
 }  // namespace foldericons

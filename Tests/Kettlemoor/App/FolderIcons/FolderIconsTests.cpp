@@ -132,6 +132,45 @@ TEST(FolderIcons, AFolderWhoseIconCannotBeSetIsNotCountedButTheOthersAre) {
     EXPECT_EQ(t.icons->dressed(), t.paths({"C"}));
 }
 
+// What the press is told: why nothing could be set, or that the file manager will not show it.
+TEST(FolderIcons, ADressThatCannotShowSaysWhyUntilTheNextOne) {
+    const std::string noService = "no metadata service";
+    const std::string blind =
+        "폴더 아이콘은 입혔지만 이 데스크톱의 파일 관리자(Thunar)는 그 아이콘을 보여 주지 않아요. GNOME 파일, Nemo, Caja에서 보여요.";
+    struct Case {
+        const char* what;
+        bool refused;
+        std::optional<std::string> fileManager;
+        std::optional<std::string> note;
+    };
+    const Case cases[] = {
+        {"set, shown", false, std::nullopt, std::nullopt},
+        {"set, not shown by the file manager", false, "Thunar", blind},
+        {"nothing can be set here", true, "Thunar", noService},
+    };
+    for (const auto& c : cases) {
+        Icons t;
+        t.workspace->noIcons = noService;
+        t.workspace->fileManager = c.fileManager;
+        if (c.refused) t.workspace->refuseSet = {t.at("A"), t.at("B")};
+        int changes = 0;
+        const auto watch = t.icons->didChange.connect([&] { ++changes; });
+        EXPECT_EQ(t.dress({"A", "B"}), c.refused ? 0 : 2) << c.what;
+        EXPECT_EQ(t.icons->note(), c.note) << c.what;
+        EXPECT_EQ(changes, 1) << c.what << ": the card hears of it";
+
+        t.workspace->refuseSet.clear();
+        t.workspace->fileManager.reset();
+        t.dress({"A"});
+        EXPECT_EQ(t.icons->note(), std::nullopt) << c.what << ": a dress that shows says nothing";
+    }
+    Icons t;
+    t.workspace->fileManager = "Thunar";
+    t.dress({"A"});
+    t.icons->restore();
+    EXPECT_EQ(t.icons->note(), std::nullopt);
+}
+
 TEST(FolderIcons, WithoutAnIconNothingChanges) {
     Icons t;
     t.canDraw = false;

@@ -11,6 +11,7 @@
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Picker.hpp"
 #include "ViewKit/Stack.hpp"
+#include "ViewKit/Text.hpp"
 
 namespace kettlemoor {
 
@@ -107,6 +108,14 @@ View FolderCard::iconRow() {
                                           .fixedSize()
                                           .id("folder.style")),
                       kit_.row("폴더 아이콘", HStack(6, Alignment::center, std::move(buttons))),
+                      when(icons.note().has_value(),
+                           [&icons] {
+                               return Text(*icons.note())
+                                   .font(Font::system(11))
+                                   .foregroundColor(Color::warn)
+                                   .fixedSize(false, true)
+                                   .id("folder.icons.note");
+                           }),
                       explained,
                   })
         .id("folder.icons");
