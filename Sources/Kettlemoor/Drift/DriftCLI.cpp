@@ -24,6 +24,7 @@ std::string_view refusal(DriftCenter::CloseRefusal why) {
         case R::noTab: return "탭 주소를 알 수 없음";
         case R::notFront: return "맨 앞 창이 아님";
         case R::noProcess: return "프로세스를 알 수 없음";
+        case R::noWindow: return "닫기를 물어볼 창이 없음";
         case R::essential: return "꼭 필요한 앱";
         case R::protectedApp: return "보호됨";
         case R::alwaysOpen: return "늘 열어 두는 앱";

@@ -143,13 +143,15 @@ public:
     // Brings the last focused tab or application to the front.
     void returnToFocus();
     // Why the paw may not close a look: a browser without the tab's address (the whole browser is
-    // never quit), not the front application, a window without its process, this program or the
-    // file manager, protected by the user, an application always left open, a call, playing or
-    // recording, a meeting or a shared screen.
-    enum class CloseRefusal { noTab, notFront, noProcess, essential, protectedApp, alwaysOpen, call, inUse, meeting };
+    // never quit), not the front application, a window without its process, an application
+    // without a window to ask, this program or a system tool, protected by the user, an
+    // application always left open, a call, playing or recording, a meeting or a shared screen.
+    enum class CloseRefusal {
+        noTab, notFront, noProcess, noWindow, essential, protectedApp, alwaysOpen, call, inUse, meeting
+    };
     std::optional<CloseRefusal> closeRefusal(const DriftSample& sample) const;
     bool closable(const DriftSample& sample) const;
-    // Asks the front application to quit when it is `app`; whether the request was accepted.
+    // Asks the front application to close its windows when it is `app`; whether it was asked.
     static bool terminate(DriftDesk& desk, const std::string& app);
     // The name the card gives a place: its host, else the application's name.
     static std::string placeName(const DriftTarget& target);

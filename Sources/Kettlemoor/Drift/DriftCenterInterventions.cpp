@@ -139,13 +139,12 @@ std::optional<DriftCenter::CloseRefusal> DriftCenter::closeRefusal(const DriftSa
         if (protectedApps.contains(sample.app)) return R::protectedApp;
         return std::nullopt;
     }
-    if (sample.app == desk_.ownId() || sample.app == "com.apple.finder" ||
-        CleanerRules::neverOffered().contains(sample.app)) {
-        return R::essential;
-    }
+    if (sample.app == desk_.ownId() || CleanerRules::neverOffered().contains(sample.app)) return R::essential;
     if (!front || front->id != sample.app) return R::notFront;
-    // Without its process an application cannot be asked to quit.
+    // Without its process an application cannot be asked to quit, and without a window it cannot
+    // be asked the ordinary way.
     if (front->pid <= 0) return R::noProcess;
+    if (!desk_.hasWindow(*front)) return R::noWindow;
     if (protectedApps.contains(sample.app)) return R::protectedApp;
     if (DriftRuleBook::neverClose().contains(sample.app)) return R::alwaysOpen;
     if (DriftRuleBook::callApps().contains(sample.app)) return R::call;

@@ -46,12 +46,15 @@ public:
     virtual std::vector<DriftApp> runningApps() = 0;
     // Seconds since the last input of any kind.
     virtual double idleSeconds() = 0;
-    // This program's own application id.
+    // This program's own application id, as frontApp() and runningApps() name the program.
     virtual std::string ownId() = 0;
 
     // Asks the application to quit in the ordinary way, after checking that its process is still
-    // that application; false when it is gone or the request was refused.
+    // that application: each of its windows is asked to close, as its close button would, so it
+    // may still ask to save. False when it is gone or has no window to ask.
     virtual bool terminate(const DriftApp& app) = 0;
+    // Whether the application still has a window that can be asked to close.
+    virtual bool hasWindow(const DriftApp& app) = 0;
     virtual bool hasEnded(const DriftApp& app) = 0;
     virtual void activate(const DriftApp& app) = 0;
 

@@ -139,6 +139,14 @@ const std::set<std::string>& DriftRuleBook::focusApps() {
         "notion.id",                "md.obsidian",              "com.jetbrains.intellij",
         "com.sublimetext.4",        "com.apple.TextEdit",       "com.adobe.Photoshop",
         "com.adobe.illustrator",    "com.anthropic.claudefordesktop",
+        // This desktop's terminals, editors and office and drawing programs.
+        "org.gnome.Terminal", "org.gnome.Console", "org.kde.konsole", "kitty", "Alacritty", "com.gexperts.Tilix",
+        "xfce4-terminal", "org.wezfurlong.wezterm", "xterm", "com.vscodium.codium", "com.jetbrains.PyCharm-Community",
+        "com.jetbrains.PyCharm-Professional", "com.jetbrains.CLion", "com.jetbrains.GoLand", "com.jetbrains.WebStorm",
+        "com.jetbrains.PhpStorm", "com.jetbrains.Rider", "com.jetbrains.RubyMine", "com.jetbrains.DataGrip",
+        "com.jetbrains.RustRover", "com.google.AndroidStudio", "org.libreoffice.LibreOffice",
+        "org.onlyoffice.desktopeditors", "org.gnome.TextEditor", "org.gnome.gedit", "org.kde.kate", "org.kde.kwrite",
+        "emacs", "gvim", "org.gnome.Builder", "dev.zed.Zed", "org.gimp.GIMP", "org.inkscape.Inkscape", "org.kde.krita",
     };
     return apps;
 }
@@ -160,7 +168,7 @@ const std::set<std::string>& DriftRuleBook::neverClose() {
         "com.apple.MigrateAssistant",  "com.apple.BootCampAssistant", "com.apple.Passwords",
         "com.apple.backup.launcher",   "com.apple.AppStore",        "com.apple.Console",
         "com.apple.ScriptEditor2",     "com.1password.1password",   "com.agilebits.onepassword7",
-        "com.bitwarden.desktop",       "com.apple.dt.Instruments",
+        "com.bitwarden.desktop",       "com.apple.dt.Instruments",    "org.keepassxc.KeePassXC",
     };
     return apps;
 }

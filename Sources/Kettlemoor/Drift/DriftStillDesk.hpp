@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Kettlemoor/Cleaner/Apps/AppNames.hpp"
 #include "Kettlemoor/Drift/DriftDesk.hpp"
 
 namespace kettlemoor {
@@ -13,8 +14,9 @@ public:
     std::optional<DriftApp> frontApp() override { return std::nullopt; }
     std::vector<DriftApp> runningApps() override { return {}; }
     double idleSeconds() override { return 0; }
-    std::string ownId() override { return "kettlemoor"; }
+    std::string ownId() override { return std::string(AppNames::own); }
     bool terminate(const DriftApp&) override { return false; }
+    bool hasWindow(const DriftApp&) override { return false; }
     bool hasEnded(const DriftApp&) override { return false; }
     void activate(const DriftApp&) override {}
     bool keepsAwake(const std::string&) override { return false; }

@@ -1,13 +1,7 @@
 #include "Kettlemoor/Drift/DriftX11Desk.hpp"
 
-#include <signal.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cctype>
 #include <fstream>
-#include <map>
 
 #include <QApplication>
 #include <QMessageBox>
@@ -20,9 +14,10 @@
 #include "Desktop/X11.hpp"
 #include "Kettlemoor/App/Focus/FocusCenter.hpp"
 #include "Kettlemoor/App/Shell/StatusItemController.hpp"
-#include "Kettlemoor/Cleaner/Clean/Cleaner.hpp"
 #include "Kettlemoor/Cleaner/Clean/CleanerPlaces.hpp"
+#include "Kettlemoor/Cleaner/Apps/AppNames.hpp"
 #include "Kettlemoor/Cleaner/Apps/KeepAwake.hpp"
+#include "Kettlemoor/Cleaner/Apps/PoliteQuit.hpp"
 #include "Kettlemoor/Cleaner/Apps/RunningApps.hpp"
 #include "Kettlemoor/Cleaner/Apps/Shell.hpp"
 #include "Kettlemoor/Assistant/Engines/BYOStore.hpp"
@@ -30,48 +25,11 @@
 #include "Kettlemoor/Drift/DriftRuleBook.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Platform/MainQueue.hpp"
+#include "TesselCore/Localization.hpp"
 
 namespace kettlemoor {
 
 namespace {
-
-// Linux application ids (desktop entries, Flatpak ids, WM_CLASS), in lower case, of applications
-// the guard's tables name by their id on the other platform.
-const std::map<std::string, std::string, std::less<>>& tableIds() {
-    static const std::map<std::string, std::string, std::less<>> ids = {
-        {"google-chrome", "com.google.Chrome"},
-        {"microsoft-edge", "com.microsoft.edgemac"},
-        {"com.microsoft.edge", "com.microsoft.edgemac"},
-        {"brave-browser", "com.brave.Browser"},
-        {"com.brave.browser", "com.brave.Browser"},
-        {"vivaldi-stable", "com.vivaldi.Vivaldi"},
-        {"naver-whale", "com.naver.Whale"},
-        {"firefox", "org.mozilla.firefox"},
-        {"firefox-esr", "org.mozilla.firefox"},
-        {"org.mozilla.firefox", "org.mozilla.firefox"},
-        {"chromium", "org.chromium.Chromium"},
-        {"chromium-browser", "org.chromium.Chromium"},
-        {"org.chromium.chromium", "org.chromium.Chromium"},
-        {"code", "com.microsoft.VSCode"},
-        {"com.visualstudio.code", "com.microsoft.VSCode"},
-        {"sublime_text", "com.sublimetext.4"},
-        {"com.sublimetext.three", "com.sublimetext.4"},
-        {"obsidian", "md.obsidian"},
-        {"jetbrains-idea", "com.jetbrains.intellij"},
-        {"jetbrains-idea-ce", "com.jetbrains.intellij"},
-        {"steam", "com.valvesoftware.steam"},
-        {"com.valvesoftware.steam", "com.valvesoftware.steam"},
-        {"discord", "com.hnc.Discord"},
-        {"com.discordapp.discord", "com.hnc.Discord"},
-        {"zoom", "us.zoom.xos"},
-        {"us.zoom.zoom", "us.zoom.xos"},
-        {"teams-for-linux", "com.microsoft.teams"},
-        {"1password", "com.1password.1password"},
-        {"bitwarden", "com.bitwarden.desktop"},
-        {"com.bitwarden.desktop", "com.bitwarden.desktop"},
-    };
-    return ids;
-}
 
 // Programs that share or record the screen.
 constexpr std::string_view sharingPrograms[] = {"zoom", "teams", "teams-for-linux", "webex", "obs",
@@ -115,7 +73,7 @@ std::optional<xcb_window_t> activeWindow() {
 std::optional<DriftApp> appOfProcess(pid_t pid, std::optional<xcb_window_t> window) {
     for (const auto& group : groups()) {
         if (std::find(group.pids.begin(), group.pids.end(), pid) != group.pids.end()) {
-            return DriftApp{DriftX11Desk::tableId(group.id), group.name.empty() ? group.id : group.name, pid};
+            return DriftApp{AppNames::tableId(group.id), group.name.empty() ? group.id : group.name, pid};
         }
     }
     if (!window) {
@@ -129,7 +87,19 @@ std::optional<DriftApp> appOfProcess(pid_t pid, std::optional<xcb_window_t> wind
     if (!window) return std::nullopt;
     const auto cls = wmClass(*window);
     if (!cls) return std::nullopt;
-    return DriftApp{DriftX11Desk::tableId(*cls), *cls, pid};
+    return DriftApp{AppNames::tableId(*cls), *cls, pid};
+}
+
+// The processes of the application while its pid still names it: those of its desktop entry's
+// group, else that one process; none once it is gone or names another application.
+std::vector<std::int32_t> processesOf(const DriftApp& app) {
+    if (app.pid <= 0) return {};
+    const auto now = appOfProcess(app.pid, std::nullopt);
+    if (!now || now->id != app.id) return {};
+    for (const auto& group : groups()) {
+        if (std::find(group.pids.begin(), group.pids.end(), app.pid) != group.pids.end()) return group.pids;
+    }
+    return {app.pid};
 }
 
 std::string processName(pid_t pid) {
@@ -154,13 +124,6 @@ DriftX11Desk& DriftX11Desk::shared() {
     return desk;
 }
 
-std::string DriftX11Desk::tableId(std::string_view linuxId) {
-    std::string lower(linuxId);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    const auto found = tableIds().find(lower);
-    return found == tableIds().end() ? std::string(linuxId) : found->second;
-}
-
 std::optional<DriftApp> DriftX11Desk::frontApp() {
     const auto window = activeWindow();
     if (!window) return std::nullopt;
@@ -173,33 +136,24 @@ std::optional<DriftApp> DriftX11Desk::frontApp() {
     // never be asked to quit.
     const auto cls = wmClass(*window);
     if (!cls) return std::nullopt;
-    return DriftApp{tableId(*cls), *cls, 0};
+    return DriftApp{AppNames::tableId(*cls), *cls, 0};
 }
 
 std::vector<DriftApp> DriftX11Desk::runningApps() {
     std::vector<DriftApp> apps;
     for (const auto& group : groups()) {
-        apps.push_back({tableId(group.id), group.name.empty() ? group.id : group.name, group.leader});
+        apps.push_back({AppNames::tableId(group.id), group.name.empty() ? group.id : group.name, group.leader});
     }
     return apps;
 }
 
 double DriftX11Desk::idleSeconds() { return desktop::idleSeconds().value_or(0); }
 
-std::string DriftX11Desk::ownId() { return std::string(Cleaner::ownID); }
+std::string DriftX11Desk::ownId() { return std::string(AppNames::own); }
 
-bool DriftX11Desk::terminate(const DriftApp& app) {
-    if (app.pid <= 0) return false;
-    // The descriptor pins the process, so the check below and the signal reach the same one even
-    // if its number is reused meanwhile.
-    const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, app.pid, 0));
-    if (pidfd < 0) return false;
-    const auto now = appOfProcess(app.pid, std::nullopt);
-    const bool same = now && now->id == app.id;
-    const bool sent = same && ::syscall(SYS_pidfd_send_signal, pidfd, SIGTERM, nullptr, 0) == 0;
-    ::close(pidfd);
-    return sent;
-}
+bool DriftX11Desk::terminate(const DriftApp& app) { return PoliteQuit::closeWindows(processesOf(app)) > 0; }
+
+bool DriftX11Desk::hasWindow(const DriftApp& app) { return !PoliteQuit::windowsOf(processesOf(app)).empty(); }
 
 bool DriftX11Desk::hasEnded(const DriftApp& app) {
     if (app.pid <= 0 || processGone(app.pid)) return true;
@@ -223,7 +177,7 @@ bool DriftX11Desk::keepsAwake(const std::string& appId) {
     const auto awake = KeepAwake::pids(Shell::standard());
     if (awake.empty()) return false;
     for (const auto& group : groups()) {
-        if (tableId(group.id) != appId) continue;
+        if (AppNames::tableId(group.id) != appId) continue;
         for (const auto pid : group.pids) {
             if (awake.contains(pid)) return true;
         }
@@ -259,6 +213,7 @@ bool DriftX11Desk::focusRunning() {
 bool DriftX11Desk::ask(const DriftAlert& alert) {
     if (PopoverLayer::lower) PopoverLayer::lower();
     QMessageBox box;
+    box.setWindowTitle(QString::fromStdString(tessel::L("브램블윅")));
     box.setIcon(QMessageBox::NoIcon);
     box.setText(QString::fromStdString(alert.message));
     box.setInformativeText(QString::fromStdString(alert.informative));

@@ -2,29 +2,26 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "Kettlemoor/Drift/DriftDesk.hpp"
 
 namespace kettlemoor {
 
 // The guard's desktop on an X11 session: the active window's process (_NET_ACTIVE_WINDOW,
-// _NET_WM_PID) named by its application's desktop entry, else by its WM_CLASS; quitting is
-// SIGTERM through a pidfd after checking the process is still that application's. Browser tabs
-// are read through our extension in each browser (DriftTabRunner).
+// _NET_WM_PID) named by its application's desktop entry, else by its WM_CLASS, in the tables'
+// names (AppNames); quitting asks the window manager to close the application's windows, as the
+// cleaner does, after checking the process is still that application's. Browser tabs are read
+// through our extension in each browser (DriftTabRunner).
 class DriftX11Desk final : public DriftDesk {
 public:
     static DriftX11Desk& shared();
-
-    // The id the guard's tables use for a Linux application id: the id of the same application
-    // on the platform those tables were written for, else the id unchanged.
-    static std::string tableId(std::string_view linuxId);
 
     std::optional<DriftApp> frontApp() override;
     std::vector<DriftApp> runningApps() override;
     double idleSeconds() override;
     std::string ownId() override;
     bool terminate(const DriftApp& app) override;
+    bool hasWindow(const DriftApp& app) override;
     bool hasEnded(const DriftApp& app) override;
     void activate(const DriftApp& app) override;
     bool keepsAwake(const std::string& appId) override;

@@ -71,8 +71,8 @@ TEST_F(DriftCLITest, DryRunReportsTheRuleAndWhatThePawWouldDo) {
     };
     const Case cases[] = {
         {"no front application", std::nullopt, {"--drift-dry-run"}, 1, "맨 앞 앱 없음\n"},
-        {"an editor no rule knows", DriftApp{"org.gnome.TextEditor", "Text Editor", 5}, {"--drift-dry-run"}, 0,
-         "앱 org.gnome.TextEditor · 사이트 - · 규칙 모름 · 판정 neutral\n"
+        {"an application no rule knows", DriftApp{"org.example.Notes", "Notes", 5}, {"--drift-dry-run"}, 0,
+         "앱 org.example.Notes · 사이트 - · 규칙 모름 · 판정 neutral\n"
          "발로 닫기: 앱 정상 종료 가능 (드라이런: 닫지 않음)\n"},
         {"a game", DriftApp{"com.valvesoftware.steam", "Steam", 6}, {"--drift-dry-run"}, 0,
          "앱 com.valvesoftware.steam · 사이트 - · 규칙 drift · 판정 drift\n"
@@ -88,7 +88,7 @@ TEST_F(DriftCLITest, DryRunReportsTheRuleAndWhatThePawWouldDo) {
          "앱 com.hnc.Discord · 사이트 - · 규칙 모름 · 판정 neutral\n"
          "발로 닫기: 통화 앱, 닫지 않음 (드라이런: 닫지 않음)\n"},
         {"a protected application", DriftApp{"org.gnome.Terminal", "Terminal", 8}, {"--drift-dry-run"}, 0,
-         "앱 org.gnome.Terminal · 사이트 - · 규칙 모름 · 판정 neutral\n"
+         "앱 org.gnome.Terminal · 사이트 - · 규칙 focus · 판정 focus\n"
          "발로 닫기: 보호됨, 닫지 않음 (드라이런: 닫지 않음)\n"},
     };
     for (const auto& c : cases) {
@@ -138,6 +138,19 @@ TEST_F(DriftCLITest, DryRunWithTabsReadsTheFrontTabThroughTheExtension) {
         EXPECT_EQ(desk_.tabsOn, c.tabs ? std::optional(true) : std::nullopt) << c.name;
     }
     EXPECT_TRUE(desk_.closeAsked.empty());
+}
+
+TEST_F(DriftCLITest, AnApplicationWithoutAWindowToAskIsLeftAndSaysWhy) {
+    desk_.front = DriftApp{"qa.bramblewick.helper", "helper", 42};
+    desk_.windowless = true;
+    EXPECT_EQ(dryRun({"--drift-dry-run"}), 0);
+    EXPECT_EQ(out_.str(),
+              "앱 qa.bramblewick.helper · 사이트 - · 규칙 모름 · 판정 neutral\n"
+              "발로 닫기: 닫기를 물어볼 창이 없음, 닫지 않음 (드라이런: 닫지 않음)\n");
+    out_.str("");
+    EXPECT_EQ(qaTerminate({"--drift-qa-terminate", "qa.bramblewick.helper"}), 1);
+    EXPECT_EQ(out_.str(), "맨 앞 qa.bramblewick.helper · 닫을 수 있음 false\n");
+    EXPECT_TRUE(desk_.terminated.empty());
 }
 
 TEST_F(DriftCLITest, QATerminateRefusesTargetsOutsideTheTestPrefix) {

@@ -5,6 +5,7 @@
 
 #include "DriftTestSupport.hpp"
 #include "Kettlemoor/App/Shell/DriftRules.hpp"
+#include "Kettlemoor/Cleaner/Apps/AppNames.hpp"
 #include "Kettlemoor/Drift/DriftCenter.hpp"
 #include "Kettlemoor/Drift/DriftFiles.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
@@ -379,6 +380,8 @@ TEST_F(DriftCenterTest, ClosableRefusesWhatMustStayOpen) {
         {"an application in front", drifttest::look(steam.id), steam, {}, true},
         {"not in front", drifttest::look(steam.id), editor, {}, false},
         {"a window without its process", drifttest::look(steam.id), DriftApp{steam.id, "Steam", 0}, {}, false},
+        {"no window to ask", drifttest::look(steam.id), steam, [](FakeDesk& d, DriftCenter&) { d.windowless = true; },
+         false},
         {"the program itself", drifttest::look("kettlemoor"), DriftApp{"kettlemoor", "K", 1}, {}, false},
         {"the file manager", drifttest::look("org.gnome.Nautilus"), DriftApp{"org.gnome.Nautilus", "Files", 2}, {}, false},
         {"protected by the user", drifttest::look(steam.id), steam,
@@ -406,6 +409,20 @@ TEST_F(DriftCenterTest, ClosableRefusesWhatMustStayOpen) {
         desk_.front = c.front;
         if (c.setUp) c.setUp(desk_, center());
         EXPECT_EQ(center().closable(c.sample), c.closable) << c.name;
+    }
+}
+
+TEST_F(DriftCenterTest, ThisDesktopsSystemToolsAndTheProgramItselfAreNeverClosed) {
+    // Desktop entry ids and window classes as this desktop names them.
+    for (const char* name : {"Kettlemoor", "gnome-shell", "plasmashell", "Xfce4-panel", "lxpanel", "nemo-desktop",
+                             "xfdesktop", "pcmanfm", "org.gnome.Nautilus", "seahorse", "Gcr-prompter",
+                             "gnome-control-center", "systemsettings", "org.gnome.Software", "synaptic",
+                             "gnome-system-monitor", "keepassxc"}) {
+        const std::string id = AppNames::tableId(name);
+        center_.reset();
+        desk_ = FakeDesk{};
+        desk_.front = DriftApp{id, name, 42};
+        EXPECT_FALSE(center().closable(drifttest::look(id))) << name;
     }
 }
 

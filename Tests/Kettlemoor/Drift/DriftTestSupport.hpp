@@ -50,6 +50,7 @@ public:
     std::vector<std::string> terminated;
     std::vector<std::string> ended;  // ids that count as ended
     bool endOnTerminate = false;
+    bool windowless = false;  // the front application has no window to ask
     std::vector<std::string> activated;
     std::optional<DriftOwnAI> own;
     struct TabRead {
@@ -74,6 +75,7 @@ public:
         if (endOnTerminate) ended.push_back(app.id);
         return true;
     }
+    bool hasWindow(const DriftApp&) override { return !windowless; }
     bool hasEnded(const DriftApp& app) override {
         return std::find(ended.begin(), ended.end(), app.id) != ended.end();
     }

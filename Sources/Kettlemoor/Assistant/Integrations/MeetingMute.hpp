@@ -15,8 +15,8 @@ struct MeetingMute {
     // Screen-recording applications.
     static const std::set<std::string, std::less<>>& recorders();
 
-    // The table id of a Linux application id (desktop entry, Flatpak id or WM_CLASS, in any case)
-    // of one of the applications above; any other id unchanged.
+    // The table id of a Linux application id (desktop entry, Flatpak id or WM_CLASS, in any case),
+    // as AppNames gives it.
     static std::string tableId(std::string_view linuxId);
 };
 

@@ -8,30 +8,33 @@
 #include "Kettlemoor/Metrics/Situation/RunawayTracker.hpp"
 
 namespace kettlemoor {
-namespace {
 
-// Sends the window manager a close request for every managed window of the processes; how many
-// were asked.
-int closeWindows(const std::vector<std::int32_t>& pids) {
+std::vector<std::uint32_t> PoliteQuit::windowsOf(const std::vector<std::int32_t>& pids) {
+    std::vector<std::uint32_t> theirs;
     xcb_ewmh_connection_t* hints = desktop::x11::ewmh();
-    if (!hints) return 0;
+    if (!hints) return theirs;
     xcb_ewmh_get_windows_reply_t clients;
-    if (!xcb_ewmh_get_client_list_reply(hints, xcb_ewmh_get_client_list(hints, 0), &clients, nullptr)) return 0;
+    if (!xcb_ewmh_get_client_list_reply(hints, xcb_ewmh_get_client_list(hints, 0), &clients, nullptr)) return theirs;
     const std::vector<xcb_window_t> windows(clients.windows, clients.windows + clients.windows_len);
     xcb_ewmh_get_windows_reply_wipe(&clients);
-    int asked = 0;
     for (const xcb_window_t window : windows) {
         std::uint32_t pid = 0;
         if (!xcb_ewmh_get_wm_pid_reply(hints, xcb_ewmh_get_wm_pid(hints, window), &pid, nullptr)) continue;
-        if (std::find(pids.begin(), pids.end(), static_cast<std::int32_t>(pid)) == pids.end()) continue;
-        xcb_ewmh_request_close_window(hints, 0, window, XCB_CURRENT_TIME, XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER);
-        ++asked;
+        if (std::find(pids.begin(), pids.end(), static_cast<std::int32_t>(pid)) != pids.end()) theirs.push_back(window);
     }
-    if (asked > 0) xcb_flush(hints->connection);
-    return asked;
+    return theirs;
 }
 
-}  // namespace
+int PoliteQuit::closeWindows(const std::vector<std::int32_t>& pids) {
+    const auto windows = windowsOf(pids);
+    xcb_ewmh_connection_t* hints = desktop::x11::ewmh();
+    if (windows.empty() || !hints) return 0;
+    for (const auto window : windows) {
+        xcb_ewmh_request_close_window(hints, 0, window, XCB_CURRENT_TIME, XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER);
+    }
+    xcb_flush(hints->connection);
+    return static_cast<int>(windows.size());
+}
 
 std::optional<ProcKey> PoliteQuit::ask(const CleanerApp& app, const std::vector<std::string>& dataDirs) {
     const auto groups = RunningApps::list(dataDirs);

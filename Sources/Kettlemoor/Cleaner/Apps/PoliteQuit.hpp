@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,11 @@ struct PoliteQuit {
     static std::optional<ProcKey> ask(const CleanerApp& app, const std::vector<std::string>& dataDirs);
     // The leader has ended (its pid is gone or names another process).
     static bool gone(const ProcKey& leader);
+
+    // The windows the window manager manages (_NET_CLIENT_LIST) of the processes.
+    static std::vector<std::uint32_t> windowsOf(const std::vector<std::int32_t>& pids);
+    // Asks the window manager to close each of those windows; how many were asked.
+    static int closeWindows(const std::vector<std::int32_t>& pids);
 };
 
 }  // namespace kettlemoor

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "Kettlemoor/Cleaner/Apps/AppNames.hpp"
 #include "Kettlemoor/Cleaner/Clean/CleanerFiles.hpp"
 #include "Kettlemoor/Cleaner/Clean/CleanerRules.hpp"
 #include "Kettlemoor/Cleaner/Apps/AppActivity.hpp"
@@ -51,13 +52,13 @@ std::set<std::string> Cleaner::protectedIDs(const platform::SettingsStore& store
 CleanerScan Cleaner::scanNow(const std::set<std::string>& protectedIDs, const Machine& machine) {
     std::vector<std::string> runningIDs;
     const auto groups = RunningApps::list(machine.places.dataDirs, &runningIDs, machine.root);
-    runningIDs.emplace_back(ownID);
+    runningIDs.emplace_back(AppNames::own);
     const auto awake = groups.empty() ? std::set<std::int32_t>{} : KeepAwake::pids(machine.run);
     const auto measured = RunningApps::measure(groups, machine.measureWindow, AppActivity::shared().use(machine.now()),
                                                awake, machine.root);
 
     CleanerScan scan;
-    scan.apps = CleanerRules::candidates(measured, protectedIDs, std::nullopt, std::string(ownID));
+    scan.apps = CleanerRules::candidates(measured, protectedIDs, std::nullopt, std::string(AppNames::own));
     const double now = machine.now();
     scan.files = CleanerFiles::scan(machine.places, {.runningIDs = runningIDs,
                                                      .processPaths = processPaths(machine.root),

@@ -36,9 +36,6 @@ struct Cleaner {
         static Machine live();
     };
 
-    // The applications' own ID ("kettlemoor.desktop" is this program's entry).
-    static constexpr std::string_view ownID = "kettlemoor";
-
     // The IDs saved under "cleanerProtected", or the default set when nothing (or no list of
     // texts) is saved there.
     static std::set<std::string> protectedIDs(const platform::SettingsStore& store);

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <utility>
 
+#include "Kettlemoor/Cleaner/Apps/AppNames.hpp"
 #include "Kettlemoor/Cleaner/Clean/CleanerFiles.hpp"
 #include "Kettlemoor/Cleaner/Clean/CleaningRun.hpp"
 #include "Kettlemoor/Cleaner/Clean/CleanerPlaces.hpp"
@@ -66,7 +67,7 @@ CleanerModel::Machine CleanerModel::Machine::live() {
     machine.files = [places] {
         std::vector<std::string> runningIDs;
         RunningApps::list(places->dataDirs, &runningIDs);
-        runningIDs.emplace_back(Cleaner::ownID);
+        runningIDs.emplace_back(AppNames::own);
         const double now = wallClock();
         FilesFound found;
         found.files = CleanerFiles::scan(*places, {.runningIDs = runningIDs,
@@ -132,7 +133,7 @@ void CleanerModel::scan() {
     };
     auto measureApps = [this, measureFiles] {
         inBackground<AppsFound>(machine_.apps, [this, measureFiles](AppsFound found) {
-            putApps(CleanerRules::candidates(found.apps, protectedIDs.get(), found.frontmost, std::string(Cleaner::ownID)));
+            putApps(CleanerRules::candidates(found.apps, protectedIDs.get(), found.frontmost, std::string(AppNames::own)));
             phase.set({Phase::Kind::ready, {}});
             measureFiles();
         });

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "Kettlemoor/Cleaner/Apps/AppNames.hpp"
 #include "Kettlemoor/Cleaner/Clean/DevCacheRules.hpp"
 #include "Kettlemoor/Cleaner/Clean/NodeModules.hpp"
 #include "Kettlemoor/Cleaner/Clean/SafePath.hpp"
@@ -30,10 +31,7 @@ const std::set<std::string>& CleanerRules::defaultProtected() {
     return ids;
 }
 
-const std::set<std::string>& CleanerRules::neverOffered() {
-    static const std::set<std::string> ids{"org.gnome.Nautilus", "org.kde.dolphin"};
-    return ids;
-}
+const std::set<std::string>& CleanerRules::neverOffered() { return AppNames::systemTools(); }
 
 std::vector<CleanerCandidate> CleanerRules::candidates(const std::vector<CleanerApp>& apps,
                                                        const std::set<std::string>& protectedIDs,
@@ -41,7 +39,9 @@ std::vector<CleanerCandidate> CleanerRules::candidates(const std::vector<Cleaner
                                                        const std::optional<std::string>& own) {
     std::vector<CleanerCandidate> result;
     for (const auto& app : apps) {
-        if (app.bundleID == own || app.bundleID == frontmost || neverOffered().contains(app.bundleID)) continue;
+        if (app.bundleID == own || app.bundleID == frontmost || neverOffered().contains(AppNames::tableId(app.bundleID))) {
+            continue;
+        }
         CleanerCandidate candidate{app};
         if (protectedIDs.contains(app.bundleID)) {
             candidate.isProtected = true;

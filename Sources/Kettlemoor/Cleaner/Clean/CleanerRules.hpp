@@ -16,10 +16,12 @@ struct CleanerRules {
     // Applications protected until the user saves a choice of their own: the file managers,
     // terminals, editors, players and messengers whose quitting would hurt.
     static const std::set<std::string>& defaultProtected();
-    // The desktops' file managers, which hold the user's folder windows, are never offered.
+    // The desktop's own programs are never offered: the file managers, which hold the user's
+    // folder windows and may draw the desktop, the session, its panels, keyrings, settings and
+    // package managers (AppNames::systemTools, by table id).
     static const std::set<std::string>& neverOffered();
 
-    // Leaves out this program, the last frontmost other application and the file managers; the
+    // Leaves out this program, the last frontmost other application and the desktop's own; the
     // rest marked protected, or recommended when idle for 30 minutes (10 with a third of a core
     // busy) and not in use. Largest memory first, equal memory in input order.
     static std::vector<CleanerCandidate> candidates(const std::vector<CleanerApp>& apps, const std::set<std::string>& protectedIDs,

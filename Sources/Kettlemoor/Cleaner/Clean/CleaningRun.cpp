@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "Kettlemoor/Cleaner/Apps/AppNames.hpp"
 #include "Kettlemoor/Cleaner/Clean/Cleaner.hpp"
 #include "Kettlemoor/Cleaner/Clean/CleanerRules.hpp"
 #include "Kettlemoor/Cleaner/Apps/PoliteQuit.hpp"
@@ -32,7 +33,7 @@ CleaningRun::Machine CleaningRun::Machine::live(const CleanerPlaces& places) {
     machine.facts = [dataDirs = places.dataDirs] {
         CleanerFiles::Facts facts;
         RunningApps::list(dataDirs, &facts.runningIDs);
-        facts.runningIDs.emplace_back(Cleaner::ownID);
+        facts.runningIDs.emplace_back(AppNames::own);
         facts.processPaths = Cleaner::processPaths();
         facts.tools = ToolProc::running();
         facts.now = wallClock();

@@ -46,6 +46,16 @@ TEST(CleanerRules, LeavesOutThisProgramTheFrontmostAppAndTheFileManagerAndSortsB
     EXPECT_EQ(ids, (std::vector<std::string>{"org.a.Two", "org.a.One", "org.a.Three"}));
 }
 
+TEST(CleanerRules, NeverOffersThisDesktopsSystemTools) {
+    // Desktop entry ids as the running applications' groups name them.
+    for (const char* id : {"org.gnome.Settings", "gnome-control-center", "org.kde.systemsettings", "org.gnome.Software",
+                           "org.kde.discover", "synaptic", "org.gnome.seahorse.Application", "org.gnome.Shell",
+                           "xfce4-panel", "nemo-desktop", "pcmanfm", "org.kde.dolphin", "org.gnome.SystemMonitor"}) {
+        EXPECT_TRUE(CleanerRules::candidates({app(id, 7200)}, {}, std::nullopt, std::nullopt).empty()) << id;
+    }
+    EXPECT_EQ(CleanerRules::candidates({app("org.gnome.TextEditor", 7200)}, {}, std::nullopt, std::nullopt).size(), 1u);
+}
+
 TEST(CleanerRules, AnAppCacheIsADottedNameOfNoRunningApp) {
     const std::vector<std::string> running{"org.mozilla.firefox", "", "kettlemoor"};
     struct Case {
