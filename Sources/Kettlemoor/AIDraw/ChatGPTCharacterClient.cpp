@@ -1,13 +1,10 @@
 #include "Kettlemoor/AIDraw/ChatGPTCharacterClient.hpp"
 
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <set>
 
 #include "Kettlemoor/AIDraw/AICharacter.hpp"
+#include "Kettlemoor/AIDraw/AIProgram.hpp"
 #include "Kettlemoor/AIDraw/ChildEnvironment.hpp"
 #include "Kettlemoor/Sprite/Making/CustomSprite.hpp"
 #include "Platform/Files.hpp"
@@ -25,19 +22,6 @@ namespace fs = std::filesystem;
 constexpr std::size_t mostPictureBytes = 64 * 1024 * 1024;
 constexpr int sentPixels = 512;
 constexpr int readPixels = 2048;
-
-bool isExecutableFile(const fs::path& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
-}
-
-std::string homeFolder(const ChatGPTCharacterClient::Environment& environment) {
-    if (const auto home = environment.find("HOME"); home != environment.end() && !home->second.empty()) {
-        return home->second;
-    }
-    if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir) return user->pw_dir;
-    return "/";
-}
 
 }  // namespace
 
@@ -57,19 +41,7 @@ ChatGPTCharacterClient ChatGPTCharacterClient::standard(std::optional<std::strin
 }
 
 std::optional<std::string> ChatGPTCharacterClient::codexPath() const {
-    std::vector<fs::path> candidates;
-    if (codex) {
-        // The drawing runs in its own work folder, so a relative path must be made whole here.
-        std::error_code error;
-        candidates.push_back(fs::absolute(*codex, error));
-    } else {
-        const fs::path home = homeFolder(environment);
-        candidates = {"/opt/homebrew/bin/codex", "/usr/local/bin/codex", home / ".local/bin/codex"};
-    }
-    for (const auto& candidate : candidates) {
-        if (!candidate.empty() && isExecutableFile(candidate)) return candidate.string();
-    }
-    return std::nullopt;
+    return AIProgram::find("codex", codex, environment);
 }
 
 ChatGPTCharacterClient::Status ChatGPTCharacterClient::status(std::stop_token cancel) const {

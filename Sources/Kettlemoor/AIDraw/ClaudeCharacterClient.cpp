@@ -1,14 +1,11 @@
 #include "Kettlemoor/AIDraw/ClaudeCharacterClient.hpp"
 
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <system_error>
 #include <utility>
 
 #include "Kettlemoor/AIDraw/AICharacter.hpp"
+#include "Kettlemoor/AIDraw/AIProgram.hpp"
 #include "Kettlemoor/AIDraw/ChatGPTCharacterClient.hpp"
 #include "Kettlemoor/AIDraw/ChildEnvironment.hpp"
 #include "Kettlemoor/AIDraw/ClaudeToken.hpp"
@@ -31,17 +28,6 @@ constexpr int photoPixels = 512;
 
 void throwIfCancelled(const std::stop_token& cancel) {
     if (cancel.stop_requested()) throw AICharacterClient::Cancelled();
-}
-
-bool isExecutableFile(const fs::path& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
-}
-
-fs::path homeFolder(const ClaudeCharacterClient::Environment& environment) {
-    if (const auto home = environment.find("HOME"); home != environment.end() && !home->second.empty()) return home->second;
-    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir) return entry->pw_dir;
-    return "/";
 }
 
 // The frames Claude Code wrote; what it printed explains a missing or broken file.
@@ -94,20 +80,7 @@ ClaudeCharacterClient ClaudeCharacterClient::current(const AppSettings& settings
 }
 
 std::optional<std::string> ClaudeCharacterClient::claudePath() const {
-    std::vector<fs::path> candidates;
-    if (claude) {
-        // Claude Code runs in the work folder, so a relative path is made whole first.
-        std::error_code unresolved;
-        candidates.push_back(fs::absolute(*claude, unresolved));
-    } else {
-        const fs::path home = homeFolder(environment);
-        candidates = {home / ".local/bin/claude", "/opt/homebrew/bin/claude", "/usr/local/bin/claude",
-                      home / ".claude/local/claude"};
-    }
-    for (const auto& candidate : candidates) {
-        if (isExecutableFile(candidate)) return candidate.string();
-    }
-    return std::nullopt;
+    return AIProgram::find("claude", claude, environment);
 }
 
 ClaudeCharacterClient::Environment ClaudeCharacterClient::childEnvironment(const std::string& claudePath) const {

@@ -137,7 +137,8 @@ TEST(ChatGPTCharacterClient, StatusRunsTheLoginCheck) {
 }
 
 TEST(ChatGPTCharacterClient, FindsCodexOnlyWhereItIsLookedFor) {
-    if (fs::exists("/opt/homebrew/bin/codex") || fs::exists("/usr/local/bin/codex")) GTEST_SKIP() << "Codex is installed";
+    for (const char* folder : {"/usr/local/bin", "/usr/bin", "/bin"})
+        if (fs::exists(fs::path(folder) / "codex")) GTEST_SKIP() << "Codex is installed";
     const test::FakePrograms fakes;
     const auto home = fakes.folder() / "home";
     fs::create_directories(home / ".local/bin");

@@ -7,10 +7,10 @@
 #include <memory>
 #include <mutex>
 #include <set>
-#include <sstream>
 #include <system_error>
 
 #include "Kettlemoor/AIDraw/AICharacter.hpp"
+#include "Kettlemoor/AIDraw/AIProgram.hpp"
 #include "Kettlemoor/AIDraw/ChildEnvironment.hpp"
 #include "Kettlemoor/AIDraw/ClaudeCharacterClient.hpp"
 #include "Kettlemoor/Agent/Loop/AgentPlanner.hpp"
@@ -56,11 +56,6 @@ ChatError noProposal(BYOProvider provider) {
     return ChatError::server(tessel::L("%@가 제안을 만들지 못했어요.", std::string(displayName(provider))));
 }
 
-bool executableFile(const fs::path& path) {
-    std::error_code error;
-    return fs::is_regular_file(path, error) && ::access(path.c_str(), X_OK) == 0;
-}
-
 std::optional<json> objectText(const json& object, const char* key) {
     const auto found = object.find(key);
     if (found == object.end() || !found->is_string()) return std::nullopt;
@@ -90,20 +85,7 @@ AgentCLIEngine::Runner AgentCLIEngine::defaultRunner() {
 }
 
 std::optional<std::string> AgentCLIEngine::programPath(BYOProvider provider, const Environment& environment) {
-    const std::string name(programName(provider));
-    std::vector<fs::path> folders;
-    if (const auto path = environment.find("PATH"); path != environment.end()) {
-        std::stringstream pieces(path->second);
-        for (std::string folder; std::getline(pieces, folder, ':');)
-            if (!folder.empty()) folders.emplace_back(folder);
-    }
-    const auto home = environment.find("HOME");
-    const fs::path homeFolder = home != environment.end() ? fs::path(home->second) : fs::path();
-    folders.insert(folders.end(), {"/opt/homebrew/bin", "/usr/local/bin"});
-    if (!homeFolder.empty()) folders.insert(folders.end(), {homeFolder / ".local/bin", homeFolder / ".npm-global/bin"});
-    for (const auto& folder : folders)
-        if (executableFile(folder / name)) return (folder / name).string();
-    return std::nullopt;
+    return AIProgram::find(programName(provider), std::nullopt, environment);
 }
 
 std::vector<std::string> AgentCLIEngine::claudeArguments(std::string_view help, const std::string& system) {

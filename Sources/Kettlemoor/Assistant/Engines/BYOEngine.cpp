@@ -1,11 +1,10 @@
 #include "Kettlemoor/Assistant/Engines/BYOEngine.hpp"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <vector>
 
 #include "Kettlemoor/AIDraw/AICharacter.hpp"
+#include "Kettlemoor/AIDraw/AIProgram.hpp"
 #include "Kettlemoor/AIDraw/ChatGPTCharacterClient.hpp"
 #include "Kettlemoor/AIDraw/ClaudeCharacterClient.hpp"
 #include "Kettlemoor/Assistant/Engines/AIKeychain.hpp"
@@ -23,11 +22,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t longestAnswerFile = 1 << 20;
-
-bool executable(const fs::path& file) {
-    std::error_code error;
-    return fs::is_regular_file(file, error) && ::access(file.c_str(), X_OK) == 0;
-}
 
 ClaudeCharacterClient claudeClient(const std::optional<std::string>& program, const BYOEngine::Environment& environment) {
     ClaudeCharacterClient client;
@@ -59,19 +53,7 @@ std::optional<std::string> BYOEngine::programPath() const {
     case BYOProvider::chatgpt: return codexClient(program, environment).codexPath();
     case BYOProvider::gemini: break;
     }
-    std::vector<fs::path> candidates;
-    if (program) {
-        candidates.emplace_back(*program);
-    } else {
-        const auto home = environment.find("HOME");
-        if (home != environment.end() && !home->second.empty()) candidates.push_back(fs::path(home->second) / ".local/bin/gemini");
-        candidates.emplace_back("/usr/local/bin/gemini");
-        candidates.emplace_back("/usr/bin/gemini");
-    }
-    for (const auto& candidate : candidates) {
-        if (executable(candidate)) return candidate.string();
-    }
-    return std::nullopt;
+    return AIProgram::find("gemini", program, environment);
 }
 
 ChatReply BYOEngine::answer(const ChatRequest& request) {
