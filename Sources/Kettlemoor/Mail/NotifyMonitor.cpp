@@ -1,11 +1,10 @@
 #include "Kettlemoor/Mail/NotifyMonitor.hpp"
 
-#include <sys/stat.h>
-
 #include <gio/gio.h>
 
-#include <cstdlib>
 #include <string>
+
+#include "Kettlemoor/Mail/SessionBus.hpp"
 
 namespace kettlemoor {
 namespace {
@@ -15,38 +14,8 @@ constexpr const char* bus = "org.freedesktop.DBus";
 constexpr const char* busPath = "/org/freedesktop/DBus";
 constexpr int callTimeout = 5000;  // ms
 
-// The user's session bus as the desktop announces it; never one started on demand.
-std::optional<std::string> sessionAddress() {
-    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address) return address;
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (!runtime || !*runtime) return std::nullopt;
-    const std::string socket = std::string(runtime) + "/bus";
-    struct stat info {};
-    if (::stat(socket.c_str(), &info) != 0 || !S_ISSOCK(info.st_mode)) return std::nullopt;
-    gchar* escaped = g_dbus_address_escape_value(socket.c_str());
-    std::string address = std::string("unix:path=") + escaped;
-    g_free(escaped);
-    return address;
-}
-
-// A connection of our own to the session bus, or none when there is no bus to reach.
-GDBusConnection* connect() {
-    const auto address = sessionAddress();
-    if (!address) return nullptr;
-    GError* error = nullptr;
-    GDBusConnection* connection = g_dbus_connection_new_for_address_sync(
-        address->c_str(),
-        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, nullptr, &error);
-    if (error) g_error_free(error);
-    return connection;
-}
-
-void disconnect(GDBusConnection* connection) {
-    g_dbus_connection_close_sync(connection, nullptr, nullptr);
-    g_object_unref(connection);
-}
+using SessionBus::connect;
+using SessionBus::disconnect;
 
 // The reply of a call to the bus itself, or none.
 GVariant* askBus(GDBusConnection* connection, const char* interface, const char* method, GVariant* arguments,

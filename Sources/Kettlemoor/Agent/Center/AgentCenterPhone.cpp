@@ -1,12 +1,15 @@
 // The centre's acts that leave the machine for a phone: the notice of a waiting card and the
 // message cards.
 
+#include <atomic>
+#include <memory>
+
 #include "Kettlemoor/Agent/Center/AgentCenter.hpp"
 #include "Kettlemoor/Agent/Center/AgentFailure.hpp"
-#include "Kettlemoor/Agent/Mail/Composer.hpp"
 #include "Kettlemoor/Agent/Native/NativeActionError.hpp"
 #include "Kettlemoor/Assistant/Settings/AssistantSettings.hpp"
 #include "Kettlemoor/Assistant/Integrations/Phone.hpp"
+#include "Kettlemoor/Phone/KdeConnect.hpp"
 #include "TesselCore/Localization.hpp"
 
 namespace kettlemoor {
@@ -26,12 +29,22 @@ AgentCenter::PhoneHands AgentCenter::PhoneHands::program() {
     made.plain = [](std::string title, std::string body) {
         Phone::send(title, body, AssistantSettings::shared(), [](std::optional<std::string>) {});
     };
-    // There is no message app on this desktop to drive: the compose window is tried instead.
-    made.sendMessages = [](const std::vector<std::string>&, const std::string&) {
-        return MessageSent{MessageSent::Kind::notAllowed, {}};
+    // Texts go out through the phone paired with KDE Connect. Without one there is no message
+    // app here to open instead, so the card fails with what keeps the phone from sending.
+    auto reach = std::make_shared<std::atomic<KdeConnect::Reach>>(KdeConnect::Reach::missing);
+    made.sendMessages = [reach](const std::vector<std::string>& addresses, const std::string& body) {
+        const KdeConnect::Found found = KdeConnect::find();
+        *reach = found.reach;
+        if (!found.phone) return MessageSent{MessageSent::Kind::notAllowed, {}};
+        for (const std::string& address : addresses) {
+            if (auto failure = KdeConnect::send(*found.phone, address, body)) {
+                return MessageSent{MessageSent::Kind::failed, std::move(*failure)};
+            }
+        }
+        return MessageSent{MessageSent::Kind::sent, {}};
     };
-    made.composeMessage = [](const std::vector<std::string>& addresses, const std::string& body) {
-        Composer::composeMessage(addresses, body);
+    made.composeMessage = [reach](const std::vector<std::string>&, const std::string&) {
+        throw NativeActionError::message(KdeConnect::why(*reach).value_or(L("메시지 앱을 열지 못했어요.")));
     };
     return made;
 }
@@ -57,23 +70,29 @@ void AgentCenter::performMessage(const std::vector<Recipient>& to, const std::st
         names += recipient.name.value_or(recipient.address);
         addresses.push_back(recipient.address);
     }
-    const MessageSent sent = phoneHands.sendMessages(addresses, body);
-    switch (sent.kind) {
-    case MessageSent::Kind::sent:
-        return done(PerformResult{L("%@에게 보냈어요", names), std::nullopt});
-    case MessageSent::Kind::notAllowed:
-        try {
-            phoneHands.composeMessage(addresses, body);
-        } catch (const NativeActionError& error) {
-            return done(std::make_exception_ptr(AgentFailure(error.what())));
-        }
-        return done(PerformResult{L("메시지 자동 보내기가 꺼져 있어서 쓰기 창을 열었어요. 데스크톱 설정에서 켤 수 있어요"),
-                                  std::nullopt});
-    case MessageSent::Kind::failed:
-        // With several recipients the sends before the failing one may have gone out.
-        return done(std::make_exception_ptr(MailUnknown(
-            to.size() > 1 ? L("일부만 보냈을 수 있어요: %@", sent.message) : L("보내지 못했어요: %@", sent.message))));
-    }
+    // Sending waits on the phone: it runs off the main thread.
+    auto sent = std::make_shared<MessageSent>();
+    around.offload([this, addresses, body, sent] { *sent = phoneHands.sendMessages(addresses, body); },
+                   [this, several = to.size() > 1, addresses, body, names, sent, done = std::move(done)] {
+                       switch (sent->kind) {
+                       case MessageSent::Kind::sent:
+                           return done(PerformResult{L("%@에게 보냈어요", names), std::nullopt});
+                       case MessageSent::Kind::notAllowed:
+                           try {
+                               phoneHands.composeMessage(addresses, body);
+                           } catch (const NativeActionError& error) {
+                               return done(std::make_exception_ptr(AgentFailure(error.what())));
+                           }
+                           return done(PerformResult{
+                               L("메시지 자동 보내기가 꺼져 있어서 쓰기 창을 열었어요. 데스크톱 설정에서 켤 수 있어요"),
+                               std::nullopt});
+                       case MessageSent::Kind::failed:
+                           // With several recipients the sends before the failing one may have gone out.
+                           return done(std::make_exception_ptr(
+                               MailUnknown(several ? L("일부만 보냈을 수 있어요: %@", sent->message)
+                                                   : L("보내지 못했어요: %@", sent->message))));
+                       }
+                   });
 }
 
 }  // namespace kettlemoor

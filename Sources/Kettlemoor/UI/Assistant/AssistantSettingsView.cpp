@@ -70,7 +70,8 @@ SettingsPageServices SettingsPageServices::shared() {
             [](const std::string& title, const std::string& message, std::function<void(bool)> answered) {
                 askRemoval(title, message, tessel::L("빼기"), std::move(answered));
             },
-            [] { return AssistantVoice::shared().whySilent(); }};
+            [] { return AssistantVoice::shared().whySilent(); },
+            [] { return KdeConnect::find(); }};
 }
 
 AssistantSettingsView::AssistantSettingsView(AppSettings& settings, std::function<void()> onBack)

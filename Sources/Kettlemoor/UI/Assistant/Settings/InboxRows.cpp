@@ -7,6 +7,8 @@
 #include "Kettlemoor/Mail/InboxCenter.hpp"
 #include "Kettlemoor/Mail/InboxSettings.hpp"
 #include "Kettlemoor/Mail/NotificationsDB.hpp"
+#include "Kettlemoor/Phone/KdeConnect.hpp"
+#include "Platform/MainQueue.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/CheckRow.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/SettingsRows.hpp"
 #include "TesselCore/Localization.hpp"
@@ -29,6 +31,22 @@ Binding<bool> InboxRows::inboxBinding(bool (InboxSettings::*get)() const, void (
                 state->services.assistant.integrationNotice.set(std::nullopt);
                 (state->services.inbox.*set)(on);
                 if (on) state->services.inboxCenter.refresh();
+            }};
+}
+
+Binding<bool> InboxRows::messagesBinding() const {
+    const Binding<bool> stored = inboxBinding(&InboxSettings::messages, &InboxSettings::setMessages);
+    auto state = state_;
+    return {stored.get, [state, stored](bool on) {
+                if (!on) return stored.set(false);
+                state->services.assistant.integrationNotice.set(std::nullopt);
+                state->services.background([state, stored] {
+                    const auto found = state->services.textsPhone ? state->services.textsPhone() : KdeConnect::Found{};
+                    state->services.queue.post([state, stored, found] {
+                        if (found.phone) return stored.set(true);
+                        state->services.assistant.integrationNotice.set(KdeConnect::why(found.reach));
+                    });
+                });
             }};
 }
 
@@ -98,13 +116,13 @@ View InboxRows::body() const {
     auto state = state_;
     return VStack(6, Alignment::leading,
                   {
-                      switchRow(L("문자 메시지 알려주기"), inboxBinding(&InboxSettings::messages, &InboxSettings::setMessages), false),
+                      switchRow(L("문자 메시지 알려주기"), messagesBinding(), false),
                       when(inbox.messages(),
                            [&] {
                                return VStack(6, Alignment::leading,
                                              {check(L("내용 미리보기 (30자)"),
                                                     option(&InboxSettings::messagesPreview, &InboxSettings::setMessagesPreview)),
-                                              note(L("휴대폰 문자도 받으려면 휴대폰의 문자 전달 기능에서 이 컴퓨터를 켜 주세요."))});
+                                              note(KdeConnect::pairingTip())});
                            }),
                       switchRow(L("다른 앱 알림 알려주기 (카톡·슬랙 등)"),
                                 inboxBinding(&InboxSettings::notifications, &InboxSettings::setNotifications), false),

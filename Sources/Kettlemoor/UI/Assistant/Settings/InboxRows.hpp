@@ -24,6 +24,9 @@ public:
     // A source's switch: every change clears the integration notice before it is stored, and
     // turning one on probes the sources again.
     viewkit::Binding<bool> inboxBinding(bool (InboxSettings::*get)() const, void (InboxSettings::*set)(bool)) const;
+    // The text-message switch: like the others, but it turns on only once a phone paired with
+    // KDE Connect can take texts; otherwise the integration notice says why and it stays off.
+    viewkit::Binding<bool> messagesBinding() const;
     // The help for the first source that is on and cannot be read, the refused ones first.
     std::optional<std::string> accessHelp() const;
 

@@ -13,6 +13,7 @@
 #include "Kettlemoor/Assistant/Integrations/CalendarStore.hpp"
 #include "Kettlemoor/Assistant/Engines/ChatError.hpp"
 #include "Kettlemoor/Assistant/Integrations/Phone.hpp"
+#include "Kettlemoor/Phone/KdeConnect.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/CalendarAccess.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/MailAccountsModel.hpp"
 #include "Platform/Signal.hpp"
@@ -77,6 +78,9 @@ struct SettingsPageServices {
     // Why lines are not read aloud on this machine (no speech service, no Korean voice); none when
     // they are, and when unset.
     std::function<std::optional<std::string>()> voiceSilence;
+    // The phone that takes text messages through KDE Connect; blocks, so it runs as background
+    // work. Unset: no phone.
+    std::function<KdeConnect::Found()> textsPhone;
 
     static SettingsPageServices shared();
 };

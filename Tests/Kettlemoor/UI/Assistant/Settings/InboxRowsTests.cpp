@@ -122,6 +122,27 @@ TEST_F(Rows, RowsThatAppearWithASourceOnProbeIt) {
     EXPECT_TRUE(opened.empty());
 }
 
+TEST_F(Rows, TheTextMessageSwitchTurnsOnOnlyWithAPhoneThatTakesTexts) {
+    using Reach = KdeConnect::Reach;
+    for (const Reach reach : {Reach::missing, Reach::unpaired, Reach::away, Reach::noTexts}) {
+        textsPhone = {reach, std::nullopt};
+        ASSERT_TRUE(press("문자 메시지 알려주기"));
+        finishWork();
+        EXPECT_FALSE(inbox.messages()) << int(reach);
+        EXPECT_EQ(assistant.integrationNotice.get(), KdeConnect::why(reach)) << int(reach);
+        EXPECT_FALSE(shows(KdeConnect::pairingTip()));
+    }
+    textsPhone = {Reach::ready, KdeConnect::Phone{"b_pixel", "Pixel"}};
+    ASSERT_TRUE(press("문자 메시지 알려주기"));
+    EXPECT_FALSE(inbox.messages()) << "not before KDE Connect has answered";
+    finishWork();
+    EXPECT_TRUE(inbox.messages());
+    EXPECT_EQ(assistant.integrationNotice.get(), std::nullopt);
+    EXPECT_TRUE(shows(KdeConnect::pairingTip()));
+    ASSERT_TRUE(press("문자 메시지 알려주기"));
+    EXPECT_FALSE(inbox.messages()) << "off at once";
+}
+
 TEST_F(Rows, TheMostNotifyingProgramsCanEachBeLeftOut) {
     inbox.setNotifications(true);
     probe();

@@ -158,6 +158,7 @@ TEST_F(Integrations, TheInboxSwitchesClearTheNoticeAndShowTheirPreviewChoicesWhi
         EXPECT_FALSE(shows(c.preview)) << c.title;
         assistant.integrationNotice.set("알림");
         ASSERT_TRUE(press(c.title));
+        finishWork();  // the text-message switch first asks KDE Connect for the phone
         EXPECT_TRUE((inbox.*c.on)());
         EXPECT_EQ(assistant.integrationNotice.get(), std::nullopt);
         ASSERT_TRUE(press(c.preview));

@@ -136,6 +136,9 @@ struct PageWorld {
                                 .ownIDs = {},
                             }};
 
+    // The phone KDE Connect offers for text messages.
+    KdeConnect::Found textsPhone{KdeConnect::Reach::ready, KdeConnect::Phone{"b_pixel", "Pixel"}};
+
     std::vector<std::string> keysChecked;
     OwnAIChecks::KeyOutcome keyOutcome = OwnAIChecks::Models{{"model-a", "model-b"}, std::nullopt};
     std::optional<std::string> programPath = "/usr/local/bin/claude";
@@ -185,7 +188,8 @@ struct PageWorld {
                     questions.emplace_back(title, message);
                     answerQuestion = std::move(answered);
                 },
-                {}};
+                {},
+                [this] { return textsPhone; }};
     }
 
     // Runs the waiting background work, then what it handed to the main queue.

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The assistant's text-message switch ("문자 메시지 알려주기", dashboard > AI 비서 > 비서 설정) asks
+# KDE Connect for a phone: with no KDE Connect on the session bus it stays off and the notice
+# says why; with a stand-in of KDE Connect's daemon holding a paired, reachable phone that offers
+# texts, it turns on and the pairing tip shows under it.
+set -euo pipefail
+program=$1
+probe=$2
+standin=$3
+. "$(dirname "$0")/wait-for.sh"
+home=$(mktemp -d)
+pid="" daemon=""
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; [ -z "$daemon" ] || kill "$daemon" 2>/dev/null
+      rm -rf "$home"' EXIT
+export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" HOME="$home" LANGUAGE=ko LANG=C.UTF-8
+log="$home/err.log"
+fail() { echo "$1"; tail -n 40 "$log"; exit 1; }
+mkdir -p "$XDG_CONFIG_HOME/Kettlemoor"
+
+start_by_character e2e.kdeconnect || fail "the program shows no character to open the dashboard from"
+why=$(open_dashboard "$log" "$bx" "$by" "AI 비서" "비서 설정") || fail "$why"
+wait_dash_button "$log" "문자 메시지 알려주기" 0 >/dev/null || fail "the assistant's settings show no text-message switch turned off"
+[ -z "$(dash_button "$log" "확인")" ] || fail "a notice shows before the switch is pressed"
+click_dash_button "$log" "문자 메시지 알려주기" 0 || exit 1
+# The notice that says why comes with its "확인" button.
+wait_dash_button "$log" "확인" >/dev/null || fail "no notice came after the switch was pressed without KDE Connect"
+[ -n "$(dash_button "$log" "문자 메시지 알려주기" 0)" ] || fail "the switch turned on without KDE Connect"
+click_dash_button "$log" "확인" || fail "the notice cannot be put away"
+echo "without KDE Connect the switch stays off and says why"
+
+"$standin" "b_pixel,Pixel,1,1,1" >"$home/standin.log" 2>&1 &
+daemon=$!
+wait_for "$home/standin.log" '^ready' || exit 1
+click_dash_button "$log" "문자 메시지 알려주기" 0 || fail "the text-message switch is gone"
+wait_dash_button "$log" "문자 메시지 알려주기" 1 >/dev/null || fail "the switch did not turn on with a phone that takes texts"
+echo "with a paired, reachable phone that offers texts the switch turns on, after $SECONDS s"
