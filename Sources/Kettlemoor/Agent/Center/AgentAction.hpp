@@ -175,5 +175,7 @@ struct AgentPlan {
 
 // An instant as ISO 8601 in the local time zone with its offset, e.g. 2026-10-06T15:00:00+09:00.
 std::string isoDate(AgentDate date);
+// Midnight of that moment's day, local time.
+AgentDate startOfDay(AgentDate moment);
 
 }  // namespace kettlemoor

@@ -57,8 +57,9 @@ struct Counts {
 inline constexpr std::int64_t mostSends = 20, mostWrites = 30, mostGoals = 10;
 std::vector<Concern> caps(AgentActionType type, const Counts& counts);
 
-// The fields of the act: dates within 400 days, recipients' shapes, airports, passengers and how
-// often a goal is checked. knownAirport: whether the airport table holds an upper-case code.
+// The fields of the act: dates within 400 days, recipients' shapes, airports, passengers, how
+// often a goal is checked, and the tricks and length of the addresses a web step goes to.
+// knownAirport: whether the airport table holds an upper-case code.
 std::vector<Concern> schema(const AgentAction& action, AgentDate now,
                             const std::function<bool(std::string_view)>& knownAirport);
 

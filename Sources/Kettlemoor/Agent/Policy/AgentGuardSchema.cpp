@@ -1,8 +1,8 @@
-#include <ctime>
-
 #include "Kettlemoor/Agent/Policy/AgentGuard.hpp"
 #include "Kettlemoor/Assistant/Prompt/TextMatch.hpp"
+#include "Kettlemoor/UI/Agent/ActionCopy.hpp"
 #include "TesselCore/Localization.hpp"
+#include "TesselCore/Text.hpp"
 
 namespace kettlemoor::AgentGuard {
 
@@ -10,6 +10,9 @@ namespace {
 
 using textmatch::Pattern;
 using T = AgentActionType;
+
+// In Unicode scalars.
+constexpr std::size_t longestAddress = 2000;
 
 bool isMail(std::string_view address) {
     static const Pattern shape(R"(^[A-Za-z0-9._%+\-]+@[A-Za-z0-9\-]+(\.[A-Za-z0-9\-]+)*\.[A-Za-z]{2,}$)");
@@ -19,17 +22,6 @@ bool isMail(std::string_view address) {
 bool isPhone(std::string_view address) {
     static const Pattern shape(R"(^\+?[0-9][0-9 \-]{6,18}[0-9]$)");
     return shape.found(address);
-}
-
-AgentDate startOfToday(AgentDate now) {
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    std::tm local{};
-    ::localtime_r(&seconds, &local);
-    local.tm_hour = 0;
-    local.tm_min = 0;
-    local.tm_sec = 0;
-    local.tm_isdst = -1;
-    return std::chrono::system_clock::from_time_t(std::mktime(&local));
 }
 
 struct Problems {
@@ -55,6 +47,24 @@ struct Problems {
         if (to.empty()) return add("받는 사람이 없어요");
         for (const auto& r : to)
             if (!isMail(r.address) && !isPhone(r.address)) add("메일 주소나 전화번호가 아니에요: ", r.address);
+    }
+    // The first of the tricks the approval card's address look finds, else an address too long
+    // to be looked over.
+    void address(const std::string& address) {
+        const auto scan = ActionCopy::scanURL(address);
+        if (scan.hidden) {
+            add("주소에 보이지 않는 제어 문자(글자 방향 바꾸기 등)가 있어서 하지 않아요");
+        } else if (scan.encodedHost) {
+            add("사이트 이름이 %로 감춰져 있어 실제로 가는 곳이 다를 수 있어서 하지 않아요");
+        } else if (scan.oddAuthority) {
+            texts.push_back(*scan.oddAuthority);
+        } else if (tessel::text::codePoints(address).size() > longestAddress) {
+            add("주소가 2,000자를 넘어서 확인할 수 없어 하지 않아요");
+        }
+    }
+    void web(const WebStep& step) {
+        if (step.kind == WebStep::Kind::open) address(step.pageURL);
+        if (step.kind == WebStep::Kind::click && step.value) address(*step.value);
     }
 };
 
@@ -98,7 +108,7 @@ std::vector<Concern> schema(const AgentAction& action, AgentDate now,
         for (const auto* airport : {&query.from, &query.to})
             if (!code.found(*airport) || !knownAirport(*airport)) problems.add("모르는 공항 코드예요: ", *airport);
         if (query.from == query.to) problems.add("출발지와 도착지가 같아요");
-        const auto today = startOfToday(now);
+        const auto today = startOfDay(now);
         problems.when(query.depart, today);
         if (query.returnDate) {
             problems.when(*query.returnDate, today);
@@ -107,6 +117,8 @@ std::vector<Concern> schema(const AgentAction& action, AgentDate now,
         if (query.adults < 1 || query.adults > 9) problems.add("인원은 1명에서 9명까지예요");
     } else if (const auto* goal = std::get_if<AgentAction::GoalCreate>(&action.value)) {
         if (goal->goal.everyMinutes < 60) problems.add("맡긴 일은 60분보다 자주 확인할 수 없어요");
+    } else if (const auto* web = std::get_if<AgentAction::Web>(&action.value)) {
+        problems.web(web->step);
     }
     std::vector<Concern> concerns;
     for (auto& text : problems.texts) concerns.push_back({Concern::Kind::schema, std::move(text), true});

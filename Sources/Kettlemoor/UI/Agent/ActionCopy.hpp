@@ -14,7 +14,8 @@ struct URLScan {
     std::string text;   // the address as shown: hidden characters as markers, harmless escapes decoded
     bool hidden = false;       // a hidden character, written plainly or as percent escapes
     bool encodedHost = false;  // the host (after any user part) holds a "%"
-    std::optional<std::string> oddAuthority;  // why the part after the scheme is not plain
+    // Why the part after the scheme is not plain, or why the site name could pass for another.
+    std::optional<std::string> oddAuthority;
     friend bool operator==(const URLScan&, const URLScan&) = default;
 };
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "Kettlemoor/UI/Agent/LookAlikeHost.hpp"
 #include "TesselCore/Localization.hpp"
 #include "TesselCore/Text.hpp"
 
@@ -62,6 +63,12 @@ struct Authority {
     std::optional<std::string> odd;
 };
 
+// The host without its port; an address in brackets is no name.
+std::u32string siteName(const std::u32string& host) {
+    if (host.starts_with(U'[')) return {};
+    return host.substr(0, host.find(U':'));
+}
+
 Authority authority(const std::u32string& c) {
     Authority result;
     const std::size_t colon = c.find(U':');
@@ -85,6 +92,8 @@ Authority authority(const std::u32string& c) {
         result.odd = tessel::L("주소에 역슬래시가 있어 실제로 가는 곳이 다를 수 있어서 하지 않아요");
     else if (span.find(U'@') != std::u32string_view::npos)
         result.odd = tessel::L("사이트 이름 앞에 @가 있어 실제로 가는 곳이 다를 수 있어서 하지 않아요");
+    else if (isLookAlikeHost(tessel::text::encodeUTF8(siteName(result.host))))
+        result.odd = tessel::L("사이트 이름에 모양이 비슷한 다른 글자가 섞여 있어 실제로 가는 곳이 다를 수 있어서 하지 않아요");
     return result;
 }
 

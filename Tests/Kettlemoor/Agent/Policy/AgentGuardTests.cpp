@@ -134,6 +134,52 @@ TEST(AgentGuardSchema, ChecksTheFieldsOfEachKind) {
     }
 }
 
+AgentAction webStep(WebStep::Kind kind, std::string pageURL, std::optional<std::string> value = std::nullopt) {
+    WebStep step;
+    step.kind = kind;
+    step.pageURL = std::move(pageURL);
+    step.value = std::move(value);
+    return {AgentAction::Web{step}};
+}
+
+// The addresses a web step would go to get the approval card's look for tricks, the first trick
+// alone, and a bound on their length.
+TEST(AgentGuardSchema, WebStepsGoOnlyToPlainAddresses) {
+    using K = WebStep::Kind;
+    const std::string hidden = "주소에 보이지 않는 제어 문자(글자 방향 바꾸기 등)가 있어서 하지 않아요";
+    const std::string encoded = "사이트 이름이 %로 감춰져 있어 실제로 가는 곳이 다를 수 있어서 하지 않아요";
+    const std::string lookAlike = "사이트 이름에 모양이 비슷한 다른 글자가 섞여 있어 실제로 가는 곳이 다를 수 있어서 하지 않아요";
+    const std::string tooLong = "주소가 2,000자를 넘어서 확인할 수 없어 하지 않아요";
+    const std::string site = "https://shop.example.com/";
+    // Addresses of exactly 2,000 and 2,001 scalars, the letters beyond ASCII counted once each.
+    const std::string longest = site + std::string(2000 - site.size() - 1, 'a') + "가";
+    const std::string over = longest + "a";
+    for (const auto& row : {
+             SchemaCase{"a plain page", webStep(K::open, site), {}},
+             SchemaCase{"a direction change", webStep(K::open, "https://shop.example.com/\u202Egpj.exe"), {hidden}},
+             SchemaCase{"a direction change written as escapes", webStep(K::open, "https://a.com/%E2%80%AE"), {hidden}},
+             SchemaCase{"a hidden character and every other trick",
+                        webStep(K::open, "https:/u@%61.com/\u200B" + std::string(2000, 'a')), {hidden}},
+             SchemaCase{"an encoded site name", webStep(K::open, "https://%73hop.example.com/"), {encoded}},
+             SchemaCase{"a user part before the site", webStep(K::open, "https://shop.example.com@evil.example/"),
+                        {"사이트 이름 앞에 @가 있어 실제로 가는 곳이 다를 수 있어서 하지 않아요"}},
+             SchemaCase{"a mixed-script site name", webStep(K::open, "https://\u0430pple.com/"), {lookAlike}},
+             SchemaCase{"a punycode look-alike", webStep(K::open, "https://xn--pple-43d.com/"), {lookAlike}},
+             SchemaCase{"a Korean site name", webStep(K::open, "https://xn--3e0b707e.kr/"), {}},
+             SchemaCase{"2,000 scalars", webStep(K::open, longest), {}},
+             SchemaCase{"2,001 scalars", webStep(K::open, over), {tooLong}},
+             SchemaCase{"a link leading to a look-alike",
+                        webStep(K::click, site, "https://xn--pple-43d.com/"), {lookAlike}},
+             SchemaCase{"a button on a page with a bad address", webStep(K::click, "https://xn--pple-43d.com/"), {}},
+             SchemaCase{"typing an address", webStep(K::type, site, "https://xn--pple-43d.com/"), {}},
+             SchemaCase{"choosing an option", webStep(K::select, "https://%61.com/", "\u202E"), {}},
+         }) {
+        const auto found = AgentGuard::schema(row.action, now, [](std::string_view) { return true; });
+        EXPECT_EQ(messages(found), row.expected) << row.what;
+        for (const auto& concern : found) EXPECT_TRUE(concern.kind == Kind::schema && concern.blocking);
+    }
+}
+
 TEST(AgentActionTexts, OutboundTextsEndWithTheRecipientsNames) {
     const Recipient unnamed{std::nullopt, "a@x.kr", Provenance::contact};
     const Recipient named{"지연", "jy@x.kr", Provenance::contact};

@@ -10,6 +10,7 @@ namespace {
 const std::string shape = "주소의 :// 모양이 달라서 실제로 가는 곳이 다를 수 있어서 하지 않아요";
 const std::string backslash = "주소에 역슬래시가 있어 실제로 가는 곳이 다를 수 있어서 하지 않아요";
 const std::string at = "사이트 이름 앞에 @가 있어 실제로 가는 곳이 다를 수 있어서 하지 않아요";
+const std::string lookAlike = "사이트 이름에 모양이 비슷한 다른 글자가 섞여 있어 실제로 가는 곳이 다를 수 있어서 하지 않아요";
 
 }  // namespace
 
@@ -38,6 +39,19 @@ TEST(ActionCopyScan, FindsTheAuthorityTricks) {
         {"https://user@ev%69l.com/", at, true},
         {"https://ev%69l.com/", std::nullopt, true},
         {"https://user%40x@evil.com/", at, false},
+        // A site name that could pass for another: Cyrillic letters among Latin ones, written
+        // plainly or as punycode, or punycode that does not decode. One script, or the scripts
+        // written together (Hangul with Latin), is a name like any other.
+        {"https://\u0430pple.com/", lookAlike, false},
+        {"https://xn--pple-43d.com/", lookAlike, false},
+        {"https://www.XN--PPLE-43D.com:443/a", lookAlike, false},
+        {"https://xn--abc-.com/", lookAlike, false},
+        {"https://user@\u0430pple.com/", at, false},
+        {"https://xn--3e0b707e.kr/", std::nullopt, false},
+        {"https://네이버.com:443/", std::nullopt, false},
+        {"https://xn--e1afmkfd.xn--p1ai/", std::nullopt, false},
+        {"https://[::1]:8080/", std::nullopt, false},
+        {"https://APPLE.com/xn--pple-43d", std::nullopt, false},
     };
     for (const auto& c : cases) {
         const auto scan = ActionCopy::scanURL(c.address);
