@@ -248,7 +248,7 @@ void DriftCenter::setTabs(bool on) {
         return;
     }
     const bool agreed = desk_.ask({L("브라우저 탭도 볼까요?"),
-                                   L("Chrome, Edge, Brave, Arc, 웨일, Vivaldi의 맨 앞 탭 주소와 제목을 10초마다 읽어 "
+                                   L("Firefox, Chrome, Chromium, Edge, Brave, Vivaldi, 웨일의 맨 앞 탭 주소와 제목을 10초마다 읽어 "
                                      "딴짓인지 판단해요. 컴퓨터 밖으로 보내지 않고, 기록에는 사이트 이름만 남겨요. 탭을 "
                                      "읽지 못한 브라우저는 앱 이름으로만 판단해요."),
                                    {L("계속"), L("취소")}});

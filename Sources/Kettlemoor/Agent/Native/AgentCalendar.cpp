@@ -124,7 +124,7 @@ AgentCalendar::Outcome AgentCalendar::reminderAdded(const ReminderDraft& draft, 
     const auto list = target(CalendarEntity::reminders, agentOnly);
     if (!list) {
         return {std::nullopt, agentOnly ? failure("'AI 비서' 목록을 만들지 못해서 규칙으로는 넣지 않았어요.")
-                                        : failure("미리알림을 넣을 목록이 없어요. 미리알림 앱에서 목록을 하나 만들어 주세요.")};
+                                        : failure("미리알림을 넣을 할 일 목록이 없어요. 할 일 앱(Evolution, GNOME 할 일 등)에서 목록을 하나 만들어 주세요.")};
     }
     CalendarBook::NewReminder reminder{list->id, draft.title, draft.notes, std::nullopt, std::nullopt};
     if (draft.due) {

@@ -45,8 +45,8 @@ struct Segment {
 };
 
 constexpr std::string_view chrome = "com.google.Chrome";
-constexpr std::string_view xcode = "com.apple.dt.Xcode";
-constexpr std::string_view slack = "com.tinyspeck.slackmacgap";
+constexpr std::string_view editor = "com.microsoft.VSCode";
+constexpr std::string_view slack = "com.slack.Slack";
 constexpr std::string_view watch = "https://www.youtube.com/watch?v=swiftui-lesson-3";
 constexpr std::string_view watchTitle = "SwiftUI 튜토리얼 3강 - YouTube";
 constexpr std::string_view shorts = "https://www.youtube.com/shorts/cat-jump";
@@ -55,7 +55,7 @@ constexpr std::string_view pull = "https://github.com/bramblewick/kettlemoor/pul
 constexpr std::string_view pullTitle = "Fix timeline · Pull Request #12";
 
 const Segment today[] = {
-    {14, xcode, "Xcode", {}, {}},
+    {14, editor, "VS Code", {}, {}},
     {6, chrome, "Chrome", watch, watchTitle},
     {3, slack, "Slack", {}, {}},
     {4, chrome, "Chrome", shorts, shortsTitle},
@@ -63,12 +63,12 @@ const Segment today[] = {
     {2, chrome, "Chrome", "https://n.news.naver.com/article/015/0004990000", "환율 소식 : 네이버 뉴스"},
     {10, {}, {}, {}, {}},
     {5, chrome, "Chrome", "https://www.youtube.com/watch?v=figma-auto-layout", "피그마 오토레이아웃 정리 - YouTube"},
-    {16, xcode, "Xcode", {}, {}},
+    {16, editor, "VS Code", {}, {}},
     {3, chrome, "Chrome", "https://www.instagram.com/reel/C1cat/", "Instagram"},
     {2, slack, "Slack", {}, {}},
     {12, chrome, "Chrome", pull, pullTitle},
     {5, {}, {}, {}, {}},
-    {10, xcode, "Xcode", {}, {}},
+    {10, editor, "VS Code", {}, {}},
     {3, chrome, "Chrome", shorts, shortsTitle},
     {6, chrome, "Chrome", watch, watchTitle},
 };
@@ -80,8 +80,8 @@ struct Run {
 };
 
 std::vector<Run> pattern(int daysBack, bool weekend) {
-    if (weekend) return {{20, DriftLabel::drift, std::string(youtube)}, {10, DriftLabel::neutral, "Safari"}};
-    return {{7 * daysBack + 40, DriftLabel::focus, "Xcode"},
+    if (weekend) return {{20, DriftLabel::drift, std::string(youtube)}, {10, DriftLabel::neutral, "Firefox"}};
+    return {{7 * daysBack + 40, DriftLabel::focus, "VS Code"},
             {8, DriftLabel::neutral, "Slack"},
             {2 * daysBack + 6, DriftLabel::drift, std::string(youtube)},
             {30, DriftLabel::focus, std::string(github)}};

@@ -47,9 +47,9 @@ DriftLog sampleLog(double firstStart) {
         std::string_view top;
     };
     const Run runs[] = {
-        {20, DriftLabel::focus, "Xcode"},  {4, DriftLabel::neutral, "파일"}, {3, DriftLabel::drift, kVideoSite},
+        {20, DriftLabel::focus, "VS Code"},  {4, DriftLabel::neutral, "파일"}, {3, DriftLabel::drift, kVideoSite},
         {25, DriftLabel::focus, kCodeSite}, {2, DriftLabel::neutral, "Slack"},  {5, DriftLabel::drift, kPhotoSite},
-        {14, DriftLabel::focus, "Figma"},
+        {14, DriftLabel::focus, "LibreOffice"},
     };
     DriftLog log;
     double start = firstStart;
@@ -186,11 +186,11 @@ void render(const std::filesystem::path& folder) {
     const double startOfDay = driftcalendar::startOfDay(platform::MainQueue::shared().clock().now(), *calendar);
     const double now = startOfDay + 51'600;
     const DriftLog sample = sampleLog(startOfDay + 34'200);
-    const DriftTarget focusTarget{"com.apple.dt.Xcode", "Xcode", std::nullopt};
+    const DriftTarget focusTarget{"com.microsoft.VSCode", "VS Code", std::nullopt};
     {
         auto center = guardShowing(desk, {}, std::nullopt);
         for (const auto& [entry, label] : {std::pair{kCodeSite, DriftLabel::focus},
-                                           std::pair{std::string_view("com.apple.dt.Xcode"), DriftLabel::focus},
+                                           std::pair{std::string_view("com.microsoft.VSCode"), DriftLabel::focus},
                                            std::pair{kWikiSite, DriftLabel::drift}}) {
             DriftLists lists = center->settings().lists;
             lists.add(entry, label);
@@ -205,11 +205,11 @@ void render(const std::filesystem::path& folder) {
         bool snooze, paw;
     };
     const CardScene scenes[] = {
-        {"nudge", DriftCardKind::nudge("Xcode"), false, false},
-        {"nudge-paw", DriftCardKind::nudge("Xcode"), false, true},
-        {"nudge-snooze", DriftCardKind::nudge("Xcode"), true, false},
+        {"nudge", DriftCardKind::nudge("VS Code"), false, false},
+        {"nudge-paw", DriftCardKind::nudge("VS Code"), false, true},
+        {"nudge-snooze", DriftCardKind::nudge("VS Code"), true, false},
         {"still", DriftCardKind::still(), false, false},
-        {"closed", DriftCardKind::closed(std::string(kVideoSite), "Xcode"), false, false},
+        {"closed", DriftCardKind::closed(std::string(kVideoSite), "VS Code"), false, false},
     };
     auto file = [&folder](std::string_view stem, std::string_view name) {
         return folder / (std::string(stem) + std::string(name) + ".png");

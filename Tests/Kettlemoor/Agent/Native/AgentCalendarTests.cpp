@@ -115,7 +115,7 @@ TEST_F(AgentCalendarTest, NoCalendarAtAllAndFailedSavesSayWhat) {
     calendar.addEvent(meeting(), false, record());
     EXPECT_EQ(outcome.failure, "일정을 넣을 캘린더가 없어요. 캘린더 앱에서 캘린더를 하나 만들어 주세요.");
     calendar.addReminder(ReminderDraft{"우유", std::nullopt, std::nullopt, true}, false, record());
-    EXPECT_EQ(outcome.failure, "미리알림을 넣을 목록이 없어요. 미리알림 앱에서 목록을 하나 만들어 주세요.");
+    EXPECT_EQ(outcome.failure, "미리알림을 넣을 할 일 목록이 없어요. 할 일 앱(Evolution, GNOME 할 일 등)에서 목록을 하나 만들어 주세요.");
     calendar.addReminder(ReminderDraft{"우유", std::nullopt, std::nullopt, true}, true, record());
     EXPECT_EQ(outcome.failure, "'AI 비서' 목록을 만들지 못해서 규칙으로는 넣지 않았어요.");
 
