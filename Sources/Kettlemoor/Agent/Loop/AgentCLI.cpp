@@ -249,10 +249,14 @@ int runTools(const Arguments& arguments, std::ostream& out, std::ostream& err, c
     const LoopStop stop = run.run(prompt);
     out << stamp() << " == 끝: " << stopText(stop) << "\n" << std::flush;
     if (browser && host.webRead) {
+        // A browser handed over to the owner is not read again: the page the run read last is.
+        std::optional<std::string> last;
         try {
-            out << "== 마지막 페이지 " << browser->current().url << "\n";
+            last = browser->current().url;
         } catch (const BrowserError&) {
+            if (host.page) last = host.page->url;
         }
+        if (last) out << "== 마지막 페이지 " << *last << "\n" << std::flush;
     }
     return 0;
 }

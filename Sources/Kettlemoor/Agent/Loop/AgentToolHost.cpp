@@ -123,10 +123,11 @@ ToolOutcome AgentToolHost::read(const std::string& name, const json& input) {
     std::string text;
     bool outside = false;
     if (name == "calendar_list") {
-        const auto from = AgentPlanner::date(required("from"));
-        const auto to = AgentPlanner::date(required("to"));
-        if (!from || !to) return {tessel::L("from과 to를 2026-10-06T00:00:00+09:00 형식으로 줘"), std::nullopt};
-        text = reads->calendar(*from, *to);
+        // Without a readable start the week from today is read; a range given backwards is read
+        // the right way round.
+        const AgentDate from = AgentPlanner::date(required("from")).value_or(startOfDay(now()));
+        const AgentDate to = AgentPlanner::date(required("to")).value_or(from + std::chrono::hours(24 * 7));
+        text = reads->calendar(std::min(from, to), std::max(from, to));
     } else if (name == "reminders_list") {
         text = reads->reminders();
     } else if (name == "inbox_recent") {
