@@ -37,8 +37,13 @@ BYOStore& AssistantView::byo() const { return services_.byo ? *services_.byo : B
 std::string AssistantView::engineLine() const {
     const BYOStore& store = byo();
     if (const auto provider = store.provider.get()) {
-        std::string line = L("%@ (%@)로 답해요. 질문과 필요한 컴퓨터 숫자만 보내요.", std::string(displayName(*provider)),
-                             store.model(*provider));
+        const std::string name(displayName(*provider));
+        auto& keyring = services_.keyring ? *services_.keyring : platform::SecretStore::desktop();
+        // The key method asks the provider nothing without its key: the line says what is missing.
+        if (store.method.get() == BYOSettings::Method::api && !AIKeychain::exists(keyring, *provider)) {
+            return L("%@ API 키가 없어요. 비서 설정에서 넣어 주세요.", name);
+        }
+        std::string line = L("%@ (%@)로 답해요. 질문과 필요한 컴퓨터 숫자만 보내요.", name, store.model(*provider));
         if (const auto& failure = store.lastFailure()) line += " " + L("방금은 연결이 안 돼서 이 컴퓨터가 답했어요: %@", *failure);
         return line;
     }

@@ -253,6 +253,13 @@ TEST_F(AssistantPage, TheEngineLineSaysWhoAnswers) {
     EXPECT_EQ(page->engineLine(),
               "Gemini (gemini-z)로 답해요. 질문과 필요한 컴퓨터 숫자만 보내요. 방금은 연결이 안 돼서 이 컴퓨터가 답했어요: timeout");
     EXPECT_TRUE(shows("답할 AI 고르기"));
+
+    // With the key method the provider answers only once its key is stored.
+    byo.method.set(BYOSettings::Method::api);
+    byo.provider.set(BYOProvider::claude);
+    EXPECT_EQ(page->engineLine(), "Claude API 키가 없어요. 비서 설정에서 넣어 주세요.");
+    ASSERT_TRUE(AIKeychain::save(keyring, "sk-test", BYOProvider::claude));
+    EXPECT_EQ(page->engineLine().rfind("Claude (", 0), 0u) << page->engineLine();
 }
 
 TEST_F(AssistantPage, TheThinkingRowTellsTheAgentsProgressAndStopsItsRun) {
