@@ -234,6 +234,21 @@ TEST_F(AgentBrowserPages, SharedBrowserStartsWhenFirstUsedAndEndsWhenIdle) {
     EXPECT_FALSE(shared.running());
 }
 
+// The engine ends with the application's event loop, while the application is still there, and
+// an operation after that starts no new one.
+TEST_F(AgentBrowserPages, SharedBrowserEndsWithTheEventLoop) {
+    platform::ManualQueue queue;
+    SharedAgentBrowser shared(AgentBrowser::Options{}, queue);
+    EXPECT_EQ(shared.open(server->url("/second.html")).title, "둘째 쪽");
+    ASSERT_TRUE(shared.running());
+    QTimer::singleShot(0, app, &QCoreApplication::quit);
+    app->exec();
+    EXPECT_FALSE(shared.running());
+    EXPECT_EQ(failure([&] { shared.open(server->url("/second.html")); }), BrowserError::noPage());
+    shared.setStatus("일하는 중");
+    EXPECT_FALSE(shared.running());
+}
+
 // The program's own door: --agent-browse prints what the agent would be shown.
 TEST_F(AgentBrowserPages, ProbeCommandPrintsTheReport) {
     struct Run {

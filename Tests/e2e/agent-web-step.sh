@@ -6,7 +6,8 @@
 # 127.0.0.1 in the cart. The run opens the shop in the browser; its "장바구니 담기" needs the
 # owner, so the chat shows a card. "브라우저 보기" brings the browser window, built hidden, to the
 # front; the card's "누르기" clicks the button, and the shop receives the cart's form. The checkout
-# page the run opens next is handed to the owner: its pay button is never pressed.
+# page the run opens next is handed to the owner: its pay button is never pressed. Quitting then
+# ends the program with status 0.
 set -euo pipefail
 program=$1
 probe=$2
@@ -143,3 +144,8 @@ for _ in $(seq 300); do [ -z "$(dash_button "$log" "멈추기")" ] && break; sle
 sleep 2
 grep -q '^POST /pay' "$home/shop.log" && fail "the pay button of the checkout page was pressed"
 echo "the checkout page was handed over and its pay button left alone"
+
+# Quitting after the browser was used ends the program cleanly: the browser goes before the
+# application does.
+stop_cleanly "$log" || fail "the program did not quit cleanly after the web step"
+echo "the program quit with status 0 after the web step"

@@ -1,21 +1,34 @@
 #include "Kettlemoor/Browser/SharedAgentBrowser.hpp"
 
+#include "Kettlemoor/Agent/Browsing/BrowserError.hpp"
+
+#include <QCoreApplication>
 #include <QWidget>
 
 namespace kettlemoor {
 
 SharedAgentBrowser::SharedAgentBrowser(AgentBrowser::Options options, platform::MainQueue& queue)
-    : options_(std::move(options)), queue_(queue) {}
+    : options_(std::move(options)), queue_(queue) {
+    if (auto* application = QCoreApplication::instance())
+        quitting_ = QObject::connect(application, &QCoreApplication::aboutToQuit, [this] { end(); });
+}
 
-SharedAgentBrowser::~SharedAgentBrowser() = default;
+SharedAgentBrowser::~SharedAgentBrowser() { QObject::disconnect(quitting_); }
+
+void SharedAgentBrowser::end() {
+    ended_ = true;
+    idle_.cancel();
+    browser_.reset();
+}
 
 template <class Work>
 auto SharedAgentBrowser::onMain(Work work, bool start) -> decltype(work(std::declval<AgentBrowser&>())) {
     using Result = decltype(work(std::declval<AgentBrowser&>()));
     auto run = [this, &work, start]() -> Result {
         if constexpr (std::is_void_v<Result>) {
-            if (!browser_ && !start) return;
+            if (!browser_ && (!start || ended_)) return;
         }
+        if (ended_) throw BrowserError::noPage();
         idle_.cancel();
         if (!browser_) browser_ = std::make_unique<AgentBrowser>(options_);
         struct Rearm {

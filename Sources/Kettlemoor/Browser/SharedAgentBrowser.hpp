@@ -3,6 +3,8 @@
 #include <future>
 #include <memory>
 
+#include <QMetaObject>
+
 #include "Kettlemoor/Agent/Browsing/AgentBrowsing.hpp"
 #include "Kettlemoor/Browser/AgentBrowser.hpp"
 #include "Platform/MainQueue.hpp"
@@ -11,7 +13,8 @@ namespace kettlemoor {
 
 // The agent's browser as the tools hold it: the web engine starts at the first operation, runs
 // every operation on the main thread whatever thread asks, and is ended after five minutes
-// without one, unless its window is open before the owner.
+// without one, unless its window is open before the owner. The engine ends with the application's
+// event loop, before the application object goes, and is not started again after that.
 class SharedAgentBrowser final : public AgentBrowsing {
 public:
     static constexpr double idleSeconds = 300;
@@ -42,11 +45,14 @@ private:
     template <class Work>
     auto onMain(Work work, bool start = true) -> decltype(work(std::declval<AgentBrowser&>()));
     void endWhenIdle();
+    void end();
 
     AgentBrowser::Options options_;
     platform::MainQueue& queue_;
     std::unique_ptr<AgentBrowser> browser_;
     platform::Cancellable idle_;
+    QMetaObject::Connection quitting_;
+    bool ended_ = false;
 };
 
 }  // namespace kettlemoor
