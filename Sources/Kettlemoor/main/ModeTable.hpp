@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <iosfwd>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -17,11 +18,19 @@ enum class ModeKind {
     screenshot,  // as folder, inside its own empty settings suite
     check,       // a manifest check run off the main thread while the main loop serves the queue
     testRun,     // --qa-defaults: the only option after which the program keeps running
+    info,        // prints a text about the program and returns its status; needs no application object
 };
 
 using StatusMode = std::function<int(const Arguments&)>;
 using FolderBody = std::function<void(const std::filesystem::path&)>;  // throws on failure
 using CheckMode = std::function<int(const std::optional<std::filesystem::path>&)>;
+
+// What --help says of a mode, in Korean (the usage shows it through the English table): what
+// follows the option, and what the mode does.
+struct Usage {
+    std::string_view arguments;
+    std::string_view summary;
+};
 
 // One row of the option table. A row whose subsystem is not built yet has no handler; the entry
 // treats its option like any unknown argument.
@@ -32,13 +41,22 @@ struct Mode {
     StatusMode run = {};          // report, handOver
     FolderBody body = {};         // folder, screenshot
     CheckMode check = {};         // check
+    Usage usage = {};
+    std::string_view alias = {};  // a second spelling of the option
 
     bool wired() const;
+    bool given(const Arguments& arguments) const;
 };
 
-// The forty-four options in the order they are tested; the first one present wins.
+// The forty-four options of the program's modes in the order they are tested, then --help (-h)
+// and --version; the first one present wins.
 std::vector<Mode> modeTable();
 
 const Mode* selectMode(const std::vector<Mode>& table, const Arguments& arguments);
+
+// --help: how to start the program, then every mode of the table on a line of its own.
+void writeUsage(const std::vector<Mode>& table, std::ostream& out);
+// --version: the program's name and its version, on one line.
+void writeVersion(std::ostream& out);
 
 }  // namespace kettlemoor

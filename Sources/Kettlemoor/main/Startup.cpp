@@ -227,6 +227,7 @@ int startup(const Arguments& arguments, const std::vector<Mode>& table) {
             endProcess(runScreenshotMode(*mode, arguments, std::cerr, makeHeadlessApplication));
         case ModeKind::check: endProcess(runCheckMode(*mode, arguments));
         case ModeKind::testRun: return runDesktopCompanion(arguments, beginTestRun(arguments, std::cerr));
+        case ModeKind::info: return mode->run(arguments);
     }
     return 0;
 }

@@ -2,14 +2,17 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 #include "Kettlemoor/App/Shell/DriftRules.hpp"
 #include "Kettlemoor/App/Kit/HotspotPanel.hpp"
+#include "Kettlemoor/App/Shell/AppInfo.hpp"
 #include "Kettlemoor/UI/FriendNotes/ModeRows.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Pet/PetSampler.hpp"
 #include "Kettlemoor/main/Startup.hpp"
+#include "TesselCore/Localization.hpp"
 
 using namespace kettlemoor;
 namespace fs = std::filesystem;
@@ -51,6 +54,15 @@ protected:
     fs::path previousDirectory_;
 };
 
+// What startup() writes on standard output while it runs, and the status it returns.
+std::pair<int, std::string> printed(const Arguments& arguments) {
+    std::ostringstream out;
+    std::streambuf* const standard = std::cout.rdbuf(out.rdbuf());
+    const int status = startup(arguments);
+    std::cout.rdbuf(standard);
+    return {status, out.str()};
+}
+
 }  // namespace
 
 TEST(ModeSelection, TheFirstWiredOptionOfTheTableWins) {
@@ -69,6 +81,15 @@ TEST(ModeSelection, TheFirstWiredOptionOfTheTableWins) {
         {{"--metrics-dump=1"}, nullptr},
         {{"metrics-dump"}, nullptr},
         {{"--qa-defaults"}, "--qa-defaults"},
+        {{"--help"}, "--help"},
+        {{"-h"}, "--help"},
+        {{"--version", "-h"}, "--help"},
+        {{"--version"}, "--version"},
+        {{"--render-day", "out", "--help"}, "--render-day"},
+        {{"--qa-defaults", "suite", "--version"}, "--qa-defaults"},
+        {{"-help"}, nullptr},
+        {{"--HELP"}, nullptr},
+        {{"-v"}, nullptr},
     };
     for (const auto& c : cases) {
         const Mode* mode = selectMode(table, args(c.rest));
@@ -80,6 +101,52 @@ TEST(ModeSelection, TheFirstWiredOptionOfTheTableWins) {
             EXPECT_EQ(mode->option, c.expected) << label;
         }
     }
+}
+
+TEST(Usage, LinesUpEveryBuiltModeOnALineOfItsOwn) {
+    const auto run = [](const Arguments&) { return 0; };
+    const std::vector<Mode> table = {
+        {"--shown", ModeKind::report, {}, run, {}, {}, {"<상자>", "보여요"}},
+        {"--unbuilt", ModeKind::report, {}, {}, {}, {}, {"", "빠져요"}},
+        {"--check", ModeKind::check, {}, {}, {}, [](const auto&) { return 0; }, {"[상자]", "살펴요"}},
+        {.option = "--help", .kind = ModeKind::info, .run = run, .usage = {"", "도와요"}, .alias = "-h"},
+        {"--a-very-long-option-that-is-wider-than-the-column", ModeKind::report, {}, run, {}, {}, {"", "길어요"}},
+    };
+    std::ostringstream out;
+    writeUsage(table, out);
+    std::istringstream lines(out.str());
+    std::vector<std::string> modes;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("  ")) modes.push_back(line);
+    }
+    // Hangul takes two columns, so the summaries after "<상자>" start where the others' do.
+    EXPECT_EQ(modes, (std::vector<std::string>{
+                         "  --shown <상자>  보여요",
+                         "  --check [상자]  살펴요",
+                         "  -h, --help      도와요",
+                         "  --a-very-long-option-that-is-wider-than-the-column  길어요",
+                     }));
+    EXPECT_TRUE(out.str().starts_with(tessel::L("사용법: Kettlemoor [옵션]") + "\n")) << out.str();
+}
+
+TEST(Usage, HelpAndVersionPrintAndReturnZeroWithoutStartingAnything) {
+    const auto [status, help] = printed(args({"--help"}));
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(printed(args({"-h"})), std::pair(0, help));
+    for (const Mode& mode : modeTable()) {
+        if (!mode.wired()) continue;
+        std::size_t lines = 0;
+        for (std::size_t at = help.find("\n  "); at != std::string::npos; at = help.find("\n  ", at + 1)) {
+            const std::string_view line = std::string_view(help).substr(at + 3);
+            const std::string_view call = line.substr(0, line.find("  "));
+            if (call == mode.option || call.starts_with(std::string(mode.option) + " ") ||
+                call.ends_with(", " + std::string(mode.option)))
+                ++lines;
+        }
+        EXPECT_EQ(lines, 1u) << mode.option;
+        EXPECT_FALSE(mode.usage.summary.empty()) << mode.option;
+    }
+    EXPECT_EQ(printed(args({"--version"})), std::pair(0, "Bramblewick " + AppInfo::version() + "\n"));
 }
 
 TEST(ModeSelection, AnOptionWithoutItsHandlerCountsAsUnknown) {
