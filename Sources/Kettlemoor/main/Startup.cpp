@@ -16,12 +16,14 @@
 #include "Kettlemoor/App/Buddy/CursorFriendLaunch.hpp"
 #include "Kettlemoor/App/Shell/DriftRules.hpp"
 #include "Kettlemoor/App/Shell/EditMenu.hpp"
+#include "Kettlemoor/App/Shell/SecondStart.hpp"
 #include "Kettlemoor/App/Kit/DesktopKit.hpp"
 #include "Kettlemoor/App/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/App/Kit/MenuRowLog.hpp"
 #include "Kettlemoor/App/SelfUpdate/SelfUpdate.hpp"
 #include "Kettlemoor/App/SettingsFile/SetupFlow.hpp"
 #include "Kettlemoor/App/SettingsFile/SetupHandOff.hpp"
+#include "Kettlemoor/App/SettingsFile/SetupHandOffLock.hpp"
 #include "Kettlemoor/Assistant/Chat/AssistantCenter.hpp"
 #include "Kettlemoor/App/SocialQA/SocialQARun.hpp"
 #include "Kettlemoor/Mail/MailAccounts.hpp"
@@ -87,9 +89,9 @@ std::vector<std::string> openedFiles(const Arguments& arguments) {
     return files;
 }
 
-// testRun: the scripted social test run and the log of menu rows start once the main queue
-// exists, before the launch.
-int runDesktopCompanion(const Arguments& arguments, bool testRun = false) {
+// testSuite: the settings suite of a test run, whose scripted social test run and log of menu
+// rows start once the main queue exists, before the launch.
+int runDesktopCompanion(const Arguments& arguments, std::optional<std::string> testSuite = std::nullopt) {
     if (!hasDisplay()) {
         std::cerr << tessel::L("화면을 찾지 못했어요. X11 데스크톱(DISPLAY)에서 실행해 주세요.") << "\n";
         return 1;
@@ -100,11 +102,16 @@ int runDesktopCompanion(const Arguments& arguments, bool testRun = false) {
     QApplication app(qtArgc, qtArgv);
     QApplication::setQuitOnLastWindowClosed(false);
     const auto qtTexts = installQtTranslations(tessel::Localizer::shared().language());
-    // A settings file opened while the program runs belongs to the running copy.
-    if (SetupHandOff::handToRunningInstance(openedFiles(arguments))) return 0;
+    // A start while a copy runs for these settings belongs to that copy, with the files it opens.
+    const auto handOff = SetupHandOff::socketPath(testSuite.value_or(""));
+    std::optional<SetupHandOffLock> starting;
+    if (handOff) {
+        starting.emplace(*handOff + ".lock");
+        if (SetupHandOff::handToRunningInstance(*handOff, openedFiles(arguments))) return 0;
+    }
     platform::QtMainQueue queue;
     platform::MainQueue::setShared(queue);
-    if (testRun) {
+    if (testSuite) {
         SocialQARun::start(arguments);
         MenuRowLog::start();
     }
@@ -112,7 +119,16 @@ int runDesktopCompanion(const Arguments& arguments, bool testRun = false) {
     AppDelegate delegate(queue, {.launch = NubbinCursor::launch,
                                  .importSetupFile = SetupFlow::confirmAndImport,
                                  .openURL = [](const std::string& url) { AssistantCenter::shared().handleURL(url); }});
-    SetupHandOff::listen([&delegate](const std::vector<std::string>& files) { delegate.open(files); });
+    if (handOff) {
+        SetupHandOff::listen(*handOff, [&delegate](const std::vector<std::string>& files) {
+            if (files.empty()) {
+                SecondStart::answer();
+            } else {
+                delegate.open(files);
+            }
+        });
+    }
+    starting.reset();
     SpeechBubbleWindow::shared();  // every line said from now on reaches the screen
     const auto mainMenu = EditMenu::make();
     const platform::TerminationSignals termination([](int) { QCoreApplication::quit(); });
@@ -226,7 +242,9 @@ int startup(const Arguments& arguments, const std::vector<Mode>& table) {
         case ModeKind::screenshot:
             endProcess(runScreenshotMode(*mode, arguments, std::cerr, makeHeadlessApplication));
         case ModeKind::check: endProcess(runCheckMode(*mode, arguments));
-        case ModeKind::testRun: return runDesktopCompanion(arguments, beginTestRun(arguments, std::cerr));
+        case ModeKind::testRun:
+            if (!beginTestRun(arguments, std::cerr)) return runDesktopCompanion(arguments);
+            return runDesktopCompanion(arguments, arguments.valueAfter("--qa-defaults"));
         case ModeKind::info: return mode->run(arguments);
     }
     return 0;

@@ -11,7 +11,9 @@
 namespace kettlemoor {
 
 // The start-up routine: runs the first option of the table that is present and ends the process
-// with its status, or starts the desktop companion and returns when its main loop ends.
+// with its status (a mode that only prints returns it), or starts the desktop companion and
+// returns when its main loop ends, at once with 0 when a copy of it already runs and took the
+// start.
 int startup(const Arguments& arguments, const std::vector<Mode>& table = modeTable());
 
 // Pieces of the routine, each returning the status the process ends with, so they can be tested.

@@ -150,6 +150,8 @@ public:
         std::function<std::string(const std::string&)> dress;
         // A line through the speech service (system source, read aloud, no repeats).
         std::function<void(const std::string&)> say;
+        // The user sent the buddy to rest from its menu.
+        std::function<void()> rested;
         std::function<void(FriendCry::Kind)> cry;
         // Frames for the look the settings select at a pixel size; none when neither the look
         // nor the size changed since the last cut.

@@ -220,7 +220,10 @@ void CursorBuddy::showMenu(const HotspotPanel::MouseEvent& event) {
     resetClicks();
     // A drag cut short by the menu drops the buddy.
     if (dragging) handle({ClickRecognizer::Gesture::Kind::dragEnded, env_.pointer(), {}});
-    surface_->popMenu(event.location, [this] { settings_.cursorBuddy.set(false); });
+    surface_->popMenu(event.location, [this] {
+        settings_.cursorBuddy.set(false);
+        if (env_.rested) env_.rested();
+    });
 }
 
 double CursorBuddy::idleSeconds(double now) {

@@ -16,6 +16,7 @@
 #include "Kettlemoor/App/Focus/FocusCenter.hpp"
 #include "Kettlemoor/App/Kit/FriendMenu.hpp"
 #include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/App/StatusMenu/RestNotice.hpp"
 #include "Kettlemoor/App/ToyBox/ToyBox.hpp"
 #include "Kettlemoor/App/ToyBox/ToyKind.hpp"
 #include "Kettlemoor/Assistant/Chat/AssistantModel.hpp"
@@ -72,6 +73,7 @@ CursorBuddy::Environment CursorBuddy::systemEnvironment(MotionStore& motion) {
         options.aloud = true;
         SpeechBubbleCenter::shared().say(text, "system", options);
     };
+    env.rested = [] { RestNotice::afterRest(); };
     env.cry = [](FriendCry::Kind kind) { FriendCry::shared().play(kind, "buddy"); };
     env.cut = [last = std::make_shared<std::optional<std::pair<SpriteLook, double>>>()](
                   double pixelSize) -> std::optional<BuddyCut> {

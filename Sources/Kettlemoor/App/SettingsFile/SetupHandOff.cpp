@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QLocalServer>
 #include <QLocalSocket>
 
@@ -12,12 +13,15 @@
 #include <memory>
 
 #include "Kettlemoor/App/Shell/AppDelegate.hpp"
+#include "Platform/Files.hpp"
 
 namespace kettlemoor::SetupHandOff {
 namespace {
 
 constexpr int waitMilliseconds = 2000;
 constexpr qsizetype maxMessageBytes = 64 * 1024;
+// Opens every hand-over, so a connection that says nothing (a probe) is not taken for a start.
+constexpr std::string_view greeting = "kettlemoor-start";
 
 std::unique_ptr<QLocalServer>& server() {
     static std::unique_ptr<QLocalServer> instance;
@@ -41,41 +45,56 @@ void receive(QLocalSocket* socket, const std::function<void(const std::vector<st
     QObject::connect(socket, &QLocalSocket::disconnected, socket, [socket, message, open] {
         message->append(socket->readAll());
         socket->deleteLater();
-        if (message->isEmpty() || message->size() > maxMessageBytes) return;
+        if (message->size() > maxMessageBytes) return;
+        const QList<QByteArray> parts = message->split('\0');
+        if (parts.front().toStdString() != greeting) return;
         std::vector<std::string> files;
-        for (const QByteArray& file : message->split('\0')) {
-            if (!file.isEmpty()) files.push_back(file.toStdString());
+        for (qsizetype i = 1; i < parts.size(); ++i) {
+            if (!parts[i].isEmpty()) files.push_back(parts[i].toStdString());
         }
         open(files);
     });
 }
 
-}  // namespace
-
-std::optional<std::string> socketPath() {
-    const char* folder = std::getenv("XDG_RUNTIME_DIR");
-    if (!folder || folder[0] != '/') return std::nullopt;
-    return (std::filesystem::path(folder) / "kettlemoor-open").string();
+// The display the program shows on, without its screen number (":1.0" and ":1" are one display).
+std::string displayName() {
+    if (const char* x = std::getenv("DISPLAY"); x && *x) {
+        std::string name = x;
+        const auto colon = name.rfind(':');
+        const auto dot = name.find('.', colon == std::string::npos ? 0 : colon);
+        if (colon != std::string::npos && dot != std::string::npos) name.erase(dot);
+        return name;
+    }
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return wayland ? std::string("wayland:") + wayland : std::string();
 }
 
-bool handToRunningInstance(const std::vector<std::string>& arguments) {
-    const auto path = socketPath();
-    if (!path) return false;
+}  // namespace
+
+std::optional<std::string> socketPath(std::string_view suite) {
+    const char* folder = std::getenv("XDG_RUNTIME_DIR");
+    if (!folder || folder[0] != '/') return std::nullopt;
+    const std::string key = displayName() + '\0' + platform::files::configFolder().string() + '\0' + std::string(suite);
+    const QByteArray digest =
+        QCryptographicHash::hash(QByteArray(key.data(), static_cast<qsizetype>(key.size())), QCryptographicHash::Sha256);
+    return (std::filesystem::path(folder) / ("kettlemoor-" + digest.toHex().left(24).toStdString())).string();
+}
+
+bool handToRunningInstance(const std::string& path, const std::vector<std::string>& arguments) {
     std::vector<std::string> candidates;
     for (const auto& argument : arguments) {
         // The running program has another working folder.
         const bool relative = !argument.empty() && argument.front() != '/' && argument.find(':') == std::string::npos;
         candidates.push_back(relative ? std::filesystem::absolute(argument).string() : argument);
     }
-    std::string message;
-    if (const auto file = AppDelegate::firstSetupFile(candidates)) message = file->string();
+    std::string message(greeting);
+    if (const auto file = AppDelegate::firstSetupFile(candidates)) message += '\0' + file->string();
     for (const auto& candidate : candidates) {
         if (AppDelegate::isProgramURL(candidate)) message += '\0' + candidate;
     }
-    if (message.empty()) return false;
 
     QLocalSocket socket;
-    socket.connectToServer(QString::fromStdString(*path));
+    socket.connectToServer(QString::fromStdString(path));
     if (!socket.waitForConnected(waitMilliseconds)) return false;
     socket.write(message.data(), static_cast<qint64>(message.size()));
     if (!socket.waitForBytesWritten(waitMilliseconds)) return false;
@@ -84,12 +103,11 @@ bool handToRunningInstance(const std::vector<std::string>& arguments) {
     return true;
 }
 
-void listen(std::function<void(const std::vector<std::string>&)> open) {
-    const auto path = socketPath();
-    if (!path || server()) return;
+void listen(const std::string& path, std::function<void(const std::vector<std::string>&)> open) {
+    if (server()) return;
     auto local = std::make_unique<QLocalServer>();
     local->setSocketOptions(QLocalServer::UserAccessOption);
-    const QString name = QString::fromStdString(*path);
+    const QString name = QString::fromStdString(path);
     if (!local->listen(name)) {
         // A socket left by a program that ended without closing it: nobody answers there.
         QLocalSocket probe;

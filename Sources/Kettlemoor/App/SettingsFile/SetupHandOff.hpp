@@ -3,27 +3,31 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kettlemoor {
 
-// A settings file opened from the file manager, or a link of the program's own scheme, starts a
-// second process; that process hands the file and the links to the program already running and
-// ends, so the import runs where the settings live and the link reaches the running features.
+// One copy of the desktop companion runs per user, display and settings. A later start (a plain
+// one, a settings file opened from the file manager, a link of the program's own scheme) hands
+// itself to the copy already running and ends, so the import runs where the settings live, the
+// link reaches the running features and a second pet never starts beside the first.
 namespace SetupHandOff {
 
-// The local socket of the running program: "kettlemoor-open" in $XDG_RUNTIME_DIR, the user's own
-// private folder; none without one, and then nothing is handed over.
-std::optional<std::string> socketPath();
+// The local socket of the copy for this display and these settings (the settings folder and, in
+// a test run, its suite): "kettlemoor-" and a digest of the three, in $XDG_RUNTIME_DIR, the
+// user's own private folder. None without that folder; then every start runs on its own.
+std::optional<std::string> socketPath(std::string_view suite = {});
 
-// In a starting process: passes the first settings file among the arguments (paths or file
-// URLs) and every program link to the running program. True when the running program took
-// them; the process then exits.
-bool handToRunningInstance(const std::vector<std::string>& arguments);
+// In a starting process: hands the start to the copy listening at path: the first settings file
+// among the arguments (paths or file URLs) and every program link, or nothing for a plain
+// start. True when the running copy took it; the process then ends.
+bool handToRunningInstance(const std::string& path, const std::vector<std::string>& arguments);
 
-// In the running program (main thread, with the event loop): calls open with the files and links
-// each later start hands over. Nothing happens when the socket cannot be taken.
-void listen(std::function<void(const std::vector<std::string>&)> open);
+// In the running copy (main thread, with the event loop): takes the socket at path, replacing one
+// nobody answers at, and calls open with what each later start hands over: its files and links,
+// none for a plain start. Nothing happens when the socket cannot be taken.
+void listen(const std::string& path, std::function<void(const std::vector<std::string>&)> open);
 void stopListening();
 
 }  // namespace SetupHandOff

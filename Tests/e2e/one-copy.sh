@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# One copy of the program per user and display: with the pet resting and a system tray on the
+# desktop, a second start with the same home ends at once with status 0, leaves one status item
+# in the tray, and the running copy's pet comes back from its rest. A copy killed with SIGKILL
+# leaves its socket behind, and the next start still runs and takes the later starts over.
+set -euo pipefail
+program=$1
+probe=$2
+source "$(dirname "$0")/wait-for.sh"
+own_home
+pids=()
+trap 'for p in ${pid:-} "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$home"' EXIT
+python3 - "$XDG_CONFIG_HOME/Kettlemoor/Kettlemoor.plist" <<'PY'
+import plistlib, sys
+with open(sys.argv[1], "wb") as f:
+    plistlib.dump({"cursorBuddy": False, "nubbin.firstRun": True}, f, fmt=plistlib.FMT_BINARY)
+PY
+start_tray "$home"
+
+# started LOG: starts the program as $pid and waits until its status item is docked.
+started() {
+    "$program" >>"$1" 2>&1 &
+    pid=$!
+    for _ in $(seq 200); do
+        kill -0 "$pid" 2>/dev/null || { cat "$1"; echo "the program ended on its own"; exit 1; }
+        [ -n "$(docked)" ] && return
+        sleep 0.1
+    done
+    xwininfo -tree -id "$tray_panel"
+    echo "nothing of ours is docked in the tray"
+    exit 1
+}
+
+# later_start LOG: a start while a copy runs; it must end by itself with status 0.
+later_start() {
+    local status=0
+    "$program" >>"$1" 2>&1 || status=$?
+    [ "$status" -eq 0 ] || { cat "$1"; echo "the second start ended with status $status"; exit 1; }
+}
+
+# pet_seen BEFORE: waits for a character that BEFORE (a shot) does not show, below the tray.
+pet_seen() {
+    for _ in $(seq 100); do
+        "$probe" shot "$home/now.png"
+        "$probe" where "$1" "$home/now.png" 0 40 1280 760 | grep -q '^b [0-9]' && return
+        sleep 0.2
+    done
+    return 1
+}
+
+xdotool mousemove 640 400
+"$probe" shot "$home/desktop.png"
+started "$home/first.log"
+first=$pid
+sleep 3  # the resting pet would have shown by now
+"$probe" shot "$home/resting.png"
+"$probe" where "$home/desktop.png" "$home/resting.png" 0 40 1280 760 | grep -q '^b none' ||
+    { echo "the stored rest did not keep the pet away"; exit 1; }
+
+later_start "$home/second.log"
+echo "the second start ended with status 0"
+pet_seen "$home/resting.png" || { cat "$home/first.log"; echo "the first copy's pet did not come back"; exit 1; }
+echo "the first copy's pet came back from its rest"
+kill -0 "$first" || { echo "the first copy ended"; exit 1; }
+[ "$(docked | wc -l)" -eq 1 ] || { xwininfo -tree -id "$tray_panel"; echo "more than one status item is docked"; exit 1; }
+echo "one status item is docked"
+
+# A crash: the socket stays behind, but nobody answers there.
+kill -9 "$first"
+wait "$first" 2>/dev/null || true
+pid=""
+ls "$XDG_RUNTIME_DIR"/kettlemoor-* | grep -qv '\.lock$' || { echo "the killed copy left no socket to test with"; exit 1; }
+for _ in $(seq 100); do [ -z "$(docked)" ] && break; sleep 0.1; done
+started "$home/third.log"
+sleep 2
+kill -0 "$pid" 2>/dev/null || { cat "$home/third.log"; echo "the start after the crash did not keep running"; exit 1; }
+echo "the start after a crash runs"
+later_start "$home/fourth.log"
+kill -0 "$pid" || { echo "the copy that started after the crash ended"; exit 1; }
+[ "$(docked | wc -l)" -eq 1 ] || { echo "more than one status item is docked after the crash"; exit 1; }
+stop_cleanly "$home/third.log"
+echo "the copy started after the crash takes the later starts over"
