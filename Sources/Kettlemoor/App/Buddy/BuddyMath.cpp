@@ -2,6 +2,7 @@
 #include "Kettlemoor/App/Buddy/BuddyMath.hpp"
 
 #include <algorithm>
+#include <array>
 
 namespace kettlemoor::BuddyMath {
 
@@ -41,6 +42,30 @@ desktop::Point typingSpot(const desktop::Rect& note, desktop::Size box, const de
     // Lowered first and raised second, so a box larger than the bounds keeps their lower-left corner.
     return {std::max(bounds.minX(), std::min(x, bounds.maxX() - box.width)),
             std::max(bounds.minY(), std::min(note.minY(), bounds.maxY() - box.height))};
+}
+
+desktop::Point besideWindow(desktop::Point pointer, desktop::Size box, const desktop::Rect& window,
+                            const desktop::Rect& bounds) {
+    constexpr double gap = 4;
+    struct Side {
+        double distance;
+        desktop::Point origin;
+        bool alongX;  // the spot slides along a horizontal edge
+    };
+    const double levelY = pointer.y - box.height / 2, levelX = pointer.x - box.width / 2;
+    std::array<Side, 4> sides{{
+        {pointer.x - window.minX(), {window.minX() - gap - box.width, levelY}, false},
+        {window.maxX() - pointer.x, {window.maxX() + gap, levelY}, false},
+        {pointer.y - window.minY(), {levelX, window.minY() - gap - box.height}, true},
+        {window.maxY() - pointer.y, {levelX, window.maxY() + gap}, true},
+    }};
+    std::stable_sort(sides.begin(), sides.end(), [](const Side& a, const Side& b) { return a.distance < b.distance; });
+    for (const Side& side : sides) {
+        const desktop::Point at = clamp(side.origin, box, bounds);
+        // Sliding along the edge is fine; being pushed back across it is not.
+        if ((side.alongX ? at.y : at.x) == (side.alongX ? side.origin.y : side.origin.x)) return at;
+    }
+    return clamp(sides.front().origin, box, bounds);
 }
 
 std::optional<desktop::Rect> frontWindow(const std::vector<desktop::ListedWindow>& windows, std::int32_t ownPID,

@@ -26,6 +26,13 @@ std::optional<desktop::Point> perch(const desktop::Rect& window, double x, deskt
 // level with the note's bottom, kept inside the bounds.
 desktop::Point typingSpot(const desktop::Rect& note, desktop::Size box, const desktop::Rect& bounds);
 
+// Where a box waits while the pointer is inside one of the program's own windows: just outside the
+// window's edge nearest the pointer, level with it along that edge, so it covers nothing the user
+// aims at. An edge whose outside has no room inside the bounds is passed over for the next
+// nearest; when none has room, the nearest edge's spot is kept inside the bounds.
+desktop::Point besideWindow(desktop::Point pointer, desktop::Size box, const desktop::Rect& window,
+                            const desktop::Rect& bounds);
+
 // Of the windows on screen, front to back: the first normal window of the front process, else the
 // first normal window of any process but our own (a window that does not say its process counts
 // as another's).

@@ -132,6 +132,9 @@ public:
         std::function<const desktop::ScreenSpace&()> screens;
         // The front window of another program (see frontWindowFrame()).
         std::function<std::optional<desktop::Rect>()> frontWindow;
+        // The program's own window the user works in (its active dashboard, chat or dialog), in
+        // global points; none when another program's window is active. Read on every frame.
+        std::function<std::optional<desktop::Rect>()> ownWindow;
         // Seconds since the user's last input; none when unknown.
         std::function<std::optional<double>()> systemIdle;
         // The machine's battery, read again at most every 10 s.

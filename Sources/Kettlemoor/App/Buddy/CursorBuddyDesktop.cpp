@@ -1,5 +1,8 @@
 #include <unistd.h>
 
+#include <QApplication>
+#include <QWidget>
+
 #include <chrono>
 #include <random>
 
@@ -52,6 +55,14 @@ CursorBuddy::Environment CursorBuddy::systemEnvironment(MotionStore& motion) {
     env.leftButtonHeld = [] { return desktop::Pointer::leftButtonHeld(); };
     env.screens = []() -> const desktop::ScreenSpace& { return desktop::Screens::shared().space(); };
     env.frontWindow = [] { return frontWindowFrame(); };
+    env.ownWindow = []() -> std::optional<desktop::Rect> {
+        const QWidget* window = QApplication::activeWindow();
+        if (!window || !window->isVisible()) return std::nullopt;
+        if (window->windowType() != Qt::Window && window->windowType() != Qt::Dialog) return std::nullopt;
+        const QRect frame = window->frameGeometry();
+        return desktop::Screens::shared().space().toGlobal(
+            desktop::Rect{double(frame.x()), double(frame.y()), double(frame.width()), double(frame.height())});
+    };
     env.systemIdle = [] { return desktop::idleSeconds(); };
     env.battery = [sampler = std::make_shared<BatterySampler>(), &clock] { return sampler->sample(clock.now()); };
     env.studying = [] {

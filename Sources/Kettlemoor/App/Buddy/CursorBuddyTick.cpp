@@ -156,7 +156,11 @@ double CursorBuddy::framePeriod(BuddyGait gait, const Draw& draw, double grow) c
 
 void CursorBuddy::stepFollow(const TickInput& in, Draw& draw) {
     const double w = in.box.width, h = in.box.height;
-    const desktop::Point target{in.pointer.x + 14, in.pointer.y - 14 - h};
+    // Inside the program's own window the buddy waits at its edge and covers nothing of it.
+    const auto own = env_.ownWindow();
+    const bool inOwnWindow = own && own->contains(in.pointer) && !env_.menuOpen();
+    const desktop::Point target = inOwnWindow ? BuddyMath::besideWindow(in.pointer, in.box, *own, in.area)
+                                              : desktop::Point{in.pointer.x + 14, in.pointer.y - 14 - h};
     const double dist = desktop::distance(target, position_);
 
     if (parked_) parked_ = dist <= std::hypot(w, h) + 28;
@@ -169,7 +173,7 @@ void CursorBuddy::stepFollow(const TickInput& in, Draw& draw) {
         draw.moving = travel(target, running_ ? 900 : 260, in.dt, true);
         if (position_ == target) {
             parked_ = true;
-            if (running_ && in.play && !in.still && in.now >= clingAfter_ && env_.random() < 0.3) {
+            if (running_ && in.play && !in.still && !inOwnWindow && in.now >= clingAfter_ && env_.random() < 0.3) {
                 hang(false, in.pointer, in.now);
             }
             running_ = false;

@@ -80,6 +80,30 @@ TEST(BuddyMath, TypingSpotStandsBesideTheNote) {
     for (const auto& c : cases) EXPECT_EQ(BuddyMath::typingSpot(c.note, c.box, bounds), c.expected) << c.name;
 }
 
+TEST(BuddyMath, BesideWindowWaitsOutsideTheEdgeNearestThePointer) {
+    const Rect bounds{0, 0, 1000, 800};
+    const desktop::Size box{40, 40};
+    struct Case {
+        const char* name;
+        Rect window;
+        desktop::Point pointer;
+        desktop::Point expected;
+    };
+    const Case cases[] = {
+        {"near the left edge", {200, 200, 400, 300}, {210, 350}, {156, 330}},
+        {"near the right edge", {200, 200, 400, 300}, {590, 350}, {604, 330}},
+        {"near the bottom edge", {200, 200, 400, 300}, {400, 205}, {380, 156}},
+        {"near the top edge", {200, 200, 400, 300}, {400, 495}, {380, 504}},
+        {"no room left of a window on the screen's edge: below, slid inside", {0, 200, 400, 300}, {10, 350}, {0, 156}},
+        {"a window filling the screen: its nearest edge, kept inside", {0, 0, 1000, 800}, {5, 400}, {0, 380}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const desktop::Point at = BuddyMath::besideWindow(c.pointer, box, c.window, bounds);
+        EXPECT_EQ(at, c.expected);
+    }
+}
+
 TEST(BuddyMath, FrontWindowPrefersTheActiveProgramAndSkipsOurOwn) {
     using desktop::ListedWindow;
     const ListedWindow own{1, 10, 0, {0, 0, 100, 100}};

@@ -149,6 +149,7 @@ struct BuddyRig {
     bool leftHeld = false;
     desktop::ScreenSpace screens{{{{0, 0, 1000, 800}, {0, 0, 1000, 800}, 1}}};
     std::optional<desktop::Rect> front;
+    std::optional<desktop::Rect> own;  // the program's own active window
     std::optional<double> idle = 0.0;
     int idleReads = 0;
     std::optional<BatteryStats> battery;
@@ -191,6 +192,7 @@ struct BuddyRig {
         env.leftButtonHeld = [this] { return leftHeld; };
         env.screens = [this]() -> const desktop::ScreenSpace& { return screens; };
         env.frontWindow = [this] { return front; };
+        env.ownWindow = [this] { return own; };
         env.systemIdle = [this] {
             ++idleReads;
             return idle;

@@ -38,6 +38,23 @@ TEST(CursorBuddyTick, ARestingBuddyWalksOnlyOnceThePointerIsFarEnough) {
     }
 }
 
+TEST(CursorBuddyTick, InsideTheProgramsOwnWindowTheBuddyWaitsAtItsEdge) {
+    BuddyRig rig;
+    startParked(rig);
+    const desktop::Rect window{300, 200, 400, 300};
+    rig.own = window;
+    rig.pointer = {320, 350};  // inside, near its left edge
+    rig.run(2);
+    const double width = rig.buddy->size().width * rig.buddy->scale();
+    EXPECT_LE(rig.buddy->position().x + width, window.minX()) << "the buddy waits left of the window";
+    EXPECT_TRUE(rig.buddy->parked());
+
+    rig.pointer = {900, 600};  // out again: it follows the pointer home
+    rig.own = std::nullopt;
+    rig.run(2);
+    EXPECT_EQ(rig.buddy->position(), rig.home());
+}
+
 TEST(CursorBuddyTick, AFarJumpRunsAllTheWayToTheHomeSpot) {
     BuddyRig rig;
     startParked(rig);
