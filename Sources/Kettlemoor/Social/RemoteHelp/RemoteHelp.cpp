@@ -34,7 +34,7 @@ void RemoteHelp::asked(const std::string& friendID) {
     services_.queue.post([this, friendID] {
         const std::string name = nameOf(friendID);
         services_.consent(name + L("가 내 화면을 보고 도와주려 해요."),
-                          L("수락하면 ") + name + L("의 컴퓨터에서 화면 공유가 열리고, 이 컴퓨터가 한 번 더 허락을 물어요."),
+                          L("수락하면 ") + name + L("의 컴퓨터에서 화면 공유가 열려요. 이 컴퓨터의 화면 공유(VNC 서버)가 따로 묻도록 설정돼 있지 않으면 바로 보여요."),
                           [this, friendID](bool accepted) {
                               asking_.erase(friendID);
                               incoming_.answered(friendID, now(), true);

@@ -74,6 +74,7 @@ protected:
     std::vector<std::string> said;
     std::vector<std::string> opened;
     std::vector<std::function<void(bool)>> consents;
+    std::vector<std::string> consentTexts;
     bool sharing = false;
     int guides = 0;
     std::function<void()> again;
@@ -96,8 +97,11 @@ protected:
             return std::nullopt;
         },
         .say = [this](const std::string& text) { said.push_back(text); },
-        .consent = [this](const std::string&, const std::string&,
-                          std::function<void(bool)> answered) { consents.push_back(std::move(answered)); },
+        .consent =
+            [this](const std::string& title, const std::string& detail, std::function<void(bool)> answered) {
+                consentTexts.push_back(title + " " + detail);
+                consents.push_back(std::move(answered));
+            },
         .probe = [this](std::function<void(bool)> answered) { answered(sharing); },
         .guide =
             [this](std::function<void()> sendAgain) {
@@ -124,6 +128,9 @@ TEST_F(RemoteHelpRig, AConsentedAskWithSharingOnOpensTheFriendsAddress) {
     help.asked("b");  // dropped: its consent is still open
     queue.runPending();
     ASSERT_EQ(consents.size(), 1u);
+    // A VNC server here may show the screen without asking again: the question promises no second one.
+    EXPECT_EQ(consentTexts, std::vector<std::string>{"하늘가 내 화면을 보고 도와주려 해요. 수락하면 하늘의 컴퓨터에서 화면 공유가 열려요. "
+                                                     "이 컴퓨터의 화면 공유(VNC 서버)가 따로 묻도록 설정돼 있지 않으면 바로 보여요."});
     sharing = true;
     consents[0](true);
     EXPECT_EQ(sent, std::vector<std::string>{"b:answer yes/on"});
