@@ -10,15 +10,11 @@
 #include "Kettlemoor/UI/Creator/CreatorModel.hpp"
 #include "Kettlemoor/UI/Shots/DashboardRenderRun.hpp"
 #include "Kettlemoor/UI/Shots/DashboardSnapshot.hpp"
+#include "Kettlemoor/UI/Shots/SamplePhoto.hpp"
 #include "Platform/Uuid.hpp"
 
 namespace kettlemoor {
 namespace {
-
-std::filesystem::path samplePhoto() {
-    if (const char* path = std::getenv("QA_CHARACTER")) return path;
-    return "my-dog/marlo-avatar.jpg";
-}
 
 // The sample photo cut out of its background; throws the file-read error naming the photo when
 // it cannot be read or holds no subject.

@@ -27,6 +27,7 @@
 #include "Kettlemoor/UI/Dashboard/DashboardView.hpp"
 #include "Kettlemoor/UI/Shots/DashboardRenderRun.hpp"
 #include "Kettlemoor/UI/Shots/DashboardSnapshot.hpp"
+#include "Kettlemoor/UI/Shots/SamplePhoto.hpp"
 #include "Kettlemoor/UI/GuideSheet/GuideSheet.hpp"
 #include "Kettlemoor/UI/PetHome/PetHomeView.hpp"
 #include "Kettlemoor/UI/Settings/HelpSheet.hpp"
@@ -75,12 +76,9 @@ std::vector<SampleBubble> sampleBubbles(double now) {
     };
 }
 
-// The QA_CHARACTER photo (or the default sample path) cut out of its background; none when it
-// cannot be read or holds no subject.
+// The sample photo cut out of its background; none when it cannot be read or holds no subject.
 std::optional<tessel::RGBAImage> sampleCutout() {
-    const char* variable = std::getenv("QA_CHARACTER");
-    const std::filesystem::path photo = variable ? variable : "my-dog/marlo-avatar.jpg";
-    const auto picture = CustomSprite::load(photo, 2048);
+    const auto picture = CustomSprite::load(samplePhoto(), 2048);
     auto cut = picture ? CustomSprite::checkedCutout(*picture, true, false) : std::nullopt;
     if (!cut) return std::nullopt;
     return std::move(cut->image);

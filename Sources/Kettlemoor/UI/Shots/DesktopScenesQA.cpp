@@ -37,6 +37,7 @@
 #include "Kettlemoor/UI/Shots/FocusWidgetsQA.hpp"
 #include "Kettlemoor/UI/QuickAsk/QuickAskQA.hpp"
 #include "Kettlemoor/UI/Shots/RugFacesQA.hpp"
+#include "Kettlemoor/UI/Shots/SamplePhoto.hpp"
 #include "Kettlemoor/UI/Shots/SponsorQA.hpp"
 #include "Platform/Files.hpp"
 #include "Platform/Uuid.hpp"
@@ -48,7 +49,6 @@ constexpr double kStartWait = 0.5;
 constexpr double kOffWait = 0.3;
 constexpr double kSceneScale = 2;
 constexpr std::string_view kBestStarsKey = "play.bestStars";
-constexpr const char* kDefaultPicture = "my-dog/marlo-avatar.jpg";
 
 std::system_error writeUnknown() { return std::system_error(FileError::fileWriteUnknown); }
 
@@ -211,8 +211,7 @@ AnimatedCharacterPtr DesktopScenes::folderCharacter() {
 }
 
 std::string DesktopScenes::samplePicture() {
-    const char* variable = std::getenv("QA_CHARACTER");
-    return variable ? variable : kDefaultPicture;
+    return samplePhoto().string();
 }
 
 void DesktopScenes::render(const std::filesystem::path& folder) {

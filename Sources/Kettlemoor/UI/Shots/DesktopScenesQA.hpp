@@ -81,7 +81,7 @@ public:
     // Real waits, real pictures, and the renders that follow.
     static DesktopScenes program();
 
-    // The sample picture of the third hanging slot: QA_CHARACTER, else a relative default path.
+    // The sample picture of the third hanging slot (samplePhoto()).
     static std::string samplePicture();
     // The original character of the folder scene: the one QA_FOLDER_CHARACTER names (the user's
     // packs are added to the catalogue once when it names none there), else the catalogue's

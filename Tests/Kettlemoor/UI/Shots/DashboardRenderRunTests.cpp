@@ -354,9 +354,9 @@ TEST(DashboardRenderRun, AFailedStepEndsTheRunWithTheImagesBeforeItWritten) {
         EXPECT_EQ(std::count(r.steps.begin(), r.steps.end(), "cleaner"), 0);
     }
     {
-        // Without a sample photo the run stops after the update pictures.
+        // A sample photo that is not there stops the run after the update pictures.
         RenderRun r;
-        ScopedVariable photo("QA_CHARACTER", nullptr);
+        ScopedVariable photo("QA_CHARACTER", (r.folder / "no-such-photo.jpg").c_str());
         EXPECT_THROW(r.run.render(r.monitor, "/out"), std::system_error);
         EXPECT_EQ(r.files(), untilCustom());
     }
