@@ -24,7 +24,7 @@ start_by_character "$suite" || fail "the program shows no character"
 cp "$home/rest.png" "$home/first.png"
 echo "the first character rests at $bx,$by"
 
-why=$(open_dashboard "$log" "$bx" "$by" "캐릭터 선택" "비글") || fail "$why"
+why=$(open_dashboard "$log" "$bx" "$by" "캐릭터 선택" "동물" "비글") || fail "$why"
 # Escape goes back to the main page and closes the window there.
 for _ in 1 2 3; do
     [ -z "$(dashboards)" ] && break

@@ -81,6 +81,8 @@ void CursorFriendLaunch::launch() {
 
 bool CursorFriendLaunch::chosenExists() const {
     using tessel::SpriteCharacter;
+    // A first start has chosen nothing yet.
+    if (!defaults_.has(settings_.character.key())) return false;
     switch (settings_.character.get()) {
         case SpriteCharacter::dog: return true;
         case SpriteCharacter::cat: return CatCatalog::character(settings_.catID.get()) != nullptr;

@@ -53,8 +53,8 @@ public:
     static std::vector<AnimatedCharacterPtr> inPackOrder(std::vector<AnimatedCharacterPtr> packs);
 
 private:
-    // Whether the stored choice names a character there is: a dog look always, a cat, a custom
-    // character or an original (a built-in one or a pack) only while it exists.
+    // Whether a choice is stored and names a character there is: a dog look always, a cat, a
+    // custom character or an original (a built-in one or a pack) only while it exists.
     bool chosenExists() const;
     // Keeps a choice that exists; otherwise the first pack (none when there is no pack).
     void chooseCharacter();

@@ -129,6 +129,11 @@ TEST(CursorFriendLaunch, KeepsAChoiceThatExistsAndOtherwiseChoosesTheFirstPack) 
         AppSettings reopened(l.stores.defaults, l.stores.customs, std::nullopt);
         EXPECT_EQ(reopened.character.get(), c.shown) << c.name;
     }
+    // A first start has no choice stored: the first pack.
+    Launch first(two);
+    first.launch.launch();
+    EXPECT_EQ(first.stores.settings.character.get(), SpriteCharacter::original);
+    EXPECT_EQ(first.stores.settings.originalID.get(), "x-nubbinpom");
 }
 
 TEST(CursorFriendLaunch, AppliesTheFirstRunDefaultsOnlyWhileTheKeyIsAbsent) {
