@@ -36,6 +36,15 @@ QString textOf(QWidget* widget) {
     return {};
 }
 
+// A native editor is drawn over the whole page: where the scroll view or clip around its field
+// hides the field, the editor is masked off, and hidden once none of it is left.
+void clipEditor(QWidget& editor, const QRectF& visible) {
+    const QRect shown = visible.toAlignedRect() & editor.rect();
+    editor.setVisible(!shown.isEmpty());
+    if (shown.isEmpty() || shown == editor.rect()) editor.clearMask();
+    else editor.setMask(shown);
+}
+
 }  // namespace
 
 HostWidget::HostWidget(std::function<View()> body, Environment environment, platform::MainQueue* queue,
@@ -195,7 +204,6 @@ void HostWidget::placeEditors(const std::vector<EditorSpec>& specs) {
                 });
                 editor.widget = line;
             }
-            editor.widget->show();
         } else if (textOf(editor.widget) != text && (!editor.widget->hasFocus() || current != editor.placed)) {
             // The model changed the text: while the user was elsewhere, or on its own while the user
             // is in the field (a question sent empties it). What the user types stays as typed.
@@ -211,7 +219,9 @@ void HostWidget::placeEditors(const std::vector<EditorSpec>& specs) {
         editor.widget->setFont(spec.font.qfont());
         editor.widget->setPalette(editorPalette(env, palette()));
         editor.widget->setEnabled(spec.enabled);
-        editor.widget->setGeometry(spec.frame.adjusted(5, 2, -5, -2).toAlignedRect());
+        const QRect place = spec.frame.adjusted(5, 2, -5, -2).toAlignedRect();
+        editor.widget->setGeometry(place);
+        clipEditor(*editor.widget, spec.visible.translated(-place.topLeft()));
         kept.emplace(spec.identity, editor);
     }
     for (auto& [identity, gone] : editors_) gone.widget->deleteLater();

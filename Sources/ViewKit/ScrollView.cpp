@@ -58,6 +58,7 @@ public:
         const double by = axis_ == Axis::vertical ? target.top() - element.frame.top() : target.left() - element.frame.left();
         s.scrollOffset += by;
         element.place(element.frame);  // clamps the offset
+        host.collectEditors();
         host.needsDisplay.emit();
         return true;
     }
@@ -72,6 +73,7 @@ public:
         if (next == s.scrollOffset) return false;
         s.scrollOffset = next;
         element.place(element.frame);
+        host.collectEditors();
         host.needsDisplay.emit();
         return true;
     }

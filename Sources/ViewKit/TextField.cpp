@@ -58,7 +58,7 @@ public:
     }
 
     void editor(const Element& element, std::vector<EditorSpec>& editors) const override {
-        editors.push_back({element.identity, element.frame, multiline_, secure_, placeholder_,
+        editors.push_back({element.identity, element.frame, {}, multiline_, secure_, placeholder_,
                            element.environment.font, element.environment.enabled, text_.get, text_.set});
     }
     void describe(const Element&, AccessibilityInfo& info) const override {

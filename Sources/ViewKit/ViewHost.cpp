@@ -410,10 +410,22 @@ QPointF ViewHost::animatedValue(const Element& element, QPointF target) const {
     return it->second.from + (target - it->second.from) * progress;
 }
 
+namespace {
+
+void editorsIn(const Element& element, const QRectF& clip, std::vector<EditorSpec>& editors) {
+    const std::size_t before = editors.size();
+    element.node().editor(element, editors);
+    for (std::size_t i = before; i < editors.size(); ++i) editors[i].visible = editors[i].frame & clip;
+    const QRectF inner = element.node().clipsContent() ? clip & element.frame : clip;
+    for (const auto& child : element.children) editorsIn(*child, inner, editors);
+}
+
+}  // namespace
+
 void ViewHost::collectEditors() {
-    if (!screen_) return;
+    if (!screen_ || !root_) return;
     std::vector<EditorSpec> editors;
-    root_->visit([&](Element& e) { e.node().editor(e, editors); });
+    editorsIn(*root_, QRectF(QPointF(), size_), editors);
     screen_->placeEditors(editors);
 }
 

@@ -31,6 +31,9 @@ struct ControlState {
 struct EditorSpec {
     std::string identity;
     QRectF frame;
+    // The part of the frame left after the scroll views and clips around the field: the rest of
+    // the editor is hidden, and all of it when this is empty.
+    QRectF visible;
     bool multiline = false;
     bool secure = false;  // shows a dot for each character, never the text
     std::string placeholder;
@@ -125,13 +128,15 @@ public:
     QPointF animatedShift(const Element& element) const;
     // The value an opacity, scale or offset is drawn with while it animates towards `target`.
     QPointF animatedValue(const Element& element, QPointF target) const;
+    // Hands the screen the editors at their fields' places; a scroll view that moved its content
+    // calls it, as the layout does.
+    void collectEditors();
 
     platform::Signal<> needsDisplay;
 
 private:
     void ensureBuilt();
     void layoutRoot();
-    void collectEditors();
     void announceAppeared();
     void forgetRemoved();
     void tickAnimations();

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QWheelEvent>
 
 #include "Platform/ManualQueue.hpp"
 #include "Platform/Published.hpp"
@@ -223,6 +224,58 @@ TEST(Interaction, AToggleFlipsItsBindingAndTheWheelScrolls) {
     // Above the scroll view, beside the switch, where the scrolled-up content would be unclipped.
     EXPECT_EQ(widget.host().hitTest(widget.host().find("scroll")->frame.topLeft() + QPointF(5, -5)), nullptr)
         << "content scrolled out of view takes no clicks";
+}
+
+// Native editors sit over the page rather than in it: they must move with the scroll view's
+// content and show only where the scroll view shows their field.
+TEST(Interaction, FieldEditorsFollowTheirRowsAsThePageScrollsAndHideWhereItClips) {
+    test::app();
+    const std::vector<int> rows{0, 1, 2, 3, 4, 5};
+    HostWidget widget([&] {
+        return VStack(0, {Rectangle().frame(300, 50),
+                          ScrollView(VStack(10, ForEach(rows, [](int i) {
+                              const std::string n = std::to_string(i);
+                              return HStack(8, {Rectangle().frame(60, 30),
+                                                TextField("이름", Binding<std::string>::constant("")).frame(150, std::nullopt).id("field" + n)})
+                                  .id("row" + n);
+                          }))).id("scroll").frame(300, 100),
+                          Spacer()});
+    }, {}, nullptr);
+    widget.resize(300, 200);
+    widget.show();
+    ViewHost& host = widget.host();
+    const QPointF inside = host.find("scroll")->frame.center();
+    // A notch is 40 points; 45 is a touchpad's pixels.
+    struct Step { QPoint pixels, angle; };
+    int hidden = 0, cut = 0;
+    for (const Step& step : {Step{{0, -45}, {}}, Step{{}, {0, -120}}, Step{{}, {0, -1200}}, Step{{}, {0, 240}}}) {
+        QWheelEvent wheel(inside, widget.mapToGlobal(inside), step.pixels, step.angle, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&widget, &wheel);
+        const QRectF view = host.find("scroll")->frame;
+        const double offset = view.top() - host.find("row0")->frame.top();
+        for (int i : rows) {
+            const std::string n = std::to_string(i);
+            SCOPED_TRACE("offset " + std::to_string(offset) + ", row " + n);
+            const QRectF field = host.find("field" + n)->frame;
+            ASSERT_TRUE(host.find("row" + n)->frame.contains(field));
+            QWidget* editor = widget.editor("field" + n);
+            ASSERT_NE(editor, nullptr);
+            EXPECT_EQ(editor->geometry(), field.adjusted(5, 2, -5, -2).toAlignedRect());
+            const QRect shown = editor->geometry() & view.toAlignedRect();
+            EXPECT_EQ(editor->isVisible(), !shown.isEmpty());
+            if (shown.isEmpty() || shown == editor->geometry()) {
+                EXPECT_TRUE(editor->mask().isEmpty());
+            } else {
+                EXPECT_EQ(editor->mask(), QRegion(shown.translated(-editor->pos())));
+            }
+            hidden += shown.isEmpty();
+            cut += !shown.isEmpty() && shown != editor->geometry();
+        }
+    }
+    EXPECT_GT(hidden, 0);
+    EXPECT_GT(cut, 0) << "some step leaves a field half under the scroll view's edge";
+    EXPECT_EQ(host.find("scroll")->frame.top() - host.find("row0")->frame.top(), 50) << "the steps ended mid-page";
 }
 
 namespace {
