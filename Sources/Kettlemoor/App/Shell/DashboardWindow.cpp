@@ -46,6 +46,7 @@ public:
         layout->addWidget(host_);
         host_->setFocus();  // keys go to the page first: its Escape is its way back
         view_->attach(host_->host());
+        view_->pointerOver = [this] { return underMouse(); };
         host_->host().observe(view_->changed);
         repaint_ = host_->host().needsDisplay.connect([this] { fitSoon(); });
         fit();

@@ -216,12 +216,13 @@ View DashboardView::dashboard() {
     const auto& update = updater_.available.get();
     const auto& report = security_.report.get();
     const bool attention = report && report->needsAttention();
+    if (!pointerOver || !pointerOver()) bannerShown_ = isBusy();
     return VStack(10, Alignment::center,
                   {
                       header(),
                       when(update.has_value(), [&] { return updateLine(*update); }),
                       when(attention, [&] { return securityLine(); }),
-                      when(isBusy(), [&] { return busyBanner(); }),
+                      when(bannerShown_, [&] { return busyBanner(); }),
                       dayRow(),
                       HStack(10, Alignment::top, {statsPanel(), buttons().frame(96, std::nullopt)})
                           .fixedSize(false, true),

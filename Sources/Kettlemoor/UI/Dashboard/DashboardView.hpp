@@ -139,6 +139,10 @@ public:
 
     // After every publish of an observed object and every change of page; hosts rebuild on it.
     platform::Signal<> changed;
+    // Whether the pointer is over the window that shows the dashboard. While it is, the busy
+    // banner neither comes nor goes, so the tiles under the pointer do not move; it catches up at
+    // the first rebuild after the pointer left.
+    std::function<bool()> pointerOver;
 
 private:
     viewkit::View titleLine();
@@ -164,6 +168,7 @@ private:
     SecurityCenter& security_;
     // Which system monitors were tried when the tile found none.
     std::optional<std::string> monitorNote_;
+    bool bannerShown_ = false;
     std::shared_ptr<void> runaways_;
     std::vector<platform::Subscription> watch_;
     std::shared_ptr<ShownPage> shown_;

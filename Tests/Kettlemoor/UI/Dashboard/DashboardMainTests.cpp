@@ -373,6 +373,23 @@ TEST(DashboardPage, BusyBannerAppearsWhenBusyAndLeadsToTheCleaner) {
     EXPECT_EQ(d.view->page().kind, Kind::cleaner);
 }
 
+TEST(DashboardPage, BusyBannerWaitsForThePointerToLeaveSoNoTileMovesUnderIt) {
+    Dashboard d;
+    bool pointerOver = true;
+    d.view->pointerOver = [&] { return pointerOver; };
+    d.monitor.snapshot.set(reading());
+    d.monitor.cpuUsage.set(0.3);
+    EXPECT_FALSE(d.shows("컴퓨터가 바빠요"));
+    d.monitor.cpuUsage.set(0.9);
+    EXPECT_FALSE(d.shows("컴퓨터가 바빠요")) << "busy, but the pointer is over the tiles";
+    pointerOver = false;
+    d.monitor.cpuUsage.set(0.91);
+    EXPECT_TRUE(d.shows("컴퓨터가 바빠요 · 클리너로 정리하기"));
+    pointerOver = true;
+    d.monitor.cpuUsage.set(0.2);
+    EXPECT_TRUE(d.shows("컴퓨터가 바빠요 · 클리너로 정리하기")) << "it does not go while the pointer is over it either";
+}
+
 TEST(DashboardPage, SecurityLineShowsOnlyForAReportThatNeedsAttentionAndOpensTheSecurityPage) {
     ProtectionRow danger;
     danger.id = "autologin";
