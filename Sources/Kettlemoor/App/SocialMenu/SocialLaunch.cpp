@@ -50,20 +50,35 @@ std::optional<std::string> chairSeat() {
     return chair->id;
 }
 
+// Kept for the life of the program, like the other desktop watchers.
+FriendPhotoHub& photoHub() {
+    static auto* hub = new FriendPhotoHub(SocialBus::shared(), chats());
+    return *hub;
+}
+
 }  // namespace
+
+SocialChat& chats() {
+    static auto* chat = new SocialChat(&TalkLog::shared());
+    return *chat;
+}
+
+PhotoTransfer& photos() {
+    static auto* transfer = new PhotoTransfer(photoHub(), platform::MainQueue::shared(), platform::WorkerPool::shared());
+    return *transfer;
+}
 
 void install() {
     auto& queue = platform::MainQueue::shared();
     // Kept for the life of the program, like the other desktop watchers.
     static auto* session = new desktop::SessionWatcher();
     static auto* day = new DayChange(queue);
-    static auto* chat = new SocialChat(&TalkLog::shared());
+    static auto* chat = &chats();
 
     auto& bus = SocialBus::shared();
-    static auto* photoHub = new FriendPhotoHub(bus, *chat);
-    static auto* photos = new PhotoTransfer(*photoHub, queue, platform::WorkerPool::shared());
+    static auto* photos = &SocialLaunch::photos();
     FriendWindow::install(*chat, *photos);
-    photoHub->chatOpen = FriendWindow::isOpen;
+    photoHub().chatOpen = FriendWindow::isOpen;
     static const platform::Subscription dayAfterWake = session->machineDidWake.connect([] { day->rearm(); });
     static const platform::Subscription seatChanged =
         ChairCenter::shared().lookChanged.connect([] { SocialBus::shared().sendLookIfChanged(); });
@@ -94,6 +109,9 @@ void install() {
             },
         .appendChat = [](const std::string& id, const std::string& text,
                          bool mine) { chat->append(id, text, mine, false); },
+        .appendOwnChat = [](const std::string& id, const std::string& lineID,
+                            const std::string& text) { chat->appendOwn(id, lineID, text); },
+        .chatDelivered = [](const std::string& id, const std::string& lineID) { chat->delivered(id, lineID); },
         .appendNotice = [](const std::string& id, const std::string& text) { chat->append(id, text, false, true); },
         .removeChat = [](const std::string& id) { chat->remove(id); },
         .chatOpen = FriendWindow::isOpen,

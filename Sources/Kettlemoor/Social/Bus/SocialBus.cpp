@@ -45,6 +45,19 @@ SocialBus::SocialBus(std::shared_ptr<platform::SettingsStore> defaults, const Lu
       lunch_(lunch),
       queue_(queue),
       keys_(std::move(keys)),
+      outbox_(queue, {.send =
+                          [this](const std::string& id, const ChatOutbox::Line& line) {
+                              return send(SocialMessage::Chat{.text = line.text, .id = line.id}, id);
+                          },
+                      .confirms =
+                          [this](const std::string& id) {
+                              const auto version = versions.find(id);
+                              return version == versions.end() || version->second >= chatSeenVersion;
+                          },
+                      .delivered =
+                          [this](const std::string& id, const ChatOutbox::Line& line) {
+                              if (features_.chatDelivered) features_.chatDelivered(id, line.id);
+                          }}),
       self_(std::make_shared<SocialBus*>(this)) {
     friends.set(loadFriends());
 }

@@ -17,6 +17,7 @@
 #include "Kettlemoor/Social/Cards/Doodle.hpp"
 #include "Kettlemoor/Social/Cards/FriendCard.hpp"
 #include "Kettlemoor/Social/Cards/FriendNote.hpp"
+#include "Kettlemoor/Social/Bus/ChatOutbox.hpp"
 #include "Kettlemoor/Social/Bus/SocialFriend.hpp"
 #include "Platform/Clock.hpp"
 #include "Platform/Debouncer.hpp"
@@ -37,7 +38,9 @@ class Lunch;
 class SocialBus {
 public:
     // The protocol version this program announces in its hello.
-    static constexpr std::int64_t protocolVersion = 3;
+    static constexpr std::int64_t protocolVersion = 4;
+    // A friend's copy of this version or later confirms each chat line it gets.
+    static constexpr std::int64_t chatSeenVersion = 4;
     static constexpr std::size_t nicknameMax = 16;
     static constexpr std::size_t chatMax = 200;
 
@@ -112,9 +115,12 @@ public:
     }
     // Sends to every online friend over the local network.
     void broadcast(const SocialMessage& message) const;
-    // One chat line, cleaned to 200 characters: sent and logged as the user's own line; false (and
-    // nothing logged) when nothing is left, the friend is offline or the friend's link did not take it.
+    // One chat line, cleaned to 200 characters, joins the conversation as the user's own, not
+    // delivered until the outbox (ChatOutbox) delivers it; false (nothing kept) when nothing is left
+    // or the friend is offline.
     bool chat(std::string_view text, const std::string& to);
+    // The user's lines to the friend that are not delivered yet, oldest first.
+    std::vector<ChatOutbox::Line> undelivered(const std::string& id) const { return outbox_.waiting(id); }
     // Announces the own look to every online friend when it differs from the look last announced.
     void sendLookIfChanged();
     // Removes a friend, with a bye first when tell is true: the key, the record, the unread mark,
@@ -142,8 +148,11 @@ public:
         platform::Signal<>* lookSettingsChanged = nullptr;
         // A line the character says (source system, repeats allowed).
         std::function<void(const std::string& line)> say;
-        // The friend chats: a line appended, a friend's log removed, whether its window is open.
+        // The friend chats: a line appended, an own line appended under its line id (shown as not
+        // delivered until chatDelivered names it), a friend's log removed, whether its window is open.
         std::function<void(const std::string& id, const std::string& text, bool mine)> appendChat;
+        std::function<void(const std::string& id, const std::string& lineID, const std::string& text)> appendOwnChat;
+        std::function<void(const std::string& id, const std::string& lineID)> chatDelivered;
         std::function<void(const std::string& id, const std::string& text)> appendNotice;
         std::function<void(const std::string& id)> removeChat;
         std::function<bool(const std::string& id)> chatOpen;
@@ -232,7 +241,7 @@ private:
     // The friend's record changed by update, saved when it differs.
     void updateFriend(const std::string& id, const std::function<void(SocialFriend&)>& update);
     void hello(const SocialMessage::Hello& hello, const std::string& from);
-    void chatReceived(const std::string& text, const std::string& from);
+    void chatReceived(const SocialMessage::Chat& chat, const std::string& from);
     FriendLook myLook() const;
     // The sender's nickname, "친구" for someone who is not paired.
     std::string nameOf(const std::string& id) const;
@@ -254,6 +263,8 @@ private:
     DoodleShow doodleShow_;
     OfficeStatus statusSent_ = OfficeStatus::working;  // the status friends were last told while up
     std::vector<platform::Cancellable> timers_;
+    ChatOutbox outbox_;
+    std::map<std::string, std::vector<std::string>> seenLines_;  // the newest line ids from each friend
     std::shared_ptr<SocialBus*> self_;  // the node's handlers check it is still alive
 };
 

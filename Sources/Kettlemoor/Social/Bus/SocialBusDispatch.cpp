@@ -15,6 +15,8 @@ constexpr std::int64_t kEmoteCoins = 2;
 constexpr std::int64_t kEmoteCoinCap = 30;
 // The group draw tells friends' shares from meet members' by this prefix of the sender key.
 constexpr std::string_view kDrawSenderPrefix = "f:";
+// A friend sends only its first waiting line again: its newest line ids tell a line sent again.
+constexpr std::size_t kSeenLinesKept = 64;
 
 }  // namespace
 
@@ -31,7 +33,9 @@ void SocialBus::received(const SocialMessage& message, const std::string& from) 
             } else if constexpr (std::is_same_v<Case, M::Status>) {
                 updateFriend(from, [&](SocialFriend& record) { record.status = shownToFriends(payload.status); });
             } else if constexpr (std::is_same_v<Case, M::Chat>) {
-                chatReceived(payload.text, from);
+                chatReceived(payload, from);
+            } else if constexpr (std::is_same_v<Case, M::ChatSeen>) {
+                outbox_.confirmed(from, payload.id);
             } else if constexpr (std::is_same_v<Case, M::Bye>) {
                 forget(from, false);
             } else if constexpr (std::is_same_v<Case, M::Emote>) {
@@ -73,6 +77,7 @@ void SocialBus::hello(const SocialMessage::Hello& hello, const std::string& from
     if (hello.version >= kNoteReplyVersion && (known == versions.end() || known->second != hello.version))
         send(SocialMessage::Note{myNote(clock().now())}, from);
     versions[from] = hello.version;
+    outbox_.confirmsKnown(from);
     updateFriend(from, [&](SocialFriend& record) {
         auto name = SocialText::clean(hello.nickname, nicknameMax);
         record.nickname = name.empty() ? tessel::L("친구") : std::move(name);
@@ -81,8 +86,16 @@ void SocialBus::hello(const SocialMessage::Hello& hello, const std::string& from
     });
 }
 
-void SocialBus::chatReceived(const std::string& text, const std::string& from) {
-    const auto line = SocialText::clean(text, chatMax);
+void SocialBus::chatReceived(const SocialMessage::Chat& chat, const std::string& from) {
+    if (chat.id) {
+        // The friend sends a line again until it hears it arrived; it joins the conversation once.
+        send(SocialMessage::ChatSeen{*chat.id}, from);
+        auto& seen = seenLines_[from];
+        if (std::ranges::find(seen, *chat.id) != seen.end()) return;
+        seen.push_back(*chat.id);
+        if (seen.size() > kSeenLinesKept) seen.erase(seen.begin());
+    }
+    const auto line = SocialText::clean(chat.text, chatMax);
     if (line.empty()) return;
     if (features_.appendChat) features_.appendChat(from, line, false);
     if (features_.chatOpen && features_.chatOpen(from)) return;

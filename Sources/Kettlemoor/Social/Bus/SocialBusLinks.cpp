@@ -3,6 +3,7 @@
 #include "Kettlemoor/Assistant/Prompt/SpeechLevel.hpp"
 #include "Kettlemoor/Social/Core/SocialText.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
+#include "Platform/Uuid.hpp"
 #include "TesselCore/Localization.hpp"
 
 namespace kettlemoor {
@@ -98,6 +99,7 @@ void SocialBus::linkChanged(const std::string& id, bool isUp) {
         online.set(std::move(ids));
         lastLook_ = myLook();
         send(SocialMessage::Hello{nickname(), *lastLook_, shownToFriends(myStatus.get()), protocolVersion}, id);
+        outbox_.resume(id);
         return;
     }
     ids.erase(id);
@@ -129,10 +131,11 @@ void SocialBus::broadcast(const SocialMessage& message) const {
 }
 
 bool SocialBus::chat(std::string_view text, const std::string& to) {
-    const auto line = SocialText::clean(text, chatMax);
-    // A line the link did not take stays out of the conversation: the window keeps it to send again.
-    if (line.empty() || !online.get().contains(to) || !send(SocialMessage::Chat{line}, to)) return false;
-    if (features_.appendChat) features_.appendChat(to, line, true);
+    auto line = SocialText::clean(text, chatMax);
+    if (line.empty() || !online.get().contains(to)) return false;
+    ChatOutbox::Line own{platform::newUUID(), std::move(line)};
+    if (features_.appendOwnChat) features_.appendOwnChat(to, own.id, own.text);
+    outbox_.post(to, std::move(own));
     return true;
 }
 
@@ -161,6 +164,8 @@ void SocialBus::forgetNow(const std::string& id) {
         unread.set(std::move(marks));
     }
     if (features_.removeChat) features_.removeChat(id);
+    outbox_.forget(id);
+    seenLines_.erase(id);
     if (node_) {
         node_->drop(id);
         node_->relisten();

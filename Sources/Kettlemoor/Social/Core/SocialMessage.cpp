@@ -9,6 +9,7 @@ constexpr std::array<std::string_view, SocialMessage::kindCount> kNames = {
     "hello", "look",      "status",    "chat",         "invite", "inviteAnswer", "play",
     "starTaken", "playEnd", "voice",   "voiceEnd",     "remoteAsk", "remoteAnswer", "bye",
     "emote", "note",      "doodle",    "draw",         "hit",    "ko",           "photo",
+    "chatSeen",
 };
 
 }  // namespace

@@ -18,7 +18,7 @@
 
 namespace kettlemoor {
 
-// One message between two paired friends: one of 21 cases, each with its payload. On the wire it
+// One message between two paired friends: one of 22 cases, each with its payload. On the wire it
 // is a JSON object with exactly one member, named by the case, holding the payload object; a
 // single unnamed payload value sits under "_0" ({"chat": {"_0": "hi"}}), a case without payload
 // holds {}. Bytes travel as standard Base64.
@@ -39,8 +39,9 @@ struct SocialMessage {
         OfficeStatus status = OfficeStatus::working;
         friend bool operator==(const Status&, const Status&) = default;
     };
-    struct Chat {  // "_0"
+    struct Chat {  // "_0", and "id" when the sender wants the line confirmed
         std::string text;
+        std::optional<std::string> id = std::nullopt;
         friend bool operator==(const Chat&, const Chat&) = default;
     };
     struct Invite {  // "_0" and "seed"
@@ -110,15 +111,20 @@ struct SocialMessage {
         PhotoPart part;
         friend bool operator==(const Photo&, const Photo&) = default;
     };
+    struct ChatSeen {  // "_0": the id of a chat line that arrived
+        std::string id;
+        friend bool operator==(const ChatSeen&, const ChatSeen&) = default;
+    };
 
     enum class Kind : std::uint8_t {
         hello, look, status, chat, invite, inviteAnswer, play, starTaken, playEnd, voice, voiceEnd,
-        remoteAsk, remoteAnswer, bye, emote, note, doodle, draw, hit, ko, photo,
+        remoteAsk, remoteAnswer, bye, emote, note, doodle, draw, hit, ko, photo, chatSeen,
     };
-    static constexpr std::size_t kindCount = 21;
+    static constexpr std::size_t kindCount = 22;
 
     using Payload = std::variant<Hello, Look, Status, Chat, Invite, InviteAnswer, Play, StarTaken, PlayEnd, Voice,
-                                 VoiceEnd, RemoteAsk, RemoteAnswer, Bye, Emote, Note, Doodle, Draw, Hit, Ko, Photo>;
+                                 VoiceEnd, RemoteAsk, RemoteAnswer, Bye, Emote, Note, Doodle, Draw, Hit, Ko, Photo,
+                                 ChatSeen>;
     static_assert(std::variant_size_v<Payload> == kindCount);
 
     Payload payload;

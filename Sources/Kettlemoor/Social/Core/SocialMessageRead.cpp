@@ -40,7 +40,10 @@ Message readCase(Kind kind, const json& p) {
                               .version = int64(member(p, "version"))};
     case Kind::look: return Message::Look{unnamed(p).get<FriendLook>()};
     case Kind::status: return Message::Status{unnamed(p).get<OfficeStatus>()};
-    case Kind::chat: return Message::Chat{text(unnamed(p))};
+    case Kind::chat: {
+        const json* id = optionalMember(p, "id");
+        return Message::Chat{.text = text(unnamed(p)), .id = id ? std::optional(text(*id)) : std::nullopt};
+    }
     case Kind::invite: return Message::Invite{.game = unnamed(p).get<NetGame>(), .seed = uint64(member(p, "seed"))};
     case Kind::inviteAnswer: return Message::InviteAnswer{boolean(member(p, "accept"))};
     case Kind::play: return Message::Play{unnamed(p).get<PlayNetState>()};
@@ -60,6 +63,7 @@ Message readCase(Kind kind, const json& p) {
     case Kind::hit: return Message::Hit{int64(member(p, "item"))};
     case Kind::ko: return Message::Ko{int64(member(p, "seconds"))};
     case Kind::photo: return Message::Photo{photoPart(unnamed(p))};
+    case Kind::chatSeen: return Message::ChatSeen{text(unnamed(p))};
     }
     unreadable(p, "message case");
 }

@@ -18,7 +18,11 @@ json payload(const Message::Hello& m) {
 }
 json payload(const Message::Look& m) { return unnamed(m.look); }
 json payload(const Message::Status& m) { return unnamed(m.status); }
-json payload(const Message::Chat& m) { return unnamed(m.text); }
+json payload(const Message::Chat& m) {
+    json value = unnamed(m.text);
+    if (m.id) value["id"] = *m.id;
+    return value;
+}
 json payload(const Message::Invite& m) { return {{"_0", m.game}, {"seed", m.seed}}; }
 json payload(const Message::InviteAnswer& m) { return {{"accept", m.accept}}; }
 json payload(const Message::Play& m) { return unnamed(m.state); }
@@ -36,6 +40,7 @@ json payload(const Message::Draw& m) {
 json payload(const Message::Hit& m) { return {{"item", m.item}}; }
 json payload(const Message::Ko& m) { return {{"seconds", m.seconds}}; }
 json payload(const Message::Photo& m) { return unnamed(json(m.part.json())); }
+json payload(const Message::ChatSeen& m) { return unnamed(m.id); }
 
 template <class Empty>
     requires std::is_empty_v<Empty>

@@ -73,6 +73,10 @@ View FriendChatView::lines() const {
                          .background(RoundedRectangle(10).fill(entry.mine ? Color::accent.opacity(0.18)
                                                                           : Color::primary.opacity(0.07)));
         }
+        if (entry.undelivered) {
+            bubble = VStack(2, Alignment::trailing,
+                            {bubble, Text(L("전송 안 됨")).font(Font::system(10)).foregroundColor(Color::secondary)});
+        }
         rows.push_back((entry.mine ? HStack(0, Alignment::center, {Spacer(40), bubble})
                                    : HStack(0, Alignment::center, {bubble, Spacer(40)}))
                            .id(entry.id));

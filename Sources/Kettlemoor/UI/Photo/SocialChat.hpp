@@ -36,6 +36,7 @@ public:
         std::string text;
         bool note = false;  // a notice of the program rather than a message
         std::optional<ChatPhoto> photo;
+        bool undelivered = false;  // an own line on its way: the friend's copy does not have it yet
 
         friend bool operator==(const Entry&, const Entry&) = default;
     };
@@ -47,11 +48,17 @@ public:
 
     void append(const std::string& friendID, const std::string& text, bool mine, bool note,
                 const std::optional<PreparedPhoto>& photo = std::nullopt);
+    // An own line under the given id, not delivered until delivered() names it.
+    void appendOwn(const std::string& friendID, const std::string& id, const std::string& text);
+    void delivered(const std::string& friendID, const std::string& id);
     // The friend's lines, oldest first.
     std::vector<Entry> lines(const std::string& friendID) const;
     void remove(const std::string& friendID);
 
 private:
+    // Appends and keeps the newest lines and full pictures.
+    void add(const std::string& friendID, Entry entry);
+
     TalkLog* talk_;
 };
 

@@ -233,3 +233,15 @@ TEST(SocialBusDispatch, CasesWithoutAFeatureHereReachOnlyTheInbox) {
     EXPECT_TRUE(desk.sent.empty());
     EXPECT_TRUE(desk.log.chats.empty() && desk.log.emotes.empty() && desk.log.knockOuts.empty());
 }
+
+TEST(SocialBusDispatch, AChatLineWithAnIdIsConfirmedEachTimeButShownOnce) {
+    HubDesk desk;
+    desk.befriend("f", "보리");
+    desk.log.chatOpen = true;
+    for (int copy = 0; copy < 2; ++copy) desk.bus->received(M::Chat{.text = "안녕", .id = "L1"}, "f");
+    desk.bus->received(M::Chat{.text = "또 안녕", .id = "L2"}, "f");
+    desk.bus->received(M::Chat{"옛 친구의 줄"}, "f");
+    EXPECT_EQ(desk.log.chats, (std::vector<kettlemoor::testing::FeatureLog::Chat>{
+                                  {"f", "안녕", false}, {"f", "또 안녕", false}, {"f", "옛 친구의 줄", false}}));
+    EXPECT_EQ(desk.sentTo("f"), (std::vector<M>{M::ChatSeen{"L1"}, M::ChatSeen{"L1"}, M::ChatSeen{"L2"}}));
+}

@@ -40,6 +40,8 @@ struct FeatureLog {
         std::string name, sender;
     };
     std::vector<Chat> chats;
+    std::vector<std::string> ownLineIDs;  // in the order the own lines joined the chats
+    std::vector<std::string> delivered;   // own line ids, as they were delivered
     std::vector<std::string> removedChats;
     std::vector<std::pair<std::string, std::string>> visits;
     std::vector<std::pair<EmoteKind, std::string>> emotes;
@@ -112,6 +114,12 @@ struct HubDesk {
             .say = [&l](const std::string& line) { l.lines.push_back(line); },
             .appendChat = [&l](const std::string& id, const std::string& text,
                                bool mine) { l.chats.push_back({id, text, mine}); },
+            .appendOwnChat =
+                [&l](const std::string& id, const std::string& lineID, const std::string& text) {
+                    l.chats.push_back({id, text, true});
+                    l.ownLineIDs.push_back(lineID);
+                },
+            .chatDelivered = [&l](const std::string&, const std::string& lineID) { l.delivered.push_back(lineID); },
             .appendNotice = [&l](const std::string& id, const std::string& text) { l.notices.emplace_back(id, text); },
             .removeChat = [&l](const std::string& id) { l.removedChats.push_back(id); },
             .chatOpen = [&l](const std::string&) { return l.chatOpen; },

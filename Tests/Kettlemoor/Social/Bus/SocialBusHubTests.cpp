@@ -163,7 +163,7 @@ TEST(SocialBusHub, WhileDownTheLookIsRememberedButNothingGoesOut) {
     EXPECT_TRUE(desk.sent.empty()) << "the look remembered while down is the current one";
 }
 
-TEST(SocialBusHub, ChatIsCleanedCutSentAndLoggedOnlyWhenAnOnlineFriendsLinkTakesIt) {
+TEST(SocialBusHub, AChatLineIsCleanedCutAndShownAsSentOnlyOnceTheLinkTookIt) {
     struct Case {
         const char* name;
         std::string text;
@@ -171,27 +171,97 @@ TEST(SocialBusHub, ChatIsCleanedCutSentAndLoggedOnlyWhenAnOnlineFriendsLinkTakes
         bool linkTakes;
         bool result;
         std::optional<std::string> line;
+        bool delivered;
     };
     const Case cases[] = {
-        {"250 characters", std::string(250, 'x'), true, true, true, std::string(200, 'x')},
-        {"trimmed", "  안녕\n", true, true, true, "안녕"},
-        {"nothing left", "\u200B \u2060", true, true, false, std::nullopt},
-        {"offline", "안녕", false, true, false, std::nullopt},
-        {"not taken by the link", "안녕", true, false, false, std::nullopt},
+        {"250 characters", std::string(250, 'x'), true, true, true, std::string(200, 'x'), true},
+        {"trimmed", "  안녕\n", true, true, true, "안녕", true},
+        {"nothing left", "\u200B \u2060", true, true, false, std::nullopt, false},
+        {"offline", "안녕", false, true, false, std::nullopt, false},
+        {"not taken by the link: kept, not delivered", "안녕", true, false, true, "안녕", false},
     };
     for (const auto& c : cases) {
         HubDesk desk;
         desk.befriend("f", "보리", c.online);
+        desk.bus->versions["f"] = 3;  // a copy that takes a line without confirming it
         if (!c.linkTakes) desk.bus->setLink([](const std::string&, const std::string&) { return false; });
         EXPECT_EQ(desk.bus->chat(c.text, "f"), c.result) << c.name;
-        if (c.line) {
-            EXPECT_EQ(desk.sentTo("f"), std::vector<M>{M::Chat{*c.line}}) << c.name;
-            EXPECT_EQ(desk.log.chats, (std::vector<kettlemoor::testing::FeatureLog::Chat>{{"f", *c.line, true}}))
-                << c.name;
-        } else {
+        if (!c.line) {
             EXPECT_TRUE(desk.sent.empty()) << c.name;
             EXPECT_TRUE(desk.log.chats.empty()) << c.name;
+            continue;
         }
+        EXPECT_EQ(desk.log.chats, (std::vector<kettlemoor::testing::FeatureLog::Chat>{{"f", *c.line, true}})) << c.name;
+        ASSERT_EQ(desk.log.ownLineIDs.size(), 1u) << c.name;
+        const auto& lineID = desk.log.ownLineIDs[0];
+        EXPECT_EQ(desk.log.delivered, c.delivered ? std::vector<std::string>{lineID} : std::vector<std::string>{})
+            << c.name;
+        if (c.linkTakes) {
+            EXPECT_EQ(desk.sentTo("f"), (std::vector<M>{M::Chat{.text = *c.line, .id = lineID}})) << c.name;
+        }
+        EXPECT_EQ(desk.bus->undelivered("f").size(), c.delivered ? 0u : 1u) << c.name;
+    }
+}
+
+// A friend online over a link that takes lines while `linkTakes`, recording what it took.
+struct LinkedFriend {
+    HubDesk desk;
+    bool linkTakes = true;
+    std::vector<M> taken;
+
+    LinkedFriend() {
+        desk.befriend("f", "보리");
+        desk.bus->setLink([this](const std::string&, const std::string& json) {
+            if (linkTakes) taken.push_back(*SocialMessage::decode(json).message);
+            return linkTakes;
+        });
+    }
+    void hello(std::int64_t version) {
+        desk.bus->received(M::Hello{.nickname = "보리", .look = {}, .status = OfficeStatus::working, .version = version},
+                           "f");
+    }
+    std::vector<M> chats() const {
+        std::vector<M> lines;
+        for (const auto& message : taken)
+            if (message.as<M::Chat>()) lines.push_back(message);
+        return lines;
+    }
+};
+
+TEST(SocialBusHub, AFriendThatConfirmsGetsALineAgainUntilItsCopySawIt) {
+    LinkedFriend pal;
+    pal.hello(SocialBus::chatSeenVersion);
+    ASSERT_TRUE(pal.desk.bus->chat("안녕", "f"));
+    const auto lineID = pal.desk.log.ownLineIDs.at(0);
+    const M line = M::Chat{.text = "안녕", .id = lineID};
+    EXPECT_EQ(pal.chats(), std::vector<M>{line});
+    EXPECT_TRUE(pal.desk.log.delivered.empty()) << "taken by the link, not yet seen by the friend";
+
+    pal.desk.advance(ChatOutbox::confirmWithin);
+    EXPECT_EQ(pal.chats(), (std::vector<M>{line, line})) << "no confirmation: sent again";
+
+    pal.desk.bus->received(M::ChatSeen{"another line"}, "f");
+    EXPECT_TRUE(pal.desk.log.delivered.empty());
+    pal.desk.bus->received(M::ChatSeen{lineID}, "f");
+    EXPECT_EQ(pal.desk.log.delivered, std::vector<std::string>{lineID});
+    EXPECT_TRUE(pal.desk.bus->undelivered("f").empty());
+    pal.desk.advance(3 * ChatOutbox::confirmWithin);
+    EXPECT_EQ(pal.chats().size(), 2u) << "a confirmed line is not sent again";
+}
+
+TEST(SocialBusHub, AFriendWhoseCopyConfirmsNothingHasALineOnceItsLinkTookIt) {
+    // Known from the hello before the line, or told by the hello while the line waits.
+    for (const bool helloFirst : {true, false}) {
+        LinkedFriend pal;
+        if (helloFirst) pal.hello(3);
+        ASSERT_TRUE(pal.desk.bus->chat("하나", "f"));
+        ASSERT_TRUE(pal.desk.bus->chat("둘", "f"));
+        EXPECT_EQ(pal.desk.log.delivered.empty(), !helloFirst) << helloFirst;
+        if (!helloFirst) pal.hello(3);
+        EXPECT_EQ(pal.desk.log.delivered, std::vector<std::string>{pal.desk.log.ownLineIDs.at(0)}) << helloFirst;
+        pal.desk.advance(ChatOutbox::gap);
+        EXPECT_EQ(pal.desk.log.delivered, pal.desk.log.ownLineIDs) << helloFirst;
+        EXPECT_EQ(pal.chats().size(), 2u) << helloFirst << ": the line that waited is not sent twice";
     }
 }
 
@@ -291,7 +361,7 @@ TEST(SocialBusHub, TheNodesReportsBecomeTheHubsState) {
 
     node.onOnline("f", true);
     EXPECT_EQ(desk.bus->online.get(), std::set<std::string>{"f"});
-    EXPECT_EQ(desk.sentTo("f"), (std::vector<M>{M::Hello{"초코", desk.look, OfficeStatus::off, 3}}));
+    EXPECT_EQ(desk.sentTo("f"), (std::vector<M>{M::Hello{"초코", desk.look, OfficeStatus::off, SocialBus::protocolVersion}}));
     desk.bus->received(M::Hello{"보리", {}, OfficeStatus::working, 3}, "f");
     desk.bus->sendLookIfChanged();
     EXPECT_EQ(desk.sent.size(), 2u) << "the hello's look counts as announced (and a note went back)";

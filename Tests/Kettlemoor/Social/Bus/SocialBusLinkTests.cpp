@@ -110,8 +110,8 @@ TEST_F(PairedHubs, ALinkComingUpSendsTheHelloAndTheNoteComesBack) {
     EXPECT_EQ(hello.status, OfficeStatus::off) << "pretendOff never leaves the machine";
     EXPECT_EQ(hello.version, SocialBus::protocolVersion);
     EXPECT_EQ(b.bus->findFriend("AAAA")->nickname, "보리");
-    EXPECT_EQ(b.bus->versions.at("AAAA"), 3);
-    EXPECT_EQ(a.from("BBBB", M::Kind::note).size(), 1u) << "version 3 is answered with the note";
+    EXPECT_EQ(b.bus->versions.at("AAAA"), SocialBus::protocolVersion);
+    EXPECT_EQ(a.from("BBBB", M::Kind::note).size(), 1u) << "the hello is answered with the note";
     EXPECT_TRUE(a.bus->notes.get().contains("BBBB"));
 
     // A status and a chat go over the link; the same status again does not.
@@ -120,7 +120,11 @@ TEST_F(PairedHubs, ALinkComingUpSendsTheHelloAndTheNoteComesBack) {
     EXPECT_TRUE(a.bus->chat("점심 뭐 먹어?", "BBBB"));
     net.advance(1);
     EXPECT_EQ(b.from("AAAA", M::Kind::status), std::vector<M>{M::Status{OfficeStatus::meeting}});
-    EXPECT_EQ(b.from("AAAA", M::Kind::chat), std::vector<M>{M::Chat{"점심 뭐 먹어?"}});
+    const auto chats = b.from("AAAA", M::Kind::chat);
+    ASSERT_EQ(chats.size(), 1u);
+    EXPECT_EQ(chats[0].as<M::Chat>()->text, "점심 뭐 먹어?");
+    EXPECT_EQ(a.from("BBBB", M::Kind::chatSeen), std::vector<M>{M::ChatSeen{*chats[0].as<M::Chat>()->id}});
+    EXPECT_TRUE(a.bus->undelivered("BBBB").empty());
     EXPECT_EQ(b.bus->findFriend("AAAA")->status, OfficeStatus::meeting);
 }
 
@@ -135,6 +139,22 @@ TEST_F(PairedHubs, ALinkThatComesBackIsGreetedAndAnsweredAgain) {
     ASSERT_TRUE(b.bus->online.get().contains("AAAA"));
     EXPECT_EQ(b.from("AAAA", M::Kind::hello).size(), 2u);
     EXPECT_EQ(a.from("BBBB", M::Kind::note).size(), 2u) << "the first hello of the new link is answered";
+}
+
+TEST_F(PairedHubs, ALineLostWithTheLinkArrivesOnceTheLinkIsBack) {
+    linkUp();
+    ASSERT_TRUE(a.bus->chat("안녕", "BBBB"));
+    b.bus->node()->drop("AAAA");  // before the line reached it
+    net.advance(0.1);
+    EXPECT_TRUE(b.from("AAAA", M::Kind::chat).empty());
+    EXPECT_EQ(a.bus->undelivered("BBBB").size(), 1u);
+
+    net.advance(10);  // the dialer tries again 3 s after a live link closed
+    ASSERT_TRUE(a.bus->online.get().contains("BBBB"));
+    const auto chats = b.from("AAAA", M::Kind::chat);
+    ASSERT_EQ(chats.size(), 1u);
+    EXPECT_EQ(chats[0].as<M::Chat>()->text, "안녕");
+    EXPECT_TRUE(a.bus->undelivered("BBBB").empty());
 }
 
 TEST_F(PairedHubs, ForgettingWithATellRemovesTheFriendOnBothSides) {

@@ -32,7 +32,7 @@ std::vector<SocialMessage> everyCase() {
         Message::Hello{.nickname = "보리", .look = dressedCat(), .status = OfficeStatus::focus, .version = 3},
         Message::Look{dressedCat()},
         Message::Status{OfficeStatus::pretendOff},
-        Message::Chat{"점심 먹었어? \"quoted\"\n"},
+        Message::Chat{.text = "점심 먹었어? \"quoted\"\n", .id = "0C1D7B1E-8F1A-4F57-9B9C-2A3D4E5F6A7B"},
         Message::Invite{.game = NetGame::starDuel, .seed = std::numeric_limits<std::uint64_t>::max()},
         Message::InviteAnswer{true},
         Message::Play{PlayNetState{.x = 12.5, .y = -3.25, .vx = 0.1, .vy = -9.8, .onGround = true, .crouching = false,
@@ -52,6 +52,7 @@ std::vector<SocialMessage> everyCase() {
         Message::Hit{3},
         Message::Ko{8},
         Message::Photo{PhotoPart{.id = 4'000'000'000u, .index = 0, .count = 1, .total = 3, .thumb = 1, .data = std::string("a\0c", 3)}},
+        Message::ChatSeen{"0C1D7B1E-8F1A-4F57-9B9C-2A3D4E5F6A7B"},
     };
 }
 
@@ -85,7 +86,7 @@ TEST(SocialMessage, EveryCaseReadsBackAsWritten) {
 TEST(SocialMessage, CaseNamesAreTheWireNames) {
     const std::vector<std::string> names = {"hello", "look", "status", "chat", "invite", "inviteAnswer", "play",
                                             "starTaken", "playEnd", "voice", "voiceEnd", "remoteAsk", "remoteAnswer",
-                                            "bye", "emote", "note", "doodle", "draw", "hit", "ko", "photo"};
+                                            "bye", "emote", "note", "doodle", "draw", "hit", "ko", "photo", "chatSeen"};
     ASSERT_EQ(names.size(), Message::kindCount);
     for (std::size_t i = 0; i < names.size(); ++i) {
         EXPECT_EQ(Message::name(static_cast<Kind>(i)), names[i]);
@@ -98,6 +99,8 @@ TEST(SocialMessage, WritesTwoLevelsWithUnnamedValuesUnderUnderscoreZero) {
     struct Case { SocialMessage message; const char* json; };
     const Case cases[] = {
         {Message::Chat{"hi"}, R"({"chat":{"_0":"hi"}})"},
+        {Message::Chat{.text = "hi", .id = "L1"}, R"({"chat":{"_0":"hi","id":"L1"}})"},
+        {Message::ChatSeen{"L1"}, R"({"chatSeen":{"_0":"L1"}})"},
         {Message::Bye{}, R"({"bye":{}})"},
         {Message::PlayEnd{}, R"({"playEnd":{}})"},
         {Message::Status{OfficeStatus::meal}, R"({"status":{"_0":"meal"}})"},

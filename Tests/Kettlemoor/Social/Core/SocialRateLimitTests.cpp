@@ -20,6 +20,7 @@ TEST(SocialRateLimit, EachCaseCountsAgainstItsKind) {
         {K::inviteAnswer, Limit::Kind::other}, {K::starTaken, Limit::Kind::other}, {K::remoteAnswer, Limit::Kind::other},
         {K::note, Limit::Kind::other},      {K::draw, Limit::Kind::other},       {K::playEnd, Limit::Kind::other},
         {K::voiceEnd, Limit::Kind::other},  {K::remoteAsk, Limit::Kind::other},  {K::bye, Limit::Kind::other},
+        {K::chatSeen, Limit::Kind::other},
     };
     EXPECT_EQ(std::size(cases), Message::kindCount);
     for (const auto& c : cases) EXPECT_EQ(Limit::kind(c.message), c.kind) << Message::name(c.message);
