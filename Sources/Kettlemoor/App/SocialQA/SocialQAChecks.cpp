@@ -1,6 +1,8 @@
 // App/SocialQA holds the scripted social test run of --qa-defaults.
 #include "Kettlemoor/App/SocialQA/SocialQAChecks.hpp"
 
+#include <QImage>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -65,5 +67,18 @@ SocialQAChecks::HeardTalk SocialQAChecks::heardTalk(const SocialQAVoice& talk) {
 bool SocialQAChecks::cutAtLimit(double seconds) { return std::abs(seconds - talkSeconds) < 1; }
 
 bool SocialQAChecks::endedBySilence(double gap) { return gap >= 5 && gap < 6.5; }
+
+std::optional<SocialQAChecks::ReceivedPhoto> SocialQAChecks::receivedPhoto(const std::vector<SocialChat::Entry>& lines) {
+    const auto found = std::find_if(lines.rbegin(), lines.rend(),
+                                    [](const SocialChat::Entry& entry) { return !entry.mine && entry.photo; });
+    if (found == lines.rend()) return std::nullopt;
+    const ChatPhoto& photo = *found->photo;
+    const auto loads = [](const std::string& bytes) {
+        return !QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size())).isNull();
+    };
+    return ReceivedPhoto{.line = "photo in full=" + std::to_string(photo.full ? photo.full->size() : 0) +
+                                 " thumb=" + std::to_string(photo.thumb.size()),
+                         .passed = photo.full && loads(*photo.full) && loads(photo.thumb)};
+}
 
 }  // namespace kettlemoor

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "Kettlemoor/App/GroupDraw/DrawBook.hpp"
 #include "Kettlemoor/App/SocialQA/SocialQARecord.hpp"
 #include "Kettlemoor/App/SocialQA/SocialQAStep.hpp"
+#include "Kettlemoor/UI/Photo/SocialChat.hpp"
 #include "Platform/Clock.hpp"
 
 namespace kettlemoor {
@@ -48,6 +51,15 @@ struct SocialQAChecks {
     // The friend's silence that ended a run together, from its last player state: 5 s up to
     // (not including) 6.5 s.
     static bool endedBySilence(double gap);
+
+    // The newest photo the friend sent in its conversation, none before one came: the line
+    // "photo in full=<bytes> thumb=<bytes>" (0 for a missing full picture), and whether the full
+    // picture is there and both it and the thumbnail load as images.
+    struct ReceivedPhoto {
+        std::string line;
+        bool passed = false;
+    };
+    static std::optional<ReceivedPhoto> receivedPhoto(const std::vector<SocialChat::Entry>& lines);
 };
 
 }  // namespace kettlemoor

@@ -160,6 +160,7 @@ SocialQASteps SocialQARun::hostSteps() {
          .wait = 40,
          .check = [&record] { return passOrWait(record.hits >= kHitsToStun); }},
         {.name = "그룹 뽑기 같은 결과", .wait = 30, .check = sameDraw},
+        SocialQARun::hostPhotoStep(),
         {.name = "의자 동기화 (친구가 앉음)", .wait = 30, .check = untilFriend(sitsOnFreeChair)},
     };
 }

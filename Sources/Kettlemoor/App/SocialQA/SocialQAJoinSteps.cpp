@@ -232,6 +232,7 @@ SocialQASteps SocialQARun::joinSteps(const std::string& codeFile) {
              return true;
          })},
         {.name = "친구 기절 별 보임 (KO 동기화)", .wait = 30, .check = withFriend(knockOutShown)},
+        SocialQARun::joinPhotoStep(),
         {.name = "의자에 앉기 (친구에게 보임)", .wait = 5, .run = sitDown, .check = seated},
     };
 }

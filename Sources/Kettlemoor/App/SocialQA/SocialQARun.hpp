@@ -45,6 +45,12 @@ struct SocialQARun {
     static SocialQASteps joinTalkSteps();
     static SocialQASteps hostPlaySteps();
     static SocialQASteps joinPlaySteps();
+    // The photo step of each script: the joiner sends the sample photo, the host checks what
+    // arrived. The sample is a 600 x 400 PNG of an orange-to-teal gradient at 30 degrees; none
+    // when it cannot be encoded.
+    static SocialQAStep hostPhotoStep();
+    static SocialQAStep joinPhotoStep();
+    static std::optional<std::string> photo();
 
     // The lines the observers print for a state.
     static std::string onlineLine(const std::set<std::string>& online);

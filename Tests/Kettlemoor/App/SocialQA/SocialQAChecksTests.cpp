@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QImage>
+
 #include <algorithm>
 #include <optional>
 
@@ -154,5 +157,53 @@ TEST(SocialQAChecks, TheTalksCutAndTheFriendsSilenceHaveTheirWindows) {
     for (const auto& c : cases) {
         EXPECT_EQ(SocialQAChecks::cutAtLimit(c.seconds), c.cutAtLimit) << c.seconds << " s";
         EXPECT_EQ(SocialQAChecks::endedBySilence(c.seconds), c.endedBySilence) << c.seconds << " s";
+    }
+}
+
+namespace {
+
+std::string jpeg(int side) {
+    QImage image(side, side, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    return bytes.toStdString();
+}
+
+SocialChat::Entry photoLine(bool mine, std::string thumb, std::optional<std::string> full) {
+    return {.id = "P", .mine = mine, .text = "", .note = false, .photo = ChatPhoto{std::move(thumb), std::move(full)}};
+}
+
+}  // namespace
+
+TEST(SocialQAChecks, TheFriendsNewestPhotoPassesWhenItsFullPictureAndThumbnailLoad) {
+    const std::string thumb = jpeg(8), full = jpeg(40);
+    const SocialChat::Entry text{.id = "T", .mine = false, .text = "안녕", .note = false, .photo = std::nullopt};
+    struct Case {
+        const char* name;
+        std::vector<SocialChat::Entry> lines;
+        std::optional<std::string> line;
+        bool passed;
+    };
+    const Case cases[] = {
+        {"nothing yet", {text}, std::nullopt, false},
+        {"only an own photo", {text, photoLine(true, thumb, full)}, std::nullopt, false},
+        {"whole", {photoLine(false, thumb, full), text},
+         "photo in full=" + std::to_string(full.size()) + " thumb=" + std::to_string(thumb.size()), true},
+        {"without its full picture", {photoLine(false, thumb, std::nullopt)},
+         "photo in full=0 thumb=" + std::to_string(thumb.size()), false},
+        {"a thumbnail that is no image", {photoLine(false, "not a picture", full)},
+         "photo in full=" + std::to_string(full.size()) + " thumb=13", false},
+        {"the newest counts", {photoLine(false, thumb, full), photoLine(false, thumb, "broken")},
+         "photo in full=6 thumb=" + std::to_string(thumb.size()), false},
+    };
+    for (const auto& c : cases) {
+        const auto photo = SocialQAChecks::receivedPhoto(c.lines);
+        ASSERT_EQ(photo.has_value(), c.line.has_value()) << c.name;
+        if (!photo) continue;
+        EXPECT_EQ(photo->line, *c.line) << c.name;
+        EXPECT_EQ(photo->passed, c.passed) << c.name;
     }
 }
