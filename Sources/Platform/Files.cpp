@@ -8,6 +8,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
+#include <map>
+#include <mutex>
+#include <system_error>
 
 #include "TesselCore/ResourcePath.hpp"
 
@@ -53,6 +57,29 @@ std::filesystem::path programFolder(const char* variable, const char* fallbackUn
     return folder;
 }
 
+// A private folder for this run's data when the data folder cannot be made (a read-only home), so
+// that the program still starts and runs; nothing in it is read again by a later run. One per
+// folder that failed, made under the runtime folder (cleared when the session ends), else under
+// the temporary one.
+std::filesystem::path sessionFolder(const std::filesystem::path& failed, const FileError& why) {
+    static std::mutex mutex;
+    static std::map<std::filesystem::path, std::filesystem::path> made;
+    std::lock_guard lock(mutex);
+    if (const auto found = made.find(failed); found != made.end()) return found->second;
+    std::filesystem::path base;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && runtime[0] == '/') {
+        base = runtime;
+    } else {
+        std::error_code error;
+        base = std::filesystem::temp_directory_path(error);
+        if (error) base = "/tmp";
+    }
+    std::string pattern = (base / "Kettlemoor-data-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw why;
+    std::cerr << "데이터 폴더를 만들 수 없어서 이번 실행의 데이터는 " << pattern << "에 둬요: " << why.what() << "\n";
+    return made.emplace(failed, pattern).first->second;
+}
+
 void writeAll(int fd, std::string_view bytes, const std::filesystem::path& path) {
     while (!bytes.empty()) {
         const ssize_t wrote = ::write(fd, bytes.data(), bytes.size());
@@ -66,7 +93,13 @@ void writeAll(int fd, std::string_view bytes, const std::filesystem::path& path)
 
 }  // namespace
 
-std::filesystem::path dataFolder() { return programFolder("XDG_DATA_HOME", ".local/share"); }
+std::filesystem::path dataFolder() {
+    try {
+        return programFolder("XDG_DATA_HOME", ".local/share");
+    } catch (const FileError& error) {
+        return sessionFolder(xdgBase("XDG_DATA_HOME", ".local/share"), error);
+    }
+}
 
 std::filesystem::path configFolder() { return programFolder("XDG_CONFIG_HOME", ".config"); }
 

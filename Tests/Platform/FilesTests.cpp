@@ -78,6 +78,22 @@ TEST_F(FilesFixture, DataFolderFallsBackToHomeWhenTheBaseIsUnsetOrRelative) {
     EXPECT_EQ(platform::files::dataFolder(), root / ".local" / "share" / "Kettlemoor");
 }
 
+TEST_F(FilesFixture, DataFolderThatCannotBeMadeGivesWayToAPrivateFolderForTheRun) {
+    // A read-only home, as the owner of everything sees it: something that is not a folder.
+    write(root / "home", "");
+    fs::create_directory(root / "runtime");
+    setEnv("HOME", (root / "home").string());
+    setEnv("XDG_DATA_HOME", "");
+    setEnv("XDG_CONFIG_HOME", "");
+    setEnv("XDG_RUNTIME_DIR", (root / "runtime").string());
+    const fs::path data = platform::files::dataFolder();
+    EXPECT_EQ(data.parent_path(), root / "runtime");
+    EXPECT_TRUE(fs::is_directory(data));
+    EXPECT_EQ(modeOf(data), 0700u);
+    EXPECT_EQ(platform::files::dataFolder(), data) << "the run keeps one folder";
+    EXPECT_THROW(platform::files::configFolder(), platform::files::FileError) << "settings are not kept there";
+}
+
 TEST_F(FilesFixture, ResourcePathHonoursTheOverride) {
     setEnv("KETTLEMOOR_RESOURCES", root.string());
     EXPECT_EQ(platform::files::resourcePath("en.lproj/Localizable.strings"), root / "en.lproj" / "Localizable.strings");

@@ -80,7 +80,13 @@ NotificationsDB::NotificationsDB(std::filesystem::path path) : path_(std::move(p
 
 NotificationsDB::~NotificationsDB() { close(); }
 
-std::filesystem::path NotificationsDB::path() { return platform::files::dataFolder() / "notifications.db"; }
+std::filesystem::path NotificationsDB::path() {
+    try {
+        return platform::files::dataFolder() / "notifications.db";
+    } catch (const platform::files::FileError&) {
+        return {};
+    }
+}
 
 NotificationsDB::Opened NotificationsDB::open() {
     // Made private before SQLite opens it; the journal files SQLite adds take the same mode.

@@ -24,7 +24,8 @@ public:
     NotificationsDB(const NotificationsDB&) = delete;
     NotificationsDB& operator=(const NotificationsDB&) = delete;
 
-    // notifications.db in the program's data folder.
+    // notifications.db in the program's data folder; empty when that folder cannot be made, and
+    // a store at an empty path is never usable, so nothing is counted.
     static std::filesystem::path path();
 
     // One notification for each sender (repeats count again), all at `now`, in one transaction.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Kettlemoor/Mail/NotificationsDB.hpp"
+#include "Support/ScopedVariable.hpp"
 #include "Support/TempFolder.hpp"
 
 using kettlemoor::NotificationsDB;
@@ -125,6 +126,16 @@ TEST(NotificationsDB, AStoreThatCannotBeMadeCountsNothingAndFailsNothing) {
     db.count({"Slack"}, kSeenAt);
     EXPECT_EQ(db.topApps(12, kSeenAt), Apps{});
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "no such folder"));
+
+    // A home where neither the data folder nor a folder for the run can be made (here a file
+    // stands in the way of each).
+    write(folder.path() / "data", "");
+    const testsupport::ScopedVariable data("XDG_DATA_HOME", (folder.path() / "data").c_str());
+    const testsupport::ScopedVariable runtime("XDG_RUNTIME_DIR", (folder.path() / "data").c_str());
+    ASSERT_EQ(NotificationsDB::path(), std::filesystem::path());
+    NotificationsDB homeless(NotificationsDB::path());
+    homeless.count({"Slack"}, kSeenAt);
+    EXPECT_EQ(homeless.topApps(12, kSeenAt), Apps{});
 }
 
 TEST(NotificationsDB, NamesASenderWithoutDesktopEntryByItsLastPiece) {

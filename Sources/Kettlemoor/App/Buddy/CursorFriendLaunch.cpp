@@ -17,6 +17,7 @@
 #include "Kettlemoor/App/Shell/DashboardWindow.hpp"
 #include "Kettlemoor/App/Shell/FeatureHooks.hpp"
 #include "Kettlemoor/App/Shell/LoginItem.hpp"
+#include "Kettlemoor/App/Shell/SettingsNotice.hpp"
 #include "Kettlemoor/App/Rug/RugMenu.hpp"
 #include "Kettlemoor/App/Rug/RugStore.hpp"
 #include "Kettlemoor/App/SelfUpdate/SelfUpdate.hpp"
@@ -177,6 +178,7 @@ void launch() {
     AppActivity::shared().watch(platform::MainQueue::shared(), desktop::WindowList::frontPID,
                                 [](std::int32_t pid) { return Processes::controlGroup(pid); });
     Program::program().launch.launch();
+    SettingsNotice::tell(*AppDefaults::store(), SpeechBubbleCenter::shared());
 }
 
 const std::vector<AnimatedCharacterPtr>& packs() { return Program::program().launch.packs(); }

@@ -1,0 +1,29 @@
+#include "Kettlemoor/App/Shell/SettingsNotice.hpp"
+
+#include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
+#include "TesselCore/Localization.hpp"
+
+namespace kettlemoor {
+
+std::string SettingsNotice::line(const platform::SettingsTrouble& trouble) {
+    const std::string where = trouble.where.string();
+    switch (trouble.kind) {
+    case platform::SettingsTrouble::Kind::keptAside:
+        return tessel::L("설정 파일을 읽을 수 없어서 %@(으)로 옮겨 두고 기본 설정으로 시작했어요.", where);
+    case platform::SettingsTrouble::Kind::notKept:
+        return tessel::L("%@에 쓸 수 없어서 설정을 저장할 수 없어요. 이번에 바꾼 설정은 앱을 끄면 사라져요.", where);
+    }
+    return {};
+}
+
+bool SettingsNotice::tell(const platform::SettingsStore& store, SpeechBubbleCenter& bubbles) {
+    const auto trouble = store.trouble();
+    if (!trouble) return false;
+    SpeechOptions options;
+    options.hold = true;
+    options.closable = true;
+    options.asked = true;
+    return bubbles.say(line(*trouble), SpeechSource::system, std::move(options));
+}
+
+}  // namespace kettlemoor
