@@ -20,6 +20,9 @@ namespace fs = std::filesystem;
 
 constexpr double screenMargin = 160;
 constexpr std::size_t backupsKept = 3;
+// The buddy's switch is turned on by the first run's defaults, which run once, and reads off when
+// absent: a file that never held it would switch the buddy off for good, so it stays as it is.
+constexpr std::string_view keptWhenAbsent = "cursorBuddy";
 
 bool isPresent(const fs::path& path) {
     std::error_code error;
@@ -105,7 +108,7 @@ void writeSettings(const Staged& staged, platform::SettingsStore& defaults, cons
     for (const auto& [key, kind] : keys()) {
         if (const auto value = settings.find(key); value != settings.end()) {
             defaults.set(key, value->second);
-        } else {
+        } else if (key != keptWhenAbsent) {
             defaults.remove(key);
         }
     }

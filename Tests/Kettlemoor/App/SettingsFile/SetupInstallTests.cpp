@@ -127,6 +127,30 @@ TEST_F(SetupInstall, ARoundTripBringsTheSameSettingsAndFiles) {
     before.discard();
 }
 
+TEST_F(SetupInstall, TheBuddySwitchStaysAsItIsWhenTheFileLacksIt) {
+    struct Case {
+        std::optional<bool> here, inFile, after;
+    };
+    const Case cases[] = {
+        {true, std::nullopt, true}, {false, std::nullopt, false}, {std::nullopt, std::nullopt, std::nullopt},
+        {true, false, false},       {false, true, true},
+    };
+    for (const auto& c : cases) {
+        if (c.inFile) other_.store.set("cursorBuddy", *c.inFile);
+        else other_.store.remove("cursorBuddy");
+        ASSERT_EQ(SetupFile::exportTo(file_, other_.store, other_.dirs, now - 3600, SetupFile::maxBytes).skipped, 0);
+        if (c.here) here_.store.set("cursorBuddy", *c.here);
+        else here_.store.remove("cursorBuddy");
+        here_.store.set("motionLevel", "calm");
+
+        SetupFile::install(stage(), here_.store, here_.dirs, screens, now);
+        const auto name = ::testing::PrintToString(c.here) + " here, " + ::testing::PrintToString(c.inFile) + " in the file";
+        EXPECT_EQ(here_.store.boolean("cursorBuddy"), c.after) << name;
+        EXPECT_FALSE(here_.store.has("motionLevel")) << name << ": another key the file lacks is removed";
+        fs::remove_all(here_.dirs.backups());
+    }
+}
+
 TEST_F(SetupInstall, AFailedMoveAnywhereInTheSwapPutsEverythingBack) {
     const auto files = setuptest::tree(here_.dirs.root);
     const auto settings = contents(here_.store);
