@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -199,8 +200,10 @@ TEST_F(SettingsFileStore, AnUnreadableFileIsKeptAsideAndTheSuiteStartsEmpty) {
         const fs::path kept = path.string() + ".unreadable-2";
         writeBytes(path, c.bytes);
         writeBytes(path.string() + ".unreadable", "an earlier copy");
+        std::weak_ptr<FileSettingsStore> opened;
         {
             const auto store = FileSettingsStore::openSuite("qa.broken");
+            opened = store;
             EXPECT_TRUE(store->keys().empty()) << c.name;
             EXPECT_EQ(store->trouble(), (SettingsTrouble{SettingsTrouble::Kind::keptAside, kept})) << c.name;
             EXPECT_EQ(readBytes(kept), c.bytes) << c.name;
@@ -210,6 +213,12 @@ TEST_F(SettingsFileStore, AnUnreadableFileIsKeptAsideAndTheSuiteStartsEmpty) {
         }
         EXPECT_EQ(fileContents(path), SettingsValue(SettingsValue::Dictionary{{"fresh", true}})) << c.name;
         EXPECT_FALSE(fs::exists(path.string() + ".unreadable-3")) << c.name;
+        // The writing thread may still hold the store for the write it took up; until it lets go,
+        // opening the suite gives that same store back.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!opened.expired() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         EXPECT_EQ(FileSettingsStore::openSuite("qa.broken")->trouble(), std::nullopt) << c.name;
         fs::remove(path.string() + ".unreadable");
         fs::remove(kept);
