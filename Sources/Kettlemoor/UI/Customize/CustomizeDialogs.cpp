@@ -3,9 +3,9 @@
 #include <QColorDialog>
 #include <QFile>
 #include <QFileDialog>
-#include <QImageReader>
 
 #include "Kettlemoor/App/Shell/StatusItemController.hpp"
+#include "Kettlemoor/UI/Components/PictureFileDialog.hpp"
 #include "Kettlemoor/UI/Components/RemovalQuestion.hpp"
 #include "TesselCore/Localization.hpp"
 
@@ -26,9 +26,7 @@ std::optional<std::string> pickPhoto(const std::string& message) {
     panel.setWindowTitle(qt(message));
     panel.setAcceptMode(QFileDialog::AcceptOpen);
     panel.setFileMode(QFileDialog::ExistingFile);
-    QStringList types;
-    for (const QByteArray& type : QImageReader::supportedMimeTypes()) types << QString::fromLatin1(type);
-    panel.setMimeTypeFilters(types);
+    PictureFileDialog::prepare(panel);
     // The program has no window of its own in front; the panel must come out on top.
     panel.setWindowFlag(Qt::WindowStaysOnTopHint);
     lowerPopover();
