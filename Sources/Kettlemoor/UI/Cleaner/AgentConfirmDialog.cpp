@@ -12,6 +12,7 @@ namespace kettlemoor {
 
 bool askToDisable(const LaunchAgent& agent, const std::string& home) {
     QMessageBox box;
+    box.setWindowTitle(QString::fromStdString(tessel::L("브램블윅")));
     box.setIcon(QMessageBox::NoIcon);
     box.setText(QString::fromStdString(CleanerModel::confirmMessage(agent)));
     box.setInformativeText(QString::fromStdString(CleanerModel::confirmInformative(agent, home)));

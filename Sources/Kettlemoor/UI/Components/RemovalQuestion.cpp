@@ -21,6 +21,7 @@ void askRemoval(const std::string& title, const std::string& message, const std:
     auto* box = new QMessageBox(parent);
     open = box;
     box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowTitle(QString::fromStdString(tessel::L("브램블윅")));
     box->setIcon(QMessageBox::NoIcon);
     // Titles carry names chosen elsewhere: a character pack's, a typed mail address.
     box->setTextFormat(Qt::PlainText);

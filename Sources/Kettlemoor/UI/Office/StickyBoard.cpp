@@ -15,6 +15,7 @@ namespace {
 
 bool askToTear() {
     QMessageBox box;
+    box.setWindowTitle(QString::fromStdString(tessel::L("브램블윅")));
     box.setIcon(QMessageBox::NoIcon);
     box.setText(QString::fromStdString(tessel::L("이 포스트잇을 뗄까요?")));
     box.setInformativeText(QString::fromStdString(tessel::L("적어 둔 메모도 함께 지워져요.")));

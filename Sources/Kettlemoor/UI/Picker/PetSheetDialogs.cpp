@@ -46,6 +46,7 @@ std::optional<fs::path> askFolder(const std::string& message, const std::string&
 }
 
 void prepare(QMessageBox& box, const std::string& title, const std::string& text) {
+    box.setWindowTitle(qt(L("브램블윅")));
     box.setIcon(QMessageBox::NoIcon);
     // Titles and texts can carry a pet's name, which an imported file chooses.
     box.setTextFormat(Qt::PlainText);

@@ -34,6 +34,7 @@ TEST(RemovalQuestion, RemovesOnlyThroughItsRemoveButton) {
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->text().toStdString(), "<b>친구</b>를 삭제할까요?");
         EXPECT_EQ(box->textFormat(), Qt::PlainText) << "a name in the title is never markup";
+        EXPECT_EQ(box->windowTitle().toStdString(), "브램블윅") << "titled with the program's name";
         EXPECT_EQ(box->informativeText().toStdString(), "다시 친구가 되려면 코드를 새로 넣어야 해요.");
         if (c.button) {
             for (QAbstractButton* b : box->buttons()) {
