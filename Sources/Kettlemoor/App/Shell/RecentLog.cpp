@@ -1,6 +1,7 @@
 #include "Kettlemoor/App/Shell/RecentLog.hpp"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -33,6 +34,11 @@ public:
     }
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Escape) close();
+        else QWidget::keyPressEvent(event);
+    }
+
     void closeEvent(QCloseEvent* event) override {
         RemoteMeet::shared().watchers.erase(std::string(kWatcher));
         QWidget::closeEvent(event);

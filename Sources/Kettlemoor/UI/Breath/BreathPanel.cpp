@@ -1,6 +1,7 @@
 #include "Kettlemoor/UI/Breath/BreathPanel.hpp"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWindow>
 
@@ -38,6 +39,22 @@ private:
     desktop::OverlayWindow& window_;
 };
 
+// Esc on the panel closes it, as its "그만" and "닫기" buttons do.
+class EscapeCloses final : public QObject {
+public:
+    explicit EscapeCloses(BreathCenter& center) : center_(center) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape) return false;
+        center_.close();
+        return true;
+    }
+
+private:
+    BreathCenter& center_;
+};
+
 }  // namespace
 
 BreathPanel::BreathPanel(platform::MainQueue& queue) : queue_(queue), host_(queue), frames_(queue) {}
@@ -55,6 +72,13 @@ void BreathPanel::show(BreathCenter& center) {
                 drag_ = std::make_unique<BackgroundDrag>(*widget, *window);
                 widget->installEventFilter(drag_.get());
             }
+            // Unlike the program's other floating panels, the break takes the keyboard when
+            // clicked, so that Esc reaches it.
+            if (window->windowFlags() & Qt::WindowDoesNotAcceptFocus) {
+                window->setWindowFlag(Qt::WindowDoesNotAcceptFocus, false);
+            }
+            escape_ = std::make_unique<EscapeCloses>(center);
+            window->installEventFilter(escape_.get());
         }
     }
     host_.fit();
@@ -63,6 +87,8 @@ void BreathPanel::show(BreathCenter& center) {
     const desktop::Rect visible = screens.empty() ? desktop::Rect{} : screens.front().visibleFrame;
     host_.setOrigin({visible.x + visible.width / 2 - size.width / 2, visible.y + visible.height / 2 - size.height / 2});
     host_.orderFront();
+    // A break the user opened has the keyboard at once; an offer does not take it from their work.
+    if (auto* window = host_.window(); window && !center.stage().offered) window->activateWindow();
     follow();
 }
 

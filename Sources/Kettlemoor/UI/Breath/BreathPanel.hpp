@@ -14,8 +14,9 @@ namespace kettlemoor {
 class BreathCenter;
 
 // The floating panel of the breathing break: the breath view of one center in a first-click
-// host, centred on the first screen's visible frame and moved by dragging its background. While
-// the scene moves it redraws 30 times a second. Made once and reused; main thread only.
+// host, centred on the first screen's visible frame and moved by dragging its background; Esc
+// closes it. While the scene moves it redraws 30 times a second. Made once and reused; main
+// thread only.
 class BreathPanel {
 public:
     explicit BreathPanel(platform::MainQueue& queue);
@@ -36,6 +37,7 @@ private:
     platform::Subscription watch_;
     platform::Timer frames_;
     std::unique_ptr<QObject> drag_;
+    std::unique_ptr<QObject> escape_;
 };
 
 }  // namespace kettlemoor

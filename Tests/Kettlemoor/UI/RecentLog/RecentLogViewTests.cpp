@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QWidget>
 
 #include "Kettlemoor/App/Shell/RecentLog.hpp"
@@ -214,7 +216,13 @@ TEST(RecentLog, OpensOneWindowAndWatchesTheMeetWhileOpen) {
     RecentLog::open();
     EXPECT_EQ(RecentLog::window(), window);
     EXPECT_TRUE(window->isVisible());
-    window->close();
+    // Esc reaches the view first, which passes it on to the window.
+    QWidget* view = window->findChild<QWidget*>();
+    ASSERT_NE(view, nullptr);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(view, &escape);
+    EXPECT_FALSE(window->isVisible()) << "Esc closes the window";
+    EXPECT_FALSE(RemoteMeet::shared().watchers.contains("recent"));
 
     if (previous) {
         ::setenv("XDG_DATA_HOME", previous->c_str(), 1);
