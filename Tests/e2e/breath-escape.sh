@@ -51,6 +51,9 @@ start_by_character e2e.breath || fail "the program shows no character"
 
 panel=$(open_breath)
 xdotool mousemove 40 40
+# The window manager hands the keyboard over once it has mapped the panel.
+for _ in $(seq 50); do [ "$(xdotool getwindowfocus 2>/dev/null)" = "$panel" ] && break; sleep 0.1; done
+[ "$(xdotool getwindowfocus 2>/dev/null)" = "$panel" ] || fail "the panel the menu opened did not get the keyboard"
 closed_by_escape "$panel" || fail "Esc left the panel the menu opened on screen"
 echo "Esc closes the break opened from the menu"
 
