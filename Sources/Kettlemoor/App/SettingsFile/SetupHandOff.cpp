@@ -69,12 +69,24 @@ std::string displayName() {
     return wayland ? std::string("wayland:") + wayland : std::string();
 }
 
+// The settings folder, named also where it cannot be made (a read-only home, where the program
+// still runs with its settings in memory).
+std::string settingsFolderKey() {
+    try {
+        return platform::files::configFolder().string();
+    } catch (const platform::files::FileError&) {
+        const char* config = std::getenv("XDG_CONFIG_HOME");
+        const char* home = std::getenv("HOME");
+        return std::string(config ? config : "") + '\0' + (home ? home : "");
+    }
+}
+
 }  // namespace
 
 std::optional<std::string> socketPath(std::string_view suite) {
     const char* folder = std::getenv("XDG_RUNTIME_DIR");
     if (!folder || folder[0] != '/') return std::nullopt;
-    const std::string key = displayName() + '\0' + platform::files::configFolder().string() + '\0' + std::string(suite);
+    const std::string key = displayName() + '\0' + settingsFolderKey() + '\0' + std::string(suite);
     const QByteArray digest =
         QCryptographicHash::hash(QByteArray(key.data(), static_cast<qsizetype>(key.size())), QCryptographicHash::Sha256);
     return (std::filesystem::path(folder) / ("kettlemoor-" + digest.toHex().left(24).toStdString())).string();
