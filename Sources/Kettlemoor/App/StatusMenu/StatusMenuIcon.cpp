@@ -75,6 +75,13 @@ StatusMenuIcon::StatusMenuIcon(platform::MainQueue& queue)
     QObject::connect(tray_.get(), &QSystemTrayIcon::activated, tray_.get(), [this](QSystemTrayIcon::ActivationReason why) {
         if (why == QSystemTrayIcon::Trigger && menu_) menu_->popup(QCursor::pos());
     });
+    // A submenu once shown holds a window that cannot be taken down after the application is gone,
+    // and this item may outlive it.
+    if (auto* app = QCoreApplication::instance())
+        QObject::connect(app, &QCoreApplication::aboutToQuit, tray_.get(), [this] {
+            tray_->setContextMenu(nullptr);
+            menu_.reset();
+        });
 }
 
 StatusMenuIcon::~StatusMenuIcon() { tray_->setContextMenu(nullptr); }
