@@ -12,6 +12,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" QT_QPA_PLATFORM=offscreen
 export KETTLEMOOR_RESOURCES="$here/Resources"
+# The packs keep the Korean names, which the program translates when it shows them.
+export LANGUAGE=ko
 rm -rf "$packs"
 mkdir -p "$packs"
 for id in dog-shiba dog-corgi cat-cheese-tabby cat-tuxedo; do

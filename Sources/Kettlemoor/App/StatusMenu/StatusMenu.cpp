@@ -10,20 +10,8 @@
 #include "TesselCore/Localization.hpp"
 
 namespace kettlemoor {
-namespace {
 
-// The size submenu shows these titles as they stand, whatever the interface language.
-std::string sizeTitle(BuddySize size) {
-    switch (size) {
-        case BuddySize::small: return "작게";
-        case BuddySize::medium: return "보통";
-        case BuddySize::large: return "크게";
-        case BuddySize::huge: return "아주 크게";
-    }
-    return {};
-}
-
-}  // namespace
+using tessel::L;
 
 StatusMenu::StatusMenu(AppSettings& settings, MotionStore& motion, const std::vector<AnimatedCharacterPtr>& packs,
                        Services services)
@@ -48,7 +36,7 @@ StatusFace StatusMenu::face() const {
         if (!frames.empty() && frames.front()) face = StatusFace::frame(frames.front(), (*pack)->smooth());
     }
     if (!face.image) face.title = std::string(fallbackTitle);
-    face.tooltip = std::string(tooltip);
+    face.tooltip = L(tooltip);
     return face;
 }
 
@@ -68,22 +56,22 @@ std::vector<StatusMenuItem> StatusMenu::characterItems() const {
 StatusMenuItem StatusMenu::sizeMenu() const {
     std::vector<StatusMenuItem> rows;
     for (const BuddySize size : tessel::allCases<BuddySize>()) {
-        rows.push_back(StatusMenuItem::action(sizeTitle(size), motion_.buddySize.get() == size,
+        rows.push_back(StatusMenuItem::action(label(size), motion_.buddySize.get() == size,
                                               [this, size] { motion_.buddySize.set(size); }));
     }
-    return StatusMenuItem::submenu("크기", std::move(rows));
+    return StatusMenuItem::submenu(L("크기"), std::move(rows));
 }
 
 std::vector<StatusMenuItem> StatusMenu::items() const {
     std::vector<StatusMenuItem> rows;
-    rows.push_back(StatusMenuItem::label("커서 친구 고르기"));
+    rows.push_back(StatusMenuItem::label(L("커서 친구 고르기")));
     for (auto& row : characterItems()) rows.push_back(std::move(row));
     rows.push_back(StatusMenuItem::separator());
 
     rows.push_back(sizeMenu());
-    rows.push_back(StatusMenuItem::action("효과음", settings_.friendSounds.get(),
+    rows.push_back(StatusMenuItem::action(L("효과음"), settings_.friendSounds.get(),
                                           [this] { settings_.friendSounds.set(!settings_.friendSounds.get()); }));
-    rows.push_back(StatusMenuItem::action(motion_.cursorBuddy.get() ? "잠깐 쉬게 하기" : "다시 부르기", false,
+    rows.push_back(StatusMenuItem::action(motion_.cursorBuddy.get() ? L("잠깐 쉬게 하기") : L("다시 부르기"), false,
                                           [this] { motion_.cursorBuddy.set(!motion_.cursorBuddy.get()); }));
     rows.push_back(StatusMenuItem::separator());
 
@@ -91,28 +79,28 @@ std::vector<StatusMenuItem> StatusMenu::items() const {
     rows.push_back(StatusMenuItem::separator());
 
     // The same door to the dashboard as every character's menu, under the same name.
-    rows.push_back(StatusMenuItem::action(tessel::L("설정 열기"), false, [services = services_] {
+    rows.push_back(StatusMenuItem::action(L("설정 열기"), false, [services = services_] {
         if (services.openSettings) services.openSettings();
     }));
 
     const bool atLogin = services_.loginItemEnabled && services_.loginItemEnabled();
-    rows.push_back(StatusMenuItem::action("로그인할 때 열기", atLogin, [services = services_, atLogin] {
+    rows.push_back(StatusMenuItem::action(L("로그인할 때 열기"), atLogin, [services = services_, atLogin] {
         try {
             if (services.setLoginItem) services.setLoginItem(!atLogin);
         } catch (const std::exception& error) {
             // The rebuild below shows whatever state the login item really has.
-            if (services.tell) services.tell(tessel::L("설정하지 못했어요: %@", std::string(error.what())));
+            if (services.tell) services.tell(L("설정하지 못했어요: %@", std::string(error.what())));
         }
         if (services.rebuild) services.rebuild();
     }));
     rows.push_back(StatusMenuItem::separator());
 
-    rows.push_back(StatusMenuItem::label("꾸욱 누르면 폴짝 · 연타하면 어질어질"));
-    rows.push_back(StatusMenuItem::label("잡고 흔들면 대롱대롱 · 휙 던지기"));
-    rows.push_back(StatusMenuItem::label("버전 " + services_.version.value_or("") + " · 새 버전은 저절로 받아요"));
+    rows.push_back(StatusMenuItem::label(L("꾸욱 누르면 폴짝 · 연타하면 어질어질")));
+    rows.push_back(StatusMenuItem::label(L("잡고 흔들면 대롱대롱 · 휙 던지기")));
+    rows.push_back(StatusMenuItem::label(L("버전 %@ · 새 버전은 저절로 받아요", services_.version.value_or(""))));
     rows.push_back(StatusMenuItem::separator());
 
-    rows.push_back(StatusMenuItem::quit("종료", services_.quit));
+    rows.push_back(StatusMenuItem::quit(L("종료"), services_.quit));
     return rows;
 }
 

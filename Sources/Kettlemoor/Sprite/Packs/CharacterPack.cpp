@@ -8,6 +8,7 @@
 
 #include "Kettlemoor/Sprite/Custom/CharacterFolders.hpp"
 #include "Kettlemoor/Sprite/Looks/BarImage.hpp"
+#include "TesselCore/Localization.hpp"
 
 namespace kettlemoor {
 
@@ -71,6 +72,8 @@ tessel::PackArt CharacterPack::readAgain() const {
 }
 
 std::filesystem::path CharacterPack::userPacks() { return CharacterFolders::packs(); }
+
+std::string CharacterPack::displayName() const { return std::string(tessel::Localizer::shared().lookup(art_.displayName)); }
 
 SpriteImagePtr CharacterPack::image(const tessel::Frame& rgba) const {
     const int width = art_.pixelWidth();

@@ -43,7 +43,9 @@ public:
     const std::map<tessel::ExtraMotion, std::vector<SpriteFrames>>& takeImages() const;
 
     std::string id() const override { return art_.id; }
-    std::string displayName() const override { return art_.displayName; }
+    // The name in the user's language: the shipped packs carry their Korean names, which the
+    // English table translates; any other name stands as it is.
+    std::string displayName() const override;
     SpriteFrames frames(tessel::DogPose pose) const override;
     std::optional<SpriteFrames> frames(tessel::ExtraMotion extra) const override;
     PointSize imageSize() const override { return {34, 20}; }
