@@ -190,14 +190,15 @@ TEST(DashboardWindow, OpensOnAPageAskedForAndAnOpenWindowTurnsToIt) {
     EXPECT_EQ(w.page(), Kind::settings) << "opening without a page keeps the one on show";
 }
 
-TEST(DashboardWindow, ThePagesWaysToElsewhereCloseIt) {
+TEST(DashboardWindow, ThePagesWaysToElsewhereCloseItAndTheMailOfAReportDoesNot) {
     struct Case {
         const char* way;
         std::vector<std::string> presses;
+        bool staysOpen;
     };
     const Case cases[] = {
-        {"the guide's tour start", {"사용법 다시 보기", "말풍선으로 따라 하기"}},
-        {"the problem report's mail", {"문제 보내기", "메일로 보내기"}},
+        {"the guide's tour start", {"사용법 다시 보기", "말풍선으로 따라 하기"}, false},
+        {"the problem report's mail: only the mail link opens", {"문제 보내기", "메일로 보내기"}, true},
     };
     for (const auto& c : cases) {
         Window w;
@@ -210,7 +211,7 @@ TEST(DashboardWindow, ThePagesWaysToElsewhereCloseIt) {
             w.d.queue.runPending();
         }
         QARender::fullHeight = false;
-        EXPECT_FALSE(w.window.isOpen()) << c.way;
+        EXPECT_EQ(w.window.isOpen(), c.staysOpen) << c.way;
     }
 }
 

@@ -13,6 +13,7 @@
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/MemorySettingsStore.hpp"
+#include "Support/LastingQueue.hpp"
 #include "Support/QtTestApp.hpp"
 
 namespace kettlemoor {
@@ -28,6 +29,7 @@ QSet<QWidget*> shownWindows() {
 
 TEST(BreathPanel, EscClosesTheBreakTheUserOpenedAndOnlyWhenPressed) {
     qtTestApp();
+    installLastingQueue();  // the panel's shared parts (the motion setting) reach for the program's queue
     const auto before = AppDefaults::store();
     AppDefaults::setStore(std::make_shared<platform::MemorySettingsStore>());
     platform::MemorySettingsStore store;
