@@ -18,14 +18,7 @@ start_tray "$home"
 pid=$!
 pids+=($pid)
 
-icon=""
-for _ in $(seq 200); do
-    kill -0 "$pid" 2>/dev/null || fail "the program ended on its own"
-    icon=$(docked | head -n 1)
-    [ -n "$icon" ] && break
-    sleep 0.1
-done
-[ -n "$icon" ] || fail "nothing of ours is docked in the tray"
+icon=$(docked_icon "$pid") || fail "no tray icon"
 eval "$(xdotool getwindowgeometry --shell "$icon")"
 
 shown=$(menus_shown "$log")

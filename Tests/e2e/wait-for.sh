@@ -171,6 +171,20 @@ start_tray() {
 # docked: the program's items docked in the tray's panel, one window a line.
 docked() { xwininfo -tree -id "$tray_panel" | awk '/^ +0x/ && /"Kettlemoor"/ {print $1}'; }
 
+# docked_icon PID: waits up to 20 s for the program PID's first item in the tray and prints it;
+# fails, saying why, when the program ends first or nothing docks.
+docked_icon() {
+    local icon
+    for _ in $(seq 200); do
+        kill -0 "$1" 2>/dev/null || { echo "the program ended on its own" >&2; return 1; }
+        icon=$(docked | head -n 1)
+        [ -n "$icon" ] && { echo "$icon"; return 0; }
+        sleep 0.1
+    done
+    echo "nothing of ours is docked in the tray" >&2
+    return 1
+}
+
 # page_button KIND LOG LABEL [VALUE]: the middle of the last button (or switch, with its VALUE 0
 # or 1) of that label on the page of KIND ("dash", "drift card") the test run last logged in LOG,
 # as "x y"; nothing if none.
