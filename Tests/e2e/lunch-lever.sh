@@ -27,7 +27,7 @@ xdotool mousemove 200 620
 
 panel=""
 for _ in $(seq 100); do
-    panel=$(xdotool search --onlyvisible --pid "$pid" --name '^점심 뽑기$' 2>/dev/null | head -n 1 || true)
+    panel=$(xdotool search --all --onlyvisible --pid "$pid" --name '^점심 뽑기$' 2>/dev/null | head -n 1 || true)
     [ -n "$panel" ] && break
     sleep 0.1
 done
@@ -39,8 +39,16 @@ for _ in $(seq 100); do at=$(page_button lunch "$log" "레버 당기기") && [ -
 [ -n "$at" ] || fail "the lever panel shows no \"레버 당기기\""
 [ "$(picks)" = 0 ] || fail "a lunch was picked before the lever was pulled"
 [ "$(grep -c '^QA celebrate' "$log" || true)" = 0 ] || fail "a celebration came before the pull"
-# shellcheck disable=SC2086
-xdotool mousemove $at click 1
+# The button's place is logged when the panel is laid out; the click waits until the window
+# manager has put the panel there, or it would land on whatever lay below.
+read -r ax ay <<<"$at"
+for _ in $(seq 100); do
+    eval "$(xdotool getwindowgeometry --shell "$panel")"
+    [ "$ax" -ge "$X" ] && [ "$ax" -lt $((X + WIDTH)) ] && [ "$ay" -ge "$Y" ] && [ "$ay" -lt $((Y + HEIGHT)) ] && break
+    sleep 0.1
+done
+sleep 0.3
+xdotool mousemove "$ax" "$ay" click 1
 wait_for "$log" '^QA celebrate' || fail "the pick asked nobody to celebrate"
 for _ in $(seq 100); do [ "$(picks)" = 1 ] && break; sleep 0.1; done
 [ "$(picks)" = 1 ] || fail "the pull kept no pick"
