@@ -185,22 +185,25 @@ void HostWidget::placeEditors(const std::vector<EditorSpec>& specs) {
                 auto* plain = new QPlainTextEdit(this);
                 plain->setFrameShape(QFrame::NoFrame);
                 plain->setPlainText(text);
-                QObject::connect(plain, &QPlainTextEdit::textChanged, plain, [this, plain, id = spec.identity] {
-                    if (auto e = editors_.find(id); e != editors_.end() && e->second.set) {
-                        e->second.set(plain->toPlainText().toStdString());
-                        host_.invalidate();
-                    }
+                QObject::connect(plain, &QPlainTextEdit::textChanged, plain, [this, plain, reports = editor.reports] {
+                    if (!reports->set) return;
+                    reports->set(plain->toPlainText().toStdString());
+                    host_.invalidate();
                 });
                 editor.widget = plain;
             } else {
                 auto* line = new QLineEdit(this);
                 line->setFrame(false);
                 line->setText(text);
-                QObject::connect(line, &QLineEdit::textEdited, line, [this, id = spec.identity](const QString& t) {
-                    if (auto e = editors_.find(id); e != editors_.end() && e->second.set) {
-                        e->second.set(t.toStdString());
-                        host_.invalidate();
-                    }
+                QObject::connect(line, &QLineEdit::textEdited, line, [this, reports = editor.reports](const QString& t) {
+                    if (!reports->set) return;
+                    reports->set(t.toStdString());
+                    host_.invalidate();
+                });
+                QObject::connect(line, &QLineEdit::editingFinished, line, [this, reports = editor.reports] {
+                    if (!reports->commit) return;
+                    reports->commit();
+                    host_.invalidate();
                 });
                 editor.widget = line;
             }
@@ -215,7 +218,7 @@ void HostWidget::placeEditors(const std::vector<EditorSpec>& specs) {
             line->setPlaceholderText(QString::fromStdString(spec.placeholder));
             line->setEchoMode(spec.secure ? QLineEdit::Password : QLineEdit::Normal);
         }
-        editor.set = spec.set;
+        *editor.reports = {spec.set, spec.commit};
         editor.widget->setFont(spec.font.qfont());
         editor.widget->setPalette(editorPalette(env, palette()));
         editor.widget->setEnabled(spec.enabled);
@@ -224,7 +227,10 @@ void HostWidget::placeEditors(const std::vector<EditorSpec>& specs) {
         clipEditor(*editor.widget, spec.visible.translated(-place.topLeft()));
         kept.emplace(spec.identity, editor);
     }
-    for (auto& [identity, gone] : editors_) gone.widget->deleteLater();
+    for (auto& [identity, gone] : editors_) {
+        *gone.reports = {};  // its field left the page
+        gone.widget->deleteLater();
+    }
     editors_ = std::move(kept);
 }
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include <QImage>
@@ -67,9 +68,15 @@ private:
     // Sends what differs between shown_ and next_ and makes next_ the shown picture.
     void sendChanges();
 
+    // What the editor reports to, renewed at each placement; shared with the editor's signal
+    // handlers, so a focus lost while the editors are being placed still reaches the field.
+    struct Reports {
+        std::function<void(std::string)> set;
+        std::function<void()> commit;
+    };
     struct Editor {
         QWidget* widget = nullptr;
-        std::function<void(std::string)> set;
+        std::shared_ptr<Reports> reports = std::make_shared<Reports>();
         // The model's text when the editor was last placed.
         std::string placed;
     };

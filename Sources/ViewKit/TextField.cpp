@@ -22,9 +22,9 @@ std::string dots(const std::string& secret) {
 
 class TextFieldNode final : public Node {
 public:
-    TextFieldNode(std::string placeholder, Binding<std::string> text, FieldKind kind)
-        : placeholder_(std::move(placeholder)), text_(std::move(text)), multiline_(kind == FieldKind::multiline),
-          secure_(kind == FieldKind::secure) {}
+    TextFieldNode(std::string placeholder, Binding<std::string> text, FieldKind kind, std::function<void()> commit = {})
+        : placeholder_(std::move(placeholder)), text_(std::move(text)), commit_(std::move(commit)),
+          multiline_(kind == FieldKind::multiline), secure_(kind == FieldKind::secure) {}
 
     QSizeF sizeThatFits(Element& element, const Proposal& p) const override {
         auto length = [](std::optional<double> v, double ideal) { return !v || std::isinf(*v) ? ideal : *v; };
@@ -59,7 +59,7 @@ public:
 
     void editor(const Element& element, std::vector<EditorSpec>& editors) const override {
         editors.push_back({element.identity, element.frame, {}, multiline_, secure_, placeholder_,
-                           element.environment.font, element.environment.enabled, text_.get, text_.set});
+                           element.environment.font, element.environment.enabled, text_.get, text_.set, commit_});
     }
     void describe(const Element&, AccessibilityInfo& info) const override {
         if (info.label.empty()) info.label = placeholder_;
@@ -69,14 +69,16 @@ public:
 private:
     std::string placeholder_;
     Binding<std::string> text_;
+    std::function<void()> commit_;
     bool multiline_;
     bool secure_;
 };
 
 }  // namespace
 
-View TextField(std::string_view placeholder, Binding<std::string> text) {
-    return View(std::make_shared<TextFieldNode>(std::string(placeholder), std::move(text), FieldKind::line));
+View TextField(std::string_view placeholder, Binding<std::string> text, std::function<void()> commit) {
+    return View(std::make_shared<TextFieldNode>(std::string(placeholder), std::move(text), FieldKind::line,
+                                                std::move(commit)));
 }
 View SecureField(std::string_view placeholder, Binding<std::string> text) {
     return View(std::make_shared<TextFieldNode>(std::string(placeholder), std::move(text), FieldKind::secure));

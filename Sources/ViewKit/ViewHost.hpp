@@ -41,6 +41,8 @@ struct EditorSpec {
     bool enabled = true;
     std::function<std::string()> get;
     std::function<void(std::string)> set;
+    // The user is done with the text: Return in a line field, or the focus left it.
+    std::function<void()> commit;
 };
 
 // One element of the page as assistive technology sees it.

@@ -25,17 +25,23 @@ std::string LineEditor::shown(const LineOverrides::Slot& slot) const {
 }
 
 void LineEditor::edit(const LineOverrides::Slot& slot, std::string text) const {
-    const std::string cleaned = tessel::Persona::oneLine(text, longestLine);
     state_->lineDrafts[slot.id] = std::move(text);
-    if (LineOverrides::unknown(cleaned, slot.vars).empty()) {
-        auto lines = state_->services.assistant.lines.get();
-        if (cleaned.empty()) {
-            lines.erase(slot.id);
-        } else {
-            lines[slot.id] = cleaned;
-        }
-        state_->services.assistant.lines.set(std::move(lines));
+    state_->changed.emit();
+}
+
+void LineEditor::commit(const LineOverrides::Slot& slot) const {
+    const auto draft = state_->lineDrafts.find(slot.id);
+    if (draft == state_->lineDrafts.end()) return;  // nothing typed since the page was made
+    const std::string cleaned = tessel::Persona::oneLine(draft->second, longestLine);
+    if (!LineOverrides::unknown(cleaned, slot.vars).empty()) return;
+    auto lines = state_->services.assistant.lines.get();
+    if (cleaned.empty()) {
+        lines.erase(slot.id);
+    } else {
+        lines[slot.id] = cleaned;
     }
+    if (lines == state_->services.assistant.lines.get()) return;
+    state_->services.assistant.lines.set(std::move(lines));
     state_->changed.emit();
 }
 
@@ -83,7 +89,9 @@ View LineEditor::row(const LineOverrides::Slot& slot) const {
                                   return Button(L("기본값"), [editor = *this, slot] { editor.reset(slot); })
                                       .controlSize(ControlSize::small);
                               })}),
-                      TextField(slot.sample, field).font(Font::system(11)).id("line." + slot.id),
+                      TextField(slot.sample, field, [editor = *this, slot] { editor.commit(slot); })
+                          .font(Font::system(11))
+                          .id("line." + slot.id),
                       message,
                   });
 }

@@ -10,8 +10,9 @@
 namespace kettlemoor {
 
 // The line editor, "대사 고치기": one field per editable line. What is typed stays in the page's
-// drafts; a line is saved, folded to one line of at most 80 characters, only while it uses no
-// placeholder its slot does not fill. Main thread.
+// drafts; once the user is done with a field (Return, or leaving it) its line is saved, folded to
+// one line of at most 80 characters, unless it uses a placeholder its slot does not fill. A
+// half-typed line is never saved, so it is never said. Main thread.
 class LineEditor {
 public:
     static constexpr std::size_t longestLine = 80;
@@ -23,8 +24,11 @@ public:
     viewkit::View content() const;
     viewkit::View row(const LineOverrides::Slot& slot) const;
 
-    // A change of a slot's field to text.
+    // A change of a slot's field to text: the draft only.
     void edit(const LineOverrides::Slot& slot, std::string text) const;
+    // The user is done with the slot's field: its draft is saved, or clears the saved line when
+    // empty; a draft with an unknown placeholder leaves the saved line as it was.
+    void commit(const LineOverrides::Slot& slot) const;
     // "기본값": the draft and the saved line both go.
     void reset(const LineOverrides::Slot& slot) const;
     // The draft when there is one, else the saved line, else empty.
