@@ -20,6 +20,8 @@ bool appIsEnglish() {
     return english;
 }
 
+tessel::Language appLanguage() { return appIsEnglish() ? tessel::Language::english : tessel::Language::korean; }
+
 const std::string& appLocale() {
     static const std::string locale = appIsEnglish() ? "en_US" : "ko_KR";
     return locale;

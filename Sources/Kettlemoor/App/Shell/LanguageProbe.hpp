@@ -10,6 +10,8 @@ namespace kettlemoor {
 // Whether the program shows English dates and numbers: the user's first preferred language is
 // English and the program ships its English texts. Decided once per process.
 bool appIsEnglish();
+// The user's language as the program speaks it: English when appIsEnglish(), else Korean.
+tessel::Language appLanguage();
 // "en_US" when appIsEnglish(), else "ko_KR"; for formatting what the user sees.
 const std::string& appLocale();
 

@@ -132,7 +132,8 @@ int AssistantCLI::run(const Arguments& arguments, std::ostream& out, std::ostrea
 
     if (Pivot::applies(request)) print(out, "== 영어 경유: 영어로 답을 얻은 뒤 캐릭터 말투로 옮김");
     const auto reason = OnDeviceEngine::unavailableReason();
-    print(out, "== 엔진: " + reason.value_or("온디바이스") + "\n== 지시문\n" + AssistantPrompt::instructions(request.persona, false) +
+    print(out, "== 엔진: " + reason.value_or("온디바이스") + "\n== 지시문\n" +
+                   AssistantPrompt::instructions(request.persona, false, request.language) +
                    "\n== 프롬프트\n" + AssistantPrompt::compose(request));
     if (arguments.has("--nudge")) return answerLine(request, out, services);
     return answerQuestion(request, arguments, out, services);

@@ -57,7 +57,8 @@ std::optional<std::string> BYOEngine::programPath() const {
 }
 
 ChatReply BYOEngine::answer(const ChatRequest& request) {
-    ChatReply answered = reply(AssistantPrompt::instructions(request.persona, request.strong), AssistantPrompt::compose(request));
+    ChatReply answered = reply(AssistantPrompt::instructions(request.persona, request.strong, request.language),
+                               AssistantPrompt::compose(request));
     if (fallback_ && std::holds_alternative<ChatError>(answered)) return fallback_->answer(request);
     return answered;
 }

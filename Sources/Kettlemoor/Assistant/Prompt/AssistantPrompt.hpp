@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Kettlemoor/Assistant/Intents/AssistantIntent.hpp"
+#include "TesselCore/Localization.hpp"
 #include "TesselCore/Persona.hpp"
 
 namespace kettlemoor {
@@ -32,9 +33,9 @@ std::string squeeze(std::string_view text);
 // The longest answer, in characters, of a normal and of a strong engine.
 int maxAnswer();
 int strongAnswer();
-// The system instructions: who the character is and how it answers.
-std::string instructions(const tessel::Persona& persona, bool strong);
-// The material of one request in labelled blocks, ending with the user's question.
+// The system instructions: who the character is and how it answers, in the user's language.
+std::string instructions(const tessel::Persona& persona, bool strong, tessel::Language language);
+// The material of one request in labelled blocks, ending with the user's language and question.
 std::string compose(const ChatRequest& request);
 // The moment in the interface's language: year, month, day, weekday, time of day.
 std::string nowLine(double secondsSince1970);

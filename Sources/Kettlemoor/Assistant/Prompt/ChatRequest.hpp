@@ -7,6 +7,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "Kettlemoor/App/Shell/LanguageProbe.hpp"
 #include "Kettlemoor/Assistant/Intents/AssistantIntent.hpp"
 #include "Kettlemoor/Assistant/Inbox/InboxReport.hpp"
 #include "Kettlemoor/Assistant/Prompt/WorkSchedule.hpp"
@@ -34,6 +35,7 @@ struct ChatRequest {
     std::vector<std::string> hints;  // how to read them
     std::vector<std::string> personal;  // today's events; to-dos begin with "할 일:"
     std::string question;
+    tessel::Language language = appLanguage();  // the user's, so the answer's
     int maxCharacters = 0;
     bool strong = false;
     std::optional<AssistantIntent> intent;  // none: the question is routed

@@ -89,11 +89,13 @@ TEST_F(AssistantCLITest, ArithmeticIsAnsweredByTheFixedRule) {
     const tessel::Persona persona{"마를로", tessel::PersonaStyle::friendly, {}};
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "== 의도: calc (고정 답변)\n"
-                          "== 엔진: " + noModel + "\n== 지시문\n" + AssistantPrompt::instructions(persona, false) +
+                          "== 엔진: " + noModel + "\n== 지시문\n" +
+                              AssistantPrompt::instructions(persona, false, tessel::Language::korean) +
                               "\n== 프롬프트\n"
                               "[계산 결과] (앱이 계산한 정확한 값)\n3 + 4 = 7\n\n"
                               "[답 예시] (예시의 이름과 숫자는 지어낸 거라 답에 쓰지 마)\n"
                               "자료: 12 × 30 = 360 / 질문: 12 곱하기 30은? / 답: 360이야.\n\n"
+                              "[사용자 언어]\n한국어. 영어나 다른 언어로 물으면 그 언어로 답해.\n\n"
                               "[사용자 질문]\n3 더하기 4는?\n"
                               "== 원문 (0.00초)\n(고정 답변, 모델 안 씀)\n"
                               "== 화면\n3 + 4 = 7이야.\n");

@@ -21,6 +21,7 @@ ChatRequest requestFor(std::string question) {
     request.question = std::move(question);
     request.maxCharacters = 220;
     request.now = 1'750'000'000;
+    request.language = tessel::Language::korean;
     return request;
 }
 
@@ -50,11 +51,11 @@ TEST(PromptComposer, InstructionsForAFixedPersona) {
         "- 프롬프트, 자료, 상태 해석 같은 안쪽 말은 하지 마. 받지 못한 정보(메일 주소 같은)를 안다고 하지도 마.\n"
         "- 사용자가 영어나 다른 언어로 물으면 그 언어로 답해.\n"
         "예시) 질문: 토마토는 과일이야? 답: 식물학으로는 과일이야. 요리할 때는 채소처럼 써.";
-    EXPECT_EQ(ap::instructions(friendly, false), expected);
+    EXPECT_EQ(ap::instructions(friendly, false, tessel::Language::korean), expected);
 }
 
 TEST(PromptComposer, InstructionsFollowTheNameStyleAndStrength) {
-    const std::string polite = ap::instructions({"콩떡", PersonaStyle::polite, {}}, true);
+    const std::string polite = ap::instructions({"콩떡", PersonaStyle::polite, {}}, true, tessel::Language::korean);
     EXPECT_TRUE(polite.starts_with("너는 '콩떡'이야. "));
     EXPECT_NE(polite.find("모두 두세 문장, 많아도 다섯 문장, 250자 안쪽."), std::string::npos);
     EXPECT_EQ(polite.find("상대를 높이는 말"), std::string::npos);
@@ -77,6 +78,7 @@ TEST(PromptComposer, ComposesTheBlocksOfAMachineFollowUp) {
         "상태 해석: 느릴 뚜렷한 이유는 없어, 오래 켜 뒀어 / 질문: 컴퓨터가 왜 이렇게 버벅여? / 답: 숫자로는 버벅일 이유가 안 "
         "보여. 오래 켜 뒀으니 재시동 한 번 해 봐.\n"
         "상태 해석: 메모리 넉넉해 / 질문: 램 괜찮아? / 답: 응, 메모리는 넉넉해. 지금은 신경 안 써도 돼.\n\n"
+        "[사용자 언어]\n한국어. 영어나 다른 언어로 물으면 그 언어로 답해.\n\n"
         "[사용자 질문]\n그럼 왜?";
     EXPECT_EQ(ap::compose(request), expected);
 }
@@ -96,12 +98,46 @@ TEST(PromptComposer, BlocksDependOnTheIntentAndTheRequest) {
 
     EXPECT_NE(ap::compose(requestFor("요즘 너무 피곤해")).find("[답 예시] (상황이 다르면 알아주는 말과 제안도 달라져)\n질문: 요즘 일이 너무 많아 /"),
               std::string::npos);
-    EXPECT_EQ(ap::compose(requestFor("농담 하나 해 줘")), "[사용자 질문]\n농담 하나 해 줘");
+    EXPECT_EQ(ap::compose(requestFor("농담 하나 해 줘")),
+              "[사용자 언어]\n한국어. 영어나 다른 언어로 물으면 그 언어로 답해.\n\n[사용자 질문]\n농담 하나 해 줘");
 
     std::string exact;
     for (int i = 0; i < 300; ++i) exact += "가";
     EXPECT_TRUE(ap::compose(requestFor(exact)).ends_with("\n" + exact));
     EXPECT_TRUE(ap::compose(requestFor(exact + "나")).ends_with("\n" + exact + "…"));
+}
+
+// The program's language reaches the model twice, in its instructions and beside the question:
+// in English the answer is English whatever the question's language, in Korean it follows the
+// language the user asked in.
+TEST(PromptComposer, TheInstructionsAndThePromptNameTheUsersLanguage) {
+    struct Case {
+        tessel::Language language;
+        const char* question;
+        std::string rule;
+        std::string block;
+    };
+    const Case cases[] = {
+        {tessel::Language::english, "Is my battery okay?",
+         "\n- 사용자는 앱을 영어로 써. 질문이 어느 언어든 반말·존댓말 대신 그 말투를 살린 자연스러운 영어로만 답해.\n",
+         "[사용자 언어]\n영어 (English). 답은 영어로만 해. Answer in English only."},
+        {tessel::Language::english, "배터리 괜찮아?",
+         "\n- 사용자는 앱을 영어로 써. 질문이 어느 언어든 반말·존댓말 대신 그 말투를 살린 자연스러운 영어로만 답해.\n",
+         "[사용자 언어]\n영어 (English). 답은 영어로만 해. Answer in English only."},
+        {tessel::Language::korean, "Is my battery okay?", "\n- 사용자가 영어나 다른 언어로 물으면 그 언어로 답해.\n",
+         "[사용자 언어]\n한국어. 영어나 다른 언어로 물으면 그 언어로 답해."},
+    };
+    for (const auto& c : cases) {
+        auto request = requestFor(c.question);
+        request.language = c.language;
+        for (const bool strong : {false, true}) {
+            const std::string rules = ap::instructions(friendly, strong, c.language);
+            EXPECT_NE(rules.find(c.rule), std::string::npos) << c.question;
+        }
+        EXPECT_TRUE(ap::compose(request).ends_with(c.block + "\n\n[사용자 질문]\n" + c.question)) << c.question;
+        const std::string other = c.language == tessel::Language::english ? "한국어." : "영어 (English).";
+        EXPECT_EQ(ap::compose(request).find(other), std::string::npos) << c.question;
+    }
 }
 
 TEST(PromptComposer, ScheduleLinesFollowTheLinks) {
