@@ -7,6 +7,9 @@
 #include <string>
 
 #include <QCoreApplication>
+#include <QIcon>
+#include <QSize>
+#include <QSystemTrayIcon>
 
 #include "Desktop/WindowList.hpp"
 #include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
@@ -23,6 +26,10 @@
 #include "Kettlemoor/App/SelfUpdate/SelfUpdate.hpp"
 #include "Kettlemoor/App/StatusMenu/StatusMenu.hpp"
 #include "Kettlemoor/App/StatusMenu/StatusMenuIcon.hpp"
+#include "Kettlemoor/App/StatusMenu/TrayPulse.hpp"
+#include "Kettlemoor/App/Focus/FocusCenter.hpp"
+#include "Kettlemoor/App/Kit/HotspotPanel.hpp"
+#include "Kettlemoor/Metrics/Samplers/CPUSampler.hpp"
 #include "Kettlemoor/Cleaner/Apps/AppActivity.hpp"
 #include "Kettlemoor/Metrics/Samplers/Processes.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
@@ -119,6 +126,7 @@ struct Program {
     CursorFriendLaunch launch;
     StatusMenu menu;
     std::unique_ptr<StatusMenuIcon> item;
+    std::unique_ptr<TrayPulse> pulse;
 
     Program()
         : launch(*defaults, AppSettings::shared(), MotionStore::shared(), platform::MainQueue::shared(), services()),
@@ -140,11 +148,41 @@ struct Program {
             .addOriginal = [](const AnimatedCharacterPtr& pack) { OriginalCatalog::add(pack); },
             .startBuddy = [] { CursorBuddy::shared().start(); },
             .startRug = [] { DesktopRug::shared().start(); },
-            .createStatusItem = [] { program().item = std::make_unique<StatusMenuIcon>(platform::MainQueue::shared()); },
+            .createStatusItem =
+                [] {
+                    program().item = std::make_unique<StatusMenuIcon>(platform::MainQueue::shared());
+                    program().pulse = std::make_unique<TrayPulse>(pulseEnvironment());
+                },
             .rebuild = [] { NubbinCursor::rebuild(); },
             .startUpdate = [] { NubbinUpdate::shared().start(); },
             .observed = {&AppSettings::shared().willChange, &MotionStore::shared().willChange,
                          &RugStore::shared().willChange},
+        };
+    }
+
+    static TrayPulse::Environment pulseEnvironment() {
+        auto& queue = platform::MainQueue::shared();
+        return {
+            .queue = queue,
+            .cpu =
+                [sampler = std::make_shared<CPUSampler>(queue.clock())] {
+                    const CPUStats stats = sampler->sample();
+                    return stats.user + stats.system;
+                },
+            .showPercent = [] { return AppSettings::shared().showCPUPercent.get(); },
+            .focusClock = [] { return FocusCenter::shared().menuTitle(); },
+            .draw =
+                [told = std::make_shared<std::string>()](const StatusFace& face) {
+                    if (!program().item) return;
+                    program().item->showFace(face);
+                    // What the picture carries, for the test run, each time that changes.
+                    if (!HotspotPanel::qaLog || (!told->empty() && *told == face.badge + "\n" + face.tooltip)) return;
+                    *told = face.badge + "\n" + face.tooltip;
+                    const QSize drawn = program().item->tray().icon().availableSizes().value(0);
+                    HotspotPanel::qaLog("tray picture " + std::to_string(drawn.width()) + "x" +
+                                        std::to_string(drawn.height()) + " badge " +
+                                        (face.badge.empty() ? std::string("-") : face.badge));
+                },
         };
     }
 
@@ -185,7 +223,10 @@ const std::vector<AnimatedCharacterPtr>& packs() { return Program::program().lau
 
 void rebuild() {
     Program& program = Program::program();
-    if (program.item) program.item->show(program.menu.face(), program.menu.items());
+    if (!program.item) return;
+    const StatusFace face = program.menu.face();
+    program.item->show(face, program.menu.items());
+    if (program.pulse) program.pulse->show(program.menu.sprites(), face);
 }
 
 }  // namespace NubbinCursor

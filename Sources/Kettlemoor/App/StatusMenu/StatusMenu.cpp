@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/DogSpriteCache.hpp"
 #include "Kettlemoor/Sprite/Looks/MotionStore.hpp"
 #include "TesselCore/Localization.hpp"
 
@@ -26,15 +27,20 @@ StatusFace StatusFace::frame(SpriteImagePtr image, bool smooth) {
     return face;
 }
 
+std::shared_ptr<const DogSpriteCache> StatusMenu::sprites() const {
+    SpriteLook look(settings_);
+    if (!sprites_ || look != look_) {
+        sprites_ = std::make_shared<const DogSpriteCache>(look, 1);
+        look_ = std::move(look);
+    }
+    return sprites_;
+}
+
 StatusFace StatusMenu::face() const {
     StatusFace face;
-    const auto& chosen = settings_.originalID.get();
-    const auto pack = std::find_if(packs_.begin(), packs_.end(),
-                                   [&](const auto& p) { return chosen && p->id() == *chosen; });
-    if (pack != packs_.end()) {
-        const auto frames = (*pack)->frames(tessel::DogPose::slowWalk);
-        if (!frames.empty() && frames.front()) face = StatusFace::frame(frames.front(), (*pack)->smooth());
-    }
+    const auto cache = sprites();
+    const auto frames = cache->frames(tessel::DogPose::slowWalk, std::nullopt, 0);
+    if (!frames.empty() && frames.front()) face = StatusFace::frame(frames.front(), cache->smooth());
     if (!face.image) face.title = std::string(fallbackTitle);
     face.tooltip = L(tooltip);
     return face;
@@ -43,9 +49,12 @@ StatusFace StatusMenu::face() const {
 std::vector<StatusMenuItem> StatusMenu::characterItems() const {
     std::vector<StatusMenuItem> rows;
     const auto& chosen = settings_.originalID.get();
+    const bool chosenIsOriginal = settings_.character.get() == tessel::SpriteCharacter::original;
     for (const auto& pack : packs_) {
         const std::string id = pack->id();
-        rows.push_back(StatusMenuItem::action(pack->displayName(), chosen && *chosen == id, [this, id] {
+        rows.push_back(StatusMenuItem::action(pack->displayName(), chosen && *chosen == id && chosenIsOriginal, [this, id] {
+            // A pack is an original: picked here it becomes the character, whatever was shown before.
+            settings_.character.set(tessel::SpriteCharacter::original);
             settings_.originalID.set(id);
             motion_.cursorBuddy.set(true);
         }));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,22 +12,25 @@
 #include "Kettlemoor/App/StatusMenu/StatusMenuItem.hpp"
 #include "Kettlemoor/Sprite/Looks/AnimatedCharacter.hpp"
 #include "Kettlemoor/Sprite/Looks/SpriteImage.hpp"
+#include "Kettlemoor/Sprite/Looks/SpriteLook.hpp"
 #include "Platform/SettingsStore.hpp"
 
 namespace kettlemoor {
 
 class AppSettings;
+class DogSpriteCache;
 class MotionStore;
 class RugStore;
 
-// What the status item shows: the chosen pack's first slow-walk frame, 18 points high, or the
-// title when there is no such frame; always the tooltip.
+// What the status item shows: a frame of the chosen character, 18 points high, or the title when
+// there is no such frame; a short text drawn into the picture when there is one; always the tooltip.
 struct StatusFace {
     SpriteImagePtr image;  // null: show the title
     double width = 0;      // points
     double height = 0;
-    bool smooth = false;   // the pack's art is smooth, not pixel art
+    bool smooth = false;   // the character's art is smooth, not pixel art
     std::string title;
+    std::string badge;     // empty: the picture carries no text
     std::string tooltip;
 
     static constexpr double iconHeight = 18;
@@ -67,7 +71,10 @@ public:
     StatusMenu(AppSettings& settings, MotionStore& motion, const std::vector<AnimatedCharacterPtr>& packs,
                Services services);
 
+    // The chosen character's first slow-walk frame, whatever its kind.
     StatusFace face() const;
+    // The chosen character's frames, drawn again only when its look has changed.
+    std::shared_ptr<const DogSpriteCache> sprites() const;
     std::vector<StatusMenuItem> items() const;
     // The row that carries the rug submenu.
     StatusMenuItem rugMenu() const;
@@ -82,6 +89,8 @@ private:
     MotionStore& motion_;
     const std::vector<AnimatedCharacterPtr>& packs_;
     Services services_;
+    mutable std::optional<SpriteLook> look_;
+    mutable std::shared_ptr<const DogSpriteCache> sprites_;
 };
 
 }  // namespace kettlemoor

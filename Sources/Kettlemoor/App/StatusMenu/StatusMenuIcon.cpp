@@ -1,14 +1,19 @@
 #include "Kettlemoor/App/StatusMenu/StatusMenuIcon.hpp"
 
+#include <algorithm>
 #include <iostream>
 #include <utility>
 
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QMenu>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPen>
 #include <QPalette>
 #include <QPixmap>
 #include <QSystemTrayIcon>
@@ -57,6 +62,54 @@ Appearance trayAppearance() {
     return QApplication::palette().color(QPalette::Window).lightness() < 128 ? Appearance::dark : Appearance::light;
 }
 
+constexpr double badgeOutline = 5;  // pixels, half of it outside the letters
+
+QPainterPath textPath(const QString& text, QFont font, int pixelSize) {
+    font.setPixelSize(pixelSize);
+    QPainterPath path;
+    path.addText(0, 0, font, text);
+    return path;
+}
+
+// The badge's text fills the bottom band and is outlined, so it reads on a light or dark panel.
+void drawBadge(QPainter& painter, const QRect& band, const std::string& badge) {
+    QFont font = painter.font();
+    font.setBold(true);
+    const QString text = qt(badge);
+    const QSizeF room(band.width() - badgeOutline - 2, band.height() - badgeOutline);
+    QPainterPath path = textPath(text, font, band.height());
+    const QSizeF size = path.boundingRect().size();
+    const double shrink = std::min({1.0, room.width() / std::max(size.width(), 1.0), room.height() / std::max(size.height(), 1.0)});
+    if (shrink < 1) path = textPath(text, font, std::max(6, static_cast<int>(band.height() * shrink)));
+    const QRectF box = path.boundingRect();
+    path.translate(band.center().x() + 0.5 - box.center().x(), band.center().y() + 0.5 - box.center().y());
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.strokePath(path, QPen(QColor(0, 0, 0, 230), badgeOutline, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.fillPath(path, Qt::white);
+}
+
+QPixmap badged(const StatusFace& face) {
+    constexpr int side = StatusMenuIcon::badgedSize;
+    QImage canvas(side, side, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    QPainter painter(&canvas);
+    const int bandHeight = side * 2 / 5;
+    const QRect above(0, 0, side, side - bandHeight);
+    if (face.image && face.image->height() > 0) {
+        const QImage frame = SpriteView::bitmap(*face.image, above.height() / face.image->height(), trayAppearance(),
+                                                face.smooth);
+        if (!frame.isNull()) {
+            QRect target(QPoint(0, 0), frame.size().scaled(above.size(), Qt::KeepAspectRatio));
+            target.moveCenter(above.center());
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, face.smooth);
+            painter.drawImage(target, frame);
+        }
+    }
+    drawBadge(painter, QRect(0, side - bandHeight, side, bandHeight), face.badge);
+    painter.end();
+    return QPixmap::fromImage(canvas);
+}
+
 QPixmap drawnTitle(const std::string& title) {
     QPixmap pixmap(titleIconSize, titleIconSize);
     pixmap.fill(Qt::transparent);
@@ -101,6 +154,7 @@ std::unique_ptr<QMenu> StatusMenuIcon::buildMenu(const std::vector<StatusMenuIte
 }
 
 QIcon StatusMenuIcon::icon(const StatusFace& face) {
+    if (!face.badge.empty()) return QIcon(badged(face));
     if (face.image && face.height > 0) {
         QImage frame = SpriteView::bitmap(*face.image, face.height / face.image->height() * pixelScale, trayAppearance(),
                                           face.smooth);
@@ -112,10 +166,14 @@ QIcon StatusMenuIcon::icon(const StatusFace& face) {
     return QIcon(drawnTitle(face.title));
 }
 
-void StatusMenuIcon::show(const StatusFace& face, const std::vector<StatusMenuItem>& items) {
-    auto menu = buildMenu(items, queue_);
+void StatusMenuIcon::showFace(const StatusFace& face) {
     tray_->setIcon(icon(face));
     tray_->setToolTip(qt(face.tooltip));
+}
+
+void StatusMenuIcon::show(const StatusFace& face, const std::vector<StatusMenuItem>& items) {
+    auto menu = buildMenu(items, queue_);
+    showFace(face);
     tray_->setContextMenu(menu.get());
     // The old menu may be the one on screen right now: it goes once its event has been handled.
     if (menu_) menu_.release()->deleteLater();

@@ -27,6 +27,8 @@ public:
     ~StatusMenuIcon();
 
     void show(const StatusFace& face, const std::vector<StatusMenuItem>& items);
+    // Only the picture and the tooltip, keeping the menu.
+    void showFace(const StatusFace& face);
 
     static bool trayAvailable();
     // Says once per process, on standard error, that there is no tray to show an item in.
@@ -37,8 +39,10 @@ public:
 
     // The menu for the rows; its actions own what they run.
     static std::unique_ptr<QMenu> buildMenu(const std::vector<StatusMenuItem>& items, platform::MainQueue& queue);
-    // The face's frame, or its title drawn, since a tray icon carries no text of its own.
+    // The face's frame, or its title drawn, since a tray icon carries no text of its own. With a
+    // badge the picture is square: the character above, the badge's text across the bottom.
     static QIcon icon(const StatusFace& face);
+    static constexpr int badgedSize = 64;  // pixels
 
 private:
     platform::MainQueue& queue_;

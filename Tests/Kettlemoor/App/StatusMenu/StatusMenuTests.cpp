@@ -1,5 +1,7 @@
 #include "Kettlemoor/App/StatusMenu/StatusMenu.hpp"
 
+#include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -11,7 +13,10 @@
 #include <QSystemTrayIcon>
 
 #include "Kettlemoor/App/Rug/RugStore.hpp"
+#include "Kettlemoor/Sprite/Looks/CatCharacter.hpp"
 #include "Kettlemoor/Sprite/Packs/CharacterPack.hpp"
+#include "Kettlemoor/Sprite/Packs/OriginalCatalog.hpp"
+#include "TesselCore/DogPresets.hpp"
 #include "Kettlemoor/App/StatusMenu/StatusMenuIcon.hpp"
 #include "Kettlemoor/Texts/OtherDesktopWords.hpp"
 #include "Platform/ManualQueue.hpp"
@@ -75,6 +80,9 @@ struct Menu {
     int smooths = 0;
     std::vector<std::string> told;
     StatusMenu menu{stores.settings, stores.motion, packs, services()};
+
+    // A pack is the character, as the launch leaves it.
+    Menu() { stores.settings.character.set(tessel::SpriteCharacter::original); }
 
     StatusMenu::Services services() {
         return {
@@ -198,6 +206,13 @@ TEST(StatusMenu, ChoosingARowWritesTheStores) {
     EXPECT_EQ(m.stores.defaults->string("originalID"), "x-tabbin");
     EXPECT_EQ(m.stores.defaults->boolean("cursorBuddy"), true);  // choosing a character calls the buddy back
 
+    // While a cat is shown no pack is checked, and a pack chosen takes its place.
+    m.stores.settings.character.set(tessel::SpriteCharacter::cat);
+    EXPECT_FALSE(row(m.menu.items(), "태빈").on);
+    m.choose("태빈");
+    EXPECT_EQ(m.stores.settings.character.get(), tessel::SpriteCharacter::original);
+    EXPECT_TRUE(row(m.menu.items(), "태빈").on);
+
     m.choose("잠깐 쉬게 하기");
     EXPECT_FALSE(m.stores.motion.cursorBuddy.get());
     EXPECT_TRUE(row(m.menu.items(), "다시 부르기").run != nullptr);
@@ -233,24 +248,52 @@ TEST(StatusMenu, TheLoginItemTogglesAndRebuildsEvenWhenItFails) {
     EXPECT_EQ(m.told, std::vector<std::string>{"설정하지 못했어요: no autostart folder"});
 }
 
+// The packs are originals while the fixture lives, as the launch makes the program's packs.
+struct CataloguedPacks {
+    std::vector<AnimatedCharacterPtr> before = OriginalCatalog::all();
+    explicit CataloguedPacks(const std::vector<AnimatedCharacterPtr>& packs) {
+        for (const auto& pack : packs) OriginalCatalog::add(pack);
+    }
+    ~CataloguedPacks() { OriginalCatalog::replace(before); }
+};
+
+// A pack whose frames are all of one colour.
+struct TintedPack final : AnimatedCharacter {
+    std::string id() const override { return "p-tinted"; }
+    std::string displayName() const override { return "물감"; }
+    SpriteFrames frames(tessel::DogPose) const override {
+        auto pixels = tessel::RGBAImage::blank(34, 20);
+        for (std::size_t i = 0; i < pixels->bytes.size(); i += 4) {
+            pixels->bytes[i] = 200;
+            pixels->bytes[i + 3] = 255;
+        }
+        return {SpriteImage::bitmaps(34, 20, {*pixels})};
+    }
+    std::optional<SpriteFrames> frames(tessel::ExtraMotion) const override { return std::nullopt; }
+    PointSize imageSize() const override { return {34, 20}; }
+};
+
+tessel::Frame pixelsOf(const SpriteImagePtr& image) {
+    return image->render(34, 20, Appearance::light, Interpolation::none).bytes;
+}
+
 TEST(StatusMenu, TheFaceShowsTheChosenPacksSlowWalkFrame18PointsHigh) {
     struct Case {
         const char* name;
-        std::optional<std::string> chosen;
         std::optional<PointSize> frame;
         double width;  // 0: the fallback title
     };
     const Case cases[] = {
-        {"34 x 20 frame", "p-tabbin", PointSize{34, 20}, 34 * 18 / 20.0},
-        {"tall frame", "p-tabbin", PointSize{20, 40}, 9},
-        {"no slow-walk frame", "p-tabbin", std::nullopt, 0},
-        {"no pack chosen", std::nullopt, PointSize{34, 20}, 0},
-        {"unknown pack", "p-lopsy", PointSize{34, 20}, 0},
+        {"34 x 20 frame", PointSize{34, 20}, 34 * 18 / 20.0},
+        {"tall frame", PointSize{20, 40}, 9},
+        {"no slow-walk frame", std::nullopt, 0},
     };
     for (const auto& c : cases) {
         testing::Stores stores;
         const std::vector<AnimatedCharacterPtr> packs{std::make_shared<FakePack>("p-tabbin", "태빈", c.frame)};
-        stores.settings.originalID.set(c.chosen);
+        const CataloguedPacks catalogued(packs);
+        stores.settings.character.set(tessel::SpriteCharacter::original);
+        stores.settings.originalID.set("p-tabbin");
         const StatusFace face = StatusMenu(stores.settings, stores.motion, packs, {}).face();
         EXPECT_EQ(face.tooltip, "브램블윅") << c.name;
         if (c.width == 0) {
@@ -265,11 +308,81 @@ TEST(StatusMenu, TheFaceShowsTheChosenPacksSlowWalkFrame18PointsHigh) {
     }
 }
 
+TEST(StatusMenu, TheFaceIsTheChosenCharacterOfEveryKind) {
+    using tessel::SpriteCharacter;
+    const std::string own = "6F9619FF-8B86-D011-B42D-00C04FC964FF";
+    CustomCharacter drawn(own, "미미");
+    for (std::size_t pose = 0; pose < 7; ++pose) {
+        tessel::Frame frame(34 * 20 * 4, 0);
+        for (std::size_t i = 0; i < frame.size(); i += 4) {
+            frame[i + 2] = 180;
+            frame[i + 3] = 255;
+        }
+        drawn.frames.push_back({frame});
+    }
+    const std::vector<AnimatedCharacterPtr> packs{std::make_shared<TintedPack>()};
+    const CataloguedPacks catalogued(packs);
+    const auto builtIn = std::find_if(OriginalCatalog::all().begin(), OriginalCatalog::all().end(),
+                                      [](const auto& c) { return c->id() != "p-tinted"; });
+    ASSERT_NE(builtIn, OriginalCatalog::all().end());
+    const auto beagle = std::find_if(tessel::DogProfile::presets().begin(), tessel::DogProfile::presets().end(),
+                                     [](const auto& preset) { return preset.id == "beagle"; });
+    ASSERT_NE(beagle, tessel::DogProfile::presets().end());
+
+    struct Case {
+        const char* name;
+        std::function<void(AppSettings&)> choose;
+    };
+    const Case cases[] = {
+        {"the dog", [](AppSettings&) {}},
+        {"a breed", [&](AppSettings& s) { s.profile.set(beagle->profile); }},
+        {"a cat",
+         [](AppSettings& s) {
+             s.character.set(SpriteCharacter::cat);
+             s.catID.set(CatCatalog::all().front()->id());
+         }},
+        {"a built-in original",
+         [&](AppSettings& s) {
+             s.character.set(SpriteCharacter::original);
+             s.originalID.set((*builtIn)->id());
+         }},
+        {"a pack",
+         [](AppSettings& s) {
+             s.character.set(SpriteCharacter::original);
+             s.originalID.set("p-tinted");
+         }},
+        {"an own character",
+         [&](AppSettings& s) {
+             s.character.set(SpriteCharacter::custom);
+             s.customCharacterID.set(own);
+         }},
+    };
+    std::vector<std::pair<std::string, tessel::Frame>> seen;
+    for (const auto& c : cases) {
+        auto defaults = std::make_shared<platform::MemorySettingsStore>();
+        CustomCharacterStore customs{{drawn}};
+        AppSettings settings(defaults, customs, std::nullopt);
+        MotionStore motion(defaults);
+        // A pack stays the stored original while another kind is shown: the face must not fall for it.
+        settings.originalID.set("p-tinted");
+        c.choose(settings);
+        const StatusFace face = StatusMenu(settings, motion, packs, {}).face();
+        ASSERT_NE(face.image, nullptr) << c.name;
+        const tessel::Frame pixels = pixelsOf(face.image);
+        for (const auto& [name, other] : seen) EXPECT_NE(pixels, other) << c.name << " looks like " << name;
+        seen.emplace_back(c.name, pixels);
+    }
+    EXPECT_EQ(seen[4].second, pixelsOf(packs.front()->frames(tessel::DogPose::slowWalk).front()))
+        << "the pack shows its own frame";
+}
+
 TEST(StatusMenu, TheShippedPacksAreOfferedAndTheChosenOneIsTheFace) {
     const auto loaded = CharacterPack::loadAll(BW_BINARY_DIR "/bin/Resources/Packs");
     ASSERT_GE(loaded.size(), 2u) << "the build draws the program's own packs";
     const std::vector<AnimatedCharacterPtr> packs(loaded.begin(), loaded.end());
     testing::Stores stores;
+    const CataloguedPacks catalogued(packs);
+    stores.settings.character.set(tessel::SpriteCharacter::original);
     stores.settings.originalID.set(packs[1]->id());
     StatusMenu menu(stores.settings, stores.motion, packs, {});
     const auto lines = outline(menu.items());
@@ -478,6 +591,44 @@ TEST(StatusMenuIcon, DrawsTheFrameOrTheFallbackTitle) {
     ASSERT_FALSE(icon.isNull());
     const QSize drawn = icon.availableSizes().value(0);
     EXPECT_EQ(drawn, QSize(61, 36)) << "18 points high at 2x, proportions kept";
+}
+
+// Opaque pixels of the picture inside the rows [top, bottom).
+int inked(const QImage& picture, int top, int bottom) {
+    int count = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < picture.width(); ++x) count += qAlpha(picture.pixel(x, y)) > 128;
+    return count;
+}
+
+TEST(StatusMenuIcon, DrawsTheBadgeUnderTheCharacter) {
+    qtTestApp();
+    auto pixels = tessel::RGBAImage::blank(34, 20);
+    for (std::size_t i = 0; i < pixels->bytes.size(); i += 4) {
+        pixels->bytes[i + 1] = 160;
+        pixels->bytes[i + 3] = 255;
+    }
+    StatusFace face = StatusFace::frame(SpriteImage::bitmaps(34, 20, {*pixels}), false);
+    const auto picture = [&](const std::string& badge) {
+        face.badge = badge;
+        return StatusMenuIcon::icon(face).pixmap(StatusMenuIcon::badgedSize).toImage();
+    };
+    constexpr int side = StatusMenuIcon::badgedSize;
+    const int band = side - side * 2 / 5;
+    std::vector<QImage> drawn;
+    for (const char* badge : {"7%", "23%", "100%", "🌿 01:05"}) {
+        const QImage shown = picture(badge);
+        ASSERT_EQ(shown.size(), QSize(side, side)) << badge;
+        EXPECT_GT(inked(shown, 0, band), side * band / 3) << badge << ": the character above";
+        EXPECT_GT(inked(shown, band, side), 40) << badge << ": the text below";
+        // The text stays inside the picture: nothing of it is cut at the sides.
+        for (int y = band; y < side; ++y) {
+            EXPECT_EQ(qAlpha(shown.pixel(0, y)), 0) << badge << " row " << y;
+            EXPECT_EQ(qAlpha(shown.pixel(side - 1, y)), 0) << badge << " row " << y;
+        }
+        for (const QImage& other : drawn) EXPECT_NE(shown, other) << badge;
+        drawn.push_back(shown);
+    }
 }
 
 }  // namespace
