@@ -56,3 +56,53 @@ seat_menu_pick() {
     eval "$(xdotool getwindowgeometry --shell "$2")"
     why=$(menu_pick "$work/$1.log" $((X + WIDTH / 2)) $((Y + HEIGHT - 20)) "$3") || fail "$why"
 }
+
+# open_chats: a click on each friend's seat opens that friend's chat window (needs find_seats and
+# $probe): Bram's first, which stays open to show the line, then Anna's, where the line is typed;
+# sets bramChat and annaChat, and shoots the screen to $work/before2.png once Bram's window stands
+# still.
+open_chats() {
+    bramChat=$(chat "$bram" Anna "$bramSeat")
+    [ -n "$bramChat" ] || fail "a click on Anna's seat opened no chat window on Bram's screen"
+    xdotool windowmove "$bramChat" 700 200
+    annaChat=$(chat "$anna" Bram "$annaSeat")
+    [ -n "$annaChat" ] || fail "a click on Bram's seat opened no chat window on Anna's screen"
+    xdotool windowmove "$annaChat" 200 200
+    sleep 1
+    shot "$work/before1.png"
+    sleep 1
+    shot "$work/before2.png"
+    [ "$(differ "$work/before1.png" "$work/before2.png" "$bramChat")" = 0 ] ||
+        fail "Bram's chat window changes by itself"
+}
+
+# send_line: types "hello bram 42" into Anna's chat window and clicks its send button; the screen
+# just before the click is in $work/typed.png.
+send_line() {
+    local typed X Y WIDTH HEIGHT SCREEN WINDOW
+    typed=$(message_field "$annaChat")
+    [ -n "$typed" ] || fail "found no message field in Anna's chat window"
+    shot "$work/typed.png"
+    eval "$(xdotool getwindowgeometry --shell "$annaChat")"
+    xdotool mousemove $((X + WIDTH - 34)) $((Y + HEIGHT - typed)) click 1
+}
+
+# line_arrived: whether Bram's copy got the line (it logs each chat line that reaches it).
+line_arrived() { grep -q '^QA chat in hello bram 42$' "$work/bram.log"; }
+
+# line_shows SECONDS: waits up to SECONDS for Bram's chat window to change from $work/before2.png
+# and sets changed to how many pixels did; fails saying which side lost the line when it never does (Anna's
+# window changes once the send button took the line: the field empties and the line joins her
+# conversation).
+line_shows() {
+    local deadline=$((SECONDS + $1))
+    while :; do
+        shot "$work/after.png"
+        changed=$(differ "$work/before2.png" "$work/after.png" "$bramChat")
+        [ "$changed" != 0 ] || [ $SECONDS -ge $deadline ] && break
+        sleep 0.1
+    done
+    [ "$changed" != 0 ] || fail "the line typed in Anna's chat window never showed in Bram's (after the send click her own \
+window changed in $(differ "$work/typed.png" "$work/after.png" "$annaChat") pixels; Bram's copy \
+$(line_arrived && echo received || echo "never received") the line)"
+}

@@ -47,40 +47,9 @@ for id in "$annaSeat" "$bramSeat"; do
     [ "$colours" -ge 5 ] || fail "the seat at $X,$Y draws no character"
 done
 
-# A click on a seat opens that friend's chat window: Bram's first, which stays open to show the
-# line, then Anna's, where the line is typed.
-bramChat=$(chat "$bram" Anna "$bramSeat")
-[ -n "$bramChat" ] || fail "a click on Anna's seat opened no chat window on Bram's screen"
-xdotool windowmove "$bramChat" 700 200
-annaChat=$(chat "$anna" Bram "$annaSeat")
-[ -n "$annaChat" ] || fail "a click on Bram's seat opened no chat window on Anna's screen"
-xdotool windowmove "$annaChat" 200 200
-sleep 1
-
-shot "$work/before1.png"
-sleep 1
-shot "$work/before2.png"
-[ "$(differ "$work/before1.png" "$work/before2.png" "$bramChat")" = 0 ] ||
-    fail "Bram's chat window changes by itself"
-
-typed=$(message_field "$annaChat")
-[ -n "$typed" ] || fail "found no message field in Anna's chat window"
-shot "$work/typed.png"
-eval "$(xdotool getwindowgeometry --shell "$annaChat")"
-xdotool mousemove $((X + WIDTH - 34)) $((Y + HEIGHT - typed)) click 1
-
-deadline=$((SECONDS + 30))
-while :; do
-    shot "$work/after.png"
-    changed=$(differ "$work/before2.png" "$work/after.png" "$bramChat")
-    [ "$changed" != 0 ] || [ $SECONDS -ge $deadline ] && break
-    sleep 0.1
-done
-# Which side lost it: Anna's window changes once the send button took the line (the field empties
-# and the line joins her conversation); Bram's copy logs each chat line that reaches it.
-[ "$changed" != 0 ] || fail "the line typed in Anna's chat window never showed in Bram's (after the send click her own \
-window changed in $(differ "$work/typed.png" "$work/after.png" "$annaChat") pixels; Bram's copy \
-$(grep -q '^QA chat in hello bram 42$' "$work/bram.log" && echo received || echo "never received") the line)"
+open_chats
+send_line
+line_shows 30
 echo "a line typed by Anna shows in Bram's chat window ($changed pixels)"
 
 # The seat's menu throws the chosen throwable, the first one unless another is chosen; five hits

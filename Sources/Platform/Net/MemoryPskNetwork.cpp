@@ -12,6 +12,7 @@ namespace platform {
 namespace {
 
 class MemoryListener;
+class MemoryConnection;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -48,6 +49,13 @@ public:
     std::uint64_t nextSerial = 1;
     std::map<std::pair<std::string, std::uint16_t>, std::weak_ptr<MemoryListener>> listeners;
     std::map<std::string, MemoryPskNetwork::Behaviour> behaviours;
+    // Every connection made, with the host of the machine it belongs to.
+    std::vector<std::pair<std::string, std::weak_ptr<MemoryConnection>>> connections;
+
+    void keep(const std::string& host, const std::shared_ptr<MemoryConnection>& connection) {
+        std::erase_if(connections, [](const auto& entry) { return entry.second.expired(); });
+        connections.emplace_back(host, connection);
+    }
 };
 
 namespace {
@@ -86,6 +94,7 @@ public:
             unsent_.push_back(std::move(message));
             return;
         }
+        if (peerCut_) return later([](MemoryConnection& self) { self.fail(false); });
         deliver(std::move(message));
     }
 
@@ -117,6 +126,15 @@ public:
         if (handler_) later([](MemoryConnection& self) {
             if (auto handler = self.handler_) handler(State::cancelled, false);
         });
+    }
+
+    // This end's socket is gone without a word to the peer: this end fails, and the peer learns
+    // of it only on its next send.
+    void cut() {
+        if (cancelled_ || state_ == State::failed) return;
+        if (const auto peer = peer_.lock()) peer->peerCut_ = true;
+        peer_.reset();
+        fail(false);
     }
 
     // Links the two ends of one dial.
@@ -252,6 +270,7 @@ private:
     bool cancelled_ = false;
     bool streamEnded_ = false;
     bool peerLeft_ = false;
+    bool peerCut_ = false;
     std::vector<Bytes> unsent_;
     std::deque<std::uint8_t> inbox_;
     std::deque<std::pair<std::size_t, ReceiveHandler>> receives_;
@@ -342,6 +361,7 @@ void MemoryConnection::connect() {
     const bool hangs = behaviour == MemoryPskNetwork::Behaviour::hang;
     accepted->pairWith(shared_from_this(), serial, hangs);
     pairWith(accepted, serial, hangs);
+    medium_->keep(listener->host(), accepted);
     listener->accept(std::move(accepted));
 }
 
@@ -356,7 +376,10 @@ MemoryPskNetwork::MemoryPskNetwork(MemoryPskNetwork& neighbour, std::string host
 MemoryPskNetwork::~MemoryPskNetwork() = default;
 
 std::shared_ptr<PskConnection> MemoryPskNetwork::dial(const NetEndpoint& to, PskEntry entry) {
-    return std::make_shared<MemoryConnection>(medium_, host_, to, std::vector<PskEntry>{std::move(entry)}, false);
+    auto connection =
+        std::make_shared<MemoryConnection>(medium_, host_, to, std::vector<PskEntry>{std::move(entry)}, false);
+    medium_->keep(host_, connection);
+    return connection;
 }
 
 std::shared_ptr<PskListener> MemoryPskNetwork::listen(std::vector<PskEntry> entries) {
@@ -373,6 +396,14 @@ NetEndpoint MemoryPskNetwork::endpointOf(const PskListener& listener) const {
 
 void MemoryPskNetwork::setBehaviour(const std::string& host, Behaviour behaviour) {
     medium_->behaviours[host] = behaviour;
+}
+
+void MemoryPskNetwork::cutConnections() {
+    std::vector<std::shared_ptr<MemoryConnection>> mine;
+    for (const auto& [host, weak] : medium_->connections)
+        if (host == host_)
+            if (auto connection = weak.lock()) mine.push_back(std::move(connection));
+    for (const auto& connection : mine) connection->cut();
 }
 
 void MemoryPskNetwork::failListeners() {

@@ -51,6 +51,9 @@ public:
     void setBehaviour(const std::string& host, Behaviour behaviour);
     // While set, listen() on this machine returns none.
     void setListenFails(bool fails) { listenFails_ = fails; }
+    // Every connection of this machine fails, as when its sockets are cut, while their peers are
+    // not told: a peer's next send fails it, as the reset a real peer host answers with would.
+    void cutConnections();
     // Every started listener of this machine reports failed and accepts nothing more.
     void failListeners();
 

@@ -47,7 +47,7 @@ struct PskEntry {
 
 // One TLS-over-TCP connection authenticated by a pre-shared key: TLS 1.2 only, the single suite
 // ECDHE-PSK-CHACHA20-POLY1305 (0xCCAC), TCP keepalive after 30 s idle, a failure after 10 s of
-// unacknowledged data, a 5 s connect timeout.
+// unacknowledged data or an unanswered keepalive, a 5 s connect timeout.
 // Every handler runs on the main thread, never inside the call that caused it. The owner may drop
 // its last reference to the connection inside any handler.
 class PskConnection {

@@ -377,10 +377,14 @@ void OpenSslPskConnection::closeSocket() {
 
 void OpenSslPskConnection::setKeepAlive(int socket) {
     // A peer whose network went away leaves what was sent unacknowledged: the connection fails
-    // after 10 s of that instead of the kernel's retries of a quarter of an hour.
-    const int on = 1, idleSeconds = 30, unacknowledgedMs = 10000;
+    // after 10 s of that instead of the kernel's retries of a quarter of an hour. An idle one
+    // learns it from its keepalive probe, 10 s after the probe went unanswered: the kernel's own
+    // interval of 75 s between probes left an idle side holding a dead link for over 100 s,
+    // and on the side that dials, nobody dials again while it holds one.
+    const int on = 1, idleSeconds = 30, probeSeconds = 10, unacknowledgedMs = 10000;
     ::setsockopt(socket, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
     ::setsockopt(socket, IPPROTO_TCP, TCP_KEEPIDLE, &idleSeconds, sizeof idleSeconds);
+    ::setsockopt(socket, IPPROTO_TCP, TCP_KEEPINTVL, &probeSeconds, sizeof probeSeconds);
     ::setsockopt(socket, IPPROTO_TCP, TCP_USER_TIMEOUT, &unacknowledgedMs, sizeof unacknowledgedMs);
 }
 

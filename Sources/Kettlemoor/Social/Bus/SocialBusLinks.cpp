@@ -97,6 +97,9 @@ void SocialBus::linkChanged(const std::string& id, bool isUp) {
     if (isUp) {
         ids.insert(id);
         online.set(std::move(ids));
+        // Also up when a new link replaced the friend's live one: the version belongs to the link,
+        // and the friend's hello on the new one is answered as on a first link.
+        versions.erase(id);
         lastLook_ = myLook();
         send(SocialMessage::Hello{nickname(), *lastLook_, shownToFriends(myStatus.get()), protocolVersion}, id);
         outbox_.resume(id);

@@ -73,6 +73,8 @@ public:
     std::function<Me()> me;
 
     // Unset by the owner, the callbacks do nothing and a pairing request is answered no.
+    // onOnline: true for every new live link of the friend, one that replaces its live link too
+    // (the owner greets the friend on it); false once the friend has no live link left.
     std::function<void(const std::string& id, bool online)> onOnline;
     std::function<void(const std::string& id, const SocialMessage& message)> onMessage;
     // A frame from a friend that could not be read.

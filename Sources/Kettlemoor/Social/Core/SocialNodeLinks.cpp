@@ -117,13 +117,14 @@ void SocialNode::linked(SocialLink& link) {
     dialing_.erase(link.endpoint());
     dialFails_.erase(id);
     const auto old = std::exchange(links_[id], std::move(live));
-    if (!old) {
-        onOnline(id, true);
-    } else if (old.get() != &link) {
-        // The friend stays online on the new link: the old one goes without a report.
+    if (old && old.get() != &link) {
+        // The friend stays online on the new link: the old one goes without an offline report.
         old->onClose = nullptr;
         old->close(false);
     }
+    // Reported for a replacing link too: the friend's copy dialed again because its end of the
+    // old link is gone, and it waits for the greeting on the new one.
+    if (old.get() != &link) onOnline(id, true);
 }
 
 void SocialNode::closed(SocialLink& link, bool wrongKey) {

@@ -157,6 +157,39 @@ TEST_F(PairedHubs, ALineLostWithTheLinkArrivesOnceTheLinkIsBack) {
     EXPECT_TRUE(a.bus->undelivered("BBBB").empty());
 }
 
+// The sockets of one side are cut while a line is on its way; the other side is not told.
+class OneSideCut : public PairedHubs, public ::testing::WithParamInterface<bool> {
+protected:
+    Machine& cut() { return GetParam() ? a : b; }
+};
+
+INSTANTIATE_TEST_SUITE_P(DialerOrListener, OneSideCut, ::testing::Bool(),
+                         [](const auto& test) { return std::string(test.param ? "dialer" : "listener"); });
+
+TEST_P(OneSideCut, TheLinkComesBackGreetedBothWaysAndTheLineArrives) {
+    linkUp();
+    ASSERT_TRUE(a.bus->chat("끊긴 사이에", "BBBB"));
+    cut().psk.cutConnections();
+    net.advance(0.1);
+    EXPECT_FALSE(cut().bus->online.get().contains(GetParam() ? "BBBB" : "AAAA"));
+
+    // A line the friend did not confirm goes again after 5 s; on a link whose far end is gone
+    // that send fails it, and the dialer comes back 3 s after a live link closed.
+    net.advance(15);
+    ASSERT_TRUE(a.bus->online.get().contains("BBBB"));
+    ASSERT_TRUE(b.bus->online.get().contains("AAAA"));
+    EXPECT_EQ(a.from("BBBB", M::Kind::hello).size(), 2u) << "b greets a on the new link";
+    EXPECT_EQ(b.from("AAAA", M::Kind::hello).size(), 2u) << "a greets b on the new link";
+    EXPECT_EQ(a.from("BBBB", M::Kind::note).size(), 2u) << "a's hello on the new link is answered";
+    EXPECT_EQ(b.from("AAAA", M::Kind::note).size(), 2u) << "b's hello on the new link is answered";
+    EXPECT_EQ(a.bus->versions.at("BBBB"), SocialBus::protocolVersion);
+    EXPECT_EQ(b.bus->versions.at("AAAA"), SocialBus::protocolVersion);
+    const auto chats = b.from("AAAA", M::Kind::chat);
+    ASSERT_FALSE(chats.empty());
+    EXPECT_EQ(chats.back().as<M::Chat>()->text, "끊긴 사이에");
+    EXPECT_TRUE(a.bus->undelivered("BBBB").empty());
+}
+
 TEST_F(PairedHubs, ForgettingWithATellRemovesTheFriendOnBothSides) {
     linkUp();
     ASSERT_TRUE(a.bus->online.get().contains("BBBB"));

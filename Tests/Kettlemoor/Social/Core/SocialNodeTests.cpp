@@ -275,8 +275,8 @@ TEST_F(TwoBefriendedNodes, ASecondLiveLinkReplacesTheFirstWithoutAnOfflineReport
     world.settle();
 
     EXPECT_EQ(a.network.dials.size(), 2u) << "one dial per endpoint before either is live";
-    EXPECT_EQ(a.reports.online, (Online{{"b", true}}));
-    EXPECT_EQ(b.reports.online, (Online{{"a", true}}));
+    EXPECT_EQ(a.reports.online, (Online{{"b", true}, {"b", true}})) << "each new live link is reported up";
+    EXPECT_EQ(b.reports.online, (Online{{"a", true}, {"a", true}}));
 
     a.node->send(chat("once"), "b");
     world.settle();
@@ -284,8 +284,25 @@ TEST_F(TwoBefriendedNodes, ASecondLiveLinkReplacesTheFirstWithoutAnOfflineReport
 
     a.node->stop();
     world.settle();
+    EXPECT_EQ(a.reports.online, (Online{{"b", true}, {"b", true}, {"b", false}}));
+    EXPECT_EQ(b.reports.online, (Online{{"a", true}, {"a", true}, {"a", false}}));
+}
+
+TEST_F(TwoBefriendedNodes, ALinkCutOnlyOnTheDialersSideIsReplacedByItsRedialAndReportedUpAgain) {
+    a.start();
+    b.start();
+    world.settle();
+    a.psk.cutConnections();
+    world.settle();
     EXPECT_EQ(a.reports.online, (Online{{"b", true}, {"b", false}}));
-    EXPECT_EQ(b.reports.online, (Online{{"a", true}, {"a", false}}));
+    EXPECT_EQ(b.reports.online, (Online{{"a", true}})) << "b was not told";
+
+    world.advance(3.1);
+    EXPECT_EQ(a.reports.online.back(), (std::pair<std::string, bool>{"b", true}));
+    EXPECT_EQ(b.reports.online, (Online{{"a", true}, {"a", true}})) << "the new link is reported, so b greets a on it";
+    b.node->send(chat("on the new link"), "a");
+    world.settle();
+    EXPECT_EQ(a.reports.messages, (std::vector<std::pair<std::string, SocialMessage>>{{"b", chat("on the new link")}}));
 }
 
 TEST_F(TwoBefriendedNodes, StopEndsEveryLinkAndWithdrawsTheAdvert) {
