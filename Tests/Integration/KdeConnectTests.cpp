@@ -5,8 +5,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gio/gio.h>
+
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -15,7 +20,13 @@
 
 #include "Kettlemoor/Agent/Center/AgentCenter.hpp"
 #include "Kettlemoor/Agent/Native/NativeActionError.hpp"
+#include "Kettlemoor/Mail/InboxMemory.hpp"
+#include "Kettlemoor/Mail/InboxSettings.hpp"
+#include "Kettlemoor/Phone/ConversationWatch.hpp"
 #include "Kettlemoor/Phone/KdeConnect.hpp"
+#include "Kettlemoor/Phone/TextWatch.hpp"
+#include "Platform/ManualQueue.hpp"
+#include "Platform/MemorySettingsStore.hpp"
 #include "Platform/ChildSpawn.hpp"
 #include "Support/ScopedVariable.hpp"
 #include "Support/TempFolder.hpp"
@@ -57,6 +68,44 @@ public:
 private:
     std::optional<pid_t> pid_;
     std::string ready_;
+};
+
+// A text arriving on the stand-in's phone, as its plugin would announce it; date 0 is now.
+void arrive(const std::string& phone, const std::string& from, const std::string& body, std::int64_t date = 0,
+            int type = 1) {
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    ASSERT_NE(bus, nullptr);
+    GError* error = nullptr;
+    const std::string path = "/modules/kdeconnect/devices/" + phone;
+    GVariant* reply = g_dbus_connection_call_sync(bus, "org.kde.kdeconnect", path.c_str(), "org.kde.kdeconnect.standin",
+                                                  "arrive", g_variant_new("(ssxi)", from.c_str(), body.c_str(), date, type),
+                                                  nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, &error);
+    EXPECT_NE(reply, nullptr) << (error ? error->message : "");
+    if (reply) g_variant_unref(reply);
+    if (error) g_error_free(error);
+    g_object_unref(bus);
+}
+
+// What reached a watch, from the bus library's thread.
+template <typename Value>
+class Heard {
+public:
+    void add(Value value) {
+        std::lock_guard lock(mutex_);
+        values_.push_back(std::move(value));
+        changed_.notify_all();
+    }
+    // Once `count` came, or after ten seconds.
+    std::vector<Value> wait(std::size_t count) {
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, std::chrono::seconds(10), [&] { return values_.size() >= count; });
+        return values_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<Value> values_;
 };
 
 class KdeConnectPhone : public testing::Test {
@@ -144,6 +193,77 @@ TEST_F(KdeConnectPhone, TheAgentsMessageCardGoesThroughThePhoneOrSaysWhyNot) {
     EXPECT_EQ(sent.kind, AgentCenter::MessageSent::Kind::sent);
     EXPECT_EQ(sentText(), "--device=b_pixel\n--destination=010-1111-2222\n--send-sms=7시에 봐요\n"
                           "--device=b_pixel\n--destination=010-3333-4444\n--send-sms=7시에 봐요\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KdeConnectPhone, OnlyTextsReceivedAfterTheWatchStartedAreHeardEachOnce) {
+    Daemon daemon({"b_pixel,Pixel,1,1,1"});
+    ASSERT_TRUE(daemon.ready());
+    const double now = static_cast<double>(std::chrono::duration_cast<std::chrono::seconds>(
+                                               std::chrono::system_clock::now().time_since_epoch())
+                                               .count());
+    Heard<KdeConnect::Text> heard;
+    // The stand-in holds a text of yesterday in its cache and sends one of last week when asked.
+    auto watch = KdeConnect::ConversationWatch::start({"b_pixel", "Pixel"}, now,
+                                                      [&heard](const KdeConnect::Text& text) { heard.add(text); });
+    ASSERT_NE(watch, nullptr);
+    EXPECT_TRUE(watch->watching());
+    arrive("b_pixel", "010-1234-5678", "7시에 봐요");
+    arrive("b_pixel", "010-1234-5678", "응 알았어", 0, 2);  // one the user sent
+    arrive("b_pixel", "010-2222-3333", "이틀 전 문자", (static_cast<std::int64_t>(now) - 2 * 86'400) * 1000);
+    arrive("b_pixel", "010-4444-5555", "마지막");
+    const auto texts = heard.wait(2);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].from, "010-1234-5678");
+    EXPECT_EQ(texts[0].body, "7시에 봐요");
+    EXPECT_TRUE(texts[0].incoming);
+    EXPECT_NEAR(texts[0].date, now, 30);
+    EXPECT_EQ(texts[1].body, "마지막");
+    // The same text told again (the phone answering for its threads) is not new.
+    EXPECT_FALSE(watch->fresh(texts[0]));
+}
+
+TEST_F(KdeConnectPhone, TheMessageSwitchFollowsThePhonesTextsWhileItIsOn) {
+    platform::ManualQueue queue;
+    Heard<InboxItem> items;
+    TextWatch watch(platform::SystemClock::shared(), queue, [](std::function<void()> work) { work(); },
+                    [&items](InboxItem item) { items.add(std::move(item)); });
+    InboxMemory memory;
+    InboxSettings settings(std::make_shared<platform::MemorySettingsStore>(), memory);
+    watch.follow(settings);
+    settings.setMessages(true);
+    // Without KDE Connect nothing is followed, and the probe says there is nothing to read.
+    EXPECT_EQ(watch.probe(), InboxAccess::missing);
+    EXPECT_FALSE(watch.following());
+    {
+        Daemon away({"b_pixel,Pixel,1,0,1"});
+        ASSERT_TRUE(away.ready());
+        EXPECT_EQ(watch.probe(), InboxAccess::denied);
+        EXPECT_FALSE(watch.following());
+    }
+    Daemon daemon({"b_pixel,Pixel,1,1,1"});
+    ASSERT_TRUE(daemon.ready());
+    // The next round finds the phone.
+    EXPECT_EQ(watch.probe(), InboxAccess::ok);
+    EXPECT_TRUE(watch.following());
+    arrive("b_pixel", "010-1234-5678", "7시에 봐요");
+    const auto heard = items.wait(1);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].kind, InboxItem::Kind::message);
+    EXPECT_EQ(heard[0].who, "010-1234-5678");
+    EXPECT_EQ(heard[0].preview, "7시에 봐요");
+
+    settings.setMessages(false);
+    EXPECT_FALSE(watch.following());
+    arrive("b_pixel", "010-1234-5678", "꺼진 뒤");
+    settings.setMessages(true);
+    arrive("b_pixel", "010-1234-5678", "다시 켠 뒤");
+    const auto later = items.wait(2);
+    ASSERT_EQ(later.size(), 2u);
+    EXPECT_EQ(later[1].preview, "다시 켠 뒤");
 }
 
 }  // namespace

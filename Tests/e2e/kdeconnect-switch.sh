@@ -2,7 +2,7 @@
 # The assistant's text-message switch ("문자 메시지 알려주기", dashboard > AI 비서 > 비서 설정) asks
 # KDE Connect for a phone: with no KDE Connect on the session bus it stays off and the notice
 # says why; with a stand-in of KDE Connect's daemon holding a paired, reachable phone that offers
-# texts, it turns on and the pairing tip shows under it.
+# texts, it turns on, and a text that then arrives on the phone is said by the character.
 set -euo pipefail
 program=$1
 probe=$2
@@ -34,3 +34,11 @@ wait_for "$home/standin.log" '^ready' || exit 1
 click_dash_button "$log" "문자 메시지 알려주기" 0 || fail "the text-message switch is gone"
 wait_dash_button "$log" "문자 메시지 알려주기" 1 >/dev/null || fail "the switch did not turn on with a phone that takes texts"
 echo "with a paired, reachable phone that offers texts the switch turns on, after $SECONDS s"
+wait_for "$home/standin.log" '^threads asked of b_pixel' || fail "the phone's texts were not followed"
+# The stand-in's phone gets a text; the character says who sent it (previews are off).
+dbus-send --session --print-reply --dest=org.kde.kdeconnect /modules/kdeconnect/devices/b_pixel \
+    org.kde.kdeconnect.standin.arrive string:010-1234-5678 string:"7시에 봐요" int64:0 int32:1 >/dev/null ||
+    fail "the stand-in took no text"
+wait_for "$log" 'bubble shown .*010-1234-5678한테서 문자 왔어' 20 || fail "the text that arrived was not said"
+if grep -q '어제 문자\|지난주 문자\|010-9999-0000\|010-8888-0000' "$log"; then fail "a text from before the switch was said"; fi
+echo "a text that arrived on the phone was said: $(grep -o '010-1234-5678한테서 문자 왔어[^ ]*' "$log" | head -n 1)"

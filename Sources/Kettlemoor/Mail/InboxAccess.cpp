@@ -2,6 +2,7 @@
 // programs, the agent's mail reads.
 #include "Kettlemoor/Mail/InboxAccess.hpp"
 
+#include "Kettlemoor/Phone/KdeConnect.hpp"
 #include "TesselCore/Localization.hpp"
 
 namespace kettlemoor::InboxLine {
@@ -11,6 +12,9 @@ std::optional<std::string> accessHelp(InboxAccess access, bool hadAccess, bool n
     switch (access) {
     case InboxAccess::ok: return std::nullopt;
     case InboxAccess::denied:
+        if (!notifications) {
+            return L("KDE Connect와 페어링한 휴대폰에서 지금 문자를 받아 올 수 없어요. 휴대폰의 KDE Connect를 켜고 같은 네트워크에 연결한 뒤, 앱에서 문자(SMS) 기능과 권한이 켜져 있는지 확인해 주세요.");
+        }
         if (hadAccess) {
             return L("D-Bus 설정이 바뀌면서 알림 호출을 더는 지켜볼 수 없게 됐어요. 세션 버스 설정에서 모니터(BecomeMonitor)를 막는 규칙을 풀고 이 화면을 다시 열어 주세요.");
         }
@@ -19,7 +23,7 @@ std::optional<std::string> accessHelp(InboxAccess access, bool hadAccess, bool n
         if (notifications) {
             return L("세션 D-Bus나 그 위의 알림 서비스(org.freedesktop.Notifications)를 찾지 못했어요. 데스크톱의 알림 데몬(GNOME Shell, Plasma, dunst, xfce4-notifyd 같은)이 켜져 있는지 확인해 주세요.");
         }
-        return L("이 데스크톱에는 메시지 앱의 문자 기록이 없어서 문자 메시지는 읽을 수 없어요.");
+        return KdeConnect::why(KdeConnect::Reach::missing);
     }
     return std::nullopt;
 }

@@ -7,9 +7,9 @@ namespace kettlemoor {
 
 // What a probe of one inbox source found on this desktop.
 enum class InboxAccess {
-    ok,       // the source can be read: for notifications, the session bus lets us watch them
-    denied,   // the source is there but refuses us: the session bus refuses the monitor
-    missing,  // there is nothing to read: no session bus, no notification service, no messages
+    ok,       // the source can be read: the bus lets us watch notifications; a phone gives texts
+    denied,   // the source is there but refuses us: the bus refuses the monitor; no phone is ready
+    missing,  // there is nothing to read: no session bus, no notification service, no KDE Connect
 };
 
 namespace InboxLine {

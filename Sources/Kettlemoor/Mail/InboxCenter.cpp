@@ -13,6 +13,7 @@
 #include "Kettlemoor/Mail/NotificationsDB.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Phone/TextWatch.hpp"
 #include "Platform/MainQueue.hpp"
 #include "Platform/WorkerPool.hpp"
 
@@ -46,8 +47,7 @@ InboxCenter& InboxCenter::shared() {
                 },
         },
         Probes{
-            // This desktop keeps no text messages for anyone to read.
-            .messages = [] { return InboxAccess::missing; },
+            .messages = [] { return TextWatch::shared().probe(); },
             .notifications = [] { return NotificationWatch::shared().probe(); },
             .topApps = [](int limit) { return NotificationWatch::shared().topApps(limit); },
             .background = [](std::function<void()> work) { platform::WorkerPool::shared().run(std::move(work)); },

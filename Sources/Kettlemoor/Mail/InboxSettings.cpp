@@ -47,9 +47,11 @@ InboxSettings& InboxSettings::shared() {
 
 void InboxSettings::setMessages(bool on) {
     messages_.set(on);
-    if (on) return;
-    defaults_->remove("assistant.inbox.messagesCursor");
-    memory_.forget(Kind::message, false);
+    if (!on) {
+        defaults_->remove("assistant.inbox.messagesCursor");
+        memory_.forget(Kind::message, false);
+    }
+    messagesSwitched.emit(on);
 }
 
 void InboxSettings::setMessagesPreview(bool on) {

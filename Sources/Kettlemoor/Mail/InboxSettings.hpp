@@ -43,7 +43,8 @@ public:
 
     // Before every change.
     platform::Signal<> willChange;
-    // After the notification switch was set, with its new value.
+    // After the text-message or the notification switch was set, with its new value.
+    platform::Signal<bool> messagesSwitched;
     platform::Signal<bool> notificationsSwitched;
 
 private:

@@ -34,6 +34,7 @@
 #include "Kettlemoor/Mail/MailWatch.hpp"
 #include "Kettlemoor/Mail/NotificationWatch.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
+#include "Kettlemoor/Phone/TextWatch.hpp"
 #include "Kettlemoor/Social/FriendRoom/FriendRoom.hpp"
 #include "Kettlemoor/Social/Meet/RemoteMeet.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
@@ -105,6 +106,8 @@ void install() {
     HangingFriends::shared().start();
     // Other programs' notifications are counted while the inbox's notification switch is on.
     NotificationWatch::shared().follow(InboxSettings::shared());
+    // The phone's texts are followed through KDE Connect while the inbox's message switch is on.
+    TextWatch::shared().follow(InboxSettings::shared());
     // The mail accounts that are on are looked at for new mail every two minutes.
     MailWatch::shared().start();
     // Stored notes show at once; the menu sticks new ones.

@@ -132,8 +132,8 @@ private:
                                    : L("기록 파일을 읽을 권한이 없어서 지금은 %@ 읽을 수 없어. %@을 확인해 줘.", object(list(denied)), settingsPath()));
         }
         if (asked(Kind::message) && state(Kind::message) == State::missing) {
-            said.push_back(polite_ ? L("이 컴퓨터에서 메시지 기록을 찾지 못했어요. 메시지 앱에 로그인했는지 확인해 주세요.")
-                                   : L("이 컴퓨터에서 메시지 기록을 찾지 못했어. 메시지 앱에 로그인했는지 확인해 줘."));
+            said.push_back(polite_ ? L("KDE Connect로 연결된 휴대폰이 없어서 지금은 문자를 받아 올 수 없어요. 비서 설정의 '문자 메시지 알려주기' 아래 안내대로 휴대폰을 연결해 주세요.")
+                                   : L("KDE Connect로 연결된 휴대폰이 없어서 지금은 문자를 받아 올 수 없어. 비서 설정의 '문자 메시지 알려주기' 아래 안내대로 휴대폰을 연결해 줘."));
         }
         if (asked(Kind::notification) && state(Kind::notification) == State::missing) {
             said.push_back(polite_ ? L("이 데스크톱에서는 알림 기록을 찾지 못해서 아직 알림을 읽을 수 없어요.")

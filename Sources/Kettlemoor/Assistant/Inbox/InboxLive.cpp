@@ -5,6 +5,7 @@
 #include "Kettlemoor/Mail/InboxCenter.hpp"
 #include "Kettlemoor/Mail/InboxSettings.hpp"
 #include "Kettlemoor/Mail/MailAccounts.hpp"
+#include "Kettlemoor/Phone/TextWatch.hpp"
 #include "TesselCore/Localization.hpp"
 
 namespace kettlemoor::InboxLive {
@@ -14,8 +15,7 @@ using State = InboxReport::State;
 
 InboxReport report(const InboxQuery& query, const Sources& sources) {
     InboxReport report;
-    // No text messages reach this desktop yet, so the switch cannot give any.
-    report.states[Kind::message] = sources.messages ? State::unavailable : State::off;
+    report.states[Kind::message] = !sources.messages ? State::off : sources.messagesFollowed ? State::ok : State::missing;
     report.states[Kind::mail] = sources.mailOn ? State::ok : State::off;
     report.states[Kind::notification] = sources.notifications ? State::ok : State::off;
     if (sources.mailOn && sources.mailFailing) {
@@ -39,6 +39,7 @@ Sources current() {
     const MailAccounts& accounts = MailAccounts::shared();
     Sources sources;
     sources.messages = settings.messages();
+    sources.messagesFollowed = TextWatch::shared().following();
     sources.messagesPreview = settings.messagesPreview();
     sources.notifications = settings.notifications();
     sources.notificationsPreview = settings.notificationsPreview();

@@ -14,6 +14,7 @@ namespace kettlemoor::InboxLive {
 
 struct Sources {
     bool messages = false;  // the switches of the assistant's settings
+    bool messagesFollowed = false;  // a phone's texts are followed through KDE Connect
     bool messagesPreview = false;
     bool notifications = false;
     bool notificationsPreview = false;

@@ -43,6 +43,11 @@ TEST(InboxLive, AnswersFromWhatTheInboxHoldsAndNamesTheRealSwitches) {
     failing.mailFailing = true;
     InboxLive::Sources held = mailOnly;
     held.items = {boss};
+    InboxLive::Sources followed = everything;
+    followed.messagesFollowed = true;
+    InboxLive::Sources texted = followed;
+    texted.messagesPreview = true;
+    texted.items = {InboxItem{Kind::message, "010-1234-5678", "7시에 봐요", now - 300, std::nullopt, std::nullopt}};
     InboxLive::Sources subjects = held;
     subjects.mailSubject = true;
     const std::vector<Case> cases{
@@ -54,8 +59,11 @@ TEST(InboxLive, AnswersFromWhatTheInboxHoldsAndNamesTheRealSwitches) {
          "최근 받은 메일은 이거 하나야. 팀장한테서 16:50에 왔어.\n메일 내용 보기가 꺼져 있어서 보낸 사람과 시각만 알려 줬어. "
          "내용까지 들으려면 비서 설정에서 '메일 제목도 말하기'를 켜 줘."},
         {"a mail held, subject on", subjects, "메일 왔어?", true, "최근 받은 메일은 이거 하나예요. 팀장한테서 16:50에 왔어요: 회의 자료"},
-        {"messages cannot be read here", everything, "문자 왔어?", false,
-         "이 설치본은 문자를 읽을 수 없어. 메일은 비서 설정의 메일 계정에서 연결할 수 있어."},
+        {"no phone gives texts", everything, "문자 왔어?", false,
+         "KDE Connect로 연결된 휴대폰이 없어서 지금은 문자를 받아 올 수 없어. 비서 설정의 '문자 메시지 알려주기' 아래 "
+         "안내대로 휴대폰을 연결해 줘."},
+        {"the phone's texts followed, none yet", followed, "문자 왔어?", true, "최근에 받은 문자는 없어요."},
+        {"a text held", texted, "문자 왔어?", false, "최근 받은 문자는 이거 하나야. 010-1234-5678한테서 16:55에 왔어: 7시에 봐요"},
         {"notifications are only counted", everything, "알림 온 거 있어?", true,
          "다른 앱 알림은 내용 없이 앱마다 몇 번 왔는지만 세고 있어요."},
     };

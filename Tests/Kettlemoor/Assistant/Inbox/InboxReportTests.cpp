@@ -154,7 +154,8 @@ TEST(InboxAnswer, TellsWhyNothingWasFound) {
         {"none today", {"문자: 없음"}, "오늘 문자 왔어?", false, "오늘 받은 문자는 없어."},
         {"none from", {"14:05 문자 아빠", "문자: 없음"}, "민수한테 온 문자", false, "최근 받은 문자 중엔 민수한테서 온 게 없어."},
         {"message missing", {"문자: 기록 없음"}, "문자 왔어?", false,
-         "이 컴퓨터에서 메시지 기록을 찾지 못했어. 메시지 앱에 로그인했는지 확인해 줘."},
+         "KDE Connect로 연결된 휴대폰이 없어서 지금은 문자를 받아 올 수 없어. 비서 설정의 '문자 메시지 알려주기' 아래 "
+         "안내대로 휴대폰을 연결해 줘."},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(made(c.lines, c.question).answer(c.polite, now), c.reply) << c.name;

@@ -102,7 +102,7 @@ View InboxRows::accessRows() const {
                    Button(L("데스크톱 설정 열기"),
                           [&assistant] {
                               assistant.integrationNotice.set(
-                                  L("이 데스크톱에는 여기서 열어 드릴 설정 화면이 없어요. 위 안내대로 알림 데몬과 D-Bus 설정을 확인해 주세요."));
+                                  L("이 데스크톱에는 여기서 열어 드릴 설정 화면이 없어요. 위 안내대로 확인해 주세요."));
                           })
                        .controlSize(ControlSize::small)});
 }
