@@ -306,6 +306,8 @@ public:
         std::function<std::string()> replyTopic;
         // Posts a ready ntfy JSON body to the service's root; the answer is dropped.
         std::function<void(std::string json)> postCard;
+        // Reads back the answer the buttons of the card's push give, while the card waits.
+        std::function<void(const std::string& cardID)> awaitReply;
         // A plain push through the chosen service; the answer is dropped.
         std::function<void(std::string title, std::string body)> plain;
         // Sends the text to each address in turn, stopping at the first failure.

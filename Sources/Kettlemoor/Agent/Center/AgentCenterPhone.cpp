@@ -1,11 +1,13 @@
 // The centre's acts that leave the machine for a phone: the notice of a waiting card and the
 // message cards.
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
 #include "Kettlemoor/Agent/Center/AgentCenter.hpp"
 #include "Kettlemoor/Agent/Center/AgentFailure.hpp"
+#include "Kettlemoor/Agent/Center/PhoneReplyWatch.hpp"
 #include "Kettlemoor/Agent/Native/NativeActionError.hpp"
 #include "Kettlemoor/Assistant/Settings/AssistantSettings.hpp"
 #include "Kettlemoor/Assistant/Integrations/Phone.hpp"
@@ -25,6 +27,28 @@ AgentCenter::PhoneHands AgentCenter::PhoneHands::program() {
     made.postCard = [](std::string json) {
         Phone::httpsTransport()(Phone::Request{std::string(Phone::ntfyBase), "application/json", std::move(json)},
                                 [](std::optional<long>) {});
+    };
+    made.awaitReply = [](const std::string& cardID) {
+        static PhoneReplyWatch watch(
+            platform::MainQueue::shared(), std::string(Phone::ntfyBase), PhoneReplyWatch::httpsFetch(),
+            PhoneReplyWatch::Hooks{
+                .replyTopic = [] { return Phone::replyTopic(); },
+                .waiting =
+                    [](const std::string& id) {
+                        AgentCenter& center = AgentCenter::shared();
+                        const auto waiting = center.pending.pending(center.now());
+                        return std::any_of(waiting.begin(), waiting.end(),
+                                           [&id](const FrozenAction& card) { return card.id == id; });
+                    },
+                // As the card's own "거절" on the computer.
+                .reject =
+                    [](const std::string& id) {
+                        AgentCenter& center = AgentCenter::shared();
+                        center.executor.cancel(id);
+                        center.goals.cardResolved(id);
+                    },
+            });
+        watch.pushed(cardID);
     };
     made.plain = [](std::string title, std::string body) {
         Phone::send(title, body, AssistantSettings::shared(), [](std::optional<std::string>) {});
@@ -55,8 +79,11 @@ void AgentCenter::pushCard(const FrozenAction& card) {
     // The card's own contents never leave the machine.
     const std::string body = L("확인할 일 1건이 있어요. 컴퓨터에서 열어 주세요.");
     if (phoneHands.ntfy()) {
-        if (auto request = Phone::cardRequest(phoneHands.topic(), title, body, card.id, phoneHands.replyTopic()))
-            return phoneHands.postCard(std::move(request->body));
+        if (auto request = Phone::cardRequest(phoneHands.topic(), title, body, card.id, phoneHands.replyTopic())) {
+            phoneHands.postCard(std::move(request->body));
+            phoneHands.awaitReply(card.id);
+            return;
+        }
     }
     phoneHands.plain(title, body);
 }

@@ -17,6 +17,7 @@ struct AgentCenterPhoneTest : testsupport::AgentCenterHarness {
     bool phoneOn = true, ntfy = true;
     std::string topic = "owner-topic";
     std::vector<std::string> cards;
+    std::vector<std::string> awaited;
     std::vector<std::pair<std::string, std::string>> plains;
     AgentCenter::MessageSent sendAnswer;
     std::vector<std::vector<std::string>> sentTo, composedTo;
@@ -29,6 +30,7 @@ struct AgentCenterPhoneTest : testsupport::AgentCenterHarness {
         hands.topic = [this] { return topic; };
         hands.replyTopic = [] { return std::string("bramblewick-reply"); };
         hands.postCard = [this](std::string json) { cards.push_back(std::move(json)); };
+        hands.awaitReply = [this](const std::string& id) { awaited.push_back(id); };
         hands.plain = [this](std::string title, std::string body) { plains.emplace_back(title, body); };
         hands.sendMessages = [this](const std::vector<std::string>& addresses, const std::string&) {
             sentTo.push_back(addresses);
@@ -84,6 +86,8 @@ TEST_F(AgentCenterPhoneTest, ACardPushCarriesButtonsOverNtfyAndNothingOfTheCard)
     EXPECT_EQ(body["message"], notice);
     EXPECT_EQ(body["actions"][0]["body"], "reject:0A1B2C3D-0000-4000-8000-00000000000A");
     EXPECT_EQ(body["actions"][1]["url"], "https://ntfy.sh/bramblewick-reply");
+    // Its buttons' answers are read back.
+    EXPECT_EQ(awaited, std::vector<std::string>(2, card().id));
 }
 
 TEST_F(AgentCenterPhoneTest, PushoverOrAnEmptyTopicSendsThePlainNoticeAndOffSendsNothing) {
@@ -100,6 +104,7 @@ TEST_F(AgentCenterPhoneTest, PushoverOrAnEmptyTopicSendsThePlainNoticeAndOffSend
         topic = c.topic;
         center->pushCard(card());
         EXPECT_TRUE(cards.empty());
+        EXPECT_TRUE(awaited.empty()) << "a notice without buttons has no answer to wait for";
         ASSERT_EQ(plains.size(), c.plains);
         if (c.plains) {
             EXPECT_EQ(plains[0], std::make_pair(std::string("브램블윅"), std::string(notice)));

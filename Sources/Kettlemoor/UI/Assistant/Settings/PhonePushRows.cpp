@@ -37,7 +37,10 @@ constexpr int qrSize = 84;
 }  // namespace
 
 std::string PhonePushRows::subscriptionAddress() const {
-    const std::string address = std::string(Phone::ntfyBase) + state_->services.assistant.ntfyTopic.get();
+    const std::string topic = state_->services.assistant.ntfyTopic.get();
+    // The bare server is no address to subscribe to.
+    if (topic.empty()) return {};
+    const std::string address = std::string(Phone::ntfyBase) + topic;
     const QUrl url(QString::fromStdString(address), QUrl::StrictMode);
     if (!url.isValid() || url.scheme().isEmpty()) return {};
     return url.toString(QUrl::FullyEncoded).toStdString();
@@ -69,6 +72,7 @@ View PhonePushRows::options() const {
 View PhonePushRows::ntfyBlock() const {
     auto state = state_;
     const std::string address = subscriptionAddress();
+    if (address.empty()) return noTopicBlock();
     std::optional<QImage> code;
     if (!address.empty()) code = Phone::qr(address, qrSize);
     const auto copyAddress = [panel = *this] { panel.copy(panel.subscriptionAddress()); };
@@ -98,6 +102,18 @@ View PhonePushRows::ntfyBlock() const {
                              }),
                       note(L("주소를 아는 사람은 누구나 알림을 볼 수 있어요. 남에게 보여 주지 마세요.")),
                   });
+}
+
+View PhonePushRows::noTopicBlock() const {
+    AssistantSettings& a = state_->services.assistant;
+    if (!a.keyringAvailable()) {
+        return note(L("구독 주소(토픽)는 키링에만 보관해요. 키링을 쓸 수 없어서 주소를 만들지 않았고, 그래서 QR 코드도 보여 드리지 않아요."));
+    }
+    auto state = state_;
+    return VStack(8, Alignment::leading,
+                  {note(L("아직 구독 주소(토픽)가 없어서 QR 코드를 보여 드릴 수 없어요. '새 주소'를 눌러 만들어 주세요.")),
+                   Button(L("새 주소"), [state] { state->services.assistant.ntfyTopic.set(Phone::newTopic()); })
+                       .controlSize(ControlSize::small)});
 }
 
 View PhonePushRows::pushoverBlock() const {

@@ -22,14 +22,16 @@ public:
     viewkit::View options() const;
     viewkit::View shortcutRow() const;
 
-    // The address a phone subscribes to: the ntfy server followed by the topic; empty when that
-    // is no valid address.
+    // The address a phone subscribes to: the ntfy server followed by the topic; empty without a
+    // topic or when that is no valid address.
     std::string subscriptionAddress() const;
     // "테스트 알림 보내기": one push whatever events are chosen; its outcome is the result line.
     void sendTest() const;
 
 private:
     viewkit::View ntfyBlock() const;
+    // In place of the QR code and the address while there is no topic: why, and how to get one.
+    viewkit::View noTopicBlock() const;
     viewkit::View pushoverBlock() const;
     viewkit::View eventRows() const;
     viewkit::View testRow() const;

@@ -113,6 +113,24 @@ TEST_F(PhoneRows, ANewTopicReplacesTheAddressThatIsShownAndCopied) {
     EXPECT_EQ(pasteboard.strings, std::vector<std::string>{std::string(Phone::ntfyBase) + second});
 }
 
+TEST_F(PhoneRows, WithoutATopicNoCodeOrAddressShowsAndTheRowsSayWhy) {
+    assistant.ntfyTopic.set("");
+    EXPECT_EQ(rows.subscriptionAddress(), "");
+    EXPECT_FALSE(shows("구독 주소 QR 코드"));
+    EXPECT_FALSE(shows("주소 복사"));
+    EXPECT_TRUE(shows("아직 구독 주소(토픽)가 없어서 QR 코드를 보여 드릴 수 없어요. '새 주소'를 눌러 만들어 주세요."));
+    ASSERT_TRUE(press("새 주소"));
+    EXPECT_FALSE(assistant.ntfyTopic.get().empty());
+    EXPECT_TRUE(shows("구독 주소 QR 코드"));
+
+    // Without a keyring no topic can be kept, so none is offered.
+    assistant.ntfyTopic.set("");
+    phoneKeyring.usable = false;
+    EXPECT_FALSE(shows("구독 주소 QR 코드"));
+    EXPECT_FALSE(shows("새 주소"));
+    EXPECT_TRUE(shows("구독 주소(토픽)는 키링에만 보관해요. 키링을 쓸 수 없어서 주소를 만들지 않았고, 그래서 QR 코드도 보여 드리지 않아요."));
+}
+
 TEST_F(PhoneRows, TheSayAddressAndItsCopyShowOnlyWhileShortcutsMaySpeak) {
     const std::string example = "bramblewick://say?text=안녕";
     EXPECT_FALSE(shows(example));
