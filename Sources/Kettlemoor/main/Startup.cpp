@@ -25,6 +25,7 @@
 #include "Kettlemoor/App/SettingsFile/SetupHandOff.hpp"
 #include "Kettlemoor/App/SettingsFile/SetupHandOffLock.hpp"
 #include "Kettlemoor/Assistant/Chat/AssistantCenter.hpp"
+#include "Kettlemoor/Assistant/Nudges/NudgeCenter.hpp"
 #include "Kettlemoor/App/SocialQA/SocialQARun.hpp"
 #include "Kettlemoor/Mail/MailAccounts.hpp"
 #include "Kettlemoor/Mail/MailWatch.hpp"
@@ -215,6 +216,8 @@ bool beginTestRun(const Arguments& arguments, std::ostream& err) {
     if (const auto seconds = shortenedWait(arguments, "--qa-pet-sample", 1)) PetSampler::interval = *seconds;
     if (const auto seconds = shortenedWait(arguments, "--qa-mail-every", 1)) MailWatch::interval = *seconds;
     if (const auto trust = arguments.valueAfter("--qa-mail-ca")) MailAccounts::extraTrust = *trust;
+    if (const auto seconds = shortenedWait(arguments, "--qa-nudge-every", 1)) NudgeCenter::interval = *seconds;
+    if (const auto root = arguments.valueAfter("--qa-nudge-root")) NudgeCenter::root = *root;
     const auto updateRoute = arguments.valueAfter("--qa-update-route");
     const auto updateCertificate = arguments.valueAfter("--qa-update-ca");
     if (updateRoute && updateCertificate) NubbinUpdate::testRoute = NubbinUpdate::Route{*updateRoute, *updateCertificate};

@@ -30,6 +30,7 @@
 #include "Kettlemoor/App/Weather/WeatherDesktop.hpp"
 #include "Kettlemoor/Assistant/Alerts/CalendarAlerts.hpp"
 #include "Kettlemoor/Assistant/Intents/AssistantAnswer.hpp"
+#include "Kettlemoor/Assistant/Nudges/NudgeCenter.hpp"
 #include "Kettlemoor/Mail/InboxSettings.hpp"
 #include "Kettlemoor/Mail/MailWatch.hpp"
 #include "Kettlemoor/Mail/NotificationWatch.hpp"
@@ -115,6 +116,8 @@ void install() {
     StickyBoard::shared().start();
     // Calendar events are announced ahead while the assistant's calendar switch is on.
     CalendarAlerts::shared().start();
+    // The character speaks first as often as the assistant's settings let it.
+    NudgeCenter::shared().start();
     // Release days follow the calendar and the maker's latest manifest.
     PluginDaily::shared().start();
     installHotkeys();

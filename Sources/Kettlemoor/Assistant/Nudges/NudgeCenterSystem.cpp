@@ -1,0 +1,123 @@
+#include <time.h>
+
+#include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/App/Focus/FriendSpeaker.hpp"
+#include "Kettlemoor/App/Fortune/Fortune.hpp"
+#include "Kettlemoor/App/Shell/WorkHours.hpp"
+#include "Kettlemoor/Assistant/Chat/AssistantModel.hpp"
+#include "Kettlemoor/Assistant/Integrations/Phone.hpp"
+#include "Kettlemoor/Assistant/Nudges/NudgeCenter.hpp"
+#include "Kettlemoor/Drift/DriftX11Desk.hpp"
+#include "Kettlemoor/Metrics/Samplers/BatterySampler.hpp"
+#include "Kettlemoor/Metrics/Samplers/CPUSampler.hpp"
+#include "Kettlemoor/Metrics/Samplers/ThermalSampler.hpp"
+#include "Kettlemoor/Metrics/Situation/RunawayRules.hpp"
+#include "Kettlemoor/Metrics/Situation/RunawayTracker.hpp"
+#include "Kettlemoor/Models/AppDefaults.hpp"
+#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Social/Bus/SocialBus.hpp"
+#include "Platform/Clock.hpp"
+#include "Platform/WorkerPool.hpp"
+#include "TesselCore/Localization.hpp"
+
+namespace kettlemoor {
+
+namespace {
+
+NudgeRules::Reading readMachine() {
+    // Only one read runs at a time (the centre waits for each), so the samplers need no lock.
+    static BatterySampler battery(NudgeCenter::root);
+    static ThermalSampler thermal(NudgeCenter::root);
+    static CPUSampler cpu(platform::SystemClock::shared(), NudgeCenter::root);
+    NudgeRules::Reading reading;
+    reading.now = platform::SystemClock::shared().now();
+    const time_t seconds = static_cast<time_t>(reading.now);
+    struct tm local {};
+    localtime_r(&seconds, &local);
+    reading.minute = local.tm_hour * 60 + local.tm_min;
+    reading.weekday = local.tm_wday + 1;
+    reading.day = WorkHours::day(reading.now);
+    if (const auto stats = battery.sample(reading.now)) {
+        reading.battery = stats->percent;
+        reading.charging = stats->isPluggedIn || stats->isCharging;
+    }
+    const ThermalState heat = thermal.sample();
+    reading.hot = heat == ThermalState::serious || heat == ThermalState::critical;
+    const CPUStats used = cpu.sample();
+    reading.cpu = used.user + used.system;
+    return reading;
+}
+
+std::optional<PhoneEvent> phoneEvent(const Nudge& nudge) {
+    if (std::holds_alternative<Nudge::BatteryLow>(nudge.kind)) return PhoneEvent::batteryLow;
+    if (std::holds_alternative<Nudge::Hot>(nudge.kind)) return PhoneEvent::hot;
+    if (std::holds_alternative<Nudge::TaskDone>(nudge.kind)) return PhoneEvent::taskDone;
+    return std::nullopt;
+}
+
+bool quiet() { return SpeechBubbleCenter::shared().isMuted() || DriftX11Desk::shared().screenMaybeShared(); }
+
+}  // namespace
+
+NudgeCenter& NudgeCenter::shared() {
+    static NudgeCenter center(
+        platform::MainQueue::shared(),
+        [](std::function<void()> work) { platform::WorkerPool::shared().run(std::move(work)); }, readMachine,
+        Hooks{
+            .choice =
+                [] {
+                    const AssistantSettings& a = AssistantSettings::shared();
+                    return NudgeRules::Choice{a.nudges.get(), a.mutedUntil.get(), a.workHours.get()};
+                },
+            .polite =
+                [] {
+                    return AssistantModel::persona(AppSettings::shared(), AssistantSettings::shared()).style ==
+                           tessel::PersonaStyle::polite;
+                },
+            .runaway = []() -> std::optional<std::string> {
+                // The processes are followed only while nudges may be said. The hold is never
+                // destroyed: at exit the tracker may be gone before it.
+                static auto* held = new std::shared_ptr<void>();
+                if (AssistantSettings::shared().nudges.get() == NudgeFrequency::off) {
+                    held->reset();
+                    return std::nullopt;
+                }
+                RunawayTracker& tracker = RunawayTracker::shared();
+                if (!*held) *held = tracker.need();
+                const auto found = RunawayRules::candidates(tracker.histories(), platform::SystemClock::shared().uptime(),
+                                                            tracker.context());
+                if (found.empty()) return std::nullopt;
+                return found.front().name;
+            },
+            .say =
+                [](const std::string& line) {
+                    if (quiet()) return false;
+                    SpeechOptions options;
+                    options.aloud = true;
+                    options.closable = true;
+                    options.anchor = friendSpeaker();
+                    return SpeechBubbleCenter::shared().say(line, SpeechSource::assistant, std::move(options));
+                },
+            .push =
+                [](const Nudge& nudge, const std::string& line) {
+                    const AssistantSettings& a = AssistantSettings::shared();
+                    const auto event = phoneEvent(nudge);
+                    if (!a.phone.get() || !event || !a.phoneEvents.get().contains(*event)) return;
+                    Phone::send(tessel::L("브램블윅"), line, a, [](std::optional<std::string>) {});
+                },
+            .morning =
+                [](const NudgeRules::Reading& reading) {
+                    const AssistantSettings& a = AssistantSettings::shared();
+                    const auto store = AppDefaults::store();
+                    if (!a.fortuneMorning.get() || reading.minute >= 12 * 60) return;
+                    if (store->string("fortune.shown") == reading.day) return;
+                    if ((a.mutedUntil.get() && reading.now < *a.mutedUntil.get()) || quiet()) return;
+                    Fortune::show(false, false, reading.now,
+                                  Fortune::Teller{store, SpeechBubbleCenter::shared(),
+                                                  [] { SocialBus::shared().shareNote(); }, friendSpeaker()});
+                },
+        });
+    return center;
+}
+
+}  // namespace kettlemoor
