@@ -216,7 +216,9 @@ bool beginTestRun(const Arguments& arguments, std::ostream& err) {
     if (const auto seconds = shortenedWait(arguments, "--qa-pet-sample", 1)) PetSampler::interval = *seconds;
     if (const auto seconds = shortenedWait(arguments, "--qa-mail-every", 1)) MailWatch::interval = *seconds;
     if (const auto trust = arguments.valueAfter("--qa-mail-ca")) MailAccounts::extraTrust = *trust;
-    if (const auto seconds = shortenedWait(arguments, "--qa-nudge-every", 1)) NudgeCenter::interval = *seconds;
+    const auto nudgeEvery = shortenedWait(arguments, "--qa-nudge-every", 1);
+    NudgeCenter::held = !nudgeEvery;
+    if (nudgeEvery) NudgeCenter::interval = *nudgeEvery;
     if (const auto root = arguments.valueAfter("--qa-nudge-root")) NudgeCenter::root = *root;
     const auto updateRoute = arguments.valueAfter("--qa-update-route");
     const auto updateCertificate = arguments.valueAfter("--qa-update-ca");

@@ -8,7 +8,7 @@ NudgeCenter::NudgeCenter(platform::MainQueue& queue, Background background, Read
     : queue_(queue), background_(std::move(background)), read_(std::move(read)), hooks_(std::move(hooks)) {}
 
 void NudgeCenter::start() {
-    if (timer_.pending()) return;
+    if (held || timer_.pending()) return;
     round();
     timer_ = queue_.every(interval, interval / 10, [this] { round(); });
 }

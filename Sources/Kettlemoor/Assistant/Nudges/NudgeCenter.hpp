@@ -39,6 +39,8 @@ public:
     static inline double interval = 60;
     // Where the machine is read from; a test run may point it at a folder of its own.
     static inline std::string root = "/";
+    // A test run starts no rounds unless it asks for them, so no other walk meets their lines.
+    static inline bool held = false;
 
     NudgeCenter(platform::MainQueue& queue, Background background, Read read, Hooks hooks);
     NudgeCenter(const NudgeCenter&) = delete;
@@ -47,7 +49,7 @@ public:
     // Over the machine, the shared settings and the shared speech bubbles.
     static NudgeCenter& shared();
 
-    // A round now, then one every interval.
+    // A round now, then one every interval; nothing while held.
     void start();
     // One round: reads in the background, then decides and says on the main thread.
     void round();
