@@ -47,14 +47,16 @@ void PhoneReplyWatch::answered(const std::string& body) {
     if (cards_.empty()) timer_.cancel();
 }
 
-PhoneReplyWatch::Fetch PhoneReplyWatch::httpsFetch() {
-    return [](const std::string& url, std::function<void(std::optional<std::string>)> done) {
-        platform::WorkerPool::shared().run([url, done = std::move(done)] {
+PhoneReplyWatch::Fetch PhoneReplyWatch::httpsFetch(std::optional<std::string> trustedCertificates) {
+    return [trustedCertificates](const std::string& url, std::function<void(std::optional<std::string>)> done) {
+        platform::WorkerPool::shared().run([url, trustedCertificates, done = std::move(done)] {
             platform::HttpsRequest request;
             request.url = url;
             request.timeoutSeconds = 15;
             request.maxBytes = 1 << 20;
-            const platform::HttpsResult result = platform::sendHttps(request);
+            const platform::HttpsResult result = trustedCertificates
+                                                     ? platform::sendHttps(request, *trustedCertificates)
+                                                     : platform::sendHttps(request);
             std::optional<std::string> body;
             if (const auto* response = std::get_if<platform::HttpsResponse>(&result);
                 response && response->status >= 200 && response->status <= 299) {

@@ -36,8 +36,10 @@ public:
     void pushed(const std::string& cardID);
     bool asking() const { return timer_.pending(); }
 
-    // The program's fetch: https only, 15 seconds, on background work.
-    static Fetch httpsFetch();
+    // The program's fetch: https only, 15 seconds, on background work, its answer posted to the
+    // shared main queue. A local stand-in of the service may be trusted instead of the system's
+    // certificates.
+    static Fetch httpsFetch(std::optional<std::string> trustedCertificates = std::nullopt);
 
 private:
     void round();

@@ -5,10 +5,13 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "../../App/SelfUpdate/LocalHttpsServer.hpp"
 #include "Kettlemoor/Agent/Center/PhoneReplyWatch.hpp"
 #include "Platform/ManualQueue.hpp"
+#include "Support/LastingQueue.hpp"
 
 using namespace kettlemoor;
 using namespace std::chrono_literals;
@@ -82,6 +85,39 @@ TEST_F(Watch, AsksOneAtATimeAndStopsWhenTheCardWasDecidedAtTheComputer) {
 
     watch.pushed("not-a-card");
     EXPECT_FALSE(watch.asking());
+}
+
+TEST(PhoneReplyWatchOverHttps, AsksAStandInOfTheServiceAndWithdrawsTheRejectedCard) {
+    installLastingQueue();
+    auto& queue = dynamic_cast<platform::ManualQueue&>(platform::MainQueue::shared());
+    const std::string tls = std::string(BW_FIXTURES) + "/update-tls";
+    updatetest::LocalHttpsServer service(tls, [](const std::string& path) {
+        if (path.rfind("/bramblewick-reply/json?poll=1&since=", 0) != 0) {
+            return updatetest::LocalHttpsServer::answer(404, "{\"error\":\"no topic\"}");
+        }
+        return updatetest::LocalHttpsServer::answer(200, R"({"event":"open"})" "\n" + said("reject", first));
+    });
+    std::set<std::string> waiting{first};
+    std::vector<std::string> rejected;
+    PhoneReplyWatch watch(queue, service.url("/"), PhoneReplyWatch::httpsFetch(tls + "/cert.pem"),
+                          PhoneReplyWatch::Hooks{
+                              .replyTopic = [] { return std::string("bramblewick-reply"); },
+                              .waiting = [&](const std::string& id) { return waiting.count(id) > 0; },
+                              .reject =
+                                  [&](const std::string& id) {
+                                      rejected.push_back(id);
+                                      waiting.erase(id);
+                                  },
+                          });
+    watch.pushed(first);
+    queue.advance(std::chrono::duration<double>(PhoneReplyWatch::interval + 1));
+    for (int i = 0; i < 1000 && rejected.empty(); ++i) {
+        std::this_thread::sleep_for(10ms);
+        queue.runPending();
+    }
+    EXPECT_EQ(rejected, std::vector<std::string>{first});
+    EXPECT_FALSE(watch.asking());
+    ASSERT_EQ(service.requests().size(), 1u);
 }
 
 }  // namespace
