@@ -11,6 +11,7 @@
 set -euo pipefail
 program=$1
 probe=$2
+keymap=$3
 . "$(dirname "$0")/wait-for.sh"
 home=$(mktemp -d)
 pids=()
@@ -90,14 +91,14 @@ PY
 
 start_by_character e2e.web || fail "the program shows no character to open the dashboard from"
 why=$(open_dashboard "$log" "$bx" "$by" "AI 비서") || fail "$why"
-send=$(wait_dash_button "$log" "보내기") || fail "the chat shows no send button"
+send=$(settled_dash_button "$log" "보내기") || fail "the chat shows no send button"
 dashboard=$(xdotool getactivewindow)
 
 # The request, typed into the field beside the send button.
 read -r sx sy <<<"$send"
 xdotool mousemove $((sx - 150)) "$sy" click 1
 sleep 0.3
-xdotool type --delay 150 "$shop 에서 접이식 우산 장바구니에 담아 줘"
+type_text "$keymap" "$shop 에서 접이식 우산 장바구니에 담아 줘" || fail "the errand could not be typed"
 sleep 0.5
 xdotool key Return
 
@@ -126,7 +127,8 @@ grep -q '^POST' "$home/shop.log" && fail "the cart was posted before the card wa
 
 # The card's button carries the click out on the page.
 xdotool windowactivate --sync "$dashboard"
-approve=$(dash_button "$log" "누르기")
+approve=$(settled_dash_button "$log" "누르기")
+sleep 0.3  # the window manager raises the dashboard over the browser
 # shellcheck disable=SC2086
 xdotool mousemove $approve click 1
 wait_for "$home/shop.log" '^POST /cart item=umbrella' 30 || fail "approving the card did not post the cart"

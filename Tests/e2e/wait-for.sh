@@ -8,6 +8,15 @@ wait_for() {
     return 1
 }
 
+# type_text KEYMAP TEXT [DELAY]: types TEXT (DELAY ms between keys, 150 unless given) into the
+# window with the keyboard focus. The letters the keyboard map lacks are first given keys of their
+# own by KEYMAP (the KeymapProbe), so that xdotool types them without rebinding a key for each one,
+# which a program on a loaded machine may read after the key is unbound again, as no letter.
+type_text() {
+    "$1" "$2" || { echo "the letters of \"$2\" could not be given keys"; return 1; }
+    xdotool type --delay "${3:-150}" "$2"
+}
+
 # own_home: gives the program a home of its own ($home, with its settings folder), removed at exit
 # after the program started as $pid is stopped.
 own_home() {
@@ -212,10 +221,25 @@ wait_dash_button() {
     echo "$at"
 }
 
-# click_dash_button LOG LABEL [VALUE]: clicks the middle of the button once it is there.
+# settled_dash_button LOG LABEL [VALUE]: wait_dash_button, once the button has stayed where the
+# page last logged it for half a second. A dashboard just opened is laid out before the window
+# manager has mapped it and put it in its place (the page is logged again there): a click on the
+# first place can come before the window is on screen at all, and land on whatever lies below.
+settled_dash_button() {
+    local at before=""
+    for _ in $(seq 20); do
+        at=$(wait_dash_button "$@") || return 1
+        [ "$at" = "$before" ] && break
+        before=$at
+        sleep 0.5
+    done
+    echo "$at"
+}
+
+# click_dash_button LOG LABEL [VALUE]: clicks the middle of the button once it has settled there.
 click_dash_button() {
     local at
-    at=$(wait_dash_button "$@") || return 1
+    at=$(settled_dash_button "$@") || return 1
     # shellcheck disable=SC2086
     xdotool mousemove $at click 1
 }
