@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A fresh user opens the dashboard from the character's menu: "설정 열기" shows one window, titled
 # with the program's name, that draws the dashboard. A click opens its settings page; Escape goes
-# back and then closes the window. Once it is closed the program uses no more processor than the
+# back; the "시스템 모니터" tile, with no system monitor installed, says which programs it tried;
+# Escape then closes the window. Once it is closed the program uses no more processor than the
 # idle buddy did before it opened.
 set -euo pipefail
 program=$1
@@ -69,6 +70,13 @@ wait_button "로그인 시 자동 실행" | sed "s/^/the settings page is on sho
 # Escape goes back to the main page, and on the main page it closes the window.
 xdotool key Escape
 wait_button "클리너" >/dev/null
+
+# No system monitor is installed here: the tile says which programs it tried, and the window stays.
+click_button "시스템 모니터"
+wait_for "$log" '^QA dash note 이 데스크톱에서 열 시스템 모니터 프로그램을 찾지 못했어요. 찾아본 프로그램: org.gnome.SystemMonitor, ' >/dev/null ||
+    fail "the \"시스템 모니터\" tile said nothing of the programs it tried"
+[ -n "$(dashboards)" ] || fail "the \"시스템 모니터\" tile closed the dashboard though no program opened"
+echo "the \"시스템 모니터\" tile says which programs it tried"
 
 # Closed with Escape on its main page: the sampling stops with it.
 xdotool key Escape

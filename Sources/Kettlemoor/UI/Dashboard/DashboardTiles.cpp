@@ -1,3 +1,4 @@
+#include "Kettlemoor/App/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/App/Shell/AppOpener.hpp"
 #include "Kettlemoor/App/Shell/ProgramChoice.hpp"
 #include "Kettlemoor/UI/Components/TileButton.hpp"
@@ -49,6 +50,7 @@ void DashboardView::openActivityMonitor() {
         return;
     }
     monitorNote_ = systemMonitors().missing();
+    if (HotspotPanel::qaLog) HotspotPanel::qaLog("dash note " + *monitorNote_);
     changed.emit();
 }
 
