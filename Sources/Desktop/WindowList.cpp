@@ -102,6 +102,36 @@ std::vector<ListedWindow> onScreen() {
     return windows;
 }
 
+std::optional<Rect> frameOf(std::uint32_t window) {
+    xcb_connection_t* c = x11::connection();
+    if (!c) return std::nullopt;
+    xcb_get_window_attributes_reply_t* attributes =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+    const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(attributes);
+    if (!viewable) return std::nullopt;
+    const auto frame = rootFrame(c, window);
+    if (!frame) return std::nullopt;
+    return Screens::shared().space().globalFromRootPixels(*frame);
+}
+
+std::optional<std::string> classOf(std::uint32_t window) {
+    xcb_connection_t* c = x11::connection();
+    if (!c) return std::nullopt;
+    const auto cookie = xcb_get_property(c, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
+    if (!reply) return std::nullopt;
+    const auto* bytes = static_cast<const char*>(xcb_get_property_value(reply));
+    const std::string value(bytes, static_cast<std::size_t>(xcb_get_property_value_length(reply)));
+    std::free(reply);
+    // "instance\0Class\0": the class names the application.
+    const auto split = value.find('\0');
+    if (split == std::string::npos) return value.empty() ? std::nullopt : std::optional(value);
+    std::string name = value.substr(split + 1);
+    if (const auto end = name.find('\0'); end != std::string::npos) name.resize(end);
+    return name.empty() ? std::nullopt : std::optional(name);
+}
+
 std::optional<std::int32_t> frontPID() {
     xcb_ewmh_connection_t* h = x11::ewmh();
     const auto active = activeWindow();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "Desktop/Geometry.hpp"
@@ -24,6 +25,13 @@ namespace WindowList {
 // desktops, docks, panels, notifications and windows that name no process are left out. Empty
 // without X11.
 std::vector<ListedWindow> onScreen();
+
+// Where a window is now, in global points with the window manager's decorations; none once it is
+// gone or no longer shown.
+std::optional<Rect> frameOf(std::uint32_t window);
+
+// The class half of the window's WM_CLASS, which names its application; none when it says none.
+std::optional<std::string> classOf(std::uint32_t window);
 
 // The process of the active window, when there is one and it says.
 std::optional<std::int32_t> frontPID();

@@ -40,23 +40,6 @@ std::vector<RunningApps::Group> groups() {
     return RunningApps::list(places.dataDirs);
 }
 
-std::optional<std::string> wmClass(xcb_window_t window) {
-    xcb_connection_t* connection = desktop::x11::connection();
-    if (!connection) return std::nullopt;
-    const auto cookie = xcb_get_property(connection, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256);
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
-    if (!reply) return std::nullopt;
-    const auto* bytes = static_cast<const char*>(xcb_get_property_value(reply));
-    const std::string value(bytes, static_cast<std::size_t>(xcb_get_property_value_length(reply)));
-    free(reply);
-    // "instance\0Class\0": the class names the application.
-    const auto split = value.find('\0');
-    if (split == std::string::npos) return value.empty() ? std::nullopt : std::optional(value);
-    std::string cls = value.substr(split + 1);
-    if (const auto end = cls.find('\0'); end != std::string::npos) cls.resize(end);
-    return cls.empty() ? std::nullopt : std::optional(cls);
-}
-
 std::optional<xcb_window_t> activeWindow() {
     xcb_ewmh_connection_t* hints = desktop::x11::ewmh();
     if (!hints) return std::nullopt;
@@ -85,7 +68,7 @@ std::optional<DriftApp> appOfProcess(pid_t pid, std::optional<xcb_window_t> wind
         }
     }
     if (!window) return std::nullopt;
-    const auto cls = wmClass(*window);
+    const auto cls = desktop::WindowList::classOf(*window);
     if (!cls) return std::nullopt;
     return DriftApp{AppNames::tableId(*cls), *cls, pid};
 }
@@ -134,7 +117,7 @@ std::optional<DriftApp> DriftX11Desk::frontApp() {
     }
     // A window that names no process is still judged by its class; without a process it can
     // never be asked to quit.
-    const auto cls = wmClass(*window);
+    const auto cls = desktop::WindowList::classOf(*window);
     if (!cls) return std::nullopt;
     return DriftApp{AppNames::tableId(*cls), *cls, 0};
 }

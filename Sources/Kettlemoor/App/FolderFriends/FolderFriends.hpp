@@ -23,9 +23,9 @@ namespace kettlemoor {
 
 class FolderStore;
 
-// Small copies of a character perched on window tops. Nothing puts them on the live desktop: the
-// screenshot scene draws them on fake folder windows, through the same dressing, pose and click
-// placement a desktop driver would use. Main thread only.
+// Small copies of a character perched on window tops: their sprites, dressing, pose and click
+// placement. FolderFriendsDesk puts them on the file managers' windows; the screenshot scene
+// draws them on fake folder windows. Main thread only.
 class FolderFriends {
 public:
     // What the sprites are built for.

@@ -11,6 +11,7 @@
 #include "Kettlemoor/App/Fortune/Fortune.hpp"
 #include "Kettlemoor/App/Kit/FriendMenu.hpp"
 #include "Kettlemoor/App/GroupDraw/GroupDraw.hpp"
+#include "Kettlemoor/App/FolderFriends/FolderFriendsDesk.hpp"
 #include "Kettlemoor/App/Hanging/HangingFriends.hpp"
 #include "Kettlemoor/App/Meadow/MeadowFriends.hpp"
 #include "Kettlemoor/App/Play/NetPlay.hpp"
@@ -105,6 +106,8 @@ void install() {
     MeadowFriends::shared().start();
     // The hanging friends show while their switch is on.
     HangingFriends::shared().start();
+    // The folder friends sit on the file managers' windows while their switch is on.
+    FolderFriendsDesk::shared().start();
     // Other programs' notifications are counted while the inbox's notification switch is on.
     NotificationWatch::shared().follow(InboxSettings::shared());
     // The phone's texts are followed through KDE Connect while the inbox's message switch is on.

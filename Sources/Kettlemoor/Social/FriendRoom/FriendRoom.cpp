@@ -30,6 +30,7 @@ FriendRoom& FriendRoom::shared() {
     static FriendRoom& room = []() -> FriendRoom& {
         static FriendRoom made(AppDefaults::store(), platform::MainQueue::shared(), screens, panels);
         made.quietTest = [] { return FriendVisit::quiet(); };
+        made.windows = WindowSource::desktop();
         return made;
     }();
     return room;

@@ -12,6 +12,7 @@
 #include "Desktop/Geometry.hpp"
 #include "Kettlemoor/App/Kit/Fling.hpp"
 #include "Kettlemoor/App/Bubbles/SpeechLine.hpp"
+#include "Kettlemoor/App/Kit/WindowSource.hpp"
 #include "Kettlemoor/Social/FriendRoom/RoomPanel.hpp"
 #include "Kettlemoor/Social/FriendRoom/RoomSeat.hpp"
 #include "Kettlemoor/Social/FriendRoom/ThrowMove.hpp"
@@ -144,6 +145,31 @@ private:
     void stepWalker(double now);
     platform::Cancellable flownGone;
     std::vector<platform::Cancellable> walkersLeaving;
+
+public:
+    // Hanging on other windows
+    // The other programs' windows seats hang on: none unless given; the program's room asks X11.
+    WindowSource windows;
+    // "social.room.hang": seats may hang on other windows (false unless it holds true).
+    bool hangingAllowed() const;
+    // A seat let go slowly takes hold of the frontmost window whose top or side it lies at, while
+    // hanging is allowed; false when it took hold of none.
+    bool hangOn(RoomSeat& seat);
+    // A hanging seat lets go of its window and falls.
+    void letGo(RoomSeat& seat);
+    // One step of following, run 30 times a second while any seat hangs: each rope's anchor moves
+    // with its window, a seat whose window went falls, a seat whose tie point another window
+    // covers hides until it is uncovered (looked at every coverEvery steps), and every seat lets
+    // go once hanging is switched off. The timer stops when no seat hangs.
+    void followWindows();
+    bool following() const { return hangTimer.pending(); }
+    static constexpr double followSeconds = 1.0 / 30;
+    static constexpr int coverEvery = 15;
+
+private:
+    void lookForCovers();
+    platform::Cancellable hangTimer;
+    int followSteps = 0;
 
 public:
     // Talk bubbles

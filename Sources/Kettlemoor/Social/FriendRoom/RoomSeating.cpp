@@ -208,15 +208,22 @@ void RoomSeating::mouse(const std::weak_ptr<RoomSeat>& weak, const RoomMouse& ev
                 grab_->dragged = true;
                 seat->held = true;
                 seat->fling.reset();
-                if (seat->hang) {
-                    seat->hang.reset();
-                    if (seat->band) seat->band->orderOut();
-                }
             }
             if (now > grab_->lastAt) grab_->velocity = (event.location - grab_->last) / (now - grab_->lastAt);
             grab_->last = event.location;
             grab_->lastAt = now;
             seat->panel->setOrigin(event.location - grab_->offset);
+            // A hanging seat stretches its rope while pulled, and lets go when pulled too far.
+            if (seat->hang) {
+                const desktop::Rect frame = seat->panel->frame();
+                const desktop::Point bottom{frame.midX(), frame.minY()};
+                if (distance(bottom, seat->hang->tie(frame.width)) > HangRules::breakStretch) {
+                    seat->hang.reset();
+                    if (seat->band) seat->band->orderOut();
+                } else {
+                    room_.drawBand(*seat);
+                }
+            }
             room_.placeBubbles();
             return;
         }
@@ -229,6 +236,15 @@ void RoomSeating::mouse(const std::weak_ptr<RoomSeat>& weak, const RoomMouse& ev
                 return;
             }
             seat->held = false;
+            if (seat->hang) {
+                // Still tied: the rope springs it back.
+                const desktop::Rect frame = seat->panel->frame();
+                seat->hang->rope.position = {frame.midX(), frame.minY()};
+                seat->hang->rope.velocity = done.velocity;
+                room_.tickOn();
+                return;
+            }
+            if (done.velocity.length() < kThrowSpeed && room_.hangOn(*seat)) return;
             if (done.velocity.length() >= kThrowSpeed) {
                 room_.fly(*seat, done.velocity);
             } else {

@@ -16,6 +16,7 @@
 #include "Kettlemoor/Sprite/Custom/CustomCharacterStore.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/MemorySettingsStore.hpp"
+#include "StripPanel.hpp"
 #include "Support/QtTestApp.hpp"
 
 using namespace kettlemoor;
@@ -31,14 +32,7 @@ SpriteImagePtr solid(double w, double h) {
 
 desktop::ListedWindow windowOf(double width) { return {7, 0, 0, {24, 24, width, 170}, 1}; }
 
-struct StripPanel final : FolderPanel {
-    desktop::Rect at{100, 200, 260, 131};
-    desktop::Rect frame() const override { return at; }
-    bool isVisible() const override { return true; }
-    double backingScale() const override { return 3; }
-    int level() const override { return 1; }
-    WId windowId() const override { return 0; }
-};
+using foldertest::StripPanel;
 
 // Folder friends over settings and stores of their own, with the program's sprites of the
 // settings' character and a fixed bob phase.

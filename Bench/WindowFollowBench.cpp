@@ -1,0 +1,97 @@
+// What following other programs' windows costs, beside the cursor buddy lying still, all in one
+// run: one second of a friend's seat hanging on a window and of a folder friend sitting on a
+// file manager's window, each while the window stands still and while it is dragged (a new frame
+// at every one of the 30 follow steps). The windows are the tests' own, so the figures are the
+// program's share of the work, without the window server's answers. The counter "coreShare" is
+// the time of one simulated second as a share of that second.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "../Tests/Kettlemoor/App/FolderFriends/DeskRig.hpp"
+#include "../Tests/Kettlemoor/Social/FriendRoom/RoomFakes.hpp"
+#include "CoreShare.hpp"
+#include "Kettlemoor/Social/FriendRoom/FriendRoom.hpp"
+
+using namespace kettlemoor;
+
+namespace {
+
+const desktop::Rect kScreen{0, 0, 1440, 900};
+const desktop::Rect kWindow{200, 200, 600, 400};
+constexpr std::uint32_t kId = 9;
+
+// A seat hanging on the top of one window, its rope at rest.
+struct HangingSeat : roomtest::HubRoom {
+    desktop::Rect frame = kWindow;
+    std::shared_ptr<RoomSeat> seat;
+
+    HangingSeat() {
+        (void)qtTestApp();
+        screens.list = {RoomScreen{{1, "Main", kScreen, 1}, kScreen}};
+        room.quietTest = [] { return false; };
+        room.windows = {[this] { return std::vector<desktop::ListedWindow>{{kId, 4242, 0, frame, 1}}; },
+                        [this](std::uint32_t) { return std::optional<desktop::Rect>(frame); },
+                        {}};
+        store->set(FriendRoom::hangKey, true);
+        seat = roomtest::addSeat(room, "a", desktop::Rect{400, 610, 90, 94}, 0);
+        room.hangOn(*seat);
+        queue.advance(std::chrono::seconds(2));
+    }
+};
+
+// One folder friend sitting on a Nautilus window.
+struct SittingFolderFriend : foldertest::DeskRig {
+    SittingFolderFriend() {
+        window(kId, "org.gnome.Nautilus", kWindow);
+        dice = 0.6;  // it sits, and sits again
+        switchOn();
+        queue.advance(std::chrono::seconds(3));
+    }
+};
+
+BENCHMARK(buddyLyingStill)->Name("BM_BuddyLyingStill");
+
+template <typename Rig, typename Moved>
+void oneSecond(benchmark::State& state, bool dragged, Moved moved) {
+    buddytest::BuddyRig buddy;
+    buddy.idle = 600;
+    buddy.buddy->start();
+    Rig rig;
+    double x = kWindow.x;
+    for (auto _ : state) {
+        buddy.tickAfter(0.5);
+        buddy.tickAfter(0.5);
+        for (int step = 0; step < 30; ++step) {
+            if (dragged) {
+                x = x > 400 ? kWindow.x : x + 3;
+                moved(rig, desktop::Rect{x, kWindow.y, kWindow.width, kWindow.height});
+            }
+            rig.queue.advance(std::chrono::duration<double>(1.0 / 30));
+        }
+    }
+    reportShare(state, 1);
+}
+
+void BM_BuddyBesideASeatHangingOnAStillWindow(benchmark::State& state) {
+    oneSecond<HangingSeat>(state, false, [](HangingSeat&, const desktop::Rect&) {});
+}
+BENCHMARK(BM_BuddyBesideASeatHangingOnAStillWindow);
+
+void BM_BuddyBesideASeatHangingOnADraggedWindow(benchmark::State& state) {
+    oneSecond<HangingSeat>(state, true, [](HangingSeat& rig, const desktop::Rect& to) { rig.frame = to; });
+}
+BENCHMARK(BM_BuddyBesideASeatHangingOnADraggedWindow);
+
+void BM_BuddyBesideAFolderFriendOnAStillWindow(benchmark::State& state) {
+    oneSecond<SittingFolderFriend>(state, false, [](SittingFolderFriend&, const desktop::Rect&) {});
+}
+BENCHMARK(BM_BuddyBesideAFolderFriendOnAStillWindow);
+
+void BM_BuddyBesideAFolderFriendOnADraggedWindow(benchmark::State& state) {
+    oneSecond<SittingFolderFriend>(state, true,
+                                   [](SittingFolderFriend& rig, const desktop::Rect& to) { rig.frameOf(kId) = to; });
+}
+BENCHMARK(BM_BuddyBesideAFolderFriendOnADraggedWindow);
+
+}  // namespace

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Kettlemoor/Social/FriendRoom/FriendRoom.hpp"
+#include "Kettlemoor/Social/FriendRoom/RoomSeating.hpp"
+#include "RoomFakes.hpp"
+#include "Support/QtTestApp.hpp"
+
+namespace kettlemoor {
+namespace hangingtest {
+
+using namespace std::chrono_literals;
+
+const desktop::Rect kScreen{0, 0, 1000, 800};
+const desktop::Rect kWindow{100, 100, 400, 300};  // its top at y 400
+constexpr std::uint32_t kId = 9;
+
+// Other programs' windows as the test sets them, front to back.
+struct FakeWindows {
+    std::vector<desktop::ListedWindow> shown;
+
+    WindowSource source() {
+        return {[this] { return shown; },
+                [this](std::uint32_t id) -> std::optional<desktop::Rect> {
+                    for (const auto& window : shown) {
+                        if (window.id == id) return window.frame;
+                    }
+                    return std::nullopt;
+                },
+                {}};
+    }
+    desktop::ListedWindow& at(std::uint32_t id) {
+        for (auto& window : shown) {
+            if (window.id == id) return window;
+        }
+        throw std::out_of_range("no such window");
+    }
+};
+
+// A room on one screen whose friend "a" is seated, beside one window of another program, with
+// hanging switched on.
+struct HangingRoom : roomtest::HubRoom {
+    FakeWindows windows{{{kId, 4242, 0, kWindow, 1}}};
+    RoomSeating seating{room, panels, queue, [this] {
+                            return RoomSeating::guests(true, true, bus.friends.get(), bus.online.get(), {});
+                        }};
+
+    HangingRoom() {
+        (void)qtTestApp();
+        screens.list = {RoomScreen{{1, "Main", kScreen, 1}, kScreen}};
+        room.quietTest = [] { return false; };
+        room.windows = windows.source();
+        store->set(FriendRoom::hangKey, true);
+        bus.friends.set({SocialFriend{"a", "보리", {}, OfficeStatus::working, 0}});
+        bus.online.set({"a"});
+        seating.update();
+    }
+    RoomSeat& seat() { return *room.seat("a"); }
+    roomtest::FakeRoomPanel& panel() { return static_cast<roomtest::FakeRoomPanel&>(*seat().panel); }
+
+    // Drags the seat by its middle so that its panel's bottom middle comes to `to`, slowly, and
+    // lets go there.
+    void dropAt(desktop::Point to) {
+        const desktop::Rect frame = panel().frame();
+        const desktop::Point grab{frame.midX(), frame.midY()};
+        const desktop::Point end = grab + (to - desktop::Point{frame.midX(), frame.minY()});
+        panel().onMouse({RoomMouse::Kind::down, grab, 1});
+        for (int step = 1; step <= 10; ++step) {
+            queue.advance(100ms);
+            panel().onMouse({RoomMouse::Kind::dragged, grab + (end - grab) * (step / 10.0), 1});
+        }
+        queue.advance(200ms);
+        panel().onMouse({RoomMouse::Kind::dragged, end, 1});
+        panel().onMouse({RoomMouse::Kind::up, end, 1});
+    }
+    // Lets at least a few follow steps run, then waits for the room to come to rest.
+    void settle(double seconds = 5) {
+        queue.advance(100ms);
+        for (double t = 0; t < seconds && (room.ticking() || seat().fling); t += 1.0 / 60)
+            queue.advance(std::chrono::duration<double>(1.0 / 60));
+    }
+    desktop::Point bottom() { return {panel().frame().midX(), panel().frame().minY()}; }
+};
+
+TEST(RoomHanging, ASeatLetGoOnAWindowsTopStandsThereOnlyWhileHangingIsOn) {
+    for (const bool on : {false, true}) {
+        HangingRoom f;
+        f.store->set(FriendRoom::hangKey, on);
+        f.dropAt({300, 405});
+        EXPECT_EQ(f.seat().hang.has_value(), on) << on;
+        if (!on) continue;
+        EXPECT_EQ(f.seat().hang->window, kId);
+        EXPECT_EQ(f.seat().hang->side, HangRules::Side::top);
+        EXPECT_EQ(f.bottom(), (desktop::Point{300, 400})) << "put down on the top edge";
+        EXPECT_TRUE(f.room.following());
+    }
+}
+
+TEST(RoomHanging, OwnWindowsAndFastThrowsTakeNoHold) {
+    HangingRoom own;
+    own.windows.at(kId).pid = ::getpid();
+    own.dropAt({300, 405});
+    EXPECT_FALSE(own.seat().hang) << "the program's own windows are no place to hang";
+
+    HangingRoom thrown;
+    const desktop::Rect frame = thrown.panel().frame();
+    const desktop::Point grab{frame.midX(), frame.midY()};
+    thrown.panel().onMouse({RoomMouse::Kind::down, grab, 1});
+    thrown.queue.advance(10ms);
+    thrown.panel().onMouse({RoomMouse::Kind::dragged, {300, 405 + frame.height / 2}, 1});
+    thrown.panel().onMouse({RoomMouse::Kind::up, {300, 405 + frame.height / 2}, 1});
+    EXPECT_FALSE(thrown.seat().hang) << "a throw is no drop";
+    EXPECT_TRUE(thrown.seat().fling);
+}
+
+TEST(RoomHanging, AHangingSeatFollowsItsMovingWindowWithinAFrameAndRestsWhenItStops) {
+    HangingRoom f;
+    f.dropAt({300, 405});
+    f.settle();
+    ASSERT_FALSE(f.room.ticking());
+
+    f.windows.at(kId).frame = {160, 60, 400, 300};
+    f.queue.advance(std::chrono::duration<double>(FriendRoom::followSeconds));
+    EXPECT_EQ(f.bottom(), (desktop::Point{360, 360})) << "on the moved top within one follow step";
+
+    f.settle();
+    const int moves = f.panel().moves;
+    f.queue.advance(1s);
+    EXPECT_EQ(f.panel().moves, moves) << "a still window moves nothing";
+    EXPECT_FALSE(f.room.ticking()) << "and the animation stops";
+    EXPECT_TRUE(f.room.following()) << "the window is still watched while the seat hangs";
+}
+
+TEST(RoomHanging, ASeatBesideAWindowSwingsAfterItAndHangsStillAgain) {
+    HangingRoom f;
+    f.dropAt({555, 200});  // its left side at the window's right edge
+    ASSERT_TRUE(f.seat().hang);
+    EXPECT_EQ(f.seat().hang->side, HangRules::Side::right);
+    f.settle();
+    const desktop::Point before = f.bottom();
+
+    f.windows.at(kId).frame = {100, 100, 460, 300};  // the right edge moves 60 points right
+    f.settle(10);
+    EXPECT_NEAR(f.bottom().x, before.x + 60, 8) << "pulled along by its rope";
+    EXPECT_NEAR(f.bottom().y, before.y, 4);
+    EXPECT_FALSE(f.room.ticking());
+    ASSERT_TRUE(f.seat().band);
+    EXPECT_TRUE(f.seat().band->isVisible()) << "the rope is drawn from the window's edge";
+}
+
+TEST(RoomHanging, ASeatFallsWhenItsWindowGoesOrHangingIsSwitchedOff) {
+    for (const std::string how : {"closed", "minimised", "switched off"}) {
+        HangingRoom f;
+        f.dropAt({555, 200});
+        ASSERT_TRUE(f.seat().hang) << how;
+        f.settle();
+        if (how == "closed") f.windows.shown.clear();
+        if (how == "switched off") f.store->set(FriendRoom::hangKey, false);
+        // A minimised window still answers where it is, but the list no longer shows it.
+        if (how == "minimised") f.room.windows.list = [] { return std::vector<desktop::ListedWindow>{}; };
+        for (int step = 0; step < FriendRoom::coverEvery; ++step)
+            f.queue.advance(std::chrono::duration<double>(FriendRoom::followSeconds));
+        EXPECT_FALSE(f.seat().hang) << how;
+        EXPECT_FALSE(f.seat().band && f.seat().band->isVisible()) << how << ": no rope left";
+        EXPECT_FALSE(f.room.following()) << how;
+        f.settle();
+        EXPECT_EQ(f.bottom().y, 0) << how << ": fallen to the bottom of the screen";
+    }
+}
+
+TEST(RoomHanging, ASeatHidesWhileAnotherWindowCoversItsTiePoint) {
+    HangingRoom f;
+    f.dropAt({300, 405});
+    f.settle();
+    const auto steps = [&f](int n) {
+        for (int step = 0; step < n; ++step) f.queue.advance(std::chrono::duration<double>(FriendRoom::followSeconds));
+    };
+    f.windows.shown.insert(f.windows.shown.begin(), desktop::ListedWindow{5, 77, 0, {250, 350, 200, 200}, 1});
+    steps(FriendRoom::coverEvery);
+    EXPECT_TRUE(f.seat().hang->hidden);
+    EXPECT_FALSE(f.panel().visible) << "hidden behind the window in front";
+    f.windows.shown.erase(f.windows.shown.begin());
+    steps(FriendRoom::coverEvery);
+    EXPECT_FALSE(f.seat().hang->hidden);
+    EXPECT_TRUE(f.panel().visible) << "out again";
+}
+
+TEST(RoomHanging, APulledSeatSpringsBackAndAHardPullLetsGo) {
+    HangingRoom f;
+    f.dropAt({300, 405});
+    f.settle();
+    const desktop::Rect frame = f.panel().frame();
+    const desktop::Point grab{frame.midX(), frame.midY()};
+    const auto pull = [&](desktop::Vector by) {
+        f.panel().onMouse({RoomMouse::Kind::down, grab, 1});
+        for (int step = 1; step <= 5; ++step) {
+            f.queue.advance(100ms);
+            f.panel().onMouse({RoomMouse::Kind::dragged, grab + by * (step / 5.0), 1});
+        }
+        f.queue.advance(300ms);
+        f.panel().onMouse({RoomMouse::Kind::dragged, grab + by, 1});
+        f.panel().onMouse({RoomMouse::Kind::up, grab + by, 1});
+    };
+    pull({0, 120});
+    ASSERT_TRUE(f.seat().hang) << "a short pull keeps hold";
+    EXPECT_TRUE(f.room.ticking());
+    f.settle();
+    EXPECT_EQ(f.bottom().y, 400) << "back on the top";
+
+    pull({0, 300});
+    EXPECT_FALSE(f.seat().hang) << "a hard pull lets go";
+    f.queue.advance(std::chrono::duration<double>(FriendRoom::followSeconds));
+    EXPECT_FALSE(f.room.following()) << "nothing left to follow";
+}
+
+}  // namespace hangingtest
+}  // namespace kettlemoor
