@@ -65,6 +65,9 @@ View NudgePanel::body() const {
                       note(L("배터리 10%, 컴퓨터가 뜨거울 때, 오래 걸린 작업이 끝났을 때, CPU를 오래 쓰는 프로그램이 있을 때 말풍선으로 알려 줘요. 영상 회의 앱이 앞에 있으면 조용히 있어요.")),
                       Divider(),
                       switchRow(L("AI가 그때그때 대사 만들기"), aiNudges, false),
+                      // Nothing asks an AI for these lines yet: the switch is kept, and says so.
+                      when(a.aiNudges.get(),
+                           [] { return note(L("아직은 AI가 대사를 만들지 않아요. 정해 둔 대사나 '대사 고치기'에서 고친 대사로 말해요.")); }),
                       Divider(),
                       WorkHoursRows(state_).body(),
                       Divider(),

@@ -65,5 +65,13 @@ TEST_F(Nudges, TheFrequencySegmentsWriteTheChoiceAtOnce) {
     EXPECT_EQ(store->string("assistant.nudges"), "off");
 }
 
+TEST_F(Nudges, TheAISwitchSaysThatTheLinesAreNotMadeByAnAIYet) {
+    const std::string notice = "아직은 AI가 대사를 만들지 않아요. 정해 둔 대사나 '대사 고치기'에서 고친 대사로 말해요.";
+    assistant.aiNudges.set(true);
+    EXPECT_TRUE(shows(notice));
+    assistant.aiNudges.set(false);
+    EXPECT_FALSE(shows(notice));
+}
+
 }  // namespace
 }  // namespace kettlemoor
