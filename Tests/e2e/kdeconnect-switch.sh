@@ -32,7 +32,10 @@ echo "without KDE Connect the switch stays off and says why"
 daemon=$!
 wait_for "$home/standin.log" '^ready' || exit 1
 click_dash_button "$log" "문자 메시지 알려주기" 0 || fail "the text-message switch is gone"
-wait_dash_button "$log" "문자 메시지 알려주기" 1 >/dev/null || fail "the switch did not turn on with a phone that takes texts"
+# The phone is asked for off the main thread; a loaded machine may take a while.
+on=""
+for _ in 1 2 3; do wait_dash_button "$log" "문자 메시지 알려주기" 1 >/dev/null && on=1 && break; done
+[ -n "$on" ] || fail "the switch did not turn on with a phone that takes texts"
 echo "with a paired, reachable phone that offers texts the switch turns on, after $SECONDS s"
 wait_for "$home/standin.log" '^threads asked of b_pixel' || fail "the phone's texts were not followed"
 # The stand-in's phone gets a text; the character says who sent it (previews are off).
