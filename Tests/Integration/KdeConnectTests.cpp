@@ -230,7 +230,7 @@ TEST_F(KdeConnectPhone, TheMessageSwitchFollowsThePhonesTextsWhileItIsOn) {
     platform::ManualQueue queue;
     Heard<InboxItem> items;
     TextWatch watch(platform::SystemClock::shared(), queue, [](std::function<void()> work) { work(); },
-                    [&items](InboxItem item) { items.add(std::move(item)); });
+                    [&items](InboxItem item) { items.add(std::move(item)); }, {});
     InboxMemory memory;
     InboxSettings settings(std::make_shared<platform::MemorySettingsStore>(), memory);
     watch.follow(settings);

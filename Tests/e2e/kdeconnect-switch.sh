@@ -17,7 +17,8 @@ log="$home/err.log"
 fail() { echo "$1"; tail -n 40 "$log"; exit 1; }
 mkdir -p "$XDG_CONFIG_HOME/Kettlemoor"
 
-start_by_character e2e.kdeconnect || fail "the program shows no character to open the dashboard from"
+# The texts the inbox still holds are offered to the bubble every 2 s instead of every minute.
+start_by_character e2e.kdeconnect --qa-texts-every 2 || fail "the program shows no character to open the dashboard from"
 why=$(open_dashboard "$log" "$bx" "$by" "AI 비서" "비서 설정") || fail "$why"
 wait_dash_button "$log" "문자 메시지 알려주기" 0 >/dev/null || fail "the assistant's settings show no text-message switch turned off"
 [ -z "$(dash_button "$log" "확인")" ] || fail "a notice shows before the switch is pressed"
@@ -42,6 +43,7 @@ wait_for "$home/standin.log" '^threads asked of b_pixel' || fail "the phone's te
 dbus-send --session --print-reply --dest=org.kde.kdeconnect /modules/kdeconnect/devices/b_pixel \
     org.kde.kdeconnect.standin.arrive string:010-1234-5678 string:"7시에 봐요" int64:0 int32:1 >/dev/null ||
     fail "the stand-in took no text"
-wait_for "$log" 'bubble shown .*010-1234-5678한테서 문자 왔어' 20 || fail "the text that arrived was not said"
+# A line the bubble refused (another line held) is offered again a minute later.
+wait_for "$log" 'bubble shown .*010-1234-5678한테서 문자 왔어' 90 || fail "the text that arrived was not said"
 if grep -q '어제 문자\|지난주 문자\|010-9999-0000\|010-8888-0000' "$log"; then fail "a text from before the switch was said"; fi
 echo "a text that arrived on the phone was said: $(grep -o '010-1234-5678한테서 문자 왔어[^ ]*' "$log" | head -n 1)"

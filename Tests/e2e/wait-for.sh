@@ -91,13 +91,13 @@ lead_character() {
     read -r bx by <<<"$at"
 }
 
-# start_by_character SUITE: with $program, $probe, $home and $log set, starts the program with the
+# start_by_character SUITE [OPTIONS...]: with $program, $probe, $home and $log set, starts the program with the
 # settings suite SUITE (its output in $home/out.log, its errors in $log; its PID in pid and added
 # to the script's pids) and leads its character to the lower left (lead_character); says why and
 # fails when no character is seen or the program ended.
 start_by_character() {
     xdotool mousemove 300 300
-    "$program" --qa-defaults "$1" >"$home/out.log" 2>"$log" &
+    "$program" --qa-defaults "$1" "${@:2}" >"$home/out.log" 2>"$log" &
     pid=$!
     pids+=("$pid")
     lead_character || return 1

@@ -8,8 +8,10 @@
 
 namespace kettlemoor {
 
-TextWatch::TextWatch(const platform::Clock& clock, platform::MainQueue& queue, Background background, Arrived arrived)
-    : clock_(clock), queue_(queue), background_(std::move(background)), arrived_(std::move(arrived)) {}
+TextWatch::TextWatch(const platform::Clock& clock, platform::MainQueue& queue, Background background, Arrived arrived,
+                     std::function<void()> flush)
+    : clock_(clock), queue_(queue), background_(std::move(background)), arrived_(std::move(arrived)),
+      flush_(std::move(flush)) {}
 
 TextWatch::~TextWatch() {
     switched_.cancel();
@@ -29,14 +31,17 @@ TextWatch& TextWatch::shared() {
                 center.add({item}, InboxItem::Kind::message);
                 center.flush();
             });
-        });
+        },
+        [] { InboxCenter::shared().flush(); });
     return *watch;
 }
 
 void TextWatch::follow(InboxSettings& settings) {
     switched_ = settings.messagesSwitched.connect([this](bool on) { want(on); });
     timer_ = queue_.every(interval, interval / 10, [this] {
-        if (wanted_) background_([this] { probe(); });
+        if (!wanted_) return;
+        background_([this] { probe(); });
+        if (flush_) flush_();
     });
     if (settings.messages()) want(true);
 }

@@ -19,7 +19,8 @@ class InboxSettings;
 
 // The inbox's text-message source on this desktop: while its switch is on, the texts of the
 // phone paired with KDE Connect are followed, and each one that comes in is handed to `arrived`.
-// A phone that is away, or KDE Connect started later or again, is looked for once a round.
+// A phone that is away, or KDE Connect started later or again, is looked for once a round, and
+// each round lets the inbox say the texts it still holds (a line the bubble refused).
 // Starting waits for the bus, so it runs on background work; the other calls may come from any
 // thread, except follow.
 class TextWatch {
@@ -30,7 +31,8 @@ public:
     // Seconds between looks for the phone; a test run may shorten it.
     static inline double interval = 60;
 
-    TextWatch(const platform::Clock& clock, platform::MainQueue& queue, Background background, Arrived arrived);
+    TextWatch(const platform::Clock& clock, platform::MainQueue& queue, Background background, Arrived arrived,
+              std::function<void()> flush);
     ~TextWatch();
     TextWatch(const TextWatch&) = delete;
     TextWatch& operator=(const TextWatch&) = delete;
@@ -60,6 +62,7 @@ private:
     platform::MainQueue& queue_;
     Background background_;
     Arrived arrived_;
+    std::function<void()> flush_;
     std::atomic<bool> wanted_ = false;
     std::atomic<bool> following_ = false;
     std::mutex mutex_;

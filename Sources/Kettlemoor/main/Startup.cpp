@@ -30,6 +30,7 @@
 #include "Kettlemoor/Mail/MailAccounts.hpp"
 #include "Kettlemoor/Mail/MailWatch.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
+#include "Kettlemoor/Phone/TextWatch.hpp"
 #include "Kettlemoor/Sprite/Custom/CharacterFolders.hpp"
 #include "Kettlemoor/Pet/PetModel.hpp"
 #include "Kettlemoor/Pet/PetSampler.hpp"
@@ -216,6 +217,7 @@ bool beginTestRun(const Arguments& arguments, std::ostream& err) {
     if (const auto seconds = shortenedWait(arguments, "--qa-pet-sample", 1)) PetSampler::interval = *seconds;
     if (const auto seconds = shortenedWait(arguments, "--qa-mail-every", 1)) MailWatch::interval = *seconds;
     if (const auto trust = arguments.valueAfter("--qa-mail-ca")) MailAccounts::extraTrust = *trust;
+    if (const auto seconds = shortenedWait(arguments, "--qa-texts-every", 1)) TextWatch::interval = *seconds;
     const auto nudgeEvery = shortenedWait(arguments, "--qa-nudge-every", 1);
     NudgeCenter::held = !nudgeEvery;
     if (nudgeEvery) NudgeCenter::interval = *nudgeEvery;
