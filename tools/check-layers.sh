@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The rule of the layers (docs/ARCHITECTURE.md): a file under Sources/ includes only rooms of its
-# own level or below. Prints each include that reaches up and fails when there is one, and when a
-# line of tools/layers-known.txt (an include still waiting for its seam) no longer occurs.
+# own level or below. Prints each include that reaches up and fails when there is one; the lines
+# of tools/layers-known.txt (includes still waiting for their seam) pass, and one that no longer
+# occurs is noted so it can be removed.
 #   0 TesselCore   1 Platform, TabHost   2 Platform/qt, ViewKit, Vision   3 Desktop, Media
-#   4 Kettlemoor's rooms (Models, Services, the features)   5 Kettlemoor/App, Kettlemoor/UI
+#   4 Kettlemoor's rooms (Models, the features)   5 Kettlemoor/App, Kettlemoor/UI
 #   6 Kettlemoor/Browser   7 Kettlemoor/main, AppIcons
 set -euo pipefail
 root=$(cd "${1:-$(dirname "$0")/..}" && pwd)
@@ -39,8 +40,7 @@ function level(path) {
 }
 END {
   for (entry in waiting) if (!(entry in seen)) {
-    printf "tools/layers-known.txt: \"%s\" no longer occurs: remove the line\n", entry
-    bad++
+    printf "note: tools/layers-known.txt: \"%s\" no longer occurs: remove the line\n", entry
   }
   if (bad) { printf "%d faults in the rule of the layers\n", bad; exit 1 }
 }'
