@@ -24,6 +24,13 @@ void Node::paint(const Element& element, QPainter& painter) const {
     for (const auto& child : element.children) child->paint(painter);
 }
 
+std::vector<const Element*> Node::paintOrder(const Element& element) const {
+    std::vector<const Element*> order;
+    order.reserve(element.children.size());
+    for (const auto& child : element.children) order.push_back(child.get());
+    return order;
+}
+
 Element::Element(View view, Environment environment_, std::string identity_, Element* parent, ViewHost& host)
     : environment(std::move(environment_)), identity(std::move(identity_)), view_(std::move(view)),
       parent_(parent), host_(host) {}

@@ -60,6 +60,12 @@ public:
 
     // Drawing: the default draws the children in order.
     virtual void paint(const Element&, QPainter&) const;
+    // The children in the order paint draws them.
+    virtual std::vector<const Element*> paintOrder(const Element&) const;
+    // The part of the element's frame it paints with no see-through colour; empty when none.
+    virtual QRectF opaqueArea(const Element&) const { return {}; }
+    // Whether the page under the element shows through all it paints (less than full opacity).
+    virtual bool seeThrough(const Element&) const { return false; }
 
     // Interaction
     virtual bool takesPointer(const Element&) const { return false; }

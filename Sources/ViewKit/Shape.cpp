@@ -12,6 +12,18 @@ namespace {
 
 enum class Drawing : std::uint8_t { fill, stroke, strokeInside };
 
+// How far a continuous corner's curve starts before the corner, in radii (that of the usual
+// continuous-corner construction).
+constexpr double continuousExtent = 1.52866483;
+
+// The radius that fits the rectangle, and how far each corner's curve reaches along the edges.
+std::pair<double, double> fittedRadius(const QRectF& rect, double radius, Corners corners) {
+    const double shortest = std::min(rect.width(), rect.height());
+    const double extent = corners == Corners::continuous ? continuousExtent : 1.0;
+    const double r = std::clamp(radius, 0.0, shortest / 2 / extent);
+    return {r, r * extent};
+}
+
 class ShapeNode final : public Node {
 public:
     ShapeNode(std::shared_ptr<const Shape::PathFunction> path, std::optional<Shape::Rounding> rounding,
@@ -42,6 +54,24 @@ public:
         painter.strokePath((*path_)(r), QPen(brush, w, Qt::SolidLine, stroke_.cap, stroke_.join));
     }
 
+    // A solid fill covers its rectangle, a rounded one all but the corners' reach; other paths
+    // are not taken to cover anything.
+    QRectF opaqueArea(const Element& element) const override {
+        const QRectF rect = element.frame;
+        if (drawing_ != Drawing::fill || rect.isEmpty()) return {};
+        const QBrush brush = style_.brush(element.environment, rect);
+        if (brush.style() != Qt::SolidPattern || brush.color().alpha() != 255) return {};
+        if (rounding_) {
+            const double r = rounding_->radius < 0 ? std::min(rect.width(), rect.height()) / 2 : rounding_->radius;
+            const double k = fittedRadius(rect, r, rounding_->corners).second;
+            const QRectF across = rect.adjusted(0, k, 0, -k), along = rect.adjusted(k, 0, -k, 0);
+            return rect.width() >= rect.height() ? along : across;
+        }
+        QPainterPath whole;
+        whole.addRect(rect);
+        return (*path_)(rect) == whole ? rect : QRectF();
+    }
+
 private:
     std::shared_ptr<const Shape::PathFunction> path_;
     std::optional<Shape::Rounding> rounding_;
@@ -54,7 +84,6 @@ private:
 // is at the origin, the incoming edge runs along +x towards it and the outgoing edge along +y.
 // The constants are those of the usual continuous-corner construction (the curve starts 1.528 r
 // before the corner).
-constexpr double continuousExtent = 1.52866483;
 constexpr double kappa = 0.55228475;  // a quarter circle as one cubic
 
 void addCorner(QPainterPath& path, QPointF corner, QPointF alongIn, QPointF alongOut, double r, Corners corners) {
@@ -68,14 +97,6 @@ void addCorner(QPainterPath& path, QPointF corner, QPointF alongIn, QPointF alon
     path.cubicTo(at(1.08849323, 0), at(0.86840689, 0), at(0.66993427, 0.06549600));
     path.cubicTo(at(0.36927085, 0.17906861), at(0.17906861, 0.36927085), at(0.06549600, 0.66993427));
     path.cubicTo(at(0, 0.86840701), at(0, 1.08849299), at(0, continuousExtent));
-}
-
-// The radius that fits the rectangle, and how far each corner's curve reaches along the edges.
-std::pair<double, double> fittedRadius(const QRectF& rect, double radius, Corners corners) {
-    const double shortest = std::min(rect.width(), rect.height());
-    const double extent = corners == Corners::continuous ? continuousExtent : 1.0;
-    const double r = std::clamp(radius, 0.0, shortest / 2 / extent);
-    return {r, r * extent};
 }
 
 }  // namespace

@@ -156,17 +156,21 @@ class OpacityNode final : public Node {
 public:
     OpacityNode(View child, double opacity) : Node({std::move(child)}), opacity_(opacity) {}
     void paint(const Element& element, QPainter& painter) const override {
-        const double value = std::clamp(element.host().animatedValue(element, {opacity_, 0}).x(), 0.0, 1.0);
+        const double value = shownOpacity(element);
         if (value <= 0) return;
         painter.save();
         painter.setOpacity(painter.opacity() * value);
         Node::paint(element, painter);
         painter.restore();
     }
+    bool seeThrough(const Element& element) const override { return shownOpacity(element) < 1; }
 
     std::optional<QPointF> animatableValue() const override { return QPointF(opacity_, 0); }
 
 private:
+    double shownOpacity(const Element& element) const {
+        return std::clamp(element.host().animatedValue(element, {opacity_, 0}).x(), 0.0, 1.0);
+    }
     double opacity_;
 };
 
@@ -185,8 +189,10 @@ public:
     }
     double layoutPriority(const Element& element) const override { return element.children[0]->layoutPriority(); }
     void paint(const Element& element, QPainter& painter) const override {
-        element.children[over_ ? 0 : 1]->paint(painter);
-        element.children[over_ ? 1 : 0]->paint(painter);
+        for (const Element* child : paintOrder(element)) child->paint(painter);
+    }
+    std::vector<const Element*> paintOrder(const Element& element) const override {
+        return {element.children[over_ ? 0 : 1].get(), element.children[over_ ? 1 : 0].get()};
     }
 
 private:

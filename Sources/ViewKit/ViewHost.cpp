@@ -1,6 +1,7 @@
 #include "ViewKit/ViewHost.hpp"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <utility>
 
@@ -412,12 +413,34 @@ QPointF ViewHost::animatedValue(const Element& element, QPointF target) const {
 
 namespace {
 
-void editorsIn(const Element& element, const QRectF& clip, std::vector<EditorSpec>& editors) {
+// What is left of a rectangle once a cover lies over part of it: the largest strip beside the
+// cover, as the editor's mask is one rectangle.
+QRectF uncovered(const QRectF& shown, const QRectF& cover) {
+    if (!shown.intersects(cover)) return shown;
+    const std::array<QRectF, 4> strips{
+        QRectF(QPointF(shown.left(), shown.top()), QPointF(cover.left(), shown.bottom())),
+        QRectF(QPointF(cover.right(), shown.top()), QPointF(shown.right(), shown.bottom())),
+        QRectF(QPointF(shown.left(), shown.top()), QPointF(shown.right(), cover.top())),
+        QRectF(QPointF(shown.left(), cover.bottom()), QPointF(shown.right(), shown.bottom())),
+    };
+    QRectF best;
+    for (const QRectF& strip : strips)
+        if (strip.isValid() && strip.width() * strip.height() > best.width() * best.height()) best = strip;
+    return best;
+}
+
+// In the order the page paints: an opaque layer painted after a field (a sheet over the page)
+// hides the part of the field's native editor under it, as the editor is drawn over everything.
+void editorsIn(const Element& element, const QRectF& clip, bool seeThrough, std::vector<EditorSpec>& editors) {
+    const Node& node = element.node();
+    seeThrough = seeThrough || node.seeThrough(element);
+    if (const QRectF cover = seeThrough ? QRectF() : node.opaqueArea(element) & clip; !cover.isEmpty())
+        for (EditorSpec& earlier : editors) earlier.visible = uncovered(earlier.visible, cover);
     const std::size_t before = editors.size();
-    element.node().editor(element, editors);
+    node.editor(element, editors);
     for (std::size_t i = before; i < editors.size(); ++i) editors[i].visible = editors[i].frame & clip;
-    const QRectF inner = element.node().clipsContent() ? clip & element.frame : clip;
-    for (const auto& child : element.children) editorsIn(*child, inner, editors);
+    const QRectF inner = node.clipsContent() ? clip & element.frame : clip;
+    for (const Element* child : node.paintOrder(element)) editorsIn(*child, inner, seeThrough, editors);
 }
 
 }  // namespace
@@ -425,7 +448,7 @@ void editorsIn(const Element& element, const QRectF& clip, std::vector<EditorSpe
 void ViewHost::collectEditors() {
     if (!screen_ || !root_) return;
     std::vector<EditorSpec> editors;
-    editorsIn(*root_, QRectF(QPointF(), size_), editors);
+    editorsIn(*root_, QRectF(QPointF(), size_), false, editors);
     screen_->placeEditors(editors);
 }
 

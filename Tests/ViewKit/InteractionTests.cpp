@@ -280,6 +280,107 @@ TEST(Interaction, FieldEditorsFollowTheirRowsAsThePageScrollsAndHideWhereItClips
 
 namespace {
 
+// Keeps the editors the page placed last.
+struct EditorRecorder final : ScreenServices {
+    void placeEditors(const std::vector<EditorSpec>& placed) override { editors = placed; }
+    void showMenu(const std::vector<MenuItem>&, const QRectF&) override {}
+    std::vector<EditorSpec> editors;
+};
+
+}  // namespace
+
+// Native editors are drawn over the whole page: a layer painted over a field must hide the part of
+// its editor it covers when nothing of the field shows through it, and only then.
+TEST(Interaction, AnOpaqueLayerPaintedOverAFieldHidesTheEditorUnderIt) {
+    test::app();
+    struct Case {
+        const char* name;
+        std::function<View()> cover;  // laid over the page's top left corner
+        std::function<QRectF(QRectF)> shown;  // of the field's editor
+    };
+    const auto none = [](QRectF) { return QRectF(); };
+    const auto all = [](QRectF f) { return f; };
+    const std::vector<Case> cases{
+        {"a sheet over the page", [] { return Rectangle().fill(Color::windowBackground).frame(300, 200); }, none},
+        {"a rounded sheet", [] { return RoundedRectangle(12).fill(Color::windowBackground).frame(300, 200); }, none},
+        {"a sheet's background", [] { return Spacer().frame(300, 200).background(Color::controlBackground); }, none},
+        {"a bar over the field's top", [] { return Rectangle().fill(Color::windowBackground).frame(300, 12); },
+         [](QRectF f) { f.setTop(12); return f; }},
+        {"a block over its left end", [] { return Rectangle().fill(Color::windowBackground).frame(100, 200); },
+         [](QRectF f) { f.setLeft(100); return f; }},
+        {"a see-through layer", [] { return Rectangle().fill(Color::windowBackground.opacity(0.5)).frame(300, 200); }, all},
+        {"a sheet faded out", [] { return Rectangle().fill(Color::windowBackground).frame(300, 200).opacity(0); }, all},
+        {"a sheet half faded", [] { return VStack(0, {Rectangle().fill(Color::windowBackground)}).frame(300, 200).opacity(0.6); },
+         all},
+        {"an outline", [] { return Rectangle().stroke(Color::primary, 2).frame(300, 200); }, all},
+        {"a round badge", [] { return Circle().fill(Color::accent).frame(60, 60); }, all},
+        {"nothing painted", [] { return Spacer().frame(300, 200); }, all},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ViewHost host([&] {
+            return ZStack(Alignment::topLeading,
+                          {VStack(0, {TextField("이름", Binding<std::string>::constant("")).frame(200, 30).id("field"),
+                                      Spacer()})
+                               .frame(300, 200),
+                           c.cover()});
+        });
+        EditorRecorder screen;
+        host.setScreenServices(&screen);
+        host.setSize({300, 200});
+        host.rebuild();
+        ASSERT_EQ(screen.editors.size(), 1u);
+        const QRectF field = screen.editors[0].frame;
+        ASSERT_TRUE(host.find("field")->frame.contains(field));
+        ASSERT_LT(field.top(), 12);
+        ASSERT_LT(field.left(), 100);
+        EXPECT_EQ(screen.editors[0].visible, c.shown(field));
+    }
+    // Behind the field, or under a field of its own, the layer hides nothing of it.
+    ViewHost host([&] {
+        return VStack(0, {TextField("이름", Binding<std::string>::constant("")).frame(200, 30).id("name")
+                              .background(Color::controlBackground),
+                          ZStack({Rectangle().fill(Color::windowBackground),
+                                  TextField("별명", Binding<std::string>::constant("")).frame(200, 30).id("nick")})
+                              .frame(300, 100)});
+    });
+    EditorRecorder screen;
+    host.setScreenServices(&screen);
+    host.setSize({300, 200});
+    host.rebuild();
+    ASSERT_EQ(screen.editors.size(), 2u);
+    for (const EditorSpec& editor : screen.editors) EXPECT_EQ(editor.visible, editor.frame) << editor.identity;
+}
+
+// The creator's trim editor comes up as an opaque sheet over a page with a name field.
+TEST(Interaction, AFieldsEditorHidesWhileASheetCoversItsPageAndShowsAgainAfter) {
+    test::app();
+    bool sheet = false;
+    HostWidget widget([&] {
+        View page = VStack(8, {TextField("이름", Binding<std::string>::constant("")).frame(200, 30).id("name"), Spacer()});
+        if (!sheet) return page;
+        return ZStack({page.disabled(), Text("다듬기").frame(FrameLimits().maxWidth(infinity).maxHeight(infinity))
+                                            .background(Color::windowBackground)});
+    }, {}, nullptr);
+    widget.resize(300, 200);
+    widget.show();
+    widget.host().rebuild();
+    QWidget* editor = widget.editor("name");
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isVisible());
+    sheet = true;
+    widget.host().rebuild();
+    ASSERT_EQ(widget.editor("name"), editor);
+    EXPECT_FALSE(editor->isVisible()) << "the editor shows through the sheet";
+    sheet = false;
+    widget.host().rebuild();
+    ASSERT_EQ(widget.editor("name"), editor);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_TRUE(editor->mask().isEmpty());
+}
+
+namespace {
+
 // Keeps the last pop-up menu the page asked for instead of showing it.
 struct MenuRecorder final : ScreenServices {
     void placeEditors(const std::vector<EditorSpec>&) override {}
