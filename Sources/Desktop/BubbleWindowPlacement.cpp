@@ -1,6 +1,7 @@
 #include "Desktop/BubbleWindowPlacement.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace desktop::BubbleWindowPlacement {
 namespace {
@@ -10,6 +11,10 @@ Rect visibleFrameAt(Point point, const std::vector<Screen>& screens) {
         if (screen.frame.contains(point)) return screen.visibleFrame;
     }
     return screens.empty() ? Rect{} : screens.front().visibleFrame;
+}
+
+bool overlaps(const Rect& a, const Rect& b) {
+    return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
 }
 
 }  // namespace
@@ -31,6 +36,31 @@ Point underIcon(Size size, std::optional<Rect> iconFrame, Point pointer, const s
     const Point origin = iconFrame ? Point{iconFrame->midX() - size.width / 2, iconFrame->minY() - size.height - 2}
                                    : Point{pointer.x + 16, pointer.y + 10};
     return clamped(origin, size, visibleFrameAt({origin.x + size.width / 2, origin.y + size.height}, screens));
+}
+
+Point outside(Point origin, Size size, const std::vector<Rect>& windows, const std::vector<Screen>& screens) {
+    constexpr double gap = 4;
+    const auto coversAny = [&](Point at) {
+        const Rect panel{at.x, at.y, size.width, size.height};
+        return std::any_of(windows.begin(), windows.end(), [&](const Rect& w) { return !w.isEmpty() && overlaps(panel, w); });
+    };
+    if (!coversAny(origin)) return origin;
+    const Rect visible = visibleFrameAt({origin.x + size.width / 2, origin.y + size.height}, screens);
+    std::optional<Point> best;
+    double bestDistance = 0;
+    for (const Rect& w : windows) {
+        for (const Point wanted : {Point{origin.x, w.maxY() + gap}, Point{origin.x, w.minY() - gap - size.height},
+                                   Point{w.minX() - gap - size.width, origin.y}, Point{w.maxX() + gap, origin.y}}) {
+            const Point at = clamped(wanted, size, visible);
+            if (coversAny(at)) continue;
+            const double d = std::hypot(at.x - origin.x, at.y - origin.y);
+            if (!best || d < bestDistance) {
+                best = at;
+                bestDistance = d;
+            }
+        }
+    }
+    return best.value_or(origin);
 }
 
 }  // namespace desktop::BubbleWindowPlacement

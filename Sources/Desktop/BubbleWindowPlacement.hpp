@@ -26,4 +26,9 @@ Point underIcon(Size size, std::optional<Rect> iconFrame, Point pointer, const s
 // The origin moved into the visible frame; a panel larger than it sticks to the top right.
 Point clamped(Point origin, Size size, const Rect& visibleFrame);
 
+// The origin moved the least way so that the panel covers none of the windows: 4 past one of
+// their edges, keeping its other coordinate, inside the visible frame of the screen that holds
+// its top centre. Unchanged when it covers none, or when no such place is left.
+Point outside(Point origin, Size size, const std::vector<Rect>& windows, const std::vector<Screen>& screens);
+
 }  // namespace desktop::BubbleWindowPlacement

@@ -67,3 +67,26 @@ TEST(BubbleWindowPlacement, UnderIconHangsBelowTheIconOrBesideThePointer) {
         EXPECT_EQ(BubbleWindowPlacement::underIcon(kPanel, c.icon, c.pointer, kScreens), c.origin) << c.what;
     }
 }
+
+TEST(BubbleWindowPlacement, OutsideStepsTheShortestWayOffTheWindowsItWouldCover) {
+    const Rect window{300, 200, 600, 400};  // x 300...900, y 200...600
+    struct Case {
+        Point origin;
+        std::vector<Rect> windows;
+        Point moved;
+        const char* what;
+    };
+    const Case cases[] = {
+        {{1000, 300}, {window}, {1000, 300}, "beside the window: where it was"},
+        {{500, 560}, {window}, {500, 604}, "over the window's top: just above it"},
+        {{260, 300}, {window}, {96, 300}, "over its left edge: left of it"},
+        {{500, 230}, {window}, {500, 116}, "over its bottom: under it"},
+        {{500, 780}, {{300, 500, 600, 370}}, {500, 416}, "a window up to the screen's top: under it"},
+        {{850, 400}, {window, {904, 200, 400, 400}}, {850, 604}, "between two windows: above both"},
+        {{500, 400}, {{0, 0, 1440, 870}}, {500, 400}, "a window filling the screen: no place left"},
+        {{500, 400}, {}, {500, 400}, "no window"},
+        {{500, 400}, {{400, 400, 0, 0}}, {500, 400}, "an empty window"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BubbleWindowPlacement::outside(c.origin, kPanel, c.windows, kScreens), c.moved) << c.what;
+}

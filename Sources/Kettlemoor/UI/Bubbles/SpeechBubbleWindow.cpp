@@ -4,6 +4,7 @@
 #include <array>
 
 #include "Desktop/BubbleWindowPlacement.hpp"
+#include "Desktop/OwnWindows.hpp"
 #include "Desktop/Pointer.hpp"
 #include "Desktop/Screens.hpp"
 #include "Kettlemoor/App/Focus/FriendSpeaker.hpp"
@@ -38,7 +39,8 @@ SpeechBubbleWindow& SpeechBubbleWindow::shared() {
                                       // A tray icon's place on screen is not known on this desktop.
                                       [] { return std::optional<desktop::Rect>(); },
                                       PoseCardArt::current,
-                                      friendSpeaker});
+                                      friendSpeaker,
+                                      desktop::ownWindows});
     return window;
 }
 
@@ -67,7 +69,7 @@ SpeechBubbleWindow::Placement SpeechBubbleWindow::placement(const SpeechLine& li
 desktop::Point SpeechBubbleWindow::clearOfPointer(desktop::Point origin, desktop::Size size, bool tailUp) const {
     namespace place = desktop::BubbleWindowPlacement;
     const desktop::Point pointer = desk_.pointer();
-    const auto covers = [&](desktop::Point at) { return desktop::Rect{at.x, at.y, size.width, size.height}.contains(pointer); };
+    const auto covers = [&](desktop::Point at) { return onPointer(at, size); };
     if (!covers(origin)) return origin;
     // A bubble that would stand on the pointer moves above it, or below it where the screen's top
     // leaves no room, the side its tail points to first.
@@ -79,13 +81,28 @@ desktop::Point SpeechBubbleWindow::clearOfPointer(desktop::Point origin, desktop
     return origin;
 }
 
+bool SpeechBubbleWindow::onPointer(desktop::Point origin, desktop::Size size) const {
+    return desktop::Rect{origin.x, origin.y, size.width, size.height}.contains(desk_.pointer());
+}
+
+desktop::Point SpeechBubbleWindow::offOwnWindows(desktop::Point origin, desktop::Size size) const {
+    if (!desk_.ownWindows) return origin;
+    return desktop::BubbleWindowPlacement::outside(origin, size, desk_.ownWindows(), desk_.screens());
+}
+
 desktop::Point SpeechBubbleWindow::origin(const SpeechLine& line, desktop::Size size) const {
-    const Placement at = placement(line, size);
+    const Placement placed = placement(line, size);
+    const desktop::Point at = offOwnWindows(placed.origin, size);
     // The pointer may come to a bubble, which then follows its anchor under it; a bubble never
     // comes to the pointer.
     const bool pointerOnBubble =
         !appearing_ && window_ && window_->isVisible() && window_->frame().contains(desk_.pointer());
-    return pointerOnBubble ? at.origin : clearOfPointer(at.origin, size, at.tailUp);
+    if (pointerOnBubble) return at;
+    const desktop::Point clear = clearOfPointer(at, size, placed.tailUp);
+    if (clear == at) return at;
+    // Standing aside for the pointer keeps off the windows too, unless that brings it back under it.
+    const desktop::Point aside = offOwnWindows(clear, size);
+    return onPointer(aside, size) ? clear : aside;
 }
 
 void SpeechBubbleWindow::present(const SpeechLine& line, bool tailUp) {

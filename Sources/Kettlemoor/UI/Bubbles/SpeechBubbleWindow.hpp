@@ -19,7 +19,8 @@ namespace kettlemoor {
 // gives (below it for a line placed under); a line without an anchor of its own is said by the
 // character on screen, else it goes under the tray icon, else above the pointer. The tail always
 // points at what the bubble stands for, and the bubble goes when the anchor it follows does. It
-// never comes up or moves under the pointer: it stands aside, above or below it. It goes after the
+// never comes up or moves under the pointer: it stands aside, above or below it; nor over the
+// program's own windows, while there is room beside them. It goes after the
 // line's seconds (else the service's duration rule), a clock that stands still while the pointer
 // rests on it, and a click runs the line's tap or takes it down.
 class SpeechBubbleWindow {
@@ -32,6 +33,8 @@ public:
         std::function<std::optional<PoseCardPicture>(PoseCard)> art;
         // The character that says lines without an anchor of their own; none when none is shown.
         std::function<SpeechAnchor()> speaker;
+        // The frames of the program's own windows, which bubbles keep off.
+        std::function<std::vector<desktop::Rect>()> ownWindows;
     };
 
     SpeechBubbleWindow(SpeechBubbleCenter& center, platform::MainQueue& queue, Desk desk);
@@ -67,6 +70,8 @@ private:
     // The placement's origin, moved off the pointer unless the pointer is on the bubble already.
     desktop::Point origin(const SpeechLine& line, desktop::Size size) const;
     desktop::Point clearOfPointer(desktop::Point origin, desktop::Size size, bool tailUp) const;
+    desktop::Point offOwnWindows(desktop::Point origin, desktop::Size size) const;
+    bool onPointer(desktop::Point origin, desktop::Size size) const;
     void present(const SpeechLine& line, bool tailUp);
     void hideAfter(double seconds);
 

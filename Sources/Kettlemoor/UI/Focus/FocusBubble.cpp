@@ -4,6 +4,7 @@
 #include <QPalette>
 
 #include "Desktop/BubbleWindowPlacement.hpp"
+#include "Desktop/OwnWindows.hpp"
 #include "Desktop/Pointer.hpp"
 #include "Desktop/Screens.hpp"
 #include "Kettlemoor/App/Kit/DesktopKit.hpp"
@@ -38,6 +39,7 @@ FocusBubble& FocusBubble::shared() {
             .speaker = friendSpeaker,
             .reduceMotion = [] { return DesktopKit::reduceMotion(); },
             .dark = [] { return QGuiApplication::palette().color(QPalette::Window).lightness() < 128; },
+            .ownWindows = desktop::ownWindows,
         });
     return bubble;
 }
@@ -103,8 +105,9 @@ void FocusBubble::refresh() {
 desktop::Point FocusBubble::origin(std::optional<desktop::Point> anchor, desktop::Size size) const {
     namespace place = desktop::BubbleWindowPlacement;
     const auto screens = desk_.screens();
-    if (!anchor) return place::underIcon(size, desk_.iconFrame(), desk_.pointer(), screens);
-    return place::above(*anchor, size, 0, screens);
+    const desktop::Point at = anchor ? place::above(*anchor, size, 0, screens)
+                                     : place::underIcon(size, desk_.iconFrame(), desk_.pointer(), screens);
+    return desk_.ownWindows ? place::outside(at, size, desk_.ownWindows(), screens) : at;
 }
 
 double FocusBubble::lift(desktop::Point point) const {

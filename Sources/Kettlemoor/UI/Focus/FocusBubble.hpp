@@ -20,7 +20,8 @@ class FocusWidget;
 
 // The floating panel that carries the focus widget while a session runs: just above the
 // character's head, following it twenty times a second, or under the tray icon when no character
-// is out. The focus timer shows and hides it; nothing else does. Main thread only.
+// is out; never over the program's own windows while there is room beside them. The focus timer
+// shows and hides it; nothing else does. Main thread only.
 class FocusBubble {
 public:
     // What the bubble reads of the desktop.
@@ -31,6 +32,8 @@ public:
         std::function<SpeechAnchor()> speaker;  // read once per show()
         std::function<bool()> reduceMotion;
         std::function<bool()> dark;
+        // The frames of the program's own windows, which the panel keeps off.
+        std::function<std::vector<desktop::Rect>()> ownWindows;
     };
 
     static constexpr double followEvery = 0.05;
@@ -56,7 +59,8 @@ public:
     double lift(desktop::Point point) const;
     static double lift(std::optional<desktop::Point> over, desktop::Point point, double height);
 
-    // Where a panel of `size` goes: above the anchor point, or under the tray icon without one.
+    // Where a panel of `size` goes: above the anchor point, or under the tray icon without one,
+    // stepped off the program's own windows.
     desktop::Point origin(std::optional<desktop::Point> anchor, desktop::Size size) const;
 
     bool shown() const;

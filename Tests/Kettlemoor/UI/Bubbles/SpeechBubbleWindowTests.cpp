@@ -17,6 +17,7 @@ struct World {
     std::optional<desktop::Point> speakerHead;  // the character on screen
     std::optional<desktop::Rect> icon;
     desktop::Point pointer{100, 100};
+    std::vector<desktop::Rect> windows;  // the program's own
     SpeechBubbleWindow bubble;
 
     World()
@@ -30,7 +31,8 @@ struct World {
                   [this]() -> SpeechAnchor {
                       if (!speakerHead) return {};
                       return [this] { return speakerHead; };
-                  }}) {}
+                  },
+                  [this] { return windows; }}) {}
 
     void say(const std::string& text, SpeechOptions options = {}) {
         options.repeats = true;
@@ -178,6 +180,43 @@ TEST(SpeechBubbleWindow, NeverComesUpOrMovesUnderThePointer) {
     world.wait(0.1);
     EXPECT_TRUE(world.frame().contains(world.pointer));
     EXPECT_DOUBLE_EQ(world.frame().y, 296);
+}
+
+namespace {
+bool overlaps(const desktop::Rect& a, const desktop::Rect& b) {
+    return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
+}
+}  // namespace
+
+// The character waits beside the program's window the pointer is in: its bubble must not stand on
+// the window's buttons either.
+TEST(SpeechBubbleWindow, StandsOffTheProgramsOwnWindowsWhileThereIsRoom) {
+    World world;
+    const desktop::Rect dashboard{300, 100, 700, 500};  // x 300...1000, y 100...600
+    world.windows = {dashboard};
+    world.pointer = {320, 400};  // inside, near its left edge
+    world.anchor = desktop::Point{280, 420};  // the character waiting left of it
+    world.say("안녕", world.anchored());
+    ASSERT_TRUE(world.bubble.showing());
+    EXPECT_FALSE(overlaps(world.frame(), dashboard));
+    EXPECT_FALSE(world.frame().contains(world.pointer));
+    EXPECT_LE(world.frame().maxX(), 296) << "left of the window, the shortest way off it";
+
+    world.anchor = desktop::Point{650, 80};  // the character waiting under its bottom edge
+    world.pointer = {650, 120};
+    world.wait(0.1);
+    EXPECT_FALSE(overlaps(world.frame(), dashboard));
+    EXPECT_FALSE(world.frame().contains(world.pointer));
+
+    world.windows.clear();  // the window closes: above the head again
+    world.pointer = {100, 700};
+    world.wait(0.1);
+    EXPECT_DOUBLE_EQ(world.frame().midX(), 650);
+    EXPECT_DOUBLE_EQ(world.frame().y, 76);
+
+    world.windows = {{0, 0, 1280, 770}};  // a window filling the screen leaves no room: above the head
+    world.wait(0.1);
+    EXPECT_DOUBLE_EQ(world.frame().y, 76);
 }
 
 TEST(SpeechBubbleWindow, APoseCardShowsTheCharactersPictureUnderTheWords) {

@@ -18,6 +18,7 @@ namespace {
 // One 1440 x 900 screen whose top 25 points are the menu bar, the pointer in the middle.
 struct BubbleRig : FocusRig {
     std::optional<Point> head{Point{700, 400}};
+    std::vector<Rect> windows;
     FocusBubble bubble;
 
     BubbleRig()
@@ -29,6 +30,7 @@ struct BubbleRig : FocusRig {
                      .speaker = [this]() -> kettlemoor::SpeechAnchor { return [this] { return head; }; },
                      .reduceMotion = [] { return false; },
                      .dark = [] { return false; },
+                     .ownWindows = [this] { return windows; },
                  }) {
         qtTestApp();
     }
@@ -69,6 +71,45 @@ TEST(FocusBubble, PlacementStaysInsideTheVisibleFrame) {
         {"no character: beside the pointer", std::nullopt, {736, 460}},
     };
     for (const auto& c : cases) EXPECT_EQ(rig.bubble.origin(c.anchor, size), c.origin) << c.name;
+}
+
+// The character waits beside the program's window the pointer is in; the card above its head must
+// not stand on that window's buttons.
+TEST(FocusBubble, StandsOffTheProgramsOwnWindows) {
+    BubbleRig rig;
+    const Size size{180, 120};
+    const Rect dashboard{400, 200, 800, 500};  // x 400...1200, y 200...700
+    struct Case {
+        const char* name;
+        std::optional<Point> anchor;
+        std::vector<Rect> windows;
+        Point origin;
+    };
+    const Case cases[] = {
+        {"under the window's bottom edge: below its bottom", Point{700, 180}, {dashboard}, {610, 76}},
+        {"left of the window, reaching into it: left of its edge", Point{350, 300}, {dashboard}, {216, 296}},
+        {"right of it, clear of it: above the head", Point{1300, 300}, {dashboard}, {1210, 296}},
+        {"no character, the pointer in the window: off its nearest edge", std::nullopt, {{700, 400, 200, 200}},
+         {736, 604}},
+        {"a window filling the screen: above the head", Point{700, 400}, {{0, 0, 1440, 875}}, {610, 396}},
+    };
+    for (const auto& c : cases) {
+        rig.windows = c.windows;
+        EXPECT_EQ(rig.bubble.origin(c.anchor, size), c.origin) << c.name;
+    }
+
+    rig.windows = {dashboard};
+    rig.center->start();
+    rig.bubble.show();
+    ASSERT_TRUE(rig.bubble.shown());
+    rig.wait(FocusBubble::followEvery);
+    const Rect shown = rig.frame();
+    EXPECT_TRUE(shown.maxX() <= dashboard.minX() || shown.minX() >= dashboard.maxX() || shown.maxY() <= dashboard.minY() ||
+                shown.minY() >= dashboard.maxY())
+        << "the shown card keeps off the window";
+    rig.windows.clear();
+    rig.wait(FocusBubble::followEvery);
+    EXPECT_DOUBLE_EQ(rig.frame().midX(), 700) << "over the head again once the window is gone";
 }
 
 TEST(FocusBubble, HideBeforeAnyShowChangesNothing) {
