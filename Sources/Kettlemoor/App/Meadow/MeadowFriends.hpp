@@ -32,7 +32,8 @@ namespace kettlemoor {
 
 // The meadow: a click-through strip along the bottom of the first screen's usable area in which
 // up to six friends from the meadow's slots stand on a ground line, wander, sit, hop, react to
-// clicks and petting, jump rope and dance. It rebuilds its friends when what they are made of
+// clicks and petting, jump rope and dance; never under the bottom of the program's own windows
+// while there is room beside them. It rebuilds its friends when what they are made of
 // changes, takes them down while the meadow is off or the screens sleep, and runs one timer
 // whose rate follows what moves. Main thread only.
 class MeadowFriends {
@@ -76,6 +77,8 @@ public:
         std::function<void(QWidget* panel, std::size_t key, std::function<std::optional<desktop::Point>()> anchor)>
             toggleQuickAsk;
         std::function<std::unique_ptr<MeadowStrip>()> makeStrip;
+        // The frames of the program's own windows in global points; friends keep out from under them.
+        std::function<std::vector<desktop::Rect>()> ownWindows;
     };
 
     // A running rope round; friends are the scene's own.
@@ -97,6 +100,7 @@ public:
     };
 
     static constexpr double walkSpeed = 45;
+    static constexpr double asideSpeed = 180;  // out from under a window
     static constexpr double hopSpeed = 360;
     static constexpr double ground = 4;  // the ground line above the strip's bottom
     static constexpr int maxFriends = 6;
@@ -170,6 +174,10 @@ private:
     std::shared_ptr<MeadowFriend> friendForKey(std::size_t key) const;
 
     void think(MeadowFriend& f, double now);
+    // The stretches of the ground that the program's own windows reach down over, in strip points.
+    std::vector<MeadowWalk::Span> underWindows() const;
+    // A friend under one of them hurries out to the nearer side with room; a walk stops before one.
+    void keepClear(MeadowFriend& f, const std::vector<MeadowWalk::Span>& blocked) const;
     void separate();
     // Poses one friend's sprite and places its click panel, then draws the strip.
     void layout(MeadowFriend& f, double now);

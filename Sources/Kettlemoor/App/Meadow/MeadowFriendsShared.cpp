@@ -2,6 +2,7 @@
 #include <cmath>
 #include <random>
 
+#include "Desktop/OwnWindows.hpp"
 #include "Desktop/Screens.hpp"
 #include "Kettlemoor/App/BuddyFrames/BuddyCut.hpp"
 #include "Kettlemoor/App/Kit/DesktopFriendSprites.hpp"
@@ -100,6 +101,7 @@ MeadowFriends& MeadowFriends::shared() {
                 FriendQuickAsk::shared().toggle(panel, FriendQuickAsk::Key{key}, std::move(anchor));
             },
         .makeStrip = [] { return std::make_unique<MeadowWindow>(platform::MainQueue::shared()); },
+        .ownWindows = desktop::ownWindows,
     });
     return *meadow;
 }

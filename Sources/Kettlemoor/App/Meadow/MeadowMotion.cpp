@@ -45,10 +45,12 @@ void MeadowFriends::tick() {
     bool moving = false;
     bool busy = false;
     const auto list = friends_;
+    const auto blocked = ropeRound_ || dance_ ? std::vector<MeadowWalk::Span>() : underWindows();
     for (const auto& f : list) {
         if (f->held) continue;
         if (f->react && t - f->react->start >= duration(f->react->r.reaction)) f->react.reset();
         if (!still_ && !f->react && !ropeRound_ && !dance_) think(*f, t);
+        keepClear(*f, blocked);
         f->walk.step(dt);
         if (f->walk.state == MeadowWalk::State::sit && t >= f->sitUntil) f->walk.state = MeadowWalk::State::idle;
         if (f->walk.vx < -1) f->facingLeft = true;
@@ -92,6 +94,7 @@ void MeadowFriends::think(MeadowFriend& f, double t) {
         const double width = strip_->frame().width;
         f.walk.target = std::min(width - f.size.width / 2, std::max(f.size.width / 2, f.walk.x + d));
         f.walk.state = MeadowWalk::State::walk;
+        f.walk.speed = walkSpeed;
         return;
     }
     if (r < w + 0.2 && f.has(BuddyGait::sleep)) {
@@ -103,6 +106,36 @@ void MeadowFriends::think(MeadowFriend& f, double t) {
         f.walk.state = MeadowWalk::State::hop;
         f.walk.vy = hopSpeed;
     }
+}
+
+std::vector<MeadowWalk::Span> MeadowFriends::underWindows() const {
+    std::vector<MeadowWalk::Span> spans;
+    if (!strip_ || !services_.ownWindows) return spans;
+    const desktop::Rect strip = strip_->frame();
+    double tallest = 0;
+    for (const auto& f : friends_) tallest = std::max(tallest, f->size.height);
+    const double top = strip.minY() + ground + tallest;
+    for (const desktop::Rect& w : services_.ownWindows()) {
+        if (w.isEmpty() || w.minY() >= top || w.maxY() <= strip.minY()) continue;
+        spans.push_back({w.minX() - strip.minX(), w.maxX() - strip.minX()});
+    }
+    return spans;
+}
+
+void MeadowFriends::keepClear(MeadowFriend& f, const std::vector<MeadowWalk::Span>& blocked) const {
+    if (blocked.empty() || f.walk.airborne()) return;
+    constexpr double gap = 6;
+    const double half = f.size.width / 2;
+    const auto spot = MeadowWalk::clearSpot(f.walk.x, half, gap, blocked, 0, strip_->frame().width);
+    if (!spot) return;  // a window as wide as the strip leaves nowhere to go
+    if (*spot != f.walk.x) {
+        f.walk.target = *spot;
+        f.walk.state = MeadowWalk::State::walk;
+        f.walk.speed = asideSpeed;
+        return;
+    }
+    if (f.walk.state == MeadowWalk::State::walk)
+        f.walk.target = MeadowWalk::stopBefore(f.walk.x, f.walk.target, half, gap, blocked);
 }
 
 void MeadowFriends::separate() {

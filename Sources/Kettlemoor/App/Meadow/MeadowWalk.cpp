@@ -83,4 +83,29 @@ std::optional<std::size_t> MeadowWalk::neighbour(std::size_t index, const std::v
     return best;
 }
 
+std::optional<double> MeadowWalk::clearSpot(double x, double half, double gap, const std::vector<Span>& blocked,
+                                            double lo, double hi) {
+    const auto clear = [&](double c) {
+        if (c < lo + half || c > hi - half) return false;
+        return std::none_of(blocked.begin(), blocked.end(),
+                            [&](const Span& s) { return c - half < s.hi && s.lo < c + half; });
+    };
+    if (clear(x)) return x;
+    std::optional<double> best;
+    for (const Span& s : blocked) {
+        for (const double c : {s.lo - half - gap, s.hi + half + gap}) {
+            if (clear(c) && (!best || std::abs(c - x) < std::abs(*best - x))) best = c;
+        }
+    }
+    return best;
+}
+
+double MeadowWalk::stopBefore(double x, double target, double half, double gap, const std::vector<Span>& blocked) {
+    for (const Span& s : blocked) {
+        if (target > x && s.lo >= x + half) target = std::max(x, std::min(target, s.lo - half - gap));
+        if (target < x && s.hi <= x - half) target = std::min(x, std::max(target, s.hi + half + gap));
+    }
+    return target;
+}
+
 }  // namespace kettlemoor

@@ -40,6 +40,18 @@ struct MeadowWalk {
 
     // The nearest other body within reach of xs[index]; on equal distance the lower index.
     static std::optional<std::size_t> neighbour(std::size_t index, const std::vector<double>& xs, double reach);
+
+    // A stretch of the ground line no body stands on (under a window of the program's own).
+    struct Span {
+        double lo = 0, hi = 0;
+    };
+    // The nearest centre to x at which a body reaching `half` to each side stands on no blocked
+    // span, `gap` clear of it and inside lo...hi: x itself when it stands clear already; none
+    // when there is no such place.
+    static std::optional<double> clearSpot(double x, double half, double gap, const std::vector<Span>& blocked,
+                                           double lo, double hi);
+    // Where a walk from x to target ends when it stops `gap` before the first blocked span in its way.
+    static double stopBefore(double x, double target, double half, double gap, const std::vector<Span>& blocked);
 };
 
 }  // namespace kettlemoor

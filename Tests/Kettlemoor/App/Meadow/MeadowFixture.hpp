@@ -150,6 +150,7 @@ struct Meadow {
                     strip = made.get();
                     return made;
                 },
+            .ownWindows = [this] { return windows; },
         };
     }
 
@@ -182,6 +183,7 @@ struct Meadow {
     MeadowStore store;
     std::vector<BuddyGait> gaits;
     std::optional<desktop::Screen> screen = desktop::Screen{{0, 0, 1000, 900}, {0, 60, 1000, 840}, 1};
+    std::vector<desktop::Rect> windows;  // the program's own
     bool still = false;
     double roll = 0.99;  // no own decisions, no misses
     std::deque<double> rolls;

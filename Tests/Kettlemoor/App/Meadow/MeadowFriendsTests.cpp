@@ -458,3 +458,41 @@ TEST(MeadowFriends, AStillPictureCatchesEachPoseAtFortyPerCent) {
     EXPECT_NEAR(box.x, 40 - 24, 1e-9);
     EXPECT_FALSE(meadow.scene->still()) << "the scene's own motion setting comes back";
 }
+
+// The program's window reaching down over the strip: the friends must not stand on its bottom.
+TEST(MeadowFriends, FriendsStepOutFromUnderTheProgramsOwnWindowsAndWalkNoFurtherThanTheirEdge) {
+    Meadow meadow;
+    const auto clear = [&](std::size_t i) {
+        const MeadowFriend& f = meadow.at(i);
+        return f.walk.x + f.size.width / 2 <= 300 || f.walk.x - f.size.width / 2 >= 700;
+    };
+    ASSERT_FALSE(clear(2));
+    ASSERT_FALSE(clear(3));
+    meadow.windows = {{300, 200, 400, 300}};  // its bottom above the friends' heads
+    meadow.tickFor(1);
+    EXPECT_NEAR(meadow.at(2).walk.x, 3000.0 / 7, 1e-9) << "a window above their heads is left alone";
+
+    meadow.windows = {{300, 0, 400, 500}};  // x 300...700, down past the strip's bottom
+    meadow.tickFor(4);
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(clear(i)) << meadow.at(i).walk.x;
+        EXPECT_EQ(meadow.at(i).walk.state, State::idle) << "settled, not pushed back and forth";
+    }
+    EXPECT_LT(meadow.at(2).walk.x, 300) << "out the nearer side";
+    EXPECT_GT(meadow.at(3).walk.x, 700);
+
+    Meadow alone(Meadow::on(1));
+    alone.windows = meadow.windows;
+    MeadowFriend& walker = alone.at(0);
+    walker.walk.target = 900;
+    walker.walk.state = State::walk;
+    alone.tickFor(10);
+    EXPECT_NEAR(walker.walk.x, 274, 1e-9) << "a walk ends at the window's edge";
+
+    alone.windows.clear();
+    walker.walk.target = 900;
+    walker.walk.state = State::walk;
+    alone.tickFor(16);
+    EXPECT_GT(walker.walk.x, 700) << "with the window gone the walk goes through";
+}

@@ -150,3 +150,40 @@ TEST(MeadowWalk, NeighbourIsTheNearestOtherWithinReach) {
             << "index " << c.index << " reach " << c.reach;
     }
 }
+
+TEST(MeadowWalk, ClearSpotIsTheNearestPlaceBesideTheBlockedStretches) {
+    using Span = MeadowWalk::Span;
+    const std::vector<Span> window{{300, 700}};
+    struct Case {
+        const char* what;
+        double x;
+        std::vector<Span> blocked;
+        std::optional<double> spot;
+    };
+    const Case cases[] = {
+        {"clear of it: where it stands", 200, window, 200},
+        {"just clear, the gap not counted for standing", 280, window, 280},
+        {"under its left part: out to the left", 420, window, 274},
+        {"under its right part: out to the right", 600, window, 726},
+        {"half under its edge", 710, window, 726},
+        {"no room on the near side: the far one", 320, {{10, 700}}, 726},
+        {"between two windows too close for a body: past one of them", 715, {{300, 700}, {740, 900}}, 926},
+        {"a window as wide as the ground: nowhere", 500, {{-10, 1010}}, std::nullopt},
+        {"nothing blocked", 500, {}, 500},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MeadowWalk::clearSpot(c.x, 20, 6, c.blocked, 0, 1000), c.spot) << c.what;
+}
+
+TEST(MeadowWalk, AWalkStopsBeforeTheFirstBlockedStretchOnItsWay) {
+    using Span = MeadowWalk::Span;
+    const std::vector<Span> blocked{{300, 700}, {800, 900}};
+    struct Case {
+        double x, target, end;
+    };
+    const Case cases[] = {
+        {100, 600, 274}, {100, 250, 250}, {100, 990, 274}, {950, 100, 926},
+        {750, 990, 774}, {750, 100, 726}, {274, 600, 274},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MeadowWalk::stopBefore(c.x, c.target, 20, 6, blocked), c.end) << c.x << " to " << c.target;
+}
