@@ -194,10 +194,10 @@ docked_icon() {
     return 1
 }
 
-# page_button KIND LOG LABEL [VALUE]: the middle of the last button (or switch, with its VALUE 0
-# or 1) of that label on the page of KIND ("dash", "drift card") the test run last logged in LOG,
-# as "x y"; nothing if none.
-page_button() {
+# page_button_box KIND LOG LABEL [VALUE]: the last button (or switch, with its VALUE 0 or 1) of that
+# label on the page of KIND ("dash", "drift card") the test run last logged in LOG, as "x y w h" in
+# screen pixels; nothing if none.
+page_button_box() {
     awk -v kind="QA $1 " -v want="$3" -v value="${4:-}" '
         $0 == kind "page" { found = "" }
         index($0, kind "button ") == 1 {
@@ -205,9 +205,14 @@ page_button() {
             split(rest, f, " ")
             label = rest
             sub(/^[^ ]+ [^ ]+ [^ ]+ [^ ]+ [^ ]+ /, "", label)
-            if (label == want && (value == "" || f[5] == value)) found = int(f[1] + f[3] / 2) " " int(f[2] + f[4] / 2)
+            if (label == want && (value == "" || f[5] == value)) found = f[1] " " f[2] " " f[3] " " f[4]
         }
         END { if (found != "") print found }' "$2"
+}
+
+# page_button KIND LOG LABEL [VALUE]: the middle of that button, as "x y"; nothing if none.
+page_button() {
+    page_button_box "$@" | awk '{print int($1 + $3 / 2), int($2 + $4 / 2)}'
 }
 
 # dash_button LOG LABEL [VALUE]: page_button on the dashboard.

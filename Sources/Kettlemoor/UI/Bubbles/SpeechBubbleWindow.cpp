@@ -181,7 +181,9 @@ void SpeechBubbleWindow::hide() {
     hideTimer_.cancel();
     followTimer_.cancel();
     deadline_.reset();
-    if (window_) window_->hide();
+    if (!window_ || !window_->isVisible()) return;
+    window_->hide();
+    if (HotspotPanel::qaLog) HotspotPanel::qaLog("bubble gone");
 }
 
 // While the pointer rests on the bubble its clock stands still; it runs on when the pointer leaves.

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# The program's own windows stay usable with the character out. A line said while the pointer
+# rests on the character comes up clear of the pointer and goes within its time. With the
+# dashboard open and the pointer on its "설정" tile, the character waits outside the window: the
+# tile's pixels stay as they were before it could come, and a click on the tile opens the page.
+set -euo pipefail
+program=$1
+probe=$2
+source "$(dirname "$0")/wait-for.sh"
+own_home
+export LANGUAGE=ko LANG=C.UTF-8
+log="$home/err.log"
+
+fail() { echo "$1"; tail -n 40 "$log"; exit 1; }
+count() { grep -c "^QA $1" "$log" || true; }
+
+start_by_character e2e.ownwindows || fail "the program shows no character"
+echo "character at $bx,$by"
+
+# Three quick clicks make the character dizzy, and it says so; the pointer stays on it.
+shown=$(count "bubble shown") gone=$(count "bubble gone")
+xdotool mousemove "$bx" "$by"
+sleep 0.5
+xdotool click --repeat 3 --delay 200 1
+for _ in $(seq 50); do [ "$(count "bubble shown")" -gt "$shown" ] && break; sleep 0.1; done
+[ "$(count "bubble shown")" -gt "$shown" ] || fail "three clicks on the character said nothing"
+said=$(date +%s)
+line=$(grep '^QA bubble shown' "$log" | tail -n 1)
+read -r w h x y <<<"$(awk '{split($4, f, /[x+]/); print f[1], f[2], f[3], f[4]}' <<<"$line")"
+echo "the line's bubble: ${w}x$h at $x,$y"
+if [ "$bx" -ge "$x" ] && [ "$bx" -lt $((x + w)) ] && [ "$by" -ge "$y" ] && [ "$by" -lt $((y + h)) ]; then
+    fail "the bubble came up under the pointer"
+fi
+# Short lines stay 6 s, and 1.5 s more once a hover ends.
+for _ in $(seq 120); do [ "$(count "bubble gone")" -gt "$gone" ] && break; sleep 0.1; done
+[ "$(count "bubble gone")" -gt "$gone" ] || fail "the bubble stayed while the pointer rested on the character"
+echo "the bubble went after $(($(date +%s) - said)) s"
+
+lead_character || fail "the character is gone after its line"
+why=$(open_dashboard "$log" "$bx" "$by") || fail "$why"
+window=""
+for _ in $(seq 50); do
+    window=$(xdotool search --onlyvisible --name '^(브램블윅|Bramblewick)$' 2>/dev/null | head -n 1 || true)
+    [ -n "$window" ] && break
+    sleep 0.1
+done
+[ -n "$window" ] || fail "\"설정 열기\" opened no dashboard"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+echo "dashboard window ${WIDTH}x$HEIGHT at $X,$Y"
+wait_dash_button "$log" "설정" >/dev/null || fail "no \"설정\" tile on the dashboard"
+sleep 1  # the window manager puts the window where the page logged its tiles
+read -r tx ty tw th <<<"$(page_button_box dash "$log" "설정")"
+tx=${tx%.*} ty=${ty%.*} tw=${tw%.*} th=${th%.*}
+echo "the \"설정\" tile: ${tw}x$th at $tx,$ty"
+
+# The character is called to the side of the screen away from the window, then the pointer goes
+# onto the tile in one move: the tile is shot hovered before the character could reach it, and
+# again once it had time to come.
+read -r sw sh <<<"$(xdotool getdisplaygeometry)"
+if [ $((sw - X - WIDTH)) -gt "$X" ]; then far=$((sw - 40)); else far=40; fi
+xdotool mousemove "$far" $((sh - 40))
+sleep 4
+xdotool mousemove $((tx + tw / 2)) $((ty + th / 2))
+sleep 0.6
+"$probe" shot "$home/hovered.png"
+sleep 4
+"$probe" shot "$home/waited.png"
+changed=$("$probe" differ "$home/hovered.png" "$home/waited.png" "$tx" "$ty" "$tw" "$th")
+[ "$changed" -eq 0 ] || fail "$changed pixels of the \"설정\" tile changed while the pointer rested on it"
+xdotool click 1
+wait_dash_button "$log" "로그인 시 자동 실행" >/dev/null || fail "a click on the \"설정\" tile did not open the page"
+
+stop_cleanly "$log" || exit 1
+echo "the line's bubble went in its time, and the character left the hovered tile alone and its click through"
