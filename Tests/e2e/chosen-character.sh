@@ -12,15 +12,25 @@ trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/
 export LANGUAGE=ko LANG=C.UTF-8
 log="$home/err.log"
 suite=e2e.choice
-area="0 40 1280 760"  # the desktop below the tray
+area="0 40 1280 760"  # the desktop below the tray, whose icon moves and changes by itself
 
 fail() { echo "$1"; tail -n 40 "$log"; exit 1; }
 dashboards() { xdotool search --onlyvisible --name '^(브램블윅|Bramblewick)$' 2>/dev/null || true; }
+# start_below_tray: start_by_character, looking for the character only in $area.
+start_below_tray() {
+    xdotool mousemove 300 300
+    "$program" --qa-defaults "$suite" >"$home/out.log" 2>"$log" &
+    pid=$!
+    pids+=("$pid")
+    # shellcheck disable=SC2086
+    lead_character $area || return 1
+    kill -0 "$pid" 2>/dev/null || { echo "the program ended on its own"; return 1; }
+}
 # new A B: how many colours the character shows in shot B that it never shows in shot A
 new() { "$probe" newcolours "$home/$1.png" "$home/$2.png" $area; }
 
 start_tray "$home"
-start_by_character "$suite" || fail "the program shows no character"
+start_below_tray || fail "the program shows no character"
 cp "$home/rest.png" "$home/first.png"
 echo "the first character rests at $bx,$by"
 
@@ -32,7 +42,8 @@ for _ in 1 2 3; do
     sleep 1
 done
 [ -z "$(dashboards)" ] || fail "Escape left the dashboard open"
-lead_character || fail "the character is gone after the pick"
+# shellcheck disable=SC2086
+lead_character $area || fail "the character is gone after the pick"
 cp "$home/rest.png" "$home/beagle.png"
 [ "$(new first beagle)" -gt 0 ] || fail "the character looks as before after picking 비글"
 echo "비글 picked: the character rests at $bx,$by in colours of its own"
@@ -52,7 +63,7 @@ pid=""
 echo "quit from the tray"
 
 cp "$log" "$home/first-run.log"
-start_by_character "$suite" || fail "started again, the program shows no character"
+start_below_tray || fail "started again, the program shows no character"
 cp "$home/rest.png" "$home/again.png"
 echo "started again: the character rests at $bx,$by"
 [ "$(new beagle again)" -eq 0 ] || fail "started again, the character shows colours the beagle never showed"

@@ -167,12 +167,21 @@ QIcon StatusMenuIcon::icon(const StatusFace& face) {
 }
 
 void StatusMenuIcon::showFace(const StatusFace& face) {
-    tray_->setIcon(icon(face));
+    constexpr std::size_t keptFrames = 64;
+    const std::string text = face.title + '\n' + face.badge;
+    if (text != keptText_ || kept_.size() > keptFrames) {
+        kept_.clear();
+        keptText_ = text;
+    }
+    auto found = kept_.find(face.image.get());
+    if (found == kept_.end()) found = kept_.emplace(face.image.get(), std::pair{face.image, icon(face)}).first;
+    tray_->setIcon(found->second.second);
     tray_->setToolTip(qt(face.tooltip));
 }
 
 void StatusMenuIcon::show(const StatusFace& face, const std::vector<StatusMenuItem>& items) {
     auto menu = buildMenu(items, queue_);
+    kept_.clear();  // the look or the panel's colours may have changed
     showFace(face);
     tray_->setContextMenu(menu.get());
     // The old menu may be the one on screen right now: it goes once its event has been handled.

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <map>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <QIcon>
@@ -27,7 +30,8 @@ public:
     ~StatusMenuIcon();
 
     void show(const StatusFace& face, const std::vector<StatusMenuItem>& items);
-    // Only the picture and the tooltip, keeping the menu.
+    // Only the picture and the tooltip, keeping the menu. The pictures of one text are kept, so
+    // frames played over and over are drawn once.
     void showFace(const StatusFace& face);
 
     static bool trayAvailable();
@@ -48,6 +52,8 @@ private:
     platform::MainQueue& queue_;
     std::unique_ptr<QSystemTrayIcon> tray_;
     std::unique_ptr<QMenu> menu_;
+    std::string keptText_;
+    std::map<const SpriteImage*, std::pair<SpriteImagePtr, QIcon>> kept_;
 };
 
 }  // namespace kettlemoor
