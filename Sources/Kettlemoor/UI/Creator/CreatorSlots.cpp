@@ -187,15 +187,16 @@ bool CharacterCreatorView::drop(const QMimeData& dropped, CustomSlot slot) {
             model_->add(*file, slot);
             return true;
         }
-    } else {
-        for (const QString& format : dropped.formats()) {
-            if (!format.startsWith("image/")) continue;
-            const QByteArray bytes = dropped.data(format);
-            model_->add(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), slot);
-            return true;
-        }
+        model_->setMessage(DroppedFile::why(std::get<DroppedFile::Refusal>(taken)));
+        return false;
     }
-    model_->setMessage(L("이 그림에서 모습을 찾지 못했어요. 배경이 단순한 다른 그림을 써 보세요."));
+    for (const QString& format : dropped.formats()) {
+        if (!format.startsWith("image/")) continue;
+        const QByteArray bytes = dropped.data(format);
+        model_->add(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), slot);
+        return true;
+    }
+    model_->setMessage(DroppedFile::why(DroppedFile::Refusal::noFile));
     return false;
 }
 

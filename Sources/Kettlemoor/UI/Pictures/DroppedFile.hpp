@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <variant>
 
 class QMimeData;
@@ -9,7 +10,8 @@ class QMimeData;
 namespace kettlemoor::DroppedFile {
 
 enum class Refusal {
-    noFile,   // the drop holds no local file: text, a web address, picture data
+    noFile,      // the drop holds no address at all: text, picture data
+    webAddress,  // the first address is not a local file: an http link
     link,     // a symbolic link, which a drop never follows
     folder,   // a folder where only files are asked for
     special,  // a FIFO, device or socket, or a file that is gone
@@ -22,5 +24,8 @@ using Taken = std::variant<std::filesystem::path, Refusal>;
 // The drop's first local file, looked at without following a link: a regular file, or a folder
 // where the page takes folders.
 Taken first(const QMimeData& dropped, Folders folders);
+
+// What the user is told when a page that takes picture files refuses the drop.
+std::string why(Refusal refusal);
 
 }  // namespace kettlemoor::DroppedFile

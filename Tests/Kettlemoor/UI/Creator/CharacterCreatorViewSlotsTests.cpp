@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QFile>
 #include <QUrl>
 
@@ -52,15 +54,19 @@ TEST(CharacterCreatorViewSlots, ClickingASlotChoosesAPictureForItAndReplacesTheO
     EXPECT_EQ(p.page->model().inputs().at(CustomSlot::normal).width, 30);
 }
 
-TEST(CharacterCreatorViewSlots, ADroppedFileGoesWhereAChosenOneGoesAndOtherDropsAreRefused) {
+TEST(CharacterCreatorViewSlots, ADroppedFileGoesWhereAChosenOneGoesAndARefusedDropSaysWhy) {
     Page p;
     p.open();
     const fs::path wide = p.pictureFile("wide.png", 120, 80);
     fs::create_symlink(wide, p.root / "pictures" / "link.png");
-    const auto files = [](const fs::path& path) {
+    ASSERT_EQ(::mkfifo((p.root / "pictures" / "fifo.png").c_str(), 0600), 0);
+    const auto addresses = [](const QUrl& url) {
         auto data = std::make_shared<QMimeData>();
-        data->setUrls({QUrl::fromLocalFile(QString::fromStdString(path.string()))});
+        data->setUrls({url});
         return data;
+    };
+    const auto files = [&addresses](const fs::path& path) {
+        return addresses(QUrl::fromLocalFile(QString::fromStdString(path.string())));
     };
     const auto imageData = [&p] {
         auto data = std::make_shared<QMimeData>();
@@ -74,32 +80,38 @@ TEST(CharacterCreatorViewSlots, ADroppedFileGoesWhereAChosenOneGoesAndOtherDrops
         data->setText("wide.png");
         return data;
     };
-    const std::string refused = "이 그림에서 모습을 찾지 못했어요. 배경이 단순한 다른 그림을 써 보세요.";
     struct Case {
         const char* name;
         std::shared_ptr<QMimeData> dropped;
-        bool taken;
+        std::optional<std::string> refused;  // none: taken
         bool photo;  // the slot shows the photo afterwards, else the 30 x 20 pixel art
     };
     const Case cases[] = {
-        {"a picture file", files(wide), true, true},
-        {"picture data", imageData(), true, false},
-        {"a link to a picture", files(p.root / "pictures" / "link.png"), false, false},
-        {"a folder", files(p.root / "pictures"), false, false},
-        {"a text", text(), false, false},
+        {"a picture file", files(wide), std::nullopt, true},
+        {"picture data", imageData(), std::nullopt, false},
+        {"a link to a picture", files(p.root / "pictures" / "link.png"),
+         "바로가기(링크)는 읽지 않아요. 원래 파일을 넣어 주세요.", false},
+        {"a FIFO", files(p.root / "pictures" / "fifo.png"),
+         "보통 파일이 아니거나 없어진 파일이라 읽지 않아요. 그림 파일을 넣어 주세요.", false},
+        {"a picture that is gone", files(p.root / "pictures" / "gone.png"),
+         "보통 파일이 아니거나 없어진 파일이라 읽지 않아요. 그림 파일을 넣어 주세요.", false},
+        {"an http link", addresses(QUrl("https://example.com/dog.png")),
+         "웹 주소는 넣을 수 없어요. 그림을 내려받은 뒤 그 파일을 넣어 주세요.", false},
+        {"a folder", files(p.root / "pictures"), "폴더는 넣을 수 없어요. 그림 파일 하나를 넣어 주세요.", false},
+        {"a text", text(), "그림 파일이나 그림을 끌어다 놓아 주세요.", false},
     };
     for (const Case& c : cases) {
         p.page->model().setMessage(std::nullopt);
-        EXPECT_EQ(p.drop("평소 그림", *c.dropped), c.taken) << c.name;
+        EXPECT_EQ(p.drop("평소 그림", *c.dropped), !c.refused) << c.name;
         p.finishCuts();
         ASSERT_TRUE(p.page->model().inputs().contains(CustomSlot::normal)) << c.name;
         const int width = p.page->model().inputs().at(CustomSlot::normal).width;
         if (c.photo) {
             EXPECT_GT(width, 68) << c.name;
         } else {
-            EXPECT_EQ(width, 30) << c.name;
+            EXPECT_EQ(width, 30) << c.name << ": the slot keeps what it showed";
         }
-        EXPECT_EQ(p.page->model().message(), c.taken ? std::nullopt : std::optional(refused)) << c.name;
+        EXPECT_EQ(p.page->model().message(), c.refused) << c.name;
     }
     EXPECT_TRUE(p.pictureMessages.empty()) << "a drop opens no file dialog";
 }

@@ -62,8 +62,9 @@ TEST(DroppedFile, RefusesDropsWithoutALocalFile) {
     web.setUrls({QUrl("https://example.com/a.png")});
     QMimeData image;
     image.setData("image/png", "png");
-    for (const QMimeData* dropped : {&text, &web, &image})
+    for (const QMimeData* dropped : {&text, &image})
         EXPECT_EQ(DroppedFile::first(*dropped, Folders::taken), DroppedFile::Taken(Refusal::noFile));
+    EXPECT_EQ(DroppedFile::first(web, Folders::taken), DroppedFile::Taken(Refusal::webAddress));
 }
 
 }  // namespace
