@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <QFontMetricsF>
 #include <QPainterPath>
 
 #include "Kettlemoor/UI/Fortune/FortuneCardView.hpp"
@@ -12,6 +11,7 @@
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Symbol.hpp"
 #include "ViewKit/Text.hpp"
+#include "ViewKit/ViewHost.hpp"
 
 namespace kettlemoor {
 namespace {
@@ -63,9 +63,23 @@ Shape SpeechBubbleView::Tail() {
 }
 
 double SpeechBubbleView::width(std::string_view text) {
-    const QFontMetricsF metrics(Font::system(12).qfont());
-    const double measured = metrics.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-    return std::min(std::ceil(measured) + 2, kWidest);
+    const Font font = Font::system(12);
+    ViewHost host([words = std::string(text), font] { return Text(words).font(font); });
+    const double line = host.fittingSize().width();
+    if (std::ceil(line) + 2 <= kWidest) return std::ceil(line) + 2;
+    const auto lines = [&host, &font](double width) {
+        host.setSize({width, 1e6});
+        return std::lround(host.root()->frame.height() / font.lineHeight());
+    };
+    const long wanted = lines(kWidest);
+    // Fewer lines never come from a narrower width: the narrowest width with as many lines as at
+    // the widest balances them.
+    int narrow = int(std::ceil(line / double(wanted))) - 1, wide = int(kWidest);
+    while (wide - narrow > 1) {
+        const int middle = (narrow + wide) / 2;
+        (lines(middle) <= wanted ? wide : narrow) = middle;
+    }
+    return wide;
 }
 
 QSizeF SpeechBubbleView::photoSize(double width, double height) {
@@ -77,12 +91,13 @@ QSizeF SpeechBubbleView::photoSize(double width, double height) {
 View SpeechBubbleView::body() const {
     const Color fill = tint.value_or(Color::windowBackground);
     const Shape box = RoundedRectangle(12);
+    const double wide = width(text);
     View words = Text(text)
                      .font(Font::system(12))
                      .foregroundColor(tint ? Color::rgb(0.12, 0.12, 0.12) : Color::primary)
                      .multilineTextAlignment(TextAlignment::leading)
                      .fixedSize(false, true)
-                     .frame(FrameLimits().idealWidth(width(text)).maxWidth(width(text)).alignment(Alignment::leading))
+                     .frame(FrameLimits().idealWidth(wide).maxWidth(wide).alignment(Alignment::leading))
                      .padding(Edges::horizontal, 12)
                      .padding(Edges::vertical, 9)
                      .background(box.fill(fill))

@@ -32,8 +32,9 @@ struct SpeechBubbleView {
 
     viewkit::View body() const;
 
-    // The width of the words box: the text on one line in the 12-point system font, rounded up,
-    // plus 2, at most 240.
+    // The width of the words box, as the 12-point system font's text lays out: one line rounded
+    // up, plus 2, when it fits in 240; else the narrowest whole width that keeps the lines it
+    // takes at 240, so the last line is not left with a word or two.
     static double width(std::string_view text);
     // A photo fitted into 160 x 160 without enlarging, each side rounded to a whole point.
     static QSizeF photoSize(double width, double height);

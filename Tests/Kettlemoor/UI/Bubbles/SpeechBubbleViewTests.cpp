@@ -2,10 +2,9 @@
 
 #include <cmath>
 
-#include <QFontMetricsF>
-
 #include "Kettlemoor/UI/Bubbles/SpeechBubbleView.hpp"
 #include "Support/QtTestApp.hpp"
+#include "ViewKit/Text.hpp"
 #include "ViewKit/ViewHost.hpp"
 
 using namespace kettlemoor;
@@ -20,13 +19,38 @@ QSizeF fitting(const SpeechBubbleView& bubble) {
     viewkit::ViewHost host([&] { return bubble.body(); });
     return host.fittingSize();
 }
+// The lines the bubble's words take in a box of that width.
+long linesAt(const std::string& text, double width) {
+    const viewkit::Font font = viewkit::Font::system(12);
+    viewkit::ViewHost host([&] { return viewkit::Text(text).font(font); });
+    host.setSize({width, 1e6});
+    return std::lround(host.root()->frame.height() / font.lineHeight());
+}
 }  // namespace
 
-TEST(SpeechBubbleView, WordsBoxWidthIsTheMeasuredLineCappedAt240) {
+TEST(SpeechBubbleView, AShortLineIsItsOwnWidthAndALongerOneIsBalancedUnder240) {
     qtTestApp();
-    const double measured = QFontMetricsF(viewkit::Font::system(12).qfont()).horizontalAdvance(QString::fromUtf8("안녕"));
-    EXPECT_EQ(SpeechBubbleView::width("안녕"), std::ceil(measured) + 2);
-    EXPECT_EQ(SpeechBubbleView::width("오늘은 날씨가 정말 좋아서 산책하기에 딱 좋은 날이에요. 같이 나가 볼까요?"), 240);
+    viewkit::ViewHost hello([] { return viewkit::Text("안녕").font(viewkit::Font::system(12)); });
+    EXPECT_EQ(SpeechBubbleView::width("안녕"), std::ceil(hello.fittingSize().width()) + 2);
+    EXPECT_EQ(linesAt("안녕", SpeechBubbleView::width("안녕")), 1);
+
+    // Each ends in a short word that a greedy 240-point box leaves alone on the last line.
+    const std::string texts[] = {
+        "두더지잡기! 30초 동안 튀어나오는 친구를 콕 눌러요",
+        "오늘은 날씨가 정말 좋아서 산책하기에 딱 좋은 날이에요. 같이 나가 볼까요?",
+        "Whack-a-mole! Tap the friends popping up for 30 seconds",
+        "Hide and seek! I'm hiding somewhere on your desktop. Can you find me?",
+    };
+    for (const std::string& text : texts) {
+        const double width = SpeechBubbleView::width(text);
+        const long lines = linesAt(text, 240);
+        ASSERT_GE(lines, 2) << text;
+        EXPECT_LE(width, 240) << text;
+        EXPECT_EQ(linesAt(text, width), lines) << text << ": no more lines than at 240";
+        EXPECT_GT(linesAt(text, width - 1), lines) << text << ": the narrowest such width";
+        const std::string withoutLastWord = text.substr(0, text.rfind(' '));
+        EXPECT_EQ(linesAt(withoutLastWord, width), lines) << text << ": the last line holds more than its last word";
+    }
 }
 
 TEST(SpeechBubbleView, PhotosFitInto160WithoutEnlarging) {
