@@ -213,7 +213,17 @@ public:
     void fling(desktop::Vector velocity, bool hop);
     void hop();
     void land(const Fling& fling, double now);
-    void takeClicks(desktop::Point origin, desktop::Size box, double rise);
+    // How the sprite is drawn turned: a rotation and scaling about the point at its middle, pivot
+    // of its height up.
+    struct Turn {
+        double angle = 0;
+        double sx = 1;
+        double sy = 1;
+    };
+    // The click panel over the sprite as it is drawn: at origin, lifted by rise over the spot it
+    // rose from, turned as the picture is.
+    void takeClicks(desktop::Point origin, desktop::Size box, double rise, Turn turn, double pivot);
+    void takeClicks(desktop::Point origin, desktop::Size box, double rise) { takeClicks(origin, box, rise, Turn(), 0); }
     void showMenu(const HotspotPanel::MouseEvent& event);
     double idleSeconds(double now);
     bool has(BuddyGait gait) const;
@@ -276,11 +286,6 @@ private:
     struct GaitFrames {
         SpriteFrames right;
         SpriteFrames left;
-    };
-    struct Turn {
-        double angle = 0;
-        double sx = 1;
-        double sy = 1;
     };
     // What one tick knows before the mode step.
     struct TickInput {

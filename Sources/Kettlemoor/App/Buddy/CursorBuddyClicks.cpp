@@ -183,7 +183,7 @@ void CursorBuddy::land(const Fling& fling, double now) {
     cheer(now + 1.2);
 }
 
-void CursorBuddy::takeClicks(desktop::Point origin, desktop::Size box, double rise) {
+void CursorBuddy::takeClicks(desktop::Point origin, desktop::Size box, double rise, Turn turn, double pivot) {
     if (!surface_->made() || !surface_->visible() || showing_.empty()) {
         surface_->hideClicks();
         return;
@@ -207,10 +207,29 @@ void CursorBuddy::takeClicks(desktop::Point origin, desktop::Size box, double ri
         clickImage_ = hasMask ? image : nullptr;
         clickShape_.hit = hasMask ? std::optional<AlphaHit>(hit->second) : std::nullopt;
     }
+    // The turn the picture is drawn with, about the same point of the sprite.
+    using desktop::AffineTransform;
+    AffineTransform turned;
+    if (turn.angle != 0 || turn.sx != 1 || turn.sy != 1) {
+        const desktop::Point p{0.5 * box.width, r + pivot * box.height};
+        turned = AffineTransform::translation(p.x, p.y)
+                     .after(AffineTransform::rotation(turn.angle))
+                     .after(AffineTransform{turn.sx, 0, 0, turn.sy, 0, 0})
+                     .after(AffineTransform::translation(-p.x, -p.y));
+    }
+    // The panel spans the turned sprite and the spot it rose from.
+    desktop::Point low{0, 0}, high{box.width, box.height + r};
+    for (const desktop::Point corner : {desktop::Point{drawn.minX(), drawn.minY()}, desktop::Point{drawn.maxX(), drawn.minY()},
+                                        desktop::Point{drawn.minX(), drawn.maxY()}, desktop::Point{drawn.maxX(), drawn.maxY()}}) {
+        const desktop::Point q = turned.apply(corner);
+        low = {std::min(low.x, q.x), std::min(low.y, q.y)};
+        high = {std::max(high.x, q.x), std::max(high.y, q.y)};
+    }
     clickShape_.drawn = drawn;
+    clickShape_.transform = AffineTransform::translation(-low.x, -low.y).after(turned);
     clickShape_.extra.clear();
     if (r > 0) clickShape_.extra.push_back({0, 0, box.width, box.height});
-    surface_->placeClicks({origin.x, origin.y - r, box.width, box.height + r}, clickShape_);
+    surface_->placeClicks({origin.x + low.x, origin.y - r + low.y, high.x - low.x, high.y - low.y}, clickShape_);
 }
 
 void CursorBuddy::showMenu(const HotspotPanel::MouseEvent& event) {

@@ -102,15 +102,8 @@ void CursorBuddy::tick() {
         draw.animating = true;
     }
 
-    // The clicks before the picture, which takes their place to the screen with its own.
-    takeClicks(draw.origin, box, draw.rise);
-
-    const double lines = draw.moving && !busy ? grow : 0;
-    deskShown_ = draw.gait == BuddyGait::study;
-    layout(draw.origin, box, draw.turn, draw.pivot, lines, draw.rise);
-
-    if (!propped_ && surface_->propVisible()) surface_->hideProp();
-
+    // The frame shown now, then the clicks over it as it is drawn, turned and lifted, before the
+    // picture, which takes their place to the screen with its own.
     static const SpriteFrames none;
     auto found = frames_.find(draw.gait);
     if (found == frames_.end()) found = frames_.find(BuddyGait::walk);
@@ -133,6 +126,14 @@ void CursorBuddy::tick() {
         frameClock_ -= period;
         if (!still_) surface_->showFrame(++frame_);
     }
+
+    takeClicks(draw.origin, box, draw.rise, draw.turn, draw.pivot);
+
+    const double lines = draw.moving && !busy ? grow : 0;
+    deskShown_ = draw.gait == BuddyGait::study;
+    layout(draw.origin, box, draw.turn, draw.pivot, lines, draw.rise);
+
+    if (!propped_ && surface_->propVisible()) surface_->hideProp();
 
     const bool fast = draw.moving || draw.animating || pointerMoved || clicks_.pollAt().has_value() || scale_ != 1;
     schedule(fast ? fastInterval : period);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
 #include "CursorBuddyTestSupport.hpp"
 
@@ -322,5 +323,66 @@ TEST(CursorBuddyClicks, EachFramesClickShapeIsMadeAfreshFromThatFrame) {
         EXPECT_EQ(rig.surface->clickShape, fresh.surface->clickShape)
             << f.box.width << " rise " << f.rise << " picture " << f.picture;
         EXPECT_EQ(rig.surface->clicks, fresh.surface->clicks);
+    }
+}
+
+// Walking and running, the buddy changes its picture, its size and its lean from tick to tick:
+// after every tick the click outline is the picture drawn then, where it is drawn.
+TEST(CursorBuddyClicks, TheClickOutlineIsThePictureAsDrawnAtEveryTickOfAWalk) {
+    // Four frames, each with its own clear band, so a mask of another frame does not fit.
+    const auto banded = [](double width, double height) {
+        SpriteFrames frames;
+        for (int i = 0; i < 4; ++i) {
+            auto picture = tessel::RGBAImage::blank(int(width), int(height));
+            for (int y = 0; y < int(height); ++y)
+                for (int x = 0; x < int(width); ++x)
+                    if (x / 8 != i) picture->bytes[4 * std::size_t(y * int(width) + x) + 3] = 255;
+            frames.push_back(SpriteImage::bitmaps(width, height, {std::move(*picture)}));
+        }
+        return frames;
+    };
+    const auto corners = [](const desktop::Rect& r) {
+        return std::array<desktop::Point, 4>{{{r.minX(), r.minY()}, {r.maxX(), r.minY()}, {r.minX(), r.maxY()}, {r.maxX(), r.maxY()}}};
+    };
+    struct Case {
+        const char* name;
+        desktop::Vector step;  // of the pointer per tick
+        bool leans;
+    };
+    const Case cases[] = {{"a walk", {4, 0}, false}, {"a run that grows and leans", {45, 0}, true},
+                          {"a walk back", {-4, 0}, false}};
+    for (const Case& c : cases) {
+        BuddyRig rig;
+        rig.motion.buddyBoost.set(BuddyBoost::big);
+        BuddyCut cut = fullCut();
+        for (auto& [gait, frames] : cut.frames) frames = banded(68, 40);
+        rig.nextCut = cut;
+        rig.pointer = {c.step.x > 0 ? 50.0 : 950.0, 400};
+        rig.buddy->start();
+        rig.run(0.5);
+        bool leaned = false;
+        for (int tick = 0; tick < 20; ++tick) {
+            rig.pointer += c.step;
+            rig.tickAfter(1.0 / 30);
+            const FakeSurface& s = *rig.surface;
+            ASSERT_TRUE(s.clicks) << c.name << " tick " << tick;
+            const auto* shown = s.frames.at(std::size_t(s.index)).get();
+            const auto drawnMask = AlphaHit::from(shown->render(68, 40, Appearance::light, Interpolation::none));
+            EXPECT_EQ(s.clickShape.hit, drawnMask) << c.name << " tick " << tick << ": the mask of the frame drawn";
+            leaned = leaned || !s.drawing.turn.isIdentity();
+            const auto drawn = corners(s.drawing.sprite);
+            const auto clicked = corners(s.clickShape.drawn);
+            for (std::size_t k = 0; k < 4; ++k) {
+                const desktop::Point a = s.drawing.turn.apply(drawn[k]);
+                const desktop::Point b = s.clickShape.transform.apply(clicked[k]);
+                EXPECT_NEAR(s.drawing.window.x + a.x, s.clicks->x + b.x, 1e-6) << c.name << " tick " << tick << " corner " << k;
+                EXPECT_NEAR(s.drawing.window.y + a.y, s.clicks->y + b.y, 1e-6) << c.name << " tick " << tick << " corner " << k;
+                EXPECT_GE(b.x, -1e-6) << c.name << ": the panel holds the turned picture";
+                EXPECT_LE(b.x, s.clicks->width + 1e-6) << c.name;
+                EXPECT_GE(b.y, -1e-6) << c.name;
+                EXPECT_LE(b.y, s.clicks->height + 1e-6) << c.name;
+            }
+        }
+        EXPECT_EQ(leaned, c.leans) << c.name;
     }
 }
