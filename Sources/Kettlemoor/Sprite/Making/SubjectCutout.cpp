@@ -93,20 +93,24 @@ std::optional<Mask> magentaMask(const Bitmap& bitmap) {
     return mask;
 }
 
-Mask floodFillMask(const Bitmap& bitmap, int step, int total) {
+namespace {
+
+// The median of the pixels by brightness.
+int medianByBrightness(const Bitmap& bitmap, std::vector<int> pixels) {
+    std::stable_sort(pixels.begin(), pixels.end(), [&](int a, int b) { return lum(bitmap, a) < lum(bitmap, b); });
+    return pixels[pixels.size() / 2];
+}
+
+// Marks in `reached` what grows from the seeds over the pixels `open` allows, in colour steps
+// below step and never total or further from the reference pixel's colour.
+void growFrom(const Bitmap& bitmap, const std::vector<int>& seeds, int reference, int step, int total,
+              const std::function<bool(int)>& open, Mask& reached) {
     const int w = bitmap.width;
     const int h = bitmap.height;
-    const std::vector<int> samples = borderSamples(w, h);
-    std::vector<int> byBrightness = samples;
-    std::stable_sort(byBrightness.begin(), byBrightness.end(),
-                     [&](int a, int b) { return lum(bitmap, a) < lum(bitmap, b); });
-    const int reference = byBrightness[byBrightness.size() / 2];
-
-    Mask background(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), false);
     std::vector<int> queue;
-    for (const int s : samples) {
-        if (!background[static_cast<std::size_t>(s)] && dist(bitmap, s, reference) < total) {
-            background[static_cast<std::size_t>(s)] = true;
+    for (const int s : seeds) {
+        if (!reached[static_cast<std::size_t>(s)] && open(s) && dist(bitmap, s, reference) < total) {
+            reached[static_cast<std::size_t>(s)] = true;
             queue.push_back(s);
         }
     }
@@ -118,15 +122,47 @@ Mask floodFillMask(const Bitmap& bitmap, int step, int total) {
         for (const auto& [nx, ny] : neighbours) {
             if (nx < 0 || nx >= w || ny < 0 || ny >= h) continue;
             const int n = ny * w + nx;
-            if (background[static_cast<std::size_t>(n)]) continue;
+            if (reached[static_cast<std::size_t>(n)] || !open(n)) continue;
             if (dist(bitmap, p, n) < step && dist(bitmap, n, reference) < total) {
-                background[static_cast<std::size_t>(n)] = true;
+                reached[static_cast<std::size_t>(n)] = true;
                 queue.push_back(n);
             }
         }
     }
+}
+
+}  // namespace
+
+Mask floodFillMask(const Bitmap& bitmap, int step, int total) {
+    const std::vector<int> samples = borderSamples(bitmap.width, bitmap.height);
+    Mask background(static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height), false);
+    growFrom(bitmap, samples, medianByBrightness(bitmap, samples), step, total, [](int) { return true; }, background);
     background.flip();
     return background;
+}
+
+void dropGround(Mask& mask, const Bitmap& bitmap) {
+    const int w = bitmap.width;
+    const int h = bitmap.height;
+    const auto box = bounds(mask, w, h);
+    if (!box) return;
+    std::vector<int> lowest;
+    for (int x = 0; x < w; ++x)
+        if (mask[static_cast<std::size_t>(box->maxY * w + x)]) lowest.push_back(box->maxY * w + x);
+    if (2 * lowest.size() < static_cast<std::size_t>(w)) return;
+    const auto subject = [&mask](int i) { return bool(mask[static_cast<std::size_t>(i)]); };
+    Mask ground(mask.size(), false);
+    // Grass and gravel are speckled: any step within the fill's drift is taken.
+    growFrom(bitmap, lowest, medianByBrightness(bitmap, lowest), floodTotal, floodTotal, subject, ground);
+    const auto reach = bounds(ground, w, h);
+    if (!reach || 10 * (reach->maxX - reach->minX + 1) < 9 * w) return;
+    Mask rest = mask;
+    for (std::size_t i = 0; i < rest.size(); ++i) rest[i] = rest[i] && !ground[i];
+    keepMainParts(rest, w, h, false);
+    const auto before = std::count(mask.begin(), mask.end(), true);
+    const auto after = std::count(rest.begin(), rest.end(), true);
+    if (4 * after < before) return;
+    mask = std::move(rest);
 }
 
 void keepMainParts(Mask& mask, int width, int height, bool corners) {
@@ -226,6 +262,7 @@ std::optional<Cutout> checkedCutout(const tessel::RGBAImage& image, bool useVisi
     Mask mask = found ? std::move(*found) : floodFillMask(bmp, floodStep, floodTotal);
 
     keepMainParts(mask, w, h, aiArt);
+    if (!transparent && !aiArt) dropGround(mask, bmp);
     const auto box = bounds(mask, w, h);
     if (!box) return std::nullopt;
 

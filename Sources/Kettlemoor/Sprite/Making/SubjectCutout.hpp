@@ -37,6 +37,12 @@ Mask floodFillMask(const Bitmap& bitmap, int step, int total);
 inline constexpr int floodStep = 28;
 inline constexpr int floodTotal = 110;
 
+// A photo's ground: where the subject holds most of its lowest row, the part of it that grows
+// from there over colours within the border fill's drift of that row's median colour, in steps
+// of any size below it, and spans nine tenths of the width is grass or floor under the subject, and leaves the mask, unless that leaves less than
+// a quarter of the subject.
+void dropGround(Mask& mask, const Bitmap& bitmap);
+
 // Drops every connected part smaller than 8 % of the biggest; corners joins diagonal neighbours.
 void keepMainParts(Mask& mask, int width, int height, bool corners);
 

@@ -67,6 +67,48 @@ TEST(SubjectCutout, CutsASubjectOnAPlainBackgroundByFloodFill) {
     }
 }
 
+// An 80 x 60 photo of a brown figure standing on a strip of grass under a light sky: the grass,
+// far in colour from the sky the border mostly shows, is no background to the border fill.
+Bitmap figureOnGrass() {
+    Bitmap picture = backdrop(80, 60);
+    for (int y = 45; y < 60; ++y)
+        for (int x = 0; x < 80; ++x)
+            paint(picture, x, y, (x + y) % 2 ? Colour{60, 140, 50, 255} : Colour{72, 152, 58, 255});
+    constexpr Colour brown{120, 80, 40, 255};
+    paintRect(picture, 28, 26, 24, 21, brown);  // standing two rows into the grass
+    paintRect(picture, 34, 20, 12, 6, brown);
+    return picture;
+}
+
+TEST(SubjectCutout, LeavesTheGroundUnderAPhotographedFigureOut) {
+    for (const bool useVision : {true, false}) {
+        const auto cut = cutout(figureOnGrass(), false, useVision);
+        ASSERT_TRUE(cut) << "useVision " << useVision;
+        EXPECT_EQ(cut->box, rect(28, 20, 24, 27)) << "useVision " << useVision;
+        EXPECT_FALSE(cut->unclear) << "useVision " << useVision;
+    }
+    // Ground that only part of the bottom row shows, or that leaves too little, stays.
+    struct Case {
+        const char* name;
+        Bitmap picture;
+        desktop::Rect box;
+    };
+    Bitmap mound = backdrop(80, 60);
+    paintRect(mound, 30, 40, 20, 20, green);
+    Bitmap closeUp = backdrop(80, 60);
+    paintRect(closeUp, 0, 35, 80, 25, green);
+    paintRect(closeUp, 30, 25, 20, 10, green);
+    const Case cases[] = {
+        {"a figure at the bottom edge", mound, rect(30, 40, 20, 20)},
+        {"a subject that is mostly the bottom", closeUp, rect(0, 25, 80, 35)},
+    };
+    for (const Case& c : cases) {
+        const auto cut = cutout(c.picture, false, false);
+        ASSERT_TRUE(cut) << c.name;
+        EXPECT_EQ(cut->box, c.box) << c.name;
+    }
+}
+
 TEST(SubjectCutout, KeepsTheOwnAlphaOfAPictureWithATransparentBackground) {
     // The bottom row and right column are clear: 42 of the 80 border samples. The subject fills
     // most of the picture and touches two edges, and still is not unclear.
