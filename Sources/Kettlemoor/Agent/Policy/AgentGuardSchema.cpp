@@ -28,38 +28,38 @@ struct Problems {
     AgentDate upper;
     std::vector<std::string> texts;
 
-    void add(const char* text, const std::string& after = {}) { texts.push_back(tessel::L(text) + after); }
+    void add(const std::string& text, const std::string& after = {}) { texts.push_back(text + after); }
     // Past, or further than 400 days ahead; at most one of the two.
     void when(AgentDate date, AgentDate notBefore) {
         if (date < notBefore) {
-            add("이미 지난 날짜예요");
+            add(tessel::L("이미 지난 날짜예요"));
         } else if (date > upper) {
-            add("400일보다 먼 날짜예요");
+            add(tessel::L("400일보다 먼 날짜예요"));
         }
     }
     void mail(const MailDraft& draft) {
-        if (draft.to.empty()) add("받는 사람이 없어요");
+        if (draft.to.empty()) add(tessel::L("받는 사람이 없어요"));
         for (const auto* list : {&draft.to, &draft.cc})
             for (const auto& r : *list)
-                if (!isMail(r.address)) add("메일 주소 모양이 아니에요: ", r.address);
+                if (!isMail(r.address)) add(tessel::L("메일 주소 모양이 아니에요: "), r.address);
     }
     void message(const std::vector<Recipient>& to) {
-        if (to.empty()) return add("받는 사람이 없어요");
+        if (to.empty()) return add(tessel::L("받는 사람이 없어요"));
         for (const auto& r : to)
-            if (!isMail(r.address) && !isPhone(r.address)) add("메일 주소나 전화번호가 아니에요: ", r.address);
+            if (!isMail(r.address) && !isPhone(r.address)) add(tessel::L("메일 주소나 전화번호가 아니에요: "), r.address);
     }
     // The first of the tricks the approval card's address look finds, else an address too long
     // to be looked over.
     void address(const std::string& address) {
         const auto scan = ActionCopy::scanURL(address);
         if (scan.hidden) {
-            add("주소에 보이지 않는 제어 문자(글자 방향 바꾸기 등)가 있어서 하지 않아요");
+            add(tessel::L("주소에 보이지 않는 제어 문자(글자 방향 바꾸기 등)가 있어서 하지 않아요"));
         } else if (scan.encodedHost) {
-            add("사이트 이름이 %로 감춰져 있어 실제로 가는 곳이 다를 수 있어서 하지 않아요");
+            add(tessel::L("사이트 이름이 %로 감춰져 있어 실제로 가는 곳이 다를 수 있어서 하지 않아요"));
         } else if (scan.oddAuthority) {
             texts.push_back(*scan.oddAuthority);
         } else if (tessel::text::codePoints(address).size() > longestAddress) {
-            add("주소가 2,000자를 넘어서 확인할 수 없어 하지 않아요");
+            add(tessel::L("주소가 2,000자를 넘어서 확인할 수 없어 하지 않아요"));
         }
     }
     void web(const WebStep& step) {
@@ -91,7 +91,7 @@ std::vector<Concern> schema(const AgentAction& action, AgentDate now,
     Problems problems{now + std::chrono::seconds(34'560'000), {}};
     if (const auto* event = std::get_if<AgentAction::EventAdd>(&action.value)) {
         problems.when(event->draft.start, now);
-        if (event->draft.end <= event->draft.start) problems.add("끝나는 시간이 시작보다 앞이에요");
+        if (event->draft.end <= event->draft.start) problems.add(tessel::L("끝나는 시간이 시작보다 앞이에요"));
     } else if (const auto* reminder = std::get_if<AgentAction::ReminderAdd>(&action.value)) {
         if (reminder->draft.due) problems.when(*reminder->draft.due, now);
     } else if (const auto* mail = std::get_if<AgentAction::MailSend>(&action.value)) {
@@ -106,17 +106,17 @@ std::vector<Concern> schema(const AgentAction& action, AgentDate now,
         static const Pattern code("^[A-Z]{3}$");
         const auto& query = flight->query;
         for (const auto* airport : {&query.from, &query.to})
-            if (!code.found(*airport) || !knownAirport(*airport)) problems.add("모르는 공항 코드예요: ", *airport);
-        if (query.from == query.to) problems.add("출발지와 도착지가 같아요");
+            if (!code.found(*airport) || !knownAirport(*airport)) problems.add(tessel::L("모르는 공항 코드예요: "), *airport);
+        if (query.from == query.to) problems.add(tessel::L("출발지와 도착지가 같아요"));
         const auto today = startOfDay(now);
         problems.when(query.depart, today);
         if (query.returnDate) {
             problems.when(*query.returnDate, today);
-            if (*query.returnDate < query.depart) problems.add("돌아오는 날이 가는 날보다 앞이에요");
+            if (*query.returnDate < query.depart) problems.add(tessel::L("돌아오는 날이 가는 날보다 앞이에요"));
         }
-        if (query.adults < 1 || query.adults > 9) problems.add("인원은 1명에서 9명까지예요");
+        if (query.adults < 1 || query.adults > 9) problems.add(tessel::L("인원은 1명에서 9명까지예요"));
     } else if (const auto* goal = std::get_if<AgentAction::GoalCreate>(&action.value)) {
-        if (goal->goal.everyMinutes < 60) problems.add("맡긴 일은 60분보다 자주 확인할 수 없어요");
+        if (goal->goal.everyMinutes < 60) problems.add(tessel::L("맡긴 일은 60분보다 자주 확인할 수 없어요"));
     } else if (const auto* web = std::get_if<AgentAction::Web>(&action.value)) {
         problems.web(web->step);
     }

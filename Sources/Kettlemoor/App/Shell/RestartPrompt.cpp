@@ -11,7 +11,7 @@
 namespace kettlemoor {
 namespace {
 
-QString text(const char* korean) { return QString::fromStdString(tessel::L(korean)); }
+QString qt(const std::string& text) { return QString::fromStdString(text); }
 
 // logind waits while the user answers its authorisation dialog.
 constexpr int logindTimeout = 120'000;
@@ -28,11 +28,11 @@ QDBusMessage askReboot(const char* service, const char* path, const char* interf
 std::unique_ptr<QMessageBox> makeRestartPrompt() {
     auto box = std::make_unique<QMessageBox>();
     box->setIcon(QMessageBox::NoIcon);
-    box->setText(text("컴퓨터를 재시동할까요?"));
-    box->setInformativeText(text("켜진 앱에 저장 안 한 문서가 있으면 앱이 저장할지 물어봐요. 답하지 않으면 재시동이 "
-                                 "멈춰요. 진행 중인 작업을 먼저 확인해 주세요."));
-    QPushButton* restart = box->addButton(text("재시동"), QMessageBox::AcceptRole);
-    box->addButton(text("취소"), QMessageBox::RejectRole);
+    box->setText(qt(tessel::L("컴퓨터를 재시동할까요?")));
+    box->setInformativeText(qt(tessel::L("켜진 앱에 저장 안 한 문서가 있으면 앱이 저장할지 물어봐요. 답하지 않으면 재시동이 "
+                                         "멈춰요. 진행 중인 작업을 먼저 확인해 주세요.")));
+    QPushButton* restart = box->addButton(qt(tessel::L("재시동")), QMessageBox::AcceptRole);
+    box->addButton(qt(tessel::L("취소")), QMessageBox::RejectRole);
     box->setDefaultButton(restart);
     return box;
 }
@@ -61,9 +61,9 @@ std::optional<std::string> requestRestart(const RestartRoutes& routes) {
 std::unique_ptr<QMessageBox> makeRestartFailure(const std::string& answer) {
     auto box = std::make_unique<QMessageBox>();
     box->setIcon(QMessageBox::Warning);
-    box->setText(text("재시동하지 못했어요"));
+    box->setText(qt(tessel::L("재시동하지 못했어요")));
     box->setInformativeText(QString::fromStdString(answer));
-    box->addButton(text("확인"), QMessageBox::AcceptRole);
+    box->addButton(qt(tessel::L("확인")), QMessageBox::AcceptRole);
     return box;
 }
 
