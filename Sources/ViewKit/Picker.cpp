@@ -1,5 +1,10 @@
 #include "ViewKit/Picker.hpp"
 
+#include <algorithm>
+#include <cmath>
+
+#include <QFontMetricsF>
+
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Node.hpp"
 #include "ViewKit/Shape.hpp"
@@ -16,6 +21,12 @@ double segmentFont(ControlSize size) { return size == ControlSize::mini ? 10 : s
 View segmented(const Environment& env, int selected, const std::vector<std::string>& titles,
                const std::function<void(int)>& choose) {
     const double font = segmentFont(env.controlSize);
+    // Every segment is as wide as the widest title needs in the chosen weight, and no narrower:
+    // a row short of room gives way elsewhere rather than cutting a title.
+    const QFontMetricsF metrics(Font::system(font, FontWeight::medium).qfont());
+    double widest = 0;
+    for (const std::string& title : titles) widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(title)));
+    const double segment = std::ceil(widest) + 1 + 2 * 8;
     std::vector<View> segments;
     for (std::size_t i = 0; i < titles.size(); ++i) {
         const bool chosen = int(i) == selected;
@@ -24,7 +35,7 @@ View segmented(const Environment& env, int selected, const std::vector<std::stri
                                .lineLimit(1)
                                .padding(Edges::horizontal, 8)
                                .padding(Edges::vertical, 2)
-                               .frame(FrameLimits().maxWidth(infinity))
+                               .frame(FrameLimits().minWidth(segment).maxWidth(infinity))
                                .background(when(chosen, RoundedRectangle(5)
                                                             .fill(Color::controlBackground)
                                                             .shadow(Color::black.opacity(0.2), 1, 0, 0.5)

@@ -13,6 +13,7 @@
 #include <unicode/unistr.h>
 
 #include "ViewKit/Node.hpp"
+#include "ViewKit/TextCut.hpp"
 
 namespace viewkit {
 namespace {
@@ -113,6 +114,14 @@ public:
     void describe(const Element&, AccessibilityInfo& info) const override {
         if (!info.label.empty()) return;
         for (const TextRun& run : runs_) info.label += run.text.toStdString();
+    }
+
+    bool truncated(const Element& element) const {
+        Scratch& s = scratch(element);
+        const Laidout& l = layout(s, element.environment, Proposal::of(element.frame.size()));
+        return std::any_of(l.lines.begin(), l.lines.end(), [](const Line& line) {
+            return std::any_of(line.pieces.begin(), line.pieces.end(), [](const Piece& piece) { return piece.from < 0; });
+        });
     }
 
 private:
@@ -306,6 +315,11 @@ std::vector<int> lineBreaks(const QString& text) {
     }
     if (breaks.empty() || breaks.back() != text.size()) breaks.push_back(int(text.size()));
     return breaks;
+}
+
+bool isTruncated(const Element& element) {
+    const auto* text = dynamic_cast<const TextNode*>(&element.node());
+    return text && text->truncated(element);
 }
 
 Text::Text(std::string_view utf8) : Text(QString::fromUtf8(utf8.data(), qsizetype(utf8.size()))) {}

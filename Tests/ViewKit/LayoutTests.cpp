@@ -5,6 +5,7 @@
 #include "ViewKit/Shape.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Text.hpp"
+#include "ViewKit/TextCut.hpp"
 
 using namespace viewkit;
 using viewkit::test::Laid;
@@ -102,6 +103,30 @@ TEST(Layout, TextTruncatesToItsLineLimitWithAnEllipsis) {
     Laid two(text.lineLimit(2).frame(120, std::nullopt).id("f"), {400, 400});
     EXPECT_EQ(one.host.find("f")->children.front()->frame.height(), Font().lineHeight());
     EXPECT_EQ(two.host.find("f")->children.front()->frame.height(), 2 * Font().lineHeight());
+}
+
+TEST(Layout, ATextKnowsWhenItsFrameCutsItShort) {
+    const Text words = Text("Play alone");
+    const double whole = Laid(HStack(0, {words.id("t"), Spacer()}), {400, 100}).frame("t").width();
+    struct Case {
+        const char* name;
+        View view;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"its own width", words.lineLimit(1).frame(whole, std::nullopt).id("f"), false},
+        {"a point less on one line", words.lineLimit(1).frame(whole - 1, std::nullopt).id("f"), true},
+        {"a point less on two lines", words.lineLimit(2).frame(whole - 1, std::nullopt).id("f"), false},
+        {"one word a line but one line", words.lineLimit(1).frame(whole / 2, std::nullopt).id("f"), true},
+    };
+    for (const Case& c : cases) {
+        Laid laid(c.view, {400, 400});
+        Element& frame = *laid.host.find("f");
+        bool cut = false;
+        frame.visit([&cut](Element& e) { cut = cut || isTruncated(e); });
+        EXPECT_EQ(cut, c.cut) << c.name;
+        EXPECT_FALSE(isTruncated(frame)) << c.name << ": the frame is no text";
+    }
 }
 
 // Shapings are kept between pages; the same words in another size or weight are measured anew.
