@@ -1,6 +1,5 @@
 #include "ViewKit/Picker.hpp"
 
-#include <algorithm>
 #include <cmath>
 
 #include <QFontMetricsF>
@@ -21,15 +20,13 @@ double segmentFont(ControlSize size) { return size == ControlSize::mini ? 10 : s
 View segmented(const Environment& env, int selected, const std::vector<std::string>& titles,
                const std::function<void(int)>& choose) {
     const double font = segmentFont(env.controlSize);
-    // Every segment is as wide as the widest title needs in the chosen weight, and no narrower:
-    // a row short of room gives way elsewhere rather than cutting a title.
+    // A segment is never narrower than its title needs in the chosen weight: a row short of room
+    // gives way elsewhere rather than cutting a title.
     const QFontMetricsF metrics(Font::system(font, FontWeight::medium).qfont());
-    double widest = 0;
-    for (const std::string& title : titles) widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(title)));
-    const double segment = std::ceil(widest) + 1 + 2 * 8;
     std::vector<View> segments;
     for (std::size_t i = 0; i < titles.size(); ++i) {
         const bool chosen = int(i) == selected;
+        const double segment = std::ceil(metrics.horizontalAdvance(QString::fromStdString(titles[i]))) + 1 + 2 * 8;
         const View label = Text(titles[i])
                                .font(Font::system(font, chosen ? FontWeight::medium : FontWeight::regular))
                                .lineLimit(1)

@@ -65,9 +65,10 @@ viewkit::View MotionSettingsView::choicePicker(Situation situation) const {
                                            current.choice = value;
                                            binding.set(current);
                                        }};
+    // As wide as the choice shown, up to 130: the frequency's titles beside it need their room.
     return Picker(kettlemoor::label(situation), choice, choices(), PickerStyle::menu)
         .controlSize(ControlSize::small)
-        .frame(130, std::nullopt);
+        .frame(FrameLimits().maxWidth(130).alignment(Alignment::leading));
 }
 
 viewkit::View MotionSettingsView::frequencyPicker(Situation situation) const {

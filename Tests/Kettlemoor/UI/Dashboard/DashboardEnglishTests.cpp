@@ -12,15 +12,20 @@
 namespace kettlemoor {
 namespace {
 
-// Every label of the host's page that its place cuts short, with the width it was given.
+// Every label of the host's page that its place cuts short or that lies partly outside the
+// window, with the room it was given.
 std::string cutLabels(viewkit::ViewHost& host) {
     host.rebuild();
+    const double width = host.size().width();
     std::string cut;
-    host.root()->visit([&cut](viewkit::Element& element) {
-        if (!viewkit::isTruncated(element)) return;
+    host.root()->visit([&cut, width](viewkit::Element& element) {
         viewkit::AccessibilityInfo info;
         element.node().describe(element, info);
-        cut += "  \"" + info.label + "\" in " + std::to_string(element.frame.width()) + " points\n";
+        const QRectF& frame = element.frame;
+        const bool outside = !info.label.empty() && (frame.left() < -0.5 || frame.right() > width + 0.5);
+        if (!viewkit::isTruncated(element) && !outside) return;
+        cut += "  \"" + info.label + "\" in " + std::to_string(frame.width()) + " points from x " +
+               std::to_string(frame.left()) + (outside ? ", outside the window" : "") + "\n";
     });
     return cut;
 }
