@@ -146,7 +146,8 @@ DesktopSettingsView::Stores DesktopSettingsView::sharedStores() {
         [&settings] {
             auto& center = DriftCenter::shared();
             const double now = platform::MainQueue::shared().clock().now();
-            return sectionOf(std::make_shared<DriftSection>(center, settings, now), {&center.didChange});
+            auto section = std::make_shared<DriftSection>(center, settings, now);
+            return sectionOf(section, {&center.didChange, &section->changed});
         },
         [&settings] {
             auto& center = DriftCenter::shared();

@@ -14,7 +14,6 @@
 #include "Kettlemoor/UI/Drift/FlowRow.hpp"
 #include "Kettlemoor/UI/Drift/TintedPanel.hpp"
 #include "TesselCore/Localization.hpp"
-#include "TesselCore/ResourcePath.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Picker.hpp"
 #include "ViewKit/Shape.hpp"
@@ -36,7 +35,10 @@ constexpr double kLargeText = 1.15;
 }  // namespace
 
 DriftSection::DriftSection(DriftCenter& center, const AppSettings& settings, double now)
-    : center_(center), settings_(settings), now_(now) {}
+    : center_(center),
+      settings_(settings),
+      now_(now),
+      places_(DriftExtensionPlaces::find(DriftTabHosts::Homes::user(), DriftExtensionPlaces::Programs::here())) {}
 
 double DriftSection::scale() const { return settings_.settingsTextLarge.get() ? kLargeText : 1.0; }
 
@@ -263,16 +265,7 @@ View DriftSection::settingsBlock() {
                           VStack(2, Alignment::leading,
                                  {onOff(L("브라우저 탭 보기"),
                                         {[&center] { return center.settings().tabs; }, [&center](bool on) { center.setTabs(on); }}),
-                                  when(s.tabs, [&] {
-                                      return View(Text(L("탭은 브라우저에 브램블윅 확장이 있어야 읽어요. Chrome 계열은 "
-                                                         "chrome://extensions에서 개발자 모드를 켜고 '압축해제된 확장 프로그램 "
-                                                         "로드'로, Firefox는 about:debugging에서 이 폴더를 불러오세요: ") +
-                                                       tessel::resourcePath("BrowserTabs").string() +
-                                                       L(". 확장이 없는 브라우저는 앱 이름으로만 봐요."))
-                                                      .font(Font::system(10 * k))
-                                                      .foregroundColor(Color::secondary)
-                                                      .fixedSize(false, true));
-                                  }),
+                                  when(s.tabs, [&] { return extensionRows(); }),
                                   when(!s.deniedBrowsers.empty(), [&] {
                                       return View(Text(L("허용 안 된 브라우저는 앱 이름으로만 봐요. 데스크톱 설정에서 켤 수 있어요."))
                                                       .font(Font::system(10 * k))

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Kettlemoor/Drift/DriftCenter.hpp"
+#include "Kettlemoor/Drift/DriftExtensionPlaces.hpp"
 #include "Platform/Signal.hpp"
 #include "ViewKit/Binding.hpp"
 #include "ViewKit/Color.hpp"
@@ -18,7 +19,9 @@ class AppSettings;
 // The guard's card on the desktop settings page: the switches of when it watches, how long drift
 // must last, tab reading, the work profile, the on-device model, the focus and drift lists, the
 // cat's rows, today's minutes with the day strip, clearing the log and the privacy note. Every
-// control reads and writes the guard; the text of the add field is the card's only state.
+// control reads and writes the guard; the card's own state is the text of the add field and where
+// the tab extension stands in each browser profile, read when the card is made and after an
+// install.
 class DriftSection {
 public:
     DriftSection(DriftCenter& center, const AppSettings& settings, double now);
@@ -33,6 +36,8 @@ public:
     void addSite(DriftLabel label);
     void addApp(const std::string& app);
     void remove(const std::string& entry);
+    // Puts the tab extension into the profile to last; the place's row then says how it went.
+    void installExtension(const DriftExtensionPlaces::Place& place);
 
     // After a change of the card's own state (the add field); the host rebuilds on it.
     platform::Signal<> changed;
@@ -52,6 +57,7 @@ private:
     viewkit::View listsEditor();
     viewkit::View today() const;
     viewkit::View catRows() const;
+    viewkit::View extensionRows();
     viewkit::View coatSwatch(DriftCoat coat) const;
     double scale() const;
     std::optional<viewkit::Color> tint() const;
@@ -59,6 +65,8 @@ private:
     DriftCenter& center_;
     const AppSettings& settings_;
     double now_;
+    std::vector<DriftExtensionPlaces::Place> places_;
+    std::string installError_;
 };
 
 }  // namespace kettlemoor
