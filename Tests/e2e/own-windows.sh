@@ -2,7 +2,7 @@
 # The program's own windows stay usable with the character out. A line said while the pointer
 # rests on the character comes up clear of the pointer and goes within its time. With the
 # dashboard open and the pointer on its "설정" tile, the character waits outside the window: the
-# tile's pixels stay as they were before it could come, and a click on the tile opens the page.
+# tile's pixels stay as they were before the pointer came, and a click on the tile opens the page.
 set -euo pipefail
 program=$1
 probe=$2
@@ -49,24 +49,23 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 echo "dashboard window ${WIDTH}x$HEIGHT at $X,$Y"
 wait_dash_button "$log" "설정" >/dev/null || fail "no \"설정\" tile on the dashboard"
 sleep 1  # the window manager puts the window where the page logged its tiles
-read -r tx ty tw th <<<"$(page_button_box dash "$log" "설정")"
+box=$(page_button_box dash "$log" "설정")
+read -r tx ty tw th <<<"$box"
 tx=${tx%.*} ty=${ty%.*} tw=${tw%.*} th=${th%.*}
 echo "the \"설정\" tile: ${tw}x$th at $tx,$ty"
 
-# The character is called to the side of the screen away from the window, then the pointer goes
-# onto the tile in one move: the tile is shot hovered before the character could reach it, and
-# again once it had time to come.
-read -r sw sh <<<"$(xdotool getdisplaygeometry)"
-if [ $((sw - X - WIDTH)) -gt "$X" ]; then far=$((sw - 40)); else far=40; fi
-xdotool mousemove "$far" $((sh - 40))
+# The pointer rests inside the window by its top left corner, the character beside it there; then
+# the pointer goes onto the tile (which shows no hover) in one move. The tile is shot before the
+# move and again once the character had time to come.
+xdotool mousemove $((X + 20)) $((Y + 20))
 sleep 4
+"$probe" shot "$home/before.png"
 xdotool mousemove $((tx + tw / 2)) $((ty + th / 2))
-sleep 0.6
-"$probe" shot "$home/hovered.png"
 sleep 4
 "$probe" shot "$home/waited.png"
-changed=$("$probe" differ "$home/hovered.png" "$home/waited.png" "$tx" "$ty" "$tw" "$th")
-[ "$changed" -eq 0 ] || fail "$changed pixels of the \"설정\" tile changed while the pointer rested on it"
+[ "$(page_button_box dash "$log" "설정")" = "$box" ] || fail "the tiles moved while the pointer was on the window"
+changed=$("$probe" differ "$home/before.png" "$home/waited.png" "$tx" "$ty" "$tw" "$th")
+[ "$changed" -eq 0 ] || fail "$changed pixels of the \"설정\" tile changed once the pointer rested on it"
 xdotool click 1
 wait_dash_button "$log" "로그인 시 자동 실행" >/dev/null || fail "a click on the \"설정\" tile did not open the page"
 
