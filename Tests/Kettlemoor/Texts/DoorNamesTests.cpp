@@ -30,6 +30,7 @@
 #include "Kettlemoor/UI/Photo/FriendChatView.hpp"
 #include "Kettlemoor/UI/Photo/FriendPhotoHub.hpp"
 #include "Kettlemoor/UI/Photo/SocialChat.hpp"
+#include "Platform/MainQueue.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/MemorySettingsStore.hpp"
 #include "Platform/WorkerPool.hpp"
@@ -77,7 +78,17 @@ Names buttonsOf(viewkit::ViewHost& host) {
 }
 
 // The places a text may send the user to, each built as the program builds it.
+// The program's queue, which the friend room's menus reach for: installed before any of them is
+// made, so the test does not rely on an earlier one having installed it.
+struct ProgramQueue {
+    ProgramQueue() {
+        static platform::ManualQueue queue;
+        platform::MainQueue::setShared(queue);
+    }
+};
+
 struct Places {
+    ProgramQueue programQueue;
     std::shared_ptr<platform::MemorySettingsStore> store = std::make_shared<platform::MemorySettingsStore>();
     platform::ManualQueue queue;
     platform::WorkerPool workers{1};
