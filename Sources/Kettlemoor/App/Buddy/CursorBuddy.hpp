@@ -317,6 +317,8 @@ private:
     desktop::Rect screenArea(desktop::Point pointer) const;
     void stepMode(const TickInput& in, Draw& draw);
     void stepFollow(const TickInput& in, Draw& draw);
+    // The program's own window the pointer is inside, unless a menu is open.
+    std::optional<desktop::Rect> ownWindowUnder(desktop::Point pointer) const;
     void stepAct(const Mode::Act& act, const TickInput& in, Draw& draw);
     void stepHang(Mode::Hang hang, const TickInput& in, Draw& draw);
     void stepDrop(const Mode::Drop& drop, const TickInput& in, Draw& draw);

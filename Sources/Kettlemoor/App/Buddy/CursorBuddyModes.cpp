@@ -67,7 +67,9 @@ void CursorBuddy::stepHang(Mode::Hang hang, const TickInput& in, Draw& draw) {
     }
     position_ = {body.x - in.box.width / 2, body.y - in.box.height};
     draw.origin = position_;
-    if (!hang.byHand && (in.now >= hang.until || motion_.speed > 3500)) {
+    // A buddy clinging to the pointer as it goes into the program's own window would hang over
+    // the buttons aimed at, and take their clicks.
+    if (!hang.byHand && (in.now >= hang.until || motion_.speed > 3500 || ownWindowUnder(in.pointer))) {
         // Shaken off or let go: it runs back to its place.
         mode_ = Mode{};
         parked_ = false;

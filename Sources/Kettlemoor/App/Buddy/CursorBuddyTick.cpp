@@ -155,11 +155,17 @@ double CursorBuddy::framePeriod(BuddyGait gait, const Draw& draw, double grow) c
     return 0.5;
 }
 
+std::optional<desktop::Rect> CursorBuddy::ownWindowUnder(desktop::Point pointer) const {
+    const auto own = env_.ownWindow();
+    if (!own || !own->contains(pointer) || env_.menuOpen()) return std::nullopt;
+    return own;
+}
+
 void CursorBuddy::stepFollow(const TickInput& in, Draw& draw) {
     const double w = in.box.width, h = in.box.height;
     // Inside the program's own window the buddy waits at its edge and covers nothing of it.
-    const auto own = env_.ownWindow();
-    const bool inOwnWindow = own && own->contains(in.pointer) && !env_.menuOpen();
+    const auto own = ownWindowUnder(in.pointer);
+    const bool inOwnWindow = own.has_value();
     const desktop::Point target = inOwnWindow ? BuddyMath::besideWindow(in.pointer, in.box, *own, in.area)
                                               : desktop::Point{in.pointer.x + 14, in.pointer.y - 14 - h};
     const double dist = desktop::distance(target, position_);

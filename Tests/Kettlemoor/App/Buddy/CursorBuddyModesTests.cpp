@@ -154,6 +154,28 @@ TEST(CursorBuddyModes, AClingingBuddyLetsGoWhenSwungHardOrWhenItsTimeIsUp) {
     EXPECT_TRUE(slow.mode<Mode::Follow>());
 }
 
+TEST(CursorBuddyModes, AClingingBuddyLetsGoWhenThePointerGoesIntoTheProgramsOwnWindow) {
+    BuddyRig rig;
+    rig.buddy->start();
+    rig.buddy->hang(false, rig.pointer, rig.now());
+    const desktop::Rect window{300, 200, 400, 300};
+    rig.own = window;
+    rig.pointer = {320, 350};  // inside, near its left edge
+    rig.run(0.1);
+    EXPECT_TRUE(rig.mode<Mode::Follow>()) << "it let go at once";
+    rig.run(2);
+    const double width = rig.buddy->size().width * rig.buddy->scale();
+    EXPECT_LE(rig.buddy->position().x + width, window.minX()) << "it waits left of the window, off its buttons";
+
+    BuddyRig held;
+    held.buddy->start();
+    held.buddy->hang(true, held.pointer, held.now());
+    held.own = window;
+    held.pointer = {320, 350};
+    held.run(0.1);
+    EXPECT_TRUE(held.mode<Mode::Hang>()) << "one picked up by hand stays in the hand";
+}
+
 TEST(CursorBuddyModes, TypingStepsAFramePerKeyThenWalksHome) {
     BuddyRig rig;
     rig.buddy->start();
