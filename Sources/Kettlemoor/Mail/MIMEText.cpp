@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "Kettlemoor/App/SelfUpdate/SelfUpdateCrypto.hpp"
+#include "Platform/Crypto/SelfUpdateCrypto.hpp"
 #include "Kettlemoor/Assistant/Prompt/TextMatch.hpp"
 #include "Kettlemoor/Mail/IMAP/IMAPParse.hpp"
 #include "TesselCore/Text.hpp"

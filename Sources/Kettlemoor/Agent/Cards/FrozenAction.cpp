@@ -3,7 +3,7 @@
 #include "Kettlemoor/Agent/Cards/ActionJSON.hpp"
 #include "Kettlemoor/Agent/Cards/CardJSON.hpp"
 #include "Kettlemoor/Agent/Cards/CardStateJSON.hpp"
-#include "Kettlemoor/App/SelfUpdate/SelfUpdateCrypto.hpp"
+#include "Platform/Crypto/SelfUpdateCrypto.hpp"
 #include "Platform/Uuid.hpp"
 
 namespace kettlemoor {

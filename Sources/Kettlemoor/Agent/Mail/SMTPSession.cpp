@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "Kettlemoor/Agent/Mail/MailMessage.hpp"
-#include "Kettlemoor/App/SelfUpdate/SelfUpdateCrypto.hpp"
+#include "Platform/Crypto/SelfUpdateCrypto.hpp"
 #include "Kettlemoor/Mail/IMAP/IMAPError.hpp"
 #include "TesselCore/Localization.hpp"
 #include "TesselCore/Text.hpp"

@@ -7,7 +7,7 @@
 #include <QCoreApplication>
 
 #include "Kettlemoor/App/SelfUpdate/SelfUpdateArchive.hpp"
-#include "Kettlemoor/App/SelfUpdate/SelfUpdateCrypto.hpp"
+#include "Platform/Crypto/SelfUpdateCrypto.hpp"
 #include "Kettlemoor/App/SelfUpdate/SelfUpdateSwap.hpp"
 #include "Kettlemoor/App/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/Updates/Release/Relaunch.hpp"

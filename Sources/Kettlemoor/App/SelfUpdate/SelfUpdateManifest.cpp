@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Kettlemoor/App/SelfUpdate/SelfUpdateCrypto.hpp"
+#include "Platform/Crypto/SelfUpdateCrypto.hpp"
 #include "TesselCore/Text.hpp"
 
 namespace kettlemoor {

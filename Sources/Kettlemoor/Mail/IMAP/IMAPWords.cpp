@@ -1,6 +1,6 @@
 #include <optional>
 
-#include "Kettlemoor/App/SelfUpdate/SelfUpdateCrypto.hpp"
+#include "Platform/Crypto/SelfUpdateCrypto.hpp"
 #include "Kettlemoor/Assistant/Prompt/TextMatch.hpp"
 #include "Kettlemoor/Mail/IMAP/IMAPParse.hpp"
 

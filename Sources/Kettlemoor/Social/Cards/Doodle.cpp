@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Kettlemoor/App/SelfUpdate/SelfUpdateCrypto.hpp"
+#include "Platform/Crypto/SelfUpdateCrypto.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Kettlemoor/App/SelfUpdate/SelfUpdateCrypto.hpp"
+#include "Platform/Crypto/SelfUpdateCrypto.hpp"
 #include "Kettlemoor/Social/Core/SocialJson.hpp"
 #include "Kettlemoor/Social/Meet/MeetLook.hpp"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "Kettlemoor/App/SelfUpdate/SelfUpdateCrypto.hpp"
+#include "Platform/Crypto/SelfUpdateCrypto.hpp"
 
 namespace kettlemoor::SocialJson {
 namespace {

@@ -1,6 +1,6 @@
 #include <nlohmann/json.hpp>
 
-#include "Kettlemoor/App/SelfUpdate/SelfUpdateCrypto.hpp"
+#include "Platform/Crypto/SelfUpdateCrypto.hpp"
 #include "Kettlemoor/Social/Core/SocialJson.hpp"
 #include "Kettlemoor/Social/Core/SocialMessage.hpp"
 #include "Kettlemoor/Social/Core/SocialRecords.hpp"

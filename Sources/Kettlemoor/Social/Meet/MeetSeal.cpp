@@ -4,7 +4,7 @@
 #include <array>
 #include <memory>
 
-#include "Kettlemoor/App/SelfUpdate/SelfUpdateCrypto.hpp"
+#include "Platform/Crypto/SelfUpdateCrypto.hpp"
 #include "Kettlemoor/Social/Meet/MeetWire.hpp"
 
 namespace kettlemoor::MeetWire {

@@ -11,7 +11,7 @@
 #include "Kettlemoor/App/SelfUpdate/SelfUpdate.hpp"
 #include "Kettlemoor/App/SelfUpdate/SelfUpdateArchive.hpp"
 #include "Kettlemoor/App/SelfUpdate/SelfUpdateBundle.hpp"
-#include "Kettlemoor/App/SelfUpdate/SelfUpdateCrypto.hpp"
+#include "Platform/Crypto/SelfUpdateCrypto.hpp"
 #include "Kettlemoor/App/SelfUpdate/SelfUpdateSwap.hpp"
 #include "Kettlemoor/Updates/Release/Relaunch.hpp"
 #include "Platform/Files.hpp"

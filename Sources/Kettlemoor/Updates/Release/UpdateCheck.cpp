@@ -9,7 +9,7 @@
 #include <mutex>
 #include <system_error>
 
-#include "Kettlemoor/App/SelfUpdate/SelfUpdateCrypto.hpp"
+#include "Platform/Crypto/SelfUpdateCrypto.hpp"
 #include "Kettlemoor/App/SelfUpdate/SelfUpdateFetch.hpp"
 #include "Platform/WorkerPool.hpp"
 #include "TesselCore/Localization.hpp"

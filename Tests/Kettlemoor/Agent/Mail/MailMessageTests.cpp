@@ -6,7 +6,7 @@
 #include <unicode/timezone.h>
 
 #include "Kettlemoor/Agent/Mail/MailMessage.hpp"
-#include "Kettlemoor/App/SelfUpdate/SelfUpdateCrypto.hpp"
+#include "Platform/Crypto/SelfUpdateCrypto.hpp"
 
 namespace kettlemoor {
 namespace {

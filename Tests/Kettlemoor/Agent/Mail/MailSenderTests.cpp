@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Kettlemoor/Agent/Mail/MailSender.hpp"
-#include "Kettlemoor/App/SelfUpdate/SelfUpdateCrypto.hpp"
+#include "Platform/Crypto/SelfUpdateCrypto.hpp"
 #include "Kettlemoor/Mail/IMAP/IMAPError.hpp"
 #include "Kettlemoor/Agent/Mail/ScriptedTransport.hpp"
 

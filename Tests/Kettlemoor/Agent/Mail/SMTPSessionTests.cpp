@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Kettlemoor/Agent/Mail/SMTPSession.hpp"
-#include "Kettlemoor/App/SelfUpdate/SelfUpdateCrypto.hpp"
+#include "Platform/Crypto/SelfUpdateCrypto.hpp"
 #include "Kettlemoor/Agent/Mail/ScriptedTransport.hpp"
 
 namespace kettlemoor {

@@ -12,7 +12,7 @@
 
 #include "Kettlemoor/App/Plugins/PluginCenter.hpp"
 #include "Kettlemoor/App/Plugins/PluginDaily.hpp"
-#include "Kettlemoor/App/SelfUpdate/SelfUpdateCrypto.hpp"
+#include "Platform/Crypto/SelfUpdateCrypto.hpp"
 #include "Kettlemoor/App/SelfUpdate/UpdateTestSupport.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/MemorySettingsStore.hpp"

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Kettlemoor/App/SelfUpdate/SelfUpdateCrypto.hpp"
+#include "Platform/Crypto/SelfUpdateCrypto.hpp"
 #include "Kettlemoor/Social/Meet/MeetRelay.hpp"
 #include "Kettlemoor/Social/Meet/MeetWire.hpp"
 

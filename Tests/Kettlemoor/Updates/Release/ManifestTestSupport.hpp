@@ -14,7 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Kettlemoor/App/SelfUpdate/SelfUpdateCrypto.hpp"
+#include "Platform/Crypto/SelfUpdateCrypto.hpp"
 #include "Kettlemoor/App/SelfUpdate/UpdateTestSupport.hpp"
 #include "Kettlemoor/main/ModeTable.hpp"
 

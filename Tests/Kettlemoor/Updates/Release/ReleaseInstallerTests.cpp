@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Kettlemoor/App/SelfUpdate/SelfUpdateBundle.hpp"
-#include "Kettlemoor/App/SelfUpdate/SelfUpdateCrypto.hpp"
+#include "Platform/Crypto/SelfUpdateCrypto.hpp"
 #include "Kettlemoor/App/SelfUpdate/UpdateTestSupport.hpp"
 #include "Kettlemoor/Updates/Release/ReleaseInstaller.hpp"
 

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "Kettlemoor/App/SelfUpdate/UpdateTestSupport.hpp"
-#include "Kettlemoor/App/SelfUpdate/SelfUpdateCrypto.hpp"
+#include "Platform/Crypto/SelfUpdateCrypto.hpp"
 #include "Kettlemoor/Updates/Release/ManifestFields.hpp"
 #include "Platform/SettingsValue.hpp"
 
