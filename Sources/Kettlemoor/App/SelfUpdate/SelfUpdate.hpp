@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "Kettlemoor/App/SelfUpdate/SelfUpdateBundle.hpp"
-#include "Kettlemoor/App/SelfUpdate/SelfUpdateFetch.hpp"
+#include "Platform/Net/SelfUpdateFetch.hpp"
 #include "Kettlemoor/App/SelfUpdate/SelfUpdateManifest.hpp"
 #include "Platform/Cancellable.hpp"
 #include "Platform/MainQueue.hpp"

@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "Kettlemoor/App/SelfUpdate/SelfUpdateFetch.hpp"
+#include "Platform/Net/SelfUpdateFetch.hpp"
 #include "Kettlemoor/Metrics/Weather/WeatherService.hpp"
 #include "Platform/PercentEncoding.hpp"
 #include "TesselCore/Localization.hpp"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "Kettlemoor/App/SelfUpdate/SelfUpdateFetch.hpp"
+#include "Platform/Net/SelfUpdateFetch.hpp"
 #include "Platform/WorkerPool.hpp"
 
 namespace kettlemoor {

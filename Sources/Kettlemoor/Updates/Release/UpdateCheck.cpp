@@ -10,7 +10,7 @@
 #include <system_error>
 
 #include "Platform/Crypto/SelfUpdateCrypto.hpp"
-#include "Kettlemoor/App/SelfUpdate/SelfUpdateFetch.hpp"
+#include "Platform/Net/SelfUpdateFetch.hpp"
 #include "Platform/WorkerPool.hpp"
 #include "TesselCore/Localization.hpp"
 #include "TesselCore/Text.hpp"

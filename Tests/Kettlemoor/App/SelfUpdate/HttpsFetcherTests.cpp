@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Kettlemoor/App/SelfUpdate/SelfUpdateFetch.hpp"
+#include "Platform/Net/SelfUpdateFetch.hpp"
 #include "LocalHttpsServer.hpp"
 
 using namespace kettlemoor;

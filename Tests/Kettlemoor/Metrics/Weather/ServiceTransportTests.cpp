@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Kettlemoor/App/SelfUpdate/SelfUpdateFetch.hpp"
+#include "Platform/Net/SelfUpdateFetch.hpp"
 #include "Kettlemoor/App/SelfUpdate/LocalHttpsServer.hpp"
 
 namespace kettlemoor {

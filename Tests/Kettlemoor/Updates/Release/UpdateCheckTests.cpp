@@ -7,7 +7,7 @@
 #include <mutex>
 #include <thread>
 
-#include "Kettlemoor/App/SelfUpdate/SelfUpdateFetch.hpp"
+#include "Platform/Net/SelfUpdateFetch.hpp"
 #include "Kettlemoor/App/SelfUpdate/LocalHttpsServer.hpp"
 #include "Kettlemoor/Updates/Release/UpdateCheck.hpp"
 #include "Kettlemoor/Updates/Release/ManifestTestSupport.hpp"

@@ -1,4 +1,4 @@
-#include "Kettlemoor/App/SelfUpdate/SelfUpdateFetch.hpp"
+#include "Platform/Net/SelfUpdateFetch.hpp"
 
 #include <curl/curl.h>
 
