@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "Kettlemoor/App/SelfUpdate/SelfUpdateManifest.hpp"
+#include "Kettlemoor/Updates/SelfUpdate/SelfUpdateManifest.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -20,7 +20,7 @@
 #include "Kettlemoor/App/Kit/DesktopKit.hpp"
 #include "Kettlemoor/App/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/App/Kit/MenuRowLog.hpp"
-#include "Kettlemoor/App/SelfUpdate/SelfUpdate.hpp"
+#include "Kettlemoor/Updates/SelfUpdate/SelfUpdate.hpp"
 #include "Kettlemoor/App/SettingsFile/SetupFlow.hpp"
 #include "Kettlemoor/App/SettingsFile/SetupHandOff.hpp"
 #include "Kettlemoor/App/SettingsFile/SetupHandOffLock.hpp"

@@ -23,7 +23,7 @@
 #include "Kettlemoor/App/Shell/SettingsNotice.hpp"
 #include "Kettlemoor/App/Rug/RugMenu.hpp"
 #include "Kettlemoor/App/Rug/RugStore.hpp"
-#include "Kettlemoor/App/SelfUpdate/SelfUpdate.hpp"
+#include "Kettlemoor/Updates/SelfUpdate/SelfUpdate.hpp"
 #include "Kettlemoor/App/StatusMenu/StatusMenu.hpp"
 #include "Kettlemoor/App/StatusMenu/StatusMenuIcon.hpp"
 #include "Kettlemoor/App/StatusMenu/TrayPulse.hpp"

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "Kettlemoor/App/SelfUpdate/SelfUpdateBundle.hpp"
+#include "Kettlemoor/Updates/SelfUpdate/SelfUpdateBundle.hpp"
 
 namespace kettlemoor {
 

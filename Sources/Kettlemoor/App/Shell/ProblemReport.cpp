@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "Kettlemoor/App/Shell/AppInfo.hpp"
-#include "Kettlemoor/App/SelfUpdate/SelfUpdateBundle.hpp"
+#include "Kettlemoor/Updates/SelfUpdate/SelfUpdateBundle.hpp"
 #include "Kettlemoor/Assistant/Settings/AssistantSettings.hpp"
 #include "Kettlemoor/Assistant/Engines/BYOStore.hpp"
 #include "Kettlemoor/Assistant/Engines/OnDeviceEngine.hpp"

@@ -8,11 +8,11 @@
 #include <string>
 #include <system_error>
 
-#include "Kettlemoor/App/SelfUpdate/SelfUpdate.hpp"
-#include "Kettlemoor/App/SelfUpdate/SelfUpdateArchive.hpp"
-#include "Kettlemoor/App/SelfUpdate/SelfUpdateBundle.hpp"
+#include "Kettlemoor/Updates/SelfUpdate/SelfUpdate.hpp"
+#include "Kettlemoor/Updates/SelfUpdate/SelfUpdateArchive.hpp"
+#include "Kettlemoor/Updates/SelfUpdate/SelfUpdateBundle.hpp"
 #include "Platform/Crypto/SelfUpdateCrypto.hpp"
-#include "Kettlemoor/App/SelfUpdate/SelfUpdateSwap.hpp"
+#include "Kettlemoor/Updates/SelfUpdate/SelfUpdateSwap.hpp"
 #include "Kettlemoor/Updates/Release/Relaunch.hpp"
 #include "Platform/Files.hpp"
 #include "TesselCore/Localization.hpp"

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Kettlemoor/App/SelfUpdate/SelfUpdateBundle.hpp"
+#include "Kettlemoor/Updates/SelfUpdate/SelfUpdateBundle.hpp"
 #include "Kettlemoor/Updates/Release/ShippedVersion.hpp"
 #include "TesselCore/ResourcePath.hpp"
 #include "TesselCore/SafeFile.hpp"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "Kettlemoor/App/SelfUpdate/SelfUpdateBundle.hpp"
+#include "Kettlemoor/Updates/SelfUpdate/SelfUpdateBundle.hpp"
 
 namespace kettlemoor::UpdateCheck {
 namespace {

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <thread>
 
-#include "Kettlemoor/App/SelfUpdate/SelfUpdate.hpp"
+#include "Kettlemoor/Updates/SelfUpdate/SelfUpdate.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "UpdateTestSupport.hpp"
 

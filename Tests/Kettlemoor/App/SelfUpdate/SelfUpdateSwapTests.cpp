@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "Kettlemoor/App/SelfUpdate/SelfUpdateSwap.hpp"
+#include "Kettlemoor/Updates/SelfUpdate/SelfUpdateSwap.hpp"
 #include "UpdateTestSupport.hpp"
 
 using namespace kettlemoor;

@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "Kettlemoor/App/SelfUpdate/SelfUpdateArchive.hpp"
+#include "Kettlemoor/Updates/SelfUpdate/SelfUpdateArchive.hpp"
 #include "UpdateTestSupport.hpp"
 
 using namespace kettlemoor;

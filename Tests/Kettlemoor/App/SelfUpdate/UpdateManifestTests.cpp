@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Crypto/SelfUpdateCrypto.hpp"
-#include "Kettlemoor/App/SelfUpdate/SelfUpdateManifest.hpp"
+#include "Kettlemoor/Updates/SelfUpdate/SelfUpdateManifest.hpp"
 #include "UpdateTestSupport.hpp"
 
 using namespace kettlemoor;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Kettlemoor/App/SelfUpdate/SelfUpdateBundle.hpp"
+#include "Kettlemoor/Updates/SelfUpdate/SelfUpdateBundle.hpp"
 #include "Platform/Crypto/SelfUpdateCrypto.hpp"
 #include "Kettlemoor/App/SelfUpdate/UpdateTestSupport.hpp"
 #include "Kettlemoor/Updates/Release/ReleaseInstaller.hpp"

@@ -1,4 +1,4 @@
-#include "Kettlemoor/App/SelfUpdate/SelfUpdateSwap.hpp"
+#include "Kettlemoor/Updates/SelfUpdate/SelfUpdateSwap.hpp"
 
 #include <unistd.h>
 

@@ -1,14 +1,14 @@
 // App/SelfUpdate holds the self-update: manifest, signature, download, archive, swap.
-#include "Kettlemoor/App/SelfUpdate/SelfUpdate.hpp"
+#include "Kettlemoor/Updates/SelfUpdate/SelfUpdate.hpp"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 
-#include "Kettlemoor/App/SelfUpdate/SelfUpdateArchive.hpp"
+#include "Kettlemoor/Updates/SelfUpdate/SelfUpdateArchive.hpp"
 #include "Platform/Crypto/SelfUpdateCrypto.hpp"
-#include "Kettlemoor/App/SelfUpdate/SelfUpdateSwap.hpp"
+#include "Kettlemoor/Updates/SelfUpdate/SelfUpdateSwap.hpp"
 #include "Kettlemoor/App/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/Updates/Release/Relaunch.hpp"
 #include "Kettlemoor/Updates/Release/Updater.hpp"

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "Kettlemoor/App/SelfUpdate/SelfUpdateBundle.hpp"
+#include "Kettlemoor/Updates/SelfUpdate/SelfUpdateBundle.hpp"
 
 namespace kettlemoor {
 

@@ -1,4 +1,4 @@
-#include "Kettlemoor/App/SelfUpdate/SelfUpdateBundle.hpp"
+#include "Kettlemoor/Updates/SelfUpdate/SelfUpdateBundle.hpp"
 
 #include <charconv>
 

@@ -1,4 +1,4 @@
-#include "Kettlemoor/App/SelfUpdate/SelfUpdateArchive.hpp"
+#include "Kettlemoor/Updates/SelfUpdate/SelfUpdateArchive.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "Kettlemoor/App/SelfUpdate/SelfUpdateBundle.hpp"
+#include "Kettlemoor/Updates/SelfUpdate/SelfUpdateBundle.hpp"
 #include "Platform/Net/SelfUpdateFetch.hpp"
-#include "Kettlemoor/App/SelfUpdate/SelfUpdateManifest.hpp"
+#include "Kettlemoor/Updates/SelfUpdate/SelfUpdateManifest.hpp"
 #include "Platform/Cancellable.hpp"
 #include "Platform/MainQueue.hpp"
 #include "Platform/WorkerPool.hpp"

@@ -1,4 +1,4 @@
-#include "Kettlemoor/App/SelfUpdate/SelfUpdateManifest.hpp"
+#include "Kettlemoor/Updates/SelfUpdate/SelfUpdateManifest.hpp"
 
 #include <algorithm>
 #include <cctype>
