@@ -10,7 +10,7 @@ set(BW_UNITY_ALONE
   Sources/Kettlemoor/Agent/Mail/SMTPSession.cpp
   Sources/Kettlemoor/App/Buddy/CursorBuddyTick.cpp
   Sources/Kettlemoor/App/Clones/CloneGames.cpp
-  Sources/Kettlemoor/App/Kit/Fling.cpp
+  Sources/Kettlemoor/Services/Kit/Fling.cpp
   Sources/Kettlemoor/App/StatusMenu/StatusMenuRug.cpp
   Sources/Kettlemoor/Cleaner/Clean/CleanerModel.cpp
   Sources/Kettlemoor/Cleaner/Clean/CleanerRules.cpp

@@ -16,7 +16,7 @@
 #include "Desktop/OverlayWindow.hpp"
 #include "Desktop/WindowList.hpp"
 #include "Desktop/X11.hpp"
-#include "Kettlemoor/App/Kit/HotspotPanel.hpp"
+#include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Platform/qt/QtMainQueue.hpp"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Kettlemoor/App/Kit/MotionLevel.hpp"
+#include "Kettlemoor/Services/Kit/MotionLevel.hpp"
 #include "Kettlemoor/Models/Setting.hpp"
 #include "Kettlemoor/Social/Cards/Outfit.hpp"
 #include "Kettlemoor/Sprite/Looks/AnimatedCharacter.hpp"

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "Kettlemoor/App/Shell/DriftRules.hpp"
-#include "Kettlemoor/App/Kit/HotspotPanel.hpp"
+#include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/App/Shell/AppInfo.hpp"
 #include "Kettlemoor/UI/FriendNotes/ModeRows.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"

@@ -1,6 +1,6 @@
 #include "Kettlemoor/App/Breath/BreathCenter.hpp"
 
-#include "Kettlemoor/App/Kit/DesktopKit.hpp"
+#include "Kettlemoor/Services/Kit/DesktopKit.hpp"
 #include "Kettlemoor/App/Season/SeasonCenter.hpp"
 #include "Kettlemoor/Assistant/Chat/AssistantModel.hpp"
 #include "Kettlemoor/Assistant/Settings/AssistantSettings.hpp"

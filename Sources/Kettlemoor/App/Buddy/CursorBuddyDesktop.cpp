@@ -15,7 +15,7 @@
 #include "Kettlemoor/App/Buddy/BuddyMath.hpp"
 #include "Kettlemoor/App/BuddyFrames/BuddyWindow.hpp"
 #include "Kettlemoor/App/Buddy/CursorBuddy.hpp"
-#include "Kettlemoor/App/Kit/DesktopKit.hpp"
+#include "Kettlemoor/Services/Kit/DesktopKit.hpp"
 #include "Kettlemoor/App/Focus/FocusCenter.hpp"
 #include "Kettlemoor/App/Kit/FriendMenu.hpp"
 #include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"

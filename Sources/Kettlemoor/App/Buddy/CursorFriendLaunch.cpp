@@ -28,7 +28,7 @@
 #include "Kettlemoor/App/StatusMenu/StatusMenuIcon.hpp"
 #include "Kettlemoor/App/StatusMenu/TrayPulse.hpp"
 #include "Kettlemoor/App/Focus/FocusCenter.hpp"
-#include "Kettlemoor/App/Kit/HotspotPanel.hpp"
+#include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/Metrics/Samplers/CPUSampler.hpp"
 #include "Kettlemoor/Cleaner/Apps/AppActivity.hpp"
 #include "Kettlemoor/Metrics/Samplers/Processes.hpp"

@@ -6,8 +6,8 @@
 
 #include "Desktop/Geometry.hpp"
 #include "Kettlemoor/App/BuddyFrames/BuddyDrawing.hpp"
-#include "Kettlemoor/App/Kit/HotspotPanel.hpp"
-#include "Kettlemoor/App/Kit/HotspotShape.hpp"
+#include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
+#include "Kettlemoor/Services/Kit/HotspotShape.hpp"
 #include "Kettlemoor/App/Kit/MarkColor.hpp"
 #include "Kettlemoor/Sprite/Looks/SpriteImage.hpp"
 #include "TesselCore/RGBAImage.hpp"

@@ -9,7 +9,7 @@
 #include "Desktop/OverlayWindow.hpp"
 #include "Kettlemoor/App/BuddyFrames/BuddySurface.hpp"
 #include "Kettlemoor/App/Kit/FriendMark.hpp"
-#include "Kettlemoor/App/Kit/HotspotPanel.hpp"
+#include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Platform/MainQueue.hpp"
 
 namespace kettlemoor {

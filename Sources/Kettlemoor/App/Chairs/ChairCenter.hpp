@@ -9,7 +9,7 @@
 #include "Desktop/Geometry.hpp"
 #include "Kettlemoor/App/Chairs/ChairArt.hpp"
 #include "Kettlemoor/App/Chairs/ChairPanel.hpp"
-#include "Kettlemoor/App/Kit/HotspotPanel.hpp"
+#include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/Sprite/Looks/DogSpriteCache.hpp"
 #include "Platform/SettingsStore.hpp"
 #include "Platform/Signal.hpp"

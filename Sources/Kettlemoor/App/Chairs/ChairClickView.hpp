@@ -4,7 +4,7 @@
 
 #include <QAbstractButton>
 
-#include "Kettlemoor/App/Kit/HotspotPanel.hpp"
+#include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 
 namespace kettlemoor {
 

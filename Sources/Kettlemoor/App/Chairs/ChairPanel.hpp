@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Desktop/Geometry.hpp"
-#include "Kettlemoor/App/Kit/HotspotPanel.hpp"
+#include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "ViewKit/View.hpp"
 
 class QAction;

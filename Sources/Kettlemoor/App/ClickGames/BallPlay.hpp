@@ -8,7 +8,7 @@
 #include "Desktop/ScreenSpace.hpp"
 #include "Kettlemoor/App/BuddyFrames/BuddyGait.hpp"
 #include "Kettlemoor/App/Kit/ClickRecognizer.hpp"
-#include "Kettlemoor/App/Kit/Fling.hpp"
+#include "Kettlemoor/Services/Kit/Fling.hpp"
 
 namespace kettlemoor {
 

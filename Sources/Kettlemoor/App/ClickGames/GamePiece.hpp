@@ -11,7 +11,7 @@
 #include "Desktop/Geometry.hpp"
 #include "Desktop/OverlayWindow.hpp"
 #include "Kettlemoor/App/Kit/FriendMark.hpp"
-#include "Kettlemoor/App/Kit/HotspotPanel.hpp"
+#include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/App/Kit/MarkColor.hpp"
 #include "Platform/Cancellable.hpp"
 #include "Platform/MainQueue.hpp"

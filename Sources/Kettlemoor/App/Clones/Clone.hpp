@@ -9,7 +9,7 @@
 #include "Kettlemoor/App/BuddyFrames/BuddyGait.hpp"
 #include "Kettlemoor/App/Clones/CloneBody.hpp"
 #include "Kettlemoor/App/Buddy/CursorMotion.hpp"
-#include "Kettlemoor/App/Kit/HotspotPanel.hpp"
+#include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/Sprite/Looks/SpriteImage.hpp"
 
 namespace kettlemoor {

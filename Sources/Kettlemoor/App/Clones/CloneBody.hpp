@@ -5,7 +5,7 @@
 
 #include "Desktop/Geometry.hpp"
 #include "Kettlemoor/App/Buddy/BuddyToy.hpp"
-#include "Kettlemoor/App/Kit/Fling.hpp"
+#include "Kettlemoor/Services/Kit/Fling.hpp"
 #include "Kettlemoor/App/Meadow/MeadowWalk.hpp"
 #include "Kettlemoor/App/Buddy/Reaction.hpp"
 

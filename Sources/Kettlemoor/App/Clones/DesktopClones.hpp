@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Desktop/Geometry.hpp"
-#include "Kettlemoor/App/Kit/AlphaHit.hpp"
+#include "Kettlemoor/Services/Kit/AlphaHit.hpp"
 #include "Kettlemoor/App/BuddyFrames/BuddyCut.hpp"
 #include "Kettlemoor/App/Kit/ClickRecognizer.hpp"
 #include "Kettlemoor/App/Clones/Clone.hpp"
@@ -19,7 +19,7 @@
 #include "Kettlemoor/App/Clones/CloneWorld.hpp"
 #include "Kettlemoor/App/Kit/DesktopSceneLife.hpp"
 #include "Kettlemoor/App/Kit/FriendCry.hpp"
-#include "Kettlemoor/App/Kit/HotspotPanel.hpp"
+#include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/App/Kit/MarkColor.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Looks/SpriteLook.hpp"

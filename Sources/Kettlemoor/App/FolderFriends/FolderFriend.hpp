@@ -11,7 +11,7 @@
 #include "Kettlemoor/App/BuddyFrames/BuddyGait.hpp"
 #include "Kettlemoor/App/FolderFriends/FolderPanel.hpp"
 #include "Kettlemoor/App/FolderFriends/SceneLayer.hpp"
-#include "Kettlemoor/App/Kit/HotspotPanel.hpp"
+#include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/App/Meadow/MeadowReaction.hpp"
 #include "Kettlemoor/App/Meadow/MeadowWalk.hpp"
 #include "Kettlemoor/Sprite/Looks/SpriteImage.hpp"

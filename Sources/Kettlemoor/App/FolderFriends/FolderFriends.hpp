@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Desktop/Geometry.hpp"
-#include "Kettlemoor/App/Kit/AlphaHit.hpp"
+#include "Kettlemoor/Services/Kit/AlphaHit.hpp"
 #include "Kettlemoor/App/FolderFriends/FolderFriend.hpp"
 #include "Kettlemoor/App/FolderFriends/SceneLayer.hpp"
 #include "Kettlemoor/App/Kit/MarkColor.hpp"

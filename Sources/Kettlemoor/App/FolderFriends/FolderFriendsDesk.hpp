@@ -11,7 +11,7 @@
 #include "Kettlemoor/App/FolderFriends/FolderFriend.hpp"
 #include "Kettlemoor/App/FolderFriends/FolderFriends.hpp"
 #include "Kettlemoor/App/Kit/DesktopSceneLife.hpp"
-#include "Kettlemoor/App/Kit/WindowSource.hpp"
+#include "Kettlemoor/Services/Kit/WindowSource.hpp"
 #include "Platform/Cancellable.hpp"
 #include "Platform/MainQueue.hpp"
 #include "Platform/Signal.hpp"

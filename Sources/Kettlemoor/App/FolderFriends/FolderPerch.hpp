@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "Desktop/Geometry.hpp"
-#include "Kettlemoor/App/Kit/AlphaHit.hpp"
-#include "Kettlemoor/App/Kit/HotspotShape.hpp"
+#include "Kettlemoor/Services/Kit/AlphaHit.hpp"
+#include "Kettlemoor/Services/Kit/HotspotShape.hpp"
 
 namespace kettlemoor {
 

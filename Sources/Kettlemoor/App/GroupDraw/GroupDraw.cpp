@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Kettlemoor/App/Kit/DesktopKit.hpp"
+#include "Kettlemoor/Services/Kit/DesktopKit.hpp"
 #include "Kettlemoor/App/GroupDraw/DrawRandom.hpp"
 #include "Kettlemoor/App/GroupDraw/DrawRules.hpp"
 #include "Kettlemoor/App/GroupDraw/SocialDrawPeers.hpp"

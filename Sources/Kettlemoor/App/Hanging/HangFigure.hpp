@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Desktop/Geometry.hpp"
-#include "Kettlemoor/App/Kit/AlphaHit.hpp"
+#include "Kettlemoor/Services/Kit/AlphaHit.hpp"
 #include "Kettlemoor/App/Kit/Dangle.hpp"
 #include "Kettlemoor/App/Hanging/HangingPrefs.hpp"
 #include "Kettlemoor/Sprite/Looks/SpriteImage.hpp"

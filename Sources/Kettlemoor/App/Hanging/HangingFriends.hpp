@@ -16,7 +16,7 @@
 #include "Kettlemoor/App/Hanging/HangMotion.hpp"
 #include "Kettlemoor/App/Hanging/HangPanel.hpp"
 #include "Kettlemoor/App/Hanging/HangingPrefs.hpp"
-#include "Kettlemoor/App/Kit/HotspotPanel.hpp"
+#include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/Social/Cards/Outfit.hpp"
 #include "Kettlemoor/Sprite/Looks/SpriteLook.hpp"
 #include "Platform/Cancellable.hpp"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "Kettlemoor/App/Kit/HotspotPanel.hpp"
+#include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "ViewKit/HostWidget.hpp"
 
 namespace kettlemoor {

@@ -7,7 +7,7 @@
 #include <QEvent>
 #include <QMenu>
 
-#include "Kettlemoor/App/Kit/HotspotPanel.hpp"
+#include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 
 namespace kettlemoor {
 

@@ -8,7 +8,7 @@
 
 #include "Desktop/Geometry.hpp"
 #include "Kettlemoor/App/BuddyFrames/BuddyGait.hpp"
-#include "Kettlemoor/App/Kit/HotspotShape.hpp"
+#include "Kettlemoor/Services/Kit/HotspotShape.hpp"
 #include "Kettlemoor/App/Buddy/CursorMotion.hpp"
 #include "Kettlemoor/App/Meadow/MeadowReaction.hpp"
 #include "Kettlemoor/App/Meadow/MeadowStrip.hpp"

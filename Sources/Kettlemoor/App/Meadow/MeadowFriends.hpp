@@ -14,7 +14,7 @@
 #include "Kettlemoor/App/Kit/DesktopSceneLife.hpp"
 #include "Kettlemoor/App/Kit/FriendCry.hpp"
 #include "Kettlemoor/App/Kit/GroupPlay.hpp"
-#include "Kettlemoor/App/Kit/HotspotPanel.hpp"
+#include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/App/Meadow/MeadowFriend.hpp"
 #include "Kettlemoor/App/Meadow/MeadowStore.hpp"
 #include "Kettlemoor/App/Meadow/MeadowStrip.hpp"

@@ -5,7 +5,7 @@
 
 #include "Kettlemoor/App/BuddyFrames/BuddyCut.hpp"
 #include "Kettlemoor/App/Kit/DesktopFriendSprites.hpp"
-#include "Kettlemoor/App/Kit/HotspotPanel.hpp"
+#include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/App/Play/P2Character.hpp"
 #include "Kettlemoor/App/Play/PlayKeyPanel.hpp"
 #include "Kettlemoor/App/Play/PlayerPiece.hpp"

@@ -10,7 +10,7 @@
 #include "Kettlemoor/App/ClickGames/ClickGames.hpp"
 #include "Kettlemoor/App/ClickGames/GamePiece.hpp"
 #include "Kettlemoor/App/Kit/FriendMenu.hpp"
-#include "Kettlemoor/App/Kit/HotspotPanel.hpp"
+#include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "TesselCore/Localization.hpp"
 
 namespace kettlemoor {

@@ -8,7 +8,7 @@
 #include "Desktop/Pointer.hpp"
 #include "Desktop/Screens.hpp"
 #include "Desktop/SessionWatcher.hpp"
-#include "Kettlemoor/App/Kit/DesktopKit.hpp"
+#include "Kettlemoor/Services/Kit/DesktopKit.hpp"
 #include "Kettlemoor/App/Rug/RugMenu.hpp"
 #include "Kettlemoor/App/Rug/RugStore.hpp"
 #include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"

@@ -4,7 +4,7 @@
 
 #include "Desktop/Geometry.hpp"
 #include "Kettlemoor/App/Kit/ClickRecognizer.hpp"
-#include "Kettlemoor/App/Kit/HotspotPanel.hpp"
+#include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 
 namespace kettlemoor {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "Desktop/Geometry.hpp"
-#include "Kettlemoor/App/Kit/HotspotPanel.hpp"
-#include "Kettlemoor/App/Kit/HotspotShape.hpp"
+#include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
+#include "Kettlemoor/Services/Kit/HotspotShape.hpp"
 #include "Kettlemoor/App/RugCloth/RugRasterizer.hpp"
 
 class QAction;

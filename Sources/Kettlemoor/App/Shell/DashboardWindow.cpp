@@ -17,7 +17,7 @@
 
 #include "Desktop/WindowCentre.hpp"
 #include "Kettlemoor/App/Kit/ButtonLog.hpp"
-#include "Kettlemoor/App/Kit/HotspotPanel.hpp"
+#include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/App/Shell/AppOpener.hpp"
 #include "Kettlemoor/Drift/DriftCenter.hpp"
 #include "Kettlemoor/Metrics/Samplers/SystemMonitor.hpp"

@@ -2,8 +2,8 @@
 
 #include "Desktop/Screens.hpp"
 #include "Desktop/SessionWatcher.hpp"
-#include "Kettlemoor/App/Kit/DesktopKit.hpp"
-#include "Kettlemoor/App/Kit/HotspotPanel.hpp"
+#include "Kettlemoor/Services/Kit/DesktopKit.hpp"
+#include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/App/Weather/WeatherDesktopPanel.hpp"
 #include "Kettlemoor/App/Weather/WeatherFrame.hpp"
 #include "Kettlemoor/App/Weather/WeatherWindow.hpp"

@@ -1,6 +1,6 @@
 #include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/App/Focus/FriendSpeaker.hpp"
-#include "Kettlemoor/App/Kit/DesktopKit.hpp"
+#include "Kettlemoor/Services/Kit/DesktopKit.hpp"
 #include "Kettlemoor/Assistant/Alerts/CalendarAlerts.hpp"
 #include "Kettlemoor/Assistant/Chat/AssistantModel.hpp"
 #include "Kettlemoor/Assistant/Integrations/CalendarLink.hpp"

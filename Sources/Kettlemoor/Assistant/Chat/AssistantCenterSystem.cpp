@@ -1,4 +1,4 @@
-#include "Kettlemoor/App/Kit/DesktopKit.hpp"
+#include "Kettlemoor/Services/Kit/DesktopKit.hpp"
 #include "Kettlemoor/App/SocialMenu/MeetMenu.hpp"
 #include "Kettlemoor/App/Focus/FriendSpeaker.hpp"
 #include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "Kettlemoor/Agent/Center/AgentCenter.hpp"
-#include "Kettlemoor/App/Kit/DesktopKit.hpp"
+#include "Kettlemoor/Services/Kit/DesktopKit.hpp"
 #include "Kettlemoor/App/Hotkeys/HotkeyRun.hpp"
 #include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/App/Weather/WeatherWindow.hpp"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "Kettlemoor/App/Kit/HotspotPanel.hpp"
+#include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/Drift/PawCat/PawCatCoat.hpp"
 #include "Kettlemoor/Sprite/Looks/DogSpriteCache.hpp"
 

@@ -9,7 +9,7 @@
 #include "Desktop/OverlayWindow.hpp"
 #include "Desktop/Screens.hpp"
 #include "Desktop/WindowList.hpp"
-#include "Kettlemoor/App/Kit/DesktopKit.hpp"
+#include "Kettlemoor/Services/Kit/DesktopKit.hpp"
 #include "Kettlemoor/Drift/DriftCenter.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "Desktop/Geometry.hpp"
-#include "Kettlemoor/App/Kit/Fling.hpp"
+#include "Kettlemoor/Services/Kit/Fling.hpp"
 #include "Kettlemoor/App/Bubbles/SpeechLine.hpp"
-#include "Kettlemoor/App/Kit/WindowSource.hpp"
+#include "Kettlemoor/Services/Kit/WindowSource.hpp"
 #include "Kettlemoor/Social/FriendRoom/RoomPanel.hpp"
 #include "Kettlemoor/Social/FriendRoom/RoomSeat.hpp"
 #include "Kettlemoor/Social/FriendRoom/ThrowMove.hpp"

@@ -7,7 +7,7 @@
 
 #include "Desktop/Geometry.hpp"
 #include "Desktop/WindowList.hpp"
-#include "Kettlemoor/App/Kit/RubberBand.hpp"
+#include "Kettlemoor/Services/Kit/RubberBand.hpp"
 
 namespace kettlemoor {
 

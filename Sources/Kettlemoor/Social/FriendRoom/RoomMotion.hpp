@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Desktop/Geometry.hpp"
-#include "Kettlemoor/App/Kit/Fling.hpp"
+#include "Kettlemoor/Services/Kit/Fling.hpp"
 
 // The motions of the friend room that need no panel: throws, the fly-in and the walk up to a
 // seat. Geometry is in global points, y up.

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "Desktop/Geometry.hpp"
-#include "Kettlemoor/App/Kit/Fling.hpp"
+#include "Kettlemoor/Services/Kit/Fling.hpp"
 #include "Kettlemoor/Social/Cards/FriendLook.hpp"
 #include "Kettlemoor/Social/FriendRoom/RoomEffect.hpp"
 #include "Kettlemoor/Social/FriendRoom/RoomHang.hpp"

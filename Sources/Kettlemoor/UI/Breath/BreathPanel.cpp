@@ -8,7 +8,7 @@
 #include "Desktop/OverlayWindow.hpp"
 #include "Desktop/Screens.hpp"
 #include "Kettlemoor/App/Breath/BreathCenter.hpp"
-#include "Kettlemoor/App/Kit/DesktopKit.hpp"
+#include "Kettlemoor/Services/Kit/DesktopKit.hpp"
 #include "Kettlemoor/UI/Breath/BreathView.hpp"
 #include "ViewKit/HostWidget.hpp"
 #include "ViewKit/ViewHost.hpp"

@@ -5,7 +5,7 @@
 
 #include "Kettlemoor/App/Breath/BreathCenter.hpp"
 #include "Kettlemoor/App/Breath/BreathPlan.hpp"
-#include "Kettlemoor/App/Kit/DesktopKit.hpp"
+#include "Kettlemoor/Services/Kit/DesktopKit.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Looks/DogSpriteCache.hpp"

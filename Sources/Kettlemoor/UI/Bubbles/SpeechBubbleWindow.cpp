@@ -8,7 +8,7 @@
 #include "Desktop/Pointer.hpp"
 #include "Desktop/Screens.hpp"
 #include "Kettlemoor/App/Focus/FriendSpeaker.hpp"
-#include "Kettlemoor/App/Kit/HotspotPanel.hpp"
+#include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/UI/Bubbles/SpeechBubbleView.hpp"
 
 namespace kettlemoor {

@@ -1,4 +1,4 @@
-#include "Kettlemoor/App/Kit/HotspotPanel.hpp"
+#include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/App/Shell/AppOpener.hpp"
 #include "Kettlemoor/App/Shell/ProgramChoice.hpp"
 #include "Kettlemoor/UI/Components/TileButton.hpp"

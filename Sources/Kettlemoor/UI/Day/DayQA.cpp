@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "Kettlemoor/App/Shell/DriftRules.hpp"
-#include "Kettlemoor/App/Kit/HotspotPanel.hpp"
+#include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/Day/DayCalendar.hpp"
 #include "Kettlemoor/Day/DayMemo.hpp"
 #include "Kettlemoor/Day/DayRecorder.hpp"

@@ -8,7 +8,7 @@
 #include <QPalette>
 #include <QSystemTrayIcon>
 
-#include "Kettlemoor/App/Kit/HotspotPanel.hpp"
+#include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/Drift/DriftCenter.hpp"
 #include "Kettlemoor/UI/Day/DayWindow.hpp"
 #include "Platform/Clock.hpp"

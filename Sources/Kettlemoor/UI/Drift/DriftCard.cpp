@@ -7,7 +7,7 @@
 #include "Desktop/OverlayWindow.hpp"
 #include "Desktop/Pointer.hpp"
 #include "Desktop/Screens.hpp"
-#include "Kettlemoor/App/Kit/HotspotPanel.hpp"
+#include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/UI/Drift/DriftCardView.hpp"
 #include "ViewKit/HostWidget.hpp"

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "Kettlemoor/App/Shell/DriftRules.hpp"
-#include "Kettlemoor/App/Kit/HotspotPanel.hpp"
+#include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/Drift/DriftCalendar.hpp"
 #include "Kettlemoor/Drift/DriftCenter.hpp"
 #include "Kettlemoor/Drift/DriftFiles.hpp"

@@ -2,7 +2,7 @@
 
 #include <QPainterPath>
 
-#include "Kettlemoor/App/Kit/RubberBand.hpp"
+#include "Kettlemoor/Services/Kit/RubberBand.hpp"
 #include "Kettlemoor/UI/Edges/AppWindow.hpp"
 #include "Kettlemoor/UI/Edges/Desk.hpp"
 #include "Kettlemoor/UI/FriendRoom/RoomFriendView.hpp"

@@ -7,7 +7,7 @@
 #include "Desktop/OwnWindows.hpp"
 #include "Desktop/Pointer.hpp"
 #include "Desktop/Screens.hpp"
-#include "Kettlemoor/App/Kit/DesktopKit.hpp"
+#include "Kettlemoor/Services/Kit/DesktopKit.hpp"
 #include "Kettlemoor/App/Focus/FocusCenter.hpp"
 #include "Kettlemoor/App/Focus/FriendSpeaker.hpp"
 #include "Kettlemoor/UI/Focus/FirstClickHost.hpp"

@@ -9,7 +9,7 @@
 
 #include "Desktop/WindowCentre.hpp"
 #include "Kettlemoor/App/GroupDraw/GroupDraw.hpp"
-#include "Kettlemoor/App/Kit/HotspotPanel.hpp"
+#include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/UI/GroupDraw/GroupDrawView.hpp"
 #include "TesselCore/Localization.hpp"

@@ -5,7 +5,7 @@
 
 #include "Kettlemoor/App/GroupDraw/DrawRules.hpp"
 #include "Kettlemoor/App/GroupDraw/GroupDraw.hpp"
-#include "Kettlemoor/App/Kit/HotspotPanel.hpp"
+#include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/UI/Shots/DashboardSnapshot.hpp"
 #include "Kettlemoor/UI/GroupDraw/GroupDrawView.hpp"

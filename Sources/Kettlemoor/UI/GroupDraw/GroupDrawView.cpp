@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "Kettlemoor/App/Kit/DesktopKit.hpp"
+#include "Kettlemoor/Services/Kit/DesktopKit.hpp"
 #include "Kettlemoor/App/GroupDraw/DrawRules.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/UI/GroupDraw/FlowItems.hpp"

@@ -9,8 +9,8 @@
 
 #include "Desktop/WindowCentre.hpp"
 #include "Kettlemoor/App/Kit/ButtonLog.hpp"
-#include "Kettlemoor/App/Kit/DesktopKit.hpp"
-#include "Kettlemoor/App/Kit/HotspotPanel.hpp"
+#include "Kettlemoor/Services/Kit/DesktopKit.hpp"
+#include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/App/Office/Lunch.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/UI/Office/LunchLeverView.hpp"

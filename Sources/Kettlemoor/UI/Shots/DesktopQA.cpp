@@ -12,7 +12,7 @@
 #include <QTransform>
 
 #include "Kettlemoor/App/RugCloth/ClothSheet.hpp"
-#include "Kettlemoor/App/Kit/HotspotPanel.hpp"
+#include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Looks/DogSpriteCache.hpp"
 #include "Kettlemoor/Sprite/Looks/SpriteLook.hpp"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Desktop/Geometry.hpp"
-#include "Kettlemoor/App/Kit/HotspotShape.hpp"
+#include "Kettlemoor/Services/Kit/HotspotShape.hpp"
 #include "Kettlemoor/Sprite/Looks/SpriteImage.hpp"
 
 class QImage;

@@ -20,7 +20,7 @@
 #include "Kettlemoor/App/Kit/FriendMark.hpp"
 #include "Kettlemoor/App/Hanging/HangingFriends.hpp"
 #include "Kettlemoor/App/Hanging/HangingPrefs.hpp"
-#include "Kettlemoor/App/Kit/HotspotPanel.hpp"
+#include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/App/Meadow/MeadowFriends.hpp"
 #include "Kettlemoor/App/Rug/RugStore.hpp"
 #include "Kettlemoor/App/ToyBox/ToyStore.hpp"

@@ -7,7 +7,7 @@
 #include "Desktop/OverlayWindow.hpp"
 #include "Desktop/Pointer.hpp"
 #include "Desktop/Screens.hpp"
-#include "Kettlemoor/App/Kit/DesktopKit.hpp"
+#include "Kettlemoor/Services/Kit/DesktopKit.hpp"
 #include "Kettlemoor/App/Shell/LanguageProbe.hpp"
 #include "Kettlemoor/App/Sponsor/SponsorCenter.hpp"
 #include "Kettlemoor/UI/Focus/FirstClickHost.hpp"

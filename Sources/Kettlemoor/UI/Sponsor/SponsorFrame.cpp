@@ -4,7 +4,7 @@
 #include <QWidget>
 
 #include "Desktop/OverlayWindow.hpp"
-#include "Kettlemoor/App/Kit/DesktopKit.hpp"
+#include "Kettlemoor/Services/Kit/DesktopKit.hpp"
 
 namespace kettlemoor {
 

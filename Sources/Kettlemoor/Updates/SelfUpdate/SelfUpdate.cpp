@@ -9,7 +9,7 @@
 #include "Kettlemoor/Updates/SelfUpdate/SelfUpdateArchive.hpp"
 #include "Platform/Crypto/SelfUpdateCrypto.hpp"
 #include "Kettlemoor/Updates/SelfUpdate/SelfUpdateSwap.hpp"
-#include "Kettlemoor/App/Kit/HotspotPanel.hpp"
+#include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/Updates/Release/Relaunch.hpp"
 #include "Kettlemoor/Updates/Release/Updater.hpp"
 #include "Platform/Files.hpp"

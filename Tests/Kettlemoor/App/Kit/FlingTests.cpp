@@ -1,4 +1,4 @@
-#include "Kettlemoor/App/Kit/Fling.hpp"
+#include "Kettlemoor/Services/Kit/Fling.hpp"
 
 #include <gtest/gtest.h>
 

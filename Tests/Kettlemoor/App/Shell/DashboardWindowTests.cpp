@@ -20,7 +20,7 @@
 
 #include "Kettlemoor/App/Buddy/CursorBuddy.hpp"
 #include "Kettlemoor/App/Kit/FriendMenu.hpp"
-#include "Kettlemoor/App/Kit/HotspotPanel.hpp"
+#include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/App/Shell/AppOpener.hpp"
 #include "Kettlemoor/App/Shell/DashboardOpeners.hpp"
 #include "Kettlemoor/Cleaner/Clean/CleanerModel.hpp"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Kettlemoor/App/Kit/HotspotPanel.hpp"
+#include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/Drift/PawCat/PawCat.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Support/QtTestApp.hpp"

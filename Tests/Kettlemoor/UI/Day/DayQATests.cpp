@@ -7,7 +7,7 @@
 
 #include <QImage>
 
-#include "Kettlemoor/App/Kit/HotspotPanel.hpp"
+#include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/Day/DayExport.hpp"
 #include "Kettlemoor/Drift/DriftCalendar.hpp"
 #include "Kettlemoor/Drift/DriftCenter.hpp"

@@ -8,7 +8,7 @@
 #include <QColor>
 #include <QImage>
 
-#include "Kettlemoor/App/Kit/HotspotPanel.hpp"
+#include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/Drift/DriftFiles.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/UI/Drift/DriftQA.hpp"

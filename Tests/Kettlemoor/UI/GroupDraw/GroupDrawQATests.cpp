@@ -8,7 +8,7 @@
 #include <QImage>
 
 #include "Kettlemoor/App/GroupDraw/GroupDraw.hpp"
-#include "Kettlemoor/App/Kit/HotspotPanel.hpp"
+#include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/UI/GroupDraw/GroupDrawQA.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/MemorySettingsStore.hpp"

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Kettlemoor/App/Kit/HotspotPanel.hpp"
+#include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Looks/DogSpriteCache.hpp"

@@ -17,7 +17,7 @@
 #include "Kettlemoor/App/FolderFriends/FolderStore.hpp"
 #include "Kettlemoor/App/Kit/FriendMark.hpp"
 #include "Kettlemoor/App/Hanging/HangingPrefs.hpp"
-#include "Kettlemoor/App/Kit/HotspotPanel.hpp"
+#include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/App/Meadow/MeadowStore.hpp"
 #include "Kettlemoor/App/Rug/RugStore.hpp"
 #include "Kettlemoor/App/ToyBox/ToyStore.hpp"

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "Desktop/Geometry.hpp"
-#include "Kettlemoor/App/Kit/Fling.hpp"
+#include "Kettlemoor/Services/Kit/Fling.hpp"
 
 namespace kettlemoor {
 

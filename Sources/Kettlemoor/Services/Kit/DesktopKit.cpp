@@ -1,4 +1,4 @@
-#include "Kettlemoor/App/Kit/DesktopKit.hpp"
+#include "Kettlemoor/Services/Kit/DesktopKit.hpp"
 
 #include "Desktop/MotionPreference.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"

@@ -3,7 +3,7 @@
 #include <functional>
 #include <optional>
 
-#include "Kettlemoor/App/Kit/MotionLevel.hpp"
+#include "Kettlemoor/Services/Kit/MotionLevel.hpp"
 #include "Kettlemoor/App/Bubbles/PoseCard.hpp"
 #include "Platform/MainQueue.hpp"
 #include "Platform/SettingsStore.hpp"

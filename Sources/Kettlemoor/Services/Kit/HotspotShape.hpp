@@ -6,7 +6,7 @@
 #include <QPainterPath>
 
 #include "Desktop/Geometry.hpp"
-#include "Kettlemoor/App/Kit/AlphaHit.hpp"
+#include "Kettlemoor/Services/Kit/AlphaHit.hpp"
 
 namespace kettlemoor {
 

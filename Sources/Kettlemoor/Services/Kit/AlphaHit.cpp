@@ -1,5 +1,5 @@
 // App/Kit holds the desktop kit: click panels, gestures, physics, cries, marks, scene life.
-#include "Kettlemoor/App/Kit/AlphaHit.hpp"
+#include "Kettlemoor/Services/Kit/AlphaHit.hpp"
 
 #include <algorithm>
 #include <cmath>

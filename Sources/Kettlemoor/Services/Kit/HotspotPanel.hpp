@@ -11,7 +11,7 @@
 #include "Desktop/Geometry.hpp"
 #include "Desktop/InputWindow.hpp"
 #include "Desktop/ScreenSpace.hpp"
-#include "Kettlemoor/App/Kit/HotspotShape.hpp"
+#include "Kettlemoor/Services/Kit/HotspotShape.hpp"
 
 namespace kettlemoor {
 

@@ -1,4 +1,4 @@
-#include "Kettlemoor/App/Kit/HotspotShape.hpp"
+#include "Kettlemoor/Services/Kit/HotspotShape.hpp"
 
 #include <QPolygonF>
 

@@ -1,4 +1,4 @@
-#include "Kettlemoor/App/Kit/HotspotPanel.hpp"
+#include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "Kettlemoor/App/Kit/RubberBand.hpp"
+#include "Kettlemoor/Services/Kit/RubberBand.hpp"
 
 #include <algorithm>
 #include <cmath>
