@@ -4,7 +4,7 @@
 #include <chrono>
 
 #include "Kettlemoor/App/Shell/LinePick.hpp"
-#include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/Assistant/Chat/AssistantModel.hpp"
 #include "Kettlemoor/Assistant/Prompt/AssistantPrompt.hpp"
 #include "Kettlemoor/Assistant/Settings/AssistantSettings.hpp"

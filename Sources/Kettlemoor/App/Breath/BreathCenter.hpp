@@ -7,7 +7,7 @@
 #include "Kettlemoor/App/Breath/BreathScene.hpp"
 #include "Kettlemoor/App/Breath/BreathStage.hpp"
 #include "Kettlemoor/App/Breath/BreathTally.hpp"
-#include "Kettlemoor/App/Bubbles/PoseCard.hpp"
+#include "Kettlemoor/Services/Bubbles/PoseCard.hpp"
 #include "Platform/Cancellable.hpp"
 #include "Platform/MainQueue.hpp"
 #include "Platform/SettingsStore.hpp"

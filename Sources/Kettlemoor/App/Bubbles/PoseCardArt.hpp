@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "Kettlemoor/App/Bubbles/PoseCard.hpp"
+#include "Kettlemoor/Services/Bubbles/PoseCard.hpp"
 #include "Kettlemoor/Sprite/Looks/SpriteImage.hpp"
 #include "TesselCore/RGBAImage.hpp"
 

@@ -23,7 +23,7 @@
 #include "Kettlemoor/App/Kit/FriendCry.hpp"
 #include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/App/Kit/PixelPicture.hpp"
-#include "Kettlemoor/App/Bubbles/PoseCard.hpp"
+#include "Kettlemoor/Services/Bubbles/PoseCard.hpp"
 #include "Kettlemoor/App/Buddy/Reaction.hpp"
 #include "Kettlemoor/Models/BatteryStats.hpp"
 #include "Platform/Cancellable.hpp"

@@ -18,7 +18,7 @@
 #include "Kettlemoor/Services/Kit/DesktopKit.hpp"
 #include "Kettlemoor/App/Focus/FocusCenter.hpp"
 #include "Kettlemoor/App/Kit/FriendMenu.hpp"
-#include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/App/StatusMenu/RestNotice.hpp"
 #include "Kettlemoor/App/ToyBox/ToyBox.hpp"
 #include "Kettlemoor/App/ToyBox/ToyKind.hpp"

@@ -12,7 +12,7 @@
 #include <QSystemTrayIcon>
 
 #include "Desktop/WindowList.hpp"
-#include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/App/Buddy/CursorBuddy.hpp"
 #include "Kettlemoor/App/Rug/DesktopRug.hpp"
 #include "Kettlemoor/App/Shell/AppInfo.hpp"

@@ -7,7 +7,7 @@
 #include "Desktop/Geometry.hpp"
 #include "Desktop/ScreenSpace.hpp"
 #include "Kettlemoor/App/ClickGames/Look.hpp"
-#include "Kettlemoor/App/Bubbles/PoseCard.hpp"
+#include "Kettlemoor/Services/Bubbles/PoseCard.hpp"
 #include "Platform/Cancellable.hpp"
 #include "Platform/MainQueue.hpp"
 

@@ -22,7 +22,7 @@
 #include "Kettlemoor/App/Play/PlayMode.hpp"
 #include "Kettlemoor/App/Play/StarGame.hpp"
 #include "Kettlemoor/App/Rug/RugStore.hpp"
-#include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/App/ToyBox/ToyBox.hpp"
 #include "Kettlemoor/App/ToyBox/ToyKind.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"

@@ -11,7 +11,7 @@
 #include "Kettlemoor/App/Focus/FocusSession.hpp"
 #include "Kettlemoor/App/Focus/FocusSize.hpp"
 #include "Kettlemoor/App/Focus/FocusTheme.hpp"
-#include "Kettlemoor/App/Bubbles/PoseCard.hpp"
+#include "Kettlemoor/Services/Bubbles/PoseCard.hpp"
 #include "Kettlemoor/Models/Setting.hpp"
 #include "Platform/Cancellable.hpp"
 #include "Platform/MainQueue.hpp"

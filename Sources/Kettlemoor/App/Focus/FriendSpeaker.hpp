@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Kettlemoor/App/Bubbles/SpeechLine.hpp"
+#include "Kettlemoor/Services/Bubbles/SpeechLine.hpp"
 
 namespace kettlemoor {
 

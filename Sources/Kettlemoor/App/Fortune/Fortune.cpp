@@ -8,7 +8,7 @@
 #include <QAction>
 
 #include "Kettlemoor/App/Kit/FriendMenu.hpp"
-#include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/App/Shell/WorkHours.hpp"
 #include "Platform/Clock.hpp"
 #include "TesselCore/Localization.hpp"

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Kettlemoor/App/Fortune/FortuneReading.hpp"
-#include "Kettlemoor/App/Bubbles/SpeechLine.hpp"
+#include "Kettlemoor/Models/FortuneReading.hpp"
+#include "Kettlemoor/Services/Bubbles/SpeechLine.hpp"
 #include "Platform/SettingsStore.hpp"
 
 class QAction;

@@ -7,7 +7,7 @@
 #include "Kettlemoor/App/GroupDraw/DrawRules.hpp"
 #include "Kettlemoor/App/GroupDraw/SocialDrawPeers.hpp"
 #include "Kettlemoor/Social/Core/SocialText.hpp"
-#include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/Assistant/Prompt/AssistantPrompt.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/UI/GroupDraw/GroupDrawPanel.hpp"

@@ -1,6 +1,6 @@
 #include "Kettlemoor/App/Hotkeys/HotkeyRun.hpp"
 
-#include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "TesselCore/Localization.hpp"
 

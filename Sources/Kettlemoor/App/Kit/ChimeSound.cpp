@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 
 namespace kettlemoor {

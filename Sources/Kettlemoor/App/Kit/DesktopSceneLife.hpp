@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "Kettlemoor/App/Bubbles/PoseCard.hpp"
+#include "Kettlemoor/Services/Bubbles/PoseCard.hpp"
 #include "Platform/Debouncer.hpp"
 #include "Platform/MainQueue.hpp"
 #include "Platform/Signal.hpp"

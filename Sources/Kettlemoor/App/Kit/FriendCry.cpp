@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "Kettlemoor/App/Kit/ChimeSound.hpp"
-#include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Custom/CharacterFolders.hpp"
 #include "Kettlemoor/Sprite/Looks/MotionStore.hpp"

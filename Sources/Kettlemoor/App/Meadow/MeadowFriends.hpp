@@ -19,7 +19,7 @@
 #include "Kettlemoor/App/Meadow/MeadowStore.hpp"
 #include "Kettlemoor/App/Meadow/MeadowStrip.hpp"
 #include "Kettlemoor/App/Meadow/PetRub.hpp"
-#include "Kettlemoor/App/Bubbles/PoseCard.hpp"
+#include "Kettlemoor/Services/Bubbles/PoseCard.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Looks/SpriteLook.hpp"
 #include "Platform/MainQueue.hpp"

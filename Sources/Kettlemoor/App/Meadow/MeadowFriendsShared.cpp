@@ -10,7 +10,7 @@
 #include "Kettlemoor/App/Meadow/MeadowFriends.hpp"
 #include "Kettlemoor/App/Meadow/MeadowWindow.hpp"
 #include "Kettlemoor/App/QuickAsk/FriendQuickAsk.hpp"
-#include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Sprite/Making/CustomSprite.hpp"
 #include "TesselCore/CharacterArt.hpp"

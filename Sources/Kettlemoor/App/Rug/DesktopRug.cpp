@@ -11,7 +11,7 @@
 #include "Kettlemoor/Services/Kit/DesktopKit.hpp"
 #include "Kettlemoor/App/Rug/RugMenu.hpp"
 #include "Kettlemoor/App/Rug/RugStore.hpp"
-#include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/Assistant/Chat/AssistantModel.hpp"
 #include "Kettlemoor/Assistant/Settings/AssistantSettings.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"

@@ -4,7 +4,7 @@
 #include <numbers>
 
 #include "Kettlemoor/App/Office/SplitMix64.hpp"
-#include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 
 namespace kettlemoor {

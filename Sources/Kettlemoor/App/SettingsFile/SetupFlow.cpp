@@ -16,7 +16,7 @@
 
 #include "Kettlemoor/App/SettingsFile/SetupExport.hpp"
 #include "Kettlemoor/App/SettingsFile/SetupHandOff.hpp"
-#include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Platform/Clock.hpp"
 #include "Platform/FileSettingsStore.hpp"

@@ -26,7 +26,7 @@
 #include "Kettlemoor/App/SocialMenu/SocialFriendMenu.hpp"
 #include "Kettlemoor/App/SocialMenu/SocialPairing.hpp"
 #include "Kettlemoor/App/SocialMenu/SocialLaunch.hpp"
-#include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/App/Sponsor/SponsorCenter.hpp"
 #include "Kettlemoor/App/Weather/WeatherDesktop.hpp"
 #include "Kettlemoor/Assistant/Alerts/CalendarAlerts.hpp"

@@ -1,6 +1,6 @@
 #include "Kettlemoor/App/Shell/SettingsNotice.hpp"
 
-#include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "TesselCore/Localization.hpp"
 
 namespace kettlemoor {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Platform/SettingsStore.hpp"
 #include "TesselCore/Persona.hpp"
 

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/App/Plugins/PluginCenter.hpp"
 #include "Kettlemoor/App/SocialMenu/SocialAlerts.hpp"
 #include "Kettlemoor/App/SocialQA/SocialQALines.hpp"

@@ -2,7 +2,7 @@
 
 #include "Kettlemoor/App/SocialMenu/PairingCode.hpp"
 #include "Kettlemoor/App/SocialMenu/SocialAlerts.hpp"
-#include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/Models/KeyringNotice.hpp"
 #include "Kettlemoor/Social/Core/SocialText.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"

@@ -1,6 +1,6 @@
 #include "Kettlemoor/App/Throw/ThrowCenter.hpp"
 
-#include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/App/Play/ThrowRules.hpp"
 #include "Kettlemoor/App/Season/SeasonCenter.hpp"
 #include "Kettlemoor/App/Throw/ThrowSound.hpp"

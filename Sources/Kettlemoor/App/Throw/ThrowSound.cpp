@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/App/Office/SplitMix64.hpp"
 #include "Kettlemoor/App/Play/ThrowRules.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"

@@ -7,7 +7,7 @@
 
 #include "Desktop/Screens.hpp"
 #include "Kettlemoor/Services/Kit/DesktopKit.hpp"
-#include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/App/Weather/WeatherCityPrompt.hpp"
 #include "Kettlemoor/Metrics/Weather/WeatherService.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"

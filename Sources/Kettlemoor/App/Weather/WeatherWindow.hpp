@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Desktop/Geometry.hpp"
-#include "Kettlemoor/App/Bubbles/SpeechLine.hpp"
+#include "Kettlemoor/Services/Bubbles/SpeechLine.hpp"
 #include "Kettlemoor/App/Weather/WeatherPanel.hpp"
 #include "Kettlemoor/App/Weather/WeatherQuips.hpp"
 #include "Kettlemoor/Metrics/Weather/WeatherCity.hpp"

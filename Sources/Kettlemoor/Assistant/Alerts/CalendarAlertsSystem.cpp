@@ -1,4 +1,4 @@
-#include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/App/Focus/FriendSpeaker.hpp"
 #include "Kettlemoor/Services/Kit/DesktopKit.hpp"
 #include "Kettlemoor/Assistant/Alerts/CalendarAlerts.hpp"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "Kettlemoor/App/Bubbles/PoseCard.hpp"
+#include "Kettlemoor/Services/Bubbles/PoseCard.hpp"
 #include "Kettlemoor/Assistant/Integrations/TodoProgress.hpp"
 #include "Kettlemoor/Assistant/Integrations/URLSayLimiter.hpp"
 #include "Platform/MainQueue.hpp"

@@ -1,7 +1,7 @@
 #include "Kettlemoor/Services/Kit/DesktopKit.hpp"
 #include "Kettlemoor/App/SocialMenu/MeetMenu.hpp"
 #include "Kettlemoor/App/Focus/FriendSpeaker.hpp"
-#include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/Assistant/Chat/AssistantCenter.hpp"
 #include "Kettlemoor/Assistant/Chat/AssistantModel.hpp"
 #include "Kettlemoor/Assistant/Settings/AssistantSettings.hpp"

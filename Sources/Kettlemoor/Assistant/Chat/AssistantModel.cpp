@@ -9,7 +9,7 @@
 #include "Kettlemoor/Agent/Center/AgentCenter.hpp"
 #include "Kettlemoor/Services/Kit/DesktopKit.hpp"
 #include "Kettlemoor/App/Hotkeys/HotkeyRun.hpp"
-#include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/App/Weather/WeatherWindow.hpp"
 #include "Kettlemoor/Assistant/Inbox/InboxLive.hpp"
 #include "Kettlemoor/Assistant/Intents/AssistantAnswer.hpp"

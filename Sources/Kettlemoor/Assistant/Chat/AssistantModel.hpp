@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Kettlemoor/App/Bubbles/PoseCard.hpp"
+#include "Kettlemoor/Services/Bubbles/PoseCard.hpp"
 #include "Kettlemoor/Assistant/Intents/AssistantIntent.hpp"
 #include "Kettlemoor/Assistant/Engines/BYOSettings.hpp"
 #include "Kettlemoor/Assistant/Chat/ChatMessage.hpp"

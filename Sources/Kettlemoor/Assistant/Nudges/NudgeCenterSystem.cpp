@@ -1,6 +1,6 @@
 #include <time.h>
 
-#include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/App/Focus/FriendSpeaker.hpp"
 #include "Kettlemoor/App/Fortune/Fortune.hpp"
 #include "Kettlemoor/App/Shell/WorkHours.hpp"

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "Kettlemoor/Services/Kit/MotionLevel.hpp"
-#include "Kettlemoor/App/Bubbles/PoseCard.hpp"
+#include "Kettlemoor/Services/Bubbles/PoseCard.hpp"
 #include "Platform/MainQueue.hpp"
 #include "Platform/SettingsStore.hpp"
 #include "Platform/Signal.hpp"

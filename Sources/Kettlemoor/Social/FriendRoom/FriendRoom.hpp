@@ -11,7 +11,7 @@
 
 #include "Desktop/Geometry.hpp"
 #include "Kettlemoor/Services/Kit/Fling.hpp"
-#include "Kettlemoor/App/Bubbles/SpeechLine.hpp"
+#include "Kettlemoor/Services/Bubbles/SpeechLine.hpp"
 #include "Kettlemoor/Services/Kit/WindowSource.hpp"
 #include "Kettlemoor/Social/FriendRoom/RoomPanel.hpp"
 #include "Kettlemoor/Social/FriendRoom/RoomSeat.hpp"

@@ -8,7 +8,7 @@
 #include "Kettlemoor/App/Throw/ThrowCenter.hpp"
 #include "Kettlemoor/App/Throw/ThrowSound.hpp"
 #include "Kettlemoor/UI/Throw/ThrowItemView.hpp"
-#include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/Pet/PetModel.hpp"
 #include "Kettlemoor/Social/FriendRoom/FriendRoom.hpp"
 #include "Kettlemoor/Social/FriendRoom/RoomRules.hpp"

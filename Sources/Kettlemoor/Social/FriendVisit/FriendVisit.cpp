@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "Kettlemoor/App/Hotkeys/HotkeyRun.hpp"
-#include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/Assistant/Integrations/MeetingMute.hpp"
 #include "Kettlemoor/Drift/DriftX11Desk.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Desktop/Geometry.hpp"
-#include "Kettlemoor/App/Bubbles/SpeechLine.hpp"
+#include "Kettlemoor/Services/Bubbles/SpeechLine.hpp"
 #include "Kettlemoor/Social/Bus/SocialFriend.hpp"
 #include "Platform/Cancellable.hpp"
 #include "Platform/MainQueue.hpp"

@@ -5,7 +5,7 @@
 #include "Kettlemoor/Agent/Center/AgentCenter.hpp"
 #include "Kettlemoor/App/Shell/PageMemory.hpp"
 #include "Kettlemoor/App/Shell/PermissionFlow.hpp"
-#include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/Assistant/Integrations/AssistantVoice.hpp"
 #include "Kettlemoor/Assistant/Settings/AssistantSettings.hpp"
 #include "Kettlemoor/Assistant/Engines/BYOStore.hpp"

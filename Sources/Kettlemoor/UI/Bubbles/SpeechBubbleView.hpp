@@ -6,8 +6,8 @@
 
 #include <QSizeF>
 
-#include "Kettlemoor/App/Fortune/FortuneReading.hpp"
-#include "Kettlemoor/App/Bubbles/PoseCard.hpp"
+#include "Kettlemoor/Models/FortuneReading.hpp"
+#include "Kettlemoor/Services/Bubbles/PoseCard.hpp"
 #include "TesselCore/RGBAImage.hpp"
 #include "ViewKit/Color.hpp"
 #include "ViewKit/Shape.hpp"

@@ -8,7 +8,7 @@
 #include "Desktop/BubbleWindow.hpp"
 #include "Desktop/ScreenSpace.hpp"
 #include "Kettlemoor/App/Bubbles/PoseCardArt.hpp"
-#include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Platform/Cancellable.hpp"
 #include "Platform/MainQueue.hpp"
 #include "Platform/Signal.hpp"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Kettlemoor/App/Bubbles/PoseCard.hpp"
+#include "Kettlemoor/Services/Bubbles/PoseCard.hpp"
 #include "Kettlemoor/UI/DesktopSettings/Cards/CardKit.hpp"
 #include "Kettlemoor/UI/DesktopSettings/Cards/ClonesCard.hpp"
 #include "Kettlemoor/UI/DesktopSettings/Cards/CursorCard.hpp"

@@ -7,7 +7,7 @@
 
 #include "Desktop/Geometry.hpp"
 #include "Desktop/ScreenSpace.hpp"
-#include "Kettlemoor/App/Bubbles/SpeechLine.hpp"
+#include "Kettlemoor/Services/Bubbles/SpeechLine.hpp"
 #include "Platform/Cancellable.hpp"
 #include "Platform/MainQueue.hpp"
 #include "Platform/Signal.hpp"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Kettlemoor/App/Fortune/FortuneReading.hpp"
+#include "Kettlemoor/Models/FortuneReading.hpp"
 #include "ViewKit/View.hpp"
 
 namespace kettlemoor {

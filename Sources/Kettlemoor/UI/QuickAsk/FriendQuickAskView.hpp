@@ -3,7 +3,7 @@
 #include <functional>
 #include <optional>
 
-#include "Kettlemoor/App/Bubbles/PoseCard.hpp"
+#include "Kettlemoor/Services/Bubbles/PoseCard.hpp"
 #include "Kettlemoor/App/Bubbles/PoseCardArt.hpp"
 #include "Kettlemoor/App/QuickAsk/FriendQuickAsk.hpp"
 #include "Platform/Cancellable.hpp"

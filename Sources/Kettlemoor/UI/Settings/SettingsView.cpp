@@ -8,7 +8,7 @@
 #include "Kettlemoor/App/Shell/LoginItem.hpp"
 #include "Kettlemoor/App/Shell/ProblemReport.hpp"
 #include "Kettlemoor/App/SettingsFile/SetupFlow.hpp"
-#include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/App/Shell/Tour.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"

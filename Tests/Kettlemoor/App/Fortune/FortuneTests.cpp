@@ -13,7 +13,7 @@
 #include <QAction>
 
 #include "Kettlemoor/App/Kit/FriendMenu.hpp"
-#include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/App/Shell/WorkHours.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/UI/Fortune/FortuneCardView.hpp"

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "Kettlemoor/App/Hotkeys/HotkeyRun.hpp"
-#include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/MemorySettingsStore.hpp"
 

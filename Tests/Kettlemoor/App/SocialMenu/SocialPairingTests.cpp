@@ -6,7 +6,7 @@
 
 #include "Kettlemoor/App/Office/Lunch.hpp"
 #include "Kettlemoor/App/SocialMenu/SocialPairing.hpp"
-#include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/Models/KeyringNotice.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Platform/ManualQueue.hpp"

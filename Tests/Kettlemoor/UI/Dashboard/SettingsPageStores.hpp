@@ -11,7 +11,7 @@
 #include "Kettlemoor/AIDraw/AutoRefine.hpp"
 #include "Kettlemoor/App/Shell/AppOpener.hpp"
 #include "Kettlemoor/App/Shell/LoginItem.hpp"
-#include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/App/Shell/Tour.hpp"
 #include "Kettlemoor/UI/DesktopSettings/Cards/PageFixture.hpp"
 #include "Kettlemoor/UI/Pictures/Pasteboard.hpp"

@@ -8,7 +8,7 @@
 
 #include "Kettlemoor/App/Office/Lunch.hpp"
 #include "Kettlemoor/App/SocialMenu/SocialPairing.hpp"
-#include "Kettlemoor/App/Bubbles/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Kettlemoor/UI/Nearby/NearbySettings.hpp"
 #include "Platform/ManualQueue.hpp"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "Kettlemoor/App/Bubbles/PoseCard.hpp"
+#include "Kettlemoor/Services/Bubbles/PoseCard.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/UI/DesktopSettings/Details.hpp"
 #include "Kettlemoor/UI/Drift/FocusThemeColors.hpp"

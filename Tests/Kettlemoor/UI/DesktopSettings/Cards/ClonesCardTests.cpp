@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Kettlemoor/App/Clones/CloneStore.hpp"
-#include "Kettlemoor/App/Bubbles/PoseCard.hpp"
+#include "Kettlemoor/Services/Bubbles/PoseCard.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Custom/CustomCharacterStore.hpp"
 #include "Kettlemoor/UI/DesktopSettings/Cards/ClonesCard.hpp"

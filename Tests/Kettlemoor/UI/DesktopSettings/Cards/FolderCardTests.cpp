@@ -12,7 +12,7 @@
 #include "Kettlemoor/App/FolderFriends/FolderStore.hpp"
 #include "Kettlemoor/App/FolderIcons/FolderIcons.hpp"
 #include "Kettlemoor/App/Sponsor/GiftChoice.hpp"
-#include "Kettlemoor/App/Bubbles/PoseCard.hpp"
+#include "Kettlemoor/Services/Bubbles/PoseCard.hpp"
 #include "Kettlemoor/UI/DesktopSettings/Cards/PageFixture.hpp"
 #include "Kettlemoor/App/FolderIcons/FakeFolderWorkspace.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"

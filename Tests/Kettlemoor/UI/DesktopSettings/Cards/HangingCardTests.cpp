@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Kettlemoor/App/Hanging/HangingPrefs.hpp"
-#include "Kettlemoor/App/Bubbles/PoseCard.hpp"
+#include "Kettlemoor/Services/Bubbles/PoseCard.hpp"
 #include "Kettlemoor/App/Weather/WeatherWindow.hpp"
 #include "Kettlemoor/Metrics/Weather/WeatherService.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"

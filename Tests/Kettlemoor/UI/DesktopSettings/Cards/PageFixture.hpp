@@ -21,7 +21,7 @@
 #include "Kettlemoor/App/Play/P2Character.hpp"
 #include "Kettlemoor/App/Play/PlayMode.hpp"
 #include "Kettlemoor/App/Play/StarGame.hpp"
-#include "Kettlemoor/App/Bubbles/PoseCard.hpp"
+#include "Kettlemoor/Services/Bubbles/PoseCard.hpp"
 #include "Kettlemoor/App/Rug/RugStore.hpp"
 #include "Kettlemoor/App/Sponsor/SponsorCenter.hpp"
 #include "Kettlemoor/App/ToyBox/ToyStore.hpp"

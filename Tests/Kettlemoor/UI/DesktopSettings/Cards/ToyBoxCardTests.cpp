@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Kettlemoor/App/Sponsor/GiftChoice.hpp"
-#include "Kettlemoor/App/Bubbles/PoseCard.hpp"
+#include "Kettlemoor/Services/Bubbles/PoseCard.hpp"
 #include "Kettlemoor/App/ToyBox/ToyStore.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Custom/CustomCharacterStore.hpp"

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "Desktop/Geometry.hpp"
-#include "Kettlemoor/App/Fortune/FortuneReading.hpp"
-#include "Kettlemoor/App/Bubbles/PoseCard.hpp"
+#include "Kettlemoor/Models/FortuneReading.hpp"
+#include "Kettlemoor/Services/Bubbles/PoseCard.hpp"
 #include "TesselCore/RGBAImage.hpp"
 
 namespace kettlemoor {

@@ -1,5 +1,5 @@
 // App/Bubbles holds the speech-bubble service and pose cards.
-#include "Kettlemoor/App/Bubbles/BubbleGate.hpp"
+#include "Kettlemoor/Services/Bubbles/BubbleGate.hpp"
 
 namespace kettlemoor {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "Kettlemoor/App/Bubbles/BubbleGate.hpp"
-#include "Kettlemoor/App/Bubbles/SpeechLine.hpp"
+#include "Kettlemoor/Services/Bubbles/BubbleGate.hpp"
+#include "Kettlemoor/Services/Bubbles/SpeechLine.hpp"
 #include "Platform/MainQueue.hpp"
 #include "Platform/SettingsStore.hpp"
 #include "Platform/Signal.hpp"

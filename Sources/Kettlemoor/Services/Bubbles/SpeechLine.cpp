@@ -1,4 +1,4 @@
-#include "Kettlemoor/App/Bubbles/SpeechLine.hpp"
+#include "Kettlemoor/Services/Bubbles/SpeechLine.hpp"
 
 #include <algorithm>
 
