@@ -10,7 +10,7 @@
 #include "Kettlemoor/App/Office/OfficeCenter.hpp"
 #include "Kettlemoor/App/Season/SeasonCenter.hpp"
 #include "Kettlemoor/App/Throw/ThrowCenter.hpp"
-#include "Kettlemoor/App/Throw/Throwables.hpp"
+#include "Kettlemoor/Services/Throw/Throwables.hpp"
 #include "Kettlemoor/App/SocialQA/SocialQAChecks.hpp"
 #include "Kettlemoor/App/SocialQA/SocialQAKit.hpp"
 #include "Kettlemoor/App/SocialQA/SocialQALines.hpp"

@@ -1,10 +1,10 @@
 #include "Kettlemoor/App/Throw/ThrowCenter.hpp"
 
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
-#include "Kettlemoor/App/Play/ThrowRules.hpp"
+#include "Kettlemoor/Services/Throw/ThrowRules.hpp"
 #include "Kettlemoor/App/Season/SeasonCenter.hpp"
 #include "Kettlemoor/App/Throw/ThrowSound.hpp"
-#include "Kettlemoor/App/Throw/Throwables.hpp"
+#include "Kettlemoor/Services/Throw/Throwables.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Kettlemoor/Social/FriendRoom/RoomRules.hpp"

@@ -6,7 +6,7 @@
 
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/App/Office/SplitMix64.hpp"
-#include "Kettlemoor/App/Play/ThrowRules.hpp"
+#include "Kettlemoor/Services/Throw/ThrowRules.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 
 namespace kettlemoor {

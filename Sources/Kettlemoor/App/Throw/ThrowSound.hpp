@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Kettlemoor/App/Kit/ChimeSound.hpp"
-#include "Kettlemoor/App/Throw/Throwables.hpp"
+#include "Kettlemoor/Services/Throw/Throwables.hpp"
 #include "Platform/Clock.hpp"
 
 namespace kettlemoor {

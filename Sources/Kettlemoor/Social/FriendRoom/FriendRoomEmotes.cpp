@@ -3,7 +3,7 @@
 #include <random>
 
 #include "Kettlemoor/App/Buddy/CursorBuddy.hpp"
-#include "Kettlemoor/App/Play/ThrowRules.hpp"
+#include "Kettlemoor/Services/Throw/ThrowRules.hpp"
 #include "Kettlemoor/App/Season/SeasonCenter.hpp"
 #include "Kettlemoor/App/Throw/ThrowCenter.hpp"
 #include "Kettlemoor/App/Throw/ThrowSound.hpp"

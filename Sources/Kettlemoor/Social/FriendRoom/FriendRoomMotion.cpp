@@ -3,7 +3,7 @@
 #include <cmath>
 #include <map>
 
-#include "Kettlemoor/App/Play/ThrowRules.hpp"
+#include "Kettlemoor/Services/Throw/ThrowRules.hpp"
 #include "Kettlemoor/Assistant/Prompt/SpeechLevel.hpp"
 #include "Kettlemoor/Social/FriendRoom/RoomMotion.hpp"
 #include "Kettlemoor/UI/FriendRoom/BandLineView.hpp"

@@ -4,8 +4,8 @@
 #include <cctype>
 
 #include "Kettlemoor/App/GroupDraw/DrawRules.hpp"
-#include "Kettlemoor/App/Play/ThrowRules.hpp"
-#include "Kettlemoor/App/Throw/Throwables.hpp"
+#include "Kettlemoor/Services/Throw/ThrowRules.hpp"
+#include "Kettlemoor/Services/Throw/Throwables.hpp"
 #include "Kettlemoor/Social/Core/SocialText.hpp"
 #include "Kettlemoor/Social/Meet/MeetLook.hpp"
 #include "TesselCore/Localization.hpp"

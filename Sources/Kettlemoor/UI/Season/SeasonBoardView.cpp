@@ -14,7 +14,7 @@
 #include "Kettlemoor/UI/Season/SeasonPaper.hpp"
 #include "Kettlemoor/Updates/Seasons/SeasonCatalog.hpp"
 #include "Kettlemoor/App/Chairs/ChairCatalog.hpp"
-#include "Kettlemoor/App/Throw/Throwables.hpp"
+#include "Kettlemoor/Services/Throw/Throwables.hpp"
 #include "TesselCore/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Font.hpp"

@@ -7,7 +7,7 @@
 #include "Kettlemoor/UI/GroupDraw/DrawCanvas.hpp"
 #include "Kettlemoor/Updates/Seasons/SeasonCatalog.hpp"
 #include "Kettlemoor/App/Chairs/ChairCatalog.hpp"
-#include "Kettlemoor/App/Throw/Throwables.hpp"
+#include "Kettlemoor/Services/Throw/Throwables.hpp"
 #include "TesselCore/Localization.hpp"
 #include "TesselCore/Models.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "Kettlemoor/App/Throw/Throwables.hpp"
+#include "Kettlemoor/Services/Throw/Throwables.hpp"
 #include "ViewKit/View.hpp"
 
 namespace kettlemoor {

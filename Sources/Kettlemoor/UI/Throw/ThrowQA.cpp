@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Kettlemoor/App/Throw/ThrowCenter.hpp"
-#include "Kettlemoor/App/Throw/Throwables.hpp"
+#include "Kettlemoor/Services/Throw/Throwables.hpp"
 #include "Kettlemoor/UI/FriendRoom/StunView.hpp"
 #include "Kettlemoor/UI/Shots/DashboardRenderRun.hpp"
 #include "Kettlemoor/UI/Shots/DashboardSnapshot.hpp"

@@ -4,7 +4,7 @@
 
 #include "Kettlemoor/App/Season/SeasonCenter.hpp"
 #include "Kettlemoor/App/Throw/ThrowCenter.hpp"
-#include "Kettlemoor/App/Throw/Throwables.hpp"
+#include "Kettlemoor/Services/Throw/Throwables.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "TesselCore/Localization.hpp"
 #include "ViewKit/Picker.hpp"

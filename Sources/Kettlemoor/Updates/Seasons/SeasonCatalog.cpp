@@ -5,7 +5,7 @@
 
 #include "Kettlemoor/Sprite/Wardrobe/Wardrobe.hpp"
 #include "Kettlemoor/App/Chairs/ChairCatalog.hpp"
-#include "Kettlemoor/App/Throw/Throwables.hpp"
+#include "Kettlemoor/Services/Throw/Throwables.hpp"
 #include "TesselCore/Localization.hpp"
 
 namespace kettlemoor::SeasonCatalog {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "Kettlemoor/App/Play/ThrowRules.hpp"
+#include "Kettlemoor/Services/Throw/ThrowRules.hpp"
 #include "Kettlemoor/App/Throw/ThrowSound.hpp"
-#include "Kettlemoor/App/Throw/Throwables.hpp"
+#include "Kettlemoor/Services/Throw/Throwables.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "RoomFakes.hpp"
-#include "Kettlemoor/App/Play/ThrowRules.hpp"
+#include "Kettlemoor/Services/Throw/ThrowRules.hpp"
 #include "Kettlemoor/Social/FriendRoom/FriendRoom.hpp"
 #include "Kettlemoor/Social/FriendRoom/RoomMotion.hpp"
 #include "Platform/ManualQueue.hpp"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Kettlemoor/App/Play/ThrowRules.hpp"
+#include "Kettlemoor/Services/Throw/ThrowRules.hpp"
 #include "Kettlemoor/Social/FriendRoom/RoomHang.hpp"
 #include "Kettlemoor/Social/FriendRoom/RoomMotion.hpp"
 

@@ -1,9 +1,9 @@
-#include "Kettlemoor/App/Play/ThrowRules.hpp"
+#include "Kettlemoor/Services/Throw/ThrowRules.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "Kettlemoor/App/Throw/Throwables.hpp"
+#include "Kettlemoor/Services/Throw/Throwables.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -1,6 +1,6 @@
 // App/Throw holds the throwing game: the throwables, their sounds, the hits that land on the
 // user's own character and the stun they can bring.
-#include "Kettlemoor/App/Throw/Throwables.hpp"
+#include "Kettlemoor/Services/Throw/Throwables.hpp"
 
 #include <algorithm>
 
