@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Kettlemoor/App/Shell/DriftRules.hpp"
+#include "Kettlemoor/Drift/DriftRules.hpp"
 #include "Kettlemoor/Day/DayCalendar.hpp"
 #include "Kettlemoor/Drift/DriftCalendar.hpp"
 #include "TesselCore/Localization.hpp"

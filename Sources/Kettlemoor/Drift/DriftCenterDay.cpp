@@ -2,7 +2,7 @@
 // own-AI batch, and the user's corrections, clearing and export.
 #include <algorithm>
 
-#include "Kettlemoor/App/Shell/DriftRules.hpp"
+#include "Kettlemoor/Drift/DriftRules.hpp"
 #include "Kettlemoor/Day/DayExport.hpp"
 #include "Kettlemoor/Drift/DriftCenter.hpp"
 #include "Kettlemoor/Drift/DriftFiles.hpp"

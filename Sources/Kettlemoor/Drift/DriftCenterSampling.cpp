@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Kettlemoor/App/Shell/DriftRules.hpp"
+#include "Kettlemoor/Drift/DriftRules.hpp"
 #include "Kettlemoor/Drift/DriftFiles.hpp"
 #include "Kettlemoor/Drift/DriftRuleBook.hpp"
 

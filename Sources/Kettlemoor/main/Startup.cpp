@@ -14,7 +14,7 @@
 
 #include "Kettlemoor/App/Shell/AppDelegate.hpp"
 #include "Kettlemoor/App/Buddy/CursorFriendLaunch.hpp"
-#include "Kettlemoor/App/Shell/DriftRules.hpp"
+#include "Kettlemoor/Drift/DriftRules.hpp"
 #include "Kettlemoor/App/Shell/EditMenu.hpp"
 #include "Kettlemoor/App/Shell/SecondStart.hpp"
 #include "Kettlemoor/Services/Kit/DesktopKit.hpp"

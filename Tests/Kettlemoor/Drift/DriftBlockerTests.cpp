@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "DriftTestSupport.hpp"
-#include "Kettlemoor/App/Shell/DriftRules.hpp"
+#include "Kettlemoor/Drift/DriftRules.hpp"
 #include "Kettlemoor/Drift/DriftBlocker.hpp"
 #include "Kettlemoor/Drift/DriftLog.hpp"
 #include "Kettlemoor/Drift/DriftWatch.hpp"

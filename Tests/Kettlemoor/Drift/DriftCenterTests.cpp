@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "DriftTestSupport.hpp"
-#include "Kettlemoor/App/Shell/DriftRules.hpp"
+#include "Kettlemoor/Drift/DriftRules.hpp"
 #include "Kettlemoor/Cleaner/Apps/AppNames.hpp"
 #include "Kettlemoor/Drift/DriftCenter.hpp"
 #include "Kettlemoor/Drift/DriftFiles.hpp"

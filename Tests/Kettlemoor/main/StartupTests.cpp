@@ -5,7 +5,7 @@
 #include <iostream>
 #include <sstream>
 
-#include "Kettlemoor/App/Shell/DriftRules.hpp"
+#include "Kettlemoor/Drift/DriftRules.hpp"
 #include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/App/Shell/AppInfo.hpp"
 #include "Kettlemoor/UI/FriendNotes/ModeRows.hpp"

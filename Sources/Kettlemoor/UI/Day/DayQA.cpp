@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "Kettlemoor/App/Shell/DriftRules.hpp"
+#include "Kettlemoor/Drift/DriftRules.hpp"
 #include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/Day/DayCalendar.hpp"
 #include "Kettlemoor/Day/DayMemo.hpp"

@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "Kettlemoor/App/Shell/DriftRules.hpp"
+#include "Kettlemoor/Drift/DriftRules.hpp"
 #include "Kettlemoor/Day/DayCalendar.hpp"
 #include "Kettlemoor/Drift/DriftCalendar.hpp"
 #include "Kettlemoor/UI/Drift/DriftColors.hpp"

@@ -6,7 +6,7 @@
 #include <unicode/calendar.h>
 #include <string_view>
 
-#include "Kettlemoor/App/Shell/DriftRules.hpp"
+#include "Kettlemoor/Drift/DriftRules.hpp"
 #include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/Drift/DriftCalendar.hpp"
 #include "Kettlemoor/Drift/DriftCenter.hpp"
