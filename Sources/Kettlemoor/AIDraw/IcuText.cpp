@@ -6,7 +6,7 @@
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
 
-#include "Kettlemoor/App/Shell/LanguageProbe.hpp"
+#include "Kettlemoor/Services/Text/LanguageProbe.hpp"
 
 namespace kettlemoor::icutext {
 

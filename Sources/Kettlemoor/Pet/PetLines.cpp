@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "Kettlemoor/App/Shell/LinePick.hpp"
+#include "Kettlemoor/Services/Text/LinePick.hpp"
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/Assistant/Chat/AssistantModel.hpp"
 #include "Kettlemoor/Assistant/Prompt/AssistantPrompt.hpp"

@@ -15,7 +15,7 @@
 #include "Kettlemoor/AIDraw/AICharacter.hpp"
 #include "Kettlemoor/AIDraw/FakePrograms.hpp"
 #include "Kettlemoor/AIDraw/ClaudeToken.hpp"
-#include "Kettlemoor/App/Shell/LanguageProbe.hpp"
+#include "Kettlemoor/Services/Text/LanguageProbe.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Platform/MemorySettingsStore.hpp"
 #include "TesselCore/OriginalArt.hpp"

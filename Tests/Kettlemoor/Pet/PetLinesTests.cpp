@@ -3,7 +3,7 @@
 #include <chrono>
 #include <set>
 
-#include "Kettlemoor/App/Shell/LinePick.hpp"
+#include "Kettlemoor/Services/Text/LinePick.hpp"
 #include "Kettlemoor/Assistant/Prompt/AssistantPrompt.hpp"
 #include "Kettlemoor/Assistant/Settings/LineOverrides.hpp"
 #include "Kettlemoor/Metrics/Situation/SituationEngine.hpp"

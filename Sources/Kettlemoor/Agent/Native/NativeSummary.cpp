@@ -4,7 +4,7 @@
 #include <ctime>
 
 #include "Kettlemoor/AIDraw/IcuText.hpp"
-#include "Kettlemoor/App/Shell/LanguageProbe.hpp"
+#include "Kettlemoor/Services/Text/LanguageProbe.hpp"
 #include "TesselCore/Localization.hpp"
 
 namespace kettlemoor::NativeSummary {

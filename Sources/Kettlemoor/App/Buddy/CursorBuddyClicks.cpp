@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "Kettlemoor/App/Buddy/CursorBuddy.hpp"
-#include "Kettlemoor/App/Shell/LinePick.hpp"
+#include "Kettlemoor/Services/Text/LinePick.hpp"
 #include "Kettlemoor/Sprite/Looks/MotionStore.hpp"
 
 namespace kettlemoor {

@@ -4,7 +4,7 @@
 
 #include "Kettlemoor/App/Buddy/BuddyMath.hpp"
 #include "Kettlemoor/App/Buddy/CursorBuddy.hpp"
-#include "Kettlemoor/App/Shell/LinePick.hpp"
+#include "Kettlemoor/Services/Text/LinePick.hpp"
 
 namespace kettlemoor {
 

@@ -1,5 +1,5 @@
 #include "Kettlemoor/App/Buddy/CursorBuddy.hpp"
-#include "Kettlemoor/App/Shell/LinePick.hpp"
+#include "Kettlemoor/Services/Text/LinePick.hpp"
 #include "TesselCore/Localization.hpp"
 
 namespace kettlemoor {

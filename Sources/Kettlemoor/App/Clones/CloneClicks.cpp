@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "Kettlemoor/App/Clones/DesktopClones.hpp"
-#include "Kettlemoor/App/Shell/LinePick.hpp"
+#include "Kettlemoor/Services/Text/LinePick.hpp"
 #include "Kettlemoor/App/QuickAsk/FriendQuickAsk.hpp"
 #include "TesselCore/Localization.hpp"
 

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <string>
 
-#include "Kettlemoor/App/Shell/LinePick.hpp"
+#include "Kettlemoor/Services/Text/LinePick.hpp"
 #include "Kettlemoor/App/Meadow/MeadowFriends.hpp"
 #include "Kettlemoor/App/Buddy/Reaction.hpp"
 #include "TesselCore/Localization.hpp"

@@ -1,7 +1,7 @@
 // App/QuickAsk holds the quick-ask panel.
 #include "Kettlemoor/App/QuickAsk/FriendQuickAsk.hpp"
 
-#include "Kettlemoor/App/Shell/LinePick.hpp"
+#include "Kettlemoor/Services/Text/LinePick.hpp"
 #include "Kettlemoor/App/QuickAsk/QuickAskClicks.hpp"
 #include "Kettlemoor/Assistant/Prompt/SpeechLevel.hpp"
 #include "Kettlemoor/Assistant/Engines/TemplateEngine.hpp"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "Kettlemoor/App/Shell/LinePick.hpp"
+#include "Kettlemoor/Services/Text/LinePick.hpp"
 #include "Kettlemoor/Assistant/Integrations/CalendarLink.hpp"
 #include "Kettlemoor/Assistant/Settings/AssistantSettings.hpp"
 #include "Kettlemoor/Assistant/Settings/LineOverrides.hpp"

@@ -1,6 +1,6 @@
 #include "Kettlemoor/Assistant/Engines/Pivot.hpp"
 
-#include "Kettlemoor/App/Shell/LanguageProbe.hpp"
+#include "Kettlemoor/Services/Text/LanguageProbe.hpp"
 #include "Kettlemoor/Assistant/Prompt/ChatRequest.hpp"
 #include "Kettlemoor/Assistant/Intents/Feeling.hpp"
 #include "Kettlemoor/Assistant/Prompt/TextMatch.hpp"

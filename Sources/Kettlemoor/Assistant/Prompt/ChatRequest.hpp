@@ -7,7 +7,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "Kettlemoor/App/Shell/LanguageProbe.hpp"
+#include "Kettlemoor/Services/Text/LanguageProbe.hpp"
 #include "Kettlemoor/Assistant/Intents/AssistantIntent.hpp"
 #include "Kettlemoor/Assistant/Inbox/InboxReport.hpp"
 #include "Kettlemoor/Assistant/Prompt/WorkSchedule.hpp"

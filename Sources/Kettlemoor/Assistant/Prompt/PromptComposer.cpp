@@ -6,7 +6,7 @@
 #include <unicode/dtptngen.h>
 #include <unicode/smpdtfmt.h>
 
-#include "Kettlemoor/App/Shell/LanguageProbe.hpp"
+#include "Kettlemoor/Services/Text/LanguageProbe.hpp"
 #include "Kettlemoor/Assistant/Prompt/AssistantPrompt.hpp"
 #include "Kettlemoor/Assistant/Intents/Calc.hpp"
 #include "Kettlemoor/Assistant/Prompt/ChatRequest.hpp"

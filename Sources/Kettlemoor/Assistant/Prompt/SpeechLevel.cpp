@@ -6,7 +6,7 @@
 
 #include <unicode/uchar.h>
 
-#include "Kettlemoor/App/Shell/LanguageProbe.hpp"
+#include "Kettlemoor/Services/Text/LanguageProbe.hpp"
 #include "TesselCore/Text.hpp"
 
 namespace kettlemoor {

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "Kettlemoor/App/Shell/LanguageProbe.hpp"
+#include "Kettlemoor/Services/Text/LanguageProbe.hpp"
 #include "TesselCore/Localization.hpp"
 #include "ViewKit/Shape.hpp"
 #include "ViewKit/Stack.hpp"

@@ -7,7 +7,7 @@
 
 #include <unicode/calendar.h>
 
-#include "Kettlemoor/App/Shell/LanguageProbe.hpp"
+#include "Kettlemoor/Services/Text/LanguageProbe.hpp"
 #include "Kettlemoor/App/Season/SeasonRules.hpp"
 #include "Kettlemoor/UI/Season/DragArea.hpp"
 #include "Kettlemoor/UI/Season/SeasonIcon.hpp"

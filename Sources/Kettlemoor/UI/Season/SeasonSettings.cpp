@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "Kettlemoor/App/Shell/LanguageProbe.hpp"
+#include "Kettlemoor/Services/Text/LanguageProbe.hpp"
 #include "Kettlemoor/UI/Components/PaletteAccent.hpp"
 #include "Kettlemoor/Updates/Seasons/SeasonCatalog.hpp"
 #include "TesselCore/Localization.hpp"

@@ -10,7 +10,7 @@
 #include "Kettlemoor/App/BuddyFrames/BuddyCut.hpp"
 #include "Kettlemoor/App/FolderIcons/FolderIcons.hpp"
 #include "Kettlemoor/App/Sponsor/GiftChoice.hpp"
-#include "Kettlemoor/App/Shell/LanguageProbe.hpp"
+#include "Kettlemoor/Services/Text/LanguageProbe.hpp"
 #include "Kettlemoor/App/Sponsor/SponsorCenter.hpp"
 #include "Kettlemoor/App/Sponsor/SponsorRules.hpp"
 #include "Kettlemoor/App/ToyBox/ToyArt.hpp"

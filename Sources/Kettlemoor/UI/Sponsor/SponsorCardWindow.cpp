@@ -8,7 +8,7 @@
 #include "Desktop/Pointer.hpp"
 #include "Desktop/Screens.hpp"
 #include "Kettlemoor/Services/Kit/DesktopKit.hpp"
-#include "Kettlemoor/App/Shell/LanguageProbe.hpp"
+#include "Kettlemoor/Services/Text/LanguageProbe.hpp"
 #include "Kettlemoor/App/Sponsor/SponsorCenter.hpp"
 #include "Kettlemoor/UI/Focus/FirstClickHost.hpp"
 #include "Kettlemoor/UI/Sponsor/SponsorCardView.hpp"

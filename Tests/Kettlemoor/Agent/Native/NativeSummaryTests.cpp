@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Kettlemoor/Agent/Native/NativeSummary.hpp"
-#include "Kettlemoor/App/Shell/LanguageProbe.hpp"
+#include "Kettlemoor/Services/Text/LanguageProbe.hpp"
 #include "NativeFakes.hpp"
 
 namespace kettlemoor {

@@ -1,4 +1,4 @@
-#include "Kettlemoor/App/Shell/LinePick.hpp"
+#include "Kettlemoor/Services/Text/LinePick.hpp"
 
 #include <array>
 #include <string>

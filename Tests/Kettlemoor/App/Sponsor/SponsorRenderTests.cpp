@@ -4,7 +4,7 @@
 
 #include "Support/QtTestApp.hpp"
 #include "Support/TempFolder.hpp"
-#include "Kettlemoor/App/Shell/LanguageProbe.hpp"
+#include "Kettlemoor/Services/Text/LanguageProbe.hpp"
 #include "Kettlemoor/App/Sponsor/SponsorCenter.hpp"
 #include "Kettlemoor/App/Sponsor/SponsorRules.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "Kettlemoor/App/Shell/LanguageProbe.hpp"
+#include "Kettlemoor/Services/Text/LanguageProbe.hpp"
 #include "PetHomeFixture.hpp"
 
 using namespace kettlemoor;

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "Kettlemoor/App/Shell/LanguageProbe.hpp"
+#include "Kettlemoor/Services/Text/LanguageProbe.hpp"
 #include "Kettlemoor/Pet/PetModel.hpp"
 #include "Kettlemoor/UI/PetHome/FocusGrass.hpp"
 #include "PetHomeFixture.hpp"

@@ -1,4 +1,4 @@
-#include "Kettlemoor/App/Shell/LanguageProbe.hpp"
+#include "Kettlemoor/Services/Text/LanguageProbe.hpp"
 
 #include "TesselCore/ResourcePath.hpp"
 
