@@ -5,7 +5,7 @@
 
 #include "Kettlemoor/Agent/Cards/ActionJSON.hpp"
 #include "Kettlemoor/Agent/Cards/CardJSON.hpp"
-#include "Kettlemoor/App/Shell/WorkHours.hpp"
+#include "Kettlemoor/Models/WorkHours.hpp"
 #include "Platform/Uuid.hpp"
 
 namespace kettlemoor {

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "Kettlemoor/Agent/Reads/PersonalReads.hpp"
-#include "Kettlemoor/App/Shell/WorkHours.hpp"
+#include "Kettlemoor/Models/WorkHours.hpp"
 #include "TesselCore/Localization.hpp"
 #include "TesselCore/Text.hpp"
 

@@ -1,6 +1,6 @@
 #include "Kettlemoor/App/Breath/BreathTally.hpp"
 
-#include "Kettlemoor/App/Shell/WorkHours.hpp"
+#include "Kettlemoor/Models/WorkHours.hpp"
 #include "TesselCore/Localization.hpp"
 
 namespace kettlemoor {

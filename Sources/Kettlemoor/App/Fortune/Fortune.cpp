@@ -9,7 +9,7 @@
 
 #include "Kettlemoor/App/Kit/FriendMenu.hpp"
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
-#include "Kettlemoor/App/Shell/WorkHours.hpp"
+#include "Kettlemoor/Models/WorkHours.hpp"
 #include "Platform/Clock.hpp"
 #include "TesselCore/Localization.hpp"
 

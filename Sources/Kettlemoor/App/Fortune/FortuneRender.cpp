@@ -3,7 +3,7 @@
 
 #include "Kettlemoor/App/Fortune/Fortune.hpp"
 #include "Kettlemoor/App/Season/SeasonCenter.hpp"
-#include "Kettlemoor/App/Shell/WorkHours.hpp"
+#include "Kettlemoor/Models/WorkHours.hpp"
 #include "Kettlemoor/UI/Shots/DashboardSnapshot.hpp"
 #include "Kettlemoor/UI/Bubbles/SpeechBubbleView.hpp"
 #include "Platform/Clock.hpp"

@@ -11,7 +11,7 @@
 #include "Kettlemoor/App/SocialQA/SocialQALines.hpp"
 #include "Kettlemoor/App/SocialQA/SocialQARun.hpp"
 #include "Kettlemoor/App/SocialQA/SocialQAKit.hpp"
-#include "Kettlemoor/App/Shell/WorkHours.hpp"
+#include "Kettlemoor/Models/WorkHours.hpp"
 #include "Kettlemoor/Social/FriendRoom/FriendRoom.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Kettlemoor/UI/FriendNotes/DoodleCenter.hpp"

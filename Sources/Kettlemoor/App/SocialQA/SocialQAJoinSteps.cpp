@@ -20,7 +20,7 @@
 #include "Kettlemoor/App/SocialQA/SocialQALines.hpp"
 #include "Kettlemoor/App/SocialQA/SocialQARun.hpp"
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
-#include "Kettlemoor/App/Shell/WorkHours.hpp"
+#include "Kettlemoor/Models/WorkHours.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Social/FriendRoom/FriendRoom.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"

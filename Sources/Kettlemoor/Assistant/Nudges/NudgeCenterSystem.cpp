@@ -3,7 +3,7 @@
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/App/Focus/FriendSpeaker.hpp"
 #include "Kettlemoor/App/Fortune/Fortune.hpp"
-#include "Kettlemoor/App/Shell/WorkHours.hpp"
+#include "Kettlemoor/Models/WorkHours.hpp"
 #include "Kettlemoor/Assistant/Chat/AssistantModel.hpp"
 #include "Kettlemoor/Assistant/Integrations/Phone.hpp"
 #include "Kettlemoor/Assistant/Nudges/NudgeCenter.hpp"

@@ -7,7 +7,7 @@
 
 #include "Kettlemoor/App/Fortune/Fortune.hpp"
 #include "Kettlemoor/App/Office/Lunch.hpp"
-#include "Kettlemoor/App/Shell/WorkHours.hpp"
+#include "Kettlemoor/Models/WorkHours.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Social/Core/SocialRecords.hpp"
 #include "Kettlemoor/Social/Core/SocialText.hpp"

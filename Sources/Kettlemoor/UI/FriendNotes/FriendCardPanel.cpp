@@ -2,7 +2,7 @@
 
 #include <QPointer>
 
-#include "Kettlemoor/App/Shell/WorkHours.hpp"
+#include "Kettlemoor/Models/WorkHours.hpp"
 #include "Kettlemoor/UI/FriendNotes/FloatingPanel.hpp"
 #include "Kettlemoor/UI/FriendNotes/FriendCardView.hpp"
 #include "Platform/MainQueue.hpp"

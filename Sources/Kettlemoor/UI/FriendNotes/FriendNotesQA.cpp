@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "Kettlemoor/App/Shell/WorkHours.hpp"
+#include "Kettlemoor/Models/WorkHours.hpp"
 #include "Kettlemoor/UI/Shots/DashboardSnapshot.hpp"
 #include "Kettlemoor/UI/FriendNotes/DoodleNoteView.hpp"
 #include "Kettlemoor/UI/FriendNotes/DoodlePadView.hpp"

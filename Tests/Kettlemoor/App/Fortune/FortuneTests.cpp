@@ -14,7 +14,7 @@
 
 #include "Kettlemoor/App/Kit/FriendMenu.hpp"
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
-#include "Kettlemoor/App/Shell/WorkHours.hpp"
+#include "Kettlemoor/Models/WorkHours.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/UI/Fortune/FortuneCardView.hpp"
 #include "Platform/Clock.hpp"

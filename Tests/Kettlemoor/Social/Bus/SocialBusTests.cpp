@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Kettlemoor/App/Office/Lunch.hpp"
-#include "Kettlemoor/App/Shell/WorkHours.hpp"
+#include "Kettlemoor/Models/WorkHours.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/MemorySettingsStore.hpp"

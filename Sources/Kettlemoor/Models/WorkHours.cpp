@@ -1,4 +1,4 @@
-#include "Kettlemoor/App/Shell/WorkHours.hpp"
+#include "Kettlemoor/Models/WorkHours.hpp"
 
 #include <cmath>
 #include <cstdio>
