@@ -13,7 +13,7 @@
 #include <QApplication>
 #include <QTimer>
 
-#include "Kettlemoor/App/Shell/AppOpener.hpp"
+#include "Kettlemoor/Services/Apps/AppOpener.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Sprite/Custom/CustomCharacterStore.hpp"
 #include "Kettlemoor/Sprite/PetSheets/PetSheet.hpp"

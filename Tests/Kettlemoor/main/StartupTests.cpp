@@ -7,7 +7,7 @@
 
 #include "Kettlemoor/Drift/DriftRules.hpp"
 #include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
-#include "Kettlemoor/App/Shell/AppInfo.hpp"
+#include "Kettlemoor/Services/Apps/AppInfo.hpp"
 #include "Kettlemoor/UI/FriendNotes/ModeRows.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Pet/PetSampler.hpp"

@@ -2,7 +2,7 @@
 #include "Kettlemoor/Agent/Mail/Composer.hpp"
 
 #include "Kettlemoor/Agent/Native/NativeActionError.hpp"
-#include "Kettlemoor/App/Shell/AppOpener.hpp"
+#include "Kettlemoor/Services/Apps/AppOpener.hpp"
 #include "Kettlemoor/UI/Pictures/Pasteboard.hpp"
 #include "Platform/PercentEncoding.hpp"
 #include "TesselCore/Localization.hpp"

@@ -3,7 +3,7 @@
 #include "Kettlemoor/Agent/Mail/Composer.hpp"
 #include "Kettlemoor/Agent/Native/NativeActionError.hpp"
 #include "Kettlemoor/Agent/Native/NativeSummary.hpp"
-#include "Kettlemoor/App/Shell/AppOpener.hpp"
+#include "Kettlemoor/Services/Apps/AppOpener.hpp"
 #include "Kettlemoor/UI/Pictures/Pasteboard.hpp"
 #include "TesselCore/Localization.hpp"
 

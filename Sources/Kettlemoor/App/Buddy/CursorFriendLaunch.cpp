@@ -15,7 +15,7 @@
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/App/Buddy/CursorBuddy.hpp"
 #include "Kettlemoor/App/Rug/DesktopRug.hpp"
-#include "Kettlemoor/App/Shell/AppInfo.hpp"
+#include "Kettlemoor/Services/Apps/AppInfo.hpp"
 #include "Kettlemoor/App/Shell/DashboardOpeners.hpp"
 #include "Kettlemoor/App/Shell/DashboardWindow.hpp"
 #include "Kettlemoor/App/Shell/FeatureHooks.hpp"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "Kettlemoor/App/Shell/AppInfo.hpp"
+#include "Kettlemoor/Services/Apps/AppInfo.hpp"
 #include "Platform/Files.hpp"
 #include "Platform/PropertyList.hpp"
 

@@ -18,7 +18,7 @@
 #include "Desktop/WindowCentre.hpp"
 #include "Kettlemoor/App/Kit/ButtonLog.hpp"
 #include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
-#include "Kettlemoor/App/Shell/AppOpener.hpp"
+#include "Kettlemoor/Services/Apps/AppOpener.hpp"
 #include "Kettlemoor/Drift/DriftCenter.hpp"
 #include "Kettlemoor/Metrics/Samplers/SystemMonitor.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"

@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "Kettlemoor/App/Shell/AppOpener.hpp"
+#include "Kettlemoor/Services/Apps/AppOpener.hpp"
 #include "Kettlemoor/App/Shell/PageMemory.hpp"
 #include "Platform/Cancellable.hpp"
 #include "Platform/MainQueue.hpp"

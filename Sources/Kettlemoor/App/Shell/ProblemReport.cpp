@@ -12,7 +12,7 @@
 #include <fstream>
 #include <memory>
 
-#include "Kettlemoor/App/Shell/AppInfo.hpp"
+#include "Kettlemoor/Services/Apps/AppInfo.hpp"
 #include "Kettlemoor/Updates/SelfUpdate/SelfUpdateBundle.hpp"
 #include "Kettlemoor/Assistant/Settings/AssistantSettings.hpp"
 #include "Kettlemoor/Assistant/Engines/BYOStore.hpp"

@@ -1,6 +1,6 @@
 #include "Kettlemoor/App/Shell/ProgramChoice.hpp"
 
-#include "Kettlemoor/App/Shell/AppOpener.hpp"
+#include "Kettlemoor/Services/Apps/AppOpener.hpp"
 #include "TesselCore/Localization.hpp"
 
 namespace kettlemoor {

@@ -4,7 +4,7 @@
 
 
 #include "Desktop/IdleTime.hpp"
-#include "Kettlemoor/App/Shell/AppOpener.hpp"
+#include "Kettlemoor/Services/Apps/AppOpener.hpp"
 #include "Kettlemoor/App/ClickGames/ClickGames.hpp"
 #include "Kettlemoor/App/Buddy/CursorBuddy.hpp"
 #include "Kettlemoor/App/Focus/FocusCenter.hpp"

@@ -4,7 +4,7 @@
 #include <limits>
 #include <utility>
 
-#include "Kettlemoor/App/Shell/AppInfo.hpp"
+#include "Kettlemoor/Services/Apps/AppInfo.hpp"
 #include "Kettlemoor/Metrics/Weather/WeatherCalendar.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Platform/WorkerPool.hpp"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Kettlemoor/App/Shell/AppOpener.hpp"
+#include "Kettlemoor/Services/Apps/AppOpener.hpp"
 #include "Kettlemoor/Assistant/Prompt/TextMatch.hpp"
 #include "Kettlemoor/Drift/DriftURL.hpp"
 #include "Kettlemoor/UI/Agent/CardLine.hpp"

@@ -1,4 +1,4 @@
-#include "Kettlemoor/App/Shell/AppOpener.hpp"
+#include "Kettlemoor/Services/Apps/AppOpener.hpp"
 #include "Kettlemoor/App/Shell/ProgramChoice.hpp"
 #include "Kettlemoor/Cleaner/Clean/CleanerPlaces.hpp"
 #include "Kettlemoor/Metrics/Situation/RunawayRules.hpp"

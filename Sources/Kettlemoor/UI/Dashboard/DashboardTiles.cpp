@@ -1,5 +1,5 @@
 #include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
-#include "Kettlemoor/App/Shell/AppOpener.hpp"
+#include "Kettlemoor/Services/Apps/AppOpener.hpp"
 #include "Kettlemoor/App/Shell/ProgramChoice.hpp"
 #include "Kettlemoor/UI/Components/TileButton.hpp"
 #include "Kettlemoor/UI/Dashboard/DashboardView.hpp"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "Kettlemoor/App/Shell/AppOpener.hpp"
+#include "Kettlemoor/Services/Apps/AppOpener.hpp"
 #include "Kettlemoor/Cleaner/Security/SecurityCenter.hpp"
 #include "Kettlemoor/Drift/DriftCenter.hpp"
 #include "Kettlemoor/Metrics/Commands/SpeedTest.hpp"

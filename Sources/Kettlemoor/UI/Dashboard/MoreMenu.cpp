@@ -7,7 +7,7 @@
 #include <QMenu>
 #include <QMessageBox>
 
-#include "Kettlemoor/App/Shell/AppInfo.hpp"
+#include "Kettlemoor/Services/Apps/AppInfo.hpp"
 #include "TesselCore/Localization.hpp"
 
 namespace kettlemoor {

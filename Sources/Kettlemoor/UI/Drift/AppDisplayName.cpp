@@ -3,7 +3,7 @@
 
 #include <sstream>
 
-#include "Kettlemoor/App/Shell/AppOpener.hpp"
+#include "Kettlemoor/Services/Apps/AppOpener.hpp"
 #include "Platform/Files.hpp"
 
 namespace kettlemoor {

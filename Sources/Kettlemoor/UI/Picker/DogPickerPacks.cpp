@@ -3,7 +3,7 @@
 #include <QString>
 #include <QUrl>
 
-#include "Kettlemoor/App/Shell/AppOpener.hpp"
+#include "Kettlemoor/Services/Apps/AppOpener.hpp"
 #include "Kettlemoor/UI/Picker/DogPickerView.hpp"
 #include "TesselCore/Localization.hpp"
 #include "ViewKit/Button.hpp"

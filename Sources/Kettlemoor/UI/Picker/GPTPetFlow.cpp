@@ -8,7 +8,7 @@
 #include <QString>
 #include <QUrl>
 
-#include "Kettlemoor/App/Shell/AppOpener.hpp"
+#include "Kettlemoor/Services/Apps/AppOpener.hpp"
 #include "Kettlemoor/Sprite/Packs/CharacterPack.hpp"
 #include "Kettlemoor/Sprite/Packs/OriginalCatalog.hpp"
 #include "Kettlemoor/UI/Picker/CharacterPreviewView.hpp"

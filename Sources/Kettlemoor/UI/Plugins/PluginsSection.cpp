@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "Kettlemoor/App/Shell/AppOpener.hpp"
+#include "Kettlemoor/Services/Apps/AppOpener.hpp"
 #include "Kettlemoor/App/Clones/CloneStore.hpp"
 #include "Kettlemoor/App/Hanging/HangingPrefs.hpp"
 #include "Kettlemoor/App/Meadow/MeadowStore.hpp"

@@ -1,6 +1,6 @@
 #include "Kettlemoor/UI/Plugins/UpdateCard.hpp"
 
-#include "Kettlemoor/App/Shell/AppInfo.hpp"
+#include "Kettlemoor/Services/Apps/AppInfo.hpp"
 #include "Kettlemoor/UI/Components/Panel.hpp"
 #include "TesselCore/Localization.hpp"
 #include "ViewKit/Button.hpp"

@@ -11,7 +11,7 @@
 
 #include "Kettlemoor/App/Buddy/CursorBuddy.hpp"
 #include "Kettlemoor/Services/Kit/DesktopKit.hpp"
-#include "Kettlemoor/App/Shell/AppOpener.hpp"
+#include "Kettlemoor/Services/Apps/AppOpener.hpp"
 #include "Kettlemoor/App/Shell/ProgramChoice.hpp"
 #include "Kettlemoor/App/Bubbles/PoseCardArt.hpp"
 #include "Kettlemoor/Sprite/Looks/MotionStore.hpp"

@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "Kettlemoor/App/Shell/AppOpener.hpp"
+#include "Kettlemoor/Services/Apps/AppOpener.hpp"
 #include "Kettlemoor/Cleaner/Clean/CleanerPlaces.hpp"
 #include "Kettlemoor/Cleaner/Security/SecurityCenter.hpp"
 #include "Kettlemoor/Metrics/Situation/RunawayRules.hpp"

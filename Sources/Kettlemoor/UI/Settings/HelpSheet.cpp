@@ -1,7 +1,7 @@
 // UI/Settings holds the settings page, help sheet, motion settings.
 #include "Kettlemoor/UI/Settings/HelpSheet.hpp"
 
-#include "Kettlemoor/App/Shell/AppOpener.hpp"
+#include "Kettlemoor/Services/Apps/AppOpener.hpp"
 #include "Kettlemoor/App/Shell/ProblemReport.hpp"
 #include "Kettlemoor/UI/Components/Sheet.hpp"
 #include "Kettlemoor/UI/Pictures/Pasteboard.hpp"

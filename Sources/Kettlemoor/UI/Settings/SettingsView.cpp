@@ -3,8 +3,8 @@
 #include <exception>
 
 #include "Kettlemoor/AIDraw/AutoRefine.hpp"
-#include "Kettlemoor/App/Shell/AppInfo.hpp"
-#include "Kettlemoor/App/Shell/AppOpener.hpp"
+#include "Kettlemoor/Services/Apps/AppInfo.hpp"
+#include "Kettlemoor/Services/Apps/AppOpener.hpp"
 #include "Kettlemoor/App/Shell/LoginItem.hpp"
 #include "Kettlemoor/App/Shell/ProblemReport.hpp"
 #include "Kettlemoor/App/SettingsFile/SetupFlow.hpp"

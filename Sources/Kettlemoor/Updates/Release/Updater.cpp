@@ -1,6 +1,6 @@
 #include "Kettlemoor/Updates/Release/Updater.hpp"
 
-#include "Kettlemoor/App/Shell/AppOpener.hpp"
+#include "Kettlemoor/Services/Apps/AppOpener.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Updates/Release/UpdateDecision.hpp"
 #include "TesselCore/Localization.hpp"

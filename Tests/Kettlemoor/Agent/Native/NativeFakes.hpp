@@ -9,7 +9,7 @@
 
 #include "Kettlemoor/Agent/Center/AgentAction.hpp"
 #include "Kettlemoor/Agent/Native/CalendarBook.hpp"
-#include "Kettlemoor/App/Shell/AppOpener.hpp"
+#include "Kettlemoor/Services/Apps/AppOpener.hpp"
 #include "Kettlemoor/UI/Pictures/Pasteboard.hpp"
 
 namespace kettlemoor::testsupport {

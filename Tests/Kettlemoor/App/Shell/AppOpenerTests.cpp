@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Kettlemoor/App/Shell/AppOpener.hpp"
+#include "Kettlemoor/Services/Apps/AppOpener.hpp"
 #include "Kettlemoor/App/SelfUpdate/UpdateTestSupport.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Support/ScopedVariable.hpp"

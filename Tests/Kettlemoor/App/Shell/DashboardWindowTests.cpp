@@ -21,7 +21,7 @@
 #include "Kettlemoor/App/Buddy/CursorBuddy.hpp"
 #include "Kettlemoor/App/Kit/FriendMenu.hpp"
 #include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
-#include "Kettlemoor/App/Shell/AppOpener.hpp"
+#include "Kettlemoor/Services/Apps/AppOpener.hpp"
 #include "Kettlemoor/App/Shell/DashboardOpeners.hpp"
 #include "Kettlemoor/Cleaner/Clean/CleanerModel.hpp"
 #include "Kettlemoor/UI/Components/QARender.hpp"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Kettlemoor/App/Shell/AppOpener.hpp"
+#include "Kettlemoor/Services/Apps/AppOpener.hpp"
 #include "Kettlemoor/Cleaner/Security/SecurityCenter.hpp"
 #include "Kettlemoor/Drift/DriftCenter.hpp"
 #include "Kettlemoor/Drift/DriftFiles.hpp"

@@ -12,7 +12,7 @@
 #include <QMessageBox>
 
 #include "DashboardPages.hpp"
-#include "Kettlemoor/App/Shell/AppInfo.hpp"
+#include "Kettlemoor/Services/Apps/AppInfo.hpp"
 #include "Kettlemoor/App/Shell/PageMemory.hpp"
 #include "Kettlemoor/Cleaner/Clean/CleanerModel.hpp"
 #include "Kettlemoor/Sprite/Custom/CustomCharacterStore.hpp"

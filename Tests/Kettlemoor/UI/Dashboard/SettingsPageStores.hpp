@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Kettlemoor/AIDraw/AutoRefine.hpp"
-#include "Kettlemoor/App/Shell/AppOpener.hpp"
+#include "Kettlemoor/Services/Apps/AppOpener.hpp"
 #include "Kettlemoor/App/Shell/LoginItem.hpp"
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/App/Shell/Tour.hpp"

@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Kettlemoor/App/Shell/AppOpener.hpp"
+#include "Kettlemoor/Services/Apps/AppOpener.hpp"
 #include "Kettlemoor/App/Shell/PageMemory.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Looks/CatCharacter.hpp"

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Kettlemoor/App/Shell/AppOpener.hpp"
+#include "Kettlemoor/Services/Apps/AppOpener.hpp"
 #include "Kettlemoor/Sprite/Custom/CustomCharacterStore.hpp"
 #include "Kettlemoor/Sprite/Packs/OriginalCatalog.hpp"
 #include "Kettlemoor/UI/Picker/CharacterPreviewView.hpp"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Kettlemoor/App/Shell/AppOpener.hpp"
+#include "Kettlemoor/Services/Apps/AppOpener.hpp"
 #include "Kettlemoor/App/Plugins/PluginCenter.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Custom/CustomCharacterStore.hpp"

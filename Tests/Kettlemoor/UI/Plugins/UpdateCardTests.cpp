@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Kettlemoor/App/Shell/AppInfo.hpp"
+#include "Kettlemoor/Services/Apps/AppInfo.hpp"
 #include "Kettlemoor/UI/Plugins/UpdateCard.hpp"
 #include "Kettlemoor/Updates/Release/UpdaterHarness.hpp"
 #include "Support/HostLabels.hpp"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Kettlemoor/App/Shell/AppOpener.hpp"
+#include "Kettlemoor/Services/Apps/AppOpener.hpp"
 #include "Kettlemoor/App/Shell/ProblemReport.hpp"
 #include "Kettlemoor/UI/Pictures/Pasteboard.hpp"
 #include "Kettlemoor/UI/Settings/HelpSheet.hpp"

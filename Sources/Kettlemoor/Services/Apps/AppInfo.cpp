@@ -1,4 +1,4 @@
-#include "Kettlemoor/App/Shell/AppInfo.hpp"
+#include "Kettlemoor/Services/Apps/AppInfo.hpp"
 
 #include "Kettlemoor/Updates/Release/RunningProgram.hpp"
 

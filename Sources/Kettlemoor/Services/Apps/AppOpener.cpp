@@ -1,4 +1,4 @@
-#include "Kettlemoor/App/Shell/AppOpener.hpp"
+#include "Kettlemoor/Services/Apps/AppOpener.hpp"
 
 #include <fcntl.h>
 #include <spawn.h>
