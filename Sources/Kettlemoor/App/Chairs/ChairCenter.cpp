@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "Desktop/Screens.hpp"
-#include "Kettlemoor/App/Chairs/ChairCatalog.hpp"
+#include "Kettlemoor/Sprite/Chairs/ChairCatalog.hpp"
 #include "Kettlemoor/App/Kit/FriendMenu.hpp"
 #include "Kettlemoor/App/Season/SeasonCenter.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Desktop/Geometry.hpp"
-#include "Kettlemoor/App/Chairs/ChairArt.hpp"
+#include "Kettlemoor/Sprite/Chairs/ChairArt.hpp"
 #include "Kettlemoor/App/Chairs/ChairPanel.hpp"
 #include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/Sprite/Looks/DogSpriteCache.hpp"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <utility>
 
-#include "Kettlemoor/App/Chairs/ChairCatalog.hpp"
+#include "Kettlemoor/Sprite/Chairs/ChairCatalog.hpp"
 #include "Kettlemoor/App/Hotkeys/Hotkeys.hpp"
 #include "Kettlemoor/App/SocialQA/SocialQACodeFile.hpp"
 #include "Kettlemoor/App/SocialQA/SocialQALines.hpp"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Kettlemoor/App/Chairs/ChairArt.hpp"
+#include "Kettlemoor/Sprite/Chairs/ChairArt.hpp"
 #include "Kettlemoor/App/SocialQA/SocialQARecord.hpp"
 #include "Kettlemoor/App/SocialQA/SocialQAStep.hpp"
 #include "Kettlemoor/Social/Cards/Doodle.hpp"

@@ -1,6 +1,6 @@
 #include "Kettlemoor/Social/FriendRoom/RoomSeat.hpp"
 
-#include "Kettlemoor/App/Chairs/ChairCatalog.hpp"
+#include "Kettlemoor/Sprite/Chairs/ChairCatalog.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Looks/DogSpriteCache.hpp"
 #include "Kettlemoor/Sprite/Looks/SpriteLook.hpp"

@@ -1,6 +1,6 @@
 #include "Kettlemoor/Social/Meet/MeetLook.hpp"
 
-#include "Kettlemoor/App/Chairs/ChairCatalog.hpp"
+#include "Kettlemoor/Sprite/Chairs/ChairCatalog.hpp"
 #include "TesselCore/RawEnum.hpp"
 
 namespace kettlemoor {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Kettlemoor/App/Chairs/ChairArt.hpp"
+#include "Kettlemoor/Sprite/Chairs/ChairArt.hpp"
 #include "ViewKit/View.hpp"
 
 namespace kettlemoor {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "Kettlemoor/App/Chairs/ChairArt.hpp"
+#include "Kettlemoor/Sprite/Chairs/ChairArt.hpp"
 #include "Kettlemoor/Sprite/Looks/DogSpriteCache.hpp"
 #include "ViewKit/View.hpp"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Kettlemoor/App/Chairs/ChairCatalog.hpp"
+#include "Kettlemoor/Sprite/Chairs/ChairCatalog.hpp"
 #include "Kettlemoor/App/Chairs/ChairCenter.hpp"
 #include "Kettlemoor/App/Season/SeasonCenter.hpp"
 #include "Kettlemoor/UI/Chairs/ChairLayer.hpp"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Kettlemoor/App/Chairs/ChairArt.hpp"
+#include "Kettlemoor/Sprite/Chairs/ChairArt.hpp"
 #include "ViewKit/View.hpp"
 
 namespace kettlemoor {

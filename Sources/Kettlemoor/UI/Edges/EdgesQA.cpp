@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Kettlemoor/App/Chairs/ChairCatalog.hpp"
+#include "Kettlemoor/Sprite/Chairs/ChairCatalog.hpp"
 #include "Kettlemoor/App/Chairs/ChairCenter.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/Social/RoomPlace/ScreenSignature.hpp"

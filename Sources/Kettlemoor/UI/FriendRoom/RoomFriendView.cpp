@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Kettlemoor/App/Chairs/ChairCatalog.hpp"
+#include "Kettlemoor/Sprite/Chairs/ChairCatalog.hpp"
 #include "Kettlemoor/Sprite/Looks/DogSpriteCache.hpp"
 #include "Kettlemoor/UI/Chairs/ChairSeatView.hpp"
 #include "Kettlemoor/UI/FriendRoom/AnimatedDog.hpp"

@@ -13,7 +13,7 @@
 #include "Kettlemoor/UI/Season/SeasonIcon.hpp"
 #include "Kettlemoor/UI/Season/SeasonPaper.hpp"
 #include "Kettlemoor/Updates/Seasons/SeasonCatalog.hpp"
-#include "Kettlemoor/App/Chairs/ChairCatalog.hpp"
+#include "Kettlemoor/Sprite/Chairs/ChairCatalog.hpp"
 #include "Kettlemoor/Services/Throw/Throwables.hpp"
 #include "TesselCore/Localization.hpp"
 #include "ViewKit/Button.hpp"

@@ -6,7 +6,7 @@
 #include "Kettlemoor/Sprite/Wardrobe/Wardrobe.hpp"
 #include "Kettlemoor/UI/GroupDraw/DrawCanvas.hpp"
 #include "Kettlemoor/Updates/Seasons/SeasonCatalog.hpp"
-#include "Kettlemoor/App/Chairs/ChairCatalog.hpp"
+#include "Kettlemoor/Sprite/Chairs/ChairCatalog.hpp"
 #include "Kettlemoor/Services/Throw/Throwables.hpp"
 #include "TesselCore/Localization.hpp"
 #include "TesselCore/Models.hpp"

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "Kettlemoor/Sprite/Wardrobe/Wardrobe.hpp"
-#include "Kettlemoor/App/Chairs/ChairCatalog.hpp"
+#include "Kettlemoor/Sprite/Chairs/ChairCatalog.hpp"
 #include "Kettlemoor/Services/Throw/Throwables.hpp"
 #include "TesselCore/Localization.hpp"
 

@@ -13,7 +13,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 
-#include "Kettlemoor/App/Chairs/ChairCatalog.hpp"
+#include "Kettlemoor/Sprite/Chairs/ChairCatalog.hpp"
 #include "Kettlemoor/App/Chairs/ChairClickView.hpp"
 #include "Kettlemoor/App/Kit/FriendMenu.hpp"
 #include "Kettlemoor/Sprite/Looks/MotionStore.hpp"

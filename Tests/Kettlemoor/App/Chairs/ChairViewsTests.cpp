@@ -7,7 +7,7 @@
 
 #include <QImage>
 
-#include "Kettlemoor/App/Chairs/ChairCatalog.hpp"
+#include "Kettlemoor/Sprite/Chairs/ChairCatalog.hpp"
 #include "Kettlemoor/UI/Chairs/ChairLayer.hpp"
 #include "Kettlemoor/UI/Chairs/ChairSeatView.hpp"
 #include "Kettlemoor/UI/Chairs/ChairSettings.hpp"

@@ -2,7 +2,7 @@
 
 #include <QImage>
 
-#include "Kettlemoor/App/Chairs/ChairCatalog.hpp"
+#include "Kettlemoor/Sprite/Chairs/ChairCatalog.hpp"
 #include "Kettlemoor/UI/FriendRoom/PoopView.hpp"
 #include "Kettlemoor/UI/FriendRoom/RoomEffectView.hpp"
 #include "Kettlemoor/UI/FriendRoom/RoomFriendView.hpp"

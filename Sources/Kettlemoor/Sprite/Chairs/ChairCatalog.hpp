@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Kettlemoor/App/Chairs/ChairArt.hpp"
+#include "Kettlemoor/Sprite/Chairs/ChairArt.hpp"
 
 namespace kettlemoor::ChairCatalog {
 

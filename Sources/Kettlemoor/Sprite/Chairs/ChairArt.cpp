@@ -1,5 +1,5 @@
 // App/Chairs holds the chairs.
-#include "Kettlemoor/App/Chairs/ChairArt.hpp"
+#include "Kettlemoor/Sprite/Chairs/ChairArt.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "Kettlemoor/App/Chairs/ChairCatalog.hpp"
+#include "Kettlemoor/Sprite/Chairs/ChairCatalog.hpp"
 
 #include <algorithm>
 
