@@ -15,9 +15,9 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "TesselCore/CatRenderer.hpp"
+#include "TesselCore/Cat/CatRenderer.hpp"
 #include "TesselCore/FrameArt.hpp"
-#include "TesselCore/PackArt.hpp"
+#include "TesselCore/Packs/PackArt.hpp"
 
 namespace {
 

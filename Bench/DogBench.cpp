@@ -5,9 +5,9 @@
 
 #include <cstring>
 
-#include "TesselCore/DogExtras.hpp"
-#include "TesselCore/DogPresets.hpp"
-#include "TesselCore/DogRenderer.hpp"
+#include "TesselCore/Dog/DogExtras.hpp"
+#include "TesselCore/Dog/DogPresets.hpp"
+#include "TesselCore/Dog/DogRenderer.hpp"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <QGuiApplication>
 
 #include "Kettlemoor/Sprite/Making/RealSprite.hpp"
-#include "TesselCore/DogRenderer.hpp"
+#include "TesselCore/Dog/DogRenderer.hpp"
 
 namespace {
 

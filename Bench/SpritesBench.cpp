@@ -8,7 +8,7 @@
 #include "Kettlemoor/Sprite/Looks/DogSpriteCache.hpp"
 #include "Kettlemoor/Sprite/Looks/SpriteLook.hpp"
 #include "Platform/MemorySettingsStore.hpp"
-#include "TesselCore/DogRenderer.hpp"
+#include "TesselCore/Dog/DogRenderer.hpp"
 
 namespace {
 

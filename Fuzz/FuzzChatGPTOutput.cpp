@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "Kettlemoor/AIDraw/ChatGPTCharacterClient.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "Kettlemoor/Social/Cards/Doodle.hpp"
 #include "Kettlemoor/Social/Cards/FriendNote.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using kettlemoor::Doodle;

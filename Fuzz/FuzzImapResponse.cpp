@@ -11,7 +11,7 @@
 #include "Kettlemoor/Mail/IMAP/IMAPParse.hpp"
 #include "Kettlemoor/Mail/IMAP/IMAPReader.hpp"
 #include "Kettlemoor/Mail/IMAP/IMAPSession.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "Kettlemoor/Social/Meet/MeetWire.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace kettlemoor;

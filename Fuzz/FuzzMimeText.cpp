@@ -11,7 +11,7 @@
 #include "Kettlemoor/Mail/IMAP/IMAPSession.hpp"
 #include "Kettlemoor/Mail/MIMEText.hpp"
 #include "Kettlemoor/Mail/MailRead.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "TesselCore/PackArt.hpp"
+#include "TesselCore/Packs/PackArt.hpp"
 
 namespace {
 

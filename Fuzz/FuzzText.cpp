@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace {
 

@@ -48,8 +48,8 @@ set(BW_UNITY_ALONE
   Sources/Kettlemoor/UI/Weather/WeatherSceneView.cpp
   Sources/Platform/Net/MemoryPskNetwork.cpp
   Sources/Platform/qt/OpenSslPskListener.cpp
-  Sources/TesselCore/DogExtras.cpp
-  Sources/TesselCore/DogPresets.cpp
+  Sources/TesselCore/Dog/DogExtras.cpp
+  Sources/TesselCore/Dog/DogPresets.cpp
   Tests/Kettlemoor/AIDraw/ChatGPTCharacterClientTests.cpp
   Tests/Kettlemoor/AIDraw/ClaudeCharacterClientTests.cpp
   Tests/Kettlemoor/Agent/Cards/FrozenActionTests.cpp
@@ -155,7 +155,7 @@ set(BW_UNITY_ALONE
   Tests/Platform/TimerTests.cpp
   Tests/PlatformQt/OpenSslPskNetworkTests.cpp
   Tests/PlatformQt/QtMainQueueTests.cpp
-  Tests/TesselCore/DogPainterTests.cpp
-  Tests/TesselCore/OriginalFramesTests.cpp
-  Tests/TesselCore/PackArtTests.cpp
+  Tests/TesselCore/Dog/DogPainterTests.cpp
+  Tests/TesselCore/Original/OriginalFramesTests.cpp
+  Tests/TesselCore/Packs/PackArtTests.cpp
 )

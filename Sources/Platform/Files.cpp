@@ -13,7 +13,7 @@
 #include <mutex>
 #include <system_error>
 
-#include "TesselCore/ResourcePath.hpp"
+#include "TesselCore/Files/ResourcePath.hpp"
 
 namespace platform::files {
 

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "TesselCore/SafeFile.hpp"
+#include "TesselCore/Files/SafeFile.hpp"
 
 // The program's folders and careful file access. Every failure throws FileError.
 namespace platform::files {

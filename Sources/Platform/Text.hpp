@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace platform {
 

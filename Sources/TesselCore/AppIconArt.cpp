@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "TesselCore/CatRenderer.hpp"
+#include "TesselCore/Cat/CatRenderer.hpp"
 #include "TesselCore/MenuBarArt.hpp"
 
 namespace tessel {

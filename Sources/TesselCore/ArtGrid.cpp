@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "TesselCore/DogPalette.hpp"
+#include "TesselCore/Dog/DogPalette.hpp"
 
 namespace tessel {
 

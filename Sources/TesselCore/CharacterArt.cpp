@@ -1,6 +1,6 @@
 #include "TesselCore/CharacterArt.hpp"
 
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace tessel {
 

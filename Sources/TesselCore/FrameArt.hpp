@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "TesselCore/ArtGrid.hpp"
-#include "TesselCore/DogPalette.hpp"
+#include "TesselCore/Dog/DogPalette.hpp"
 #include "TesselCore/Models.hpp"
 
 namespace tessel {

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "TesselCore/ArtGrid.hpp"
-#include "TesselCore/DogPalette.hpp"
+#include "TesselCore/Dog/DogPalette.hpp"
 #include "TesselCore/RGBAImage.hpp"
 
 namespace tessel {

@@ -6,8 +6,8 @@
 #include <unicode/calendar.h>
 #include <unicode/uchar.h>
 
-#include "TesselCore/Localization.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Localization.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace tessel {
 

@@ -4,12 +4,12 @@
 
 #include <fmt/format.h>
 
-#include "TesselCore/DogExtras.hpp"
-#include "TesselCore/DogPresets.hpp"
+#include "TesselCore/Dog/DogExtras.hpp"
+#include "TesselCore/Dog/DogPresets.hpp"
 #include "TesselCore/FrameArt.hpp"
 #include "TesselCore/MenuBarArt.hpp"
-#include "TesselCore/OriginalFrames.hpp"
-#include "TesselCore/OriginalInfo.hpp"
+#include "TesselCore/Original/OriginalFrames.hpp"
+#include "TesselCore/Original/OriginalInfo.hpp"
 
 namespace tessel {
 

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "TesselCore/CatRenderer.hpp"
-#include "TesselCore/DogRenderer.hpp"
-#include "TesselCore/PackArt.hpp"
+#include "TesselCore/Cat/CatRenderer.hpp"
+#include "TesselCore/Dog/DogRenderer.hpp"
+#include "TesselCore/Packs/PackArt.hpp"
 #include "TesselCore/Persona.hpp"
 #include "TesselCore/RGBAImage.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Text.hpp"
 #include "ViewKit/Node.hpp"
 #include "ViewKit/Shape.hpp"
 #include "ViewKit/Text.hpp"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "GridText.hpp"
+#include "TesselCore/GridText.hpp"
 #include "TesselCore/ArtGrid.hpp"
-#include "TesselCore/DogPalette.hpp"
-#include "TesselCore/DogPresets.hpp"
+#include "TesselCore/Dog/DogPalette.hpp"
+#include "TesselCore/Dog/DogPresets.hpp"
 
 namespace tessel {
 namespace {

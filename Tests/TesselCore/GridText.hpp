@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "TesselCore/ArtGrid.hpp"
-#include "TesselCore/DogPalette.hpp"
+#include "TesselCore/Dog/DogPalette.hpp"
 
 namespace tessel::testing {
 

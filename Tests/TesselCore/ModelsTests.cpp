@@ -8,8 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "TesselCore/DogPresets.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Dog/DogPresets.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/Models.hpp"
 
 namespace tessel {

@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "TesselCore/DogPresets.hpp"
+#include "TesselCore/Dog/DogPresets.hpp"
 
 namespace tessel {
 namespace {

@@ -8,8 +8,8 @@
 #include "Kettlemoor/AIDraw/ChildEnvironment.hpp"
 #include "Kettlemoor/Sprite/Making/CustomSprite.hpp"
 #include "Platform/Files.hpp"
-#include "TesselCore/Localization.hpp"
-#include "TesselCore/ResourcePath.hpp"
+#include "TesselCore/Text/Localization.hpp"
+#include "TesselCore/Files/ResourcePath.hpp"
 
 extern char** environ;
 

@@ -9,8 +9,8 @@
 
 #include "Kettlemoor/AIDraw/ChatGPTCharacterClient.hpp"
 #include "Kettlemoor/AIDraw/IcuText.hpp"
-#include "TesselCore/Localization.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Localization.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -14,7 +14,7 @@
 
 #include "Kettlemoor/AIDraw/ChatGPTCharacterClient.hpp"
 #include "Platform/ChildSpawn.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor {
 namespace {

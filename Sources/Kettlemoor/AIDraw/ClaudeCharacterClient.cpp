@@ -12,8 +12,8 @@
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/Sprite/PetSheets/PetSheet.hpp"
 #include "Kettlemoor/Sprite/Looks/SpritePreview.hpp"
-#include "TesselCore/Localization.hpp"
-#include "TesselCore/SafeFile.hpp"
+#include "TesselCore/Text/Localization.hpp"
+#include "TesselCore/Files/SafeFile.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "Kettlemoor/AIDraw/IcuText.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 namespace {

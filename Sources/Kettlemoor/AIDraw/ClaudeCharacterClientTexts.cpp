@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "TesselCore/OriginalArt.hpp"
+#include "TesselCore/Original/OriginalArt.hpp"
 
 namespace kettlemoor {
 namespace {

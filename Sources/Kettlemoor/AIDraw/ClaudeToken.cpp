@@ -14,7 +14,7 @@
 #include <QString>
 #include <QVariant>
 
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor::ClaudeToken {
 namespace {

@@ -28,7 +28,7 @@
 #include "Kettlemoor/Browser/AgentBrowserPage.hpp"
 #include "Kettlemoor/Browser/PageScript.hpp"
 #include "Platform/Text.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

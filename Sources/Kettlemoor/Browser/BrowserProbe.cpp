@@ -15,7 +15,7 @@
 #include "Kettlemoor/Agent/Browsing/CheckoutDetector.hpp"
 #include "Kettlemoor/Browser/AgentBrowser.hpp"
 #include "Platform/Text.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor::BrowserProbe {
 

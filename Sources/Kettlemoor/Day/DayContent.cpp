@@ -6,7 +6,7 @@
 
 #include "Kettlemoor/Day/DayText.hpp"
 #include "Kettlemoor/Drift/DriftRuleBook.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor {
 

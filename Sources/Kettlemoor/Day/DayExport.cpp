@@ -1,7 +1,7 @@
 #include "Kettlemoor/Day/DayExport.hpp"
 
 #include "Platform/Files.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

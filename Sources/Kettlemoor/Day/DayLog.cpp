@@ -8,7 +8,7 @@
 #include "Kettlemoor/Drift/DriftRules.hpp"
 #include "Kettlemoor/Day/DayCalendar.hpp"
 #include "Kettlemoor/Drift/DriftCalendar.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

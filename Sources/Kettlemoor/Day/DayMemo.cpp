@@ -6,8 +6,8 @@
 #include "Kettlemoor/Day/DayText.hpp"
 #include "Kettlemoor/Drift/DriftRuleBook.hpp"
 #include "Kettlemoor/Drift/DriftURL.hpp"
-#include "TesselCore/Localization.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Localization.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor {
 

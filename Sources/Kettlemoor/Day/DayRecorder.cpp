@@ -4,7 +4,7 @@
 
 #include "Kettlemoor/Day/DayContent.hpp"
 #include "Kettlemoor/Drift/DriftRuleBook.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor {
 

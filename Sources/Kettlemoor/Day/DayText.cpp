@@ -1,6 +1,6 @@
 #include "Kettlemoor/Day/DayText.hpp"
 
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor::dayText {
 

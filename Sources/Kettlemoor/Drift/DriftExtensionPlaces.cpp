@@ -12,7 +12,7 @@
 
 #include "Kettlemoor/Drift/DriftXpi.hpp"
 #include "TabHost/TabExtension.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

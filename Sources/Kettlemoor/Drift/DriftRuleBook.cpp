@@ -6,7 +6,7 @@
 
 #include "Kettlemoor/Day/DayContent.hpp"
 #include "Kettlemoor/Drift/DriftURL.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor {
 

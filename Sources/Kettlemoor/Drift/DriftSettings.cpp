@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Platform/SettingsStore.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

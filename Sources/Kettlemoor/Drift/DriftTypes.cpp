@@ -4,7 +4,7 @@
 
 #include "Kettlemoor/Drift/DriftCalendar.hpp"
 #include "Kettlemoor/Drift/DriftRuleBook.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

@@ -25,7 +25,7 @@
 #include "Kettlemoor/Drift/DriftRuleBook.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Platform/MainQueue.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

@@ -11,7 +11,7 @@
 
 #include "Kettlemoor/Eds/GLibRef.hpp"
 #include "Platform/MainQueue.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor::eds {
 

@@ -9,7 +9,7 @@
 #include <unicode/unistr.h>
 
 #include "Kettlemoor/Eds/GLibRef.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor::eds {
 

@@ -11,7 +11,7 @@
 #include <fmt/format.h>
 
 #include "Kettlemoor/Eds/GLibRef.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor::eds {
 

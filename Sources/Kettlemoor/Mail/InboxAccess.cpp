@@ -3,7 +3,7 @@
 #include "Kettlemoor/Mail/InboxAccess.hpp"
 
 #include "Kettlemoor/Phone/KdeConnect.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor::InboxLine {
 

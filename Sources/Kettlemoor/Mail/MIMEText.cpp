@@ -7,7 +7,7 @@
 #include "Platform/Crypto/SelfUpdateCrypto.hpp"
 #include "Kettlemoor/Assistant/Prompt/TextMatch.hpp"
 #include "Kettlemoor/Mail/IMAP/IMAPParse.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor::MIMEText {
 

@@ -14,8 +14,8 @@
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Models/KeptAside.hpp"
 #include "Kettlemoor/Models/KeyringNotice.hpp"
-#include "TesselCore/Localization.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Localization.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor {
 namespace tm = textmatch;

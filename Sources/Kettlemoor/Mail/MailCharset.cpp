@@ -7,7 +7,7 @@
 #include <unicode/ucnv_cb.h>
 #include <unicode/unistr.h>
 
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor {
 

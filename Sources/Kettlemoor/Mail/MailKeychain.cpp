@@ -1,7 +1,7 @@
 #include "Kettlemoor/Mail/MailKeychain.hpp"
 
 #include "Kettlemoor/Assistant/Prompt/TextMatch.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor::MailKeychain {
 

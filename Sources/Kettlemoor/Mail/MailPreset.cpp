@@ -1,6 +1,6 @@
 #include "Kettlemoor/Mail/MailPreset.hpp"
 
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

@@ -6,7 +6,7 @@
 #include "Kettlemoor/Assistant/Prompt/TextMatch.hpp"
 #include "Kettlemoor/Mail/IMAP/IMAPParse.hpp"
 #include "Kettlemoor/Mail/MIMEText.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor::MailRead {
 

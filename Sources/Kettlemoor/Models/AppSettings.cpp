@@ -7,8 +7,8 @@
 #include "Kettlemoor/Sprite/Looks/CatCharacter.hpp"
 #include "Kettlemoor/Sprite/Looks/CharacterColors.hpp"
 #include "Kettlemoor/Sprite/Packs/OriginalCatalog.hpp"
-#include "TesselCore/Localization.hpp"
-#include "TesselCore/ResourcePath.hpp"
+#include "TesselCore/Text/Localization.hpp"
+#include "TesselCore/Files/ResourcePath.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -15,7 +15,7 @@
 #include "Kettlemoor/UI/Components/AppPalette.hpp"
 #include "Platform/SettingsStore.hpp"
 #include "Platform/Signal.hpp"
-#include "TesselCore/CatProfile.hpp"
+#include "TesselCore/Cat/CatProfile.hpp"
 #include "TesselCore/Models.hpp"
 #include "TesselCore/Persona.hpp"
 

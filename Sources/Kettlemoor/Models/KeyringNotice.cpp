@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "Platform/SecretStore.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor::KeyringNotice {
 

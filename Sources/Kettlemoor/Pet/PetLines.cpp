@@ -11,8 +11,8 @@
 #include "Kettlemoor/Assistant/Settings/LineOverrides.hpp"
 #include "Kettlemoor/Metrics/Situation/SituationEngine.hpp"
 #include "Kettlemoor/Pet/PetModel.hpp"
-#include "TesselCore/Localization.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Localization.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "Kettlemoor/Pet/PetState.hpp"
 #include "Kettlemoor/Sprite/PetRoom/PetCatalog.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "Kettlemoor/Cleaner/Apps/Shell.hpp"
 #include "Kettlemoor/Mail/SessionBus.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor::KdeConnect {
 

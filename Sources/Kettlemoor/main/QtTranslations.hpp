@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

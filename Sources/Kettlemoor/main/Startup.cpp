@@ -42,7 +42,7 @@
 #include "Platform/ResidentMemory.hpp"
 #include "Platform/qt/QtMainQueue.hpp"
 #include "Platform/qt/TerminationSignals.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -18,7 +18,7 @@
 #include "Kettlemoor/Services/Text/LanguageProbe.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Platform/MemorySettingsStore.hpp"
-#include "TesselCore/OriginalArt.hpp"
+#include "TesselCore/Original/OriginalArt.hpp"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Kettlemoor/Day/DayMemo.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 using namespace kettlemoor;
 

@@ -9,7 +9,7 @@
 #include "Kettlemoor/Metrics/Situation/SituationEngine.hpp"
 #include "Kettlemoor/Pet/PetModel.hpp"
 #include "PetTestSupport.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 using namespace kettlemoor;
 using namespace std::chrono_literals;

@@ -35,7 +35,7 @@
 #include "Platform/MemorySettingsStore.hpp"
 #include "Platform/WorkerPool.hpp"
 #include "Support/QtTestApp.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/ViewHost.hpp"
 #include "../App/StatusMenu/StatusMenuTestSupport.hpp"
 

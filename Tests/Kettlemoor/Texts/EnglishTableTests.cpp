@@ -7,7 +7,7 @@
 
 #include "Kettlemoor/Texts/OtherDesktopWords.hpp"
 #include "Kettlemoor/Texts/SourceTexts.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace {
 

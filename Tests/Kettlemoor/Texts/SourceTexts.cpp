@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace texts {
 namespace {

@@ -12,7 +12,7 @@
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Pet/PetSampler.hpp"
 #include "Kettlemoor/main/Startup.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 using namespace kettlemoor;
 namespace fs = std::filesystem;

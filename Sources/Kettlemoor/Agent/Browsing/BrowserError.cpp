@@ -1,6 +1,6 @@
 #include "Kettlemoor/Agent/Browsing/BrowserError.hpp"
 
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

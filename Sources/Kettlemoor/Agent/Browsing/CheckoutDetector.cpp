@@ -8,7 +8,7 @@
 
 #include "Kettlemoor/Agent/Browsing/SplitText.hpp"
 #include "Platform/Text.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor::CheckoutDetector {
 

@@ -10,7 +10,7 @@
 
 #include "Kettlemoor/Agent/Cards/AgentFolder.hpp"
 #include "Kettlemoor/Agent/Cards/CardJSON.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor {
 

@@ -7,7 +7,7 @@
 #include "Kettlemoor/Agent/Cards/CardStateJSON.hpp"
 #include "Kettlemoor/Drift/DriftFiles.hpp"
 #include "Platform/Files.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

@@ -7,7 +7,7 @@
 #include "Kettlemoor/Agent/Mail/MailSender.hpp"
 #include "Kettlemoor/Agent/Policy/Airports.hpp"
 #include "Platform/Uuid.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor {
 

@@ -1,7 +1,7 @@
 #include "Kettlemoor/Agent/Center/AgentCenter.hpp"
 #include "Kettlemoor/Agent/Center/AgentFailure.hpp"
 #include "Kettlemoor/Assistant/Prompt/TextMatch.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

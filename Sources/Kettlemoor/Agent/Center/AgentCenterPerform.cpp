@@ -14,7 +14,7 @@
 #include "Platform/SecretStore.hpp"
 #include "Platform/Uuid.hpp"
 #include "Platform/WorkerPool.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

@@ -12,7 +12,7 @@
 #include "Kettlemoor/Assistant/Settings/AssistantSettings.hpp"
 #include "Kettlemoor/Assistant/Integrations/Phone.hpp"
 #include "Kettlemoor/Phone/KdeConnect.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

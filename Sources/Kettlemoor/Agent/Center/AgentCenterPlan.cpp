@@ -3,7 +3,7 @@
 
 #include "Kettlemoor/Agent/Center/AgentCenter.hpp"
 #include "Kettlemoor/Assistant/Prompt/AssistantPrompt.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

@@ -8,8 +8,8 @@
 #include "Kettlemoor/Agent/Loop/AgentLoop.hpp"
 #include "Kettlemoor/Agent/Center/AgentTexts.hpp"
 #include "Kettlemoor/Agent/Mail/MailSender.hpp"
-#include "TesselCore/Localization.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Localization.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor {
 

@@ -4,7 +4,7 @@
 #include "Kettlemoor/Agent/Center/AgentCenter.hpp"
 #include "Kettlemoor/Agent/Center/AgentFailure.hpp"
 #include "Kettlemoor/Agent/Policy/AgentGuard.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

@@ -8,7 +8,7 @@
 #include <charconv>
 #include <memory>
 
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor::AgentTexts {
 

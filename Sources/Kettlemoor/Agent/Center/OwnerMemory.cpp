@@ -10,7 +10,7 @@
 #include "Kettlemoor/Drift/DriftFiles.hpp"
 #include "Platform/Files.hpp"
 #include "Platform/Uuid.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor {
 

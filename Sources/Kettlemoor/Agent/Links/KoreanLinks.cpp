@@ -10,7 +10,7 @@
 #include "Kettlemoor/Assistant/Prompt/TextMatch.hpp"
 #include "Kettlemoor/Drift/DriftURL.hpp"
 #include "Platform/PercentEncoding.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor::KoreanLinks {
 

@@ -1,7 +1,7 @@
 #include "Kettlemoor/Agent/Loop/AgentAPIEngine.hpp"
 
 #include "Kettlemoor/Agent/Loop/AgentPlanner.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

@@ -17,7 +17,7 @@
 #include "Platform/PrivateSocket.hpp"
 #include "Platform/MainQueue.hpp"
 #include "Platform/Uuid.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor {
 

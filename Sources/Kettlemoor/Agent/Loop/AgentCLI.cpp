@@ -19,7 +19,7 @@
 #include "Kettlemoor/Agent/Loop/AgentTools.hpp"
 #include "Kettlemoor/Agent/Loop/ClaudeAgentRun.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor::AgentCLI {
 

@@ -14,8 +14,8 @@
 #include "Kettlemoor/AIDraw/ChildEnvironment.hpp"
 #include "Kettlemoor/AIDraw/ClaudeCharacterClient.hpp"
 #include "Kettlemoor/Agent/Loop/AgentPlanner.hpp"
-#include "TesselCore/Localization.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Localization.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 extern char** environ;
 

@@ -8,8 +8,8 @@
 
 #include "Kettlemoor/Assistant/Engines/ChatError.hpp"
 #include "Platform/JsonMembers.hpp"
-#include "TesselCore/Localization.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Localization.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor {
 

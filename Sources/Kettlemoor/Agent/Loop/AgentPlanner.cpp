@@ -9,8 +9,8 @@
 #include "Kettlemoor/Agent/Center/AgentTexts.hpp"
 #include "Kettlemoor/Agent/Mail/ContactsFinder.hpp"
 #include "Kettlemoor/Assistant/Prompt/AssistantPrompt.hpp"
-#include "TesselCore/Localization.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Localization.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor::AgentPlanner {
 

@@ -5,8 +5,8 @@
 #include "Kettlemoor/Agent/Browsing/BrowserError.hpp"
 #include "Kettlemoor/Agent/Center/AgentTexts.hpp"
 #include "Kettlemoor/Agent/Loop/AgentTools.hpp"
-#include "TesselCore/Localization.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Localization.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor {
 

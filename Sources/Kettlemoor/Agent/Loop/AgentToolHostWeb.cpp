@@ -12,8 +12,8 @@
 #include "Kettlemoor/Agent/Links/KoreanLinks.hpp"
 #include "Kettlemoor/Agent/Loop/AgentToolHost.hpp"
 #include "Kettlemoor/Agent/Policy/AgentGuard.hpp"
-#include "TesselCore/Localization.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Localization.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor {
 

@@ -18,8 +18,8 @@
 #include "Kettlemoor/Agent/Loop/AgentBridge.hpp"
 #include "Kettlemoor/Agent/Loop/AgentBridgeServer.hpp"
 #include "Platform/ChildSpawn.hpp"
-#include "TesselCore/Localization.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Localization.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor {
 

@@ -5,7 +5,7 @@
 #include "Kettlemoor/Services/Apps/AppOpener.hpp"
 #include "Kettlemoor/UI/Pictures/Pasteboard.hpp"
 #include "Platform/PercentEncoding.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor::Composer {
 

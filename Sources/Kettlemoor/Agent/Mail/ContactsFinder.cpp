@@ -4,7 +4,7 @@
 
 #include <unicode/uchar.h>
 
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor::ContactsFinder {
 

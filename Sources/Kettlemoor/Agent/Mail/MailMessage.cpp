@@ -9,7 +9,7 @@
 
 #include "Platform/Crypto/SelfUpdateCrypto.hpp"
 #include "Kettlemoor/Assistant/Prompt/TextMatch.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor::MailMessage {
 

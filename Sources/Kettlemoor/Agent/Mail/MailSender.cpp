@@ -7,7 +7,7 @@
 #include "Kettlemoor/Agent/Mail/MailMessage.hpp"
 #include "Kettlemoor/Agent/Mail/SentCopy.hpp"
 #include "Kettlemoor/Mail/NWTransport.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

@@ -10,7 +10,7 @@
 #include "Platform/MainQueue.hpp"
 #include "Platform/SettingsStore.hpp"
 #include "Platform/WorkerPool.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

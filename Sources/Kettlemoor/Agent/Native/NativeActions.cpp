@@ -5,7 +5,7 @@
 #include "Kettlemoor/Agent/Native/NativeSummary.hpp"
 #include "Kettlemoor/Services/Apps/AppOpener.hpp"
 #include "Kettlemoor/UI/Pictures/Pasteboard.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

@@ -5,7 +5,7 @@
 
 #include "Kettlemoor/AIDraw/IcuText.hpp"
 #include "Kettlemoor/Services/Text/LanguageProbe.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor::NativeSummary {
 

@@ -5,7 +5,7 @@
 
 #include <unicode/smpdtfmt.h>
 
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor::ActionReviewer {
 

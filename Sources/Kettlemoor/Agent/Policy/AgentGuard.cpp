@@ -4,7 +4,7 @@
 #include <cctype>
 #include <regex>
 
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor::AgentGuard {
 

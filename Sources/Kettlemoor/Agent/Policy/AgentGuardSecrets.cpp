@@ -2,8 +2,8 @@
 
 #include "Kettlemoor/Agent/Policy/AgentGuard.hpp"
 #include "Kettlemoor/Assistant/Prompt/TextMatch.hpp"
-#include "TesselCore/Localization.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Localization.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor::AgentGuard {
 

@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "Kettlemoor/Agent/Reads/PersonalReads.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

@@ -7,8 +7,8 @@
 #include "Kettlemoor/Agent/Reads/PersonalReads.hpp"
 #include "Kettlemoor/Mail/IMAP/IMAPError.hpp"
 #include "Kettlemoor/Mail/MailRead.hpp"
-#include "TesselCore/Localization.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Localization.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor {
 

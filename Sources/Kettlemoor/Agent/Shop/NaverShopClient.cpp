@@ -8,7 +8,7 @@
 #include "Kettlemoor/Agent/Links/KoreanLinks.hpp"
 #include "Kettlemoor/Assistant/Prompt/TextMatch.hpp"
 #include "Kettlemoor/Drift/DriftURL.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor::NaverShopClient {
 

@@ -1,7 +1,7 @@
 #include "Kettlemoor/Agent/Shop/NaverShopError.hpp"
 
 #include "Kettlemoor/Agent/Shop/NaverShopClient.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "Platform/SecretStore.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor::NaverShopKeychain {
 

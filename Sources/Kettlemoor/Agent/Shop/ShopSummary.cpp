@@ -6,7 +6,7 @@
 #include "Kettlemoor/Agent/Shop/NaverShopError.hpp"
 #include "Kettlemoor/Agent/Shop/NaverShopKeychain.hpp"
 #include "Kettlemoor/Metrics/Commands/Fmt.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor::ShopSummary {
 

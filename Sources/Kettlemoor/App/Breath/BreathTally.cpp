@@ -1,7 +1,7 @@
 #include "Kettlemoor/App/Breath/BreathTally.hpp"
 
 #include "Kettlemoor/Models/WorkHours.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

@@ -39,7 +39,7 @@
 #include "Kettlemoor/Sprite/Looks/MotionStore.hpp"
 #include "Kettlemoor/Sprite/Packs/OriginalCatalog.hpp"
 #include "Platform/Files.hpp"
-#include "TesselCore/ResourcePath.hpp"
+#include "TesselCore/Files/ResourcePath.hpp"
 
 namespace kettlemoor {
 namespace {

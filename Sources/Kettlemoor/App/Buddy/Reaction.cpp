@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

@@ -14,7 +14,7 @@
 #include "Kettlemoor/UI/Components/AnimatedSpriteView.hpp"
 #include "Kettlemoor/UI/Chairs/ChairLayer.hpp"
 #include "Kettlemoor/UI/Chairs/ChairSeatView.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

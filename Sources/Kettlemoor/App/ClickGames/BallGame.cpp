@@ -7,7 +7,7 @@
 #include <QPainterPath>
 
 #include "Kettlemoor/UI/Components/SpriteView.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

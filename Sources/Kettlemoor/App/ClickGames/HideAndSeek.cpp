@@ -6,7 +6,7 @@
 
 #include "Kettlemoor/App/Play/PlayPhysics.hpp"
 #include "Kettlemoor/UI/Components/SpriteView.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 namespace {

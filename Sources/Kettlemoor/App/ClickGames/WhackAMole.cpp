@@ -9,7 +9,7 @@
 
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/UI/Components/SpriteView.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Font.hpp"
 
 namespace kettlemoor {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "Kettlemoor/App/Meadow/MeadowStore.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

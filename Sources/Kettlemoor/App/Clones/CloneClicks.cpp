@@ -4,7 +4,7 @@
 #include "Kettlemoor/App/Clones/DesktopClones.hpp"
 #include "Kettlemoor/Services/Text/LinePick.hpp"
 #include "Kettlemoor/App/QuickAsk/FriendQuickAsk.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "Kettlemoor/App/Clones/CloneBehaviourRules.hpp"
 #include "Kettlemoor/App/Clones/CloneBody.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

@@ -16,7 +16,7 @@
 #include "Kettlemoor/App/Kit/FriendMark.hpp"
 #include "Kettlemoor/UI/Components/SpriteView.hpp"
 #include "Platform/Cancellable.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 namespace {

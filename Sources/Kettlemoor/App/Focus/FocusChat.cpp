@@ -1,7 +1,7 @@
 #include "Kettlemoor/App/Focus/FocusCenter.hpp"
 #include "Kettlemoor/Assistant/Intents/AssistantIntent.hpp"
 #include "Kettlemoor/Assistant/Prompt/TextMatch.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

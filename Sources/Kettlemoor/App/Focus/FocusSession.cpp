@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

@@ -12,7 +12,7 @@
 #include "Kettlemoor/App/FolderIcons/GioFolderIcons.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Platform/Files.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

@@ -10,7 +10,7 @@
 #include <QUrl>
 
 #include "Platform/Files.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

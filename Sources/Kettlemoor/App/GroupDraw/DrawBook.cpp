@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "Kettlemoor/App/GroupDraw/DrawRules.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

@@ -7,7 +7,7 @@
 
 #include "Kettlemoor/App/Office/LunchRules.hpp"
 #include "Kettlemoor/App/Office/SplitMix64.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor::DrawRules {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "Kettlemoor/App/GroupDraw/GroupDraw.hpp"
 #include "Kettlemoor/App/Shell/MenuAction.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor::GroupDrawMenu {
 

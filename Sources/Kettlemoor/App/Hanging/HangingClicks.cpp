@@ -5,7 +5,7 @@
 #include "Kettlemoor/App/Kit/FriendMenu.hpp"
 #include "Kettlemoor/App/Hanging/HangingFriends.hpp"
 #include "Kettlemoor/App/Hanging/HangingLooks.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

@@ -5,7 +5,7 @@
 #include <QFont>
 #include <QPainter>
 
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor {
 

@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

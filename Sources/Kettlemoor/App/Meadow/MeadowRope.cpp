@@ -3,7 +3,7 @@
 #include <numbers>
 
 #include "Kettlemoor/App/Meadow/MeadowFriends.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

@@ -1,7 +1,7 @@
 #include "Kettlemoor/App/Kit/FriendMenu.hpp"
 #include "Kettlemoor/App/Office/OfficeCenter.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/RawEnum.hpp"
 
 namespace kettlemoor {

@@ -12,8 +12,8 @@
 #include "Kettlemoor/Sprite/Looks/DogSpriteCache.hpp"
 #include "Kettlemoor/Sprite/Packs/OriginalCatalog.hpp"
 #include "Kettlemoor/Sprite/Wardrobe/Wardrobe.hpp"
-#include "TesselCore/DogPresets.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Dog/DogPresets.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -11,7 +11,7 @@
 #include "Kettlemoor/App/ClickGames/GamePiece.hpp"
 #include "Kettlemoor/App/Kit/FriendMenu.hpp"
 #include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -6,7 +6,7 @@
 #include "Kettlemoor/Assistant/Prompt/SpeechLevel.hpp"
 #include "Kettlemoor/Assistant/Engines/TemplateEngine.hpp"
 #include "Kettlemoor/UI/Focus/FirstClickHost.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

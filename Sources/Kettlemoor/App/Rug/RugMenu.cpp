@@ -10,7 +10,7 @@
 #include "Kettlemoor/App/Rug/RugPhoto.hpp"
 #include "Kettlemoor/App/Rug/RugStore.hpp"
 #include "Platform/WorkerPool.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/RawEnum.hpp"
 
 namespace kettlemoor::RugMenu {

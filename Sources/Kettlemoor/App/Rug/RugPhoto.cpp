@@ -11,7 +11,7 @@
 #include "Kettlemoor/Sprite/Making/CustomSprite.hpp"
 #include "Kettlemoor/Sprite/Making/PictureDecoding.hpp"
 #include "Platform/Files.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

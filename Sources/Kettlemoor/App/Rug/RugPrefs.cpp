@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

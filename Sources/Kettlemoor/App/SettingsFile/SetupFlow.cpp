@@ -20,7 +20,7 @@
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Platform/Clock.hpp"
 #include "Platform/FileSettingsStore.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor::SetupFlow {
 namespace {

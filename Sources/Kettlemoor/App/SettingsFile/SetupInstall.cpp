@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "Kettlemoor/App/SettingsFile/SetupExport.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "Platform/Uuid.hpp"
 
 namespace kettlemoor::SetupFile {

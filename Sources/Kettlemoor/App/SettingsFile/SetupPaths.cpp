@@ -8,8 +8,8 @@
 #include <unicode/unistr.h>
 
 #include "Kettlemoor/App/SettingsFile/SetupFile.hpp"
-#include "TesselCore/SafeFile.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Files/SafeFile.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor::SetupFile {
 namespace {

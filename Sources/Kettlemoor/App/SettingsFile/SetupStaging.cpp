@@ -12,7 +12,7 @@
 
 #include "Kettlemoor/App/SettingsFile/SetupStaged.hpp"
 #include "Platform/PropertyList.hpp"
-#include "TesselCore/FileDescriptor.hpp"
+#include "TesselCore/Files/FileDescriptor.hpp"
 #include "Platform/Uuid.hpp"
 
 namespace kettlemoor::SetupFile {

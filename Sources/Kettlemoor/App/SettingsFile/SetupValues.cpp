@@ -5,7 +5,7 @@
 
 #include "Kettlemoor/App/SettingsFile/SetupFile.hpp"
 #include "Platform/Files.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor::SetupFile {
 namespace {

@@ -26,7 +26,7 @@
 #include "Kettlemoor/Updates/Release/Updater.hpp"
 #include "Platform/Clock.hpp"
 #include "Platform/ResidentMemory.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/HostWidget.hpp"
 
 namespace kettlemoor {

@@ -20,10 +20,10 @@
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/Updates/Release/Updater.hpp"
 #include "Platform/PercentEncoding.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/Models.hpp"
-#include "TesselCore/PackArt.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Packs/PackArt.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor {
 namespace {

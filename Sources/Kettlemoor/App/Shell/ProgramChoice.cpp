@@ -1,7 +1,7 @@
 #include "Kettlemoor/App/Shell/ProgramChoice.hpp"
 
 #include "Kettlemoor/Services/Apps/AppOpener.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

@@ -8,7 +8,7 @@
 #include "Desktop/WindowCentre.hpp"
 #include "Kettlemoor/UI/RecentLog/RecentLogView.hpp"
 #include "Platform/MainQueue.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/HostWidget.hpp"
 
 namespace kettlemoor::RecentLog {

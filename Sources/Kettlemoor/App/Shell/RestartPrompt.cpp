@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "Kettlemoor/Metrics/Situation/RestartAdvice.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 namespace {

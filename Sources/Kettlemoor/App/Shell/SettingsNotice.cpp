@@ -1,7 +1,7 @@
 #include "Kettlemoor/App/Shell/SettingsNotice.hpp"
 
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

@@ -1,6 +1,6 @@
 #include "Kettlemoor/App/Shell/WhatsNew.hpp"
 
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

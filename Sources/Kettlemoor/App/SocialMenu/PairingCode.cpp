@@ -2,7 +2,7 @@
 
 #include <unicode/uchar.h>
 
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor::PairingCode {
 

@@ -17,7 +17,7 @@
 #include "Kettlemoor/Social/Bus/SocialQA.hpp"
 #include "Kettlemoor/Social/RemoteHelp/RemoteHelp.hpp"
 #include "Kettlemoor/Social/RemoteHelp/VncAddress.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -9,7 +9,7 @@
 #include "Kettlemoor/Assistant/Prompt/SpeechLevel.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Social/Bus/SocialQA.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor::SocialAlerts {
 namespace {

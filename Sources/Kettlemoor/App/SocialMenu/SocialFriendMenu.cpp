@@ -10,7 +10,7 @@
 #include "Kettlemoor/UI/FriendRoom/RoomGroupItems.hpp"
 #include "Kettlemoor/UI/Nearby/NearbyWindow.hpp"
 #include "Kettlemoor/UI/Throw/ThrowSettings.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 namespace {

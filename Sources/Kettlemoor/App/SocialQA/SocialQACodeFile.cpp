@@ -1,7 +1,7 @@
 #include "Kettlemoor/App/SocialQA/SocialQACodeFile.hpp"
 
 #include "Kettlemoor/App/SocialMenu/PairingCode.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor {
 

@@ -24,7 +24,7 @@
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Kettlemoor/Social/Bus/TalkLog.hpp"
 #include "Kettlemoor/UI/FriendNotes/DoodleCenter.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

@@ -8,7 +8,7 @@
 
 #include <QUrl>
 
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Kettlemoor/Models/AppDefaults.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

@@ -4,7 +4,7 @@
 #include <QPointer>
 
 #include "Kettlemoor/App/StatusMenu/StatusMenuIcon.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor::RestNotice {
 namespace {

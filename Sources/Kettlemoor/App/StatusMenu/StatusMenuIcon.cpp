@@ -20,7 +20,7 @@
 
 #include "Kettlemoor/App/Shell/MenuAction.hpp"
 #include "Kettlemoor/UI/Components/SpriteView.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 namespace {

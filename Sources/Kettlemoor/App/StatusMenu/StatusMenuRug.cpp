@@ -6,7 +6,7 @@
 
 #include "Kettlemoor/App/Rug/RugStore.hpp"
 #include "Kettlemoor/App/StatusMenu/StatusMenu.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/RawEnum.hpp"
 
 namespace kettlemoor {

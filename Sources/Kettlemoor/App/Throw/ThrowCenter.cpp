@@ -10,7 +10,7 @@
 #include "Kettlemoor/Social/FriendRoom/RoomRules.hpp"
 #include "Kettlemoor/Social/Meet/RemoteMeet.hpp"
 #include "Kettlemoor/UI/Throw/StunOverlay.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -1,6 +1,6 @@
 #include "Kettlemoor/App/ToyBox/ToyKind.hpp"
 
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

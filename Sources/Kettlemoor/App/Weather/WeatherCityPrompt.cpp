@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "Kettlemoor/App/Shell/StatusItemController.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor::WeatherCityPrompt {
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "Kettlemoor/UI/Weather/WeatherStand.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor::WeatherFrame {
 

@@ -4,7 +4,7 @@
 #include "Kettlemoor/App/Weather/WeatherFrame.hpp"
 #include "Kettlemoor/App/Weather/WeatherWindow.hpp"
 #include "Kettlemoor/Metrics/Weather/WeatherService.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 // The weather window's own right-click items. Each chosen item runs a moment later through its
 // MenuAction, and only while the window still exists; toggles read their value when they run.

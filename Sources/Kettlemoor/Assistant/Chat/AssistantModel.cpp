@@ -32,8 +32,8 @@
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Platform/Uuid.hpp"
 #include "Platform/WorkerPool.hpp"
-#include "TesselCore/Localization.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Localization.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor {
 

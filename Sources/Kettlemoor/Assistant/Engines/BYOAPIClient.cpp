@@ -10,8 +10,8 @@
 
 #include "Platform/JsonMembers.hpp"
 #include "Platform/PercentEncoding.hpp"
-#include "TesselCore/Localization.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Localization.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor {
 

@@ -12,8 +12,8 @@
 #include "Kettlemoor/Assistant/Prompt/ChatRequest.hpp"
 #include "Platform/Files.hpp"
 #include "Platform/SecretStore.hpp"
-#include "TesselCore/Localization.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Localization.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor {
 

@@ -1,6 +1,6 @@
 #include "Kettlemoor/Assistant/Engines/ChatError.hpp"
 
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

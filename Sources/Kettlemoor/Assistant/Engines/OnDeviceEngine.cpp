@@ -1,6 +1,6 @@
 #include "Kettlemoor/Assistant/Engines/OnDeviceEngine.hpp"
 
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

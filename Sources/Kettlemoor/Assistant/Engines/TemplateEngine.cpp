@@ -6,7 +6,7 @@
 #include "Kettlemoor/Assistant/Intents/Feeling.hpp"
 #include "Kettlemoor/Assistant/Intents/MacTopic.hpp"
 #include "Kettlemoor/Assistant/Prompt/SpeechLevel.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

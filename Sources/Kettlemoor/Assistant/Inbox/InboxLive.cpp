@@ -6,7 +6,7 @@
 #include "Kettlemoor/Mail/InboxSettings.hpp"
 #include "Kettlemoor/Mail/MailAccounts.hpp"
 #include "Kettlemoor/Phone/TextWatch.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor::InboxLive {
 

@@ -2,7 +2,7 @@
 #include "Kettlemoor/Assistant/Integrations/AssistantURL.hpp"
 
 #include "Platform/PercentEncoding.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor::AssistantURL {
 namespace {

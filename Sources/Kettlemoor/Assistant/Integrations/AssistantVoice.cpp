@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

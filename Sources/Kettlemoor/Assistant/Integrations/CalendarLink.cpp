@@ -8,8 +8,8 @@
 
 #include "Kettlemoor/Drift/DriftCalendar.hpp"
 #include "Kettlemoor/Assistant/Integrations/EdsModule.hpp"
-#include "TesselCore/Localization.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Localization.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor {
 namespace {

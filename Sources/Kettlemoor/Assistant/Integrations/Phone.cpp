@@ -11,7 +11,7 @@
 #include "Platform/PercentEncoding.hpp"
 #include "Platform/SettingsStore.hpp"
 #include "Platform/Uuid.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor::Phone {
 

@@ -2,7 +2,7 @@
 #include "Kettlemoor/Assistant/Intents/AssistantAction.hpp"
 
 #include "Kettlemoor/Assistant/Prompt/TextMatch.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

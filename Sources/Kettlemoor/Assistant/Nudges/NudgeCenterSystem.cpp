@@ -18,7 +18,7 @@
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Platform/Clock.hpp"
 #include "Platform/WorkerPool.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

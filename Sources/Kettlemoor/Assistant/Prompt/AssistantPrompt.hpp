@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Kettlemoor/Assistant/Intents/AssistantIntent.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/Persona.hpp"
 
 namespace kettlemoor {

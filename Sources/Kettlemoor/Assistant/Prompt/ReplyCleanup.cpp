@@ -12,8 +12,8 @@
 #include "Kettlemoor/Assistant/Intents/Feeling.hpp"
 #include "Kettlemoor/Assistant/Prompt/SpeechLevel.hpp"
 #include "Kettlemoor/Assistant/Prompt/TextMatch.hpp"
-#include "TesselCore/Localization.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Localization.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor::AssistantPrompt {
 

@@ -7,7 +7,7 @@
 #include <unicode/uchar.h>
 
 #include "Kettlemoor/Services/Text/LanguageProbe.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor {
 

@@ -7,7 +7,7 @@
 #include <unicode/unistr.h>
 
 #include "Kettlemoor/AIDraw/IcuText.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor::textmatch {
 

@@ -9,7 +9,7 @@
 #include "Kettlemoor/Assistant/Settings/TextDictionaryCodec.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Platform/SecretStore.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -5,8 +5,8 @@
 #include <unicode/uchar.h>
 
 #include "Kettlemoor/Assistant/Settings/AssistantSettings.hpp"
-#include "TesselCore/Localization.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Localization.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor::LineOverrides {
 namespace {

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "Platform/ChildSpawn.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -7,7 +7,7 @@
 #include "Kettlemoor/Metrics/Samplers/Processes.hpp"
 #include "Kettlemoor/Metrics/Samplers/Sysctl.hpp"
 #include "Kettlemoor/Metrics/Samplers/SystemFiles.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -1,7 +1,7 @@
 // Cleaner/Clean holds the cleaner's scan, rules, dry run, page model and cleaning run.
 #include "Kettlemoor/Cleaner/Clean/CleanTarget.hpp"
 
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

@@ -9,7 +9,7 @@
 #include "Kettlemoor/Metrics/Situation/RunawayRules.hpp"
 #include "Kettlemoor/Metrics/Situation/RunawayTracker.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 #include <fmt/format.h>
 

@@ -9,7 +9,7 @@
 
 #include "Kettlemoor/Cleaner/LoginItems/LoginItems.hpp"
 #include "Kettlemoor/Cleaner/Clean/SafePath.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 namespace {

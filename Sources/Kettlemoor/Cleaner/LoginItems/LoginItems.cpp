@@ -12,7 +12,7 @@
 #include "Kettlemoor/Cleaner/LoginItems/UnitFile.hpp"
 #include "Kettlemoor/Metrics/Samplers/Processes.hpp"
 #include "Kettlemoor/Metrics/Samplers/SystemFiles.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -10,7 +10,7 @@
 #include <fmt/format.h>
 
 #include "Kettlemoor/Metrics/Samplers/SystemFiles.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 namespace {

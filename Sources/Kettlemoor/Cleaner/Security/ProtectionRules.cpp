@@ -1,7 +1,7 @@
 // Cleaner/Security holds the security scan and report.
 #include "Kettlemoor/Cleaner/Security/ProtectionRules.hpp"
 
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "Kettlemoor/Sprite/Looks/AnimatedCharacter.hpp"
 #include "Kettlemoor/Sprite/Looks/SpriteImage.hpp"
-#include "TesselCore/CatProfile.hpp"
+#include "TesselCore/Cat/CatProfile.hpp"
 #include "TesselCore/Models.hpp"
 
 class QPainter;

@@ -4,7 +4,7 @@
 
 #include "Kettlemoor/Drift/DriftSettings.hpp"
 #include "Kettlemoor/Sprite/Looks/AnimatedCharacter.hpp"
-#include "TesselCore/CatProfile.hpp"
+#include "TesselCore/Cat/CatProfile.hpp"
 
 namespace kettlemoor {
 

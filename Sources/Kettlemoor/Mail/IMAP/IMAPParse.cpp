@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "Kettlemoor/Assistant/Prompt/TextMatch.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor::IMAPParse {
 

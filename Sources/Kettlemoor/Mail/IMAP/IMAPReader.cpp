@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Kettlemoor/Mail/IMAP/IMAPError.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor {
 

@@ -10,7 +10,7 @@
 
 #include <fmt/format.h>
 
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

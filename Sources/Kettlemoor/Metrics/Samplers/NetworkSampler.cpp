@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "Kettlemoor/Metrics/Samplers/SystemFiles.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

@@ -9,7 +9,7 @@
 #include <fmt/format.h>
 
 #include "Kettlemoor/Metrics/Commands/Fmt.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

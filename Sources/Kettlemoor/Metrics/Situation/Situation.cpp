@@ -1,6 +1,6 @@
 #include "Kettlemoor/Metrics/Situation/Situation.hpp"
 
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

@@ -7,7 +7,7 @@
 #include "Platform/Net/SelfUpdateFetch.hpp"
 #include "Kettlemoor/Metrics/Weather/WeatherService.hpp"
 #include "Platform/PercentEncoding.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -1,6 +1,6 @@
 #include "Kettlemoor/Metrics/Weather/WeatherCity.hpp"
 
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

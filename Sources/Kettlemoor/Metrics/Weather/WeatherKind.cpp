@@ -3,7 +3,7 @@
 #include <cctype>
 #include <vector>
 
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Kettlemoor/Metrics/Weather/WeatherCalendar.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -8,8 +8,8 @@
 #include "Kettlemoor/Metrics/Weather/WeatherCalendar.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Platform/WorkerPool.hpp"
-#include "TesselCore/Localization.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Localization.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor {
 namespace {

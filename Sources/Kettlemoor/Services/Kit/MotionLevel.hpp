@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/RawEnum.hpp"
 
 namespace kettlemoor {

@@ -1,6 +1,6 @@
 #include "Kettlemoor/Services/Text/LanguageProbe.hpp"
 
-#include "TesselCore/ResourcePath.hpp"
+#include "TesselCore/Files/ResourcePath.hpp"
 
 namespace kettlemoor {
 

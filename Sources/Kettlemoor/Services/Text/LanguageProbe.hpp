@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

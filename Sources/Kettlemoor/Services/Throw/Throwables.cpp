@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

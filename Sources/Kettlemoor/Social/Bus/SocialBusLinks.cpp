@@ -4,7 +4,7 @@
 #include "Kettlemoor/Social/Core/SocialText.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Platform/Uuid.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 namespace {

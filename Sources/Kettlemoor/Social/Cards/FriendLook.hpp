@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Kettlemoor/Social/Cards/Outfit.hpp"
-#include "TesselCore/CatProfile.hpp"
+#include "TesselCore/Cat/CatProfile.hpp"
 #include "TesselCore/Models.hpp"
 
 namespace kettlemoor {

@@ -5,7 +5,7 @@
 
 #include "Kettlemoor/Social/Core/SocialText.hpp"
 #include "Platform/Uuid.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

@@ -11,7 +11,7 @@
 #include "Kettlemoor/Social/Core/SocialText.hpp"
 #include "Kettlemoor/Social/Meet/MeetLook.hpp"
 #include "Platform/Text.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

@@ -1,6 +1,6 @@
 #include "Kettlemoor/Social/Core/SocialText.hpp"
 
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor::SocialText {
 namespace {

@@ -8,7 +8,7 @@
 #include "Kettlemoor/Social/FriendRoom/RoomMotion.hpp"
 #include "Kettlemoor/UI/FriendRoom/BandLineView.hpp"
 #include "Kettlemoor/UI/FriendRoom/RunningCharacter.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 namespace {

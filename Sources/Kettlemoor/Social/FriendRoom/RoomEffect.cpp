@@ -1,6 +1,6 @@
 #include "Kettlemoor/Social/FriendRoom/RoomEffect.hpp"
 
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor {
 

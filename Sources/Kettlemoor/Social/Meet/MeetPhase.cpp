@@ -1,6 +1,6 @@
 #include "Kettlemoor/Social/Meet/MeetPhase.hpp"
 
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

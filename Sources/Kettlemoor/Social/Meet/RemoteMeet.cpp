@@ -21,7 +21,7 @@
 #include "Kettlemoor/Social/Bus/TalkLog.hpp"
 #include "Platform/MainQueue.hpp"
 #include "Platform/Uuid.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 namespace {

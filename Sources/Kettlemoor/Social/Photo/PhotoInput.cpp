@@ -8,8 +8,8 @@
 #include "Kettlemoor/UI/Pictures/DroppedFile.hpp"
 #include "Platform/MainQueue.hpp"
 #include "Platform/WorkerPool.hpp"
-#include "TesselCore/Localization.hpp"
-#include "TesselCore/SafeFile.hpp"
+#include "TesselCore/Text/Localization.hpp"
+#include "TesselCore/Files/SafeFile.hpp"
 
 namespace kettlemoor::PhotoInput {
 namespace {

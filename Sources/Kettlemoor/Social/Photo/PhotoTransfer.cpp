@@ -10,7 +10,7 @@
 #include "Kettlemoor/Social/Photo/PhotoRules.hpp"
 #include "Platform/MainQueue.hpp"
 #include "Platform/WorkerPool.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -1,7 +1,7 @@
 // Social/RoomPlace holds the room's edge, length, screen and band.
 #include "Kettlemoor/Social/RoomPlace/RoomEdge.hpp"
 
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

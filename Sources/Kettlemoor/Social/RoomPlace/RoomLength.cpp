@@ -1,6 +1,6 @@
 #include "Kettlemoor/Social/RoomPlace/RoomLength.hpp"
 
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

@@ -10,7 +10,7 @@
 #include "Kettlemoor/Social/FriendVisit/FriendVisit.hpp"
 #include "Kettlemoor/Social/Voice/VoiceCodec.hpp"
 #include "Kettlemoor/Social/Voice/VoiceTalk.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 namespace {

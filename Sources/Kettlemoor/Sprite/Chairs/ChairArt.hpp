@@ -6,7 +6,7 @@
 
 #include "Desktop/Geometry.hpp"
 #include "Kettlemoor/Sprite/Looks/AnimatedCharacter.hpp"
-#include "TesselCore/DogPalette.hpp"
+#include "TesselCore/Dog/DogPalette.hpp"
 
 namespace kettlemoor {
 

@@ -12,7 +12,7 @@
 #include "Kettlemoor/Sprite/Looks/SpritePreview.hpp"
 #include "Kettlemoor/main/Startup.hpp"
 #include "Platform/Files.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "Kettlemoor/Sprite/Making/CustomSprite.hpp"
 #include "Platform/Uuid.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 namespace {

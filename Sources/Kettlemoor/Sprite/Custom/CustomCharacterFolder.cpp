@@ -9,10 +9,10 @@
 #include "Kettlemoor/Sprite/Custom/CharacterFileError.hpp"
 #include "Kettlemoor/Sprite/Making/CustomSprite.hpp"
 #include "Platform/Files.hpp"
-#include "TesselCore/FileDescriptor.hpp"
-#include "TesselCore/PackArtPNG.hpp"
+#include "TesselCore/Files/FileDescriptor.hpp"
+#include "TesselCore/Packs/PackArtPNG.hpp"
 #include "TesselCore/RawEnum.hpp"
-#include "TesselCore/SafeFile.hpp"
+#include "TesselCore/Files/SafeFile.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "Kettlemoor/Sprite/Custom/CustomCharacterMeta.hpp"
 #include "Kettlemoor/Sprite/Custom/CustomSlot.hpp"
-#include "TesselCore/DogRenderer.hpp"
+#include "TesselCore/Dog/DogRenderer.hpp"
 #include "TesselCore/FrameArt.hpp"
 #include "TesselCore/RGBAImage.hpp"
 

@@ -13,8 +13,8 @@
 #include "Kettlemoor/Sprite/Custom/CustomCharacterFolder.hpp"
 #include "Kettlemoor/Sprite/Making/CustomSprite.hpp"
 #include "Kettlemoor/Sprite/PetSheets/PetSheet.hpp"
-#include "TesselCore/SafeFile.hpp"
-#include "TesselCore/FileDescriptor.hpp"
+#include "TesselCore/Files/SafeFile.hpp"
+#include "TesselCore/Files/FileDescriptor.hpp"
 #include "Platform/Uuid.hpp"
 
 namespace kettlemoor {

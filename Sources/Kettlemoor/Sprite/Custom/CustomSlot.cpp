@@ -1,6 +1,6 @@
 #include "Kettlemoor/Sprite/Custom/CustomSlot.hpp"
 
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Kettlemoor/Sprite/Looks/SpriteImage.hpp"
-#include "TesselCore/DogPalette.hpp"
+#include "TesselCore/Dog/DogPalette.hpp"
 #include "TesselCore/RGBAImage.hpp"
 
 namespace kettlemoor {

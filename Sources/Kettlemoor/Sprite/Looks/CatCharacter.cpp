@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "TesselCore/CatRenderer.hpp"
+#include "TesselCore/Cat/CatRenderer.hpp"
 
 namespace kettlemoor {
 

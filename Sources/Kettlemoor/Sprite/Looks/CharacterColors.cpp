@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "Kettlemoor/Sprite/Looks/CatCharacter.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Kettlemoor/Sprite/Looks/AnimatedCharacter.hpp"
-#include "TesselCore/CatProfile.hpp"
+#include "TesselCore/Cat/CatProfile.hpp"
 #include "TesselCore/FrameArt.hpp"
 #include "TesselCore/Models.hpp"
 

@@ -5,8 +5,8 @@
 #include "Kettlemoor/Sprite/Looks/RenderStyleArt.hpp"
 #include "Kettlemoor/Sprite/Looks/SpriteLook.hpp"
 #include "Kettlemoor/Sprite/Wardrobe/Wardrobe.hpp"
-#include "TesselCore/DogExtras.hpp"
-#include "TesselCore/DogRenderer.hpp"
+#include "TesselCore/Dog/DogExtras.hpp"
+#include "TesselCore/Dog/DogRenderer.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "Kettlemoor/Models/AppDefaults.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "Kettlemoor/Sprite/Looks/CatCharacter.hpp"
 #include "Kettlemoor/Sprite/Looks/DogSpriteCache.hpp"
-#include "TesselCore/DogPresets.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Dog/DogPresets.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

@@ -5,7 +5,7 @@
 
 #include "Kettlemoor/Sprite/Looks/BarImage.hpp"
 #include "Kettlemoor/Sprite/Packs/OriginalCatalog.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 namespace {

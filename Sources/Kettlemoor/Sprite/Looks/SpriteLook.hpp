@@ -9,7 +9,7 @@
 #include "Kettlemoor/Sprite/Looks/AnimatedCharacter.hpp"
 #include "Kettlemoor/Sprite/Custom/CustomCharacter.hpp"
 #include "Kettlemoor/Sprite/Looks/RenderStyle.hpp"
-#include "TesselCore/CatProfile.hpp"
+#include "TesselCore/Cat/CatProfile.hpp"
 #include "TesselCore/Models.hpp"
 
 namespace kettlemoor {

@@ -8,8 +8,8 @@
 
 #include "Kettlemoor/Sprite/Looks/SpriteImage.hpp"
 #include "TesselCore/ArtGrid.hpp"
-#include "TesselCore/DogPresets.hpp"
-#include "TesselCore/DogRenderer.hpp"
+#include "TesselCore/Dog/DogPresets.hpp"
+#include "TesselCore/Dog/DogRenderer.hpp"
 #include "TesselCore/Models.hpp"
 #include "TesselCore/RGBAImage.hpp"
 

@@ -6,7 +6,7 @@
 #include "Kettlemoor/Sprite/Packs/OriginalCharacterSet2.hpp"
 #include "Kettlemoor/Sprite/Looks/PreviewBoard.hpp"
 #include "Kettlemoor/Sprite/Looks/SpritePreview.hpp"
-#include "TesselCore/DogRenderer.hpp"
+#include "TesselCore/Dog/DogRenderer.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "Kettlemoor/Sprite/Looks/SpriteImage.hpp"
-#include "TesselCore/DogStamps.hpp"
+#include "TesselCore/Dog/DogStamps.hpp"
 #include "TesselCore/RawEnum.hpp"
 
 namespace kettlemoor::CustomSprite {

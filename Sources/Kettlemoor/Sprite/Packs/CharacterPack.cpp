@@ -8,7 +8,7 @@
 
 #include "Kettlemoor/Sprite/Custom/CharacterFolders.hpp"
 #include "Kettlemoor/Sprite/Looks/BarImage.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

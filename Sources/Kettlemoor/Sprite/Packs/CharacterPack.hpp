@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Kettlemoor/Sprite/Looks/AnimatedCharacter.hpp"
-#include "TesselCore/PackArt.hpp"
+#include "TesselCore/Packs/PackArt.hpp"
 
 namespace kettlemoor {
 

@@ -1,8 +1,8 @@
 #include "Kettlemoor/Sprite/Packs/OriginalCharacterSet2.hpp"
 
 #include "Kettlemoor/Sprite/Looks/BarImage.hpp"
-#include "TesselCore/OriginalFrames.hpp"
-#include "TesselCore/OriginalInfo.hpp"
+#include "TesselCore/Original/OriginalFrames.hpp"
+#include "TesselCore/Original/OriginalInfo.hpp"
 
 namespace kettlemoor {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Kettlemoor/Sprite/Looks/AnimatedCharacter.hpp"
-#include "TesselCore/DogPalette.hpp"
+#include "TesselCore/Dog/DogPalette.hpp"
 #include "TesselCore/FrameArt.hpp"
 
 namespace kettlemoor {

@@ -8,14 +8,14 @@
 #include "Kettlemoor/Sprite/Packs/OriginalCharacterSet2.hpp"
 #include "Kettlemoor/Sprite/Looks/PreviewBoard.hpp"
 #include "Platform/Files.hpp"
-#include "TesselCore/CatProfile.hpp"
-#include "TesselCore/CatRenderer.hpp"
-#include "TesselCore/DogExtras.hpp"
-#include "TesselCore/DogPresets.hpp"
-#include "TesselCore/DogRenderer.hpp"
+#include "TesselCore/Cat/CatProfile.hpp"
+#include "TesselCore/Cat/CatRenderer.hpp"
+#include "TesselCore/Dog/DogExtras.hpp"
+#include "TesselCore/Dog/DogPresets.hpp"
+#include "TesselCore/Dog/DogRenderer.hpp"
 #include "TesselCore/FrameArt.hpp"
 #include "TesselCore/Persona.hpp"
-#include "TesselCore/ResourcePath.hpp"
+#include "TesselCore/Files/ResourcePath.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -10,8 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "TesselCore/CharacterArt.hpp"
-#include "TesselCore/DogRenderer.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Dog/DogRenderer.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/Models.hpp"
 #include "TesselCore/RGBAImage.hpp"
 

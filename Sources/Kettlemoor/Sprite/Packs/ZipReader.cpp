@@ -6,8 +6,8 @@
 #include <limits>
 
 #include "Kettlemoor/Sprite/PetSheets/PetSheet.hpp"
-#include "TesselCore/Localization.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Localization.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor {
 namespace {

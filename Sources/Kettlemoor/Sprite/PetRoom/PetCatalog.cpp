@@ -1,7 +1,7 @@
 // Sprite/PetRoom holds the pet room's catalogue and art.
 #include "Kettlemoor/Sprite/PetRoom/PetCatalog.hpp"
 
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

@@ -9,7 +9,7 @@
 
 #include "Kettlemoor/Pet/PetState.hpp"
 #include "Kettlemoor/Sprite/PetRoom/PetCatalog.hpp"
-#include "TesselCore/DogPalette.hpp"
+#include "TesselCore/Dog/DogPalette.hpp"
 #include "TesselCore/RGBAImage.hpp"
 
 namespace kettlemoor {

@@ -15,11 +15,11 @@
 #include <webp/decode.h>
 
 #include "Kettlemoor/Sprite/Packs/ZipReader.hpp"
-#include "TesselCore/FileDescriptor.hpp"
-#include "TesselCore/Localization.hpp"
-#include "TesselCore/PackArtPNG.hpp"
-#include "TesselCore/SafeFile.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Files/FileDescriptor.hpp"
+#include "TesselCore/Text/Localization.hpp"
+#include "TesselCore/Packs/PackArtPNG.hpp"
+#include "TesselCore/Files/SafeFile.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -10,8 +10,8 @@
 #include "Kettlemoor/Sprite/Packs/OriginalCharacterSet2.hpp"
 #include "Kettlemoor/Sprite/PetSheets/PetSheet.hpp"
 #include "Platform/Files.hpp"
-#include "TesselCore/DogPresets.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Dog/DogPresets.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -12,9 +12,9 @@
 
 #include "Kettlemoor/Sprite/Packs/CharacterPack.hpp"
 #include "Kettlemoor/Sprite/PetSheets/PetSheet.hpp"
-#include "TesselCore/FileDescriptor.hpp"
-#include "TesselCore/Localization.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Files/FileDescriptor.hpp"
+#include "TesselCore/Text/Localization.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -10,7 +10,7 @@
 #include "Kettlemoor/Social/Cards/Outfit.hpp"
 #include "Kettlemoor/Sprite/Looks/SpriteImage.hpp"
 #include "TesselCore/ArtGrid.hpp"
-#include "TesselCore/DogPalette.hpp"
+#include "TesselCore/Dog/DogPalette.hpp"
 #include "TesselCore/RawEnum.hpp"
 
 namespace kettlemoor {

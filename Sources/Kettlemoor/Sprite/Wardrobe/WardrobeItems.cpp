@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "Kettlemoor/Sprite/Wardrobe/Wardrobe.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

@@ -11,8 +11,8 @@
 #include <ctime>
 
 #include "Kettlemoor/AIDraw/IcuText.hpp"
-#include "TesselCore/Localization.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Localization.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor::ActionCopy {
 

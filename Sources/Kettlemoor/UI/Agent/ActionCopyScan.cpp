@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "Kettlemoor/UI/Agent/LookAlikeHost.hpp"
-#include "TesselCore/Localization.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Localization.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor::ActionCopy {
 namespace {

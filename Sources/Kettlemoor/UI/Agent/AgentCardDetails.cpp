@@ -4,7 +4,7 @@
 #include "Kettlemoor/UI/Agent/ActionCopy.hpp"
 #include "Kettlemoor/UI/Agent/AgentCardView.hpp"
 #include "Kettlemoor/UI/Agent/CardLine.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Shape.hpp"
 #include "ViewKit/Text.hpp"
 

@@ -7,7 +7,7 @@
 #include "Kettlemoor/Assistant/Engines/OnDeviceEngine.hpp"
 #include "Kettlemoor/UI/Assistant/AssistantView.hpp"
 #include "Platform/SecretStore.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Symbol.hpp"
 

@@ -9,7 +9,7 @@
 #include "Kettlemoor/UI/Assistant/AssistantView.hpp"
 #include "Kettlemoor/UI/Assistant/FlowChips.hpp"
 #include "Kettlemoor/UI/Components/QARender.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/ProgressView.hpp"
 #include "ViewKit/ScrollView.hpp"

@@ -29,7 +29,7 @@
 #include "Platform/MainQueue.hpp"
 #include "Platform/SecretStore.hpp"
 #include "Platform/WorkerPool.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Picker.hpp"
 #include "ViewKit/Stack.hpp"

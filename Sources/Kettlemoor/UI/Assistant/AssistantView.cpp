@@ -14,7 +14,7 @@
 #include "Kettlemoor/UI/FriendRoom/AnimatedDog.hpp"
 #include "Kettlemoor/UI/Security/SecurityView.hpp"
 #include "Platform/MainQueue.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Shape.hpp"
 #include "ViewKit/Stack.hpp"

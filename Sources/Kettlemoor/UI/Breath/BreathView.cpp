@@ -16,7 +16,7 @@
 #include "Kettlemoor/UI/Shots/DashboardSnapshot.hpp"
 #include "Kettlemoor/UI/GroupDraw/DrawCanvas.hpp"
 #include "Platform/MainQueue.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Image.hpp"
 #include "ViewKit/Stack.hpp"

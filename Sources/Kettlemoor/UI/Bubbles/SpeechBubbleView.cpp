@@ -6,7 +6,7 @@
 #include <QPainterPath>
 
 #include "Kettlemoor/UI/Fortune/FortuneCardView.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Image.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Symbol.hpp"

@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "Kettlemoor/Cleaner/Clean/CleanerModel.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

@@ -5,7 +5,7 @@
 #include "Kettlemoor/UI/Cleaner/CleanerRows.hpp"
 #include "Kettlemoor/UI/Cleaner/CleanerView.hpp"
 #include "Kettlemoor/UI/Components/Panel.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Color.hpp"
 #include "ViewKit/Font.hpp"

@@ -4,7 +4,7 @@
 #include "Kettlemoor/Cleaner/Clean/CleanerText.hpp"
 #include "Kettlemoor/UI/Cleaner/CleanerCheckBox.hpp"
 #include "Kettlemoor/UI/Cleaner/CleanerView.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Color.hpp"
 #include "ViewKit/Font.hpp"

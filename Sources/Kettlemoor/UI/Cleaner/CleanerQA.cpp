@@ -11,7 +11,7 @@
 #include "Kettlemoor/UI/Components/QARender.hpp"
 #include "Kettlemoor/UI/Shots/DashboardRenderRun.hpp"
 #include "Kettlemoor/UI/Shots/DashboardSnapshot.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -1,6 +1,6 @@
 #include "Kettlemoor/Metrics/Commands/Fmt.hpp"
 #include "Kettlemoor/UI/Cleaner/CleanerView.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Color.hpp"
 #include "ViewKit/Font.hpp"
 #include "ViewKit/Stack.hpp"

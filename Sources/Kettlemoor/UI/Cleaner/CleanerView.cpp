@@ -8,7 +8,7 @@
 #include "Kettlemoor/UI/Cleaner/CleanerRows.hpp"
 #include "Kettlemoor/UI/Components/PageScaffold.hpp"
 #include "Kettlemoor/UI/Components/Panel.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Color.hpp"
 #include "ViewKit/Font.hpp"
 #include "ViewKit/ProgressView.hpp"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "TesselCore/DogRenderer.hpp"
+#include "TesselCore/Dog/DogRenderer.hpp"
 
 namespace kettlemoor {
 

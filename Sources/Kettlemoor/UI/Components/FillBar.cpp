@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/GeometryReader.hpp"
 #include "ViewKit/Shape.hpp"
 #include "ViewKit/Stack.hpp"

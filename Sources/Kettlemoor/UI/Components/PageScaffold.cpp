@@ -2,7 +2,7 @@
 
 #include "Kettlemoor/UI/Components/CappedScroll.hpp"
 #include "Kettlemoor/UI/Components/QARender.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Node.hpp"
 #include "ViewKit/ScrollViewReader.hpp"

@@ -8,7 +8,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor::PictureFileDialog {
 

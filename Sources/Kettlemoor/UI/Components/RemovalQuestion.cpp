@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "Kettlemoor/App/Shell/StatusItemController.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/GeometryReader.hpp"
 #include "ViewKit/Shape.hpp"
 #include "ViewKit/Stack.hpp"

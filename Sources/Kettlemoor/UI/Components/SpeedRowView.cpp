@@ -1,7 +1,7 @@
 #include "Kettlemoor/UI/Components/SpeedRowView.hpp"
 
 #include "Kettlemoor/Metrics/Commands/SpeedRow.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/ProgressView.hpp"
 #include "ViewKit/Stack.hpp"

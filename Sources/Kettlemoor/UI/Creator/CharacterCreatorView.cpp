@@ -14,7 +14,7 @@
 #include "Kettlemoor/Sprite/Making/RealSprite.hpp"
 #include "Kettlemoor/UI/Creator/CutoutEditorView.hpp"
 #include "Kettlemoor/UI/Components/PageScaffold.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Color.hpp"
 #include "ViewKit/Font.hpp"

@@ -4,7 +4,7 @@
 #include "Kettlemoor/Sprite/Custom/CustomCharacterStore.hpp"
 #include "Kettlemoor/UI/Creator/CharacterCreatorView.hpp"
 #include "Kettlemoor/UI/Components/Panel.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/Persona.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Picker.hpp"

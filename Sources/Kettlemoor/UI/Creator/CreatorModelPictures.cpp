@@ -3,7 +3,7 @@
 #include "Kettlemoor/Sprite/Looks/DogSpriteCache.hpp"
 #include "Kettlemoor/Sprite/Making/RealSprite.hpp"
 #include "Kettlemoor/UI/Creator/CreatorModelShared.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

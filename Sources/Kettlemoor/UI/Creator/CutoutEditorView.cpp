@@ -8,7 +8,7 @@
 
 #include "Kettlemoor/Sprite/Making/CutoutEdit.hpp"
 #include "Kettlemoor/UI/Components/PageScaffold.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Image.hpp"
 #include "ViewKit/Node.hpp"

@@ -7,7 +7,7 @@
 #include "Kettlemoor/App/Shell/StatusItemController.hpp"
 #include "Kettlemoor/UI/Components/PictureFileDialog.hpp"
 #include "Kettlemoor/UI/Components/RemovalQuestion.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 namespace {

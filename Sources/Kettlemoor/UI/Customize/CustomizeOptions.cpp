@@ -11,7 +11,7 @@
 #include "Kettlemoor/UI/Customize/CustomizeView.hpp"
 #include "Kettlemoor/UI/Customize/OptionGrid.hpp"
 #include "Kettlemoor/UI/Components/Panel.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Picker.hpp"
 #include "ViewKit/Stack.hpp"

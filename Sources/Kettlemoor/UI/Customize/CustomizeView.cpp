@@ -10,7 +10,7 @@
 #include "Kettlemoor/UI/FriendRoom/AnimatedDog.hpp"
 #include "Kettlemoor/UI/Components/Panel.hpp"
 #include "Kettlemoor/UI/Components/SpriteHolder.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Shape.hpp"
 #include "ViewKit/Stack.hpp"

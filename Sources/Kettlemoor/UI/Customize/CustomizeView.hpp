@@ -9,7 +9,7 @@
 #include "Kettlemoor/Sprite/Looks/CharacterColors.hpp"
 #include "Kettlemoor/UI/Customize/CustomizeDialogs.hpp"
 #include "Kettlemoor/UI/Customize/KoLabeled.hpp"
-#include "TesselCore/CatProfile.hpp"
+#include "TesselCore/Cat/CatProfile.hpp"
 #include "TesselCore/Models.hpp"
 #include "ViewKit/Binding.hpp"
 #include "ViewKit/Color.hpp"

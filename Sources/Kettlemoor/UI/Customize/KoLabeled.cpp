@@ -1,6 +1,6 @@
 #include "Kettlemoor/UI/Customize/KoLabeled.hpp"
 
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

@@ -22,7 +22,7 @@
 #include "Kettlemoor/UI/Components/SpeedRowView.hpp"
 #include "Kettlemoor/Updates/Release/Updater.hpp"
 #include "Platform/Clock.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/Models.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/ProgressView.hpp"

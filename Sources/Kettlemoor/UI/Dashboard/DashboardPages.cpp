@@ -28,7 +28,7 @@
 #include "Kettlemoor/UI/Security/SecurityView.hpp"
 #include "Kettlemoor/UI/Settings/SettingsView.hpp"
 #include "Platform/MainQueue.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/CharacterArt.hpp"
 #include "ViewKit/Shape.hpp"
 #include "ViewKit/Stack.hpp"

@@ -5,7 +5,7 @@
 #include "Kettlemoor/UI/Dashboard/DashboardView.hpp"
 #include "Kettlemoor/UI/Dashboard/MoreMenu.hpp"
 #include "Kettlemoor/Updates/Release/Updater.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Stack.hpp"
 
 namespace kettlemoor {

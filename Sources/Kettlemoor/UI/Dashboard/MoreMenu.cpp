@@ -8,7 +8,7 @@
 #include <QMessageBox>
 
 #include "Kettlemoor/Services/Apps/AppInfo.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

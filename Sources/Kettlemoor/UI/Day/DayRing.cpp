@@ -12,7 +12,7 @@
 #include "Kettlemoor/Drift/DriftCenter.hpp"
 #include "Kettlemoor/UI/Day/DayWindow.hpp"
 #include "Platform/Clock.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

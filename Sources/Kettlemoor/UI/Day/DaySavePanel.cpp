@@ -4,7 +4,7 @@
 #include <QFileDialog>
 
 #include "Kettlemoor/Day/DayExport.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

@@ -6,7 +6,7 @@
 #include "Kettlemoor/UI/Drift/DriftColors.hpp"
 #include "Kettlemoor/UI/Components/PaletteAccent.hpp"
 #include "Kettlemoor/UI/Drift/TintedPanel.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Picker.hpp"
 #include "ViewKit/Shape.hpp"

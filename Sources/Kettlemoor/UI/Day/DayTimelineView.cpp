@@ -9,7 +9,7 @@
 #include "Kettlemoor/Drift/DriftCalendar.hpp"
 #include "Kettlemoor/UI/Drift/DriftColors.hpp"
 #include "Platform/Clock.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/ScrollView.hpp"
 #include "ViewKit/Shape.hpp"

@@ -8,7 +8,7 @@
 #include "Kettlemoor/App/Rug/RugStore.hpp"
 #include "Kettlemoor/App/Weather/WeatherWindow.hpp"
 #include "Kettlemoor/Sprite/Looks/MotionStore.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor::DesktopFriends {
 

@@ -56,7 +56,7 @@
 #include "Kettlemoor/UI/Components/Panel.hpp"
 #include "Kettlemoor/UI/Office/StickyBoard.hpp"
 #include "Kettlemoor/UI/Plugins/PluginsSection.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Image.hpp"
 #include "ViewKit/Shape.hpp"

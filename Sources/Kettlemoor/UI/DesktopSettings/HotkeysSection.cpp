@@ -6,7 +6,7 @@
 
 #include "Kettlemoor/App/Hotkeys/HotkeyKeymap.hpp"
 #include "Kettlemoor/UI/Components/PaletteAccent.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Shape.hpp"
 #include "ViewKit/Stack.hpp"

@@ -3,7 +3,7 @@
 #include "Kettlemoor/Cleaner/Clean/CleanerRules.hpp"
 #include "Kettlemoor/Drift/PawCat/PawCatCoat.hpp"
 #include "Kettlemoor/UI/Drift/DriftSection.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Picker.hpp"
 #include "ViewKit/Shape.hpp"

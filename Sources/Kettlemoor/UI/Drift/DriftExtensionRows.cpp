@@ -1,7 +1,7 @@
 #include "Kettlemoor/UI/Drift/DriftSection.hpp"
 
-#include "TesselCore/Localization.hpp"
-#include "TesselCore/ResourcePath.hpp"
+#include "TesselCore/Text/Localization.hpp"
+#include "TesselCore/Files/ResourcePath.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Text.hpp"

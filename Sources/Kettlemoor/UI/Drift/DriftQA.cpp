@@ -22,7 +22,7 @@
 #include "Kettlemoor/UI/Drift/DriftSection.hpp"
 #include "Kettlemoor/UI/Drift/DriftSummaryRow.hpp"
 #include "Platform/MainQueue.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/GeometryReader.hpp"
 #include "ViewKit/Image.hpp"
 #include "ViewKit/Shape.hpp"

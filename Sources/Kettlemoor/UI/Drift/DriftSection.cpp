@@ -13,7 +13,7 @@
 #include "Kettlemoor/UI/Drift/DriftTimeline.hpp"
 #include "Kettlemoor/UI/Drift/FlowRow.hpp"
 #include "Kettlemoor/UI/Drift/TintedPanel.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Picker.hpp"
 #include "ViewKit/Shape.hpp"

@@ -3,7 +3,7 @@
 #include "Kettlemoor/UI/Drift/DriftRing.hpp"
 #include "Kettlemoor/UI/Drift/DriftTimeline.hpp"
 #include "Kettlemoor/UI/Components/Panel.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Text.hpp"
 

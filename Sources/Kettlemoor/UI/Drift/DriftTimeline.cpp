@@ -8,7 +8,7 @@
 #include "Kettlemoor/Drift/DriftCalendar.hpp"
 #include "Kettlemoor/UI/Drift/DriftColors.hpp"
 #include "Kettlemoor/UI/GroupDraw/DrawCanvas.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Shape.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Text.hpp"

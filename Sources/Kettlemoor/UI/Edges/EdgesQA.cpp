@@ -19,7 +19,7 @@
 #include "Kettlemoor/UI/FriendRoom/RoomFriendView.hpp"
 #include "Kettlemoor/UI/FriendRoom/RoomPlaceSettings.hpp"
 #include "Platform/Clock.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Shape.hpp"
 #include "ViewKit/Stack.hpp"
 

@@ -8,7 +8,7 @@
 #include "Kettlemoor/UI/Drift/FocusThemeColors.hpp"
 #include "Kettlemoor/UI/Drift/PillButton.hpp"
 #include "Kettlemoor/UI/Bubbles/SpeechBubbleView.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/GeometryReader.hpp"
 #include "ViewKit/Shape.hpp"

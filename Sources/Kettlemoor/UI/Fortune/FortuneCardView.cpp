@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "Kettlemoor/Services/Text/LanguageProbe.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Shape.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Text.hpp"

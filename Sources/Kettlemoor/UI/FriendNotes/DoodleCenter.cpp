@@ -17,7 +17,7 @@
 #include "Kettlemoor/UI/FriendNotes/FloatingPanel.hpp"
 #include "Kettlemoor/UI/FriendNotes/DoodleNoteView.hpp"
 #include "Kettlemoor/UI/FriendNotes/DoodlePadView.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/HostWidget.hpp"
 #include "ViewKit/Node.hpp"
 

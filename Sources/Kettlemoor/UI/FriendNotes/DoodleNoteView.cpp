@@ -1,7 +1,7 @@
 #include "Kettlemoor/UI/FriendNotes/DoodleNoteView.hpp"
 
 #include "Kettlemoor/UI/FriendNotes/DoodleView.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Text.hpp"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "Kettlemoor/UI/FriendNotes/DoodleView.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Shape.hpp"
 #include "ViewKit/Stack.hpp"

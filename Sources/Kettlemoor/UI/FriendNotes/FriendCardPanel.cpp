@@ -6,7 +6,7 @@
 #include "Kettlemoor/UI/FriendNotes/FloatingPanel.hpp"
 #include "Kettlemoor/UI/FriendNotes/FriendCardView.hpp"
 #include "Platform/MainQueue.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor::FriendCardPanel {
 namespace {

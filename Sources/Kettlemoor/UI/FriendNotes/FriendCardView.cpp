@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Kettlemoor/App/Fortune/Fortune.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Shape.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Symbol.hpp"

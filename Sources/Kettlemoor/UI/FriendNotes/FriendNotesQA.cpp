@@ -12,7 +12,7 @@
 #include "Kettlemoor/UI/FriendNotes/DoodlePadView.hpp"
 #include "Kettlemoor/UI/FriendNotes/FriendCardView.hpp"
 #include "Platform/Clock.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor::FriendNotesQA {
 

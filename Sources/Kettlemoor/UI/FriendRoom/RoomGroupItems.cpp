@@ -2,7 +2,7 @@
 
 #include "Kettlemoor/App/Kit/FriendMenu.hpp"
 #include "Kettlemoor/Social/FriendRoom/FriendRoom.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 namespace {

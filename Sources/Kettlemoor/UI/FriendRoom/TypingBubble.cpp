@@ -6,7 +6,7 @@
 
 #include "Kettlemoor/UI/Bubbles/SpeechBubbleView.hpp"
 #include "Platform/Clock.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Shape.hpp"
 #include "ViewKit/Stack.hpp"
 

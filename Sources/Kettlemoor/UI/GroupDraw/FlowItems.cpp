@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "Kettlemoor/UI/GroupDraw/DrawPalette.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Shape.hpp"
 #include "ViewKit/Stack.hpp"

@@ -9,7 +9,7 @@
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/UI/Shots/DashboardSnapshot.hpp"
 #include "Kettlemoor/UI/GroupDraw/GroupDrawView.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor::GroupDrawQA {
 namespace {

@@ -9,7 +9,7 @@
 #include "Kettlemoor/UI/GroupDraw/LadderView.hpp"
 #include "Kettlemoor/UI/GroupDraw/LotsView.hpp"
 #include "Kettlemoor/UI/GroupDraw/WheelView.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Image.hpp"
 #include "ViewKit/Picker.hpp"

@@ -7,7 +7,7 @@
 #include <QPainterPath>
 
 #include "Kettlemoor/UI/GroupDraw/DrawCanvas.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Text.hpp"
 

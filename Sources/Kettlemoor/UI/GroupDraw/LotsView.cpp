@@ -5,7 +5,7 @@
 #include <QPainterPath>
 
 #include "Kettlemoor/UI/GroupDraw/DrawPalette.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Shape.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Text.hpp"

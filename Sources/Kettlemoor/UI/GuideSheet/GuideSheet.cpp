@@ -4,7 +4,7 @@
 #include <initializer_list>
 
 #include "Kettlemoor/UI/Components/Sheet.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/ScrollView.hpp"
 #include "ViewKit/Stack.hpp"

@@ -11,7 +11,7 @@
 #include "Kettlemoor/UI/Meet/RemoteMeetSettings.hpp"
 #include "Kettlemoor/UI/Plugins/PluginsSection.hpp"
 #include "Platform/Uuid.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor::MeetQA {
 namespace {

@@ -10,7 +10,7 @@
 #include "Kettlemoor/App/SocialMenu/SocialPairing.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Kettlemoor/UI/Nearby/NearbyNote.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Binding.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Picker.hpp"

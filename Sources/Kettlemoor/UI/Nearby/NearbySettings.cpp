@@ -9,7 +9,7 @@
 #include "Kettlemoor/UI/Nearby/LocalDiscovery.hpp"
 #include "Kettlemoor/UI/Nearby/NearbyNote.hpp"
 #include "Kettlemoor/UI/Throw/ThrowSettings.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Binding.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Stack.hpp"

@@ -2,7 +2,7 @@
 
 #include "Kettlemoor/UI/Nearby/NearbyNote.hpp"
 #include "Kettlemoor/UI/Nearby/NearbySettings.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Binding.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Toggle.hpp"

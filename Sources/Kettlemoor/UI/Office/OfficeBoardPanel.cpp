@@ -6,7 +6,7 @@
 #include "Desktop/WindowCentre.hpp"
 #include "Kettlemoor/UI/Office/OfficeBoardView.hpp"
 #include "Platform/MainQueue.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/HostWidget.hpp"
 
 namespace kettlemoor::OfficeBoardPanel {

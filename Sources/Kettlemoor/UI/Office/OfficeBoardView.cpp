@@ -12,7 +12,7 @@
 #include "Kettlemoor/UI/FriendNotes/FriendCardPanel.hpp"
 #include "Kettlemoor/UI/GroupDraw/DrawCanvas.hpp"
 #include "Kettlemoor/UI/Season/SeasonIcon.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/RawEnum.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Picker.hpp"

@@ -7,7 +7,7 @@
 
 #include "Desktop/Screens.hpp"
 #include "Kettlemoor/App/Buddy/CursorBuddy.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

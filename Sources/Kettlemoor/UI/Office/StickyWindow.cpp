@@ -7,7 +7,7 @@
 #include <QPlainTextEdit>
 
 #include "Kettlemoor/UI/Office/StickyNoteView.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Text.hpp"
 #include "ViewKit/Font.hpp"
 #include "ViewKit/HostWidget.hpp"
 

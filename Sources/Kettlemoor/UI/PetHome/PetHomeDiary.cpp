@@ -3,7 +3,7 @@
 #include "Kettlemoor/AIDraw/IcuText.hpp"
 #include "Kettlemoor/UI/Components/Panel.hpp"
 #include "Kettlemoor/UI/PetHome/PetHomeView.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Text.hpp"
 

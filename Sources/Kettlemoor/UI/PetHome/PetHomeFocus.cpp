@@ -6,7 +6,7 @@
 #include "Kettlemoor/UI/Components/Panel.hpp"
 #include "Kettlemoor/UI/PetHome/FocusGrass.hpp"
 #include "Kettlemoor/UI/PetHome/PetHomeView.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Binding.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Shape.hpp"

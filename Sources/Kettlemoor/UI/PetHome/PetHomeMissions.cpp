@@ -3,7 +3,7 @@
 #include "Kettlemoor/Sprite/PetRoom/PetRoomArt.hpp"
 #include "Kettlemoor/UI/Components/Panel.hpp"
 #include "Kettlemoor/UI/PetHome/PetHomeView.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Image.hpp"
 #include "ViewKit/Shape.hpp"
 #include "ViewKit/Stack.hpp"

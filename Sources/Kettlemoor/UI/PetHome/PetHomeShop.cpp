@@ -5,7 +5,7 @@
 #include "Kettlemoor/UI/Components/Panel.hpp"
 #include "Kettlemoor/UI/PetHome/PetHomeView.hpp"
 #include "Kettlemoor/UI/Components/FlexibleGrid.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Image.hpp"
 #include "ViewKit/Shape.hpp"

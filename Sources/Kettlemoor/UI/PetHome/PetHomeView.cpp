@@ -11,7 +11,7 @@
 #include "Kettlemoor/Pet/PetModel.hpp"
 #include "Kettlemoor/UI/Components/FillBar.hpp"
 #include "Kettlemoor/UI/Components/PageScaffold.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Binding.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Picker.hpp"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "Kettlemoor/Sprite/PetRoom/PetRoomArt.hpp"
-#include "TesselCore/DogRenderer.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Dog/DogRenderer.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Image.hpp"
 #include "ViewKit/Shape.hpp"
 #include "ViewKit/Stack.hpp"

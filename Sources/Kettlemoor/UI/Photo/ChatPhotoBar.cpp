@@ -11,7 +11,7 @@
 #include <QMimeData>
 
 #include "Kettlemoor/Social/Photo/PhotoTransfer.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Text.hpp"

@@ -6,7 +6,7 @@
 #include "Kettlemoor/Social/Photo/PhotoPrep.hpp"
 #include "Kettlemoor/Social/Photo/PhotoRules.hpp"
 #include "Kettlemoor/UI/Photo/PhotoWindow.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Image.hpp"
 #include "ViewKit/Shape.hpp"
 

@@ -9,7 +9,7 @@
 #include "Kettlemoor/UI/Photo/SocialChat.hpp"
 #include "Kettlemoor/UI/Photo/TalkButton.hpp"
 #include "Platform/MainQueue.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/ScrollView.hpp"
 #include "ViewKit/Shape.hpp"

@@ -6,7 +6,7 @@
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Kettlemoor/UI/Photo/PhotoWindow.hpp"
 #include "Kettlemoor/UI/Photo/SocialChat.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

@@ -26,7 +26,7 @@
 #include "Platform/Files.hpp"
 #include "Platform/MainQueue.hpp"
 #include "Platform/WorkerPool.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor::PhotoQA {
 namespace {

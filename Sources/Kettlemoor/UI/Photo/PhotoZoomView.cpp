@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Image.hpp"
 
 namespace kettlemoor {

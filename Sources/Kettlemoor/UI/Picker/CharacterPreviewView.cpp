@@ -11,7 +11,7 @@
 #include "Kettlemoor/Sprite/Looks/CharacterColors.hpp"
 #include "Kettlemoor/UI/Components/PageScaffold.hpp"
 #include "Kettlemoor/UI/Picker/DogPickerView.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/RawEnum.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Color.hpp"

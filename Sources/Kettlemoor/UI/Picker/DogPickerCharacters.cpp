@@ -12,7 +12,7 @@
 #include "Kettlemoor/UI/Picker/DogPickerView.hpp"
 #include "Kettlemoor/UI/Picker/GPTPetRow.hpp"
 #include "Kettlemoor/UI/Picker/PresetThumbs.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Shape.hpp"
 #include "ViewKit/Stack.hpp"

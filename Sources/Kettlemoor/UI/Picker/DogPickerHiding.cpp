@@ -2,7 +2,7 @@
 
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/UI/Picker/DogPickerView.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Text.hpp"
 

@@ -12,7 +12,7 @@
 #include "Kettlemoor/UI/Picker/GPTPetRow.hpp"
 #include "Kettlemoor/UI/Picker/PresetThumbs.hpp"
 #include "Kettlemoor/UI/Components/SpriteHolder.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Image.hpp"
 #include "ViewKit/Picker.hpp"

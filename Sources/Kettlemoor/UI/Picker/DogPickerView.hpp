@@ -19,7 +19,7 @@
 #include "Kettlemoor/UI/Picker/GPTPetFlow.hpp"
 #include "Platform/Signal.hpp"
 #include "TesselCore/CharacterArt.hpp"
-#include "TesselCore/DogPresets.hpp"
+#include "TesselCore/Dog/DogPresets.hpp"
 #include "TesselCore/RawEnum.hpp"
 #include "ViewKit/View.hpp"
 #include "ViewKit/ViewHost.hpp"

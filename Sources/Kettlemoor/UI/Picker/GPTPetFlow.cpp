@@ -13,7 +13,7 @@
 #include "Kettlemoor/Sprite/Packs/OriginalCatalog.hpp"
 #include "Kettlemoor/UI/Picker/CharacterPreviewView.hpp"
 #include "Kettlemoor/UI/Picker/PresetThumbs.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

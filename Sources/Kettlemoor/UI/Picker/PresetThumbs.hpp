@@ -8,8 +8,8 @@
 #include "Kettlemoor/Sprite/Custom/CustomCharacter.hpp"
 #include "Kettlemoor/Sprite/Looks/RenderStyle.hpp"
 #include "Kettlemoor/Sprite/Looks/SpriteImage.hpp"
-#include "TesselCore/CatProfile.hpp"
-#include "TesselCore/DogPresets.hpp"
+#include "TesselCore/Cat/CatProfile.hpp"
+#include "TesselCore/Dog/DogPresets.hpp"
 #include "TesselCore/Models.hpp"
 
 namespace kettlemoor {

@@ -6,7 +6,7 @@
 #include <QMimeData>
 #include <QUrl>
 
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor::DroppedFile {
 

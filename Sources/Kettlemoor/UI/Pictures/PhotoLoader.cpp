@@ -11,7 +11,7 @@
 #include <QPainter>
 
 #include "Kettlemoor/Sprite/Making/PictureDecoding.hpp"
-#include "TesselCore/SafeFile.hpp"
+#include "TesselCore/Files/SafeFile.hpp"
 
 namespace kettlemoor {
 namespace {

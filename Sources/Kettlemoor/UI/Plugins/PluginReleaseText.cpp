@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor::PluginReleaseText {
 namespace {

@@ -24,7 +24,7 @@
 #include "Kettlemoor/UI/Plugins/PluginReleaseText.hpp"
 #include "Kettlemoor/Updates/Plugins/PluginManifest.hpp"
 #include "Platform/SettingsStore.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Binding.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Shape.hpp"

@@ -2,7 +2,7 @@
 
 #include "Kettlemoor/Services/Apps/AppInfo.hpp"
 #include "Kettlemoor/UI/Components/Panel.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/ProgressView.hpp"
 #include "ViewKit/Stack.hpp"

@@ -19,7 +19,7 @@
 #include "Kettlemoor/UI/Focus/FirstClickHost.hpp"
 #include "Kettlemoor/UI/QuickAsk/QuickAskColors.hpp"
 #include "Kettlemoor/UI/Bubbles/SpeechBubbleView.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/RawEnum.hpp"
 #include "ViewKit/GeometryReader.hpp"
 #include "ViewKit/Image.hpp"

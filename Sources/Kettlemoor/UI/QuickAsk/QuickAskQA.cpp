@@ -8,7 +8,7 @@
 #include "Kettlemoor/UI/Shots/DashboardRenderRun.hpp"
 #include "Kettlemoor/UI/Shots/DashboardSnapshot.hpp"
 #include "Kettlemoor/UI/QuickAsk/FriendQuickAskView.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/RawEnum.hpp"
 #include "ViewKit/Stack.hpp"
 

@@ -11,7 +11,7 @@
 #include "Kettlemoor/Pet/LocalCalendar.hpp"
 #include "Kettlemoor/Social/Meet/MeetWire.hpp"
 #include "Platform/Text.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/ScrollView.hpp"
 #include "ViewKit/Shape.hpp"

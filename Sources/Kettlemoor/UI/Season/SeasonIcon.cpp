@@ -8,7 +8,7 @@
 #include "Kettlemoor/Updates/Seasons/SeasonCatalog.hpp"
 #include "Kettlemoor/Sprite/Chairs/ChairCatalog.hpp"
 #include "Kettlemoor/Services/Throw/Throwables.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/Models.hpp"
 
 namespace kettlemoor {

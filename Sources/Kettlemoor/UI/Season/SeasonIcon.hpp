@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <QSizeF>
 
-#include "TesselCore/DogPalette.hpp"
+#include "TesselCore/Dog/DogPalette.hpp"
 #include "ViewKit/View.hpp"
 
 namespace kettlemoor {

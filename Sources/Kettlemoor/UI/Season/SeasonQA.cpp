@@ -18,7 +18,7 @@
 #include "Kettlemoor/UI/Season/SeasonSettings.hpp"
 #include "Kettlemoor/UI/Bubbles/SpeechBubbleView.hpp"
 #include "Kettlemoor/Updates/Plugins/PluginRules.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/Models.hpp"
 
 namespace kettlemoor::SeasonQA {

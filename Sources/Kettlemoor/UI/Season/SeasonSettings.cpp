@@ -5,7 +5,7 @@
 #include "Kettlemoor/Services/Text/LanguageProbe.hpp"
 #include "Kettlemoor/UI/Components/PaletteAccent.hpp"
 #include "Kettlemoor/Updates/Seasons/SeasonCatalog.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Font.hpp"
 #include "ViewKit/Shape.hpp"

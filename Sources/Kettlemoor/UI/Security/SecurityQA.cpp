@@ -11,7 +11,7 @@
 #include "Kettlemoor/Cleaner/Security/SecurityCenter.hpp"
 #include "Kettlemoor/Cleaner/Security/SecurityScanner.hpp"
 #include "Kettlemoor/UI/Shots/DashboardRenderRun.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 namespace {

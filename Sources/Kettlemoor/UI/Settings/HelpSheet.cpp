@@ -5,7 +5,7 @@
 #include "Kettlemoor/App/Shell/ProblemReport.hpp"
 #include "Kettlemoor/UI/Components/Sheet.hpp"
 #include "Kettlemoor/UI/Pictures/Pasteboard.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/ScrollView.hpp"
 #include "ViewKit/Shape.hpp"

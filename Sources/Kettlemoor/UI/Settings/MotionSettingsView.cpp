@@ -1,7 +1,7 @@
 #include "Kettlemoor/UI/Settings/MotionSettingsView.hpp"
 
 #include "Kettlemoor/UI/Components/Panel.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Color.hpp"
 #include "ViewKit/Font.hpp"
 #include "ViewKit/Picker.hpp"

@@ -21,7 +21,7 @@
 #include "Kettlemoor/UI/Settings/HelpSheet.hpp"
 #include "Kettlemoor/UI/Plugins/UpdateCard.hpp"
 #include "Kettlemoor/Updates/Release/Updater.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Symbol.hpp"

@@ -35,7 +35,7 @@
 #include "Kettlemoor/Updates/Release/Updater.hpp"
 #include "Platform/MainQueue.hpp"
 #include "Platform/Uuid.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/Persona.hpp"
 #include "TesselCore/Models.hpp"
 

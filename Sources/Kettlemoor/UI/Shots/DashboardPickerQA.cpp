@@ -12,7 +12,7 @@
 #include "Kettlemoor/UI/Shots/DashboardSnapshot.hpp"
 #include "Kettlemoor/UI/Picker/DogPickerView.hpp"
 #include "Kettlemoor/UI/Components/SpriteHolder.hpp"
-#include "TesselCore/DogPresets.hpp"
+#include "TesselCore/Dog/DogPresets.hpp"
 
 namespace kettlemoor {
 namespace {

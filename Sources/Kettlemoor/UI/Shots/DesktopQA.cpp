@@ -18,7 +18,7 @@
 #include "Kettlemoor/Sprite/Looks/SpriteLook.hpp"
 #include "Kettlemoor/UI/Shots/DashboardSnapshot.hpp"
 #include "Platform/Files.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor::DesktopQA {
 namespace {

@@ -13,7 +13,7 @@
 #include "Kettlemoor/UI/Focus/FocusWidget.hpp"
 #include "Platform/MainQueue.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/RawEnum.hpp"
 #include "ViewKit/Stack.hpp"
 

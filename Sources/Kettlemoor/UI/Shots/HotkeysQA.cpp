@@ -11,7 +11,7 @@
 #include "Kettlemoor/UI/RecentLog/RecentLogView.hpp"
 #include "Kettlemoor/UI/Components/TodayAt.hpp"
 #include "Platform/MainQueue.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "Platform/Uuid.hpp"
 
 namespace kettlemoor::HotkeysQA {

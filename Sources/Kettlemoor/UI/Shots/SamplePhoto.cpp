@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "TesselCore/ResourcePath.hpp"
+#include "TesselCore/Files/ResourcePath.hpp"
 
 namespace kettlemoor {
 

@@ -24,7 +24,7 @@
 #include "Kettlemoor/UI/Sponsor/SponsorFrame.hpp"
 #include "Kettlemoor/UI/Components/SpriteView.hpp"
 #include "Kettlemoor/Updates/Sponsors/SponsorManifest.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Stack.hpp"
 
 namespace kettlemoor::SponsorQA {

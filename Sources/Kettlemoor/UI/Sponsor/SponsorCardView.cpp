@@ -8,7 +8,7 @@
 
 #include "Kettlemoor/App/Sponsor/SponsorRules.hpp"
 #include "Kettlemoor/UI/Season/DragArea.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/Models.hpp"
 #include "ViewKit/Animation.hpp"
 #include "ViewKit/Button.hpp"

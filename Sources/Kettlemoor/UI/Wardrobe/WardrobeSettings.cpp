@@ -14,7 +14,7 @@
 #include "Kettlemoor/Sprite/Looks/SpriteLook.hpp"
 #include "Kettlemoor/UI/FriendRoom/AnimatedDog.hpp"
 #include "Kettlemoor/UI/Components/PaletteAccent.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Binding.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Picker.hpp"

@@ -10,7 +10,7 @@
 
 #include "Kettlemoor/UI/Weather/OrbPaint.hpp"
 #include "Kettlemoor/UI/Weather/PixelArt.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/Models.hpp"
 #include "ViewKit/Font.hpp"
 #include "ViewKit/Shape.hpp"

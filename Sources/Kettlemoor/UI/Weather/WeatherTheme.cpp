@@ -1,6 +1,6 @@
 #include "Kettlemoor/UI/Weather/WeatherTheme.hpp"
 
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor::plugins {
 namespace {

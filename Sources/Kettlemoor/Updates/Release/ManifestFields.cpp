@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor {
 

@@ -15,7 +15,7 @@
 #include "Kettlemoor/Updates/SelfUpdate/SelfUpdateSwap.hpp"
 #include "Kettlemoor/Updates/Release/Relaunch.hpp"
 #include "Platform/Files.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 namespace {

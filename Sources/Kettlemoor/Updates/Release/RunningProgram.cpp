@@ -4,8 +4,8 @@
 
 #include "Kettlemoor/Updates/SelfUpdate/SelfUpdateBundle.hpp"
 #include "Kettlemoor/Updates/Release/ShippedVersion.hpp"
-#include "TesselCore/ResourcePath.hpp"
-#include "TesselCore/SafeFile.hpp"
+#include "TesselCore/Files/ResourcePath.hpp"
+#include "TesselCore/Files/SafeFile.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -12,8 +12,8 @@
 #include "Platform/Crypto/SelfUpdateCrypto.hpp"
 #include "Platform/Net/SelfUpdateFetch.hpp"
 #include "Platform/WorkerPool.hpp"
-#include "TesselCore/Localization.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Localization.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor {
 namespace {

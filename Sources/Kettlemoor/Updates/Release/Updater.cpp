@@ -3,7 +3,7 @@
 #include "Kettlemoor/Services/Apps/AppOpener.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Updates/Release/UpdateDecision.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 namespace {

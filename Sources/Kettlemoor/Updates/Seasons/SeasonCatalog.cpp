@@ -6,7 +6,7 @@
 #include "Kettlemoor/Sprite/Wardrobe/Wardrobe.hpp"
 #include "Kettlemoor/Sprite/Chairs/ChairCatalog.hpp"
 #include "Kettlemoor/Services/Throw/Throwables.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor::SeasonCatalog {
 

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "TesselCore/SafeFile.hpp"
+#include "TesselCore/Files/SafeFile.hpp"
 
 namespace kettlemoor {
 namespace {

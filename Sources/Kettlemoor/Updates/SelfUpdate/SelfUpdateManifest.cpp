@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Platform/Crypto/SelfUpdateCrypto.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor {
 

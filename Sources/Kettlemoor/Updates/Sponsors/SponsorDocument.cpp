@@ -7,7 +7,7 @@
 
 #include "Kettlemoor/Updates/Release/ManifestFields.hpp"
 #include "Kettlemoor/Updates/Sponsors/SponsorCheck.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor::SponsorCheck {
 

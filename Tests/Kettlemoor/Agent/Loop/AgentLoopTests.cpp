@@ -8,7 +8,7 @@
 
 #include "Kettlemoor/Assistant/Engines/FakeHttps.hpp"
 #include "Kettlemoor/Agent/Loop/AgentLoop.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CursorBuddyTestSupport.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 using namespace kettlemoor;
 using namespace kettlemoor::buddytest;

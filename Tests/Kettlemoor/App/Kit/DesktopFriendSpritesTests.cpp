@@ -11,7 +11,7 @@
 #include "Kettlemoor/Sprite/Packs/OriginalCharacterSet2.hpp"
 #include "Kettlemoor/Sprite/Looks/RenderStyleArt.hpp"
 #include "Platform/MemorySettingsStore.hpp"
-#include "TesselCore/OriginalInfo.hpp"
+#include "TesselCore/Original/OriginalInfo.hpp"
 
 using namespace kettlemoor;
 using tessel::DogPose;

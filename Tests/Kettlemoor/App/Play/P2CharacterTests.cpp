@@ -8,7 +8,7 @@
 #include "Kettlemoor/Sprite/Looks/DogSpriteCache.hpp"
 #include "Kettlemoor/Sprite/Packs/OriginalCatalog.hpp"
 #include "Platform/MemorySettingsStore.hpp"
-#include "TesselCore/DogPresets.hpp"
+#include "TesselCore/Dog/DogPresets.hpp"
 
 namespace kettlemoor {
 namespace {

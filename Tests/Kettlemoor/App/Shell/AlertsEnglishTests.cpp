@@ -20,7 +20,7 @@
 #include "Kettlemoor/UI/Dashboard/MoreMenu.hpp"
 #include "Kettlemoor/UI/Pictures/DroppedFile.hpp"
 #include "Support/QtTestApp.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -30,7 +30,7 @@
 #include "Kettlemoor/UI/Dashboard/SettingsPageStores.hpp"
 #include "Support/LastingQueue.hpp"
 #include "Support/HostLabels.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/HostWidget.hpp"
 
 namespace kettlemoor {

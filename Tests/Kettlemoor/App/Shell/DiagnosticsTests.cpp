@@ -2,7 +2,7 @@
 
 #include "Kettlemoor/App/Shell/ProblemReport.hpp"
 #include "Platform/PercentEncoding.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 using namespace kettlemoor;
 

@@ -3,7 +3,7 @@
 #include "Kettlemoor/App/Shell/Tour.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/MemorySettingsStore.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 using namespace kettlemoor;
 

@@ -16,7 +16,7 @@
 #include "Kettlemoor/Sprite/Looks/CatCharacter.hpp"
 #include "Kettlemoor/Sprite/Packs/CharacterPack.hpp"
 #include "Kettlemoor/Sprite/Packs/OriginalCatalog.hpp"
-#include "TesselCore/DogPresets.hpp"
+#include "TesselCore/Dog/DogPresets.hpp"
 #include "Kettlemoor/App/StatusMenu/StatusMenuIcon.hpp"
 #include "Kettlemoor/Texts/OtherDesktopWords.hpp"
 #include "Platform/ManualQueue.hpp"

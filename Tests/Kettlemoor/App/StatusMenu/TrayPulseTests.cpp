@@ -11,7 +11,7 @@
 
 #include "Kettlemoor/Sprite/Looks/DogSpriteCache.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "TesselCore/DogRenderer.hpp"
+#include "TesselCore/Dog/DogRenderer.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -12,7 +12,7 @@
 #include "Kettlemoor/Assistant/Integrations/URLSayLimiter.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/MemorySettingsStore.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Kettlemoor/Assistant/Prompt/SpeechLevel.hpp"
-#include "TesselCore/Text.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -12,7 +12,7 @@
 #include "Kettlemoor/Social/Core/SocialLink.hpp"
 #include "Kettlemoor/Social/Core/SocialNode.hpp"
 #include "Platform/Net/MemoryPskNetwork.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "Kettlemoor/Social/Core/NodeFixture.hpp"
 
 namespace kettlemoor {

@@ -7,7 +7,7 @@
 #include "Kettlemoor/Sprite/Custom/CharacterMaker.hpp"
 #include "Kettlemoor/Sprite/Looks/PreviewBoard.hpp"
 #include "Platform/MemorySettingsStore.hpp"
-#include "TesselCore/OriginalArt.hpp"
+#include "TesselCore/Original/OriginalArt.hpp"
 #include "Kettlemoor/Sprite/Packs/PetSheetFixtures.hpp"
 #include "Kettlemoor/Sprite/Looks/PreviewFixtures.hpp"
 

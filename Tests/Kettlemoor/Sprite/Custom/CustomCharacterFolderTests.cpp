@@ -9,7 +9,7 @@
 #include "Kettlemoor/Sprite/Custom/CustomCharacterFixtures.hpp"
 #include "Kettlemoor/Sprite/Custom/CustomCharacterFolder.hpp"
 #include "Kettlemoor/Sprite/Custom/CustomCharacterStore.hpp"
-#include "TesselCore/FileDescriptor.hpp"
+#include "TesselCore/Files/FileDescriptor.hpp"
 
 namespace kettlemoor {
 namespace {

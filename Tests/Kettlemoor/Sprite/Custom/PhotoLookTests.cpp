@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Kettlemoor/Sprite/Custom/PhotoLook.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -6,7 +6,7 @@
 #include "Kettlemoor/Sprite/Looks/CatCharacter.hpp"
 #include "Kettlemoor/Sprite/Looks/DogSpriteCache.hpp"
 #include "Platform/MemorySettingsStore.hpp"
-#include "TesselCore/DogRenderer.hpp"
+#include "TesselCore/Dog/DogRenderer.hpp"
 
 namespace kettlemoor {
 namespace {

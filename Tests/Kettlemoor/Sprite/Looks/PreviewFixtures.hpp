@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "TesselCore/PackArtPNG.hpp"
+#include "TesselCore/Packs/PackArtPNG.hpp"
 #include "TesselCore/RGBAImage.hpp"
 
 namespace kettlemoor::test {

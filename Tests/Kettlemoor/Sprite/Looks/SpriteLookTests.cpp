@@ -9,8 +9,8 @@
 #include "Kettlemoor/Sprite/Looks/RenderStyleArt.hpp"
 #include "Kettlemoor/Sprite/Looks/SpriteLook.hpp"
 #include "Kettlemoor/Sprite/Wardrobe/Wardrobe.hpp"
-#include "TesselCore/DogPresets.hpp"
-#include "TesselCore/OriginalInfo.hpp"
+#include "TesselCore/Dog/DogPresets.hpp"
+#include "TesselCore/Original/OriginalInfo.hpp"
 #include "Platform/MemorySettingsStore.hpp"
 
 namespace kettlemoor {

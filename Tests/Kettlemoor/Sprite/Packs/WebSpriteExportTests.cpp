@@ -8,8 +8,8 @@
 #include "Kettlemoor/Sprite/Packs/WebSpriteExport.hpp"
 #include "PetSheetFixtures.hpp"
 #include "Kettlemoor/Sprite/Looks/PreviewFixtures.hpp"
-#include "TesselCore/CatProfile.hpp"
-#include "TesselCore/DogPresets.hpp"
+#include "TesselCore/Cat/CatProfile.hpp"
+#include "TesselCore/Dog/DogPresets.hpp"
 
 using namespace kettlemoor;
 using tessel::ExtraMotion;

@@ -4,7 +4,7 @@
 
 #include "Kettlemoor/UI/Creator/CreatorModelHarness.hpp"
 #include "TesselCore/FrameArt.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace {
 

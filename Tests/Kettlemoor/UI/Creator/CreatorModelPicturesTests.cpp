@@ -4,7 +4,7 @@
 
 #include "Kettlemoor/UI/Creator/CreatorModelHarness.hpp"
 #include "Kettlemoor/UI/Creator/UndoStack.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "DashboardPages.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Node.hpp"
 #include "ViewKit/TextCut.hpp"
 

@@ -9,7 +9,7 @@
 #include "Platform/ManualQueue.hpp"
 #include "Support/HostLabels.hpp"
 #include "Support/QtTestApp.hpp"
-#include "TesselCore/DogRenderer.hpp"
+#include "TesselCore/Dog/DogRenderer.hpp"
 #include "ViewKit/ViewHost.hpp"
 
 using namespace kettlemoor;

@@ -26,7 +26,7 @@
 #include "Support/HostLabels.hpp"
 #include "Support/QtTestApp.hpp"
 #include "Support/TempFolder.hpp"
-#include "TesselCore/OriginalInfo.hpp"
+#include "TesselCore/Original/OriginalInfo.hpp"
 #include "ViewKit/ViewHost.hpp"
 
 using namespace kettlemoor;

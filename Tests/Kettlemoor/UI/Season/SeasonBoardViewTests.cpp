@@ -8,7 +8,7 @@
 #include "Support/QtTestApp.hpp"
 #include "Kettlemoor/UI/Season/SeasonBoardView.hpp"
 #include "SeasonTestSupport.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 namespace {

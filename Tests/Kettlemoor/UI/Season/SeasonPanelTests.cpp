@@ -8,7 +8,7 @@
 #include "Kettlemoor/UI/Season/SeasonPanel.hpp"
 #include "Kettlemoor/UI/Season/SeasonSettings.hpp"
 #include "SeasonTestSupport.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/ViewHost.hpp"
 
 namespace kettlemoor {

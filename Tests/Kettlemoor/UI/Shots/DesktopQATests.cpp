@@ -18,7 +18,7 @@
 #include "Kettlemoor/Sprite/Looks/SpriteLook.hpp"
 #include "Platform/MemorySettingsStore.hpp"
 #include "Support/QtTestApp.hpp"
-#include "TesselCore/SafeFile.hpp"
+#include "TesselCore/Files/SafeFile.hpp"
 
 using namespace kettlemoor;
 using DesktopQA::HotspotPicture;

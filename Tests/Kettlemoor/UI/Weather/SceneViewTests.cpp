@@ -17,7 +17,7 @@
 #include "Platform/ManualQueue.hpp"
 #include "Platform/MemorySettingsStore.hpp"
 #include "Support/QtTestApp.hpp"
-#include "TesselCore/DogRenderer.hpp"
+#include "TesselCore/Dog/DogRenderer.hpp"
 #include "ViewKit/HostWidget.hpp"
 #include "ViewKit/Render.hpp"
 #include "ViewKit/ViewHost.hpp"

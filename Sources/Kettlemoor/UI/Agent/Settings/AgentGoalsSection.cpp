@@ -9,7 +9,7 @@
 #include "Kettlemoor/Metrics/Commands/Fmt.hpp"
 #include "Kettlemoor/UI/Agent/ActionCopy.hpp"
 #include "Kettlemoor/UI/Agent/Settings/AgentPanelRows.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Text.hpp"

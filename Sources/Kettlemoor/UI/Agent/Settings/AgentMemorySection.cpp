@@ -7,7 +7,7 @@
 #include "Kettlemoor/Agent/Center/OwnerMemory.hpp"
 #include "Kettlemoor/UI/Agent/Settings/AgentPanelRows.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/CheckRow.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Text.hpp"

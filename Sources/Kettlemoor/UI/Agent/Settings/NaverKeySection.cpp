@@ -7,7 +7,7 @@
 #include "Kettlemoor/Models/KeyringNotice.hpp"
 #include "Kettlemoor/UI/Agent/Settings/AgentPanelRows.hpp"
 #include "Kettlemoor/UI/Agent/Settings/AgentPanelState.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/TextField.hpp"

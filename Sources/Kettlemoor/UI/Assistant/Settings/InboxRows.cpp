@@ -11,7 +11,7 @@
 #include "Platform/MainQueue.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/CheckRow.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/SettingsRows.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Stack.hpp"
 

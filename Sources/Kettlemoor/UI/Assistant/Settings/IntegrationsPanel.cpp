@@ -7,7 +7,7 @@
 #include "Kettlemoor/UI/Assistant/Settings/InboxRows.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/PhonePushRows.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/SettingsRows.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Picker.hpp"
 #include "ViewKit/Stack.hpp"

@@ -5,7 +5,7 @@
 
 #include "Kettlemoor/Assistant/Settings/AssistantSettings.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/SettingsRows.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/Persona.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Stack.hpp"

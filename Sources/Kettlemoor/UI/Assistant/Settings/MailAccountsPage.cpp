@@ -8,7 +8,7 @@
 #include "Kettlemoor/Mail/InboxSettings.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/CheckRow.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/TimeOfDay.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Color.hpp"
 #include "ViewKit/Picker.hpp"

@@ -9,7 +9,7 @@
 #include "Kettlemoor/UI/Assistant/Settings/WorkHoursRows.hpp"
 #include "Platform/Clock.hpp"
 #include "Platform/MainQueue.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Picker.hpp"
 #include "ViewKit/Stack.hpp"

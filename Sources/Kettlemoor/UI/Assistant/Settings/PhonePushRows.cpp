@@ -14,7 +14,7 @@
 #include "Kettlemoor/UI/Assistant/Settings/CheckRow.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/SettingsRows.hpp"
 #include "Kettlemoor/UI/Pictures/Pasteboard.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Image.hpp"
 #include "ViewKit/Picker.hpp"

@@ -9,7 +9,7 @@
 #include "Kettlemoor/UI/Assistant/Settings/TimePicker.hpp"
 #include "Platform/Clock.hpp"
 #include "Platform/MainQueue.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Text.hpp"

@@ -9,7 +9,7 @@
 #include "Kettlemoor/UI/Drift/FocusThemeColors.hpp"
 #include "Kettlemoor/UI/Drift/TintedPanel.hpp"
 #include "Kettlemoor/UI/Components/PaletteAccent.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Shape.hpp"
 #include "ViewKit/Stack.hpp"

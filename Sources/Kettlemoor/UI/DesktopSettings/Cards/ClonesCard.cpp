@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "Kettlemoor/App/Clones/CloneStore.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Text.hpp"

@@ -2,7 +2,7 @@
 
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Looks/MotionStore.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/RawEnum.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Picker.hpp"

@@ -4,7 +4,7 @@
 #include "Kettlemoor/Sprite/Looks/RenderStyleArt.hpp"
 #include "Kettlemoor/UI/Drift/TintedPanel.hpp"
 #include "Kettlemoor/UI/Components/PaletteAccent.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/RawEnum.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Picker.hpp"

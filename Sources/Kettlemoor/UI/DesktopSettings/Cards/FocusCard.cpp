@@ -3,7 +3,7 @@
 #include "Kettlemoor/App/Breath/BreathCenter.hpp"
 #include "Kettlemoor/App/Focus/FocusCenter.hpp"
 #include "Kettlemoor/App/Sponsor/GiftChoice.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/RawEnum.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Picker.hpp"

@@ -7,7 +7,7 @@
 #include "Kettlemoor/App/FolderFriends/FolderStore.hpp"
 #include "Kettlemoor/App/FolderIcons/FolderIconGift.hpp"
 #include "Kettlemoor/App/FolderIcons/FolderIcons.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Picker.hpp"
 #include "ViewKit/Stack.hpp"

@@ -1,7 +1,7 @@
 #include "Kettlemoor/UI/DesktopSettings/Cards/MacCard.hpp"
 
 #include "Kettlemoor/Sprite/Looks/MotionStore.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Text.hpp"
 

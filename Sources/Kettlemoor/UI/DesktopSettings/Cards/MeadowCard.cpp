@@ -6,7 +6,7 @@
 #include "Kettlemoor/App/Meadow/MeadowFriends.hpp"
 #include "Kettlemoor/App/Meadow/MeadowStore.hpp"
 #include "Kettlemoor/UI/DesktopSettings/Cards/HangingCard.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Picker.hpp"
 #include "ViewKit/Stack.hpp"
 

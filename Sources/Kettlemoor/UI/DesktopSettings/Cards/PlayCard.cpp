@@ -7,7 +7,7 @@
 #include "Kettlemoor/App/Play/StarGame.hpp"
 #include "Kettlemoor/Sprite/Looks/SpriteImage.hpp"
 #include "Kettlemoor/UI/Components/NotYet.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Image.hpp"
 #include "ViewKit/Picker.hpp"

@@ -4,7 +4,7 @@
 #include "Kettlemoor/Sprite/Looks/MotionStore.hpp"
 #include "Kettlemoor/UI/DesktopSettings/Shrink.hpp"
 #include "Kettlemoor/UI/QuickAsk/QuickAskColors.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/RawEnum.hpp"
 #include "ViewKit/Picker.hpp"
 #include "ViewKit/Stack.hpp"

@@ -3,7 +3,7 @@
 #include "Kettlemoor/App/Sponsor/GiftChoice.hpp"
 #include "Kettlemoor/App/Rug/RugLooks.hpp"
 #include "Kettlemoor/App/Rug/RugStore.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/RawEnum.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Picker.hpp"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Kettlemoor/App/Sponsor/SponsorCenter.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/RawEnum.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Picker.hpp"

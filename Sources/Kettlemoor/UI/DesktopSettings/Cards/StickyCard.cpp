@@ -1,7 +1,7 @@
 #include "Kettlemoor/UI/DesktopSettings/Cards/StickyCard.hpp"
 
 #include "Kettlemoor/App/Office/StickyStore.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Text.hpp"

@@ -5,7 +5,7 @@
 #include "Kettlemoor/App/Weather/WeatherFrame.hpp"
 #include "Kettlemoor/App/Weather/WeatherWindow.hpp"
 #include "Kettlemoor/Metrics/Weather/WeatherService.hpp"
-#include "TesselCore/Localization.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Button.hpp"
 #include "ViewKit/Picker.hpp"
 #include "ViewKit/Shape.hpp"
