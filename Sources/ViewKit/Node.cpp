@@ -1,6 +1,6 @@
 #include "ViewKit/Node.hpp"
 
-#include "ViewKit/ViewHost.hpp"
+#include "ViewKit/Host/ViewHost.hpp"
 
 namespace viewkit {
 

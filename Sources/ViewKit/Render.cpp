@@ -4,7 +4,7 @@
 
 #include <QPainter>
 
-#include "ViewKit/ViewHost.hpp"
+#include "ViewKit/Host/ViewHost.hpp"
 
 namespace viewkit {
 

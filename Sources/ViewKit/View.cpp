@@ -8,7 +8,7 @@
 
 #include "ViewKit/Node.hpp"
 #include "ViewKit/Shape.hpp"
-#include "ViewKit/ViewHost.hpp"
+#include "ViewKit/Host/ViewHost.hpp"
 
 namespace viewkit {
 namespace {

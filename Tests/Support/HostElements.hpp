@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ViewKit/ViewHost.hpp"
+#include "ViewKit/Host/ViewHost.hpp"
 
 // Tests find and press a hosted view by the id it was given.
 namespace hostelements {

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ViewKit/ViewHost.hpp"
+#include "ViewKit/Host/ViewHost.hpp"
 
 // Tests read and press a hosted view through its accessibility labels, as a screen reader would.
 namespace hostlabels {

@@ -4,7 +4,7 @@
 
 #include <QRectF>
 
-#include "ViewKit/ViewHost.hpp"
+#include "ViewKit/Host/ViewHost.hpp"
 
 // Where the view with that id lies once the body is laid out at its fitting size, the way the
 // off-screen snapshots lay it out; an empty rectangle when no view has the id.

@@ -8,7 +8,7 @@
 #include "Platform/ManualQueue.hpp"
 #include "TestApp.hpp"
 #include "ViewKit/ChangedPixels.hpp"
-#include "ViewKit/HostWidget.hpp"
+#include "ViewKit/Host/HostWidget.hpp"
 #include "ViewKit/Shape.hpp"
 #include "ViewKit/Stack.hpp"
 

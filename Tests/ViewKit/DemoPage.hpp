@@ -3,18 +3,18 @@
 #include <cstdint>
 #include <vector>
 
-#include "ViewKit/Button.hpp"
+#include "ViewKit/Controls/Button.hpp"
 #include "ViewKit/Image.hpp"
-#include "ViewKit/Picker.hpp"
-#include "ViewKit/ProgressView.hpp"
-#include "ViewKit/ScrollView.hpp"
+#include "ViewKit/Controls/Picker.hpp"
+#include "ViewKit/Controls/ProgressView.hpp"
+#include "ViewKit/Controls/ScrollView.hpp"
 #include "ViewKit/Shape.hpp"
-#include "ViewKit/Slider.hpp"
+#include "ViewKit/Controls/Slider.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Symbol.hpp"
 #include "ViewKit/Text.hpp"
-#include "ViewKit/TextField.hpp"
-#include "ViewKit/Toggle.hpp"
+#include "ViewKit/Controls/TextField.hpp"
+#include "ViewKit/Controls/Toggle.hpp"
 
 namespace viewkit::test {
 

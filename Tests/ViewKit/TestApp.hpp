@@ -6,7 +6,7 @@
 
 #include "Support/QtTestApp.hpp"
 #include "ViewKit/Node.hpp"
-#include "ViewKit/ViewHost.hpp"
+#include "ViewKit/Host/ViewHost.hpp"
 
 inline void PrintTo(const QRectF& r, std::ostream* os) {
     *os << "(" << r.x() << ", " << r.y() << " " << r.width() << "x" << r.height() << ")";

@@ -21,7 +21,7 @@
 #include "Platform/Files.hpp"
 #include "Platform/MemorySettingsStore.hpp"
 #include "Platform/qt/QtMainQueue.hpp"
-#include "ViewKit/HostWidget.hpp"
+#include "ViewKit/Host/HostWidget.hpp"
 
 namespace {
 

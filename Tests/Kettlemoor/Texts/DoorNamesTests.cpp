@@ -36,7 +36,7 @@
 #include "Platform/WorkerPool.hpp"
 #include "Support/QtTestApp.hpp"
 #include "TesselCore/Text/Localization.hpp"
-#include "ViewKit/ViewHost.hpp"
+#include "ViewKit/Host/ViewHost.hpp"
 #include "../App/StatusMenu/StatusMenuTestSupport.hpp"
 
 using namespace kettlemoor;

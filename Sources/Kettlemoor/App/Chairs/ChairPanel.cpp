@@ -10,7 +10,7 @@
 #include "Kettlemoor/App/Kit/FriendMenu.hpp"
 #include "Platform/MainQueue.hpp"
 #include "Platform/Timer.hpp"
-#include "ViewKit/HostWidget.hpp"
+#include "ViewKit/Host/HostWidget.hpp"
 
 namespace kettlemoor {
 namespace {

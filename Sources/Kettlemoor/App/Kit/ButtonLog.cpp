@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
-#include "ViewKit/HostWidget.hpp"
+#include "ViewKit/Host/HostWidget.hpp"
 
 namespace kettlemoor {
 

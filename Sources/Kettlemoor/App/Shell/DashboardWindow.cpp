@@ -27,7 +27,7 @@
 #include "Platform/Clock.hpp"
 #include "Platform/ResidentMemory.hpp"
 #include "TesselCore/Text/Localization.hpp"
-#include "ViewKit/HostWidget.hpp"
+#include "ViewKit/Host/HostWidget.hpp"
 
 namespace kettlemoor {
 

@@ -9,7 +9,7 @@
 #include "Kettlemoor/UI/RecentLog/RecentLogView.hpp"
 #include "Platform/MainQueue.hpp"
 #include "TesselCore/Text/Localization.hpp"
-#include "ViewKit/HostWidget.hpp"
+#include "ViewKit/Host/HostWidget.hpp"
 
 namespace kettlemoor::RecentLog {
 namespace {

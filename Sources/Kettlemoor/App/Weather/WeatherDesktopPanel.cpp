@@ -14,7 +14,7 @@
 #include "Kettlemoor/App/Weather/WeatherSceneState.hpp"
 #include "Kettlemoor/App/Weather/WeatherWindow.hpp"
 #include "Kettlemoor/Metrics/Weather/WeatherService.hpp"
-#include "ViewKit/HostWidget.hpp"
+#include "ViewKit/Host/HostWidget.hpp"
 
 namespace kettlemoor {
 

@@ -4,8 +4,8 @@
 #include "Kettlemoor/UI/Agent/AgentCardView.hpp"
 #include "Kettlemoor/UI/Agent/CardLine.hpp"
 #include "TesselCore/Text/Localization.hpp"
-#include "ViewKit/Button.hpp"
-#include "ViewKit/ProgressView.hpp"
+#include "ViewKit/Controls/Button.hpp"
+#include "ViewKit/Controls/ProgressView.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Text.hpp"
 

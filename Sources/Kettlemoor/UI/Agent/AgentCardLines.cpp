@@ -4,10 +4,10 @@
 #include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/Text/Text.hpp"
 #include "ViewKit/Binding.hpp"
-#include "ViewKit/Button.hpp"
+#include "ViewKit/Controls/Button.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Text.hpp"
-#include "ViewKit/TextField.hpp"
+#include "ViewKit/Controls/TextField.hpp"
 
 namespace kettlemoor {
 

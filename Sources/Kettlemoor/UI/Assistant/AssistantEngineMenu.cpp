@@ -8,7 +8,7 @@
 #include "Kettlemoor/UI/Assistant/AssistantView.hpp"
 #include "Platform/SecretStore.hpp"
 #include "TesselCore/Text/Localization.hpp"
-#include "ViewKit/Button.hpp"
+#include "ViewKit/Controls/Button.hpp"
 #include "ViewKit/Symbol.hpp"
 
 namespace kettlemoor {

@@ -1,6 +1,6 @@
 #include "Kettlemoor/UI/Assistant/FlowChips.hpp"
 
-#include "ViewKit/Button.hpp"
+#include "ViewKit/Controls/Button.hpp"
 #include "ViewKit/Stack.hpp"
 
 namespace kettlemoor {

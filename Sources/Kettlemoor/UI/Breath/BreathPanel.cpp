@@ -10,8 +10,8 @@
 #include "Kettlemoor/App/Breath/BreathCenter.hpp"
 #include "Kettlemoor/Services/Kit/DesktopKit.hpp"
 #include "Kettlemoor/UI/Breath/BreathView.hpp"
-#include "ViewKit/HostWidget.hpp"
-#include "ViewKit/ViewHost.hpp"
+#include "ViewKit/Host/HostWidget.hpp"
+#include "ViewKit/Host/ViewHost.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -17,7 +17,7 @@
 #include "Kettlemoor/UI/GroupDraw/DrawCanvas.hpp"
 #include "Platform/MainQueue.hpp"
 #include "TesselCore/Text/Localization.hpp"
-#include "ViewKit/Button.hpp"
+#include "ViewKit/Controls/Button.hpp"
 #include "ViewKit/Image.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Text.hpp"

@@ -8,7 +8,7 @@
 #include "Kettlemoor/App/Season/SeasonCenter.hpp"
 #include "Kettlemoor/UI/Chairs/ChairLayer.hpp"
 #include "TesselCore/Text/Localization.hpp"
-#include "ViewKit/Button.hpp"
+#include "ViewKit/Controls/Button.hpp"
 #include "ViewKit/Shape.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Text.hpp"

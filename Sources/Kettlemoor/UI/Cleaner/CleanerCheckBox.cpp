@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "ViewKit/Button.hpp"
+#include "ViewKit/Controls/Button.hpp"
 #include "ViewKit/Color.hpp"
 #include "ViewKit/Font.hpp"
 #include "ViewKit/Shape.hpp"

@@ -4,7 +4,7 @@
 #include "Kettlemoor/UI/Cleaner/CleanerView.hpp"
 #include "Kettlemoor/UI/Components/Panel.hpp"
 #include "TesselCore/Text/Localization.hpp"
-#include "ViewKit/Button.hpp"
+#include "ViewKit/Controls/Button.hpp"
 #include "ViewKit/Color.hpp"
 #include "ViewKit/Font.hpp"
 #include "ViewKit/Stack.hpp"

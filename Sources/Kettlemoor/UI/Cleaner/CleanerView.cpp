@@ -11,7 +11,7 @@
 #include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Color.hpp"
 #include "ViewKit/Font.hpp"
-#include "ViewKit/ProgressView.hpp"
+#include "ViewKit/Controls/ProgressView.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Text.hpp"
 

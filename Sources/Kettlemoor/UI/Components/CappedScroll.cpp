@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "ViewKit/GeometryReader.hpp"
-#include "ViewKit/ScrollView.hpp"
+#include "ViewKit/Controls/ScrollView.hpp"
 
 namespace kettlemoor {
 

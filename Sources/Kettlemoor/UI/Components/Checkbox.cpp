@@ -1,6 +1,6 @@
 #include "Kettlemoor/UI/Components/Checkbox.hpp"
 
-#include "ViewKit/Button.hpp"
+#include "ViewKit/Controls/Button.hpp"
 #include "ViewKit/Color.hpp"
 #include "ViewKit/Shape.hpp"
 #include "ViewKit/Stack.hpp"

@@ -3,13 +3,13 @@
 #include "Kettlemoor/UI/Components/CappedScroll.hpp"
 #include "Kettlemoor/UI/Components/QARender.hpp"
 #include "TesselCore/Text/Localization.hpp"
-#include "ViewKit/Button.hpp"
+#include "ViewKit/Controls/Button.hpp"
 #include "ViewKit/Node.hpp"
-#include "ViewKit/ScrollViewReader.hpp"
+#include "ViewKit/Controls/ScrollViewReader.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Symbol.hpp"
 #include "ViewKit/Text.hpp"
-#include "ViewKit/ViewHost.hpp"
+#include "ViewKit/Host/ViewHost.hpp"
 
 namespace kettlemoor {
 namespace {

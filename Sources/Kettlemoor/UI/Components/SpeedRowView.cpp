@@ -2,8 +2,8 @@
 
 #include "Kettlemoor/Metrics/Commands/SpeedRow.hpp"
 #include "TesselCore/Text/Localization.hpp"
-#include "ViewKit/Button.hpp"
-#include "ViewKit/ProgressView.hpp"
+#include "ViewKit/Controls/Button.hpp"
+#include "ViewKit/Controls/ProgressView.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Symbol.hpp"
 #include "ViewKit/Text.hpp"

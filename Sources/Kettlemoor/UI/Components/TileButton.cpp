@@ -1,6 +1,6 @@
 #include "Kettlemoor/UI/Components/TileButton.hpp"
 
-#include "ViewKit/Button.hpp"
+#include "ViewKit/Controls/Button.hpp"
 #include "ViewKit/Shape.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Symbol.hpp"

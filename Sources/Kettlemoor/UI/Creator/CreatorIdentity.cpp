@@ -6,11 +6,11 @@
 #include "Kettlemoor/UI/Components/Panel.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/Persona.hpp"
-#include "ViewKit/Button.hpp"
-#include "ViewKit/Picker.hpp"
+#include "ViewKit/Controls/Button.hpp"
+#include "ViewKit/Controls/Picker.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Text.hpp"
-#include "ViewKit/TextField.hpp"
+#include "ViewKit/Controls/TextField.hpp"
 
 namespace kettlemoor {
 

@@ -5,11 +5,11 @@
 #include "TesselCore/Dog/DogRenderer.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/GeometryReader.hpp"
-#include "ViewKit/Picker.hpp"
+#include "ViewKit/Controls/Picker.hpp"
 #include "ViewKit/Shape.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Text.hpp"
-#include "ViewKit/Toggle.hpp"
+#include "ViewKit/Controls/Toggle.hpp"
 
 namespace kettlemoor {
 

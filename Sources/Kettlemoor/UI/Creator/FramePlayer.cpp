@@ -8,7 +8,7 @@
 #include "ViewKit/Image.hpp"
 #include "ViewKit/Node.hpp"
 #include "ViewKit/Stack.hpp"
-#include "ViewKit/ViewHost.hpp"
+#include "ViewKit/Host/ViewHost.hpp"
 
 namespace kettlemoor {
 

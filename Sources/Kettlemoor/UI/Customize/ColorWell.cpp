@@ -2,7 +2,7 @@
 #include "Kettlemoor/UI/Customize/ColorWell.hpp"
 
 #include "Kettlemoor/UI/Components/RGBColorOf.hpp"
-#include "ViewKit/Button.hpp"
+#include "ViewKit/Controls/Button.hpp"
 #include "ViewKit/Shape.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Text.hpp"

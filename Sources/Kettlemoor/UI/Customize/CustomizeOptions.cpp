@@ -12,12 +12,12 @@
 #include "Kettlemoor/UI/Customize/OptionGrid.hpp"
 #include "Kettlemoor/UI/Components/Panel.hpp"
 #include "TesselCore/Text/Localization.hpp"
-#include "ViewKit/Button.hpp"
-#include "ViewKit/Picker.hpp"
+#include "ViewKit/Controls/Button.hpp"
+#include "ViewKit/Controls/Picker.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Text.hpp"
-#include "ViewKit/TextField.hpp"
-#include "ViewKit/Toggle.hpp"
+#include "ViewKit/Controls/TextField.hpp"
+#include "ViewKit/Controls/Toggle.hpp"
 
 namespace kettlemoor {
 

@@ -11,7 +11,7 @@
 #include "Kettlemoor/UI/Components/Panel.hpp"
 #include "Kettlemoor/UI/Components/SpriteHolder.hpp"
 #include "TesselCore/Text/Localization.hpp"
-#include "ViewKit/Button.hpp"
+#include "ViewKit/Controls/Button.hpp"
 #include "ViewKit/Shape.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Text.hpp"

@@ -9,7 +9,7 @@
 #include "Kettlemoor/Drift/DriftCenter.hpp"
 #include "Kettlemoor/UI/Day/DayTimelineView.hpp"
 #include "TesselCore/Text/Localization.hpp"
-#include "ViewKit/HostWidget.hpp"
+#include "ViewKit/Host/HostWidget.hpp"
 
 namespace kettlemoor::DayWindow {
 

@@ -2,7 +2,7 @@
 
 #include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/Files/ResourcePath.hpp"
-#include "ViewKit/Button.hpp"
+#include "ViewKit/Controls/Button.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Text.hpp"
 

@@ -1,6 +1,6 @@
 #include "Kettlemoor/UI/Drift/PillButton.hpp"
 
-#include "ViewKit/Button.hpp"
+#include "ViewKit/Controls/Button.hpp"
 #include "ViewKit/Shape.hpp"
 #include "ViewKit/Text.hpp"
 

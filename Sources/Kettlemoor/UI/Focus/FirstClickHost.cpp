@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "Desktop/OverlayWindow.hpp"
-#include "ViewKit/HostWidget.hpp"
+#include "ViewKit/Host/HostWidget.hpp"
 
 namespace kettlemoor {
 

@@ -13,7 +13,7 @@
 #include "Kettlemoor/UI/Focus/FirstClickHost.hpp"
 #include "Kettlemoor/UI/Focus/FocusWidget.hpp"
 #include "ViewKit/Animation.hpp"
-#include "ViewKit/ViewHost.hpp"
+#include "ViewKit/Host/ViewHost.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -9,7 +9,7 @@
 #include "Kettlemoor/UI/Drift/PillButton.hpp"
 #include "Kettlemoor/UI/Bubbles/SpeechBubbleView.hpp"
 #include "TesselCore/Text/Localization.hpp"
-#include "ViewKit/Button.hpp"
+#include "ViewKit/Controls/Button.hpp"
 #include "ViewKit/GeometryReader.hpp"
 #include "ViewKit/Shape.hpp"
 #include "ViewKit/Stack.hpp"

@@ -18,7 +18,7 @@
 #include "Kettlemoor/UI/FriendNotes/DoodleNoteView.hpp"
 #include "Kettlemoor/UI/FriendNotes/DoodlePadView.hpp"
 #include "TesselCore/Text/Localization.hpp"
-#include "ViewKit/HostWidget.hpp"
+#include "ViewKit/Host/HostWidget.hpp"
 #include "ViewKit/Node.hpp"
 
 namespace kettlemoor {

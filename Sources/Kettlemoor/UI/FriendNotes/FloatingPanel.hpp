@@ -6,7 +6,7 @@
 #include <QWidget>
 
 #include "Platform/MainQueue.hpp"
-#include "ViewKit/HostWidget.hpp"
+#include "ViewKit/Host/HostWidget.hpp"
 
 namespace kettlemoor {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "Kettlemoor/UI/FriendRoom/RoomClickView.hpp"
-#include "ViewKit/HostWidget.hpp"
+#include "ViewKit/Host/HostWidget.hpp"
 
 namespace kettlemoor {
 

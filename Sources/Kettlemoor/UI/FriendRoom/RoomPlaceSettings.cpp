@@ -4,10 +4,10 @@
 #include "Kettlemoor/Social/FriendRoom/FriendRoom.hpp"
 #include "Kettlemoor/UI/FriendRoom/DesktopRoomScreens.hpp"
 #include "TesselCore/Text/Localization.hpp"
-#include "ViewKit/Picker.hpp"
+#include "ViewKit/Controls/Picker.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Text.hpp"
-#include "ViewKit/Toggle.hpp"
+#include "ViewKit/Controls/Toggle.hpp"
 
 namespace kettlemoor {
 namespace {

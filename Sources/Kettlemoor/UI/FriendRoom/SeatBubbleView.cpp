@@ -5,7 +5,7 @@
 #include "Kettlemoor/UI/FriendRoom/TypingBubble.hpp"
 #include "Kettlemoor/UI/Bubbles/SpeechBubbleView.hpp"
 #include "TesselCore/Models.hpp"
-#include "ViewKit/ViewHost.hpp"
+#include "ViewKit/Host/ViewHost.hpp"
 
 namespace kettlemoor {
 

@@ -13,7 +13,7 @@
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/UI/GroupDraw/GroupDrawView.hpp"
 #include "TesselCore/Text/Localization.hpp"
-#include "ViewKit/HostWidget.hpp"
+#include "ViewKit/Host/HostWidget.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -10,16 +10,16 @@
 #include "Kettlemoor/UI/GroupDraw/LotsView.hpp"
 #include "Kettlemoor/UI/GroupDraw/WheelView.hpp"
 #include "TesselCore/Text/Localization.hpp"
-#include "ViewKit/Button.hpp"
+#include "ViewKit/Controls/Button.hpp"
 #include "ViewKit/Image.hpp"
-#include "ViewKit/Picker.hpp"
-#include "ViewKit/ScrollView.hpp"
+#include "ViewKit/Controls/Picker.hpp"
+#include "ViewKit/Controls/ScrollView.hpp"
 #include "ViewKit/Shape.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Symbol.hpp"
 #include "ViewKit/Text.hpp"
-#include "ViewKit/TextField.hpp"
-#include "ViewKit/Toggle.hpp"
+#include "ViewKit/Controls/TextField.hpp"
+#include "ViewKit/Controls/Toggle.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "Kettlemoor/UI/Components/Sheet.hpp"
 #include "TesselCore/Text/Localization.hpp"
-#include "ViewKit/Button.hpp"
-#include "ViewKit/ScrollView.hpp"
+#include "ViewKit/Controls/Button.hpp"
+#include "ViewKit/Controls/ScrollView.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Symbol.hpp"
 #include "ViewKit/Text.hpp"

@@ -3,7 +3,7 @@
 #include "Kettlemoor/App/Hotkeys/HotkeyRun.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "TesselCore/Text/Localization.hpp"
-#include "ViewKit/Button.hpp"
+#include "ViewKit/Controls/Button.hpp"
 #include "ViewKit/Shape.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Text.hpp"

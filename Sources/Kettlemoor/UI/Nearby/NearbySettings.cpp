@@ -11,11 +11,11 @@
 #include "Kettlemoor/UI/Throw/ThrowSettings.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Binding.hpp"
-#include "ViewKit/Button.hpp"
+#include "ViewKit/Controls/Button.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Text.hpp"
-#include "ViewKit/TextField.hpp"
-#include "ViewKit/Toggle.hpp"
+#include "ViewKit/Controls/TextField.hpp"
+#include "ViewKit/Controls/Toggle.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -6,8 +6,8 @@
 #include "Desktop/WindowCentre.hpp"
 #include "Kettlemoor/UI/Nearby/NearbySettings.hpp"
 #include "Platform/MainQueue.hpp"
-#include "ViewKit/HostWidget.hpp"
-#include "ViewKit/ScrollView.hpp"
+#include "ViewKit/Host/HostWidget.hpp"
+#include "ViewKit/Controls/ScrollView.hpp"
 
 namespace kettlemoor::NearbyWindow {
 namespace {

@@ -5,7 +5,7 @@
 #include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Binding.hpp"
 #include "ViewKit/Stack.hpp"
-#include "ViewKit/Toggle.hpp"
+#include "ViewKit/Controls/Toggle.hpp"
 
 namespace kettlemoor {
 

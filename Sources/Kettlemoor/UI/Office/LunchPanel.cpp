@@ -16,7 +16,7 @@
 #include "Kettlemoor/UI/Office/LunchLeverView.hpp"
 #include "Platform/MainQueue.hpp"
 #include "TesselCore/Text/Localization.hpp"
-#include "ViewKit/HostWidget.hpp"
+#include "ViewKit/Host/HostWidget.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -7,7 +7,7 @@
 #include "Kettlemoor/UI/Office/OfficeBoardView.hpp"
 #include "Platform/MainQueue.hpp"
 #include "TesselCore/Text/Localization.hpp"
-#include "ViewKit/HostWidget.hpp"
+#include "ViewKit/Host/HostWidget.hpp"
 
 namespace kettlemoor::OfficeBoardPanel {
 namespace {

@@ -9,7 +9,7 @@
 #include "Kettlemoor/UI/Office/StickyNoteView.hpp"
 #include "TesselCore/Text/Text.hpp"
 #include "ViewKit/Font.hpp"
-#include "ViewKit/HostWidget.hpp"
+#include "ViewKit/Host/HostWidget.hpp"
 
 namespace kettlemoor {
 

@@ -8,12 +8,12 @@
 #include "Kettlemoor/UI/PetHome/PetHomeView.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Binding.hpp"
-#include "ViewKit/Button.hpp"
+#include "ViewKit/Controls/Button.hpp"
 #include "ViewKit/Shape.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Symbol.hpp"
 #include "ViewKit/Text.hpp"
-#include "ViewKit/Toggle.hpp"
+#include "ViewKit/Controls/Toggle.hpp"
 
 namespace kettlemoor {
 

@@ -6,7 +6,7 @@
 #include "Kettlemoor/UI/PetHome/PetHomeView.hpp"
 #include "Kettlemoor/UI/Components/FlexibleGrid.hpp"
 #include "TesselCore/Text/Localization.hpp"
-#include "ViewKit/Button.hpp"
+#include "ViewKit/Controls/Button.hpp"
 #include "ViewKit/Image.hpp"
 #include "ViewKit/Shape.hpp"
 #include "ViewKit/Stack.hpp"

@@ -12,7 +12,7 @@
 
 #include "Kettlemoor/Social/Photo/PhotoTransfer.hpp"
 #include "TesselCore/Text/Localization.hpp"
-#include "ViewKit/Button.hpp"
+#include "ViewKit/Controls/Button.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Text.hpp"
 

@@ -10,7 +10,7 @@
 #include "Kettlemoor/App/Play/NetPlay.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Kettlemoor/UI/Photo/SocialChat.hpp"
-#include "ViewKit/HostWidget.hpp"
+#include "ViewKit/Host/HostWidget.hpp"
 
 namespace kettlemoor {
 

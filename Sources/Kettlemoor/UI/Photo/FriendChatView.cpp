@@ -10,12 +10,12 @@
 #include "Kettlemoor/UI/Photo/TalkButton.hpp"
 #include "Platform/MainQueue.hpp"
 #include "TesselCore/Text/Localization.hpp"
-#include "ViewKit/Button.hpp"
-#include "ViewKit/ScrollView.hpp"
+#include "ViewKit/Controls/Button.hpp"
+#include "ViewKit/Controls/ScrollView.hpp"
 #include "ViewKit/Shape.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Text.hpp"
-#include "ViewKit/TextField.hpp"
+#include "ViewKit/Controls/TextField.hpp"
 
 namespace kettlemoor {
 

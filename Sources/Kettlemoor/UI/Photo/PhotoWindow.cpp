@@ -13,7 +13,7 @@
 #include "Kettlemoor/Social/Photo/PhotoRules.hpp"
 #include "Kettlemoor/UI/Photo/PhotoZoomView.hpp"
 #include "Platform/MainQueue.hpp"
-#include "ViewKit/HostWidget.hpp"
+#include "ViewKit/Host/HostWidget.hpp"
 
 namespace kettlemoor::PhotoWindow {
 

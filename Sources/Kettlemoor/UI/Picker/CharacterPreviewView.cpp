@@ -13,7 +13,7 @@
 #include "Kettlemoor/UI/Picker/DogPickerView.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/RawEnum.hpp"
-#include "ViewKit/Button.hpp"
+#include "ViewKit/Controls/Button.hpp"
 #include "ViewKit/Color.hpp"
 #include "ViewKit/Font.hpp"
 #include "ViewKit/Shape.hpp"

@@ -13,7 +13,7 @@
 #include "Kettlemoor/UI/Picker/GPTPetRow.hpp"
 #include "Kettlemoor/UI/Picker/PresetThumbs.hpp"
 #include "TesselCore/Text/Localization.hpp"
-#include "ViewKit/Button.hpp"
+#include "ViewKit/Controls/Button.hpp"
 #include "ViewKit/Shape.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Symbol.hpp"

@@ -3,7 +3,7 @@
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/UI/Picker/DogPickerView.hpp"
 #include "TesselCore/Text/Localization.hpp"
-#include "ViewKit/Button.hpp"
+#include "ViewKit/Controls/Button.hpp"
 #include "ViewKit/Text.hpp"
 
 namespace kettlemoor {

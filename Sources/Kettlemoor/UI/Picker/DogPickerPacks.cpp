@@ -6,7 +6,7 @@
 #include "Kettlemoor/Services/Apps/AppOpener.hpp"
 #include "Kettlemoor/UI/Picker/DogPickerView.hpp"
 #include "TesselCore/Text/Localization.hpp"
-#include "ViewKit/Button.hpp"
+#include "ViewKit/Controls/Button.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Text.hpp"
 

@@ -22,7 +22,7 @@
 #include "TesselCore/Dog/DogPresets.hpp"
 #include "TesselCore/RawEnum.hpp"
 #include "ViewKit/View.hpp"
-#include "ViewKit/ViewHost.hpp"
+#include "ViewKit/Host/ViewHost.hpp"
 
 namespace kettlemoor {
 

@@ -10,7 +10,7 @@
 #include "Kettlemoor/Sprite/Custom/CustomCharacterStore.hpp"
 #include "Platform/MainQueue.hpp"
 #include "TesselCore/Text/Localization.hpp"
-#include "ViewKit/Button.hpp"
+#include "ViewKit/Controls/Button.hpp"
 #include "ViewKit/Color.hpp"
 #include "ViewKit/Font.hpp"
 #include "ViewKit/Stack.hpp"

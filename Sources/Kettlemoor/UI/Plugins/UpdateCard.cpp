@@ -3,11 +3,11 @@
 #include "Kettlemoor/Services/Apps/AppInfo.hpp"
 #include "Kettlemoor/UI/Components/Panel.hpp"
 #include "TesselCore/Text/Localization.hpp"
-#include "ViewKit/Button.hpp"
-#include "ViewKit/ProgressView.hpp"
+#include "ViewKit/Controls/Button.hpp"
+#include "ViewKit/Controls/ProgressView.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Text.hpp"
-#include "ViewKit/Toggle.hpp"
+#include "ViewKit/Controls/Toggle.hpp"
 
 namespace kettlemoor {
 

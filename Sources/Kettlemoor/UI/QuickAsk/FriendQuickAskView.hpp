@@ -9,7 +9,7 @@
 #include "Platform/Cancellable.hpp"
 #include "Platform/Signal.hpp"
 #include "ViewKit/Animation.hpp"
-#include "ViewKit/Button.hpp"
+#include "ViewKit/Controls/Button.hpp"
 #include "ViewKit/Color.hpp"
 #include "ViewKit/Font.hpp"
 #include "ViewKit/View.hpp"

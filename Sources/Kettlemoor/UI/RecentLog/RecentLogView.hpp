@@ -5,7 +5,7 @@
 
 #include "Kettlemoor/Social/Meet/RemoteMeet.hpp"
 #include "Kettlemoor/Social/Bus/TalkLog.hpp"
-#include "ViewKit/ScrollViewReader.hpp"
+#include "ViewKit/Controls/ScrollViewReader.hpp"
 #include "ViewKit/View.hpp"
 
 namespace kettlemoor {

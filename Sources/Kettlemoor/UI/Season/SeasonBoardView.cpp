@@ -16,7 +16,7 @@
 #include "Kettlemoor/Sprite/Chairs/ChairCatalog.hpp"
 #include "Kettlemoor/Services/Throw/Throwables.hpp"
 #include "TesselCore/Text/Localization.hpp"
-#include "ViewKit/Button.hpp"
+#include "ViewKit/Controls/Button.hpp"
 #include "ViewKit/Font.hpp"
 #include "ViewKit/Shape.hpp"
 #include "ViewKit/Stack.hpp"

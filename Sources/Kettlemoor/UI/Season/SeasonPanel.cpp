@@ -10,7 +10,7 @@
 #include "Kettlemoor/Pet/PetModel.hpp"
 #include "Kettlemoor/UI/Components/PaletteAccent.hpp"
 #include "TesselCore/Text/Localization.hpp"
-#include "ViewKit/HostWidget.hpp"
+#include "ViewKit/Host/HostWidget.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -4,7 +4,7 @@
 #include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Color.hpp"
 #include "ViewKit/Font.hpp"
-#include "ViewKit/Picker.hpp"
+#include "ViewKit/Controls/Picker.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Text.hpp"
 

@@ -22,12 +22,12 @@
 #include "Kettlemoor/UI/Plugins/UpdateCard.hpp"
 #include "Kettlemoor/Updates/Release/Updater.hpp"
 #include "TesselCore/Text/Localization.hpp"
-#include "ViewKit/Button.hpp"
+#include "ViewKit/Controls/Button.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Symbol.hpp"
 #include "ViewKit/Text.hpp"
-#include "ViewKit/Toggle.hpp"
-#include "ViewKit/ViewHost.hpp"
+#include "ViewKit/Controls/Toggle.hpp"
+#include "ViewKit/Host/ViewHost.hpp"
 
 namespace kettlemoor {
 

@@ -13,7 +13,7 @@
 
 #include "Desktop/EventLoopTurn.hpp"
 #include "ViewKit/Render.hpp"
-#include "ViewKit/ViewHost.hpp"
+#include "ViewKit/Host/ViewHost.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -11,7 +11,7 @@
 #include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/Models.hpp"
 #include "ViewKit/Animation.hpp"
-#include "ViewKit/Button.hpp"
+#include "ViewKit/Controls/Button.hpp"
 #include "ViewKit/Shape.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Symbol.hpp"

@@ -12,7 +12,7 @@
 #include "Kettlemoor/App/Sponsor/SponsorCenter.hpp"
 #include "Kettlemoor/UI/Focus/FirstClickHost.hpp"
 #include "Kettlemoor/UI/Sponsor/SponsorCardView.hpp"
-#include "ViewKit/ViewHost.hpp"
+#include "ViewKit/Host/ViewHost.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -7,10 +7,10 @@
 #include "Kettlemoor/Services/Throw/Throwables.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "TesselCore/Text/Localization.hpp"
-#include "ViewKit/Picker.hpp"
+#include "ViewKit/Controls/Picker.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Text.hpp"
-#include "ViewKit/Toggle.hpp"
+#include "ViewKit/Controls/Toggle.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -14,7 +14,7 @@
 #include "Support/QtTestApp.hpp"
 #include "ViewKit/Node.hpp"
 #include "ViewKit/Render.hpp"
-#include "ViewKit/ViewHost.hpp"
+#include "ViewKit/Host/ViewHost.hpp"
 
 using namespace kettlemoor;
 

@@ -20,7 +20,7 @@
 #include "Support/QtTestApp.hpp"
 #include "Support/SnapshotFrame.hpp"
 #include "ViewKit/Node.hpp"
-#include "ViewKit/ViewHost.hpp"
+#include "ViewKit/Host/ViewHost.hpp"
 
 using namespace kettlemoor;
 namespace fs = std::filesystem;

@@ -31,7 +31,7 @@
 #include "Support/LastingQueue.hpp"
 #include "Support/HostLabels.hpp"
 #include "TesselCore/Text/Localization.hpp"
-#include "ViewKit/HostWidget.hpp"
+#include "ViewKit/Host/HostWidget.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -7,7 +7,7 @@
 #include "Platform/MemorySettingsStore.hpp"
 #include "Support/QtTestApp.hpp"
 #include "ViewKit/Text.hpp"
-#include "ViewKit/ViewHost.hpp"
+#include "ViewKit/Host/ViewHost.hpp"
 
 using namespace kettlemoor;
 

@@ -24,7 +24,7 @@
 #include "Platform/MemorySettingsStore.hpp"
 #include "Platform/WorkerPool.hpp"
 #include "Support/QtTestApp.hpp"
-#include "ViewKit/ViewHost.hpp"
+#include "ViewKit/Host/ViewHost.hpp"
 
 namespace kettlemoor {
 namespace {

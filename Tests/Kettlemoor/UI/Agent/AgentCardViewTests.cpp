@@ -7,7 +7,7 @@
 #include "Kettlemoor/UI/Agent/AgentCardView.hpp"
 #include "Support/HostElements.hpp"
 #include "Support/QtTestApp.hpp"
-#include "ViewKit/ViewHost.hpp"
+#include "ViewKit/Host/ViewHost.hpp"
 
 using namespace kettlemoor;
 using namespace std::chrono;

@@ -10,7 +10,7 @@
 #include "Kettlemoor/UI/Agent/AgentQA.hpp"
 #include "Support/QtTestApp.hpp"
 #include "Support/TempFolder.hpp"
-#include "ViewKit/ViewHost.hpp"
+#include "ViewKit/Host/ViewHost.hpp"
 
 using namespace kettlemoor;
 

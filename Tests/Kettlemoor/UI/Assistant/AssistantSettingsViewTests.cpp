@@ -12,7 +12,7 @@
 #include "Support/HostElements.hpp"
 #include "Support/HostLabels.hpp"
 #include "Support/QtTestApp.hpp"
-#include "ViewKit/ViewHost.hpp"
+#include "ViewKit/Host/ViewHost.hpp"
 
 namespace kettlemoor {
 namespace {

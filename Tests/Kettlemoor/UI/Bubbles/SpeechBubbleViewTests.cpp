@@ -5,7 +5,7 @@
 #include "Kettlemoor/UI/Bubbles/SpeechBubbleView.hpp"
 #include "Support/QtTestApp.hpp"
 #include "ViewKit/Text.hpp"
-#include "ViewKit/ViewHost.hpp"
+#include "ViewKit/Host/ViewHost.hpp"
 
 using namespace kettlemoor;
 

@@ -11,7 +11,7 @@
 #include "Kettlemoor/Metrics/Samplers/SystemMonitor.hpp"
 #include "Kettlemoor/UI/Cleaner/CleanerView.hpp"
 #include "Kettlemoor/UI/Components/QARender.hpp"
-#include "ViewKit/ViewHost.hpp"
+#include "ViewKit/Host/ViewHost.hpp"
 
 namespace kettlemoor::testing {
 

@@ -7,7 +7,7 @@
 #include <QPainter>
 
 #include "Support/QtTestApp.hpp"
-#include "ViewKit/ViewHost.hpp"
+#include "ViewKit/Host/ViewHost.hpp"
 
 // One view laid out alone at a fixed size, to read its frames and its pixels over white.
 struct ComponentHost {

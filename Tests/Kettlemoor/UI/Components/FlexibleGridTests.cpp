@@ -6,7 +6,7 @@
 #include "Kettlemoor/UI/Components/FlexibleGrid.hpp"
 #include "Support/QtTestApp.hpp"
 #include "ViewKit/Text.hpp"
-#include "ViewKit/ViewHost.hpp"
+#include "ViewKit/Host/ViewHost.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -14,7 +14,7 @@
 #include "ViewKit/Shape.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Text.hpp"
-#include "ViewKit/ViewHost.hpp"
+#include "ViewKit/Host/ViewHost.hpp"
 
 using namespace kettlemoor;
 using namespace std::chrono_literals;

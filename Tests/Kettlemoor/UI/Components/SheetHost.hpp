@@ -8,7 +8,7 @@
 
 #include "Support/QtTestApp.hpp"
 #include "ViewKit/View.hpp"
-#include "ViewKit/ViewHost.hpp"
+#include "ViewKit/Host/ViewHost.hpp"
 
 namespace sheettest {
 

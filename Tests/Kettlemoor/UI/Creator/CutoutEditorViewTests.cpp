@@ -11,7 +11,7 @@
 #include "Support/HostLabels.hpp"
 #include "Support/QtTestApp.hpp"
 #include "ViewKit/Node.hpp"
-#include "ViewKit/ViewHost.hpp"
+#include "ViewKit/Host/ViewHost.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -6,7 +6,7 @@
 #include "Platform/ManualQueue.hpp"
 #include "Support/QtTestApp.hpp"
 #include "ViewKit/Render.hpp"
-#include "ViewKit/ViewHost.hpp"
+#include "ViewKit/Host/ViewHost.hpp"
 
 namespace {
 

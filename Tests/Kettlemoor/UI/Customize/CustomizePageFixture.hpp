@@ -17,7 +17,7 @@
 #include "Platform/MemorySettingsStore.hpp"
 #include "Support/HostLabels.hpp"
 #include "Support/QtTestApp.hpp"
-#include "ViewKit/ViewHost.hpp"
+#include "ViewKit/Host/ViewHost.hpp"
 
 namespace customizetest {
 

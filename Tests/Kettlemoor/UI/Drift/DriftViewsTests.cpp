@@ -26,7 +26,7 @@
 #include "Platform/MemorySettingsStore.hpp"
 #include "Support/QtTestApp.hpp"
 #include "ViewKit/Render.hpp"
-#include "ViewKit/ViewHost.hpp"
+#include "ViewKit/Host/ViewHost.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -6,7 +6,7 @@
 #include "Kettlemoor/UI/Focus/FocusBubble.hpp"
 #include "Support/QtTestApp.hpp"
 #include "ViewKit/Node.hpp"
-#include "ViewKit/ViewHost.hpp"
+#include "ViewKit/Host/ViewHost.hpp"
 
 using desktop::Point;
 using desktop::Rect;

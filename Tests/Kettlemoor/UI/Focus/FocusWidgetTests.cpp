@@ -6,7 +6,7 @@
 #include "Support/HostLabels.hpp"
 #include "Kettlemoor/UI/Focus/FocusWidget.hpp"
 #include "Support/QtTestApp.hpp"
-#include "ViewKit/ViewHost.hpp"
+#include "ViewKit/Host/ViewHost.hpp"
 
 using kettlemoor::FocusTask;
 using kettlemoor::FocusWidget;

@@ -6,7 +6,7 @@
 #include "Kettlemoor/UI/FriendNotes/DoodlePadView.hpp"
 #include "Support/HostLabels.hpp"
 #include "Support/QtTestApp.hpp"
-#include "ViewKit/ViewHost.hpp"
+#include "ViewKit/Host/ViewHost.hpp"
 
 using namespace kettlemoor;
 

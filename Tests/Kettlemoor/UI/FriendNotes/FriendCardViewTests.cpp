@@ -5,7 +5,7 @@
 #include "Kettlemoor/App/Fortune/Fortune.hpp"
 #include "Kettlemoor/UI/FriendNotes/FriendCardView.hpp"
 #include "Support/QtTestApp.hpp"
-#include "ViewKit/ViewHost.hpp"
+#include "ViewKit/Host/ViewHost.hpp"
 
 using namespace kettlemoor;
 

@@ -16,7 +16,7 @@
 #include "Platform/ManualQueue.hpp"
 #include "Platform/MemorySettingsStore.hpp"
 #include "Support/QtTestApp.hpp"
-#include "ViewKit/HostWidget.hpp"
+#include "ViewKit/Host/HostWidget.hpp"
 #include "ViewKit/Node.hpp"
 
 using namespace kettlemoor;

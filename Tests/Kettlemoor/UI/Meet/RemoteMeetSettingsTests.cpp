@@ -12,7 +12,7 @@
 #include "Support/HostLabels.hpp"
 #include "Support/MemoryKeyring.hpp"
 #include "Support/QtTestApp.hpp"
-#include "ViewKit/ViewHost.hpp"
+#include "ViewKit/Host/ViewHost.hpp"
 
 using namespace kettlemoor;
 

@@ -11,7 +11,7 @@
 #include "Kettlemoor/Metrics/Samplers/SystemMonitor.hpp"
 #include "Kettlemoor/UI/Components/QARender.hpp"
 #include "Kettlemoor/UI/PetHome/PetHomeView.hpp"
-#include "ViewKit/ViewHost.hpp"
+#include "ViewKit/Host/ViewHost.hpp"
 
 namespace kettlemoor::testing {
 

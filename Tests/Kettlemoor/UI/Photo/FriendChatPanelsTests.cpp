@@ -23,7 +23,7 @@
 #include "Platform/MemorySettingsStore.hpp"
 #include "Platform/WorkerPool.hpp"
 #include "Support/QtTestApp.hpp"
-#include "ViewKit/HostWidget.hpp"
+#include "ViewKit/Host/HostWidget.hpp"
 
 namespace kettlemoor {
 namespace {

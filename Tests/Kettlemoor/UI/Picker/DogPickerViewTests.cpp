@@ -27,7 +27,7 @@
 #include "Support/QtTestApp.hpp"
 #include "Support/TempFolder.hpp"
 #include "TesselCore/Original/OriginalInfo.hpp"
-#include "ViewKit/ViewHost.hpp"
+#include "ViewKit/Host/ViewHost.hpp"
 
 using namespace kettlemoor;
 using tessel::SpriteCharacter;

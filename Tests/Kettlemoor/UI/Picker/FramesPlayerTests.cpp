@@ -6,7 +6,7 @@
 #include "Kettlemoor/UI/Picker/FramesPlayer.hpp"
 #include "PickerTestSupport.hpp"
 #include "Support/QtTestApp.hpp"
-#include "ViewKit/ViewHost.hpp"
+#include "ViewKit/Host/ViewHost.hpp"
 
 using namespace kettlemoor;
 using pickertest::RecordingQueue;

@@ -17,7 +17,7 @@
 #include "Support/HostLabels.hpp"
 #include "Support/QtTestApp.hpp"
 #include "Support/TempFolder.hpp"
-#include "ViewKit/ViewHost.hpp"
+#include "ViewKit/Host/ViewHost.hpp"
 
 using namespace kettlemoor;
 namespace fs = std::filesystem;

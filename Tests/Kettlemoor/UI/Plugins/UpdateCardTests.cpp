@@ -5,7 +5,7 @@
 #include "Kettlemoor/Updates/Release/UpdaterHarness.hpp"
 #include "Support/HostLabels.hpp"
 #include "Support/QtTestApp.hpp"
-#include "ViewKit/ViewHost.hpp"
+#include "ViewKit/Host/ViewHost.hpp"
 
 using namespace kettlemoor;
 using namespace updatertest;

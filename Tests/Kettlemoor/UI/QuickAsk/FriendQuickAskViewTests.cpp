@@ -11,7 +11,7 @@
 #include "Platform/MemorySettingsStore.hpp"
 #include "Kettlemoor/App/QuickAsk/QuickAskRig.hpp"
 #include "Support/HostLabels.hpp"
-#include "ViewKit/ViewHost.hpp"
+#include "ViewKit/Host/ViewHost.hpp"
 
 using namespace std::chrono_literals;
 using kettlemoor::FriendQuickAsk;

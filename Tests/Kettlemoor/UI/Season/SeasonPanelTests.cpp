@@ -9,7 +9,7 @@
 #include "Kettlemoor/UI/Season/SeasonSettings.hpp"
 #include "SeasonTestSupport.hpp"
 #include "TesselCore/Text/Localization.hpp"
-#include "ViewKit/ViewHost.hpp"
+#include "ViewKit/Host/ViewHost.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -10,7 +10,7 @@
 #include "Kettlemoor/UI/Agent/ActionCopy.hpp"
 #include "Kettlemoor/UI/Agent/Settings/AgentPanelRows.hpp"
 #include "TesselCore/Text/Localization.hpp"
-#include "ViewKit/Button.hpp"
+#include "ViewKit/Controls/Button.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Text.hpp"
 

@@ -18,7 +18,7 @@
 #include "Kettlemoor/UI/Agent/Settings/AgentPanelState.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/Text/Text.hpp"
-#include "ViewKit/Button.hpp"
+#include "ViewKit/Controls/Button.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Symbol.hpp"
 #include "ViewKit/Text.hpp"

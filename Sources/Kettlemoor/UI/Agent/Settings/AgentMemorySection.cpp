@@ -8,7 +8,7 @@
 #include "Kettlemoor/UI/Agent/Settings/AgentPanelRows.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/CheckRow.hpp"
 #include "TesselCore/Text/Localization.hpp"
-#include "ViewKit/Button.hpp"
+#include "ViewKit/Controls/Button.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Text.hpp"
 

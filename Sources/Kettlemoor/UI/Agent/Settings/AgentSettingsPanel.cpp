@@ -14,11 +14,11 @@
 #include "Kettlemoor/UI/Assistant/Settings/SettingsRows.hpp"
 #include "Kettlemoor/UI/Components/Panel.hpp"
 #include "TesselCore/Text/Localization.hpp"
-#include "ViewKit/Button.hpp"
+#include "ViewKit/Controls/Button.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Symbol.hpp"
 #include "ViewKit/Text.hpp"
-#include "ViewKit/Toggle.hpp"
+#include "ViewKit/Controls/Toggle.hpp"
 
 namespace kettlemoor {
 

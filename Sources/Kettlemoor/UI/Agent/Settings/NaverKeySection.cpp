@@ -8,9 +8,9 @@
 #include "Kettlemoor/UI/Agent/Settings/AgentPanelRows.hpp"
 #include "Kettlemoor/UI/Agent/Settings/AgentPanelState.hpp"
 #include "TesselCore/Text/Localization.hpp"
-#include "ViewKit/Button.hpp"
+#include "ViewKit/Controls/Button.hpp"
 #include "ViewKit/Stack.hpp"
-#include "ViewKit/TextField.hpp"
+#include "ViewKit/Controls/TextField.hpp"
 
 namespace kettlemoor::NaverKeySection {
 

@@ -12,7 +12,7 @@
 #include "Kettlemoor/UI/Assistant/Settings/CheckRow.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/SettingsRows.hpp"
 #include "TesselCore/Text/Localization.hpp"
-#include "ViewKit/Button.hpp"
+#include "ViewKit/Controls/Button.hpp"
 #include "ViewKit/Stack.hpp"
 
 namespace kettlemoor {

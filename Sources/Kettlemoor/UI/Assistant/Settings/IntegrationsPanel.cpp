@@ -8,8 +8,8 @@
 #include "Kettlemoor/UI/Assistant/Settings/PhonePushRows.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/SettingsRows.hpp"
 #include "TesselCore/Text/Localization.hpp"
-#include "ViewKit/Button.hpp"
-#include "ViewKit/Picker.hpp"
+#include "ViewKit/Controls/Button.hpp"
+#include "ViewKit/Controls/Picker.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Text.hpp"
 

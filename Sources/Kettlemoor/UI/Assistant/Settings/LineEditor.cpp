@@ -7,10 +7,10 @@
 #include "Kettlemoor/UI/Assistant/Settings/SettingsRows.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/Persona.hpp"
-#include "ViewKit/Button.hpp"
+#include "ViewKit/Controls/Button.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Text.hpp"
-#include "ViewKit/TextField.hpp"
+#include "ViewKit/Controls/TextField.hpp"
 
 namespace kettlemoor {
 

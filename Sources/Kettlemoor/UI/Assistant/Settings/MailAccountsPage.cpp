@@ -9,14 +9,14 @@
 #include "Kettlemoor/UI/Assistant/Settings/CheckRow.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/TimeOfDay.hpp"
 #include "TesselCore/Text/Localization.hpp"
-#include "ViewKit/Button.hpp"
+#include "ViewKit/Controls/Button.hpp"
 #include "ViewKit/Color.hpp"
-#include "ViewKit/Picker.hpp"
+#include "ViewKit/Controls/Picker.hpp"
 #include "ViewKit/Shape.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Text.hpp"
-#include "ViewKit/TextField.hpp"
-#include "ViewKit/Toggle.hpp"
+#include "ViewKit/Controls/TextField.hpp"
+#include "ViewKit/Controls/Toggle.hpp"
 
 namespace kettlemoor {
 

@@ -15,12 +15,12 @@
 #include "Kettlemoor/UI/Assistant/Settings/SettingsRows.hpp"
 #include "Kettlemoor/UI/Pictures/Pasteboard.hpp"
 #include "TesselCore/Text/Localization.hpp"
-#include "ViewKit/Button.hpp"
+#include "ViewKit/Controls/Button.hpp"
 #include "ViewKit/Image.hpp"
-#include "ViewKit/Picker.hpp"
+#include "ViewKit/Controls/Picker.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Text.hpp"
-#include "ViewKit/TextField.hpp"
+#include "ViewKit/Controls/TextField.hpp"
 
 namespace kettlemoor {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Kettlemoor/UI/Assistant/Settings/TimeOfDay.hpp"
-#include "ViewKit/Picker.hpp"
+#include "ViewKit/Controls/Picker.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Text.hpp"
 

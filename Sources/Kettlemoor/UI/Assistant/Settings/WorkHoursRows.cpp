@@ -10,10 +10,10 @@
 #include "Platform/Clock.hpp"
 #include "Platform/MainQueue.hpp"
 #include "TesselCore/Text/Localization.hpp"
-#include "ViewKit/Button.hpp"
+#include "ViewKit/Controls/Button.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Text.hpp"
-#include "ViewKit/Toggle.hpp"
+#include "ViewKit/Controls/Toggle.hpp"
 
 namespace kettlemoor {
 

@@ -10,11 +10,11 @@
 #include "Kettlemoor/UI/Drift/TintedPanel.hpp"
 #include "Kettlemoor/UI/Components/PaletteAccent.hpp"
 #include "TesselCore/Text/Localization.hpp"
-#include "ViewKit/Button.hpp"
+#include "ViewKit/Controls/Button.hpp"
 #include "ViewKit/Shape.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Text.hpp"
-#include "ViewKit/Toggle.hpp"
+#include "ViewKit/Controls/Toggle.hpp"
 
 namespace kettlemoor {
 

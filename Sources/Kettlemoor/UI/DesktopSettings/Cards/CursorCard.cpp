@@ -4,11 +4,11 @@
 #include "Kettlemoor/Sprite/Looks/MotionStore.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/RawEnum.hpp"
-#include "ViewKit/Button.hpp"
-#include "ViewKit/Picker.hpp"
-#include "ViewKit/Slider.hpp"
+#include "ViewKit/Controls/Button.hpp"
+#include "ViewKit/Controls/Picker.hpp"
+#include "ViewKit/Controls/Slider.hpp"
 #include "ViewKit/Stack.hpp"
-#include "ViewKit/Toggle.hpp"
+#include "ViewKit/Controls/Toggle.hpp"
 
 namespace kettlemoor {
 

@@ -8,8 +8,8 @@
 #include "Kettlemoor/App/FolderIcons/FolderIconGift.hpp"
 #include "Kettlemoor/App/FolderIcons/FolderIcons.hpp"
 #include "TesselCore/Text/Localization.hpp"
-#include "ViewKit/Button.hpp"
-#include "ViewKit/Picker.hpp"
+#include "ViewKit/Controls/Button.hpp"
+#include "ViewKit/Controls/Picker.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Text.hpp"
 

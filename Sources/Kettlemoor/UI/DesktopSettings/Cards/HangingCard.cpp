@@ -14,10 +14,10 @@
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Packs/OriginalCatalog.hpp"
 #include "TesselCore/Text/Localization.hpp"
-#include "ViewKit/Button.hpp"
-#include "ViewKit/Picker.hpp"
+#include "ViewKit/Controls/Button.hpp"
+#include "ViewKit/Controls/Picker.hpp"
 #include "ViewKit/Shape.hpp"
-#include "ViewKit/Slider.hpp"
+#include "ViewKit/Controls/Slider.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Text.hpp"
 

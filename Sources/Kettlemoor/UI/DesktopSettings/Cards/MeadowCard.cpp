@@ -7,7 +7,7 @@
 #include "Kettlemoor/App/Meadow/MeadowStore.hpp"
 #include "Kettlemoor/UI/DesktopSettings/Cards/HangingCard.hpp"
 #include "TesselCore/Text/Localization.hpp"
-#include "ViewKit/Picker.hpp"
+#include "ViewKit/Controls/Picker.hpp"
 #include "ViewKit/Stack.hpp"
 
 namespace kettlemoor {

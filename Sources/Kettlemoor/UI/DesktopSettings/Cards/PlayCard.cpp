@@ -8,9 +8,9 @@
 #include "Kettlemoor/Sprite/Looks/SpriteImage.hpp"
 #include "Kettlemoor/UI/Components/NotYet.hpp"
 #include "TesselCore/Text/Localization.hpp"
-#include "ViewKit/Button.hpp"
+#include "ViewKit/Controls/Button.hpp"
 #include "ViewKit/Image.hpp"
-#include "ViewKit/Picker.hpp"
+#include "ViewKit/Controls/Picker.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Text.hpp"
 

@@ -6,7 +6,7 @@
 #include "Kettlemoor/UI/QuickAsk/QuickAskColors.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/RawEnum.hpp"
-#include "ViewKit/Picker.hpp"
+#include "ViewKit/Controls/Picker.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Text.hpp"
 

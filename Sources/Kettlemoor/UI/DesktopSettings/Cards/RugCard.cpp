@@ -5,8 +5,8 @@
 #include "Kettlemoor/App/Rug/RugStore.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/RawEnum.hpp"
-#include "ViewKit/Button.hpp"
-#include "ViewKit/Picker.hpp"
+#include "ViewKit/Controls/Button.hpp"
+#include "ViewKit/Controls/Picker.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Text.hpp"
 

@@ -6,7 +6,7 @@
 #include "Kettlemoor/App/Sponsor/GiftChoice.hpp"
 #include "Kettlemoor/App/ToyBox/ToyStore.hpp"
 #include "TesselCore/Text/Localization.hpp"
-#include "ViewKit/Button.hpp"
+#include "ViewKit/Controls/Button.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Text.hpp"
 

@@ -18,7 +18,7 @@
 #include "Platform/MemorySettingsStore.hpp"
 #include "Support/QtTestApp.hpp"
 #include "Support/TempFolder.hpp"
-#include "ViewKit/ViewHost.hpp"
+#include "ViewKit/Host/ViewHost.hpp"
 
 namespace kettlemoor::agentpanel {
 

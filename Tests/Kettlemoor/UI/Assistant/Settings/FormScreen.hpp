@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ViewKit/ViewHost.hpp"
+#include "ViewKit/Host/ViewHost.hpp"
 
 namespace kettlemoor::settingspage {
 

@@ -12,7 +12,7 @@
 
 #include "../../Components/SheetHost.hpp"
 #include "Support/QtTestApp.hpp"
-#include "ViewKit/HostWidget.hpp"
+#include "ViewKit/Host/HostWidget.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/LineEditor.hpp"
 #include "SettingsPageFixture.hpp"
 #include "Support/HostLabels.hpp"

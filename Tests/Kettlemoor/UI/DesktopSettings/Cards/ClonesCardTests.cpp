@@ -12,7 +12,7 @@
 #include "Platform/ManualQueue.hpp"
 #include "Platform/MemorySettingsStore.hpp"
 #include "Support/QtTestApp.hpp"
-#include "ViewKit/ViewHost.hpp"
+#include "ViewKit/Host/ViewHost.hpp"
 
 using namespace kettlemoor;
 

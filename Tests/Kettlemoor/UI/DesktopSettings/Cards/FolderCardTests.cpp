@@ -23,7 +23,7 @@
 #include "Support/HostLabels.hpp"
 #include "Support/QtTestApp.hpp"
 #include "Support/TempFolder.hpp"
-#include "ViewKit/ViewHost.hpp"
+#include "ViewKit/Host/ViewHost.hpp"
 #include "Support/HostElements.hpp"
 
 using namespace kettlemoor;

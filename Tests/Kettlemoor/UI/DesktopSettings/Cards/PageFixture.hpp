@@ -36,7 +36,7 @@
 #include "Platform/MemorySettingsStore.hpp"
 #include "Support/HostLabels.hpp"
 #include "Support/QtTestApp.hpp"
-#include "ViewKit/ViewHost.hpp"
+#include "ViewKit/Host/ViewHost.hpp"
 #include "Support/HostElements.hpp"
 
 namespace desktopsettings {

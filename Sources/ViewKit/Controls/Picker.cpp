@@ -1,16 +1,16 @@
-#include "ViewKit/Picker.hpp"
+#include "ViewKit/Controls/Picker.hpp"
 
 #include <cmath>
 
 #include <QFontMetricsF>
 
-#include "ViewKit/Button.hpp"
+#include "ViewKit/Controls/Button.hpp"
 #include "ViewKit/Node.hpp"
 #include "ViewKit/Shape.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Symbol.hpp"
 #include "ViewKit/Text.hpp"
-#include "ViewKit/ViewHost.hpp"
+#include "ViewKit/Host/ViewHost.hpp"
 
 namespace viewkit {
 namespace {

@@ -1,11 +1,11 @@
-#include "ViewKit/Slider.hpp"
+#include "ViewKit/Controls/Slider.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 #include "ViewKit/Node.hpp"
 #include "ViewKit/Shape.hpp"
-#include "ViewKit/ViewHost.hpp"
+#include "ViewKit/Host/ViewHost.hpp"
 
 namespace viewkit {
 namespace {

@@ -1,4 +1,4 @@
-#include "ViewKit/ProgressView.hpp"
+#include "ViewKit/Controls/ProgressView.hpp"
 
 #include <algorithm>
 #include <cmath>

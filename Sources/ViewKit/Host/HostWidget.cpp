@@ -1,7 +1,7 @@
-#include "ViewKit/HostWidget.hpp"
+#include "ViewKit/Host/HostWidget.hpp"
 
 #include "ViewKit/ChangedPixels.hpp"
-#include "ViewKit/HostAccessible.hpp"
+#include "ViewKit/Host/HostAccessible.hpp"
 
 #include <cmath>
 #include <cstring>

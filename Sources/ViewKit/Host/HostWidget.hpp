@@ -10,7 +10,7 @@
 
 #include "Platform/MainQueue.hpp"
 #include "Platform/Signal.hpp"
-#include "ViewKit/ViewHost.hpp"
+#include "ViewKit/Host/ViewHost.hpp"
 
 namespace viewkit {
 

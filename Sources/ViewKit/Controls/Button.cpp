@@ -1,10 +1,10 @@
-#include "ViewKit/Button.hpp"
+#include "ViewKit/Controls/Button.hpp"
 
 #include "ViewKit/Node.hpp"
 #include "ViewKit/Shape.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Text.hpp"
-#include "ViewKit/ViewHost.hpp"
+#include "ViewKit/Host/ViewHost.hpp"
 
 namespace viewkit {
 namespace {

@@ -1,7 +1,7 @@
-#include "ViewKit/ScrollViewReader.hpp"
+#include "ViewKit/Controls/ScrollViewReader.hpp"
 
 #include "ViewKit/Node.hpp"
-#include "ViewKit/ViewHost.hpp"
+#include "ViewKit/Host/ViewHost.hpp"
 
 namespace viewkit {
 namespace {

@@ -1,10 +1,10 @@
-#include "ViewKit/ScrollView.hpp"
+#include "ViewKit/Controls/ScrollView.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 #include "ViewKit/Node.hpp"
-#include "ViewKit/ViewHost.hpp"
+#include "ViewKit/Host/ViewHost.hpp"
 
 namespace viewkit {
 namespace {

@@ -1,4 +1,4 @@
-#include "ViewKit/ViewHost.hpp"
+#include "ViewKit/Host/ViewHost.hpp"
 
 #include <algorithm>
 #include <array>

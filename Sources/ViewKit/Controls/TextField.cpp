@@ -1,4 +1,4 @@
-#include "ViewKit/TextField.hpp"
+#include "ViewKit/Controls/TextField.hpp"
 
 #include <cmath>
 
@@ -6,7 +6,7 @@
 #include "ViewKit/Node.hpp"
 #include "ViewKit/Shape.hpp"
 #include "ViewKit/Text.hpp"
-#include "ViewKit/ViewHost.hpp"
+#include "ViewKit/Host/ViewHost.hpp"
 
 namespace viewkit {
 namespace {

@@ -1,8 +1,8 @@
-#include "ViewKit/HostAccessible.hpp"
+#include "ViewKit/Host/HostAccessible.hpp"
 
 #include <QAccessibleActionInterface>
 
-#include "ViewKit/HostWidget.hpp"
+#include "ViewKit/Host/HostWidget.hpp"
 
 namespace viewkit {
 namespace {
