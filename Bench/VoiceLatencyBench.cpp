@@ -29,7 +29,7 @@
 #include <thread>
 #include <vector>
 
-#include "Desktop/VoiceStreams.hpp"
+#include "Desktop/Sound/VoiceStreams.hpp"
 #include "Kettlemoor/Social/Core/FriendKeys.hpp"
 #include "Kettlemoor/Social/Core/SocialNode.hpp"
 #include "Kettlemoor/Social/Voice/VoiceCodec.hpp"

@@ -6,7 +6,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "Desktop/Struts.hpp"
+#include "Desktop/Windows/Struts.hpp"
 #include "Desktop/X11.hpp"
 
 namespace desktop {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <span>
 
-#include "Desktop/AudioPlayer.hpp"
+#include "Desktop/Sound/AudioPlayer.hpp"
 
 namespace media {
 

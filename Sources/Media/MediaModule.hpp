@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Desktop/AudioPlayer.hpp"
+#include "Desktop/Sound/AudioPlayer.hpp"
 
 // The media module's entry points, looked up by these names when the program loads it.
 extern "C" {

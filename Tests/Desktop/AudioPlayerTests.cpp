@@ -1,4 +1,4 @@
-#include "Desktop/AudioPlayer.hpp"
+#include "Desktop/Sound/AudioPlayer.hpp"
 #include "Platform/LateModule.hpp"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Desktop/BubbleWindowPlacement.hpp"
+#include "Desktop/Windows/BubbleWindowPlacement.hpp"
 
 using namespace desktop;
 

@@ -1,4 +1,4 @@
-#include "Desktop/Struts.hpp"
+#include "Desktop/Windows/Struts.hpp"
 
 #include <gtest/gtest.h>
 

@@ -20,8 +20,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Desktop/Speaker.hpp"
-#include "Desktop/VoiceStreams.hpp"
+#include "Desktop/Sound/Speaker.hpp"
+#include "Desktop/Sound/VoiceStreams.hpp"
 #include "Kettlemoor/Assistant/Integrations/AssistantVoice.hpp"
 #include "Kettlemoor/Social/Voice/VoiceCodec.hpp"
 

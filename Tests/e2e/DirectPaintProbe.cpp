@@ -21,7 +21,7 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "Desktop/OverlayWindow.hpp"
+#include "Desktop/Windows/OverlayWindow.hpp"
 #include "Desktop/X11.hpp"
 
 namespace {

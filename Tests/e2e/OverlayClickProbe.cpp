@@ -13,8 +13,8 @@
 #include <QWidget>
 
 #include "Desktop/IdleTime.hpp"
-#include "Desktop/OverlayWindow.hpp"
-#include "Desktop/WindowList.hpp"
+#include "Desktop/Windows/OverlayWindow.hpp"
+#include "Desktop/Windows/WindowList.hpp"
 #include "Desktop/X11.hpp"
 #include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Platform/qt/QtMainQueue.hpp"

@@ -10,7 +10,7 @@
 #include <xcb/xcb_ewmh.h>
 
 #include "Desktop/IdleTime.hpp"
-#include "Desktop/WindowList.hpp"
+#include "Desktop/Windows/WindowList.hpp"
 #include "Desktop/X11.hpp"
 #include "Kettlemoor/App/Focus/FocusCenter.hpp"
 #include "Kettlemoor/App/Shell/StatusItemController.hpp"

@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "Desktop/AudioPlayer.hpp"
+#include "Desktop/Sound/AudioPlayer.hpp"
 #include "Kettlemoor/App/Breath/BreathScene.hpp"
 #include "Kettlemoor/App/Breath/BreathStage.hpp"
 #include "Kettlemoor/App/Breath/BreathTally.hpp"

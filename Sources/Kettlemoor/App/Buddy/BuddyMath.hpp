@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Desktop/Geometry.hpp"
-#include "Desktop/WindowList.hpp"
+#include "Desktop/Windows/WindowList.hpp"
 
 namespace kettlemoor::BuddyMath {
 

@@ -11,7 +11,7 @@
 #include "Desktop/PointerAhead.hpp"
 #include "Desktop/Screens.hpp"
 #include "Desktop/SessionWatcher.hpp"
-#include "Desktop/WindowList.hpp"
+#include "Desktop/Windows/WindowList.hpp"
 #include "Kettlemoor/App/Buddy/BuddyMath.hpp"
 #include "Kettlemoor/App/BuddyFrames/BuddyWindow.hpp"
 #include "Kettlemoor/App/Buddy/CursorBuddy.hpp"

@@ -11,7 +11,7 @@
 #include <QSize>
 #include <QSystemTrayIcon>
 
-#include "Desktop/WindowList.hpp"
+#include "Desktop/Windows/WindowList.hpp"
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/App/Buddy/CursorBuddy.hpp"
 #include "Kettlemoor/App/Rug/DesktopRug.hpp"

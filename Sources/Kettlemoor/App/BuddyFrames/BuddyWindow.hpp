@@ -6,7 +6,7 @@
 
 #include <QImage>
 
-#include "Desktop/OverlayWindow.hpp"
+#include "Desktop/Windows/OverlayWindow.hpp"
 #include "Kettlemoor/App/BuddyFrames/BuddySurface.hpp"
 #include "Kettlemoor/App/Kit/FriendMark.hpp"
 #include "Kettlemoor/Services/Kit/HotspotPanel.hpp"

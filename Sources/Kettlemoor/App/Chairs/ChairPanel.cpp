@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-#include "Desktop/OverlayWindow.hpp"
+#include "Desktop/Windows/OverlayWindow.hpp"
 #include "Kettlemoor/App/Chairs/ChairClickView.hpp"
 #include "Kettlemoor/App/Kit/FriendMenu.hpp"
 #include "Platform/MainQueue.hpp"

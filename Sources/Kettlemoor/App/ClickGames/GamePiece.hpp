@@ -9,7 +9,7 @@
 #include <QWidget>
 
 #include "Desktop/Geometry.hpp"
-#include "Desktop/OverlayWindow.hpp"
+#include "Desktop/Windows/OverlayWindow.hpp"
 #include "Kettlemoor/App/Kit/FriendMark.hpp"
 #include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/App/Kit/MarkColor.hpp"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "Desktop/WindowList.hpp"
+#include "Desktop/Windows/WindowList.hpp"
 #include "Kettlemoor/App/ClickGames/ClickGame.hpp"
 #include "Kettlemoor/App/ClickGames/GameDesk.hpp"
 #include "Kettlemoor/App/ClickGames/GamePiece.hpp"

@@ -11,7 +11,7 @@
 #include <QColor>
 #include <QFont>
 
-#include "Desktop/OverlayWindow.hpp"
+#include "Desktop/Windows/OverlayWindow.hpp"
 #include "Kettlemoor/App/Clones/ClonePaint.hpp"
 #include "Kettlemoor/App/Kit/FriendMark.hpp"
 #include "Kettlemoor/UI/Components/SpriteView.hpp"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Desktop/Geometry.hpp"
-#include "Desktop/WindowList.hpp"
+#include "Desktop/Windows/WindowList.hpp"
 #include "Kettlemoor/App/BuddyFrames/BuddyGait.hpp"
 #include "Kettlemoor/App/FolderFriends/FolderPanel.hpp"
 #include "Kettlemoor/App/FolderFriends/SceneLayer.hpp"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "Desktop/OverlayWindow.hpp"
+#include "Desktop/Windows/OverlayWindow.hpp"
 #include "Kettlemoor/App/FolderFriends/FolderPanel.hpp"
 #include "Kettlemoor/App/FolderFriends/SceneLayer.hpp"
 

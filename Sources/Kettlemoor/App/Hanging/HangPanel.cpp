@@ -12,7 +12,7 @@
 #include <QRegion>
 #include <QWidget>
 
-#include "Desktop/OverlayWindow.hpp"
+#include "Desktop/Windows/OverlayWindow.hpp"
 #include "Kettlemoor/App/BuddyFrames/BuddyWindow.hpp"
 #include "Kettlemoor/App/Hanging/HangSparks.hpp"
 #include "Kettlemoor/App/Kit/BandedPaint.hpp"

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "Desktop/AudioPlayer.hpp"
+#include "Desktop/Sound/AudioPlayer.hpp"
 #include "Platform/Clock.hpp"
 
 namespace kettlemoor {

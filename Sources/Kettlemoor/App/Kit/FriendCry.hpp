@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Desktop/AudioPlayer.hpp"
+#include "Desktop/Sound/AudioPlayer.hpp"
 #include "Kettlemoor/App/Buddy/Reaction.hpp"
 #include "Platform/Clock.hpp"
 

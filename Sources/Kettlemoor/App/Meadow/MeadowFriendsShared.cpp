@@ -2,7 +2,7 @@
 #include <cmath>
 #include <random>
 
-#include "Desktop/OwnWindows.hpp"
+#include "Desktop/Windows/OwnWindows.hpp"
 #include "Desktop/Screens.hpp"
 #include "Kettlemoor/App/BuddyFrames/BuddyCut.hpp"
 #include "Kettlemoor/App/Kit/DesktopFriendSprites.hpp"

@@ -9,7 +9,7 @@
 #include <QPainterPath>
 #include <QPolygonF>
 
-#include "Desktop/OverlayWindow.hpp"
+#include "Desktop/Windows/OverlayWindow.hpp"
 #include "Desktop/Screens.hpp"
 #include "Kettlemoor/App/Kit/BandedPaint.hpp"
 #include "Kettlemoor/App/Kit/FriendMenu.hpp"

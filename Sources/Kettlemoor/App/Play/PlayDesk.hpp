@@ -7,7 +7,7 @@
 
 #include "Desktop/Geometry.hpp"
 #include "Desktop/ScreenSpace.hpp"
-#include "Desktop/WindowList.hpp"
+#include "Desktop/Windows/WindowList.hpp"
 #include "Kettlemoor/App/ClickGames/Look.hpp"
 #include "Platform/MainQueue.hpp"
 #include "Platform/Signal.hpp"

@@ -1,7 +1,7 @@
 #include <QWindow>
 
-#include "Desktop/BubbleWindowPlacement.hpp"
-#include "Desktop/OverlayWindow.hpp"
+#include "Desktop/Windows/BubbleWindowPlacement.hpp"
+#include "Desktop/Windows/OverlayWindow.hpp"
 #include "Kettlemoor/App/QuickAsk/FriendQuickAsk.hpp"
 #include "Kettlemoor/App/QuickAsk/QuickAskClicks.hpp"
 #include "Kettlemoor/UI/Focus/FirstClickHost.hpp"

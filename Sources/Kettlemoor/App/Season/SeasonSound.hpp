@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Kettlemoor/App/Kit/ChimeSound.hpp"
-#include "Desktop/AudioPlayer.hpp"
+#include "Desktop/Sound/AudioPlayer.hpp"
 
 namespace kettlemoor {
 

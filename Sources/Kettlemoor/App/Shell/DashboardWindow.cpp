@@ -15,7 +15,7 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "Desktop/WindowCentre.hpp"
+#include "Desktop/Windows/WindowCentre.hpp"
 #include "Kettlemoor/App/Kit/ButtonLog.hpp"
 #include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/Services/Apps/AppOpener.hpp"

@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <QWindow>
 
-#include "Desktop/OverlayWindow.hpp"
+#include "Desktop/Windows/OverlayWindow.hpp"
 #include "Kettlemoor/App/Weather/WeatherFrame.hpp"
 #include "Kettlemoor/App/Weather/WeatherHostView.hpp"
 #include "Kettlemoor/App/Weather/WeatherSceneState.hpp"

@@ -4,7 +4,7 @@
 #include <QAccessibleWidget>
 #include <QMouseEvent>
 
-#include "Desktop/OverlayWindow.hpp"
+#include "Desktop/Windows/OverlayWindow.hpp"
 #include "Desktop/Screens.hpp"
 #include "Kettlemoor/App/Kit/FriendMenu.hpp"
 #include "Kettlemoor/App/Weather/WeatherWindow.hpp"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Desktop/Speaker.hpp"
+#include "Desktop/Sound/Speaker.hpp"
 
 namespace kettlemoor {
 

@@ -9,7 +9,7 @@
 #include <qwindowdefs.h>
 
 #include "Desktop/Geometry.hpp"
-#include "Desktop/InputWindow.hpp"
+#include "Desktop/Windows/InputWindow.hpp"
 #include "Desktop/ScreenSpace.hpp"
 #include "Kettlemoor/Services/Kit/HotspotShape.hpp"
 

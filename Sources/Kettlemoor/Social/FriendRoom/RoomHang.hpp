@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Desktop/Geometry.hpp"
-#include "Desktop/WindowList.hpp"
+#include "Desktop/Windows/WindowList.hpp"
 #include "Kettlemoor/Services/Kit/RubberBand.hpp"
 
 namespace kettlemoor {

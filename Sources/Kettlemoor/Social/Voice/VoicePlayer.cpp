@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <variant>
 
-#include "Desktop/VoiceStreams.hpp"
+#include "Desktop/Sound/VoiceStreams.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Kettlemoor/Social/Bus/SocialQA.hpp"

@@ -2,7 +2,7 @@
 
 #include <QGuiApplication>
 
-#include "Desktop/VoiceStreams.hpp"
+#include "Desktop/Sound/VoiceStreams.hpp"
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/App/Plugins/PluginCenter.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"

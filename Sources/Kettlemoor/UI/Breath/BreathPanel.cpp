@@ -5,7 +5,7 @@
 #include <QMouseEvent>
 #include <QWindow>
 
-#include "Desktop/OverlayWindow.hpp"
+#include "Desktop/Windows/OverlayWindow.hpp"
 #include "Desktop/Screens.hpp"
 #include "Kettlemoor/App/Breath/BreathCenter.hpp"
 #include "Kettlemoor/Services/Kit/DesktopKit.hpp"

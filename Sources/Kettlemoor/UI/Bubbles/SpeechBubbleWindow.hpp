@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "Desktop/BubbleWindow.hpp"
+#include "Desktop/Windows/BubbleWindow.hpp"
 #include "Desktop/ScreenSpace.hpp"
 #include "Kettlemoor/App/Bubbles/PoseCardArt.hpp"
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"

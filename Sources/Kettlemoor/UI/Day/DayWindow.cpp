@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "Desktop/WindowCentre.hpp"
+#include "Desktop/Windows/WindowCentre.hpp"
 #include "Kettlemoor/Drift/DriftCenter.hpp"
 #include "Kettlemoor/UI/Day/DayTimelineView.hpp"
 #include "TesselCore/Text/Localization.hpp"

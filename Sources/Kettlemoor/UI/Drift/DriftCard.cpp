@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "Desktop/BubbleWindowPlacement.hpp"
-#include "Desktop/OverlayWindow.hpp"
+#include "Desktop/Windows/BubbleWindowPlacement.hpp"
+#include "Desktop/Windows/OverlayWindow.hpp"
 #include "Desktop/Pointer.hpp"
 #include "Desktop/Screens.hpp"
 #include "Kettlemoor/Services/Kit/HotspotPanel.hpp"

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "Desktop/OverlayWindow.hpp"
+#include "Desktop/Windows/OverlayWindow.hpp"
 #include "ViewKit/Host/HostWidget.hpp"
 
 namespace kettlemoor {

@@ -3,8 +3,8 @@
 #include <QGuiApplication>
 #include <QPalette>
 
-#include "Desktop/BubbleWindowPlacement.hpp"
-#include "Desktop/OwnWindows.hpp"
+#include "Desktop/Windows/BubbleWindowPlacement.hpp"
+#include "Desktop/Windows/OwnWindows.hpp"
 #include "Desktop/Pointer.hpp"
 #include "Desktop/Screens.hpp"
 #include "Kettlemoor/Services/Kit/DesktopKit.hpp"

@@ -2,7 +2,7 @@
 
 #include <QVBoxLayout>
 
-#include "Desktop/WindowCentre.hpp"
+#include "Desktop/Windows/WindowCentre.hpp"
 
 namespace kettlemoor {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "Desktop/OverlayWindow.hpp"
+#include "Desktop/Windows/OverlayWindow.hpp"
 #include "Kettlemoor/Social/FriendRoom/RoomPanel.hpp"
 #include "Platform/MainQueue.hpp"
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <sstream>
 
-#include "Desktop/WindowCentre.hpp"
+#include "Desktop/Windows/WindowCentre.hpp"
 #include "Kettlemoor/App/GroupDraw/GroupDraw.hpp"
 #include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"

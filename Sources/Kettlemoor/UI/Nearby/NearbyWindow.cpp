@@ -3,7 +3,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "Desktop/WindowCentre.hpp"
+#include "Desktop/Windows/WindowCentre.hpp"
 #include "Kettlemoor/UI/Nearby/NearbySettings.hpp"
 #include "Platform/MainQueue.hpp"
 #include "ViewKit/Host/HostWidget.hpp"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <sstream>
 
-#include "Desktop/WindowCentre.hpp"
+#include "Desktop/Windows/WindowCentre.hpp"
 #include "Kettlemoor/App/Kit/ButtonLog.hpp"
 #include "Kettlemoor/Services/Kit/DesktopKit.hpp"
 #include "Kettlemoor/Services/Kit/HotspotPanel.hpp"

@@ -6,7 +6,7 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
-#include "Desktop/WindowCentre.hpp"
+#include "Desktop/Windows/WindowCentre.hpp"
 #include "Kettlemoor/App/Play/NetPlay.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Kettlemoor/UI/Photo/SocialChat.hpp"

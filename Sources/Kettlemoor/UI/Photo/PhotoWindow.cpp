@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "Desktop/WindowCentre.hpp"
+#include "Desktop/Windows/WindowCentre.hpp"
 #include "Kettlemoor/Social/Photo/PhotoPrep.hpp"
 #include "Kettlemoor/Social/Photo/PhotoRules.hpp"
 #include "Kettlemoor/UI/Photo/PhotoZoomView.hpp"

@@ -4,7 +4,7 @@
 
 #include <QWindow>
 
-#include "Desktop/OverlayWindow.hpp"
+#include "Desktop/Windows/OverlayWindow.hpp"
 #include "Desktop/Pointer.hpp"
 #include "Desktop/Screens.hpp"
 #include "Kettlemoor/Services/Kit/DesktopKit.hpp"

@@ -5,7 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "Desktop/OverlayWindow.hpp"
+#include "Desktop/Windows/OverlayWindow.hpp"
 #include "Desktop/Pointer.hpp"
 #include "Desktop/Screens.hpp"
 #include "Kettlemoor/Services/Kit/DesktopKit.hpp"

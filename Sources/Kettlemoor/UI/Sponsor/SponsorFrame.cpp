@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QWidget>
 
-#include "Desktop/OverlayWindow.hpp"
+#include "Desktop/Windows/OverlayWindow.hpp"
 #include "Kettlemoor/Services/Kit/DesktopKit.hpp"
 
 namespace kettlemoor {

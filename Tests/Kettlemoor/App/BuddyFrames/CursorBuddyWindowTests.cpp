@@ -3,7 +3,7 @@
 #include <QWidget>
 
 #include "Support/QtTestApp.hpp"
-#include "Desktop/OverlayWindow.hpp"
+#include "Desktop/Windows/OverlayWindow.hpp"
 #include "Desktop/Screens.hpp"
 #include "Kettlemoor/App/BuddyFrames/BuddyWindow.hpp"
 #include "Platform/ManualQueue.hpp"

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "Desktop/AudioPlayer.hpp"
+#include "Desktop/Sound/AudioPlayer.hpp"
 
 namespace test {
 

@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "Desktop/OverlayWindow.hpp"
+#include "Desktop/Windows/OverlayWindow.hpp"
 #include "Kettlemoor/App/QuickAsk/FriendQuickAsk.hpp"
 #include "Kettlemoor/UI/Focus/FirstClickHost.hpp"
 #include "QuickAskRig.hpp"

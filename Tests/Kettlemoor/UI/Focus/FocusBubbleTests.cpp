@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Desktop/OverlayWindow.hpp"
+#include "Desktop/Windows/OverlayWindow.hpp"
 #include "FocusRig.hpp"
 #include "Kettlemoor/UI/Focus/FirstClickHost.hpp"
 #include "Kettlemoor/UI/Focus/FocusBubble.hpp"

@@ -4,7 +4,7 @@
 #include <QWidget>
 
 #include "Support/QtTestApp.hpp"
-#include "Desktop/OverlayWindow.hpp"
+#include "Desktop/Windows/OverlayWindow.hpp"
 #include "Kettlemoor/UI/Sponsor/SponsorFrame.hpp"
 #include "Platform/ManualQueue.hpp"
 

@@ -3,7 +3,7 @@
 #include <QMouseEvent>
 
 #include "Support/QtTestApp.hpp"
-#include "Desktop/OverlayWindow.hpp"
+#include "Desktop/Windows/OverlayWindow.hpp"
 #include "Kettlemoor/UI/Sponsor/SponsorCourier.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "TesselCore/RGBAImage.hpp"

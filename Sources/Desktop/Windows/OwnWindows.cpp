@@ -1,4 +1,4 @@
-#include "Desktop/OwnWindows.hpp"
+#include "Desktop/Windows/OwnWindows.hpp"
 
 #include <QApplication>
 #include <QWidget>

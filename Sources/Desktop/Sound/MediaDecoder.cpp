@@ -1,4 +1,4 @@
-#include "Desktop/MediaDecoder.hpp"
+#include "Desktop/Sound/MediaDecoder.hpp"
 
 #include "Desktop/LateModules.hpp"
 #include "Media/MediaModule.hpp"

@@ -1,4 +1,4 @@
-#include "Desktop/InputWindow.hpp"
+#include "Desktop/Windows/InputWindow.hpp"
 
 #include <cstdlib>
 #include <unordered_map>

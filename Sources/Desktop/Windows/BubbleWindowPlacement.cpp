@@ -1,4 +1,4 @@
-#include "Desktop/BubbleWindowPlacement.hpp"
+#include "Desktop/Windows/BubbleWindowPlacement.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "Desktop/Geometry.hpp"
-#include "Desktop/WindowCanvas.hpp"
+#include "Desktop/Windows/WindowCanvas.hpp"
 
 namespace desktop {
 

@@ -1,4 +1,4 @@
-#include "Desktop/Speaker.hpp"
+#include "Desktop/Sound/Speaker.hpp"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,4 +1,4 @@
-#include "Desktop/WindowCanvas.hpp"
+#include "Desktop/Windows/WindowCanvas.hpp"
 
 #include <sys/mman.h>
 #include <unistd.h>

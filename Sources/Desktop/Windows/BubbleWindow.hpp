@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "Desktop/Geometry.hpp"
-#include "Desktop/OverlayWindow.hpp"
+#include "Desktop/Windows/OverlayWindow.hpp"
 #include "ViewKit/View.hpp"
 
 namespace viewkit {

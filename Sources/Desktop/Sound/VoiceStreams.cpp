@@ -1,4 +1,4 @@
-#include "Desktop/VoiceStreams.hpp"
+#include "Desktop/Sound/VoiceStreams.hpp"
 
 #include <algorithm>
 #include <atomic>

@@ -1,7 +1,7 @@
 // Desktop holds what needs a display: X11 overlay windows, screens, pointer, window list, idle
 // time, sleep and session notices, global hot keys, sound.
-#include "Desktop/AudioPlayer.hpp"
-#include "Desktop/MediaDecoder.hpp"
+#include "Desktop/Sound/AudioPlayer.hpp"
+#include "Desktop/Sound/MediaDecoder.hpp"
 
 #include <algorithm>
 #include <atomic>

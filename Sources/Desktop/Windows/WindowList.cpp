@@ -1,4 +1,4 @@
-#include "Desktop/WindowList.hpp"
+#include "Desktop/Windows/WindowList.hpp"
 
 #include <algorithm>
 #include <cstdlib>

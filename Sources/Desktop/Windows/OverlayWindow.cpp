@@ -1,4 +1,4 @@
-#include "Desktop/OverlayWindow.hpp"
+#include "Desktop/Windows/OverlayWindow.hpp"
 
 #include <cmath>
 #include <cstdlib>

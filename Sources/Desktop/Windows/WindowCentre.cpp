@@ -1,4 +1,4 @@
-#include "Desktop/WindowCentre.hpp"
+#include "Desktop/Windows/WindowCentre.hpp"
 
 #include <QGuiApplication>
 #include <QScreen>

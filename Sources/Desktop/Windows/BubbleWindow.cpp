@@ -1,4 +1,4 @@
-#include "Desktop/BubbleWindow.hpp"
+#include "Desktop/Windows/BubbleWindow.hpp"
 
 #include <QMouseEvent>
 #include <QPainter>
