@@ -17,7 +17,7 @@
 #include "Kettlemoor/Social/FriendRoom/RoomSeating.hpp"
 #include "Kettlemoor/UI/FriendRoom/RoomFriendView.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "ViewKit/Render.hpp"
 
 using namespace kettlemoor;

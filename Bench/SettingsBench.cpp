@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "Platform/FileSettingsStore.hpp"
+#include "Platform/Settings/FileSettingsStore.hpp"
 
 namespace {
 

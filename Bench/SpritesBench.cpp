@@ -7,7 +7,7 @@
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Looks/DogSpriteCache.hpp"
 #include "Kettlemoor/Sprite/Looks/SpriteLook.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "TesselCore/Dog/DogRenderer.hpp"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "Platform/SettingsValue.hpp"
+#include "Platform/Settings/SettingsValue.hpp"
 
 namespace platform {
 

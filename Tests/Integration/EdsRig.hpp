@@ -15,7 +15,7 @@
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Platform/LateModule.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #ifdef BW_EDS_LINKED
 #include "Kettlemoor/Eds/EdsProgramService.hpp"
 #endif

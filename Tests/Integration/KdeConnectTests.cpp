@@ -26,7 +26,7 @@
 #include "Kettlemoor/Phone/KdeConnect.hpp"
 #include "Kettlemoor/Phone/TextWatch.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Platform/ChildSpawn.hpp"
 #include "Support/ScopedVariable.hpp"
 #include "Support/TempFolder.hpp"

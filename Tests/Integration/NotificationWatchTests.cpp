@@ -19,7 +19,7 @@
 #include "Kettlemoor/Mail/NotificationWatch.hpp"
 #include "Kettlemoor/Mail/NotificationsDB.hpp"
 #include "Platform/ChildSpawn.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Support/ScopedVariable.hpp"
 #include "Support/TempFolder.hpp"
 

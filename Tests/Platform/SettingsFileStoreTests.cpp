@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "Platform/FileSettingsStore.hpp"
+#include "Platform/Settings/FileSettingsStore.hpp"
 #include "Platform/PropertyList.hpp"
 
 using platform::FileSettingsStore;

@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 
 using platform::MemorySettingsStore;
 using platform::SettingsValue;

@@ -7,7 +7,7 @@
 #include "Desktop/GlobalHotKeys.hpp"
 #include "Kettlemoor/App/Hotkeys/HotkeyGrabs.hpp"
 #include "Kettlemoor/App/Hotkeys/Hotkeys.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Platform/qt/QtMainQueue.hpp"
 
 int main(int argc, char** argv) {

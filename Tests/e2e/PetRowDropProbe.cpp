@@ -19,7 +19,7 @@
 #include "Kettlemoor/Sprite/PetSheets/PetSheet.hpp"
 #include "Kettlemoor/UI/Picker/GPTPetRow.hpp"
 #include "Platform/Files.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Platform/qt/QtMainQueue.hpp"
 #include "ViewKit/Host/HostWidget.hpp"
 

@@ -15,7 +15,7 @@
 #include "Kettlemoor/App/Rug/DesktopRug.hpp"
 #include "Kettlemoor/App/Rug/RugStore.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Platform/qt/QtMainQueue.hpp"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "Kettlemoor/Drift/DriftWatch.hpp"
 #include "Platform/Cancellable.hpp"
 #include "Platform/MainQueue.hpp"
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 #include "Platform/Signal.hpp"
 
 U_NAMESPACE_BEGIN

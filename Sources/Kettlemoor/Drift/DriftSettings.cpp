@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 #include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {

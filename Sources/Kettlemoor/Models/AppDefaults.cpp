@@ -4,7 +4,7 @@
 #include <mutex>
 
 #include "Kettlemoor/App/SettingsFile/SetupFile.hpp"
-#include "Platform/FileSettingsStore.hpp"
+#include "Platform/Settings/FileSettingsStore.hpp"
 
 namespace kettlemoor {
 namespace {

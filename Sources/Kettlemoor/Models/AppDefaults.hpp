@@ -3,7 +3,7 @@
 #include <memory>
 #include <string_view>
 
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 
 namespace kettlemoor {
 

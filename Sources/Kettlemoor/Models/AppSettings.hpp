@@ -13,7 +13,7 @@
 #include "Kettlemoor/Sprite/Custom/CustomCharacter.hpp"
 #include "Kettlemoor/Sprite/Looks/RenderStyle.hpp"
 #include "Kettlemoor/UI/Components/AppPalette.hpp"
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 #include "Platform/Signal.hpp"
 #include "TesselCore/Cat/CatProfile.hpp"
 #include "TesselCore/Models.hpp"

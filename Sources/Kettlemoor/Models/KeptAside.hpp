@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 
 namespace kettlemoor {
 

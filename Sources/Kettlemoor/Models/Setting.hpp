@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 #include "Platform/Signal.hpp"
 #include "TesselCore/RawEnum.hpp"
 

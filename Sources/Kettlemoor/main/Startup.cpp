@@ -38,7 +38,7 @@
 #include "Kettlemoor/main/QtTranslations.hpp"
 #include "Kettlemoor/UI/Bubbles/SpeechBubbleWindow.hpp"
 #include "Desktop/SleepWatcher.hpp"
-#include "Platform/FileSettingsStore.hpp"
+#include "Platform/Settings/FileSettingsStore.hpp"
 #include "Platform/ResidentMemory.hpp"
 #include "Platform/qt/QtMainQueue.hpp"
 #include "Platform/qt/TerminationSignals.hpp"

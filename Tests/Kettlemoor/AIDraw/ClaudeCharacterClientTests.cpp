@@ -17,7 +17,7 @@
 #include "Kettlemoor/AIDraw/ClaudeToken.hpp"
 #include "Kettlemoor/Services/Text/LanguageProbe.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "TesselCore/Original/OriginalArt.hpp"
 
 namespace {

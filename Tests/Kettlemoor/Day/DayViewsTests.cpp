@@ -6,7 +6,7 @@
 #include "Kettlemoor/UI/Day/DaySection.hpp"
 #include "Kettlemoor/UI/Day/DayTimelineView.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Support/QtTestApp.hpp"
 #include "ViewKit/Host/ViewHost.hpp"
 

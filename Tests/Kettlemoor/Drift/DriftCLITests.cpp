@@ -8,7 +8,7 @@
 #include "Kettlemoor/Drift/DriftFiles.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 
 namespace kettlemoor {
 namespace {

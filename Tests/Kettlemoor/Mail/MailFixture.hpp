@@ -18,7 +18,7 @@
 #include "Kettlemoor/Mail/InboxMemory.hpp"
 #include "Kettlemoor/Mail/MailAccounts.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Platform/WorkerPool.hpp"
 #include "Kettlemoor/Agent/Mail/ScriptedTransport.hpp"
 #include "Support/MemoryKeyring.hpp"

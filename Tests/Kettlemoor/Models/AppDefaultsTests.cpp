@@ -9,7 +9,7 @@
 
 #include "Kettlemoor/App/SettingsFile/SetupFile.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 
 using kettlemoor::AppDefaults;
 using platform::MemorySettingsStore;

@@ -6,7 +6,7 @@
 
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Looks/CatCharacter.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Support/ScopedVariable.hpp"
 
 using namespace kettlemoor;

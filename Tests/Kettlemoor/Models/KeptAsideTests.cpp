@@ -2,7 +2,7 @@
 
 #include "Kettlemoor/Assistant/Settings/TextDictionaryCodec.hpp"
 #include "Kettlemoor/Models/KeptAside.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 
 namespace kettlemoor {
 

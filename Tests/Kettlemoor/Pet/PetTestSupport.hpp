@@ -31,7 +31,7 @@ constexpr std::int64_t kBreaksCleanerFocusDay = kFeedPetWashDay - 1;          //
 #include "Kettlemoor/Pet/PetModel.hpp"
 #include "Kettlemoor/Sprite/Custom/CustomCharacter.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 
 namespace pettest {
 

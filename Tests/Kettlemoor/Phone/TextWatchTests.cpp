@@ -7,7 +7,7 @@
 #include "Kettlemoor/Mail/InboxSettings.hpp"
 #include "Kettlemoor/Phone/TextWatch.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 
 using namespace kettlemoor;
 

@@ -11,7 +11,7 @@
 #include "Kettlemoor/Updates/Seasons/SeasonSponsorTestSupport.hpp"
 #include "Kettlemoor/App/Sponsor/SponsorCenter.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 
 namespace kettlemoor::sponsortest {
 

@@ -32,7 +32,7 @@
 #include "Kettlemoor/UI/Photo/SocialChat.hpp"
 #include "Platform/MainQueue.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Platform/WorkerPool.hpp"
 #include "Support/QtTestApp.hpp"
 #include "TesselCore/Text/Localization.hpp"

@@ -32,7 +32,7 @@
 #include "Kettlemoor/Assistant/Intents/AssistantIntent.hpp"
 #include "Kettlemoor/Models/Setting.hpp"
 #include "Platform/Published.hpp"
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 #include "Platform/Signal.hpp"
 
 namespace kettlemoor {

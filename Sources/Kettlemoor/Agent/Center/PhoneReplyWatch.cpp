@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "Kettlemoor/Assistant/Integrations/PhoneReplies.hpp"
-#include "Platform/Https.hpp"
+#include "Platform/Net/Https.hpp"
 #include "Platform/Uuid.hpp"
 #include "Platform/WorkerPool.hpp"
 

@@ -11,7 +11,7 @@
 #include "Kettlemoor/Agent/Reads/PersonalReads.hpp"
 #include "Kettlemoor/Agent/Loop/ToolRecords.hpp"
 #include "Kettlemoor/Assistant/Engines/BYOSettings.hpp"
-#include "Platform/Https.hpp"
+#include "Platform/Net/Https.hpp"
 
 namespace kettlemoor {
 

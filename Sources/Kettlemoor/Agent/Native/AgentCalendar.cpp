@@ -8,7 +8,7 @@
 #include "Kettlemoor/Assistant/Integrations/CalendarLink.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Platform/MainQueue.hpp"
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 #include "Platform/WorkerPool.hpp"
 #include "TesselCore/Text/Localization.hpp"
 

@@ -12,7 +12,7 @@
 #include "Kettlemoor/Agent/Center/AgentAction.hpp"
 #include "Kettlemoor/Agent/Policy/AgentGuard.hpp"
 #include "Kettlemoor/Agent/Policy/ToolRule.hpp"
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 
 namespace kettlemoor {
 

@@ -7,7 +7,7 @@
 
 #include "Kettlemoor/Agent/Shop/NaverShopItem.hpp"
 #include "Kettlemoor/Agent/Shop/NaverShopKeychain.hpp"
-#include "Platform/Https.hpp"
+#include "Platform/Net/Https.hpp"
 
 // The shopping search API, reached with the user's own key: the request for five hits in price
 // order and the reading of its answer. It sends nothing itself.

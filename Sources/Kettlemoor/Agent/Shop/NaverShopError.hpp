@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Kettlemoor/Agent/Shop/NaverShopItem.hpp"
-#include "Platform/Https.hpp"
+#include "Platform/Net/Https.hpp"
 
 namespace kettlemoor {
 

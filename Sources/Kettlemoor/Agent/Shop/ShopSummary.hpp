@@ -6,7 +6,7 @@
 
 #include "Kettlemoor/Agent/Shop/NaverShopClient.hpp"
 #include "Kettlemoor/Agent/Shop/NaverShopItem.hpp"
-#include "Platform/Https.hpp"
+#include "Platform/Net/Https.hpp"
 
 namespace platform {
 class SecretStore;

@@ -8,7 +8,7 @@
 #include "Kettlemoor/Sprite/Looks/AnimatedCharacter.hpp"
 #include "Platform/Debouncer.hpp"
 #include "Platform/MainQueue.hpp"
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 #include "Platform/Signal.hpp"
 
 namespace kettlemoor {

@@ -11,7 +11,7 @@
 #include "Kettlemoor/App/Chairs/ChairPanel.hpp"
 #include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/Sprite/Looks/DogSpriteCache.hpp"
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 #include "Platform/Signal.hpp"
 
 class QAction;

@@ -14,7 +14,7 @@
 #include "Kettlemoor/App/ClickGames/WhackAMoleRules.hpp"
 #include "Kettlemoor/App/Meadow/MeadowStore.hpp"
 #include "Platform/Cancellable.hpp"
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 
 namespace kettlemoor {
 

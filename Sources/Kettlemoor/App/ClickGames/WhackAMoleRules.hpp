@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 
 namespace kettlemoor {
 

@@ -9,7 +9,7 @@
 
 #include "Desktop/Geometry.hpp"
 #include "Kettlemoor/Models/Setting.hpp"
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 #include "Platform/Signal.hpp"
 
 namespace kettlemoor {

@@ -8,7 +8,7 @@
 
 #include "Kettlemoor/App/FolderFriends/FolderIconStyle.hpp"
 #include "Kettlemoor/Sprite/Looks/MotionStore.hpp"
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 
 namespace kettlemoor {
 

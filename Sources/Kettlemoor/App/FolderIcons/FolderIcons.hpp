@@ -12,7 +12,7 @@
 
 #include "Kettlemoor/App/FolderFriends/FolderIconStyle.hpp"
 #include "Kettlemoor/App/FolderIcons/FolderIconWorkspace.hpp"
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 #include "Platform/Signal.hpp"
 
 namespace kettlemoor {

@@ -11,7 +11,7 @@
 
 #include "Kettlemoor/Models/FortuneReading.hpp"
 #include "Kettlemoor/Services/Bubbles/SpeechLine.hpp"
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 
 class QAction;
 

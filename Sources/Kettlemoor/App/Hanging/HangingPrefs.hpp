@@ -10,7 +10,7 @@
 
 #include "Kettlemoor/App/Meadow/MeadowStore.hpp"
 #include "Kettlemoor/Models/Setting.hpp"
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 #include "Platform/Signal.hpp"
 #include "TesselCore/RawEnum.hpp"
 

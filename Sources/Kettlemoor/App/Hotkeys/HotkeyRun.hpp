@@ -9,7 +9,7 @@
 #include "Desktop/Geometry.hpp"
 #include "Kettlemoor/App/Kit/DesktopHide.hpp"
 #include "Kettlemoor/App/Hotkeys/HotkeyAction.hpp"
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 
 namespace kettlemoor {
 

@@ -10,7 +10,7 @@
 #include "Kettlemoor/App/Hotkeys/HotkeyRules.hpp"
 #include "Platform/MainQueue.hpp"
 #include "Platform/Published.hpp"
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 
 namespace kettlemoor {
 

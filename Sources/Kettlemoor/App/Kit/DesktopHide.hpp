@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 
 namespace kettlemoor::DesktopHide {
 

@@ -11,7 +11,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "Kettlemoor/Models/Setting.hpp"
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 #include "Platform/Signal.hpp"
 #include "TesselCore/RawEnum.hpp"
 

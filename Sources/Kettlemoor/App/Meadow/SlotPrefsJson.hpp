@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Kettlemoor/Models/Setting.hpp"
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 
 // What the hanging friends' and the meadow's preferences share: the strict readers of their JSON
 // and the setting that keeps them as JSON data, with the slot list topped up to its full count.

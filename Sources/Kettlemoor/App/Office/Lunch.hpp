@@ -10,7 +10,7 @@
 #include "Kettlemoor/App/Office/LunchPick.hpp"
 #include "Kettlemoor/App/Office/RandomGenerator.hpp"
 #include "Kettlemoor/Models/Setting.hpp"
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 #include "Platform/Signal.hpp"
 
 namespace kettlemoor {

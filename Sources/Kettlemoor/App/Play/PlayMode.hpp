@@ -12,7 +12,7 @@
 #include "Kettlemoor/App/Play/PlayPhysics.hpp"
 #include "Kettlemoor/Sprite/Looks/SpriteImage.hpp"
 #include "Platform/Clock.hpp"
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 #include "Platform/Signal.hpp"
 #include "ViewKit/Color.hpp"
 

@@ -8,7 +8,7 @@
 #include "Kettlemoor/Updates/Plugins/PluginID.hpp"
 #include "Kettlemoor/Updates/Plugins/PluginManifest.hpp"
 #include "Platform/Published.hpp"
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 
 namespace kettlemoor {
 

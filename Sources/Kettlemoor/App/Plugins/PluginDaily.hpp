@@ -8,7 +8,7 @@
 #include "Kettlemoor/Updates/Release/UpdateCheck.hpp"
 #include "Platform/Cancellable.hpp"
 #include "Platform/MainQueue.hpp"
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 #include "Platform/Signal.hpp"
 
 namespace kettlemoor {

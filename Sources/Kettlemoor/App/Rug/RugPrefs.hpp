@@ -12,7 +12,7 @@
 #include "Desktop/Geometry.hpp"
 #include "Kettlemoor/App/Focus/FocusTheme.hpp"
 #include "Kettlemoor/App/Sponsor/GiftChoice.hpp"
-#include "Platform/SettingsValue.hpp"
+#include "Platform/Settings/SettingsValue.hpp"
 #include "TesselCore/RawEnum.hpp"
 
 namespace kettlemoor {

@@ -4,7 +4,7 @@
 
 #include "Kettlemoor/App/Rug/RugPrefs.hpp"
 #include "Kettlemoor/Models/Setting.hpp"
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 #include "Platform/Signal.hpp"
 
 namespace kettlemoor {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Kettlemoor/App/SettingsFile/SetupFile.hpp"
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 
 namespace kettlemoor::SetupFile {
 

@@ -16,7 +16,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "Platform/SettingsValue.hpp"
+#include "Platform/Settings/SettingsValue.hpp"
 
 // The settings file that carries a user's setup from one machine to another: a binary property
 // list with the root keys "format", "app", "created", "settings" and "files". This header holds

@@ -19,7 +19,7 @@
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Platform/Clock.hpp"
-#include "Platform/FileSettingsStore.hpp"
+#include "Platform/Settings/FileSettingsStore.hpp"
 #include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor::SetupFlow {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Kettlemoor/App/SettingsFile/SetupInstall.hpp"
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 
 namespace kettlemoor {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Kettlemoor/App/SettingsFile/SetupStaged.hpp"
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 
 namespace kettlemoor::SetupFile {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "Platform/SettingsStore.hpp"
-#include "Platform/SettingsTrouble.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
+#include "Platform/Settings/SettingsTrouble.hpp"
 
 namespace kettlemoor {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 #include "TesselCore/Persona.hpp"
 
 namespace kettlemoor {

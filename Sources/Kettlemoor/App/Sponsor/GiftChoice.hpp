@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 #include "TesselCore/RawEnum.hpp"
 
 namespace kettlemoor {

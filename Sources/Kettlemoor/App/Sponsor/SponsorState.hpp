@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "Platform/SettingsValue.hpp"
+#include "Platform/Settings/SettingsValue.hpp"
 
 namespace kettlemoor {
 

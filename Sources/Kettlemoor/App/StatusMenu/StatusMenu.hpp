@@ -13,7 +13,7 @@
 #include "Kettlemoor/Sprite/Looks/AnimatedCharacter.hpp"
 #include "Kettlemoor/Sprite/Looks/SpriteImage.hpp"
 #include "Kettlemoor/Sprite/Looks/SpriteLook.hpp"
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 
 namespace kettlemoor {
 

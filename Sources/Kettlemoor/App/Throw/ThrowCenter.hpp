@@ -11,7 +11,7 @@
 #include "Kettlemoor/App/Play/StunRule.hpp"
 #include "Kettlemoor/Social/FriendRoom/ThrowMove.hpp"
 #include "Platform/Clock.hpp"
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 
 namespace kettlemoor {
 

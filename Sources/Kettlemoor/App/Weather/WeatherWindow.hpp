@@ -17,7 +17,7 @@
 #include "Kettlemoor/UI/Weather/WeatherTheme.hpp"
 #include "Platform/Cancellable.hpp"
 #include "Platform/MainQueue.hpp"
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 #include "Platform/Signal.hpp"
 
 class QAction;

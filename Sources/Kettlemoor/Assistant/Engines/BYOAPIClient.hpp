@@ -8,7 +8,7 @@
 
 #include "Kettlemoor/Assistant/Engines/BYOSettings.hpp"
 #include "Kettlemoor/Assistant/Engines/ChatError.hpp"
-#include "Platform/Https.hpp"
+#include "Platform/Net/Https.hpp"
 
 namespace kettlemoor {
 

@@ -8,7 +8,7 @@
 
 #include "Kettlemoor/Assistant/Engines/BYOSettings.hpp"
 #include "Kettlemoor/Models/Setting.hpp"
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 #include "Platform/Signal.hpp"
 
 namespace kettlemoor {

@@ -9,7 +9,7 @@
 #include "Kettlemoor/Assistant/Settings/AssistantSettings.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Platform/PercentEncoding.hpp"
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 #include "Platform/Uuid.hpp"
 #include "TesselCore/Text/Localization.hpp"
 

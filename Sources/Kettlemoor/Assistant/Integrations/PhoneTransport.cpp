@@ -1,5 +1,5 @@
 #include "Kettlemoor/Assistant/Integrations/Phone.hpp"
-#include "Platform/Https.hpp"
+#include "Platform/Net/Https.hpp"
 #include "Platform/MainQueue.hpp"
 #include "Platform/WorkerPool.hpp"
 

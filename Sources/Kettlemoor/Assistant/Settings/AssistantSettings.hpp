@@ -14,7 +14,7 @@
 #include "Kettlemoor/Assistant/Prompt/WorkSchedule.hpp"
 #include "Kettlemoor/Models/Setting.hpp"
 #include "Platform/Published.hpp"
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 #include "Platform/Signal.hpp"
 #include "TesselCore/Persona.hpp"
 

@@ -10,7 +10,7 @@
 #include "Kettlemoor/Cleaner/Clean/CleanerPlaces.hpp"
 #include "Kettlemoor/Cleaner/LoginItems/LoginItems.hpp"
 #include "Kettlemoor/Cleaner/Apps/Shell.hpp"
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 
 namespace kettlemoor {
 

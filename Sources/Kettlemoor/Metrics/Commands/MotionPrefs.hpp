@@ -6,7 +6,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "Kettlemoor/Metrics/Situation/Situation.hpp"
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 #include "TesselCore/CharacterArt.hpp"
 
 namespace kettlemoor {

@@ -9,7 +9,7 @@
 #include "Kettlemoor/Services/Bubbles/BubbleGate.hpp"
 #include "Kettlemoor/Services/Bubbles/SpeechLine.hpp"
 #include "Platform/MainQueue.hpp"
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 #include "Platform/Signal.hpp"
 
 namespace kettlemoor {

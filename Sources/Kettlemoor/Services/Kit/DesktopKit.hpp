@@ -6,7 +6,7 @@
 #include "Kettlemoor/Services/Kit/MotionLevel.hpp"
 #include "Kettlemoor/Services/Bubbles/PoseCard.hpp"
 #include "Platform/MainQueue.hpp"
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 #include "Platform/Signal.hpp"
 
 namespace kettlemoor {

@@ -23,7 +23,7 @@
 #include "Platform/Debouncer.hpp"
 #include "Platform/MainQueue.hpp"
 #include "Platform/Published.hpp"
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 #include "Platform/Signal.hpp"
 
 namespace kettlemoor {

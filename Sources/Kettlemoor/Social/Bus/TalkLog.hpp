@@ -10,7 +10,7 @@
 #include "Kettlemoor/Social/Bus/TalkEntry.hpp"
 #include "Platform/Clock.hpp"
 #include "Platform/Published.hpp"
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 #include "Platform/Signal.hpp"
 
 namespace kettlemoor {

@@ -23,7 +23,7 @@
 #include "Kettlemoor/UI/FriendRoom/SeatBubbleView.hpp"
 #include "Platform/Cancellable.hpp"
 #include "Platform/MainQueue.hpp"
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 
 namespace kettlemoor {
 

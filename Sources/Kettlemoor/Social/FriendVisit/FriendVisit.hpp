@@ -12,7 +12,7 @@
 #include "Kettlemoor/Social/Bus/SocialFriend.hpp"
 #include "Platform/Cancellable.hpp"
 #include "Platform/MainQueue.hpp"
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 #include "TesselCore/RGBAImage.hpp"
 
 namespace kettlemoor {

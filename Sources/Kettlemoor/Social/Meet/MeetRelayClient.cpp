@@ -7,7 +7,7 @@
 
 #include "Kettlemoor/Social/Meet/MeetRelay.hpp"
 #include "Kettlemoor/Social/Meet/MeetWire.hpp"
-#include "Platform/HttpsBody.hpp"
+#include "Platform/Net/HttpsBody.hpp"
 #include "Platform/WorkerPool.hpp"
 
 namespace kettlemoor::MeetRelayClient {

@@ -21,7 +21,7 @@
 #include "Platform/Cancellable.hpp"
 #include "Platform/Clock.hpp"
 #include "Platform/Published.hpp"
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 
 namespace kettlemoor {
 

@@ -9,7 +9,7 @@
 #include "Kettlemoor/App/QuickAsk/QuickAskOptions.hpp"
 #include "Kettlemoor/Metrics/Commands/MotionPrefs.hpp"
 #include "Kettlemoor/Models/Setting.hpp"
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 #include "Platform/Signal.hpp"
 #include "TesselCore/RawEnum.hpp"
 

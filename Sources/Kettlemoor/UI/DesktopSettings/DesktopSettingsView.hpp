@@ -25,7 +25,7 @@
 #include "Kettlemoor/UI/DesktopSettings/Cards/WeatherCard.hpp"
 #include "Platform/Cancellable.hpp"
 #include "Platform/MainQueue.hpp"
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 #include "Platform/Signal.hpp"
 #include "ViewKit/View.hpp"
 

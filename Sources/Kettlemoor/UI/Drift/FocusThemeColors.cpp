@@ -1,6 +1,6 @@
 #include "Kettlemoor/UI/Drift/FocusThemeColors.hpp"
 
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 #include "TesselCore/RawEnum.hpp"
 
 namespace kettlemoor {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Kettlemoor/Social/RoomPlace/ScreenSignature.hpp"
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 #include "Platform/Signal.hpp"
 #include "ViewKit/View.hpp"
 

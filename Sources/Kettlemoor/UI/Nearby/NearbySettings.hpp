@@ -9,7 +9,7 @@
 
 #include "Kettlemoor/UI/Nearby/AddFriendSection.hpp"
 #include "Kettlemoor/UI/Nearby/FriendListSection.hpp"
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 #include "Platform/Signal.hpp"
 #include "ViewKit/View.hpp"
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 #include "ViewKit/View.hpp"
 
 namespace kettlemoor {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Kettlemoor/Social/Bus/SocialFriend.hpp"
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 #include "Platform/Signal.hpp"
 #include "ViewKit/View.hpp"
 

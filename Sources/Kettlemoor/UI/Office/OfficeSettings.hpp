@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 #include "ViewKit/View.hpp"
 
 namespace kettlemoor {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Kettlemoor/Sprite/Looks/AnimatedCharacter.hpp"
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 #include "ViewKit/View.hpp"
 
 namespace kettlemoor {

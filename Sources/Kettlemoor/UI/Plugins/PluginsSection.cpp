@@ -23,7 +23,7 @@
 #include "Kettlemoor/UI/Plugins/PluginFeaturePages.hpp"
 #include "Kettlemoor/UI/Plugins/PluginReleaseText.hpp"
 #include "Kettlemoor/Updates/Plugins/PluginManifest.hpp"
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Binding.hpp"
 #include "ViewKit/Controls/Button.hpp"

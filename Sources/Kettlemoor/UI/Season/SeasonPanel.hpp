@@ -11,7 +11,7 @@
 #include "Kettlemoor/App/Season/SeasonCenter.hpp"
 #include "Kettlemoor/UI/Season/SeasonBoardView.hpp"
 #include "Platform/MainQueue.hpp"
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 #include "Platform/Signal.hpp"
 
 namespace viewkit {

@@ -9,7 +9,7 @@
 
 #include "Kettlemoor/Sprite/Looks/MotionStore.hpp"
 #include "Platform/MainQueue.hpp"
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 #include "Platform/Signal.hpp"
 #include "TesselCore/CharacterArt.hpp"
 #include "ViewKit/Binding.hpp"

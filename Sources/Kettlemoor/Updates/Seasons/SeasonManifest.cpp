@@ -1,7 +1,7 @@
 #include "Kettlemoor/Updates/Seasons/SeasonManifest.hpp"
 
 #include "Kettlemoor/Updates/Seasons/SeasonCheck.hpp"
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 
 namespace kettlemoor {
 

@@ -1,7 +1,7 @@
 #include "Kettlemoor/Updates/Sponsors/SponsorManifest.hpp"
 
 #include "Kettlemoor/Updates/Sponsors/SponsorCheck.hpp"
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 
 namespace kettlemoor {
 

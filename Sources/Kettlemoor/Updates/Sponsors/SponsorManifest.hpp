@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Platform/SettingsValue.hpp"
+#include "Platform/Settings/SettingsValue.hpp"
 
 namespace platform {
 class SettingsStore;

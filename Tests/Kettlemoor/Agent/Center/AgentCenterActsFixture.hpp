@@ -10,7 +10,7 @@
 #include "Kettlemoor/Agent/Cards/CardFixtures.hpp"
 #include "Kettlemoor/Agent/Center/AgentCenter.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Support/TempFolder.hpp"
 
 namespace kettlemoor::acttest {

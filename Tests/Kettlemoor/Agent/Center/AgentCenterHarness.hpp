@@ -11,7 +11,7 @@
 #include "Kettlemoor/Agent/Center/AgentCenter.hpp"
 #include "Kettlemoor/Assistant/Engines/ChatError.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Support/TempFolder.hpp"
 
 namespace kettlemoor::testsupport {

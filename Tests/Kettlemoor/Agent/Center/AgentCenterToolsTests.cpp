@@ -16,7 +16,7 @@
 #include "Kettlemoor/Agent/Mail/MailSender.hpp"
 #include "Kettlemoor/Assistant/Engines/BYOAPIClient.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Support/TempFolder.hpp"
 #include "TesselCore/Text/Text.hpp"
 

@@ -7,7 +7,7 @@
 #include "Kettlemoor/Agent/Native/NativeActionError.hpp"
 #include "Kettlemoor/Agent/Native/NativeActions.hpp"
 #include "Kettlemoor/Agent/Native/NativeFakes.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "Kettlemoor/Agent/Native/AgentCalendar.hpp"
 #include "Kettlemoor/Agent/Native/NativeActionError.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "NativeFakes.hpp"
 
 namespace kettlemoor {

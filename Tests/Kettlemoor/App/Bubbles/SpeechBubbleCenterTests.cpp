@@ -4,7 +4,7 @@
 
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 
 using namespace kettlemoor;
 

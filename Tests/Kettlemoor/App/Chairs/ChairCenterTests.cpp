@@ -18,7 +18,7 @@
 #include "Kettlemoor/App/Kit/FriendMenu.hpp"
 #include "Kettlemoor/Sprite/Looks/MotionStore.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Support/QtTestApp.hpp"
 #include "ViewKit/Render.hpp"
 

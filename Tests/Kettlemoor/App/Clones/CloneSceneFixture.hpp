@@ -12,7 +12,7 @@
 
 #include "Kettlemoor/App/Clones/DesktopClones.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Support/QtTestApp.hpp"
 
 namespace kettlemoor::testing {

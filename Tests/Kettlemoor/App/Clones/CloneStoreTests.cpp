@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Kettlemoor/App/Clones/CloneStore.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -13,7 +13,7 @@
 #include "Kettlemoor/App/Kit/DesktopFriendSprites.hpp"
 #include "Kettlemoor/Sprite/Custom/CustomCharacterStore.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "StripPanel.hpp"
 #include "Support/QtTestApp.hpp"
 

@@ -6,7 +6,7 @@
 
 #include "Kettlemoor/App/FolderFriends/FolderIconStyle.hpp"
 #include "Kettlemoor/App/FolderFriends/FolderStore.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 
 using namespace kettlemoor;
 using platform::SettingsValue;

@@ -10,7 +10,7 @@
 #include "Kettlemoor/App/FolderIcons/FolderIcons.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Custom/CustomCharacterStore.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Support/QtTestApp.hpp"
 
 using namespace kettlemoor;

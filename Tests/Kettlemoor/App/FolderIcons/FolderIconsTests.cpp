@@ -12,7 +12,7 @@
 
 #include "FakeFolderWorkspace.hpp"
 #include "Kettlemoor/App/FolderIcons/FolderIcons.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Support/TempFolder.hpp"
 
 using namespace kettlemoor;

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Kettlemoor/App/Hanging/HangingPrefs.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 
 using namespace kettlemoor;
 using platform::SettingsValue;

@@ -5,7 +5,7 @@
 #include "Kettlemoor/App/Hotkeys/HotkeyRun.hpp"
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 
 using namespace kettlemoor;
 

@@ -6,7 +6,7 @@
 
 #include "Kettlemoor/App/Hotkeys/Hotkeys.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 
 using namespace kettlemoor;
 

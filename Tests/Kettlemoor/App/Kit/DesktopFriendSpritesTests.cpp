@@ -10,7 +10,7 @@
 #include "Kettlemoor/Sprite/Packs/OriginalCatalog.hpp"
 #include "Kettlemoor/Sprite/Packs/OriginalCharacterSet2.hpp"
 #include "Kettlemoor/Sprite/Looks/RenderStyleArt.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "TesselCore/Original/OriginalInfo.hpp"
 
 using namespace kettlemoor;

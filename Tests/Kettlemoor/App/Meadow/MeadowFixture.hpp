@@ -9,7 +9,7 @@
 
 #include "Kettlemoor/App/Meadow/MeadowFriends.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 
 namespace meadowtest {
 

@@ -10,7 +10,7 @@
 #include "Kettlemoor/App/Office/Lunch.hpp"
 #include "Kettlemoor/App/Office/LunchRules.hpp"
 #include "Kettlemoor/App/Office/SplitMix64.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 
 using namespace kettlemoor;
 

@@ -16,7 +16,7 @@
 #include "Kettlemoor/UI/Office/StickyNoteView.hpp"
 #include "Kettlemoor/UI/Office/StickyQA.hpp"
 #include "Kettlemoor/main/Startup.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Support/QtTestApp.hpp"
 #include "Support/SnapshotFrame.hpp"
 #include "ViewKit/Node.hpp"

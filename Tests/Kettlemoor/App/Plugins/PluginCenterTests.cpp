@@ -15,7 +15,7 @@
 #include "Platform/Crypto/SelfUpdateCrypto.hpp"
 #include "Kettlemoor/App/SelfUpdate/UpdateTestSupport.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -15,7 +15,7 @@
 #include "Kettlemoor/App/Rug/RugStore.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Support/QtTestApp.hpp"
 
 using namespace kettlemoor;

@@ -12,7 +12,7 @@
 #include "Kettlemoor/Sprite/Packs/CharacterPack.hpp"
 #include "Kettlemoor/Sprite/Looks/DogSpriteCache.hpp"
 #include "Kettlemoor/Sprite/Packs/OriginalCatalog.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 
 using namespace kettlemoor;
 using desktop::Point;

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Kettlemoor/App/Rug/RugPrefs.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 
 using namespace kettlemoor;
 using platform::SettingsValue;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "Kettlemoor/App/Rug/RugStore.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 
 using namespace kettlemoor;
 using platform::SettingsValue;

@@ -9,7 +9,7 @@
 
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 
 using namespace kettlemoor;
 

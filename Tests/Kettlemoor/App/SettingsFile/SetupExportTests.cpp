@@ -5,7 +5,7 @@
 #include "Kettlemoor/App/SettingsFile/SetupExport.hpp"
 #include "Kettlemoor/App/SettingsFile/SetupExportCommand.hpp"
 #include "Kettlemoor/App/SettingsFile/SetupStaged.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "SetupTests.hpp"
 
 namespace {

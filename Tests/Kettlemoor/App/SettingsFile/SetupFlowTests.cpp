@@ -3,7 +3,7 @@
 #include "Kettlemoor/App/SettingsFile/SetupExport.hpp"
 #include "Kettlemoor/App/SettingsFile/SetupFlow.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "SetupTests.hpp"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "Kettlemoor/App/SettingsFile/SetupExport.hpp"
 #include "Kettlemoor/App/SettingsFile/SetupInstall.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "SetupTests.hpp"
 
 namespace {

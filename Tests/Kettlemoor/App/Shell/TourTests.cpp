@@ -2,7 +2,7 @@
 
 #include "Kettlemoor/App/Shell/Tour.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "TesselCore/Text/Text.hpp"
 
 using namespace kettlemoor;

@@ -18,7 +18,7 @@
 #include "Kettlemoor/Social/FriendRoom/RoomSeat.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Support/QtTestApp.hpp"
 
 using namespace kettlemoor;

@@ -9,7 +9,7 @@
 #include "Kettlemoor/UI/Sponsor/SponsorCardView.hpp"
 #include "Kettlemoor/UI/Sponsor/SponsorCardWindow.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "ViewKit/Render.hpp"
 #include "ViewKit/Host/ViewHost.hpp"
 

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "Kettlemoor/App/Sponsor/GiftChoice.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -12,7 +12,7 @@
 #include "Kettlemoor/UI/Shots/SponsorQA.hpp"
 #include "Kettlemoor/Updates/Sponsors/SponsorManifest.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 
 using namespace kettlemoor;
 namespace fs = std::filesystem;

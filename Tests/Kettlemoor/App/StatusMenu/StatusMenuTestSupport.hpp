@@ -9,7 +9,7 @@
 #include "Kettlemoor/Sprite/Looks/AnimatedCharacter.hpp"
 #include "Kettlemoor/Sprite/Custom/CustomCharacter.hpp"
 #include "Kettlemoor/Sprite/Looks/MotionStore.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 
 namespace kettlemoor::testing {
 

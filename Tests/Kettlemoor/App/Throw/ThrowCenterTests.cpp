@@ -8,7 +8,7 @@
 
 #include "Kettlemoor/App/Throw/ThrowCenter.hpp"
 #include "Kettlemoor/App/Throw/ThrowSound.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -6,7 +6,7 @@
 #include "Kettlemoor/App/ToyBox/ToyBox.hpp"
 #include "Kettlemoor/App/ToyBox/ToyStore.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 
 using namespace kettlemoor;
 using desktop::Rect;

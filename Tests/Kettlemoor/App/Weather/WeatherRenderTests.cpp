@@ -4,7 +4,7 @@
 
 #include "Kettlemoor/UI/Shots/DashboardSnapshot.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Support/QtTestApp.hpp"
 #include "ViewKit/Text.hpp"
 #include "ViewKit/Host/ViewHost.hpp"

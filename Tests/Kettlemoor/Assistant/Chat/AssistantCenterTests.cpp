@@ -11,7 +11,7 @@
 #include "Kettlemoor/Assistant/Integrations/AssistantURL.hpp"
 #include "Kettlemoor/Assistant/Integrations/URLSayLimiter.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor {

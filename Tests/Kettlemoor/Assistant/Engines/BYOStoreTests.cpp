@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Kettlemoor/Assistant/Engines/BYOStore.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 
 namespace kettlemoor {
 namespace {

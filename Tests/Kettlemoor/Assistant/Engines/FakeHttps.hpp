@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Platform/Https.hpp"
+#include "Platform/Net/Https.hpp"
 
 namespace kettlemoor::fakes {
 

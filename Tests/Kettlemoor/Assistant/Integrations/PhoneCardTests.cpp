@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Kettlemoor/Assistant/Integrations/Phone.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -11,7 +11,7 @@
 #include "Kettlemoor/Assistant/Settings/AssistantSettings.hpp"
 #include "Kettlemoor/Assistant/Integrations/Phone.hpp"
 #include "Kettlemoor/Assistant/Integrations/PhoneQR.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Support/MemoryKeyring.hpp"
 
 namespace kettlemoor {

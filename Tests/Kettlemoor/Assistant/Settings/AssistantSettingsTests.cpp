@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Kettlemoor/Assistant/Settings/AssistantSettings.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Support/MemoryKeyring.hpp"
 
 namespace kettlemoor {

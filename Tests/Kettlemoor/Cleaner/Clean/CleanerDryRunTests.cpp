@@ -5,7 +5,7 @@
 #include "Kettlemoor/Cleaner/Clean/CleanerDryRun.hpp"
 #include "Kettlemoor/Cleaner/Clean/CleanerFixtures.hpp"
 #include "Kettlemoor/Cleaner/Clean/CleanerRules.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "Kettlemoor/Cleaner/Clean/CleanerModel.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 
 namespace kettlemoor::testing {
 

@@ -4,7 +4,7 @@
 
 #include "Kettlemoor/Metrics/Commands/MotionPrefs.hpp"
 #include "Kettlemoor/Metrics/Situation/SituationEngine.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 
 using kettlemoor::label;
 using kettlemoor::MotionChoice;

@@ -9,7 +9,7 @@
 #include "Kettlemoor/Metrics/Commands/SpeedTest.hpp"
 #include "Kettlemoor/Pet/PetSignals.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 
 using namespace std::chrono_literals;
 using kettlemoor::PetSignal;

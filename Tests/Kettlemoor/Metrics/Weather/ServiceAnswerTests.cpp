@@ -6,7 +6,7 @@
 #include "Kettlemoor/Metrics/Weather/ForecastDocument.hpp"
 #include "Kettlemoor/Metrics/Weather/ServiceFakes.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 
 namespace kettlemoor {
 namespace {

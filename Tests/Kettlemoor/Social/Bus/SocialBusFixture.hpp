@@ -17,7 +17,7 @@
 #include "Kettlemoor/Social/Core/SocialRecords.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Platform/Net/MemoryPskNetwork.hpp"
 #include "Platform/Signal.hpp"
 

@@ -10,7 +10,7 @@
 #include "Kettlemoor/App/Office/Lunch.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Platform/Net/MemoryPskNetwork.hpp"
 #include "Platform/Net/MemoryZeroconf.hpp"
 

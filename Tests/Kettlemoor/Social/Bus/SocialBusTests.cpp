@@ -12,7 +12,7 @@
 #include "Kettlemoor/Models/WorkHours.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 
 using namespace kettlemoor;
 

@@ -12,7 +12,7 @@
 
 #include "Kettlemoor/Social/Bus/TalkLog.hpp"
 #include "Platform/Clock.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 
 using namespace kettlemoor;
 namespace fs = std::filesystem;

@@ -9,7 +9,7 @@
 #include "Kettlemoor/Social/Cards/OwnLook.hpp"
 #include "Kettlemoor/Sprite/Custom/CustomCharacterStore.hpp"
 #include "Kettlemoor/Sprite/Looks/SpriteLook.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 
 using namespace kettlemoor;
 using tessel::SpriteCharacter;

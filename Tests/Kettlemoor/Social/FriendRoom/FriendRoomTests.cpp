@@ -4,7 +4,7 @@
 
 #include "Kettlemoor/Social/FriendRoom/FriendRoom.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "RoomFakes.hpp"
 
 using namespace kettlemoor;

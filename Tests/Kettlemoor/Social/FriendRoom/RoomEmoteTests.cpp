@@ -20,7 +20,7 @@
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Kettlemoor/UI/FriendRoom/RoomGroupItems.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "RoomFakes.hpp"
 #include "Support/QtTestApp.hpp"
 

@@ -12,7 +12,7 @@
 #include "Kettlemoor/Social/FriendRoom/RoomPanel.hpp"
 #include "Kettlemoor/Social/RoomPlace/RoomScreens.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 
 namespace kettlemoor::roomtest {
 

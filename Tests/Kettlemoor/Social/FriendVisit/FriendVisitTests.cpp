@@ -13,7 +13,7 @@
 #include "Kettlemoor/Social/FriendVisit/VisitClickView.hpp"
 #include "Kettlemoor/Social/FriendVisit/VisitPanel.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Support/QtTestApp.hpp"
 
 namespace kettlemoor {

@@ -12,7 +12,7 @@
 #include "Kettlemoor/Social/Meet/MeetCodeStore.hpp"
 #include "Kettlemoor/Social/Meet/MeetKeys.hpp"
 #include "Kettlemoor/Social/Meet/RemoteMeet.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Support/MemoryKeyring.hpp"
 
 using namespace kettlemoor;

@@ -13,7 +13,7 @@
 #include "Kettlemoor/UI/Meet/MeetQA.hpp"
 #include "Kettlemoor/UI/Meet/RemoteRoomQA.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Support/QtTestApp.hpp"
 
 using namespace kettlemoor;

@@ -21,7 +21,7 @@
 #include "Kettlemoor/UI/Photo/PhotoWindow.hpp"
 #include "Kettlemoor/UI/Photo/SocialChat.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Platform/WorkerPool.hpp"
 #include "Support/QtTestApp.hpp"
 #include "ViewKit/Host/ViewHost.hpp"

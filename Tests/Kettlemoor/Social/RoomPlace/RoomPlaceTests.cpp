@@ -5,7 +5,7 @@
 #include "Kettlemoor/Social/FriendRoom/FriendRoom.hpp"
 #include "Kettlemoor/Social/RoomPlace/RoomPlace.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Kettlemoor/Social/FriendRoom/RoomFakes.hpp"
 
 using namespace kettlemoor;

@@ -6,7 +6,7 @@
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Sprite/Custom/CharacterMaker.hpp"
 #include "Kettlemoor/Sprite/Looks/PreviewBoard.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "TesselCore/Original/OriginalArt.hpp"
 #include "Kettlemoor/Sprite/Packs/PetSheetFixtures.hpp"
 #include "Kettlemoor/Sprite/Looks/PreviewFixtures.hpp"

@@ -5,7 +5,7 @@
 #include "Kettlemoor/Sprite/Looks/BarImage.hpp"
 #include "Kettlemoor/Sprite/Looks/CatCharacter.hpp"
 #include "Kettlemoor/Sprite/Looks/DogSpriteCache.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "TesselCore/Dog/DogRenderer.hpp"
 
 namespace kettlemoor {

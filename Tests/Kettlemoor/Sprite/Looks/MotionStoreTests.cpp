@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Kettlemoor/Sprite/Looks/MotionStore.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -11,7 +11,7 @@
 #include "Kettlemoor/Sprite/Wardrobe/Wardrobe.hpp"
 #include "TesselCore/Dog/DogPresets.hpp"
 #include "TesselCore/Original/OriginalInfo.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 
 namespace kettlemoor {
 namespace {

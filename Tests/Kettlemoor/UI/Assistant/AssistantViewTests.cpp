@@ -17,7 +17,7 @@
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Custom/CustomCharacterStore.hpp"
 #include "Kettlemoor/UI/Assistant/AssistantView.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Settings/SettingsPageFixture.hpp"
 #include "Support/HostElements.hpp"
 #include "Support/HostLabels.hpp"

@@ -12,7 +12,7 @@
 #include "Kettlemoor/App/Breath/BreathCenter.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Support/LastingQueue.hpp"
 #include "Support/QtTestApp.hpp"
 

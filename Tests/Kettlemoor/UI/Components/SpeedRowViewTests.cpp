@@ -2,7 +2,7 @@
 
 #include "Kettlemoor/UI/Components/SpeedRowView.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Support/QtTestApp.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Host/ViewHost.hpp"

@@ -6,7 +6,7 @@
 #include "Kettlemoor/UI/Components/AnimatedSpriteView.hpp"
 #include "Kettlemoor/UI/Components/SpriteHolder.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Support/QtTestApp.hpp"
 #include "TesselCore/Dog/DogRenderer.hpp"
 

@@ -23,7 +23,7 @@
 #include "Kettlemoor/UI/Dashboard/DashboardView.hpp"
 #include "Kettlemoor/Updates/Release/Updater.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Platform/WorkerPool.hpp"
 #include "Support/QtTestApp.hpp"
 #include "ViewKit/Host/ViewHost.hpp"

@@ -17,7 +17,7 @@
 #include "Kettlemoor/UI/Pictures/Pasteboard.hpp"
 #include "Kettlemoor/UI/Settings/SettingsView.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 
 namespace kettlemoor::dashtest {
 

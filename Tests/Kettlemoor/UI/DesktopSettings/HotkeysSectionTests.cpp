@@ -14,7 +14,7 @@
 #include "Kettlemoor/UI/Shots/HotkeysQA.hpp"
 #include "Kettlemoor/UI/DesktopSettings/HotkeysSection.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Support/QtTestApp.hpp"
 #include "ViewKit/Host/ViewHost.hpp"
 

@@ -13,7 +13,7 @@
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/UI/Drift/DriftQA.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Support/QtTestApp.hpp"
 
 namespace kettlemoor {

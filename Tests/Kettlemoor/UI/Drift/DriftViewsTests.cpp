@@ -23,7 +23,7 @@
 #include "Kettlemoor/UI/Drift/DriftTimeline.hpp"
 #include "Kettlemoor/UI/Drift/FlowRow.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Support/QtTestApp.hpp"
 #include "ViewKit/Render.hpp"
 #include "ViewKit/Host/ViewHost.hpp"

@@ -15,7 +15,7 @@
 #include "Kettlemoor/UI/Edges/HangScene.hpp"
 #include "Kettlemoor/UI/Edges/PlaceScene.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Support/QtTestApp.hpp"
 #include "ViewKit/Render.hpp"
 

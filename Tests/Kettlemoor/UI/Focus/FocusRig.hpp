@@ -8,7 +8,7 @@
 
 #include "Kettlemoor/App/Focus/FocusCenter.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 
 // A focus timer over a memory store and virtual time, with every outside call recorded.
 struct FocusRig {

@@ -12,7 +12,7 @@
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Kettlemoor/UI/FriendNotes/DoodleCenter.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Support/QtTestApp.hpp"
 
 using namespace kettlemoor;

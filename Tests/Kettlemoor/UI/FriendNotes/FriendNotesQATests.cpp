@@ -17,7 +17,7 @@
 #include "Kettlemoor/UI/FriendNotes/FriendCardView.hpp"
 #include "Kettlemoor/UI/FriendNotes/FriendNotesQA.hpp"
 #include "Kettlemoor/main/Startup.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Support/QtTestApp.hpp"
 #include "Support/SnapshotFrame.hpp"
 #include "ViewKit/Node.hpp"

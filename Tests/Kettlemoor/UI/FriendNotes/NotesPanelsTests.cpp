@@ -14,7 +14,7 @@
 #include "Kettlemoor/UI/FriendNotes/DoodleCenter.hpp"
 #include "Kettlemoor/UI/FriendNotes/FriendCardPanel.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Support/QtTestApp.hpp"
 #include "ViewKit/Host/HostWidget.hpp"
 #include "ViewKit/Node.hpp"

@@ -3,7 +3,7 @@
 #include "Kettlemoor/Social/FriendRoom/FriendRoom.hpp"
 #include "Kettlemoor/UI/FriendRoom/RoomPlaceSettings.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Kettlemoor/Social/FriendRoom/RoomFakes.hpp"
 #include "Support/QtTestApp.hpp"
 #include "ViewKit/Render.hpp"

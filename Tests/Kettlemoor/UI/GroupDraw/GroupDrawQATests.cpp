@@ -11,7 +11,7 @@
 #include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/UI/GroupDraw/GroupDrawQA.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "NoDrawPeers.hpp"
 #include "Support/LastingQueue.hpp"
 #include "Support/QtTestApp.hpp"

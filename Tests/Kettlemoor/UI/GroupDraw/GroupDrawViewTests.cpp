@@ -10,7 +10,7 @@
 #include "Kettlemoor/UI/GroupDraw/LadderView.hpp"
 #include "Kettlemoor/UI/GroupDraw/WheelView.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "NoDrawPeers.hpp"
 #include "Support/LastingQueue.hpp"
 #include "Support/QtTestApp.hpp"

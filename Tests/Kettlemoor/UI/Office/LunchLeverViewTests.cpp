@@ -4,7 +4,7 @@
 
 #include "Kettlemoor/App/Office/Lunch.hpp"
 #include "Kettlemoor/UI/Office/LunchLeverView.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 
 using namespace kettlemoor;
 

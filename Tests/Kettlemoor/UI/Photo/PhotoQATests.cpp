@@ -11,7 +11,7 @@
 #include "Kettlemoor/UI/Photo/PhotoQA.hpp"
 #include "Kettlemoor/main/ModeTable.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Support/QtTestApp.hpp"
 
 namespace kettlemoor {

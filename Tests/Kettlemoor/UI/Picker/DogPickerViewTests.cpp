@@ -22,7 +22,7 @@
 #include "Kettlemoor/Sprite/Looks/RenderStyleArt.hpp"
 #include "Kettlemoor/UI/Picker/DogPickerView.hpp"
 #include "Kettlemoor/UI/Components/SpriteHolder.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Support/HostLabels.hpp"
 #include "Support/QtTestApp.hpp"
 #include "Support/TempFolder.hpp"

@@ -9,7 +9,7 @@
 #include "Kettlemoor/UI/Plugins/PluginReleaseText.hpp"
 #include "Kettlemoor/UI/Plugins/PluginsSection.hpp"
 #include "Kettlemoor/Updates/Plugins/PluginManifest.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Support/HostLabels.hpp"
 #include "Support/QtTestApp.hpp"
 #include "ViewKit/Text.hpp"

@@ -8,7 +8,7 @@
 
 #include "Kettlemoor/Sprite/Looks/MotionStore.hpp"
 #include "Kettlemoor/UI/QuickAsk/FriendQuickAskView.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Kettlemoor/App/QuickAsk/QuickAskRig.hpp"
 #include "Support/HostLabels.hpp"
 #include "ViewKit/Host/ViewHost.hpp"

@@ -19,7 +19,7 @@
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/UI/RecentLog/RecentLogView.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Support/HostLabels.hpp"
 #include "Support/QtTestApp.hpp"
 #include "ViewKit/Host/ViewHost.hpp"

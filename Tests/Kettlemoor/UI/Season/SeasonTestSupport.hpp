@@ -10,7 +10,7 @@
 #include "Kettlemoor/Updates/Seasons/SeasonSponsorTestSupport.hpp"
 #include "Kettlemoor/App/Season/SeasonCenter.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 
 namespace kettlemoor::seasontest {
 

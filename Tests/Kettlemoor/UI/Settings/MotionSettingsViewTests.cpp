@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Kettlemoor/UI/Settings/MotionSettingsView.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Support/QtTestApp.hpp"
 #include "ViewKit/Render.hpp"
 

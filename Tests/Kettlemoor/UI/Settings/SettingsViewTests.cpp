@@ -20,7 +20,7 @@
 #include "Kettlemoor/UI/Settings/SettingsView.hpp"
 #include "Kettlemoor/Updates/Release/UpdaterHarness.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Support/HostLabels.hpp"
 #include "Support/QtTestApp.hpp"
 #include "ViewKit/Host/ViewHost.hpp"

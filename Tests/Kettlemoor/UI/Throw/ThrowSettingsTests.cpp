@@ -2,7 +2,7 @@
 
 #include "Kettlemoor/App/Throw/ThrowCenter.hpp"
 #include "Kettlemoor/UI/Throw/ThrowSettings.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -15,7 +15,7 @@
 #include "Kettlemoor/UI/Weather/WeatherSceneView.hpp"
 #include "Kettlemoor/UI/Weather/WeatherStand.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Support/QtTestApp.hpp"
 #include "TesselCore/Dog/DogRenderer.hpp"
 #include "ViewKit/Host/HostWidget.hpp"

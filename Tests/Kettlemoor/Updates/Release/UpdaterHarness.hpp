@@ -14,7 +14,7 @@
 
 #include "Kettlemoor/Updates/Release/Updater.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 
 namespace updatertest {
 

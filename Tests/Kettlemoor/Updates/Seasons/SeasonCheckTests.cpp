@@ -11,7 +11,7 @@
 #include "Kettlemoor/Updates/Seasons/SeasonCatalog.hpp"
 #include "Kettlemoor/Updates/Seasons/SeasonCheck.hpp"
 #include "Kettlemoor/Updates/Release/ManifestTestSupport.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "SeasonSponsorTestSupport.hpp"
 
 namespace kettlemoor {

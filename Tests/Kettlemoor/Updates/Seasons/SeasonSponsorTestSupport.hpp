@@ -10,7 +10,7 @@
 #include "Kettlemoor/App/SelfUpdate/UpdateTestSupport.hpp"
 #include "Platform/Crypto/SelfUpdateCrypto.hpp"
 #include "Kettlemoor/Updates/Release/ManifestFields.hpp"
-#include "Platform/SettingsValue.hpp"
+#include "Platform/Settings/SettingsValue.hpp"
 
 namespace manifesttest {
 

@@ -8,7 +8,7 @@
 
 #include "Kettlemoor/Updates/Sponsors/SponsorCheck.hpp"
 #include "Kettlemoor/Updates/Release/ManifestTestSupport.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Kettlemoor/Updates/Seasons/SeasonSponsorTestSupport.hpp"
 
 namespace kettlemoor {

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "Kettlemoor/UI/DesktopSettings/Cards/CardKit.hpp"
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 #include "ViewKit/View.hpp"
 
 namespace kettlemoor {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Kettlemoor/UI/DesktopSettings/Cards/CardKit.hpp"
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 #include "ViewKit/View.hpp"
 
 namespace kettlemoor {

@@ -10,7 +10,7 @@
 #include "Kettlemoor/App/ClickGames/ClickGames.hpp"
 #include "Kettlemoor/App/Play/P2Character.hpp"
 #include "Kettlemoor/UI/DesktopSettings/Cards/CardKit.hpp"
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 #include "ViewKit/View.hpp"
 
 namespace kettlemoor {

@@ -15,7 +15,7 @@
 #include "Kettlemoor/UI/Agent/Settings/AgentPanelState.hpp"
 #include "Kettlemoor/UI/Agent/Settings/AgentSettingsPanel.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Support/QtTestApp.hpp"
 #include "Support/TempFolder.hpp"
 #include "ViewKit/Host/ViewHost.hpp"

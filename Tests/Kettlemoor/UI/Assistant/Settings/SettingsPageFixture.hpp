@@ -20,7 +20,7 @@
 #include "Kettlemoor/UI/Pictures/Pasteboard.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/SettingsPageState.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Platform/WorkerPool.hpp"
 #include "Support/MemoryKeyring.hpp"
 

@@ -11,7 +11,7 @@
 #include "Kettlemoor/UI/DesktopSettings/Cards/CardKit.hpp"
 #include "Kettlemoor/UI/DesktopSettings/Shrink.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Support/QtTestApp.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Host/ViewHost.hpp"

@@ -33,7 +33,7 @@
 #include "Kettlemoor/UI/DesktopSettings/DesktopSettingsView.hpp"
 #include "Kettlemoor/App/FolderIcons/FakeFolderWorkspace.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Support/HostLabels.hpp"
 #include "Support/QtTestApp.hpp"
 #include "ViewKit/Host/ViewHost.hpp"

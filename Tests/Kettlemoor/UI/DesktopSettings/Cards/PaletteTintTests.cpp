@@ -9,7 +9,7 @@
 #include "Kettlemoor/UI/DesktopSettings/Cards/CardKit.hpp"
 #include "Kettlemoor/UI/Components/PaletteAccent.hpp"
 #include "Platform/ManualQueue.hpp"
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "TesselCore/RawEnum.hpp"
 
 using namespace kettlemoor;

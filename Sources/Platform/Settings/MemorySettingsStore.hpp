@@ -4,7 +4,7 @@
 #include <mutex>
 #include <utility>
 
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "Platform/SettingsValue.hpp"
+#include "Platform/Settings/SettingsValue.hpp"
 
 namespace platform {
 

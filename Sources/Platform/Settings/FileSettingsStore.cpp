@@ -1,4 +1,4 @@
-#include "Platform/FileSettingsStore.hpp"
+#include "Platform/Settings/FileSettingsStore.hpp"
 
 #include <unistd.h>
 

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "Platform/MemorySettingsStore.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 
 namespace platform {
 

@@ -10,8 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Platform/SettingsTrouble.hpp"
-#include "Platform/SettingsValue.hpp"
+#include "Platform/Settings/SettingsTrouble.hpp"
+#include "Platform/Settings/SettingsValue.hpp"
 #include "Platform/Signal.hpp"
 
 namespace platform {

@@ -1,10 +1,10 @@
-#include "Platform/Https.hpp"
+#include "Platform/Net/Https.hpp"
 
 #include <curl/curl.h>
 
 #include <memory>
 
-#include "Platform/HttpsBody.hpp"
+#include "Platform/Net/HttpsBody.hpp"
 
 namespace platform {
 namespace {

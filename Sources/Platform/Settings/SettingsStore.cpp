@@ -1,4 +1,4 @@
-#include "Platform/SettingsStore.hpp"
+#include "Platform/Settings/SettingsStore.hpp"
 
 #include <cctype>
 #include <cstdlib>
