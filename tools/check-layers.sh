@@ -4,7 +4,7 @@
 # of tools/layers-known.txt (includes still waiting for their seam) pass, and one that no longer
 # occurs is noted so it can be removed.
 #   0 TesselCore   1 Platform, TabHost   2 Platform/qt, ViewKit, Vision   3 Desktop, Media
-#   4 Kettlemoor's rooms (Models, the features)   5 Kettlemoor/App, Kettlemoor/UI
+#   4 Kettlemoor's rooms (Models, Services, the features)   5 Kettlemoor/App, Kettlemoor/UI
 #   6 Kettlemoor/Browser   7 Kettlemoor/main, AppIcons
 set -euo pipefail
 root=$(cd "${1:-$(dirname "$0")/..}" && pwd)
