@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "Kettlemoor/App/GroupDraw/DrawShare.hpp"
+#include "Kettlemoor/Services/Draws/DrawShare.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using kettlemoor::DrawShare;

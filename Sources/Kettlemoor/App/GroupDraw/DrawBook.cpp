@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "Kettlemoor/App/GroupDraw/DrawRules.hpp"
+#include "Kettlemoor/Services/Draws/DrawRules.hpp"
 #include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Kettlemoor/App/GroupDraw/DrawShare.hpp"
+#include "Kettlemoor/Services/Draws/DrawShare.hpp"
 
 namespace kettlemoor {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "Kettlemoor/Services/Kit/DesktopKit.hpp"
-#include "Kettlemoor/App/GroupDraw/DrawRandom.hpp"
-#include "Kettlemoor/App/GroupDraw/DrawRules.hpp"
+#include "Kettlemoor/Services/Draws/DrawRandom.hpp"
+#include "Kettlemoor/Services/Draws/DrawRules.hpp"
 #include "Kettlemoor/App/GroupDraw/SocialDrawPeers.hpp"
 #include "Kettlemoor/Social/Core/SocialText.hpp"
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"

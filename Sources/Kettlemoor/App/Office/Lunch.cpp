@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "Kettlemoor/App/Office/LunchRules.hpp"
+#include "Kettlemoor/Services/Draws/LunchRules.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
 

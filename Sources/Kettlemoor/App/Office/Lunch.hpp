@@ -8,7 +8,7 @@
 
 #include "Kettlemoor/App/Office/LunchMenu.hpp"
 #include "Kettlemoor/App/Office/LunchPick.hpp"
-#include "Kettlemoor/App/Office/RandomGenerator.hpp"
+#include "Kettlemoor/Services/Draws/RandomGenerator.hpp"
 #include "Kettlemoor/Models/Setting.hpp"
 #include "Platform/Settings/SettingsStore.hpp"
 #include "Platform/Signal.hpp"

@@ -9,7 +9,7 @@
 
 #include <unicode/calendar.h>
 
-#include "Kettlemoor/App/Office/SplitMix64.hpp"
+#include "Kettlemoor/Services/Draws/SplitMix64.hpp"
 
 namespace kettlemoor::SeasonRules {
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "Kettlemoor/App/Office/SplitMix64.hpp"
+#include "Kettlemoor/Services/Draws/SplitMix64.hpp"
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "Kettlemoor/App/GroupDraw/DrawRules.hpp"
+#include "Kettlemoor/Services/Draws/DrawRules.hpp"
 #include "Kettlemoor/App/SocialQA/SocialQALines.hpp"
 
 namespace kettlemoor {

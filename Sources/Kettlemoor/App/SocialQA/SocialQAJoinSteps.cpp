@@ -12,7 +12,7 @@
 #include "Kettlemoor/App/GroupDraw/GroupDraw.hpp"
 #include "Kettlemoor/App/Office/Lunch.hpp"
 #include "Kettlemoor/App/Office/OfficeCenter.hpp"
-#include "Kettlemoor/App/Office/SplitMix64.hpp"
+#include "Kettlemoor/Services/Draws/SplitMix64.hpp"
 #include "Kettlemoor/App/SocialMenu/SocialPairing.hpp"
 #include "Kettlemoor/App/SocialQA/SocialQAChecks.hpp"
 #include "Kettlemoor/App/SocialQA/SocialQACodeFile.hpp"

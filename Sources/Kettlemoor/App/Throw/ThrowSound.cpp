@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
-#include "Kettlemoor/App/Office/SplitMix64.hpp"
+#include "Kettlemoor/Services/Draws/SplitMix64.hpp"
 #include "Kettlemoor/Services/Throw/ThrowRules.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Kettlemoor/App/GroupDraw/DrawRandom.hpp"
+#include "Kettlemoor/Services/Draws/DrawRandom.hpp"
 #include "Kettlemoor/Assistant/Settings/AssistantSettings.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Platform/PercentEncoding.hpp"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "Kettlemoor/Social/Core/SocialText.hpp"
-#include "Kettlemoor/App/Office/LunchRules.hpp"
+#include "Kettlemoor/Services/Draws/LunchRules.hpp"
 #include "TesselCore/RawEnum.hpp"
 
 namespace kettlemoor {

@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <variant>
 
-#include "Kettlemoor/App/GroupDraw/DrawShare.hpp"
+#include "Kettlemoor/Services/Draws/DrawShare.hpp"
 #include "Kettlemoor/Social/Core/NetPlay.hpp"
 #include "Kettlemoor/Social/Cards/Doodle.hpp"
 #include "Kettlemoor/Social/Cards/FriendLook.hpp"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "Kettlemoor/App/GroupDraw/DrawShare.hpp"
+#include "Kettlemoor/Services/Draws/DrawShare.hpp"
 #include "Kettlemoor/Social/Cards/Doodle.hpp"
 #include "Kettlemoor/Social/Cards/FriendLook.hpp"
 #include "Kettlemoor/Social/Cards/FriendNote.hpp"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "Kettlemoor/App/GroupDraw/DrawRules.hpp"
+#include "Kettlemoor/Services/Draws/DrawRules.hpp"
 #include "Kettlemoor/Services/Throw/ThrowRules.hpp"
 #include "Kettlemoor/Services/Throw/Throwables.hpp"
 #include "Kettlemoor/Social/Core/SocialText.hpp"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Kettlemoor/App/GroupDraw/DrawRules.hpp"
+#include "Kettlemoor/Services/Draws/DrawRules.hpp"
 #include "Kettlemoor/App/GroupDraw/GroupDraw.hpp"
 #include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"

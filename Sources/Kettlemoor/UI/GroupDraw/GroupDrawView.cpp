@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "Kettlemoor/Services/Kit/DesktopKit.hpp"
-#include "Kettlemoor/App/GroupDraw/DrawRules.hpp"
+#include "Kettlemoor/Services/Draws/DrawRules.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/UI/GroupDraw/FlowItems.hpp"
 #include "Kettlemoor/UI/GroupDraw/LadderView.hpp"

@@ -5,7 +5,7 @@
 
 #include <QPointF>
 
-#include "Kettlemoor/App/GroupDraw/DrawRules.hpp"
+#include "Kettlemoor/Services/Draws/DrawRules.hpp"
 #include "ViewKit/View.hpp"
 
 namespace kettlemoor {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Kettlemoor/App/GroupDraw/DrawRules.hpp"
+#include "Kettlemoor/Services/Draws/DrawRules.hpp"
 #include "ViewKit/Color.hpp"
 #include "ViewKit/View.hpp"
 

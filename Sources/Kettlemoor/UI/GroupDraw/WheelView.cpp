@@ -5,7 +5,7 @@
 
 #include <QPainterPath>
 
-#include "Kettlemoor/App/GroupDraw/DrawRules.hpp"
+#include "Kettlemoor/Services/Draws/DrawRules.hpp"
 #include "Kettlemoor/UI/GroupDraw/DrawCanvas.hpp"
 #include "Kettlemoor/UI/GroupDraw/DrawPalette.hpp"
 #include "TesselCore/Text/Localization.hpp"

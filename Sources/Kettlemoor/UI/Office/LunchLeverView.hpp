@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "Kettlemoor/App/Office/Lunch.hpp"
-#include "Kettlemoor/App/Office/SplitMix64.hpp"
+#include "Kettlemoor/Services/Draws/SplitMix64.hpp"
 #include "Platform/Signal.hpp"
 #include "ViewKit/View.hpp"
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "Kettlemoor/App/Office/Lunch.hpp"
-#include "Kettlemoor/App/Office/SplitMix64.hpp"
+#include "Kettlemoor/Services/Draws/SplitMix64.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/UI/Shots/DashboardSnapshot.hpp"
 #include "Kettlemoor/UI/Office/LunchLeverView.hpp"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Kettlemoor/App/GroupDraw/DrawBook.hpp"
-#include "Kettlemoor/App/GroupDraw/DrawRules.hpp"
+#include "Kettlemoor/Services/Draws/DrawRules.hpp"
 
 using namespace kettlemoor;
 

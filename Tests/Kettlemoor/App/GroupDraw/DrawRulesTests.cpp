@@ -5,7 +5,7 @@
 #include <limits>
 #include <numbers>
 
-#include "Kettlemoor/App/GroupDraw/DrawRules.hpp"
+#include "Kettlemoor/Services/Draws/DrawRules.hpp"
 
 using namespace kettlemoor;
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Kettlemoor/App/GroupDraw/DrawShare.hpp"
+#include "Kettlemoor/Services/Draws/DrawShare.hpp"
 
 using namespace kettlemoor;
 

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "Kettlemoor/App/GroupDraw/DrawRules.hpp"
+#include "Kettlemoor/Services/Draws/DrawRules.hpp"
 #include "Kettlemoor/App/GroupDraw/GroupDraw.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/Settings/MemorySettingsStore.hpp"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "Kettlemoor/App/Office/Lunch.hpp"
-#include "Kettlemoor/App/Office/LunchRules.hpp"
-#include "Kettlemoor/App/Office/SplitMix64.hpp"
+#include "Kettlemoor/Services/Draws/LunchRules.hpp"
+#include "Kettlemoor/Services/Draws/SplitMix64.hpp"
 #include "Platform/Settings/MemorySettingsStore.hpp"
 
 using namespace kettlemoor;

@@ -1,4 +1,4 @@
-#include "Kettlemoor/App/Office/LunchRules.hpp"
+#include "Kettlemoor/Services/Draws/LunchRules.hpp"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "Kettlemoor/App/GroupDraw/DrawRandom.hpp"
+#include "Kettlemoor/Services/Draws/DrawRandom.hpp"
 
 #include <sys/random.h>
 

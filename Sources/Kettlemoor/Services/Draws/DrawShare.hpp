@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Kettlemoor/App/GroupDraw/DrawGame.hpp"
+#include "Kettlemoor/Services/Draws/DrawGame.hpp"
 
 namespace kettlemoor {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "Kettlemoor/App/Office/RandomGenerator.hpp"
+#include "Kettlemoor/Services/Draws/RandomGenerator.hpp"
 
 namespace kettlemoor {
 

@@ -1,4 +1,4 @@
-#include "Kettlemoor/App/GroupDraw/DrawGame.hpp"
+#include "Kettlemoor/Services/Draws/DrawGame.hpp"
 
 #include "TesselCore/Text/Localization.hpp"
 

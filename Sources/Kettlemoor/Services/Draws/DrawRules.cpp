@@ -1,12 +1,12 @@
-#include "Kettlemoor/App/GroupDraw/DrawRules.hpp"
+#include "Kettlemoor/Services/Draws/DrawRules.hpp"
 
 #include <algorithm>
 #include <map>
 #include <numbers>
 #include <numeric>
 
-#include "Kettlemoor/App/Office/LunchRules.hpp"
-#include "Kettlemoor/App/Office/SplitMix64.hpp"
+#include "Kettlemoor/Services/Draws/LunchRules.hpp"
+#include "Kettlemoor/Services/Draws/SplitMix64.hpp"
 #include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor::DrawRules {

@@ -1,4 +1,4 @@
-#include "Kettlemoor/App/Office/SplitMix64.hpp"
+#include "Kettlemoor/Services/Draws/SplitMix64.hpp"
 
 namespace kettlemoor {
 namespace {

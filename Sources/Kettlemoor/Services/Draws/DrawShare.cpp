@@ -1,4 +1,4 @@
-#include "Kettlemoor/App/GroupDraw/DrawShare.hpp"
+#include "Kettlemoor/Services/Draws/DrawShare.hpp"
 
 #include <algorithm>
 

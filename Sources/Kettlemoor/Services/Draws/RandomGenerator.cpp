@@ -1,4 +1,4 @@
-#include "Kettlemoor/App/Office/RandomGenerator.hpp"
+#include "Kettlemoor/Services/Draws/RandomGenerator.hpp"
 
 namespace kettlemoor {
 
