@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "Kettlemoor/App/Season/SeasonState.hpp"
+#include "Kettlemoor/Updates/Seasons/SeasonState.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::set<std::string, std::less<>> known{"bubble-snow", "s-bell", "t-snowball"};

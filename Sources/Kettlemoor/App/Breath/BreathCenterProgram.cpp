@@ -1,7 +1,7 @@
 #include "Kettlemoor/App/Breath/BreathCenter.hpp"
 
 #include "Kettlemoor/Services/Kit/DesktopKit.hpp"
-#include "Kettlemoor/App/Season/SeasonCenter.hpp"
+#include "Kettlemoor/Updates/Seasons/SeasonCenter.hpp"
 #include "Kettlemoor/Assistant/Chat/AssistantModel.hpp"
 #include "Kettlemoor/Assistant/Settings/AssistantSettings.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"

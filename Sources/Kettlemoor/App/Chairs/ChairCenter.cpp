@@ -6,7 +6,7 @@
 #include "Desktop/Screens.hpp"
 #include "Kettlemoor/Sprite/Chairs/ChairCatalog.hpp"
 #include "Kettlemoor/App/Kit/FriendMenu.hpp"
-#include "Kettlemoor/App/Season/SeasonCenter.hpp"
+#include "Kettlemoor/Updates/Seasons/SeasonCenter.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Looks/MotionStore.hpp"

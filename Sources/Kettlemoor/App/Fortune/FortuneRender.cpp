@@ -2,7 +2,7 @@
 #include <string_view>
 
 #include "Kettlemoor/App/Fortune/Fortune.hpp"
-#include "Kettlemoor/App/Season/SeasonCenter.hpp"
+#include "Kettlemoor/Updates/Seasons/SeasonCenter.hpp"
 #include "Kettlemoor/Models/WorkHours.hpp"
 #include "Kettlemoor/UI/Shots/DashboardSnapshot.hpp"
 #include "Kettlemoor/UI/Bubbles/SpeechBubbleView.hpp"

@@ -13,7 +13,7 @@
 #include "Kettlemoor/App/GroupDraw/GroupDraw.hpp"
 #include "Kettlemoor/App/Office/OfficeCenter.hpp"
 #include "Kettlemoor/App/Plugins/PluginCenter.hpp"
-#include "Kettlemoor/App/Season/SeasonCenter.hpp"
+#include "Kettlemoor/Updates/Seasons/SeasonCenter.hpp"
 #include "Kettlemoor/App/Throw/ThrowCenter.hpp"
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"

@@ -8,7 +8,7 @@
 #include "Kettlemoor/App/Fortune/Fortune.hpp"
 #include "Kettlemoor/App/GroupDraw/GroupDraw.hpp"
 #include "Kettlemoor/App/Office/OfficeCenter.hpp"
-#include "Kettlemoor/App/Season/SeasonCenter.hpp"
+#include "Kettlemoor/Updates/Seasons/SeasonCenter.hpp"
 #include "Kettlemoor/App/Throw/ThrowCenter.hpp"
 #include "Kettlemoor/Services/Throw/Throwables.hpp"
 #include "Kettlemoor/App/SocialQA/SocialQAChecks.hpp"

@@ -11,7 +11,7 @@
 #include "Kettlemoor/App/Sponsor/GiftChoice.hpp"
 #include "Kettlemoor/App/Play/PlayMode.hpp"
 #include "Kettlemoor/App/Play/StarGame.hpp"
-#include "Kettlemoor/App/Season/SeasonCenter.hpp"
+#include "Kettlemoor/Updates/Seasons/SeasonCenter.hpp"
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/App/Sponsor/SponsorCarrier.hpp"
 #include "Kettlemoor/App/Sponsor/SponsorCenter.hpp"

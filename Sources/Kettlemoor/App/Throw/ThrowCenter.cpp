@@ -2,7 +2,7 @@
 
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/Services/Throw/ThrowRules.hpp"
-#include "Kettlemoor/App/Season/SeasonCenter.hpp"
+#include "Kettlemoor/Updates/Seasons/SeasonCenter.hpp"
 #include "Kettlemoor/App/Throw/ThrowSound.hpp"
 #include "Kettlemoor/Services/Throw/Throwables.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"

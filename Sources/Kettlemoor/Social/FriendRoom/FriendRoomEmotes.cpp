@@ -4,7 +4,7 @@
 
 #include "Kettlemoor/App/Buddy/CursorBuddy.hpp"
 #include "Kettlemoor/Services/Throw/ThrowRules.hpp"
-#include "Kettlemoor/App/Season/SeasonCenter.hpp"
+#include "Kettlemoor/Updates/Seasons/SeasonCenter.hpp"
 #include "Kettlemoor/App/Throw/ThrowCenter.hpp"
 #include "Kettlemoor/App/Throw/ThrowSound.hpp"
 #include "Kettlemoor/UI/Throw/ThrowItemView.hpp"

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Kettlemoor/App/GroupDraw/GroupDraw.hpp"
-#include "Kettlemoor/App/Season/SeasonCenter.hpp"
+#include "Kettlemoor/Updates/Seasons/SeasonCenter.hpp"
 #include "Kettlemoor/App/Throw/ThrowCenter.hpp"
 #include "Kettlemoor/Pet/PetModel.hpp"
 #include "Kettlemoor/Social/Core/SocialText.hpp"

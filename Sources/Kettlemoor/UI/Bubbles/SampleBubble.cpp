@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "Kettlemoor/App/Season/SeasonCenter.hpp"
+#include "Kettlemoor/Updates/Seasons/SeasonCenter.hpp"
 #include "TesselCore/Models.hpp"
 
 namespace kettlemoor {

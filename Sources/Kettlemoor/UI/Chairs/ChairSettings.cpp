@@ -5,7 +5,7 @@
 
 #include "Kettlemoor/Sprite/Chairs/ChairCatalog.hpp"
 #include "Kettlemoor/App/Chairs/ChairCenter.hpp"
-#include "Kettlemoor/App/Season/SeasonCenter.hpp"
+#include "Kettlemoor/Updates/Seasons/SeasonCenter.hpp"
 #include "Kettlemoor/UI/Chairs/ChairLayer.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Controls/Button.hpp"

@@ -33,7 +33,7 @@
 #include "Kettlemoor/App/Rug/RugMenu.hpp"
 #include "Kettlemoor/App/Rug/RugPhoto.hpp"
 #include "Kettlemoor/App/Rug/RugStore.hpp"
-#include "Kettlemoor/App/Season/SeasonCenter.hpp"
+#include "Kettlemoor/Updates/Seasons/SeasonCenter.hpp"
 #include "Kettlemoor/App/Sponsor/SponsorCenter.hpp"
 #include "Kettlemoor/App/Sponsor/SponsorRules.hpp"
 #include "Kettlemoor/App/ToyBox/ToyStore.hpp"

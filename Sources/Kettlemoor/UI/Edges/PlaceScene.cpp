@@ -3,7 +3,7 @@
 #include <QPainterPath>
 #include <QPainterPathStroker>
 
-#include "Kettlemoor/App/Season/SeasonCenter.hpp"
+#include "Kettlemoor/Updates/Seasons/SeasonCenter.hpp"
 #include "Kettlemoor/Social/RoomPlace/RoomPlace.hpp"
 #include "Kettlemoor/UI/Edges/Desk.hpp"
 #include "Kettlemoor/UI/FriendRoom/RoomFriendView.hpp"

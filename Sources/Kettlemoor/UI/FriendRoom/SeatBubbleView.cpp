@@ -1,7 +1,7 @@
 #include "Kettlemoor/UI/FriendRoom/SeatBubbleView.hpp"
 
 #include "Kettlemoor/Services/Kit/DesktopKit.hpp"
-#include "Kettlemoor/App/Season/SeasonCenter.hpp"
+#include "Kettlemoor/Updates/Seasons/SeasonCenter.hpp"
 #include "Kettlemoor/UI/FriendRoom/TypingBubble.hpp"
 #include "Kettlemoor/UI/Bubbles/SpeechBubbleView.hpp"
 #include "TesselCore/Models.hpp"

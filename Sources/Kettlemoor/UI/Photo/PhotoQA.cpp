@@ -10,7 +10,7 @@
 #include <QPainter>
 
 #include "Kettlemoor/App/Office/Lunch.hpp"
-#include "Kettlemoor/App/Season/SeasonCenter.hpp"
+#include "Kettlemoor/Updates/Seasons/SeasonCenter.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Social/Photo/PhotoInput.hpp"
 #include "Kettlemoor/Social/Photo/PhotoPrep.hpp"

@@ -1,7 +1,7 @@
 // UI/Plugins holds the plugin pages, release texts and update card.
 #include "Kettlemoor/UI/Plugins/PluginFeaturePages.hpp"
 
-#include "Kettlemoor/App/Season/SeasonCenter.hpp"
+#include "Kettlemoor/Updates/Seasons/SeasonCenter.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/Social/Meet/RemoteMeet.hpp"

@@ -9,7 +9,7 @@
 #include "Kettlemoor/App/Meadow/MeadowStore.hpp"
 #include "Kettlemoor/App/Plugins/PluginCenter.hpp"
 #include "Kettlemoor/App/Rug/RugStore.hpp"
-#include "Kettlemoor/App/Season/SeasonCenter.hpp"
+#include "Kettlemoor/Updates/Seasons/SeasonCenter.hpp"
 #include "Kettlemoor/App/Weather/WeatherWindow.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"

@@ -8,7 +8,7 @@
 #include <unicode/calendar.h>
 
 #include "Kettlemoor/Services/Text/LanguageProbe.hpp"
-#include "Kettlemoor/App/Season/SeasonRules.hpp"
+#include "Kettlemoor/Updates/Seasons/SeasonRules.hpp"
 #include "Kettlemoor/UI/Season/DragArea.hpp"
 #include "Kettlemoor/UI/Season/SeasonIcon.hpp"
 #include "Kettlemoor/UI/Season/SeasonPaper.hpp"

@@ -7,7 +7,7 @@
 
 #include <QPointF>
 
-#include "Kettlemoor/App/Season/SeasonCenter.hpp"
+#include "Kettlemoor/Updates/Seasons/SeasonCenter.hpp"
 #include "Kettlemoor/App/Season/SeasonSound.hpp"
 #include "Platform/Cancellable.hpp"
 #include "Platform/MainQueue.hpp"

@@ -8,7 +8,7 @@
 #include <QAction>
 #include <QWidget>
 
-#include "Kettlemoor/App/Season/SeasonCenter.hpp"
+#include "Kettlemoor/Updates/Seasons/SeasonCenter.hpp"
 #include "Kettlemoor/UI/Season/SeasonBoardView.hpp"
 #include "Platform/MainQueue.hpp"
 #include "Platform/Settings/SettingsStore.hpp"

@@ -9,7 +9,7 @@
 
 #include <unicode/calendar.h>
 
-#include "Kettlemoor/App/Season/SeasonRules.hpp"
+#include "Kettlemoor/Updates/Seasons/SeasonRules.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/Pet/PetModel.hpp"
 #include "Kettlemoor/UI/Shots/DashboardSnapshot.hpp"

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "Kettlemoor/App/Season/SeasonCenter.hpp"
+#include "Kettlemoor/Updates/Seasons/SeasonCenter.hpp"
 #include "Platform/MainQueue.hpp"
 
 namespace kettlemoor::SeasonQA {

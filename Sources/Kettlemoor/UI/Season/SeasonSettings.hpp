@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "Kettlemoor/App/Season/SeasonCenter.hpp"
+#include "Kettlemoor/Updates/Seasons/SeasonCenter.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "ViewKit/View.hpp"
 

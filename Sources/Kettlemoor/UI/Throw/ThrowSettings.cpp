@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "Kettlemoor/App/Season/SeasonCenter.hpp"
+#include "Kettlemoor/Updates/Seasons/SeasonCenter.hpp"
 #include "Kettlemoor/App/Throw/ThrowCenter.hpp"
 #include "Kettlemoor/Services/Throw/Throwables.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"

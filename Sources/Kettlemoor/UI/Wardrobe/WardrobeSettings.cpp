@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "Kettlemoor/App/Season/SeasonCenter.hpp"
+#include "Kettlemoor/Updates/Seasons/SeasonCenter.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Looks/CatCharacter.hpp"
 #include "Kettlemoor/Sprite/Looks/CharacterColors.hpp"

@@ -8,7 +8,7 @@
 #include <unicode/calendar.h>
 #include <unicode/timezone.h>
 
-#include "Kettlemoor/App/Season/SeasonRules.hpp"
+#include "Kettlemoor/Updates/Seasons/SeasonRules.hpp"
 
 namespace kettlemoor {
 namespace {

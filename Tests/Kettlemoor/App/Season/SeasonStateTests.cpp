@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "Kettlemoor/App/Season/SeasonState.hpp"
+#include "Kettlemoor/Updates/Seasons/SeasonState.hpp"
 
 namespace kettlemoor {
 namespace {

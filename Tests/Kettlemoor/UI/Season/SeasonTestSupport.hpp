@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Kettlemoor/Updates/Seasons/SeasonSponsorTestSupport.hpp"
-#include "Kettlemoor/App/Season/SeasonCenter.hpp"
+#include "Kettlemoor/Updates/Seasons/SeasonCenter.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/Settings/MemorySettingsStore.hpp"
 

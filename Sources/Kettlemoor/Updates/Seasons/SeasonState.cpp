@@ -1,11 +1,11 @@
-#include "Kettlemoor/App/Season/SeasonState.hpp"
+#include "Kettlemoor/Updates/Seasons/SeasonState.hpp"
 
 #include <algorithm>
 #include <limits>
 
 #include <nlohmann/json.hpp>
 
-#include "Kettlemoor/App/Season/SeasonRules.hpp"
+#include "Kettlemoor/Updates/Seasons/SeasonRules.hpp"
 
 namespace kettlemoor {
 namespace {

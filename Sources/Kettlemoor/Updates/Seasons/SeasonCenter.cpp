@@ -1,5 +1,5 @@
 // App/Season holds the season board's state and centre.
-#include "Kettlemoor/App/Season/SeasonCenter.hpp"
+#include "Kettlemoor/Updates/Seasons/SeasonCenter.hpp"
 
 #include <chrono>
 #include <exception>
@@ -7,7 +7,7 @@
 
 #include <unicode/calendar.h>
 
-#include "Kettlemoor/App/Season/SeasonRules.hpp"
+#include "Kettlemoor/Updates/Seasons/SeasonRules.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Pet/PetModel.hpp"
 #include "Kettlemoor/Updates/Plugins/PluginRules.hpp"

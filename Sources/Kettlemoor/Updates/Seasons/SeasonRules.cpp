@@ -1,4 +1,4 @@
-#include "Kettlemoor/App/Season/SeasonRules.hpp"
+#include "Kettlemoor/Updates/Seasons/SeasonRules.hpp"
 
 #include <algorithm>
 #include <array>

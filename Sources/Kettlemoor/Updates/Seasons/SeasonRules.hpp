@@ -9,7 +9,7 @@
 
 #include <unicode/uversion.h>
 
-#include "Kettlemoor/App/Season/SeasonState.hpp"
+#include "Kettlemoor/Updates/Seasons/SeasonState.hpp"
 #include "Kettlemoor/Updates/Seasons/SeasonCatalog.hpp"
 #include "Kettlemoor/Updates/Seasons/SeasonManifest.hpp"
 

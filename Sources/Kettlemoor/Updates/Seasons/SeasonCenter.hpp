@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "Kettlemoor/App/Season/SeasonState.hpp"
+#include "Kettlemoor/Updates/Seasons/SeasonState.hpp"
 #include "Kettlemoor/Updates/Seasons/SeasonManifest.hpp"
 #include "Kettlemoor/Updates/Release/UpdateCheck.hpp"
 #include "Platform/Cancellable.hpp"
