@@ -7,7 +7,7 @@
 #include "Kettlemoor/App/Play/NetPlayState.hpp"
 #include "Kettlemoor/App/Play/PlayMode.hpp"
 #include "Kettlemoor/App/Play/StarGame.hpp"
-#include "Kettlemoor/App/Plugins/PluginCenter.hpp"
+#include "Kettlemoor/Updates/Plugins/PluginCenter.hpp"
 #include "Kettlemoor/App/SocialMenu/SocialAlerts.hpp"
 #include "Kettlemoor/App/SocialQA/SocialQARun.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"

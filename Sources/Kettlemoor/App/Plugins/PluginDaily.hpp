@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "Kettlemoor/App/Plugins/PluginCenter.hpp"
+#include "Kettlemoor/Updates/Plugins/PluginCenter.hpp"
 #include "Kettlemoor/Updates/Release/UpdateCheck.hpp"
 #include "Platform/Cancellable.hpp"
 #include "Platform/MainQueue.hpp"

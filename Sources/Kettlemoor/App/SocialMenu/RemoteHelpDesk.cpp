@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
-#include "Kettlemoor/App/Plugins/PluginCenter.hpp"
+#include "Kettlemoor/Updates/Plugins/PluginCenter.hpp"
 #include "Kettlemoor/App/SocialMenu/SocialAlerts.hpp"
 #include "Kettlemoor/App/SocialQA/SocialQALines.hpp"
 #include "Kettlemoor/App/SocialQA/SocialQARun.hpp"

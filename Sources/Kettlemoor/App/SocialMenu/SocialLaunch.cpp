@@ -12,7 +12,7 @@
 #include "Kettlemoor/App/Shell/DayChange.hpp"
 #include "Kettlemoor/App/GroupDraw/GroupDraw.hpp"
 #include "Kettlemoor/App/Office/OfficeCenter.hpp"
-#include "Kettlemoor/App/Plugins/PluginCenter.hpp"
+#include "Kettlemoor/Updates/Plugins/PluginCenter.hpp"
 #include "Kettlemoor/Updates/Seasons/SeasonCenter.hpp"
 #include "Kettlemoor/App/Throw/ThrowCenter.hpp"
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"

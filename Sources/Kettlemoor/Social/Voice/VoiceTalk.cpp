@@ -4,7 +4,7 @@
 
 #include "Desktop/Sound/VoiceStreams.hpp"
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
-#include "Kettlemoor/App/Plugins/PluginCenter.hpp"
+#include "Kettlemoor/Updates/Plugins/PluginCenter.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Kettlemoor/Social/Bus/SocialQA.hpp"
 #include "Kettlemoor/Social/Voice/VoiceTone.hpp"

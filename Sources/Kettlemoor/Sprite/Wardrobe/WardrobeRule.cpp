@@ -1,4 +1,4 @@
-#include "Kettlemoor/App/Plugins/PluginCenter.hpp"
+#include "Kettlemoor/Updates/Plugins/PluginCenter.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/Social/Bus/SocialQA.hpp"
 #include "Kettlemoor/Sprite/Looks/SpriteLook.hpp"

@@ -1,6 +1,6 @@
 #include "Kettlemoor/UI/Photo/FriendWindow.hpp"
 
-#include "Kettlemoor/App/Plugins/PluginCenter.hpp"
+#include "Kettlemoor/Updates/Plugins/PluginCenter.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Kettlemoor/Social/RemoteHelp/RemoteHelp.hpp"
 #include "Kettlemoor/Social/Voice/VoiceTalk.hpp"

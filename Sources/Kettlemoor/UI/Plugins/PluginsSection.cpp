@@ -7,7 +7,7 @@
 #include "Kettlemoor/App/Clones/CloneStore.hpp"
 #include "Kettlemoor/App/Hanging/HangingPrefs.hpp"
 #include "Kettlemoor/App/Meadow/MeadowStore.hpp"
-#include "Kettlemoor/App/Plugins/PluginCenter.hpp"
+#include "Kettlemoor/Updates/Plugins/PluginCenter.hpp"
 #include "Kettlemoor/App/Rug/RugStore.hpp"
 #include "Kettlemoor/Updates/Seasons/SeasonCenter.hpp"
 #include "Kettlemoor/App/Weather/WeatherWindow.hpp"

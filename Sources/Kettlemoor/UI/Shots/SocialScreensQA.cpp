@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Kettlemoor/App/Office/OfficeCenter.hpp"
-#include "Kettlemoor/App/Plugins/PluginCenter.hpp"
+#include "Kettlemoor/Updates/Plugins/PluginCenter.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Social/FriendRoom/RoomSeat.hpp"
 #include "Kettlemoor/Social/Photo/PhotoTransfer.hpp"

@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <unicode/calendar.h>
 
-#include "Kettlemoor/App/Plugins/PluginCenter.hpp"
+#include "Kettlemoor/Updates/Plugins/PluginCenter.hpp"
 #include "Kettlemoor/App/Plugins/PluginDaily.hpp"
 #include "Platform/Crypto/SelfUpdateCrypto.hpp"
 #include "Kettlemoor/App/SelfUpdate/UpdateTestSupport.hpp"

@@ -12,7 +12,7 @@
 #include "Kettlemoor/App/Kit/FriendMenu.hpp"
 #include "Kettlemoor/App/Office/Lunch.hpp"
 #include "Kettlemoor/App/Hotkeys/HotkeyRun.hpp"
-#include "Kettlemoor/App/Plugins/PluginCenter.hpp"
+#include "Kettlemoor/Updates/Plugins/PluginCenter.hpp"
 #include "Kettlemoor/App/SocialMenu/SocialFriendMenu.hpp"
 #include "Kettlemoor/Social/FriendRoom/FriendRoom.hpp"
 #include "Kettlemoor/Social/FriendRoom/RoomSeat.hpp"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Kettlemoor/App/Plugins/PluginCenter.hpp"
+#include "Kettlemoor/Updates/Plugins/PluginCenter.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Looks/BarImage.hpp"
 #include "Kettlemoor/UI/Components/AnimatedSpriteView.hpp"

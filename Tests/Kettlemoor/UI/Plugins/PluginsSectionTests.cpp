@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Kettlemoor/Services/Apps/AppOpener.hpp"
-#include "Kettlemoor/App/Plugins/PluginCenter.hpp"
+#include "Kettlemoor/Updates/Plugins/PluginCenter.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Custom/CustomCharacterStore.hpp"
 #include "Kettlemoor/UI/Plugins/PluginReleaseText.hpp"

@@ -1,5 +1,5 @@
 // App/Plugins holds which plugins are open.
-#include "Kettlemoor/App/Plugins/PluginCenter.hpp"
+#include "Kettlemoor/Updates/Plugins/PluginCenter.hpp"
 
 #include <memory>
 #include <string>
