@@ -3,7 +3,7 @@
 
 #include <mutex>
 
-#include "Kettlemoor/App/SettingsFile/SetupFile.hpp"
+#include "Kettlemoor/Models/SetupFile.hpp"
 #include "Platform/Settings/FileSettingsStore.hpp"
 
 namespace kettlemoor {

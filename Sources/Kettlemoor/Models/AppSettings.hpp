@@ -12,7 +12,7 @@
 #include "Kettlemoor/Sprite/Looks/AnimatedCharacter.hpp"
 #include "Kettlemoor/Sprite/Custom/CustomCharacter.hpp"
 #include "Kettlemoor/Sprite/Looks/RenderStyle.hpp"
-#include "Kettlemoor/UI/Components/AppPalette.hpp"
+#include "Kettlemoor/Models/AppPalette.hpp"
 #include "Platform/Settings/SettingsStore.hpp"
 #include "Platform/Signal.hpp"
 #include "TesselCore/Cat/CatProfile.hpp"

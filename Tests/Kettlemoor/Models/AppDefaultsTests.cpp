@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "Kettlemoor/App/SettingsFile/SetupFile.hpp"
+#include "Kettlemoor/Models/SetupFile.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Platform/Settings/MemorySettingsStore.hpp"
 

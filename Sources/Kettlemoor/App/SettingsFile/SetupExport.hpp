@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Kettlemoor/App/SettingsFile/SetupFile.hpp"
+#include "Kettlemoor/Models/SetupFile.hpp"
 #include "Platform/Settings/SettingsStore.hpp"
 
 namespace kettlemoor::SetupFile {

@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Kettlemoor/App/SettingsFile/SetupFile.hpp"
+#include "Kettlemoor/Models/SetupFile.hpp"
 
 namespace kettlemoor::SetupFile {
 namespace {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <span>
 
-#include "Kettlemoor/App/SettingsFile/SetupFile.hpp"
+#include "Kettlemoor/Models/SetupFile.hpp"
 
 namespace kettlemoor::SetupFile {
 

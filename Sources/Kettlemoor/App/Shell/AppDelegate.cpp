@@ -4,7 +4,7 @@
 
 #include <QUrl>
 
-#include "Kettlemoor/App/SettingsFile/SetupFile.hpp"
+#include "Kettlemoor/Models/SetupFile.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "Kettlemoor/App/QuickAsk/QuickAskOptions.hpp"
+#include "Kettlemoor/Models/QuickAskOptions.hpp"
 #include "Kettlemoor/Metrics/Commands/MotionPrefs.hpp"
 #include "Kettlemoor/Models/Setting.hpp"
 #include "Platform/Settings/SettingsStore.hpp"

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "Kettlemoor/UI/Components/AppPalette.hpp"
+#include "Kettlemoor/Models/AppPalette.hpp"
 #include "Kettlemoor/UI/DesktopSettings/DesktopTool.hpp"
 #include "ViewKit/Color.hpp"
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "Kettlemoor/App/QuickAsk/QuickAskOptions.hpp"
+#include "Kettlemoor/Models/QuickAskOptions.hpp"
 
 namespace kettlemoor {
 

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Kettlemoor/App/SettingsFile/SetupFile.hpp"
+#include "Kettlemoor/Models/SetupFile.hpp"
 #include "SetupTests.hpp"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "Kettlemoor/App/SettingsFile/SetupFile.hpp"
+#include "Kettlemoor/Models/SetupFile.hpp"
 #include "Platform/PropertyList.hpp"
 #include "Support/TempFolder.hpp"
 

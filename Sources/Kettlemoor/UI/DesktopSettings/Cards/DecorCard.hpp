@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "Kettlemoor/UI/Components/AppPalette.hpp"
+#include "Kettlemoor/Models/AppPalette.hpp"
 #include "Kettlemoor/UI/DesktopSettings/Cards/CardKit.hpp"
 #include "ViewKit/View.hpp"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Kettlemoor/App/QuickAsk/QuickAskOptions.hpp"
+#include "Kettlemoor/Models/QuickAskOptions.hpp"
 #include "PageFixture.hpp"
 
 using namespace kettlemoor;

@@ -1,4 +1,4 @@
-#include "Kettlemoor/App/QuickAsk/QuickAskOptions.hpp"
+#include "Kettlemoor/Models/QuickAskOptions.hpp"
 
 #include "TesselCore/Text/Localization.hpp"
 
