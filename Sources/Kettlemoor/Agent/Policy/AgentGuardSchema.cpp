@@ -1,6 +1,6 @@
 #include "Kettlemoor/Agent/Policy/AgentGuard.hpp"
 #include "Kettlemoor/Assistant/Prompt/TextMatch.hpp"
-#include "Kettlemoor/UI/Agent/ActionCopy.hpp"
+#include "Kettlemoor/Agent/Cards/ActionCopy.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/Text/Text.hpp"
 

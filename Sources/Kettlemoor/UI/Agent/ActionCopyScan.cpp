@@ -1,4 +1,4 @@
-#include "Kettlemoor/UI/Agent/ActionCopy.hpp"
+#include "Kettlemoor/Agent/Cards/ActionCopy.hpp"
 
 #include <unicode/uchar.h>
 

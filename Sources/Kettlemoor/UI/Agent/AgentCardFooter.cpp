@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "Kettlemoor/UI/Agent/ActionCopy.hpp"
+#include "Kettlemoor/Agent/Cards/ActionCopy.hpp"
 #include "Kettlemoor/UI/Agent/AgentCardView.hpp"
 #include "Kettlemoor/UI/Agent/CardLine.hpp"
 #include "TesselCore/Text/Localization.hpp"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Kettlemoor/UI/Agent/ActionCopy.hpp"
+#include "Kettlemoor/Agent/Cards/ActionCopy.hpp"
 
 using namespace kettlemoor;
 using namespace std::chrono;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Kettlemoor/Agent/Links/KoreanLinks.hpp"
-#include "Kettlemoor/UI/Agent/ActionCopy.hpp"
+#include "Kettlemoor/Agent/Cards/ActionCopy.hpp"
 #include "Kettlemoor/UI/Agent/AgentCardView.hpp"
 #include "Support/HostElements.hpp"
 #include "Support/QtTestApp.hpp"

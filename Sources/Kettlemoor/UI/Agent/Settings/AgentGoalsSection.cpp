@@ -7,7 +7,7 @@
 
 #include "Kettlemoor/Agent/Goals/GoalStore.hpp"
 #include "Kettlemoor/Metrics/Commands/Fmt.hpp"
-#include "Kettlemoor/UI/Agent/ActionCopy.hpp"
+#include "Kettlemoor/Agent/Cards/ActionCopy.hpp"
 #include "Kettlemoor/UI/Agent/Settings/AgentPanelRows.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Controls/Button.hpp"

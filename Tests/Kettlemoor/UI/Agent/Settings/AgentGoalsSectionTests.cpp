@@ -6,7 +6,7 @@
 
 #include "AgentPanelFixture.hpp"
 #include "Kettlemoor/Agent/Goals/GoalStore.hpp"
-#include "Kettlemoor/UI/Agent/ActionCopy.hpp"
+#include "Kettlemoor/Agent/Cards/ActionCopy.hpp"
 #include "Kettlemoor/UI/Agent/Settings/AgentGoalsSection.hpp"
 
 namespace kettlemoor {

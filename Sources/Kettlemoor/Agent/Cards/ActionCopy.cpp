@@ -1,6 +1,6 @@
 // UI/Agent holds the agent's page: approval cards, their lines and copy, the agent's screenshot
 // run.
-#include "Kettlemoor/UI/Agent/ActionCopy.hpp"
+#include "Kettlemoor/Agent/Cards/ActionCopy.hpp"
 
 #include <QByteArray>
 #include <QUrl>
