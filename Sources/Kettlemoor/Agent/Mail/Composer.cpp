@@ -3,7 +3,7 @@
 
 #include "Kettlemoor/Agent/Native/NativeActionError.hpp"
 #include "Kettlemoor/Services/Apps/AppOpener.hpp"
-#include "Kettlemoor/UI/Pictures/Pasteboard.hpp"
+#include "Kettlemoor/Services/Pictures/Pasteboard.hpp"
 #include "Platform/PercentEncoding.hpp"
 #include "TesselCore/Text/Localization.hpp"
 

@@ -4,7 +4,7 @@
 #include "Kettlemoor/Agent/Native/NativeActionError.hpp"
 #include "Kettlemoor/Agent/Native/NativeSummary.hpp"
 #include "Kettlemoor/Services/Apps/AppOpener.hpp"
-#include "Kettlemoor/UI/Pictures/Pasteboard.hpp"
+#include "Kettlemoor/Services/Pictures/Pasteboard.hpp"
 #include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {

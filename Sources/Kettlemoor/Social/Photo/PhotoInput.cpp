@@ -5,7 +5,7 @@
 #include <QUrl>
 
 #include "Kettlemoor/Social/Photo/PhotoRules.hpp"
-#include "Kettlemoor/UI/Pictures/DroppedFile.hpp"
+#include "Kettlemoor/Services/Pictures/DroppedFile.hpp"
 #include "Platform/MainQueue.hpp"
 #include "Platform/WorkerPool.hpp"
 #include "TesselCore/Text/Localization.hpp"

@@ -25,7 +25,7 @@
 #include "Kettlemoor/UI/Components/PageScaffold.hpp"
 #include "Kettlemoor/UI/Components/RemovalQuestion.hpp"
 #include "Kettlemoor/UI/Components/Panel.hpp"
-#include "Kettlemoor/UI/Pictures/Pasteboard.hpp"
+#include "Kettlemoor/Services/Pictures/Pasteboard.hpp"
 #include "Platform/MainQueue.hpp"
 #include "Platform/SecretStore.hpp"
 #include "Platform/WorkerPool.hpp"

@@ -10,7 +10,7 @@
 #include "Kettlemoor/UI/Creator/CharacterCreatorView.hpp"
 #include "Kettlemoor/UI/Creator/FramePlayer.hpp"
 #include "Kettlemoor/UI/Components/FlexibleGrid.hpp"
-#include "Kettlemoor/UI/Pictures/DroppedFile.hpp"
+#include "Kettlemoor/Services/Pictures/DroppedFile.hpp"
 #include "TesselCore/CharacterArt.hpp"
 #include "TesselCore/Dog/DogRenderer.hpp"
 #include "TesselCore/Text/Localization.hpp"

@@ -6,7 +6,7 @@
 
 #include "Kettlemoor/Sprite/PetSheets/PetSheet.hpp"
 #include "Kettlemoor/UI/Picker/PetSheetDialogs.hpp"
-#include "Kettlemoor/UI/Pictures/DroppedFile.hpp"
+#include "Kettlemoor/Services/Pictures/DroppedFile.hpp"
 
 namespace kettlemoor {
 

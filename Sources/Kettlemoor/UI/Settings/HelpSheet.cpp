@@ -4,7 +4,7 @@
 #include "Kettlemoor/Services/Apps/AppOpener.hpp"
 #include "Kettlemoor/App/Shell/ProblemReport.hpp"
 #include "Kettlemoor/UI/Components/Sheet.hpp"
-#include "Kettlemoor/UI/Pictures/Pasteboard.hpp"
+#include "Kettlemoor/Services/Pictures/Pasteboard.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Controls/Button.hpp"
 #include "ViewKit/Controls/ScrollView.hpp"

@@ -17,7 +17,7 @@
 #include "Kettlemoor/UI/GuideSheet/GuideSheet.hpp"
 #include "Kettlemoor/UI/Settings/MotionSettingsView.hpp"
 #include "Kettlemoor/UI/Components/Panel.hpp"
-#include "Kettlemoor/UI/Pictures/Pasteboard.hpp"
+#include "Kettlemoor/Services/Pictures/Pasteboard.hpp"
 #include "Kettlemoor/UI/Settings/HelpSheet.hpp"
 #include "Kettlemoor/UI/Plugins/UpdateCard.hpp"
 #include "Kettlemoor/Updates/Release/Updater.hpp"

@@ -10,7 +10,7 @@
 #include "Kettlemoor/Agent/Center/AgentAction.hpp"
 #include "Kettlemoor/Agent/Native/CalendarBook.hpp"
 #include "Kettlemoor/Services/Apps/AppOpener.hpp"
-#include "Kettlemoor/UI/Pictures/Pasteboard.hpp"
+#include "Kettlemoor/Services/Pictures/Pasteboard.hpp"
 
 namespace kettlemoor::testsupport {
 

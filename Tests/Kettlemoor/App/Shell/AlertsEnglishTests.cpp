@@ -18,7 +18,7 @@
 #include "Kettlemoor/UI/Components/NotYet.hpp"
 #include "Kettlemoor/UI/Components/RemovalQuestion.hpp"
 #include "Kettlemoor/UI/Dashboard/MoreMenu.hpp"
-#include "Kettlemoor/UI/Pictures/DroppedFile.hpp"
+#include "Kettlemoor/Services/Pictures/DroppedFile.hpp"
 #include "Support/QtTestApp.hpp"
 #include "TesselCore/Text/Localization.hpp"
 

@@ -14,7 +14,7 @@
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/App/Shell/Tour.hpp"
 #include "Kettlemoor/UI/DesktopSettings/Cards/PageFixture.hpp"
-#include "Kettlemoor/UI/Pictures/Pasteboard.hpp"
+#include "Kettlemoor/Services/Pictures/Pasteboard.hpp"
 #include "Kettlemoor/UI/Settings/SettingsView.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/Settings/MemorySettingsStore.hpp"

@@ -1,4 +1,4 @@
-#include "Kettlemoor/UI/Pictures/DroppedFile.hpp"
+#include "Kettlemoor/Services/Pictures/DroppedFile.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

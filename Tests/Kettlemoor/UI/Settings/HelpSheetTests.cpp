@@ -5,7 +5,7 @@
 
 #include "Kettlemoor/Services/Apps/AppOpener.hpp"
 #include "Kettlemoor/App/Shell/ProblemReport.hpp"
-#include "Kettlemoor/UI/Pictures/Pasteboard.hpp"
+#include "Kettlemoor/Services/Pictures/Pasteboard.hpp"
 #include "Kettlemoor/UI/Settings/HelpSheet.hpp"
 #include "../Components/SheetHost.hpp"
 

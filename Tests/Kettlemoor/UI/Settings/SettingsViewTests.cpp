@@ -15,7 +15,7 @@
 #include "Kettlemoor/App/Shell/Tour.hpp"
 #include "Kettlemoor/UI/DesktopSettings/Cards/PageFixture.hpp"
 #include "Kettlemoor/UI/Components/QARender.hpp"
-#include "Kettlemoor/UI/Pictures/Pasteboard.hpp"
+#include "Kettlemoor/Services/Pictures/Pasteboard.hpp"
 #include "Kettlemoor/UI/Settings/HelpSheet.hpp"
 #include "Kettlemoor/UI/Settings/SettingsView.hpp"
 #include "Kettlemoor/Updates/Release/UpdaterHarness.hpp"

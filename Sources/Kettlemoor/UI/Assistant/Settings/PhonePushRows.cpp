@@ -13,7 +13,7 @@
 #include "Kettlemoor/Models/KeyringNotice.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/CheckRow.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/SettingsRows.hpp"
-#include "Kettlemoor/UI/Pictures/Pasteboard.hpp"
+#include "Kettlemoor/Services/Pictures/Pasteboard.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Controls/Button.hpp"
 #include "ViewKit/Image.hpp"

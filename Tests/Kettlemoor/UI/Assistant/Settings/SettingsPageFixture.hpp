@@ -17,7 +17,7 @@
 #include "Kettlemoor/Mail/InboxMemory.hpp"
 #include "Kettlemoor/Mail/InboxSettings.hpp"
 #include "Kettlemoor/Mail/MailAccounts.hpp"
-#include "Kettlemoor/UI/Pictures/Pasteboard.hpp"
+#include "Kettlemoor/Services/Pictures/Pasteboard.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/SettingsPageState.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/Settings/MemorySettingsStore.hpp"

@@ -1,4 +1,4 @@
-#include "Kettlemoor/UI/Pictures/Pasteboard.hpp"
+#include "Kettlemoor/Services/Pictures/Pasteboard.hpp"
 
 #include <QClipboard>
 #include <QGuiApplication>

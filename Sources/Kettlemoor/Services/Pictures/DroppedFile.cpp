@@ -1,4 +1,4 @@
-#include "Kettlemoor/UI/Pictures/DroppedFile.hpp"
+#include "Kettlemoor/Services/Pictures/DroppedFile.hpp"
 
 #include <sys/stat.h>
 
