@@ -3,7 +3,7 @@
 #include <functional>
 #include <iosfwd>
 
-#include "Kettlemoor/main/Arguments.hpp"
+#include "Kettlemoor/Services/Commands/Arguments.hpp"
 
 namespace kettlemoor {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Kettlemoor/main/Arguments.hpp"
+#include "Kettlemoor/Services/Commands/Arguments.hpp"
 
 namespace kettlemoor {
 

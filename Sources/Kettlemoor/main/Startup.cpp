@@ -34,7 +34,7 @@
 #include "Kettlemoor/Sprite/Custom/CharacterFolders.hpp"
 #include "Kettlemoor/Pet/PetModel.hpp"
 #include "Kettlemoor/Pet/PetSampler.hpp"
-#include "Kettlemoor/main/FailureReport.hpp"
+#include "Kettlemoor/Services/Commands/FailureReport.hpp"
 #include "Kettlemoor/main/QtTranslations.hpp"
 #include "Kettlemoor/UI/Bubbles/SpeechBubbleWindow.hpp"
 #include "Desktop/SleepWatcher.hpp"

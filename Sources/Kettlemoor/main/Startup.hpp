@@ -5,7 +5,7 @@
 #include <iosfwd>
 #include <optional>
 
-#include "Kettlemoor/main/Arguments.hpp"
+#include "Kettlemoor/Services/Commands/Arguments.hpp"
 #include "Kettlemoor/main/ModeTable.hpp"
 
 namespace kettlemoor {

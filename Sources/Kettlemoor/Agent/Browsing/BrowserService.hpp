@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Kettlemoor/Agent/Browsing/AgentBrowsing.hpp"
-#include "Kettlemoor/main/Arguments.hpp"
+#include "Kettlemoor/Services/Commands/Arguments.hpp"
 
 namespace kettlemoor {
 

@@ -12,7 +12,7 @@
 #include "Kettlemoor/Agent/Loop/AgentEngine.hpp"
 #include "Kettlemoor/Agent/Loop/ToolRecords.hpp"
 #include "Kettlemoor/Agent/Policy/AgentPolicy.hpp"
-#include "Kettlemoor/main/Arguments.hpp"
+#include "Kettlemoor/Services/Commands/Arguments.hpp"
 
 namespace kettlemoor {
 

@@ -10,7 +10,7 @@
 #include "Kettlemoor/App/SocialQA/SocialQAStep.hpp"
 #include "Kettlemoor/Social/Cards/Doodle.hpp"
 #include "Kettlemoor/Social/Bus/SocialFriend.hpp"
-#include "Kettlemoor/main/Arguments.hpp"
+#include "Kettlemoor/Services/Commands/Arguments.hpp"
 
 namespace kettlemoor {
 

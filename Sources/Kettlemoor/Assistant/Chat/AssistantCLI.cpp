@@ -18,7 +18,7 @@
 #include "Kettlemoor/Metrics/Situation/RunawayTracker.hpp"
 #include "Kettlemoor/Metrics/Samplers/SystemMonitor.hpp"
 #include "Kettlemoor/Metrics/Commands/SystemSnapshotText.hpp"
-#include "Kettlemoor/main/Arguments.hpp"
+#include "Kettlemoor/Services/Commands/Arguments.hpp"
 #include "Platform/MainQueue.hpp"
 
 namespace kettlemoor {

@@ -13,7 +13,7 @@
 #include "Kettlemoor/AIDraw/ChatGPTCharacterClient.hpp"
 #include "Kettlemoor/AIDraw/ClaudeCharacterClient.hpp"
 #include "Kettlemoor/Sprite/Custom/CustomSlot.hpp"
-#include "Kettlemoor/main/Arguments.hpp"
+#include "Kettlemoor/Services/Commands/Arguments.hpp"
 #include "TesselCore/FrameArt.hpp"
 
 namespace kettlemoor {

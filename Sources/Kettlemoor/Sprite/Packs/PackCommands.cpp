@@ -8,7 +8,7 @@
 #include "Kettlemoor/Sprite/Custom/CustomCharacter.hpp"
 #include "Kettlemoor/Sprite/PetSheets/PetSheet.hpp"
 #include "Kettlemoor/Sprite/Looks/SpritePreview.hpp"
-#include "Kettlemoor/main/FailureReport.hpp"
+#include "Kettlemoor/Services/Commands/FailureReport.hpp"
 
 namespace kettlemoor {
 namespace {

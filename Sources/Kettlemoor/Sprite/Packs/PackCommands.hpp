@@ -2,7 +2,7 @@
 
 #include <iosfwd>
 
-#include "Kettlemoor/main/Arguments.hpp"
+#include "Kettlemoor/Services/Commands/Arguments.hpp"
 
 namespace kettlemoor {
 

@@ -6,7 +6,7 @@
 #include "Kettlemoor/Assistant/Prompt/AssistantPrompt.hpp"
 #include "Kettlemoor/Assistant/Engines/BYOEngine.hpp"
 #include "Kettlemoor/Assistant/Prompt/ChatRequest.hpp"
-#include "Kettlemoor/main/Arguments.hpp"
+#include "Kettlemoor/Services/Commands/Arguments.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Kettlemoor/main/Arguments.hpp"
+#include "Kettlemoor/Services/Commands/Arguments.hpp"
 #include "Kettlemoor/main/ModeTable.hpp"
 
 namespace kettlemoor::moderows {

@@ -1,5 +1,5 @@
 // main holds the entry and its option table.
-#include "Kettlemoor/main/Arguments.hpp"
+#include "Kettlemoor/Services/Commands/Arguments.hpp"
 
 namespace kettlemoor {
 

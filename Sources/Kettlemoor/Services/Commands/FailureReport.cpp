@@ -1,4 +1,4 @@
-#include "Kettlemoor/main/FailureReport.hpp"
+#include "Kettlemoor/Services/Commands/FailureReport.hpp"
 
 #include <exception>
 #include <filesystem>
