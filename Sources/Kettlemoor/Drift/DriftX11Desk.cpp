@@ -12,8 +12,7 @@
 #include "Desktop/IdleTime.hpp"
 #include "Desktop/Windows/WindowList.hpp"
 #include "Desktop/X11.hpp"
-#include "Kettlemoor/App/Focus/FocusCenter.hpp"
-#include "Kettlemoor/App/Shell/StatusItemController.hpp"
+#include "Kettlemoor/Services/Kit/PopoverLayer.hpp"
 #include "Kettlemoor/Cleaner/Clean/CleanerPlaces.hpp"
 #include "Kettlemoor/Cleaner/Apps/AppNames.hpp"
 #include "Kettlemoor/Cleaner/Apps/KeepAwake.hpp"
@@ -186,12 +185,9 @@ bool DriftX11Desk::quiet() {
     return (front && DriftRuleBook::meetingApps().contains(front->id)) || screenMaybeShared();
 }
 
-bool DriftX11Desk::focusSession() { return FocusCenter::shared().running(); }
+bool DriftX11Desk::focusSession() { return focus.session && focus.session(); }
 
-bool DriftX11Desk::focusRunning() {
-    const auto& session = FocusCenter::shared().session();
-    return session && !session->paused();
-}
+bool DriftX11Desk::focusRunning() { return focus.running && focus.running(); }
 
 bool DriftX11Desk::ask(const DriftAlert& alert) {
     if (PopoverLayer::lower) PopoverLayer::lower();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -36,6 +37,14 @@ public:
     void showTab(const std::string& browserId, const std::string& url) override;
     bool ask(const DriftAlert& alert) override;
     std::optional<DriftOwnAI> ownAI() override;
+
+    // The focus timer's state: whether a session is on, and whether it runs unpaused. The shell
+    // gives them at launch; without them there is no session.
+    struct Focus {
+        std::function<bool()> session;
+        std::function<bool()> running;
+    };
+    inline static Focus focus;
 };
 
 }  // namespace kettlemoor

@@ -2,6 +2,7 @@
 
 #include "Kettlemoor/App/Focus/FocusCenter.hpp"
 #include "Kettlemoor/Drift/DriftCenter.hpp"
+#include "Kettlemoor/Drift/DriftX11Desk.hpp"
 #include "Kettlemoor/Drift/PawCat/PawCat.hpp"
 #include "Kettlemoor/UI/Day/DayRing.hpp"
 #include "Kettlemoor/UI/Drift/DriftCard.hpp"
@@ -9,6 +10,11 @@
 namespace kettlemoor::FeatureHooks {
 
 void startGuard() {
+    DriftX11Desk::focus = {.session = [] { return FocusCenter::shared().running(); },
+                           .running = [] {
+                               const auto& session = FocusCenter::shared().session();
+                               return session && !session->paused();
+                           }};
     DriftCenter& center = DriftCenter::shared();
     // Each follows the guard's notices from the moment it is made.
     DriftCard::shared();

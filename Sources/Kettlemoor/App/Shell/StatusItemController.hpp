@@ -12,6 +12,7 @@
 #include <QPointer>
 
 #include "Kettlemoor/App/Shell/PageMemory.hpp"
+#include "Kettlemoor/Services/Kit/PopoverLayer.hpp"
 #include "Kettlemoor/Sprite/Looks/SpriteImage.hpp"
 #include "Platform/Cancellable.hpp"
 #include "Platform/MainQueue.hpp"
@@ -28,13 +29,6 @@ namespace kettlemoor {
 
 class AppSettings;
 class SystemMonitor;
-
-// Hooks that the program's own dialogs call around themselves so they can come in front of the
-// dashboard popover; set by the status item controller while its popover is open.
-struct PopoverLayer {
-    inline static std::function<void()> lower;
-    inline static std::function<void()> restore;
-};
 
 // The pose the item shows, and a newly wanted one not shown yet.
 struct PoseFilter {

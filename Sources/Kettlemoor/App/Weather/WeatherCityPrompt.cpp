@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "Kettlemoor/App/Shell/StatusItemController.hpp"
+#include "Kettlemoor/Services/Kit/PopoverLayer.hpp"
 #include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor::WeatherCityPrompt {

@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include "Kettlemoor/App/Shell/StatusItemController.hpp"
+#include "Kettlemoor/Services/Kit/PopoverLayer.hpp"
 #include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {

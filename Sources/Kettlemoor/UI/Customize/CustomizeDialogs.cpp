@@ -1,10 +1,11 @@
 #include "Kettlemoor/UI/Customize/CustomizeDialogs.hpp"
 
 #include <QColorDialog>
+#include <QPointer>
 #include <QFile>
 #include <QFileDialog>
 
-#include "Kettlemoor/App/Shell/StatusItemController.hpp"
+#include "Kettlemoor/Services/Kit/PopoverLayer.hpp"
 #include "Kettlemoor/UI/Components/PictureFileDialog.hpp"
 #include "Kettlemoor/UI/Components/RemovalQuestion.hpp"
 #include "TesselCore/Text/Localization.hpp"

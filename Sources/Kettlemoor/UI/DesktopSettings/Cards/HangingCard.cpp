@@ -9,7 +9,7 @@
 
 #include "Kettlemoor/App/Hanging/HangingLooks.hpp"
 #include "Kettlemoor/App/Hanging/HangingPrefs.hpp"
-#include "Kettlemoor/App/Shell/StatusItemController.hpp"
+#include "Kettlemoor/Services/Kit/PopoverLayer.hpp"
 #include "Kettlemoor/App/Weather/WeatherWindow.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Packs/OriginalCatalog.hpp"
