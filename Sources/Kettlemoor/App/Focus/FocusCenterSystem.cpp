@@ -2,7 +2,7 @@
 #include "Kettlemoor/Services/Kit/DesktopKit.hpp"
 #include "Kettlemoor/App/Focus/FocusCenter.hpp"
 #include "Kettlemoor/App/Focus/FocusChime.hpp"
-#include "Kettlemoor/App/Focus/FriendSpeaker.hpp"
+#include "Kettlemoor/Services/Bubbles/FriendSpeaker.hpp"
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/Assistant/Chat/AssistantCenter.hpp"
 #include "Kettlemoor/Assistant/Chat/AssistantModel.hpp"

@@ -13,6 +13,8 @@
 #include "Kettlemoor/App/GroupDraw/GroupDraw.hpp"
 #include "Kettlemoor/App/FolderFriends/FolderFriendsDesk.hpp"
 #include "Kettlemoor/App/Hanging/HangingFriends.hpp"
+#include "Kettlemoor/App/Buddy/CursorBuddy.hpp"
+#include "Kettlemoor/Services/Bubbles/FriendSpeaker.hpp"
 #include "Kettlemoor/App/Meadow/MeadowFriends.hpp"
 #include "Kettlemoor/App/Play/NetPlay.hpp"
 #include "Kettlemoor/App/Play/P2Character.hpp"
@@ -52,6 +54,13 @@
 namespace kettlemoor::FeatureHooks {
 
 void install() {
+    FriendSpeaker::find = []() -> SpeechAnchor {
+        const CursorBuddy& buddy = CursorBuddy::shared();
+        if (buddy.head()) return [&buddy] { return buddy.head(); };
+        const MeadowFriends& meadow = MeadowFriends::shared();
+        if (!meadow.head(0)) return {};
+        return [&meadow] { return meadow.head(0); };
+    };
     auto& menu = FriendMenu::services();
     menu.fortuneItems = [] {
         return Fortune::menuItems(platform::SystemClock::shared().now(),

@@ -1,6 +1,6 @@
 #include "Kettlemoor/App/Shell/FeatureHooks.hpp"
 
-#include "Kettlemoor/App/Focus/FriendSpeaker.hpp"
+#include "Kettlemoor/Services/Bubbles/FriendSpeaker.hpp"
 #include "Kettlemoor/App/Hotkeys/HotkeyRun.hpp"
 #include "Kettlemoor/App/Hotkeys/Hotkeys.hpp"
 #include "Kettlemoor/App/Shell/RecentLog.hpp"

@@ -1,5 +1,5 @@
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
-#include "Kettlemoor/App/Focus/FriendSpeaker.hpp"
+#include "Kettlemoor/Services/Bubbles/FriendSpeaker.hpp"
 #include "Kettlemoor/Services/Kit/DesktopKit.hpp"
 #include "Kettlemoor/Assistant/Alerts/CalendarAlerts.hpp"
 #include "Kettlemoor/Assistant/Chat/AssistantModel.hpp"

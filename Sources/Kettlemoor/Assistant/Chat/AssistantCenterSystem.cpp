@@ -1,6 +1,6 @@
 #include "Kettlemoor/Services/Kit/DesktopKit.hpp"
 #include "Kettlemoor/App/SocialMenu/MeetMenu.hpp"
-#include "Kettlemoor/App/Focus/FriendSpeaker.hpp"
+#include "Kettlemoor/Services/Bubbles/FriendSpeaker.hpp"
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/Assistant/Chat/AssistantCenter.hpp"
 #include "Kettlemoor/Assistant/Chat/AssistantModel.hpp"

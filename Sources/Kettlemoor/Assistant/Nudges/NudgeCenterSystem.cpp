@@ -1,7 +1,7 @@
 #include <time.h>
 
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
-#include "Kettlemoor/App/Focus/FriendSpeaker.hpp"
+#include "Kettlemoor/Services/Bubbles/FriendSpeaker.hpp"
 #include "Kettlemoor/App/Fortune/Fortune.hpp"
 #include "Kettlemoor/Models/WorkHours.hpp"
 #include "Kettlemoor/Assistant/Chat/AssistantModel.hpp"

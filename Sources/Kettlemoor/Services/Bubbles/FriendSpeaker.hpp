@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "Kettlemoor/Services/Bubbles/SpeechLine.hpp"
 
 namespace kettlemoor {
@@ -9,5 +11,11 @@ namespace kettlemoor {
 // else, while the meadow shows, the same over its first friend's head; otherwise no anchor at
 // all, and bubbles stand under the tray icon.
 SpeechAnchor friendSpeaker();
+
+// How friendSpeaker() finds the character: the characters live above the rooms that speak, so
+// the shell gives the finder at launch. Until then there is no anchor.
+struct FriendSpeaker {
+    inline static std::function<SpeechAnchor()> find;
+};
 
 }  // namespace kettlemoor

@@ -7,7 +7,7 @@
 #include "Desktop/Windows/OwnWindows.hpp"
 #include "Desktop/Pointer.hpp"
 #include "Desktop/Screens.hpp"
-#include "Kettlemoor/App/Focus/FriendSpeaker.hpp"
+#include "Kettlemoor/Services/Bubbles/FriendSpeaker.hpp"
 #include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/UI/Bubbles/SpeechBubbleView.hpp"
 

@@ -9,7 +9,7 @@
 #include "Desktop/Screens.hpp"
 #include "Kettlemoor/Services/Kit/DesktopKit.hpp"
 #include "Kettlemoor/App/Focus/FocusCenter.hpp"
-#include "Kettlemoor/App/Focus/FriendSpeaker.hpp"
+#include "Kettlemoor/Services/Bubbles/FriendSpeaker.hpp"
 #include "Kettlemoor/UI/Focus/FirstClickHost.hpp"
 #include "Kettlemoor/UI/Focus/FocusWidget.hpp"
 #include "ViewKit/Animation.hpp"
