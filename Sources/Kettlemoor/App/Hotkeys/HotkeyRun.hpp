@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Desktop/Geometry.hpp"
-#include "Kettlemoor/App/Kit/DesktopHide.hpp"
+#include "Kettlemoor/Services/Kit/DesktopHide.hpp"
 #include "Kettlemoor/App/Hotkeys/HotkeyAction.hpp"
 #include "Platform/Settings/SettingsStore.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "Kettlemoor/App/Kit/DesktopHide.hpp"
+#include "Kettlemoor/Services/Kit/DesktopHide.hpp"
 #include "Kettlemoor/App/Kit/FriendMenu.hpp"
 
 namespace kettlemoor {

@@ -1,4 +1,4 @@
-#include "Kettlemoor/App/Kit/DesktopHide.hpp"
+#include "Kettlemoor/Services/Kit/DesktopHide.hpp"
 
 #include <algorithm>
 
