@@ -50,11 +50,6 @@ bool talk(HotkeyTargets& targets) {
 
 }  // namespace
 
-HotkeyTargets& HotkeyTargets::shared() {
-    static HotkeyTargets targets;
-    return targets;
-}
-
 namespace HotkeyRun {
 
 std::vector<DesktopHide::Switch> hideSwitches(HotkeyTargets& targets) {

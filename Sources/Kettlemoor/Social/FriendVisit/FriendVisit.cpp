@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "Kettlemoor/App/Hotkeys/HotkeyRun.hpp"
+#include "Kettlemoor/Services/Kit/HotkeyTargets.hpp"
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/Assistant/Integrations/MeetingMute.hpp"
 #include "Kettlemoor/Drift/DriftX11Desk.hpp"
