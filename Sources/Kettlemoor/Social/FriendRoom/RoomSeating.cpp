@@ -21,6 +21,8 @@ namespace {
 constexpr double kDragSlop = 4;
 // A seat let go slower than this lands where it was dropped instead of being thrown.
 constexpr double kThrowSpeed = 150;
+// A seat held still this long before it is let go is put down, however fast it last moved.
+constexpr double kRestedSeconds = 0.1;
 
 bool moving(const RoomSeat& seat) { return seat.flying.get() || RoomFriendView{seat, std::nullopt}.moving(); }
 
@@ -236,17 +238,18 @@ void RoomSeating::mouse(const std::weak_ptr<RoomSeat>& weak, const RoomMouse& ev
                 return;
             }
             seat->held = false;
+            const desktop::Vector velocity = now - done.lastAt <= kRestedSeconds ? done.velocity : desktop::Vector{};
             if (seat->hang) {
                 // Still tied: the rope springs it back.
                 const desktop::Rect frame = seat->panel->frame();
                 seat->hang->rope.position = {frame.midX(), frame.minY()};
-                seat->hang->rope.velocity = done.velocity;
+                seat->hang->rope.velocity = velocity;
                 room_.tickOn();
                 return;
             }
-            if (done.velocity.length() < kThrowSpeed && room_.hangOn(*seat)) return;
-            if (done.velocity.length() >= kThrowSpeed) {
-                room_.fly(*seat, done.velocity);
+            if (velocity.length() < kThrowSpeed && room_.hangOn(*seat)) return;
+            if (velocity.length() >= kThrowSpeed) {
+                room_.fly(*seat, velocity);
             } else {
                 seat->x = seat->panel->frame().midX();
                 room_.layout();

@@ -104,21 +104,29 @@ TEST(RoomHanging, ASeatLetGoOnAWindowsTopStandsThereOnlyWhileHangingIsOn) {
     }
 }
 
-TEST(RoomHanging, OwnWindowsAndFastThrowsTakeNoHold) {
+TEST(RoomHanging, OwnWindowsAndFastThrowsTakeNoHoldButASeatHeldStillFirstDoes) {
     HangingRoom own;
     own.windows.at(kId).pid = ::getpid();
     own.dropAt({300, 405});
     EXPECT_FALSE(own.seat().hang) << "the program's own windows are no place to hang";
 
-    HangingRoom thrown;
-    const desktop::Rect frame = thrown.panel().frame();
-    const desktop::Point grab{frame.midX(), frame.midY()};
-    thrown.panel().onMouse({RoomMouse::Kind::down, grab, 1});
-    thrown.queue.advance(10ms);
-    thrown.panel().onMouse({RoomMouse::Kind::dragged, {300, 405 + frame.height / 2}, 1});
-    thrown.panel().onMouse({RoomMouse::Kind::up, {300, 405 + frame.height / 2}, 1});
-    EXPECT_FALSE(thrown.seat().hang) << "a throw is no drop";
-    EXPECT_TRUE(thrown.seat().fling);
+    // A fast last move throws the seat past the edge, unless it was held still before the release.
+    struct Case {
+        std::chrono::milliseconds still;
+        bool hangs;
+    };
+    for (const Case c : {Case{0ms, false}, Case{50ms, false}, Case{300ms, true}}) {
+        HangingRoom f;
+        const desktop::Rect frame = f.panel().frame();
+        const desktop::Point grab{frame.midX(), frame.midY()};
+        f.panel().onMouse({RoomMouse::Kind::down, grab, 1});
+        f.queue.advance(10ms);
+        f.panel().onMouse({RoomMouse::Kind::dragged, {300, 405 + frame.height / 2}, 1});
+        f.queue.advance(c.still);
+        f.panel().onMouse({RoomMouse::Kind::up, {300, 405 + frame.height / 2}, 1});
+        EXPECT_EQ(f.seat().hang.has_value(), c.hangs) << c.still.count() << " ms still";
+        EXPECT_EQ(f.seat().fling.has_value(), !c.hangs) << c.still.count() << " ms still";
+    }
 }
 
 TEST(RoomHanging, AHangingSeatFollowsItsMovingWindowWithinAFrameAndRestsWhenItStops) {
