@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# The tray icon's picture follows the processor load: while the kernel's counters say the processor
+# is idle the picture carries "0%", at half load "50%" and fully busy "100%", and the icon looks
+# different each time. The counters are the walk's own: a file laid over /proc/stat in a mount
+# namespace of the program's own, counting up five times a second as the phase asks.
+set -euo pipefail
+. "$(dirname "$0")/wait-for.sh"
+program=$1
+probe=$2
+if [ "$(id -u)" -ne 0 ] || ! command -v unshare >/dev/null; then
+    echo "skipped: laying counters over /proc/stat needs root and unshare"
+    exit 77
+fi
+home=$(mktemp -d)
+pid=""
+pids=()
+trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done; rm -rf "$home"' EXIT
+export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" HOME="$home" LANGUAGE=ko LANG=C.UTF-8
+log="$home/err.log"
+
+fail() { echo "$1"; grep -v '^QA tray picture' "$log" | tail -n 40; exit 1; }
+last_badge() { awk '$2 == "tray" && $3 == "picture" {badge = $6} END {print badge}' "$log"; }
+
+# The counters: each fifth of a second one core spends its 20 ticks busy and idle in the share the
+# phase file names (busy ticks out of 20).
+stat="$home/stat" phase="$home/phase"
+echo 0 >"$phase"
+count() {
+    local user=0 idle=0 busy
+    while :; do
+        busy=$(cat "$phase")
+        user=$((user + busy)) idle=$((idle + 20 - busy))
+        # Written in place: the file laid over /proc/stat is this very one.
+        printf 'cpu  %d 0 0 %d 0 0 0 0 0 0\ncpu0 %d 0 0 %d 0 0 0 0 0 0\n' "$user" "$idle" "$user" "$idle" >"$stat"
+        sleep 0.2
+    done
+}
+count &
+pids+=($!)
+for _ in $(seq 20); do [ -s "$stat" ] && break; sleep 0.1; done
+
+start_tray "$home"
+# shellcheck disable=SC2016
+unshare --mount --propagation private sh -c 'mount --bind "$1" /proc/stat && exec "$2" --qa-defaults e2e.trayload' \
+    sh "$stat" "$program" >"$home/out.log" 2>"$log" &
+pid=$!
+pids+=($pid)
+
+icon=$(docked_icon "$pid") || fail "no tray icon"
+eval "$(xdotool getwindowgeometry --shell "$icon")"
+xdotool mousemove 600 600
+before=""
+for load in 0 10 20; do
+    percent=$((load * 5))
+    echo "$load" >"$phase"
+    for _ in $(seq 100); do [ "$(last_badge)" = "$percent%" ] && break; sleep 0.1; done
+    [ "$(last_badge)" = "$percent%" ] || fail "at $percent% load the tray picture carries \"$(last_badge)\""
+    sleep 0.5
+    "$probe" shot "$home/$percent.png"
+    if [ -n "$before" ]; then
+        changed=$("$probe" differ "$home/$before.png" "$home/$percent.png" "$X" "$Y" "$WIDTH" "$HEIGHT")
+        [ "$changed" -gt 0 ] || fail "the tray icon looks the same at $before% and $percent% load"
+        echo "at $percent% load the tray picture carries \"$percent%\"; $changed of its pixels differ from $before%"
+    else
+        echo "at $percent% load the tray picture carries \"$percent%\""
+    fi
+    before=$percent
+done
+stop_cleanly "$log"
