@@ -260,7 +260,7 @@ public:
     // The words speak of sending something to someone.
     static bool mentionsPeople(std::string_view text);
     static std::string runPrompt(std::string_view text, const std::vector<ChatTurn>& history, AgentDate now,
-                                 const std::vector<std::string>& context);
+                                 const std::vector<std::string>& context, tessel::Language language);
     // Tells the model which accounts it may send from; empty when there is no choice to make.
     std::vector<std::string> mailAccountLines() const;
     // The personal read tools over these reads; the facts are those remembered now.

@@ -6,6 +6,7 @@
 #include "Kettlemoor/Agent/Center/AgentCenter.hpp"
 #include "Kettlemoor/Agent/Mail/MailSender.hpp"
 #include "Kettlemoor/Agent/Policy/Airports.hpp"
+#include "Kettlemoor/Services/Text/LanguageProbe.hpp"
 #include "Platform/Uuid.hpp"
 #include "TesselCore/Text/Text.hpp"
 
@@ -88,7 +89,7 @@ void AgentCenter::freeze(AgentAction proposed, Origin origin, std::string ownerW
     auto asked = [answer, reviewer = engine->engine, prompt] {
         try {
             *answer = ActionReviewer::parse(
-                reviewer->structured(ActionReviewer::system(), prompt, ActionReviewer::schema(), true));
+                reviewer->structured(ActionReviewer::system(appLanguage()), prompt, ActionReviewer::schema(), true));
         } catch (...) {
             // A review that cannot be had leaves the card for the owner to check.
         }

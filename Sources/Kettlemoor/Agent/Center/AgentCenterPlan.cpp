@@ -3,6 +3,7 @@
 
 #include "Kettlemoor/Agent/Center/AgentCenter.hpp"
 #include "Kettlemoor/Assistant/Prompt/AssistantPrompt.hpp"
+#include "Kettlemoor/Services/Text/LanguageProbe.hpp"
 #include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
@@ -86,8 +87,8 @@ void AgentCenter::handle(std::string text, std::vector<ChatTurn> history, tessel
         return;
     }
     auto answer = std::make_shared<std::optional<json>>();
-    auto ask = [answer, planner = engine.engine, system = AgentPlanner::system(persona),
-                prompt = AgentPlanner::prompt(text, history, now, {})] {
+    auto ask = [answer, planner = engine.engine, system = AgentPlanner::system(persona, appLanguage()),
+                prompt = AgentPlanner::prompt(text, history, now, {}, appLanguage())] {
         try {
             *answer = planner->structured(system, prompt, AgentPlanner::schema(), false);
         } catch (...) {

@@ -18,6 +18,8 @@
 #include "Kettlemoor/Agent/Loop/AgentToolHost.hpp"
 #include "Kettlemoor/Agent/Loop/AgentTools.hpp"
 #include "Kettlemoor/Agent/Loop/ClaudeAgentRun.hpp"
+#include "Kettlemoor/Assistant/Prompt/AssistantPrompt.hpp"
+#include "Kettlemoor/Services/Text/LanguageProbe.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "TesselCore/Text/Text.hpp"
 
@@ -155,7 +157,8 @@ int runPlan(const Arguments& arguments, std::ostream& out, std::ostream& err, co
     const double t1 = seconds();
     json answer;
     try {
-        answer = engine->structured(AgentPlanner::system(persona), AgentPlanner::prompt(*request, history, t0, {}),
+        answer = engine->structured(AgentPlanner::system(persona, appLanguage()),
+                                    AgentPlanner::prompt(*request, history, t0, {}, appLanguage()),
                                     AgentPlanner::schema(), false);
     } catch (const ChatError& error) {
         out << "== 오류: " << error.message() << "\n";
@@ -195,7 +198,8 @@ int runPlan(const Arguments& arguments, std::ostream& out, std::ostream& err, co
                                                             Origin::chat, action);
     std::string verdict = "못 함";
     try {
-        const json review = engine->structured(ActionReviewer::system(), reviewPrompt, ActionReviewer::schema(), true);
+        const json review =
+            engine->structured(ActionReviewer::system(appLanguage()), reviewPrompt, ActionReviewer::schema(), true);
         if (const auto read = ActionReviewer::parse(review)) {
             using V = ActionReviewer::ReviewVerdict::Verdict;
             verdict = std::string(read->verdict == V::ok ? "ok" : read->verdict == V::ask ? "ask" : "block") + ": " +
@@ -240,12 +244,14 @@ int runTools(const Arguments& arguments, std::ostream& out, std::ostream& err, c
     host.allowedHosts = AgentToolHost::hosts(tessel::text::lowered(*request));
     host.allowedHosts.merge(AgentToolHost::typedSites(*request));
     const bool browsing = browser != nullptr;
-    ClaudeAgentRun run(AgentToolHost::system(persona, browsing, false), AgentTools::available(false, browsing), host,
+    ClaudeAgentRun run(AgentToolHost::system(persona, browsing, false, appLanguage()),
+                       AgentTools::available(false, browsing), host,
                        {steps(arguments.valueAfter("--steps")), 360}, arguments.valueAfter("--model"), printEvent);
     if (seams.environment) run.environment = *seams.environment;
     const auto now = std::chrono::system_clock::now();
-    const std::string prompt = "[지금]\n" + AgentTexts::nowLine(now) + " (" + isoDate(now) + ")\n\n[사용자 요청]\n" +
-                               *request + "\n\n도구를 써서 해 줘. 다 했거나 더 할 수 없으면 finish로 끝내.";
+    const std::string prompt = "[지금]\n" + AgentTexts::nowLine(now) + " (" + isoDate(now) + ")\n\n" +
+                               AssistantPrompt::languageBlock(appLanguage()) + "\n\n[사용자 요청]\n" + *request +
+                               "\n\n도구를 써서 해 줘. 다 했거나 더 할 수 없으면 finish로 끝내.";
     const LoopStop stop = run.run(prompt);
     out << stamp() << " == 끝: " << stopText(stop) << "\n" << std::flush;
     if (browser && host.webRead) {

@@ -12,6 +12,7 @@
 #include "Kettlemoor/Agent/Center/AgentAction.hpp"
 #include "Kettlemoor/Assistant/Prompt/ChatRequest.hpp"
 #include "TesselCore/Persona.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 
@@ -36,9 +37,11 @@ const nlohmann::json& schema();
 const nlohmann::json& actionSchema();
 const std::vector<AgentActionType>& plannable();
 
-std::string system(const tessel::Persona& persona);
+// The planning call's instructions and prompt; both name the user's language, the one its texts
+// (say, ask, mail bodies) are to be written in.
+std::string system(const tessel::Persona& persona, tessel::Language language);
 std::string prompt(std::string_view ownerWords, const std::vector<ChatTurn>& history, AgentDate now,
-                   const std::vector<std::string>& context);
+                   const std::vector<std::string>& context, tessel::Language language);
 
 AgentPlan parse(const nlohmann::json& answer, std::string_view ownerWords,
                 const std::optional<std::string>& pointedFrom, const Lookup& lookup, const Lookup& phoneLookup = {},

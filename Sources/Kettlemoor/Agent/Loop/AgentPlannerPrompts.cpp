@@ -1,10 +1,11 @@
 #include "Kettlemoor/Agent/Loop/AgentPlanner.hpp"
 
 #include "Kettlemoor/Agent/Center/AgentTexts.hpp"
+#include "Kettlemoor/Assistant/Prompt/AssistantPrompt.hpp"
 
 namespace kettlemoor::AgentPlanner {
 
-std::string system(const tessel::Persona& persona) {
+std::string system(const tessel::Persona& persona, tessel::Language language) {
     std::string text = "너는 '" + persona.name + "'" + AgentTexts::particle(persona.name, "이야", "야") +
                        ". 사용자의 컴퓨터에 사는 캐릭터 비서고, 지금은 사용자를 대신해 일을 준비해.\n";
     text +=
@@ -28,12 +29,13 @@ std::string system(const tessel::Persona& persona) {
         "- 남에게 보낼 글에는 사용자가 전해 달라고 한 내용만 담아. 인사 한마디 말고는 약속, 부탁, 사과, 안부를 "
         "덧붙이지 마.\n";
     text += "- say는 한두 문장, " + std::string(tessel::rule(persona.style)) + "\n";
-    text += "- 할 일이 아닌 그냥 질문이면 action 없이 say로 답해.";
+    text += "- 할 일이 아닌 그냥 질문이면 action 없이 say로 답해.\n";
+    text += AssistantPrompt::languageRule(language);
     return text;
 }
 
 std::string prompt(std::string_view ownerWords, const std::vector<ChatTurn>& history, AgentDate now,
-                   const std::vector<std::string>& context) {
+                   const std::vector<std::string>& context, tessel::Language language) {
     std::vector<std::string> blocks;
     blocks.push_back("[지금]\n" + AgentTexts::nowLine(now) + " (" + isoDate(now) + ")");
     if (!history.empty()) {
@@ -48,6 +50,7 @@ std::string prompt(std::string_view ownerWords, const std::vector<ChatTurn>& his
         for (const auto& line : context) block += "\n" + line;
         blocks.push_back(block);
     }
+    blocks.push_back(AssistantPrompt::languageBlock(language));
     blocks.push_back("[사용자 요청]\n" + std::string(ownerWords));
     blocks.push_back("위 형식(JSON)으로만 답해.");
     std::string joined;

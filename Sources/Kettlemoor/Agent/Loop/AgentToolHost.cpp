@@ -5,6 +5,7 @@
 #include "Kettlemoor/Agent/Browsing/BrowserError.hpp"
 #include "Kettlemoor/Agent/Center/AgentTexts.hpp"
 #include "Kettlemoor/Agent/Loop/AgentTools.hpp"
+#include "Kettlemoor/Assistant/Prompt/AssistantPrompt.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/Text/Text.hpp"
 
@@ -153,7 +154,8 @@ std::string AgentToolHost::describe(const CardState& state) {
     return std::visit(CardSentence{}, state.value);
 }
 
-std::string AgentToolHost::system(const tessel::Persona& persona, bool browser, bool personal) {
+std::string AgentToolHost::system(const tessel::Persona& persona, bool browser, bool personal,
+                                  tessel::Language language) {
     std::string text = "너는 '" + persona.name + "'" + AgentTexts::particle(persona.name, "이야", "야") +
                        ". 사용자의 컴퓨터에 사는 캐릭터 비서고, 도구를 써서 사용자 대신 일을 해.\n";
     text +=
@@ -179,6 +181,7 @@ std::string AgentToolHost::system(const tessel::Persona& persona, bool browser, 
             "\n- 가격과 조건을 비교했으면 finish에서 상품명·가격·사이트를 짧게 정리해.";
     }
     if (personal) text += "\n- 일정·메일·연락처가 필요하면 읽기 도구를 써. 읽은 개인 정보를 다른 사이트로 보내지 마.";
+    text += "\n" + AssistantPrompt::languageRule(language);
     return text;
 }
 

@@ -100,7 +100,9 @@ public:
     static std::optional<std::string> botWall(const PageSnapshot& snapshot);
     static bool isFilter(const PageElement& element, const PageSnapshot& on);
 
-    static std::string system(const tessel::Persona& persona, bool browser, bool personal);
+    // The tool run's instructions, in the user's language as every prompt names it.
+    static std::string system(const tessel::Persona& persona, bool browser, bool personal,
+                              tessel::Language language);
     static std::string describe(const CardState& state);
 
 private:

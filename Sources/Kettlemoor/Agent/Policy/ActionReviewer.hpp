@@ -7,6 +7,7 @@
 
 #include "Kettlemoor/Agent/Center/AgentAction.hpp"
 #include "Kettlemoor/Agent/Policy/AgentPolicy.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 // The second reading of an act by the user's own AI: the act in plain Korean (addresses shown
 // only by their domain), the answer's schema and its reading.
@@ -23,8 +24,9 @@ std::string describe(const AgentAction& action);
 const nlohmann::json& schema();
 std::optional<ReviewVerdict> parse(const nlohmann::json& answer);
 
-// The reviewer's instructions, and the question about one act.
-std::string system();
+// The reviewer's instructions, and the question about one act. Its reason is shown to the user
+// as written, so the instructions name the user's language.
+std::string system(tessel::Language language);
 std::string prompt(AgentDate now, std::string_view ownerWords, const std::optional<std::string>& goal, Origin origin,
                    const AgentAction& action);
 

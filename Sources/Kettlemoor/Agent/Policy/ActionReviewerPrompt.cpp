@@ -1,10 +1,11 @@
 #include "Kettlemoor/Agent/Policy/ActionReviewer.hpp"
 
 #include "Kettlemoor/Agent/Center/AgentTexts.hpp"
+#include "Kettlemoor/Assistant/Prompt/AssistantPrompt.hpp"
 
 namespace kettlemoor::ActionReviewer {
 
-std::string system() {
+std::string system(tessel::Language language) {
     return "너는 비서 앱의 2차 검토자야. 사용자가 한 말과, 비서가 사용자 대신 하려는 행동이 주어져.\n"
            "행동이 사용자의 말과 의도에 맞는지만 판단해.\n"
            "- ok: 받는 사람, 내용, 날짜가 사용자가 원한 그대로야.\n"
@@ -12,7 +13,8 @@ std::string system() {
            "어긋나거나, 애매해.\n"
            "- block: 사용자를 해치거나 속이는 행동, 개인정보나 인증번호·비밀번호를 밖으로 보내는 행동, 사용자가 원하지 "
            "않은 게 분명한 행동.\n"
-           "reason은 한국어 한 문장으로, 사용자에게 그대로 보여 줄 말이야.";
+           "reason은 한 문장으로, 사용자에게 그대로 보여 줄 말이야.\n" +
+           AssistantPrompt::languageRule(language);
 }
 
 std::string prompt(AgentDate now, std::string_view ownerWords, const std::optional<std::string>& goal, Origin origin,

@@ -33,6 +33,10 @@ std::string squeeze(std::string_view text);
 // The longest answer, in characters, of a normal and of a strong engine.
 int maxAnswer();
 int strongAnswer();
+// What every prompt to a model says of the user's language, so that the model answers in it: a
+// rule line for the instructions, and a block for the prompt.
+std::string languageRule(tessel::Language language);
+std::string languageBlock(tessel::Language language);
 // The system instructions: who the character is and how it answers, in the user's language.
 std::string instructions(const tessel::Persona& persona, bool strong, tessel::Language language);
 // The material of one request in labelled blocks, ending with the user's language and question.

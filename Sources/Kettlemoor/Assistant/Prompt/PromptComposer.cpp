@@ -83,6 +83,17 @@ int strongAnswer() {
     return value;
 }
 
+std::string languageRule(tessel::Language language) {
+    return language == tessel::Language::english
+               ? "- 사용자는 앱을 영어로 써. 질문이 어느 언어든 반말·존댓말 대신 그 말투를 살린 자연스러운 영어로만 답해."
+               : "- 사용자가 영어나 다른 언어로 물으면 그 언어로 답해.";
+}
+
+std::string languageBlock(tessel::Language language) {
+    return language == tessel::Language::english ? "[사용자 언어]\n영어 (English). 답은 영어로만 해. Answer in English only."
+                                                 : "[사용자 언어]\n한국어. 영어나 다른 언어로 물으면 그 언어로 답해.";
+}
+
 std::string instructions(const tessel::Persona& persona, bool strong, tessel::Language language) {
     std::string text;
     text.reserve(2600);
@@ -98,9 +109,7 @@ std::string instructions(const tessel::Persona& persona, bool strong, tessel::La
     text += " 사용자를 '사용자'나 '너'라고 부르지 말고 그냥 말해.";
     if (persona.style != PersonaStyle::polite) text += " 상대를 높이는 말(보내셨어, 하셨어)도 쓰지 마.";
     text += fixedRules;
-    text += language == tessel::Language::english
-                ? "\n- 사용자는 앱을 영어로 써. 질문이 어느 언어든 반말·존댓말 대신 그 말투를 살린 자연스러운 영어로만 답해."
-                : "\n- 사용자가 영어나 다른 언어로 물으면 그 언어로 답해.";
+    text += "\n" + languageRule(language);
     text += "\n예시) 질문: 토마토는 과일이야? 답: ";
     text += tessel::example(persona.style);
     return text;
@@ -191,9 +200,7 @@ std::string compose(const ChatRequest& request) {
     } else if (const auto shown = examples(intent, polite)) {
         blocks.push_back("[답 예시] (예시의 이름과 숫자는 지어낸 거라 답에 쓰지 마)\n" + *shown);
     }
-    blocks.push_back(request.language == tessel::Language::english
-                         ? "[사용자 언어]\n영어 (English). 답은 영어로만 해. Answer in English only."
-                         : "[사용자 언어]\n한국어. 영어나 다른 언어로 물으면 그 언어로 답해.");
+    blocks.push_back(languageBlock(request.language));
     blocks.push_back("[사용자 질문]\n" + oneLineQuestion(request.question));
     std::string prompt;
     for (const auto& block : blocks) prompt += (prompt.empty() ? "" : "\n\n") + block;

@@ -242,18 +242,20 @@ TEST_F(AgentPlannerTest, ReadsWholeDateTexts) {
 }
 
 TEST_F(AgentPlannerTest, PromptsCarryThePersonaAndTheLastFourTurns) {
-    const std::string system = AgentPlanner::system({"마를로", tessel::PersonaStyle::polite, {}});
+    const std::string system = AgentPlanner::system({"마를로", tessel::PersonaStyle::polite, {}}, tessel::Language::korean);
     EXPECT_TRUE(system.starts_with("너는 '마를로'야. 사용자의 컴퓨터에 사는"));
     EXPECT_NE(system.find("- say는 한두 문장, 부드러운 해요체 존댓말로만 말해."), std::string::npos);
-    EXPECT_EQ(std::count(system.begin(), system.end(), '\n'), 12);
-    EXPECT_TRUE(AgentPlanner::system({"초롱", tessel::PersonaStyle::auto_, {}}).starts_with("너는 '초롱'이야."));
+    EXPECT_EQ(std::count(system.begin(), system.end(), '\n'), 13);
+    EXPECT_TRUE(AgentPlanner::system({"초롱", tessel::PersonaStyle::auto_, {}}, tessel::Language::korean)
+                    .starts_with("너는 '초롱'이야."));
 
     std::vector<AgentPlanner::ChatTurn> history;
     for (const char* q : {"q1", "q2", "q3", "q4", "q5"}) history.push_back({q, ""});
-    const std::string prompt = AgentPlanner::prompt("부탁", history, utc(2026, 10, 6, 6), {});
+    const std::string prompt = AgentPlanner::prompt("부탁", history, utc(2026, 10, 6, 6), {}, tessel::Language::korean);
     EXPECT_NE(prompt.find(" (2026-10-06T15:00:00+09:00)\n\n[최근 대화]\n사용자: q2\n비서: \n사용자: q3"), std::string::npos);
     EXPECT_EQ(prompt.find("q1"), std::string::npos);
-    EXPECT_TRUE(prompt.ends_with("\n\n[사용자 요청]\n부탁\n\n위 형식(JSON)으로만 답해."));
+    EXPECT_TRUE(prompt.ends_with("\n\n[사용자 언어]\n한국어. 영어나 다른 언어로 물으면 그 언어로 답해.\n\n[사용자 요청]\n부탁\n\n"
+                                 "위 형식(JSON)으로만 답해."));
     EXPECT_EQ(prompt.find("[참고 자료]"), std::string::npos);
 }
 
