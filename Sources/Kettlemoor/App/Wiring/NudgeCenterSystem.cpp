@@ -5,8 +5,11 @@
 #include "Kettlemoor/App/Fortune/Fortune.hpp"
 #include "Kettlemoor/Models/WorkHours.hpp"
 #include "Kettlemoor/Assistant/Chat/AssistantModel.hpp"
+#include "Kettlemoor/Assistant/Engines/BYOEngine.hpp"
+#include "Kettlemoor/Assistant/Engines/BYOStore.hpp"
 #include "Kettlemoor/Assistant/Integrations/Phone.hpp"
 #include "Kettlemoor/Assistant/Nudges/NudgeCenter.hpp"
+#include "Kettlemoor/Assistant/Nudges/NudgeWriter.hpp"
 #include "Kettlemoor/Drift/DriftX11Desk.hpp"
 #include "Kettlemoor/Metrics/Samplers/BatterySampler.hpp"
 #include "Kettlemoor/Metrics/Samplers/CPUSampler.hpp"
@@ -15,6 +18,7 @@
 #include "Kettlemoor/Metrics/Situation/RunawayTracker.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Services/Text/LanguageProbe.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Platform/Clock.hpp"
 #include "Platform/WorkerPool.hpp"
@@ -55,6 +59,27 @@ std::optional<PhoneEvent> phoneEvent(const Nudge& nudge) {
     return std::nullopt;
 }
 
+tessel::Persona persona() { return AssistantModel::persona(AppSettings::shared(), AssistantSettings::shared()); }
+
+// The user's own AI while it writes the lines and can be reached: the provider chosen for the
+// chat, and on the command-line road its program found where the chat looks for it.
+NudgeCenter::Writer aiWriter() {
+    if (!AssistantSettings::shared().aiNudges.get()) return {};
+    const BYOStore& store = BYOStore::shared();
+    const auto provider = store.provider.get();
+    if (!provider) return {};
+    auto engine = std::make_shared<BYOEngine>(*provider, store.method.get(), store.model(*provider));
+    if (store.method.get() == BYOSettings::Method::cli && !engine->programPath()) return {};
+    engine->timeout = NudgeWriter::timeLimit;
+    engine->transport = BYOAPIClient::sessionTransport(NudgeWriter::timeLimit);
+    return [engine, speaker = persona()](const std::string& setLine, double now) {
+        const auto ask = [&engine](const std::string& instructions, const std::string& prompt) {
+            return engine->reply(instructions, prompt);
+        };
+        return NudgeWriter::write(ask, speaker, appLanguage(), setLine, now);
+    };
+}
+
 bool quiet() { return SpeechBubbleCenter::shared().isMuted() || DriftX11Desk::shared().screenMaybeShared(); }
 
 }  // namespace
@@ -69,11 +94,8 @@ NudgeCenter& NudgeCenter::shared() {
                     const AssistantSettings& a = AssistantSettings::shared();
                     return NudgeRules::Choice{a.nudges.get(), a.mutedUntil.get(), a.workHours.get()};
                 },
-            .polite =
-                [] {
-                    return AssistantModel::persona(AppSettings::shared(), AssistantSettings::shared()).style ==
-                           tessel::PersonaStyle::polite;
-                },
+            .polite = [] { return persona().style == tessel::PersonaStyle::polite; },
+            .lines = [] { return AssistantSettings::shared().lines.get(); },
             .runaway = []() -> std::optional<std::string> {
                 // The processes are followed only while nudges may be said. The hold is never
                 // destroyed: at exit the tracker may be gone before it.
@@ -116,6 +138,7 @@ NudgeCenter& NudgeCenter::shared() {
                                   Fortune::Teller{store, SpeechBubbleCenter::shared(),
                                                   [] { SocialBus::shared().shareNote(); }, friendSpeaker()});
                 },
+            .writer = aiWriter,
         });
     return center;
 }

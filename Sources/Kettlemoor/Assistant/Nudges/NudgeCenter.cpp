@@ -14,27 +14,43 @@ void NudgeCenter::start() {
 }
 
 void NudgeCenter::round() {
-    // A slow read is not stacked with the next one.
-    if (reading_) return;
-    reading_ = true;
+    // A slow read or a slow AI is not stacked with the next round.
+    if (busy_) return;
+    busy_ = true;
     background_([this] {
         auto reading = read_();
-        queue_.post([this, reading = std::move(reading)] {
-            reading_ = false;
-            decide(reading);
-        });
+        queue_.post([this, reading = std::move(reading)] { decide(reading); });
     });
 }
 
 void NudgeCenter::decide(NudgeRules::Reading reading) {
+    busy_ = false;
     if (hooks_.runaway) reading.runaway = hooks_.runaway();
     if (hooks_.morning) hooks_.morning(reading);
     const auto nudge = NudgeRules::due(reading, hooks_.choice(), state_);
     if (!nudge) return;
-    const std::string said = line(*nudge, hooks_.polite(), static_cast<std::size_t>(reading.now / 60));
+    const auto pick = static_cast<std::size_t>(reading.now / 60);
+    const bool polite = hooks_.polite();
+    const auto saved = hooks_.lines();
+    // The user's own line is said as written, never rewritten by the AI.
+    const bool own = LineOverrides::line(nudge->lineKey(), nudge->lineValues(), saved).has_value();
+    const std::string set = line(*nudge, polite, pick, saved);
+    Writer writer = own || !hooks_.writer ? Writer() : hooks_.writer();
+    if (!writer) return tell(*nudge, reading, set);
+    busy_ = true;
+    background_([this, writer = std::move(writer), nudge = *nudge, reading = std::move(reading), set] {
+        auto written = writer(set, reading.now);
+        queue_.post([this, nudge, reading, said = written.value_or(set)] {
+            busy_ = false;
+            tell(nudge, reading, said);
+        });
+    });
+}
+
+void NudgeCenter::tell(const Nudge& nudge, const NudgeRules::Reading& reading, const std::string& said) {
     if (!hooks_.say(said)) return;
-    NudgeRules::said(*nudge, reading, state_);
-    if (hooks_.push) hooks_.push(*nudge, said);
+    NudgeRules::said(nudge, reading, state_);
+    if (hooks_.push) hooks_.push(nudge, said);
 }
 
 std::string NudgeCenter::line(const Nudge& nudge, bool polite, std::size_t pick,

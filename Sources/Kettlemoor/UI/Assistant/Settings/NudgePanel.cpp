@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "Kettlemoor/Agent/Loop/AgentEngine.hpp"
+#include "Kettlemoor/Assistant/Engines/BYOStore.hpp"
 #include "Kettlemoor/Assistant/Settings/AssistantSettings.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/SettingsRows.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/TimeOfDay.hpp"
@@ -35,6 +37,17 @@ void NudgePanel::muteForAnHour() const {
 
 void NudgePanel::unmute() const { state_->services.assistant.mutedUntil.set(std::nullopt); }
 
+std::optional<std::string> NudgePanel::noWriter() const {
+    const BYOStore& byo = state_->services.byo;
+    const auto provider = byo.provider.get();
+    if (!provider) return L("'AI 엔진'에서 내 AI를 고르기 전에는 정해 둔 대사로 말해요.");
+    const auto& programPath = state_->services.checks.programPath;
+    if (byo.method.get() == BYOSettings::Method::cli && programPath && !programPath(*provider)) {
+        return L("%@ 프로그램을 찾지 못해서 정해 둔 대사로 말해요.", std::string(programName(*provider)));
+    }
+    return std::nullopt;
+}
+
 View NudgePanel::muteRow() const {
     const bool isMuted = muted();
     const std::string text =
@@ -46,6 +59,11 @@ View NudgePanel::muteRow() const {
                       Spacer(),
                       Button(isMuted ? L("다시 말하기") : L("1시간 조용히"), action).controlSize(ControlSize::small),
                   });
+}
+
+View NudgePanel::aiNote() const {
+    if (const auto why = noWriter()) return note(*why);
+    return note(L("내 AI가 상황에 맞게 대사를 새로 써요. 답이 없거나 늦으면 정해 둔 대사로 말하고, '대사 고치기'에서 고친 대사는 그대로 말해요."));
 }
 
 View NudgePanel::body() const {
@@ -65,9 +83,7 @@ View NudgePanel::body() const {
                       note(L("배터리 10%, 컴퓨터가 뜨거울 때, 오래 걸린 작업이 끝났을 때, CPU를 오래 쓰는 프로그램이 있을 때 말풍선으로 알려 줘요. 영상 회의 앱이 앞에 있으면 조용히 있어요.")),
                       Divider(),
                       switchRow(L("AI가 그때그때 대사 만들기"), aiNudges, false),
-                      // Nothing asks an AI for these lines yet: the switch is kept, and says so.
-                      when(a.aiNudges.get(),
-                           [] { return note(L("아직은 AI가 대사를 만들지 않아요. 정해 둔 대사나 '대사 고치기'에서 고친 대사로 말해요.")); }),
+                      when(a.aiNudges.get(), [this] { return aiNote(); }),
                       Divider(),
                       WorkHoursRows(state_).body(),
                       Divider(),

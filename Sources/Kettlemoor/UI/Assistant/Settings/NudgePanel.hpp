@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "Kettlemoor/UI/Assistant/Settings/SettingsPageState.hpp"
 #include "ViewKit/View.hpp"
@@ -25,6 +27,10 @@ public:
 
 private:
     viewkit::View muteRow() const;
+    // Under the AI switch while it is on: who writes the lines now.
+    viewkit::View aiNote() const;
+    // Why the user's AI cannot write the lines now, or none when it can.
+    std::optional<std::string> noWriter() const;
 
     std::shared_ptr<SettingsPageState> state_;
 };

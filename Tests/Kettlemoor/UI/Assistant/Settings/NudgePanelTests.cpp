@@ -65,12 +65,34 @@ TEST_F(Nudges, TheFrequencySegmentsWriteTheChoiceAtOnce) {
     EXPECT_EQ(store->string("assistant.nudges"), "off");
 }
 
-TEST_F(Nudges, TheAISwitchSaysThatTheLinesAreNotMadeByAnAIYet) {
-    const std::string notice = "아직은 AI가 대사를 만들지 않아요. 정해 둔 대사나 '대사 고치기'에서 고친 대사로 말해요.";
-    assistant.aiNudges.set(true);
-    EXPECT_TRUE(shows(notice));
-    assistant.aiNudges.set(false);
-    EXPECT_FALSE(shows(notice));
+// Under the AI switch: who writes the lines, and why the set lines are said when no AI can.
+TEST_F(Nudges, TheAISwitchSaysWhoWritesTheLines) {
+    const std::string none = "'AI 엔진'에서 내 AI를 고르기 전에는 정해 둔 대사로 말해요.";
+    const std::string missing = "claude 프로그램을 찾지 못해서 정해 둔 대사로 말해요.";
+    const std::string writes =
+        "내 AI가 상황에 맞게 대사를 새로 써요. 답이 없거나 늦으면 정해 둔 대사로 말하고, '대사 고치기'에서 고친 대사는 그대로 말해요.";
+    struct Case {
+        const char* name;
+        bool on;
+        std::optional<BYOProvider> provider;
+        BYOSettings::Method method;
+        std::optional<std::string> program;
+        std::optional<std::string> shown;
+    };
+    const Case cases[] = {
+        {"no AI chosen", true, std::nullopt, BYOSettings::Method::cli, "/usr/bin/claude", none},
+        {"its program missing", true, BYOProvider::claude, BYOSettings::Method::cli, std::nullopt, missing},
+        {"its program found", true, BYOProvider::claude, BYOSettings::Method::cli, "/usr/bin/claude", writes},
+        {"an API key, no program", true, BYOProvider::claude, BYOSettings::Method::api, std::nullopt, writes},
+        {"switched off", false, BYOProvider::claude, BYOSettings::Method::cli, "/usr/bin/claude", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        assistant.aiNudges.set(c.on);
+        byo.provider.set(c.provider);
+        byo.method.set(c.method);
+        programPath = c.program;
+        for (const auto& text : {none, missing, writes}) EXPECT_EQ(shows(text), c.shown == text) << c.name << ": " << text;
+    }
 }
 
 }  // namespace
