@@ -12,7 +12,7 @@
 #include "CoreShare.hpp"
 #include "../Tests/Kettlemoor/Social/FriendRoom/RoomFakes.hpp"
 #include "../Tests/Support/QtTestApp.hpp"
-#include "Kettlemoor/App/Office/Lunch.hpp"
+#include "Kettlemoor/Services/Draws/Lunch.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Kettlemoor/Social/FriendRoom/RoomSeating.hpp"
 #include "Kettlemoor/UI/FriendRoom/RoomFriendView.hpp"

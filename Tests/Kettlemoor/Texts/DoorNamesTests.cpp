@@ -16,7 +16,7 @@
 #include "Kettlemoor/Services/Bubbles/PoseCard.hpp"
 #include "Kettlemoor/App/Clones/CloneStore.hpp"
 #include "Kettlemoor/App/Kit/FriendMenu.hpp"
-#include "Kettlemoor/App/Office/Lunch.hpp"
+#include "Kettlemoor/Services/Draws/Lunch.hpp"
 #include "Kettlemoor/App/Rug/RugStore.hpp"
 #include "Kettlemoor/App/Shell/Tour.hpp"
 #include "Kettlemoor/App/SocialMenu/SocialFriendMenu.hpp"

@@ -1,3 +1,4 @@
+// App/Office holds the office corner: its centre, its menu and the sticky notes.
 #include "Kettlemoor/App/Office/OfficeCenter.hpp"
 
 #include "Desktop/IdleTime.hpp"

@@ -22,7 +22,7 @@
 #include "Kettlemoor/App/Play/StarGame.hpp"
 #include "Kettlemoor/App/Plugins/PluginDaily.hpp"
 #include "Kettlemoor/App/QuickAsk/FriendQuickAsk.hpp"
-#include "Kettlemoor/App/Office/Lunch.hpp"
+#include "Kettlemoor/Services/Draws/Lunch.hpp"
 #include "Kettlemoor/App/Office/OfficeCenter.hpp"
 #include "Kettlemoor/App/SocialMenu/MeetMenu.hpp"
 #include "Kettlemoor/App/SocialMenu/SocialFriendMenu.hpp"

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Kettlemoor/App/Fortune/Fortune.hpp"
-#include "Kettlemoor/App/Office/Lunch.hpp"
+#include "Kettlemoor/Services/Draws/Lunch.hpp"
 #include "Kettlemoor/Models/WorkHours.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Social/Core/SocialRecords.hpp"

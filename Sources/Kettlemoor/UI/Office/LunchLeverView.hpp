@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "Kettlemoor/App/Office/Lunch.hpp"
+#include "Kettlemoor/Services/Draws/Lunch.hpp"
 #include "Kettlemoor/Services/Draws/SplitMix64.hpp"
 #include "Platform/Signal.hpp"
 #include "ViewKit/View.hpp"

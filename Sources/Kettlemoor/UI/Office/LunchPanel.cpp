@@ -11,7 +11,7 @@
 #include "Kettlemoor/App/Kit/ButtonLog.hpp"
 #include "Kettlemoor/Services/Kit/DesktopKit.hpp"
 #include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
-#include "Kettlemoor/App/Office/Lunch.hpp"
+#include "Kettlemoor/Services/Draws/Lunch.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/UI/Office/LunchLeverView.hpp"
 #include "Platform/MainQueue.hpp"

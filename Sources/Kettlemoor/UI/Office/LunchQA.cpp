@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "Kettlemoor/App/Office/Lunch.hpp"
+#include "Kettlemoor/Services/Draws/Lunch.hpp"
 #include "Kettlemoor/Services/Draws/SplitMix64.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/UI/Shots/DashboardSnapshot.hpp"

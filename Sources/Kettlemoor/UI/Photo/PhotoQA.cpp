@@ -9,7 +9,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 
-#include "Kettlemoor/App/Office/Lunch.hpp"
+#include "Kettlemoor/Services/Draws/Lunch.hpp"
 #include "Kettlemoor/Updates/Seasons/SeasonCenter.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Social/Photo/PhotoInput.hpp"

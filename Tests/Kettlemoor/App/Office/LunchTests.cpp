@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Kettlemoor/App/Office/Lunch.hpp"
+#include "Kettlemoor/Services/Draws/Lunch.hpp"
 #include "Kettlemoor/Services/Draws/LunchRules.hpp"
 #include "Kettlemoor/Services/Draws/SplitMix64.hpp"
 #include "Platform/Settings/MemorySettingsStore.hpp"

@@ -9,7 +9,7 @@
 
 #include <QImage>
 
-#include "Kettlemoor/App/Office/Lunch.hpp"
+#include "Kettlemoor/Services/Draws/Lunch.hpp"
 #include "Kettlemoor/UI/FriendNotes/ModeRows.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/UI/Office/LunchLeverView.hpp"

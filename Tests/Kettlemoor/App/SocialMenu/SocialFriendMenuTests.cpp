@@ -10,7 +10,7 @@
 #include "Kettlemoor/Social/FriendRoom/RoomFakes.hpp"
 #include "Support/LastingQueue.hpp"
 #include "Kettlemoor/App/Kit/FriendMenu.hpp"
-#include "Kettlemoor/App/Office/Lunch.hpp"
+#include "Kettlemoor/Services/Draws/Lunch.hpp"
 #include "Kettlemoor/App/Hotkeys/HotkeyRun.hpp"
 #include "Kettlemoor/Updates/Plugins/PluginCenter.hpp"
 #include "Kettlemoor/App/SocialMenu/SocialFriendMenu.hpp"

@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Kettlemoor/App/Office/Lunch.hpp"
+#include "Kettlemoor/Services/Draws/Lunch.hpp"
 #include "Kettlemoor/Social/Core/FriendKeys.hpp"
 #include "Kettlemoor/Social/Core/SocialRecords.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"

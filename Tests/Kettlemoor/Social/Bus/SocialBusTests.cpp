@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Kettlemoor/App/Office/Lunch.hpp"
+#include "Kettlemoor/Services/Draws/Lunch.hpp"
 #include "Kettlemoor/Models/WorkHours.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Platform/ManualQueue.hpp"

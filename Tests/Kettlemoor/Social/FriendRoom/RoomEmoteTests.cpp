@@ -14,7 +14,7 @@
 #include <QMenu>
 
 #include "Kettlemoor/App/Kit/FriendMenu.hpp"
-#include "Kettlemoor/App/Office/Lunch.hpp"
+#include "Kettlemoor/Services/Draws/Lunch.hpp"
 #include "Kettlemoor/Social/FriendRoom/FriendRoom.hpp"
 #include "Kettlemoor/Social/FriendRoom/RoomRules.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"

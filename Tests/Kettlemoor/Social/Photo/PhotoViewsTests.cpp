@@ -10,7 +10,7 @@
 #include <QMimeData>
 #include <QUrl>
 
-#include "Kettlemoor/App/Office/Lunch.hpp"
+#include "Kettlemoor/Services/Draws/Lunch.hpp"
 #include "Kettlemoor/Social/Photo/PhotoPictures.hpp"
 #include "Kettlemoor/Social/Photo/PhotoTransfer.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"

@@ -8,7 +8,7 @@
 #include <QWidget>
 
 #include "Desktop/Windows/OverlayWindow.hpp"
-#include "Kettlemoor/App/Office/Lunch.hpp"
+#include "Kettlemoor/Services/Draws/Lunch.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Kettlemoor/UI/FriendNotes/DoodleCenter.hpp"
 #include "Platform/ManualQueue.hpp"

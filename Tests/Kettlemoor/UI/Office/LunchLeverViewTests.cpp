@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "Kettlemoor/App/Office/Lunch.hpp"
+#include "Kettlemoor/Services/Draws/Lunch.hpp"
 #include "Kettlemoor/UI/Office/LunchLeverView.hpp"
 #include "Platform/Settings/MemorySettingsStore.hpp"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Kettlemoor/App/GroupDraw/GroupDraw.hpp"
-#include "Kettlemoor/App/Office/Lunch.hpp"
+#include "Kettlemoor/Services/Draws/Lunch.hpp"
 #include "Kettlemoor/App/Office/OfficeCenter.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"

@@ -12,7 +12,7 @@
 #include <QMimeData>
 #include <QPointer>
 
-#include "Kettlemoor/App/Office/Lunch.hpp"
+#include "Kettlemoor/Services/Draws/Lunch.hpp"
 #include "Kettlemoor/Social/Photo/PhotoTransfer.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Kettlemoor/UI/Photo/FriendChatPanel.hpp"

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Kettlemoor/App/Office/LunchMenu.hpp"
-#include "Kettlemoor/App/Office/LunchPick.hpp"
+#include "Kettlemoor/Services/Draws/LunchMenu.hpp"
+#include "Kettlemoor/Services/Draws/LunchPick.hpp"
 #include "Kettlemoor/Services/Draws/RandomGenerator.hpp"
 #include "Kettlemoor/Models/Setting.hpp"
 #include "Platform/Settings/SettingsStore.hpp"

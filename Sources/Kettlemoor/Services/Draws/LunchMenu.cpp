@@ -1,4 +1,4 @@
-#include "Kettlemoor/App/Office/LunchMenu.hpp"
+#include "Kettlemoor/Services/Draws/LunchMenu.hpp"
 
 #include "TesselCore/Text/Localization.hpp"
 

@@ -1,4 +1,4 @@
-#include "Kettlemoor/App/Office/LunchPick.hpp"
+#include "Kettlemoor/Services/Draws/LunchPick.hpp"
 
 namespace kettlemoor {
 

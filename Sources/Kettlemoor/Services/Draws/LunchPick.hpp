@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Kettlemoor/App/Office/LunchMenu.hpp"
+#include "Kettlemoor/Services/Draws/LunchMenu.hpp"
 
 namespace kettlemoor {
 

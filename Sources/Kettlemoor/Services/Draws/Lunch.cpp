@@ -1,5 +1,4 @@
-// App/Office holds the lunch picker and sticky notes.
-#include "Kettlemoor/App/Office/Lunch.hpp"
+#include "Kettlemoor/Services/Draws/Lunch.hpp"
 
 #include <algorithm>
 #include <iterator>
