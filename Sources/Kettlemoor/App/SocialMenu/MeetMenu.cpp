@@ -14,7 +14,7 @@
 #include <algorithm>
 
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
-#include "Kettlemoor/App/Fortune/Fortune.hpp"
+#include "Kettlemoor/Services/Draws/Fortune.hpp"
 #include "Kettlemoor/App/GroupDraw/GroupDraw.hpp"
 #include "Kettlemoor/App/Kit/FriendMenu.hpp"
 #include "Kettlemoor/App/Shell/RecentLog.hpp"

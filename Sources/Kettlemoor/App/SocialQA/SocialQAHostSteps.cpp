@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "Kettlemoor/Sprite/Chairs/ChairCatalog.hpp"
-#include "Kettlemoor/App/Fortune/Fortune.hpp"
+#include "Kettlemoor/Services/Draws/Fortune.hpp"
 #include "Kettlemoor/App/GroupDraw/GroupDraw.hpp"
 #include "Kettlemoor/App/Office/OfficeCenter.hpp"
 #include "Kettlemoor/App/SocialQA/SocialQAChecks.hpp"

@@ -8,7 +8,7 @@
 #include <random>
 
 #include "Kettlemoor/App/Chairs/ChairCenter.hpp"
-#include "Kettlemoor/App/Fortune/Fortune.hpp"
+#include "Kettlemoor/Services/Draws/Fortune.hpp"
 #include "Kettlemoor/App/GroupDraw/GroupDraw.hpp"
 #include "Kettlemoor/Services/Draws/Lunch.hpp"
 #include "Kettlemoor/App/Office/OfficeCenter.hpp"

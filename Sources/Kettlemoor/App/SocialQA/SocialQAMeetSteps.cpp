@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "Kettlemoor/App/Fortune/Fortune.hpp"
+#include "Kettlemoor/Services/Draws/Fortune.hpp"
 #include "Kettlemoor/App/GroupDraw/GroupDraw.hpp"
 #include "Kettlemoor/App/Office/OfficeCenter.hpp"
 #include "Kettlemoor/Updates/Seasons/SeasonCenter.hpp"

@@ -2,7 +2,7 @@
 
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/Services/Bubbles/FriendSpeaker.hpp"
-#include "Kettlemoor/App/Fortune/Fortune.hpp"
+#include "Kettlemoor/Services/Draws/Fortune.hpp"
 #include "Kettlemoor/Models/WorkHours.hpp"
 #include "Kettlemoor/Assistant/Chat/AssistantModel.hpp"
 #include "Kettlemoor/Assistant/Engines/BYOEngine.hpp"

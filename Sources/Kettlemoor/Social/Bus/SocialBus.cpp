@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Kettlemoor/App/Fortune/Fortune.hpp"
+#include "Kettlemoor/Services/Draws/Fortune.hpp"
 #include "Kettlemoor/Services/Draws/Lunch.hpp"
 #include "Kettlemoor/Models/WorkHours.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Kettlemoor/App/Fortune/Fortune.hpp"
+#include "Kettlemoor/Services/Draws/Fortune.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Shape.hpp"
 #include "ViewKit/Stack.hpp"

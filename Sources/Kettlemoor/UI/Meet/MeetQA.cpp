@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Kettlemoor/App/Fortune/Fortune.hpp"
+#include "Kettlemoor/Services/Draws/Fortune.hpp"
 #include "Kettlemoor/Social/Meet/RemoteMeet.hpp"
 #include "Kettlemoor/UI/Shots/DashboardSnapshot.hpp"
 #include "Kettlemoor/UI/Meet/RemoteMeetSettings.hpp"

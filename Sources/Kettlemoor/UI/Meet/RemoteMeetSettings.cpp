@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "Kettlemoor/App/Fortune/Fortune.hpp"
+#include "Kettlemoor/Services/Draws/Fortune.hpp"
 #include "Kettlemoor/App/GroupDraw/GroupDraw.hpp"
 #include "Kettlemoor/App/Office/OfficeCenter.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"

@@ -1,4 +1,4 @@
-#include "Kettlemoor/App/Fortune/Fortune.hpp"
+#include "Kettlemoor/Services/Draws/Fortune.hpp"
 
 #include <algorithm>
 #include <filesystem>

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Kettlemoor/App/Fortune/Fortune.hpp"
+#include "Kettlemoor/Services/Draws/Fortune.hpp"
 #include "Kettlemoor/UI/FriendNotes/FriendCardView.hpp"
 #include "Support/QtTestApp.hpp"
 #include "ViewKit/Host/ViewHost.hpp"

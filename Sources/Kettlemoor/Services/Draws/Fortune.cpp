@@ -1,5 +1,4 @@
-// App/Fortune holds the daily fortune.
-#include "Kettlemoor/App/Fortune/Fortune.hpp"
+#include "Kettlemoor/Services/Draws/Fortune.hpp"
 
 #include <algorithm>
 #include <array>
