@@ -6,7 +6,7 @@
 
 #include "Kettlemoor/Agent/Browsing/BrowserService.hpp"
 #include "Kettlemoor/Agent/Loop/AgentCLI.hpp"
-#include "Kettlemoor/Services/Draws/Fortune.hpp"
+#include "Kettlemoor/App/Fortune/FortuneMenu.hpp"
 #include "Kettlemoor/Services/Apps/AppInfo.hpp"
 #include "Kettlemoor/App/Shell/LoginItem.hpp"
 #include "Kettlemoor/App/SettingsFile/SetupExportCommand.hpp"

@@ -1,7 +1,7 @@
 #include <string>
 #include <string_view>
 
-#include "Kettlemoor/Services/Draws/Fortune.hpp"
+#include "Kettlemoor/App/Fortune/FortuneMenu.hpp"
 #include "Kettlemoor/Updates/Seasons/SeasonCenter.hpp"
 #include "Kettlemoor/Models/WorkHours.hpp"
 #include "Kettlemoor/UI/Shots/DashboardSnapshot.hpp"

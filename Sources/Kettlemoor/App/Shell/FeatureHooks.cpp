@@ -8,7 +8,7 @@
 #include "Kettlemoor/App/ClickGames/WhackAMole.hpp"
 #include "Kettlemoor/App/Clones/DesktopClones.hpp"
 #include "Kettlemoor/App/Focus/FocusCenter.hpp"
-#include "Kettlemoor/Services/Draws/Fortune.hpp"
+#include "Kettlemoor/App/Fortune/FortuneMenu.hpp"
 #include "Kettlemoor/App/Kit/FriendMenu.hpp"
 #include "Kettlemoor/App/GroupDraw/GroupDraw.hpp"
 #include "Kettlemoor/App/FolderFriends/FolderFriendsDesk.hpp"

@@ -4,12 +4,8 @@
 #include <array>
 #include <span>
 
-#include <QAction>
-
-#include "Kettlemoor/App/Kit/FriendMenu.hpp"
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/Models/WorkHours.hpp"
-#include "Platform/Clock.hpp"
 #include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor::Fortune {
@@ -191,20 +187,6 @@ void show(bool redraw, bool asked, double now, const Teller& teller) {
     options.asked = asked;
     options.fortune = fortune;
     teller.bubbles.say(line(fortune), SpeechSource::system, std::move(options));
-}
-
-std::vector<QAction*> menuItems(double now, const Teller& teller) {
-    const auto showing = [&teller](bool redraw) {
-        return [teller, redraw] { show(redraw, true, platform::SystemClock::shared().now(), teller); };
-    };
-    QAction* look = FriendMenu::item(tessel::L("오늘 운세 보기"), false, showing(false));
-    if (today(now, *teller.store).draw == 0) {
-        return {look, FriendMenu::item(tessel::L("다시 뽑기 (하루 한 번)"), false, showing(true))};
-    }
-    // Without an action the menu shows the item disabled.
-    auto* used = new QAction(QString::fromStdString(tessel::L("다시 뽑기는 내일 또 돼요")));
-    used->setEnabled(false);
-    return {look, used};
 }
 
 std::vector<std::string> headlines() { return localised(kHeadlines); }

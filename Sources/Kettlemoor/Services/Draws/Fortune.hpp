@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -12,8 +11,6 @@
 #include "Kettlemoor/Models/FortuneReading.hpp"
 #include "Kettlemoor/Services/Bubbles/SpeechLine.hpp"
 #include "Platform/Settings/SettingsStore.hpp"
-
-class QAction;
 
 namespace kettlemoor {
 class SpeechBubbleCenter;
@@ -60,16 +57,5 @@ struct Teller {
 // friends, so they see the new draw), and records the day under "fortune.shown". asked lets the
 // line through while bubbles are muted. The same reading may be shown again at once.
 void show(bool redraw, bool asked, double now, const Teller& teller);
-
-// The character menu's two fortune items: "오늘 운세 보기", then the redraw, which is disabled
-// once the day's redraw is used. Their actions run show() at the moment they are chosen.
-std::vector<QAction*> menuItems(double now, const Teller& teller);
-
-// Writes the bubble with today's reading, first draw and redrawn, in the season's bubble colour
-// when one is chosen, each in the light and the dark appearance: fortune-0-light.png,
-// fortune-0-dark.png, fortune-1-light.png, fortune-1-dark.png. Reads no redraw state and writes no
-// setting. Throws the first snapshot's failure; pictures written before it stay. Main thread, with
-// the Qt application made and its loop not running.
-void renderQA(const std::filesystem::path& folder);
 
 }  // namespace kettlemoor::Fortune

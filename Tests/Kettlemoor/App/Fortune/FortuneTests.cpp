@@ -1,4 +1,4 @@
-#include "Kettlemoor/Services/Draws/Fortune.hpp"
+#include "Kettlemoor/App/Fortune/FortuneMenu.hpp"
 
 #include <algorithm>
 #include <filesystem>
