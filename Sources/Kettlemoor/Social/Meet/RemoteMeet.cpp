@@ -4,12 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Kettlemoor/App/GroupDraw/GroupDraw.hpp"
 #include "Kettlemoor/Updates/Seasons/SeasonCenter.hpp"
-#include "Kettlemoor/App/Throw/ThrowCenter.hpp"
 #include "Kettlemoor/Pet/PetModel.hpp"
 #include "Kettlemoor/Social/Core/SocialText.hpp"
-#include "Kettlemoor/Social/FriendRoom/FriendRoom.hpp"
 #include "Kettlemoor/Social/FriendVisit/FriendVisit.hpp"
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
@@ -76,10 +73,6 @@ RemoteMeet::RemoteMeet(std::shared_ptr<platform::SettingsStore> defaults, const 
           options.repeats = true;
           SpeechBubbleCenter::shared().say(line, "system", options);
       }),
-      drawn([this](const DrawShare& share, const std::string& name, const std::string& seat) {
-          // The meet's own summary line tells of it, so the draw brings no bubble of its own.
-          GroupDraw::shared().received(share, name, seat, false, clock_.now());
-      }),
       defaults_(std::move(defaults)),
       clock_(clock) {}
 
@@ -88,28 +81,10 @@ RemoteMeet& RemoteMeet::shared() {
         static RemoteMeet made(AppDefaults::store());
         made.relay = MeetRelayClient::relay();
         made.quiet = [] { return FriendVisit::quiet(); };
-        made.hitMe = [](std::int64_t item, const std::string& name) { ThrowCenter::shared().hit(item, name); };
         made.emoteReward = [] {
             if (SeasonCenter::shared().isOn()) PetModel::shared().bonus(kEmoteCoins, kEmoteCoinCap);
         };
-        made.seats = {
-            .say = [](const std::string& seat, const std::string& line) { return FriendRoom::shared().said(seat, line); },
-            .typing =
-                [](const std::string& id, double age) {
-                    FriendRoom& room = FriendRoom::shared();
-                    const auto seat = room.seat(id);
-                    if (!seat) return;
-                    seat->talk.typed(age, made.clock_.uptime());
-                    room.updateTalk();
-                },
-            .knockedOut = [](const std::string& seat, std::int64_t seconds) { FriendRoom::shared().knockedOut(seat, seconds); },
-            .shown =
-                [] {
-                    return std::ranges::any_of(FriendRoom::shared().seats, [](const auto& seat) {
-                        return seat->isMeetMember() && seat->panel && seat->panel->isVisible();
-                    });
-                },
-        };
+        wireLive(made);
         // The notes and doodles the hub shares reach the room through the meet.
         SocialBus::shared().setMeet({
             .note = [](const FriendNote& note) { return made.send(event(Kind::note, &MeetEvent::note, note), std::nullopt, false); },
@@ -435,7 +410,7 @@ void RemoteMeet::receive(const std::vector<MeetWire::Heard>& heard, const std::v
     }
     if (cardsChanged) notes.set(std::move(cards));
     for (const auto& one : heard) {
-        if (one.event.kind == Kind::draw && one.event.draw) drawn(*one.event.draw, shown(one), meetSeatID(one.member));
+        if (one.event.kind == Kind::draw && one.event.draw && drawn) drawn(*one.event.draw, shown(one), meetSeatID(one.member));
     }
     if (primed_ && hitMe) {
         const std::string me = MeetKeys::memberID(memberSecret());

@@ -67,6 +67,9 @@ public:
 
     // The program's meet over AppDefaults::store(), made on first use.
     static RemoteMeet& shared();
+    // What the program's meet reaches above its room: the seats on the desktop, the throws that
+    // hit the user's character and the group draw. The program's wiring defines it.
+    static void wireLive(RemoteMeet& meet);
 
     platform::Published<bool> isOn{false};
     platform::Published<MeetPhase> phase{MeetPhase::off()};
