@@ -3,13 +3,10 @@
 
 #include <algorithm>
 
-#include "Kettlemoor/Services/Kit/HotkeyTargets.hpp"
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/Assistant/Integrations/MeetingMute.hpp"
 #include "Kettlemoor/Drift/DriftX11Desk.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
-#include "Kettlemoor/Social/FriendVisit/VisitPanel.hpp"
-#include "Kettlemoor/Social/Bus/SocialBus.hpp"
 
 namespace kettlemoor {
 namespace {
@@ -40,21 +37,6 @@ const FriendVisit::Desk& thisDesk() {
 
 FriendVisit::FriendVisit(platform::MainQueue& queue, std::unique_ptr<Stage> stage, Services services)
     : queue_(queue), stage_(std::move(stage)), services_(std::move(services)) {}
-
-FriendVisit& FriendVisit::shared() {
-    static FriendVisit visit(platform::MainQueue::shared(), std::make_unique<VisitPanel>(platform::MainQueue::shared()),
-                             {
-                                 .findFriend = [](std::string_view id) { return SocialBus::shared().findFriend(id); },
-                                 .say =
-                                     [](std::string text, SpeechOptions options) {
-                                         return SpeechBubbleCenter::shared().say(std::move(text), SpeechSource::system,
-                                                                                 std::move(options));
-                                     },
-                                 .openChat = [](const std::string& id) { HotkeyTargets::shared().openFriendWindow(id); },
-                                 .quiet = [] { return FriendVisit::quiet(); },
-                             });
-    return visit;
-}
 
 bool FriendVisit::quiet() { return quiet(*AppDefaults::store(), thisDesk()); }
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "Kettlemoor/Social/FriendVisit/FriendVisit.hpp"
-#include "Kettlemoor/Social/FriendVisit/VisitClickView.hpp"
-#include "Kettlemoor/Social/FriendVisit/VisitPanel.hpp"
+#include "Kettlemoor/UI/FriendVisit/VisitClickView.hpp"
+#include "Kettlemoor/UI/FriendVisit/VisitPanel.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Support/QtTestApp.hpp"

@@ -1,4 +1,4 @@
-#include "Kettlemoor/Social/FriendVisit/VisitClickView.hpp"
+#include "Kettlemoor/UI/FriendVisit/VisitClickView.hpp"
 
 namespace kettlemoor {
 

@@ -1,11 +1,11 @@
-#include "Kettlemoor/Social/FriendVisit/VisitPanel.hpp"
+#include "Kettlemoor/UI/FriendVisit/VisitPanel.hpp"
 
 #include <cmath>
 
 #include "Desktop/Windows/OverlayWindow.hpp"
 #include "Desktop/Screens.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
-#include "Kettlemoor/Social/FriendVisit/VisitClickView.hpp"
+#include "Kettlemoor/UI/FriendVisit/VisitClickView.hpp"
 #include "Kettlemoor/Sprite/Looks/DogSpriteCache.hpp"
 #include "Kettlemoor/Sprite/Looks/SpriteLook.hpp"
 #include "Kettlemoor/UI/Components/AnimatedSpriteView.hpp"
