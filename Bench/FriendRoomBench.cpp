@@ -14,7 +14,7 @@
 #include "../Tests/Support/QtTestApp.hpp"
 #include "Kettlemoor/Services/Draws/Lunch.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
-#include "Kettlemoor/Social/FriendRoom/RoomSeating.hpp"
+#include "Kettlemoor/App/FriendRoom/RoomSeating.hpp"
 #include "Kettlemoor/UI/FriendRoom/RoomFriendView.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/Settings/MemorySettingsStore.hpp"

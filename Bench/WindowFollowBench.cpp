@@ -11,7 +11,7 @@
 #include "../Tests/Kettlemoor/App/FolderFriends/DeskRig.hpp"
 #include "../Tests/Kettlemoor/Social/FriendRoom/RoomFakes.hpp"
 #include "CoreShare.hpp"
-#include "Kettlemoor/Social/FriendRoom/FriendRoom.hpp"
+#include "Kettlemoor/App/FriendRoom/FriendRoom.hpp"
 
 using namespace kettlemoor;
 

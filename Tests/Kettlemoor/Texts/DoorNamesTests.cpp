@@ -22,7 +22,7 @@
 #include "Kettlemoor/App/SocialMenu/SocialFriendMenu.hpp"
 #include "Kettlemoor/App/StatusMenu/StatusMenu.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
-#include "Kettlemoor/Social/FriendRoom/FriendRoom.hpp"
+#include "Kettlemoor/App/FriendRoom/FriendRoom.hpp"
 #include "Kettlemoor/Social/FriendRoom/RoomFakes.hpp"
 #include "Kettlemoor/Social/Photo/PhotoTransfer.hpp"
 #include "Kettlemoor/UI/DesktopSettings/Cards/ClonesCard.hpp"

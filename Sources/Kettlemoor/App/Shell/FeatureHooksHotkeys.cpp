@@ -6,7 +6,7 @@
 #include "Kettlemoor/App/Shell/RecentLog.hpp"
 #include "Kettlemoor/App/SocialMenu/MeetMenu.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
-#include "Kettlemoor/Social/FriendRoom/FriendRoom.hpp"
+#include "Kettlemoor/App/FriendRoom/FriendRoom.hpp"
 #include "Kettlemoor/Social/Meet/RemoteMeet.hpp"
 #include "Kettlemoor/UI/DesktopSettings/DesktopFriends.hpp"
 #include "Kettlemoor/UI/Photo/FriendWindow.hpp"

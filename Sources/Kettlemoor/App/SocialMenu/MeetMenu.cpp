@@ -21,7 +21,7 @@
 #include "Kettlemoor/App/Throw/ThrowCenter.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
-#include "Kettlemoor/Social/FriendRoom/FriendRoom.hpp"
+#include "Kettlemoor/App/FriendRoom/FriendRoom.hpp"
 #include "Kettlemoor/Social/Meet/MeetCode.hpp"
 #include "Kettlemoor/Social/Meet/MeetWire.hpp"
 #include "Kettlemoor/Social/Meet/RemoteMeet.hpp"

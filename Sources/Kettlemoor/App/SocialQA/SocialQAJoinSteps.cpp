@@ -22,7 +22,7 @@
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/Models/WorkHours.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
-#include "Kettlemoor/Social/FriendRoom/FriendRoom.hpp"
+#include "Kettlemoor/App/FriendRoom/FriendRoom.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Kettlemoor/UI/FriendNotes/DoodleCenter.hpp"
 #include "Platform/MainQueue.hpp"

@@ -17,7 +17,7 @@
 #include "Kettlemoor/App/SocialQA/SocialQARun.hpp"
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
-#include "Kettlemoor/Social/FriendRoom/FriendRoom.hpp"
+#include "Kettlemoor/App/FriendRoom/FriendRoom.hpp"
 #include "Kettlemoor/Social/Meet/MeetEvent.hpp"
 #include "Kettlemoor/Social/Meet/MeetWire.hpp"
 #include "Kettlemoor/Social/Meet/RemoteMeet.hpp"

@@ -4,7 +4,7 @@
 
 #include "Kettlemoor/App/GroupDraw/GroupDraw.hpp"
 #include "Kettlemoor/App/Throw/ThrowCenter.hpp"
-#include "Kettlemoor/Social/FriendRoom/FriendRoom.hpp"
+#include "Kettlemoor/App/FriendRoom/FriendRoom.hpp"
 
 namespace kettlemoor {
 

@@ -1,3 +1,4 @@
+// Social/FriendRoom holds the friend room's rules: seats, their talk, hangs, motion and effects.
 #include "Kettlemoor/Social/FriendRoom/RoomRules.hpp"
 
 namespace kettlemoor {

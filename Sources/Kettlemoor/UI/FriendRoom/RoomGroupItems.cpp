@@ -1,7 +1,7 @@
 #include "Kettlemoor/UI/FriendRoom/RoomGroupItems.hpp"
 
 #include "Kettlemoor/App/Kit/FriendMenu.hpp"
-#include "Kettlemoor/Social/FriendRoom/FriendRoom.hpp"
+#include "Kettlemoor/App/FriendRoom/FriendRoom.hpp"
 #include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {

@@ -1,7 +1,7 @@
 #include "Kettlemoor/UI/FriendRoom/RoomPlaceSettings.hpp"
 
 #include "Kettlemoor/Models/AppDefaults.hpp"
-#include "Kettlemoor/Social/FriendRoom/FriendRoom.hpp"
+#include "Kettlemoor/App/FriendRoom/FriendRoom.hpp"
 #include "Kettlemoor/UI/FriendRoom/DesktopRoomScreens.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Controls/Picker.hpp"

@@ -10,7 +10,7 @@
 #include "Kettlemoor/App/SocialMenu/MeetMenu.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Social/Bus/TalkLog.hpp"
-#include "Kettlemoor/Social/FriendRoom/FriendRoom.hpp"
+#include "Kettlemoor/App/FriendRoom/FriendRoom.hpp"
 #include "Kettlemoor/Social/Meet/RemoteMeet.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/Settings/MemorySettingsStore.hpp"

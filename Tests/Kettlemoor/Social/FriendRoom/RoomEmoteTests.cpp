@@ -15,7 +15,7 @@
 
 #include "Kettlemoor/App/Kit/FriendMenu.hpp"
 #include "Kettlemoor/Services/Draws/Lunch.hpp"
-#include "Kettlemoor/Social/FriendRoom/FriendRoom.hpp"
+#include "Kettlemoor/App/FriendRoom/FriendRoom.hpp"
 #include "Kettlemoor/Social/FriendRoom/RoomRules.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Kettlemoor/UI/FriendRoom/RoomGroupItems.hpp"

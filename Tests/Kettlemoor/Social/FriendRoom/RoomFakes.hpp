@@ -8,7 +8,7 @@
 #include "Kettlemoor/Services/Draws/Lunch.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Kettlemoor/App/Throw/ThrowCenter.hpp"
-#include "Kettlemoor/Social/FriendRoom/FriendRoom.hpp"
+#include "Kettlemoor/App/FriendRoom/FriendRoom.hpp"
 #include "Kettlemoor/Social/FriendRoom/RoomPanel.hpp"
 #include "Kettlemoor/Social/RoomPlace/RoomScreens.hpp"
 #include "Platform/ManualQueue.hpp"

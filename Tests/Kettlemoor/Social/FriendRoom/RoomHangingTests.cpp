@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "Kettlemoor/Social/FriendRoom/FriendRoom.hpp"
-#include "Kettlemoor/Social/FriendRoom/RoomSeating.hpp"
+#include "Kettlemoor/App/FriendRoom/FriendRoom.hpp"
+#include "Kettlemoor/App/FriendRoom/RoomSeating.hpp"
 #include "RoomFakes.hpp"
 #include "Support/QtTestApp.hpp"
 

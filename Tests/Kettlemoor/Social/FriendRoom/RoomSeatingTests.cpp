@@ -7,8 +7,8 @@
 
 #include "Kettlemoor/Services/Draws/Lunch.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
-#include "Kettlemoor/Social/FriendRoom/FriendRoom.hpp"
-#include "Kettlemoor/Social/FriendRoom/RoomSeating.hpp"
+#include "Kettlemoor/App/FriendRoom/FriendRoom.hpp"
+#include "Kettlemoor/App/FriendRoom/RoomSeating.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/Settings/MemorySettingsStore.hpp"
 #include "RoomFakes.hpp"

@@ -1,5 +1,5 @@
-// Social/FriendRoom holds the friend room along a screen edge and who sits in it.
-#include "Kettlemoor/Social/FriendRoom/FriendRoom.hpp"
+// App/FriendRoom holds the friend room on the desktop: its seats and their windows, motion, talk and throws.
+#include "Kettlemoor/App/FriendRoom/FriendRoom.hpp"
 
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Social/FriendVisit/FriendVisit.hpp"

@@ -1,4 +1,4 @@
-#include "Kettlemoor/Social/FriendRoom/FriendRoom.hpp"
+#include "Kettlemoor/App/FriendRoom/FriendRoom.hpp"
 
 #include <unistd.h>
 

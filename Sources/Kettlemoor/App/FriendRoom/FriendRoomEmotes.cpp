@@ -10,7 +10,7 @@
 #include "Kettlemoor/UI/Throw/ThrowItemView.hpp"
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/Pet/PetModel.hpp"
-#include "Kettlemoor/Social/FriendRoom/FriendRoom.hpp"
+#include "Kettlemoor/App/FriendRoom/FriendRoom.hpp"
 #include "Kettlemoor/Social/FriendRoom/RoomRules.hpp"
 #include "Kettlemoor/Social/FriendVisit/FriendVisit.hpp"
 #include "Kettlemoor/Social/Meet/RemoteMeet.hpp"
