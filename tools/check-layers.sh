@@ -1,8 +1,6 @@
 #!/usr/bin/env bash
 # The rule of the layers (docs/ARCHITECTURE.md): a file under Sources/ includes only rooms of its
-# own level or below. Prints each include that reaches up and fails when there is one; the lines
-# of tools/layers-known.txt (includes still waiting for their seam) pass, and one that no longer
-# occurs is noted so it can be removed.
+# own level or below. Prints each include that reaches up and fails when there is one.
 #   0 TesselCore   1 Platform, TabHost   2 Platform/qt, ViewKit, Vision   3 Desktop, Media
 #   4 Kettlemoor's rooms (Models, Services, the features)   5 Kettlemoor/App, Kettlemoor/UI
 #   6 Kettlemoor/Browser   7 Kettlemoor/main, AppIcons
@@ -10,10 +8,7 @@ set -euo pipefail
 root=$(cd "${1:-$(dirname "$0")/..}" && pwd)
 cd "$root/Sources"
 grep -rnoE --include='*.cpp' --include='*.hpp' --include='*.h' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]+"' . |
-awk -v known="$root/tools/layers-known.txt" '
-BEGIN {
-  while ((getline entry < known) > 0) if (entry !~ /^[[:space:]]*(#|$)/) waiting[entry] = 1
-}
+awk '
 function level(path) {
   sub(/^\.\//, "", path)
   if (path ~ /^TesselCore\//) return 0
@@ -33,14 +28,10 @@ function level(path) {
   own = level(file); reached = level(target)
   if (own >= 0 && reached > own) {
     sub(/^\.\//, "", file)
-    if (("Sources/" file " " target) in waiting) { seen["Sources/" file " " target] = 1; next }
     printf "Sources/%s:%s: includes %s (level %d) from level %d\n", file, line, target, reached, own
     bad++
   }
 }
 END {
-  for (entry in waiting) if (!(entry in seen)) {
-    printf "note: tools/layers-known.txt: \"%s\" no longer occurs: remove the line\n", entry
-  }
   if (bad) { printf "%d faults in the rule of the layers\n", bad; exit 1 }
 }'

@@ -34,7 +34,7 @@
 #include "Kettlemoor/Sprite/Custom/CharacterFolders.hpp"
 #include "Kettlemoor/Pet/PetModel.hpp"
 #include "Kettlemoor/Pet/PetSampler.hpp"
-#include "Kettlemoor/Services/Commands/FailureReport.hpp"
+#include "Kettlemoor/Services/Commands/FolderMode.hpp"
 #include "Kettlemoor/main/QtTranslations.hpp"
 #include "Kettlemoor/UI/Bubbles/SpeechBubbleWindow.hpp"
 #include "Desktop/SleepWatcher.hpp"
@@ -171,17 +171,7 @@ std::optional<double> shortenedWait(const Arguments& arguments, std::string_view
 
 int runFolderMode(const Mode& mode, const Arguments& arguments, std::ostream& err,
                   const std::function<void()>& makeApplication) {
-    const auto values = arguments.valuesAfter(mode.option);
-    if (values.empty()) {
-        err << "사용법: Kettlemoor " << mode.option << " <폴더>\n";
-        return 2;
-    }
-    const std::filesystem::path folder = std::filesystem::absolute(values.front());
-    return reportingFailure(err, [&] {
-        std::filesystem::create_directories(folder);
-        makeApplication();
-        mode.body(folder);
-    });
+    return runInFolder(mode.option, arguments, err, makeApplication, mode.body);
 }
 
 int runScreenshotMode(const Mode& mode, const Arguments& arguments, std::ostream& err,

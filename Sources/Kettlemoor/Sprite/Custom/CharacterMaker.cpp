@@ -7,10 +7,10 @@
 #include <stdexcept>
 
 #include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Services/Commands/FolderMode.hpp"
 #include "Kettlemoor/Sprite/Making/CustomSprite.hpp"
 #include "Kettlemoor/Sprite/Looks/PreviewBoard.hpp"
 #include "Kettlemoor/Sprite/Looks/SpritePreview.hpp"
-#include "Kettlemoor/main/Startup.hpp"
 #include "Platform/Files.hpp"
 #include "TesselCore/Text/Localization.hpp"
 
@@ -84,8 +84,7 @@ int runMode(const Arguments& arguments, std::string_view option, std::optional<s
         err << usage;
         return 2;
     }
-    const Mode mode{option, ModeKind::folder, {}, {}, [&](const fs::path& folder) { body(*request, folder); }};
-    return runFolderMode(mode, arguments, err, [] {});
+    return runInFolder(option, arguments, err, [] {}, [&](const fs::path& folder) { body(*request, folder); });
 }
 
 std::string formatted(std::string_view format, std::initializer_list<tessel::LocalizedValue> values) {
