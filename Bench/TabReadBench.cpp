@@ -20,8 +20,8 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
-#include "Kettlemoor/Drift/DriftScript.hpp"
-#include "Kettlemoor/Drift/DriftTabRunner.hpp"
+#include "Kettlemoor/Drift/Tabs/DriftScript.hpp"
+#include "Kettlemoor/Drift/Tabs/DriftTabRunner.hpp"
 #include "TabHost/NativeFrame.hpp"
 
 namespace {

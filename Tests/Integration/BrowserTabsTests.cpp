@@ -15,9 +15,9 @@
 #include <QTcpSocket>
 #include <unistd.h>
 
-#include "Kettlemoor/Drift/DriftScript.hpp"
-#include "Kettlemoor/Drift/DriftTabHosts.hpp"
-#include "Kettlemoor/Drift/DriftTabRunner.hpp"
+#include "Kettlemoor/Drift/Tabs/DriftScript.hpp"
+#include "Kettlemoor/Drift/Tabs/DriftTabHosts.hpp"
+#include "Kettlemoor/Drift/Tabs/DriftTabRunner.hpp"
 
 namespace kettlemoor {
 namespace {

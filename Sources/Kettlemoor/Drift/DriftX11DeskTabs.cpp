@@ -1,8 +1,8 @@
 #include <QCoreApplication>
 
-#include "Kettlemoor/Drift/DriftScript.hpp"
-#include "Kettlemoor/Drift/DriftTabHosts.hpp"
-#include "Kettlemoor/Drift/DriftTabRunner.hpp"
+#include "Kettlemoor/Drift/Tabs/DriftScript.hpp"
+#include "Kettlemoor/Drift/Tabs/DriftTabHosts.hpp"
+#include "Kettlemoor/Drift/Tabs/DriftTabRunner.hpp"
 #include "Kettlemoor/Drift/DriftX11Desk.hpp"
 #include "Platform/MainQueue.hpp"
 

@@ -6,7 +6,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
-#include "Kettlemoor/Drift/DriftExtensionPlaces.hpp"
+#include "Kettlemoor/Drift/Tabs/DriftExtensionPlaces.hpp"
 #include "Kettlemoor/Sprite/Packs/ZipReader.hpp"
 
 namespace kettlemoor {

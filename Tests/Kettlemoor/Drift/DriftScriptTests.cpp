@@ -7,7 +7,7 @@
 #include <QCryptographicHash>
 #include <nlohmann/json.hpp>
 
-#include "Kettlemoor/Drift/DriftScript.hpp"
+#include "Kettlemoor/Drift/Tabs/DriftScript.hpp"
 
 namespace kettlemoor {
 namespace {

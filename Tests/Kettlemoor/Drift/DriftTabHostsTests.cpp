@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
-#include "Kettlemoor/Drift/DriftTabHosts.hpp"
+#include "Kettlemoor/Drift/Tabs/DriftTabHosts.hpp"
 
 namespace kettlemoor {
 namespace {

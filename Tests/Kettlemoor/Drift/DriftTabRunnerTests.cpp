@@ -10,8 +10,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include "Kettlemoor/Drift/DriftScript.hpp"
-#include "Kettlemoor/Drift/DriftTabRunner.hpp"
+#include "Kettlemoor/Drift/Tabs/DriftScript.hpp"
+#include "Kettlemoor/Drift/Tabs/DriftTabRunner.hpp"
 #include "Support/QtTestApp.hpp"
 
 namespace kettlemoor {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Kettlemoor/Drift/DriftCenter.hpp"
-#include "Kettlemoor/Drift/DriftExtensionPlaces.hpp"
+#include "Kettlemoor/Drift/Tabs/DriftExtensionPlaces.hpp"
 #include "Platform/Signal.hpp"
 #include "ViewKit/Binding.hpp"
 #include "ViewKit/Color.hpp"

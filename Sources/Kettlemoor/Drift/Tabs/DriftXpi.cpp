@@ -1,4 +1,4 @@
-#include "Kettlemoor/Drift/DriftXpi.hpp"
+#include "Kettlemoor/Drift/Tabs/DriftXpi.hpp"
 
 #include <zlib.h>
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Kettlemoor/Drift/DriftTabHosts.hpp"
+#include "Kettlemoor/Drift/Tabs/DriftTabHosts.hpp"
 
 namespace kettlemoor {
 

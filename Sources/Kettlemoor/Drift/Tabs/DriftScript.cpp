@@ -1,4 +1,4 @@
-#include "Kettlemoor/Drift/DriftScript.hpp"
+#include "Kettlemoor/Drift/Tabs/DriftScript.hpp"
 
 #include <nlohmann/json.hpp>
 

@@ -1,10 +1,10 @@
-#include "Kettlemoor/Drift/DriftTabHosts.hpp"
+#include "Kettlemoor/Drift/Tabs/DriftTabHosts.hpp"
 
 #include <cstdlib>
 #include <fstream>
 #include <system_error>
 
-#include "Kettlemoor/Drift/DriftScript.hpp"
+#include "Kettlemoor/Drift/Tabs/DriftScript.hpp"
 
 namespace kettlemoor {
 

@@ -1,4 +1,5 @@
-#include "Kettlemoor/Drift/DriftTabRunner.hpp"
+// Drift/Tabs holds the browsers' tabs through the guard's extension: script, runner, hosts, package.
+#include "Kettlemoor/Drift/Tabs/DriftTabRunner.hpp"
 
 #include <map>
 

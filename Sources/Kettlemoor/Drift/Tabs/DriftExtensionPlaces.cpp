@@ -1,4 +1,4 @@
-#include "Kettlemoor/Drift/DriftExtensionPlaces.hpp"
+#include "Kettlemoor/Drift/Tabs/DriftExtensionPlaces.hpp"
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Kettlemoor/Drift/DriftXpi.hpp"
+#include "Kettlemoor/Drift/Tabs/DriftXpi.hpp"
 #include "TabHost/TabExtension.hpp"
 #include "TesselCore/Text/Localization.hpp"
 
