@@ -10,7 +10,6 @@ set(BW_UNITY_ALONE
   Sources/Kettlemoor/Agent/Mail/SMTPSession.cpp
   Sources/Kettlemoor/App/Buddy/CursorBuddyTick.cpp
   Sources/Kettlemoor/App/Clones/CloneGames.cpp
-  Sources/Kettlemoor/Services/Kit/Fling.cpp
   Sources/Kettlemoor/App/StatusMenu/StatusMenuRug.cpp
   Sources/Kettlemoor/Cleaner/Clean/CleanerModel.cpp
   Sources/Kettlemoor/Cleaner/Clean/CleanerRules.cpp
@@ -21,6 +20,7 @@ set(BW_UNITY_ALONE
   Sources/Kettlemoor/Metrics/Commands/SystemSnapshotText.cpp
   Sources/Kettlemoor/Metrics/Samplers/DiskSampler.cpp
   Sources/Kettlemoor/Metrics/Samplers/NetworkSampler.cpp
+  Sources/Kettlemoor/Services/Kit/Fling.cpp
   Sources/Kettlemoor/Social/Core/SocialMessageWrite.cpp
   Sources/Kettlemoor/Social/Core/SocialNodePairing.cpp
   Sources/Kettlemoor/Sprite/Custom/CustomCharacterStore.cpp
@@ -75,7 +75,6 @@ set(BW_UNITY_ALONE
   Tests/Kettlemoor/App/Hotkeys/HotkeysTests.cpp
   Tests/Kettlemoor/App/Kit/FriendCryTests.cpp
   Tests/Kettlemoor/App/Kit/FriendMenuTests.cpp
-  Tests/Kettlemoor/App/Kit/HotspotPanelTests.cpp
   Tests/Kettlemoor/App/Office/OfficeRendersTests.cpp
   Tests/Kettlemoor/App/Office/StickyStoreTests.cpp
   Tests/Kettlemoor/App/Rug/DesktopRugTests.cpp
@@ -84,7 +83,6 @@ set(BW_UNITY_ALONE
   Tests/Kettlemoor/App/Rug/RugStoreTests.cpp
   Tests/Kettlemoor/App/Rug/RugTexturesTests.cpp
   Tests/Kettlemoor/App/RugCloth/RugTuftTests.cpp
-  Tests/Kettlemoor/App/SettingsFile/SetupFileTests.cpp
   Tests/Kettlemoor/App/SettingsFile/SetupFlowTests.cpp
   Tests/Kettlemoor/App/SettingsFile/SetupInstallTests.cpp
   Tests/Kettlemoor/App/SettingsFile/SetupStagingTests.cpp
@@ -110,8 +108,11 @@ set(BW_UNITY_ALONE
   Tests/Kettlemoor/Metrics/Samplers/CPUSamplerTests.cpp
   Tests/Kettlemoor/Metrics/Samplers/NetworkSamplerTests.cpp
   Tests/Kettlemoor/Metrics/Samplers/SystemMonitorTests.cpp
+  Tests/Kettlemoor/Models/SetupFileTests.cpp
   Tests/Kettlemoor/Pet/PetModelTests.cpp
   Tests/Kettlemoor/Pet/PetRulesTests.cpp
+  Tests/Kettlemoor/Services/Draws/LunchTests.cpp
+  Tests/Kettlemoor/Services/Kit/HotspotPanelTests.cpp
   Tests/Kettlemoor/Social/Bus/SocialBusHubTests.cpp
   Tests/Kettlemoor/Social/Bus/SocialBusLinkTests.cpp
   Tests/Kettlemoor/Social/Bus/TalkLogTests.cpp

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Kettlemoor/Models/SetupFile.hpp"
-#include "SetupTests.hpp"
+#include "Kettlemoor/App/SettingsFile/SetupTests.hpp"
 
 namespace {
 

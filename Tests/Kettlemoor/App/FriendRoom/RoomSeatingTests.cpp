@@ -11,7 +11,7 @@
 #include "Kettlemoor/App/FriendRoom/RoomSeating.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/Settings/MemorySettingsStore.hpp"
-#include "RoomFakes.hpp"
+#include "Kettlemoor/Social/FriendRoom/RoomFakes.hpp"
 #include "Support/QtTestApp.hpp"
 
 namespace kettlemoor {

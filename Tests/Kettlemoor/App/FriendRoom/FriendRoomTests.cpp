@@ -5,7 +5,7 @@
 #include "Kettlemoor/App/FriendRoom/FriendRoom.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/Settings/MemorySettingsStore.hpp"
-#include "RoomFakes.hpp"
+#include "Kettlemoor/Social/FriendRoom/RoomFakes.hpp"
 
 using namespace kettlemoor;
 using namespace std::chrono_literals;
