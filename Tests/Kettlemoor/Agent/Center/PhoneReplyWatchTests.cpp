@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "../../App/SelfUpdate/LocalHttpsServer.hpp"
+#include "Kettlemoor/Updates/SelfUpdate/LocalHttpsServer.hpp"
 #include "Kettlemoor/Agent/Center/PhoneReplyWatch.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Support/LastingQueue.hpp"

@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "Kettlemoor/App/Shell/LoginItem.hpp"
-#include "Kettlemoor/App/SelfUpdate/UpdateTestSupport.hpp"
+#include "Kettlemoor/Updates/SelfUpdate/UpdateTestSupport.hpp"
 
 using namespace kettlemoor;
 namespace fs = std::filesystem;

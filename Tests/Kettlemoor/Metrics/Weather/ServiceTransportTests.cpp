@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Net/SelfUpdateFetch.hpp"
-#include "Kettlemoor/App/SelfUpdate/LocalHttpsServer.hpp"
+#include "Kettlemoor/Updates/SelfUpdate/LocalHttpsServer.hpp"
 
 namespace kettlemoor {
 namespace {

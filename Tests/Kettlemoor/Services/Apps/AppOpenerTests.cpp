@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Kettlemoor/Services/Apps/AppOpener.hpp"
-#include "Kettlemoor/App/SelfUpdate/UpdateTestSupport.hpp"
+#include "Kettlemoor/Updates/SelfUpdate/UpdateTestSupport.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Support/ScopedVariable.hpp"
 

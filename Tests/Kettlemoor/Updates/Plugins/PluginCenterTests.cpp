@@ -13,7 +13,7 @@
 #include "Kettlemoor/Updates/Plugins/PluginCenter.hpp"
 #include "Kettlemoor/App/Plugins/PluginDaily.hpp"
 #include "Platform/Crypto/SelfUpdateCrypto.hpp"
-#include "Kettlemoor/App/SelfUpdate/UpdateTestSupport.hpp"
+#include "Kettlemoor/Updates/SelfUpdate/UpdateTestSupport.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/Settings/MemorySettingsStore.hpp"
 

@@ -15,7 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Platform/Crypto/SelfUpdateCrypto.hpp"
-#include "Kettlemoor/App/SelfUpdate/UpdateTestSupport.hpp"
+#include "Kettlemoor/Updates/SelfUpdate/UpdateTestSupport.hpp"
 #include "Kettlemoor/main/ModeTable.hpp"
 
 namespace updatetest {

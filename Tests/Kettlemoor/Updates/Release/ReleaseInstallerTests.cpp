@@ -4,7 +4,7 @@
 
 #include "Kettlemoor/Updates/SelfUpdate/SelfUpdateBundle.hpp"
 #include "Platform/Crypto/SelfUpdateCrypto.hpp"
-#include "Kettlemoor/App/SelfUpdate/UpdateTestSupport.hpp"
+#include "Kettlemoor/Updates/SelfUpdate/UpdateTestSupport.hpp"
 #include "Kettlemoor/Updates/Release/ReleaseInstaller.hpp"
 
 using namespace kettlemoor;

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "Platform/Net/SelfUpdateFetch.hpp"
-#include "Kettlemoor/App/SelfUpdate/LocalHttpsServer.hpp"
+#include "Kettlemoor/Updates/SelfUpdate/LocalHttpsServer.hpp"
 #include "Kettlemoor/Updates/Release/UpdateCheck.hpp"
 #include "Kettlemoor/Updates/Release/ManifestTestSupport.hpp"
 

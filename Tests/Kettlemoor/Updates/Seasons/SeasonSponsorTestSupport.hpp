@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Kettlemoor/App/SelfUpdate/UpdateTestSupport.hpp"
+#include "Kettlemoor/Updates/SelfUpdate/UpdateTestSupport.hpp"
 #include "Platform/Crypto/SelfUpdateCrypto.hpp"
 #include "Kettlemoor/Updates/Release/ManifestFields.hpp"
 #include "Platform/Settings/SettingsValue.hpp"

@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "Kettlemoor/Updates/SelfUpdate/SelfUpdateSwap.hpp"
-#include "Kettlemoor/App/SelfUpdate/UpdateTestSupport.hpp"
+#include "Kettlemoor/Updates/SelfUpdate/UpdateTestSupport.hpp"
 
 using namespace kettlemoor;
 namespace fs = std::filesystem;
