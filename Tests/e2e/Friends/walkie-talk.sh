@@ -7,7 +7,7 @@
 # chat window for three seconds; sox finds the tone in what Bram's copy played.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../.." && pwd)
+root=$(cd "$here/../../.." && pwd)
 if [ "${1:-}" != --inside ]; then exec "$root/tools/zeroconf-hosts.sh" "$0" --inside "$@"; fi
 shift
 program=$1 probe=$2
@@ -15,7 +15,7 @@ if [ -z "${BW_HOST_A_NETNS:-}" ]; then echo "skipped: two network namespaces nee
 for tool in pulseaudio pacat parec sox; do
     command -v "$tool" >/dev/null || { echo "skipped: needs $tool"; exit 77; }
 done
-source "$here/wait-for.sh"
+source "$here/../wait-for.sh"
 source "$here/friend-windows.sh"
 source "$here/stored-pair.sh"
 

@@ -7,7 +7,7 @@ set -euo pipefail
 here=$(dirname "$(realpath "$0")")
 if [[ "${1:-}" == --inside ]]; then
     program=$2
-    source "$here/wait-for.sh"
+    source "$here/../wait-for.sh"
     keyring="" server="" pid=""
     trap '[ -z "$pid" ] || kill "$pid" 2>/dev/null; [ -z "$server" ] || kill "$server" 2>/dev/null
           [ -z "$keyring" ] || kill "$keyring" 2>/dev/null; wait 2>/dev/null || true' EXIT
@@ -96,4 +96,4 @@ mkdir -p "$XDG_CONFIG_HOME/Kettlemoor"
 for tool in gnome-keyring-daemon secret-tool openssl; do
     command -v "$tool" >/dev/null || { echo "no $tool here"; exit 77; }
 done
-dbus-run-session --config-file="$(realpath "$here/../../tools/dbus/session.conf")" -- "$(realpath "$0")" --inside "$program"
+dbus-run-session --config-file="$(realpath "$here/../../../tools/dbus/session.conf")" -- "$(realpath "$0")" --inside "$program"

@@ -8,7 +8,7 @@
 set -euo pipefail
 program=$1
 probe=$2
-. "$(dirname "$0")/wait-for.sh"
+. "$(dirname "$0")/../wait-for.sh"
 home=$(mktemp -d)
 pid=""
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; rm -rf "$home"' EXIT
@@ -95,7 +95,7 @@ for _ in $(seq 300); do [ -z "$(dash_button "$log" "계속 두기")" ] && break;
 
 xpi="$esr/extensions/tabs@kettlemoor.marlo.com.xpi"
 [ -f "$xpi" ] || fail "the press put no add-on package into the Firefox ESR profile"
-python3 - "$xpi" "$(dirname "$0")/../../Resources/BrowserTabs" <<'PY' || fail "the add-on package is not the extension"
+python3 - "$xpi" "$(dirname "$0")/../../../Resources/BrowserTabs" <<'PY' || fail "the add-on package is not the extension"
 import sys, zipfile, pathlib
 with zipfile.ZipFile(sys.argv[1]) as z:
     assert z.testzip() is None

@@ -3,7 +3,7 @@
 # samples from the start and its nudge card comes up once a drift block has passed (the test run
 # makes blocks 2 s long). A Drift.json that does not read is kept aside and the guard runs anyway.
 set -euo pipefail
-. "$(dirname "$0")/wait-for.sh"
+. "$(dirname "$0")/../wait-for.sh"
 program=$1
 probe=$2
 home=$(mktemp -d)

@@ -3,7 +3,7 @@
 # ring in the system tray beside its status item from launch, and a click on the ring opens the
 # day window ("하루 기록").
 set -euo pipefail
-. "$(dirname "$0")/wait-for.sh"
+. "$(dirname "$0")/../wait-for.sh"
 program=$1
 home=$(mktemp -d)
 pids=()

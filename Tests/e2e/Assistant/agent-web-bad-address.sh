@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Web steps to addresses that lead somewhere other than they seem, asked for in the running
 # program. Stored settings give the assistant the user's Claude Code (a stand-in in ~/.local/bin,
-# Tests/e2e/claude-addresses.py, that asks to open each address of a list) and the agent turned
+# Tests/e2e/Assistant/claude-addresses.py, that asks to open each address of a list) and the agent turned
 # on. The chat is opened from the character's menu (설정 열기 > AI 비서) and given an errand; each
 # address becomes a card that holds its warning row and is refused at once, and the run hears why.
 # Quitting afterwards ends the program with status 0.
@@ -9,7 +9,7 @@ set -euo pipefail
 program=$1
 probe=$2
 keymap=$3
-. "$(dirname "$0")/wait-for.sh"
+. "$(dirname "$0")/../wait-for.sh"
 home=$(mktemp -d)
 pids=()
 pid=""

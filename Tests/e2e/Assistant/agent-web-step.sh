@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The agent's web step in the running program, with its real on-screen browser. Stored settings
-# give the assistant the user's Claude Code (a stand-in in ~/.local/bin, Tests/e2e/claude-shopper.py,
+# give the assistant the user's Claude Code (a stand-in in ~/.local/bin, Tests/e2e/Assistant/claude-shopper.py,
 # that sends the web tool calls a model would) and the agent turned on. The chat is opened from
 # the character's menu (설정 열기 > AI 비서) and asked to put an umbrella from a shop served on
 # 127.0.0.1 in the cart. The run opens the shop in the browser; its "장바구니 담기" needs the
@@ -12,7 +12,7 @@ set -euo pipefail
 program=$1
 probe=$2
 keymap=$3
-. "$(dirname "$0")/wait-for.sh"
+. "$(dirname "$0")/../wait-for.sh"
 home=$(mktemp -d)
 pids=()
 pid=""

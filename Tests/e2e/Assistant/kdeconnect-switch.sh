@@ -7,7 +7,7 @@ set -euo pipefail
 program=$1
 probe=$2
 standin=$3
-. "$(dirname "$0")/wait-for.sh"
+. "$(dirname "$0")/../wait-for.sh"
 home=$(mktemp -d)
 pid="" daemon=""
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; [ -z "$daemon" ] || kill "$daemon" 2>/dev/null

@@ -7,7 +7,7 @@
 # set line is said and the stand-in is never asked.
 set -euo pipefail
 program=$1
-. "$(dirname "$0")/wait-for.sh"
+. "$(dirname "$0")/../wait-for.sh"
 home=$(mktemp -d)
 pid=""
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; rm -rf "$home"' EXIT

@@ -9,7 +9,7 @@ if [[ "${1:-}" == --inside ]]; then
     standin_pid=$!
     pid=""
     trap '[ -z "$pid" ] || kill "$pid" 2>/dev/null; kill "$standin_pid" 2>/dev/null; wait 2>/dev/null || true' EXIT
-    source "$(dirname "$0")/wait-for.sh"
+    source "$(dirname "$0")/../wait-for.sh"
     wait_for "$HOME/standin.log" '^ready'
 
     "$program" >"$HOME/out.log" 2>&1 &
@@ -55,5 +55,5 @@ export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" HOME="$home"
 mkdir -p "$XDG_CONFIG_HOME/Kettlemoor"
 python3 -c 'import plistlib, sys; plistlib.dump({"assistant.inbox.notifications": True}, open(sys.argv[1], "wb"), fmt=plistlib.FMT_BINARY)' \
     "$XDG_CONFIG_HOME/Kettlemoor/Kettlemoor.plist"
-dbus-run-session --config-file="$(realpath "$(dirname "$0")/../../tools/dbus/session.conf")" -- \
+dbus-run-session --config-file="$(realpath "$(dirname "$0")/../../../tools/dbus/session.conf")" -- \
     "$(realpath "$0")" --inside "$program" "$standin"

@@ -4,7 +4,7 @@
 # the test run), and only once while it stays low.
 set -euo pipefail
 program=$1
-. "$(dirname "$0")/wait-for.sh"
+. "$(dirname "$0")/../wait-for.sh"
 home=$(mktemp -d)
 pid=""
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; rm -rf "$home"' EXIT

@@ -5,12 +5,12 @@
 # comes along, and when the window closes the seat falls back to the bottom of the screen.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../.." && pwd)
+root=$(cd "$here/../../.." && pwd)
 if [ "${1:-}" != --inside ]; then exec "$root/tools/zeroconf-hosts.sh" "$0" --inside "$@"; fi
 shift
 program=$1 probe=$2 window_probe=$3
 if [ -z "${BW_HOST_A_NETNS:-}" ]; then echo "skipped: two network namespaces need root and ip netns"; exit 77; fi
-source "$here/wait-for.sh"
+source "$here/../wait-for.sh"
 source "$here/friend-windows.sh"
 source "$here/stored-pair.sh"
 

@@ -2,7 +2,7 @@
 # pair through the scripted test run (run inside tools/zeroconf-hosts.sh, after wait-for.sh and
 # friend-windows.sh, with `here`, `root` and `program` set): each copy of the program runs in a
 # network namespace of its own with its own system bus and avahi-daemon and its own home, session
-# bus and keyring (tools/keyring-test.sh, Tests/e2e/friend-copy.sh). Anna sits on host A with her
+# bus and keyring (tools/keyring-test.sh, Tests/e2e/Friends/friend-copy.sh). Anna sits on host A with her
 # friend room along the bottom, Bram on host B along the top.
 source "$here/two-copies.sh"
 

@@ -6,10 +6,10 @@
 # again with the cat's paw allowed, the guard closes the drifting tab itself. Without chromium the
 # test is skipped.
 set -euo pipefail
-. "$(dirname "$0")/wait-for.sh"
+. "$(dirname "$0")/../wait-for.sh"
 command -v chromium >/dev/null || { echo "no chromium here"; exit 77; }
 program=$1
-extension=$(cd "$(dirname "$0")/../../Resources/BrowserTabs" && pwd)
+extension=$(cd "$(dirname "$0")/../../../Resources/BrowserTabs" && pwd)
 home=$(mktemp -d)
 pids=()
 program_pid=""

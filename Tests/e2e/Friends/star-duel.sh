@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Two friends on two machines of one network (Tests/e2e/friend-pair.sh) run the scripted social
+# Two friends on two machines of one network (Tests/e2e/Friends/friend-pair.sh) run the scripted social
 # test run from pairing to its end, on one sound server whose null sink takes what they play.
 # Bram talks to Anna over the walkie-talkie for its whole 30 s from the built-in tone, and asks
 # her twice for remote help: her run refuses the first time and accepts the second, her copy finds
@@ -13,13 +13,13 @@
 # again.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../.." && pwd)
+root=$(cd "$here/../../.." && pwd)
 if [ "${1:-}" != --inside ]; then exec "$root/tools/zeroconf-hosts.sh" "$0" --inside "$@"; fi
 shift
 program=$1
 if [ -z "${BW_HOST_A_NETNS:-}" ]; then echo "skipped: two network namespaces need root and ip netns"; exit 77; fi
 command -v pulseaudio >/dev/null || { echo "skipped: needs pulseaudio"; exit 77; }
-source "$here/wait-for.sh"
+source "$here/../wait-for.sh"
 source "$here/friend-windows.sh"
 source "$here/friend-pair.sh"
 xdotool mousemove 640 400

@@ -5,7 +5,7 @@
 set -euo pipefail
 program=$1
 probe=$2
-source "$(dirname "$0")/wait-for.sh"
+source "$(dirname "$0")/../wait-for.sh"
 own_home
 pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done; rm -rf "$home"' EXIT
