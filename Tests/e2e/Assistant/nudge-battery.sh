@@ -23,8 +23,9 @@ PY
 log="$home/err.log"
 "$program" --qa-defaults e2e.nudge --qa-nudge-every 1 --qa-nudge-root "$home/root" >"$home/out.log" 2>"$log" &
 pid=$!
-wait_for "$log" 'bubble shown .*배터리가 8%' 60 || exit 1
+# The line is one of the low battery's several wordings, each with the level after a space.
+wait_for "$log" 'bubble shown .*배터리.* 8%' 60 || exit 1
 sleep 3
 [ "$(grep -c 'bubble shown .*배터리' "$log")" = 1 ] || { echo "the low battery was told more than once"; exit 1; }
 stop_cleanly "$log" || exit 1
-echo "the low battery was told once: $(grep -o '배터리가 8%.*' "$log" | head -n 1)"
+echo "the low battery was told once: $(grep -o '배터리.* 8%.*' "$log" | head -n 1)"
