@@ -2,7 +2,9 @@
 # wait-for.sh, with $probe the ScreenProbe.
 #   seat PID EDGE           the window of the friend's seat: shown, 40 points in from the screen's
 #                           left edge, along the bottom (bottom) or the top (top) of the screen
-#   chat PID NAME SEAT      clicks the seat and prints the chat window named NAME that opens
+#   uncovered WINDOW        a point of WINDOW no other window of the copies covers
+#   chat PID NAME SEAT      clicks such a point of the seat and prints the chat window named
+#                           NAME that opens within 30 s
 #   shot FILE               the whole screen
 #   differ A B WINDOW       how many pixels of WINDOW differ between shots A and B
 #   message_field WINDOW [TEXT]  clicks into the chat window's message field, types TEXT (default
@@ -21,16 +23,47 @@ seat() {
     done
 }
 
+# uncovered WINDOW: a point of WINDOW, as "x y", that no other shown window of the copies covers;
+# nothing when each is covered. The copies' characters walk after the pointer, and one that
+# reaches a seat before the click takes it: the seat gets no click and opens no chat window.
+uncovered() {
+    local id X Y WIDTH HEIGHT SCREEN WINDOW others=""
+    for id in $(xdotool search --onlyvisible --class '^Kettlemoor$' 2>/dev/null); do
+        [ "$id" = "$1" ] && continue
+        eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)" || continue
+        others+="$X $Y $WIDTH $HEIGHT "
+    done
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    awk -v x="$X" -v y="$Y" -v w="$WIDTH" -v h="$HEIGHT" -v others="$others" 'BEGIN {
+        n = split(others, o, " ")
+        for (py = y + h - 10; py > y + 5; py -= 8)
+            for (px = x + 8; px < x + w - 5; px += 8) {
+                covered = 0
+                for (i = 1; i < n; i += 4)
+                    if (px >= o[i] && px < o[i] + o[i + 2] && py >= o[i + 1] && py < o[i + 1] + o[i + 3]) covered = 1
+                if (!covered) { print px, py; exit }
+            }
+    }'
+}
+
 chat() {
-    local id X Y WIDTH HEIGHT SCREEN WINDOW
-    eval "$(xdotool getwindowgeometry --shell "$3")"
-    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 20)) click 1
-    for _ in $(seq 50); do
+    local id at
+    for _ in $(seq 300); do
+        at=$(uncovered "$3")
+        [ -n "$at" ] && break
+        sleep 0.1
+    done
+    [ -n "$at" ] || { echo "the copies' windows covered the seat for 30 s" >&2; return; }
+    # shellcheck disable=SC2086
+    xdotool mousemove $at click 1
+    # A sanitized copy sharing a loaded machine with the other copy takes seconds to build and
+    # show a chat window (3 s here with both copies on one processor): it is given 30.
+    for _ in $(seq 300); do
         # Other small windows may carry the friend's name too; the chat window is 280 wide at least.
         # Without --all a window meeting either condition would do: the copy's speech bubble, say.
         for id in $(xdotool search --all --onlyvisible --pid "$1" --name "^$2\$" 2>/dev/null); do
-            eval "$(xdotool getwindowgeometry --shell "$id")"
-            [ "$WIDTH" -ge 280 ] && { echo "$id"; return; }
+            [ "$(xdotool getwindowgeometry --shell "$id" | awk -F= '$1 == "WIDTH" {print $2}')" -ge 280 ] &&
+                { echo "$id"; return; }
         done
         sleep 0.1
     done
