@@ -38,6 +38,7 @@
 #include "Platform/MainQueue.hpp"
 #include "Platform/WorkerPool.hpp"
 #include "Platform/qt/AvahiZeroconf.hpp"
+#include "Platform/qt/NetworkWatch.hpp"
 #include "Platform/qt/OpenSslPskNetwork.hpp"
 
 namespace kettlemoor::SocialLaunch {
@@ -88,9 +89,10 @@ void install() {
         // Made when the feature first comes up, and never destroyed: no node outlives them.
         static auto* network = new platform::OpenSslPskNetwork(main);
         static auto* zeroconf = new platform::AvahiZeroconf(main);
-        return std::make_shared<SocialNode>(
-            myID, keys, true,
-            SocialNodeServices{*network, zeroconf, main, main.clock(), &day->changed, &session->machineDidWake});
+        static auto* networkWatch = new platform::NetworkWatch(main);
+        return std::make_shared<SocialNode>(myID, keys, true,
+                                            SocialNodeServices{*network, zeroconf, main, main.clock(), &day->changed,
+                                                               &session->machineDidWake, &networkWatch->cameBack});
     });
     bus.setFeatures({
         .nearbyAvailable =

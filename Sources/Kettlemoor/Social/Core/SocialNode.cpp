@@ -47,6 +47,7 @@ SocialNode::SocialNode(std::string myID, FriendKeys keys, bool bonjour, SocialNo
       zeroconf_(services.zeroconf),
       dayChanged_(services.dayChanged),
       woke_(services.woke),
+      networkBack_(services.networkBack),
       salt_(SocialCrypto::newSalt()),
       serviceName_(newServiceName()) {}
 
@@ -56,6 +57,13 @@ void SocialNode::start() {
     relisten();
     if (!bonjour || !zeroconf_) return;
     browse();
+    if (networkBack_) {
+        observers_.push_back(networkBack_->connect([weak = weak_from_this(), &queue = queue_] {
+            queue.post([weak] {
+                if (const auto node = weak.lock()) node->redialNow();
+            });
+        }));
+    }
     for (auto* signal : {dayChanged_, woke_}) {
         if (!signal) continue;
         observers_.push_back(signal->connect([weak = weak_from_this(), &queue = queue_] {

@@ -42,6 +42,9 @@ struct SocialNodeServices {
     // Each renews the advertisement (relisten) while the node browses.
     platform::Signal<>* dayChanged = nullptr;
     platform::Signal<>* woke = nullptr;
+    // A way onto the network may be back (a link up, an address or route added): the friends are
+    // dialed at once instead of after their back-off.
+    platform::Signal<>* networkBack = nullptr;
 };
 
 // The transport of the friends on the local network: advertises this machine with a salted tag per
@@ -108,6 +111,9 @@ private:
     void browse();
     void advertise(const platform::TxtRecord& txt, std::uint16_t port);
     void dial(const std::string& id, const platform::NetEndpoint& endpoint, const std::string& salt);
+    // Drops the dials still waiting, which went out on the dead way, forgets the back-off and
+    // dials the friends found again.
+    void redialNow();
     void accept(std::shared_ptr<platform::PskConnection> connection);
     std::optional<std::string> identify(const std::optional<std::string>& code, const Bytes& proof,
                                         const Bytes& exporter) const;
@@ -126,6 +132,7 @@ private:
     platform::Zeroconf* zeroconf_;
     platform::Signal<>* dayChanged_;
     platform::Signal<>* woke_;
+    platform::Signal<>* networkBack_;
 
     bool running_ = false;
     std::shared_ptr<platform::PskListener> listener_;

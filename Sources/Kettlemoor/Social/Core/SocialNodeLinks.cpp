@@ -32,6 +32,16 @@ void SocialNode::dial(const std::string& id, const platform::NetEndpoint& endpoi
     closeUnlessReadySoon(link);
 }
 
+void SocialNode::redialNow() {
+    if (!running_) return;
+    const auto waiting = pending_;
+    for (const auto& link : waiting) {
+        if (link->role() == SocialLink::Role::dialer && !link->ready() && !link->isClosed()) link->close(false);
+    }
+    dialFails_.clear();
+    dialFound();
+}
+
 void SocialNode::accept(std::shared_ptr<platform::PskConnection> connection) {
     const auto host = address(connection->endpoint());
     if (code_) {

@@ -88,6 +88,7 @@ public:
     FriendLook look;
     platform::Signal<> dayChanged;
     platform::Signal<> woke;
+    platform::Signal<> networkBack;
     NodeReports reports;
     std::shared_ptr<SocialNode> node;
 
@@ -154,7 +155,7 @@ inline void Machine::remake(bool withZeroconf) {
     node = std::make_shared<SocialNode>(
         id, keys, true,
         SocialNodeServices{network, withZeroconf ? &zeroconf : nullptr, world_.queue, world_.queue.clock(),
-                           &dayChanged, &woke});
+                           &dayChanged, &woke, &networkBack});
     node->friendIDs = [this] { return friends; };
     node->me = [this] { return SocialNode::Me{nickname, look}; };
     node->onOnline = [this](const std::string& friendID, bool online) { reports.online.emplace_back(friendID, online); };

@@ -229,6 +229,60 @@ TEST_F(TwoBefriendedNodes, RedialsAFailingFriendWithBackOffThatRestartsAfterALiv
     EXPECT_TRUE(b.network.dials.empty());
 }
 
+TEST_F(TwoBefriendedNodes, TheNetworkComingBackDialsAtOnceWithTheBackOffForgotten) {
+    using Behaviour = platform::MemoryPskNetwork::Behaviour;
+    a.psk.setBehaviour(b.host, Behaviour::fail);
+    a.start();
+    b.start();
+    world.settle();
+    for (int second = 0; second < 100; ++second) world.advance(1);
+    ASSERT_EQ(gaps(a.network.dials), (std::vector<double>{3, 6, 12, 24, 48})) << "the next dial would wait 60 s";
+
+    const auto before = a.network.dials.size();
+    a.networkBack.emit();
+    b.networkBack.emit();
+    world.settle();
+    ASSERT_EQ(a.network.dials.size(), before + 1) << "dialed at once";
+    EXPECT_DOUBLE_EQ(a.network.dials.back().at, world.uptime());
+    world.advance(3.1);
+    EXPECT_EQ(a.network.dials.size(), before + 2) << "a dial failing after that waits 3 s, not 60";
+    EXPECT_TRUE(b.network.dials.empty()) << "the friend whose id sorts last still never dials";
+
+    a.psk.setBehaviour(b.host, Behaviour::normal);
+    a.networkBack.emit();
+    world.settle();
+    EXPECT_EQ(a.reports.online, (Online{{"b", true}}));
+    EXPECT_EQ(b.reports.online, (Online{{"a", true}}));
+
+    const auto live = a.network.dials.size();
+    a.networkBack.emit();
+    world.settle();
+    world.advance(10);
+    EXPECT_EQ(a.network.dials.size(), live) << "a friend with a live link is not dialed again";
+    EXPECT_EQ(a.reports.online, (Online{{"b", true}}));
+}
+
+TEST_F(TwoBefriendedNodes, ADialWaitingWhenTheNetworkComesBackIsDroppedForANewOne) {
+    using Behaviour = platform::MemoryPskNetwork::Behaviour;
+    a.psk.setBehaviour(b.host, Behaviour::hang);
+    a.start();
+    b.start();
+    world.settle();
+    ASSERT_EQ(a.network.dials.size(), 1u);
+    world.advance(2);
+
+    a.psk.setBehaviour(b.host, Behaviour::normal);
+    a.networkBack.emit();
+    world.settle();
+    ASSERT_EQ(a.network.dials.size(), 2u) << "not 8 s later, when the waiting dial would time out";
+    EXPECT_EQ(a.reports.online, (Online{{"b", true}}));
+    EXPECT_EQ(b.reports.online, (Online{{"a", true}}));
+    world.advance(15);
+    EXPECT_EQ(a.reports.online, (Online{{"b", true}})) << "the dropped dial takes the friend offline on neither side";
+    EXPECT_EQ(b.reports.online, (Online{{"a", true}}));
+    EXPECT_EQ(a.network.dials.size(), 2u);
+}
+
 TEST_F(TwoBefriendedNodes, AnOutgoingLinkThatNeverBecomesReadyClosesAfterTenSeconds) {
     a.psk.setBehaviour(b.host, platform::MemoryPskNetwork::Behaviour::hang);
     a.start();
