@@ -78,6 +78,32 @@ std::vector<std::uint32_t> cardinals(xcb_window_t window, xcb_atom_t property, x
     return values;
 }
 
+xcb_window_t topLevel(xcb_window_t window) {
+    xcb_connection_t* c = connection();
+    const xcb_window_t top = root();
+    for (xcb_window_t w = window; c;) {
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr);
+        if (!tree) return window;
+        const xcb_window_t parent = tree->parent;
+        std::free(tree);
+        if (parent == top || parent == XCB_WINDOW_NONE) return w;
+        w = parent;
+    }
+    return window;
+}
+
+void addEvents(xcb_window_t window, std::uint32_t mask) {
+    xcb_connection_t* c = connection();
+    if (!c) return;
+    xcb_get_window_attributes_reply_t* attributes =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+    if (!attributes) return;
+    const std::uint32_t events = attributes->your_event_mask | mask;
+    const bool more = events != attributes->your_event_mask;
+    std::free(attributes);
+    if (more) xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &events);
+}
+
 void send() {
     if (batches > 0) {
         unsent = true;

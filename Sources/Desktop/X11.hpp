@@ -22,6 +22,13 @@ xcb_atom_t atom(const char* name);
 // A CARDINAL or WINDOW list property of a window; empty when absent.
 std::vector<std::uint32_t> cardinals(xcb_window_t window, xcb_atom_t property, xcb_atom_t type);
 
+// The child of the root window that holds `window`: the window manager's frame, or the window
+// itself when it has none.
+xcb_window_t topLevel(xcb_window_t window);
+// Adds events to those the program already asked of a window: the server keeps one set per
+// program and window, so a set given outright would drop what Qt or another part asked for.
+void addEvents(xcb_window_t window, std::uint32_t mask);
+
 // Sends the requests made so far, or leaves them to the batch that holds them.
 void send();
 // Makes sure the server answers a request sent after those made so far, so that the answer's

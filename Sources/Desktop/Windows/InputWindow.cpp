@@ -148,24 +148,6 @@ private:
     bool installed_ = false;
 };
 
-namespace {
-
-// The child of the root window that holds `window`: the window manager's frame, or the window
-// itself when it has none.
-xcb_window_t topLevelOf(xcb_connection_t* c, xcb_window_t window) {
-    const xcb_window_t root = x11::root();
-    for (xcb_window_t w = window;;) {
-        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr);
-        if (!tree) return window;
-        const xcb_window_t parent = tree->parent;
-        std::free(tree);
-        if (parent == root || parent == XCB_WINDOW_NONE) return w;
-        w = parent;
-    }
-}
-
-}  // namespace
-
 InputWindow::InputWindow() {
     xcb_connection_t* c = x11::connection();
     if (!c) return;
@@ -237,7 +219,7 @@ void InputWindow::stackAbove(std::uint32_t window) {
     // framed.
     if (window != sibling_ || !topLevel_) {
         sibling_ = window;
-        topLevel_ = topLevelOf(c, window);
+        topLevel_ = x11::topLevel(window);
         // A frame is the window manager's: its restacking is told to this program only when asked
         // for. The program's own windows already tell it.
         if (topLevel_ != window) {
