@@ -1,12 +1,14 @@
 // What following other programs' windows costs, beside the cursor buddy lying still, all in one
 // run: one second of a friend's seat hanging on a window and of a folder friend sitting on a
-// file manager's window, each while the window stands still and while it is dragged (a new frame
-// at every one of the 30 follow steps). The windows are the tests' own, so the figures are the
-// program's share of the work, without the window server's answers. The counter "coreShare" is
-// the time of one simulated second as a share of that second.
+// file manager's window, each while the window stands still and while it is dragged (the window
+// server telling of a new frame 30 times in the second). The windows are the tests' own, so the
+// figures are the program's share of the work, without the window server's answers. The counter
+// "coreShare" is the time of one simulated second as a share of that second; "windowQuestions"
+// counts what the second asked of the window server (lists and frames), none while nothing moves.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <functional>
 
 #include "../Tests/Kettlemoor/App/FolderFriends/DeskRig.hpp"
 #include "../Tests/Kettlemoor/Social/FriendRoom/RoomFakes.hpp"
@@ -25,14 +27,26 @@ constexpr std::uint32_t kId = 9;
 struct HangingSeat : roomtest::HubRoom {
     desktop::Rect frame = kWindow;
     std::shared_ptr<RoomSeat> seat;
+    int questions = 0;
+    platform::Signal<const desktop::WindowChanges&> changed;
 
     HangingSeat() {
         (void)qtTestApp();
         screens.list = {RoomScreen{{1, "Main", kScreen, 1}, kScreen}};
         room.quietTest = [] { return false; };
-        room.windows = {[this] { return std::vector<desktop::ListedWindow>{{kId, 4242, 0, frame, 1}}; },
-                        [this](std::uint32_t) { return std::optional<desktop::Rect>(frame); },
-                        {}};
+        room.windows = {[this] {
+                            ++questions;
+                            return std::vector<desktop::ListedWindow>{{kId, 4242, 0, frame, 1}};
+                        },
+                        [this](std::uint32_t) {
+                            ++questions;
+                            return std::optional<desktop::Rect>(frame);
+                        },
+                        {},
+                        [](std::uint32_t) {},
+                        [this](std::function<void(const desktop::WindowChanges&)> told) {
+                            return changed.connect(std::move(told));
+                        }};
         store->set(FriendRoom::hangKey, true);
         seat = roomtest::addSeat(room, "a", desktop::Rect{400, 610, 90, 94}, 0);
         room.hangOn(*seat);
@@ -52,13 +66,14 @@ struct SittingFolderFriend : foldertest::DeskRig {
 
 BENCHMARK(buddyLyingStill)->Name("BM_BuddyLyingStill");
 
-template <typename Rig, typename Moved>
-void oneSecond(benchmark::State& state, bool dragged, Moved moved) {
+template <typename Rig, typename Moved, typename Asked>
+void oneSecond(benchmark::State& state, bool dragged, Moved moved, Asked asked) {
     buddytest::BuddyRig buddy;
     buddy.idle = 600;
     buddy.buddy->start();
     Rig rig;
     double x = kWindow.x;
+    const int askedBefore = asked(rig);
     for (auto _ : state) {
         buddy.tickAfter(0.5);
         buddy.tickAfter(0.5);
@@ -71,26 +86,41 @@ void oneSecond(benchmark::State& state, bool dragged, Moved moved) {
         }
     }
     reportShare(state, 1);
+    state.counters["windowQuestions"] = benchmark::Counter(asked(rig) - askedBefore, benchmark::Counter::kAvgIterations);
 }
 
+int seatAsked(const HangingSeat& rig) { return rig.questions; }
+int folderAsked(const SittingFolderFriend& rig) { return rig.lists + rig.frameQuestions + rig.classQuestions; }
+
 void BM_BuddyBesideASeatHangingOnAStillWindow(benchmark::State& state) {
-    oneSecond<HangingSeat>(state, false, [](HangingSeat&, const desktop::Rect&) {});
+    oneSecond<HangingSeat>(state, false, [](HangingSeat&, const desktop::Rect&) {}, seatAsked);
 }
 BENCHMARK(BM_BuddyBesideASeatHangingOnAStillWindow);
 
 void BM_BuddyBesideASeatHangingOnADraggedWindow(benchmark::State& state) {
-    oneSecond<HangingSeat>(state, true, [](HangingSeat& rig, const desktop::Rect& to) { rig.frame = to; });
+    oneSecond<HangingSeat>(
+        state, true,
+        [](HangingSeat& rig, const desktop::Rect& to) {
+            rig.frame = to;
+            rig.changed.emit(desktop::WindowChanges{false, {kId}});
+        },
+        seatAsked);
 }
 BENCHMARK(BM_BuddyBesideASeatHangingOnADraggedWindow);
 
 void BM_BuddyBesideAFolderFriendOnAStillWindow(benchmark::State& state) {
-    oneSecond<SittingFolderFriend>(state, false, [](SittingFolderFriend&, const desktop::Rect&) {});
+    oneSecond<SittingFolderFriend>(state, false, [](SittingFolderFriend&, const desktop::Rect&) {}, folderAsked);
 }
 BENCHMARK(BM_BuddyBesideAFolderFriendOnAStillWindow);
 
 void BM_BuddyBesideAFolderFriendOnADraggedWindow(benchmark::State& state) {
-    oneSecond<SittingFolderFriend>(state, true,
-                                   [](SittingFolderFriend& rig, const desktop::Rect& to) { rig.frameOf(kId) = to; });
+    oneSecond<SittingFolderFriend>(
+        state, true,
+        [](SittingFolderFriend& rig, const desktop::Rect& to) {
+            rig.frameOf(kId) = to;
+            rig.tell({kId});
+        },
+        folderAsked);
 }
 BENCHMARK(BM_BuddyBesideAFolderFriendOnADraggedWindow);
 

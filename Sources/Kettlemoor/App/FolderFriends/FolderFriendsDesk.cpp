@@ -78,12 +78,15 @@ void FolderFriendsDesk::refresh() {
             draw(*f, now);
         }
     }
+    if (!windowsChanged_.active()) {
+        windowsChanged_ =
+            services_.windows.onChange([this](const desktop::WindowChanges& changes) { windowsChanged(changes); });
+    }
     scan();
-    if (!scanTimer_.pending()) scanTimer_ = services_.queue.every(scanSeconds, 0.1, [this] { scan(); });
 }
 
 void FolderFriendsDesk::stop() {
-    scanTimer_.cancel();
+    windowsChanged_.cancel();
     frameTimer_.cancel();
     for (const auto& f : friends_) {
         if (f->panel) f->panel->orderOut();
@@ -129,6 +132,15 @@ void FolderFriendsDesk::scan() {
     }
     for (const auto& f : friends_) {
         if (f->leaving) continue;
+        // The friend's window, and those in front of it that may come to cover it, are told when
+        // they change.
+        for (const desktop::ListedWindow& window : shown) {
+            services_.windows.follow(window.id);
+            if (window.id == f->window.id) {
+                follow(*f, window.frame, now);
+                break;
+            }
+        }
         const bool hide = covered(*f, shown);
         if (hide == plans_[f.get()].covered) continue;
         plans_[f.get()].covered = hide;
@@ -198,20 +210,7 @@ void FolderFriendsDesk::step() {
             draw(*f, now);
             continue;
         }
-        bool changed = false;
-        const auto frame = services_.windows.frameOf(f->window.id);
-        if (!frame) {
-            leave(*f, now);
-            continue;
-        }
-        if (*frame != f->window.frame) {
-            f->window.frame = *frame;
-            services_.drawing.dress(*f);
-            perch(*f);
-            changed = true;
-        }
-        changed = play(*f, now, dt) || changed;
-        if (changed) draw(*f, now);
+        if (play(*f, now, dt)) draw(*f, now);
     }
     std::erase_if(friends_, [this, now](const std::unique_ptr<FolderFriend>& f) {
         if (!f->leaving || now - *f->leaving < leaveSeconds) return false;
@@ -221,6 +220,34 @@ void FolderFriendsDesk::step() {
         return true;
     });
     if (friends_.empty()) frameTimer_.cancel();
+}
+
+void FolderFriendsDesk::windowsChanged(const desktop::WindowChanges& changes) {
+    const double now = services_.queue.clock().uptime();
+    bool others = changes.list;
+    for (const std::uint32_t changed : changes.windows) {
+        const auto sitter = std::ranges::find_if(friends_, [changed](const auto& f) { return f->window.id == changed; });
+        if (sitter == friends_.end()) {
+            others = true;
+            continue;
+        }
+        FolderFriend& f = **sitter;
+        if (f.leaving) continue;
+        if (const auto frame = services_.windows.frameOf(changed)) {
+            follow(f, *frame, now);
+        } else {
+            leave(f, now);
+        }
+    }
+    if (others) scan();
+}
+
+void FolderFriendsDesk::follow(FolderFriend& f, const desktop::Rect& frame, double now) {
+    if (frame == f.window.frame) return;
+    f.window.frame = frame;
+    services_.drawing.dress(f);
+    perch(f);
+    draw(f, now);
 }
 
 bool FolderFriendsDesk::play(FolderFriend& f, double now, double dt) {

@@ -23,9 +23,10 @@ class FolderStore;
 // Folder friends on this desktop's file-manager windows while their switch is on: one on the
 // front one, or one on each of the three front ones with "창마다". A friend stands on its window's top edge and plays
 // there (walks, sits, turns, answers a click), moves with the window and hops down when the
-// window closes or stops being one it sits on. The windows are looked at once a second; the ones
-// with a friend are followed 30 times a second, and a friend's strip is drawn again only when
-// something about it changed. Main thread only.
+// window closes or stops being one it sits on. The windows are looked at when the window server
+// tells that their list or one in front of a friend's changed, a friend's window is followed as
+// the server tells it moved, and nothing is asked of the server while no window changes; a
+// friend's strip is drawn again only when something about it changed. Main thread only.
 class FolderFriendsDesk {
 public:
     struct Services {
@@ -54,12 +55,14 @@ public:
     // Looks at the windows: friends come to the file-manager windows they belong on and leave
     // the others.
     void scan();
-    // One frame: each friend follows its window, plays and is drawn when it changed.
+    // One frame: each friend plays and is drawn when it changed.
     void step();
+    // The windows changed: friends follow theirs, and the windows are looked at again when the
+    // list or a window other than the friends' changed.
+    void windowsChanged(const desktop::WindowChanges& changes);
 
     const std::vector<std::unique_ptr<FolderFriend>>& friends() const { return friends_; }
 
-    static constexpr double scanSeconds = 1;
     static constexpr double frameSeconds = 1.0 / 30;
     static constexpr double leaveSeconds = 0.6;  // the hop down
     static constexpr double walkFrameSeconds = 0.15;
@@ -71,6 +74,8 @@ private:
     bool fileManager(const desktop::ListedWindow& window);
     void arrive(const desktop::ListedWindow& window, double now);
     void leave(FolderFriend& f, double now);
+    // The friend's strip over its window's frame given now, when that changed.
+    void follow(FolderFriend& f, const desktop::Rect& frame, double now);
     // Whether a window in front of the friend's own covers the middle of where it stands.
     static bool covered(const FolderFriend& f, const std::vector<desktop::ListedWindow>& frontToBack);
     // The friend's strip over its window's frame now; hidden while the window leaves no room
@@ -94,7 +99,7 @@ private:
     std::map<std::uint32_t, bool> seen_;  // window → whether it is a file manager's
     std::optional<FolderFriends::Built> built_;
     DesktopSceneLife life_;
-    platform::Cancellable scanTimer_;
+    platform::Subscription windowsChanged_;
     platform::Cancellable frameTimer_;
     double lastStep_ = 0;
 };

@@ -24,6 +24,7 @@
 #include "Platform/Cancellable.hpp"
 #include "Platform/MainQueue.hpp"
 #include "Platform/Settings/SettingsStore.hpp"
+#include "Platform/Signal.hpp"
 
 namespace kettlemoor {
 
@@ -157,19 +158,21 @@ public:
     bool hangOn(RoomSeat& seat);
     // A hanging seat lets go of its window and falls.
     void letGo(RoomSeat& seat);
-    // One step of following, run 30 times a second while any seat hangs: each rope's anchor moves
-    // with its window, a seat whose window went falls, a seat whose tie point another window
-    // covers hides until it is uncovered (looked at every coverEvery steps), and every seat lets
-    // go once hanging is switched off. The timer stops when no seat hangs.
-    void followWindows();
-    bool following() const { return hangTimer.pending(); }
-    static constexpr double followSeconds = 1.0 / 30;
-    static constexpr int coverEvery = 15;
+    // A seat's rope comes off where it is, its band hidden; the windows stop being followed once
+    // no seat hangs.
+    void untie(RoomSeat& seat);
+    // Following, run after each change of the windows while any seat hangs and when hanging is
+    // switched: each rope's anchor moves with its window, a seat whose window went falls, a seat
+    // whose tie point another window covers hides until it is uncovered, and every seat lets go
+    // once hanging is switched off. Nothing is asked of the windows while none changes.
+    void followWindows(const desktop::WindowChanges& changes);
+    bool following() const { return windowsChanged.active(); }
 
 private:
     void lookForCovers();
-    platform::Cancellable hangTimer;
-    int followSteps = 0;
+    void stopFollowingWhenFree();
+    platform::Subscription windowsChanged;
+    platform::Subscription hangSwitch;
 
 public:
     // Talk bubbles

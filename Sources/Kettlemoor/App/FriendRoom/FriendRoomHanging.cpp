@@ -27,10 +27,12 @@ bool FriendRoom::hangOn(RoomSeat& seat) {
         const desktop::Point bottom = seat.hang->rope.position;
         seat.panel->setOrigin({std::round(bottom.x - panel.width / 2), std::round(bottom.y)});
         drawBand(seat);
+        windows.follow(window.id);
         if (!following()) {
-            followSteps = 0;
-            hangTimer = queue_.every(followSeconds, 0, [this] { followWindows(); });
+            windowsChanged = windows.onChange([this](const desktop::WindowChanges& changes) { followWindows(changes); });
+            hangSwitch = defaults_->observe(std::string(hangKey), [this] { followWindows({}); });
         }
+        lookForCovers();
         tickOn();
         return true;
     }
@@ -43,13 +45,31 @@ void FriendRoom::letGo(RoomSeat& seat) {
     if (seat.panel) {
         fly(seat, {0, 0});
     } else {
-        seat.hang.reset();
-        if (seat.band) seat.band->orderOut();
+        untie(seat);
     }
 }
 
-void FriendRoom::followWindows() {
+void FriendRoom::untie(RoomSeat& seat) {
+    seat.hang.reset();
+    if (seat.band) seat.band->orderOut();
+    stopFollowingWhenFree();
+}
+
+void FriendRoom::stopFollowingWhenFree() {
+    if (std::ranges::any_of(seats, [](const auto& seat) { return seat->hang.has_value(); })) return;
+    windowsChanged.cancel();
+    hangSwitch.cancel();
+}
+
+void FriendRoom::followWindows(const desktop::WindowChanges& changes) {
     const bool allowed = hangingAllowed();
+    // Windows other than those hung on matter only to what covers a tie point.
+    bool others = changes.list;
+    for (const std::uint32_t changed : changes.windows) {
+        others = others || std::ranges::none_of(seats, [changed](const auto& seat) {
+                     return seat->hang && seat->hang->window == static_cast<std::int64_t>(changed);
+                 });
+    }
     // Letting go throws the seat, which runs other parts of the room; a copy keeps the loop safe.
     const auto current = seats;
     for (const auto& seat : current) {
@@ -66,32 +86,30 @@ void FriendRoom::followWindows() {
         drawBand(*seat);
         tickOn();
     }
-    if (++followSteps >= coverEvery) {
-        followSteps = 0;
-        lookForCovers();
-    }
-    const bool anyHangs = std::ranges::any_of(seats, [](const auto& seat) { return seat->hang.has_value(); });
-    if (!anyHangs) hangTimer.cancel();
+    if (others) lookForCovers();
 }
 
 void FriendRoom::lookForCovers() {
     std::vector<desktop::ListedWindow> frontToBack;
     bool listed = false;
-    for (const auto& seat : seats) {
+    const auto current = seats;
+    for (const auto& seat : current) {
         if (!seat->hang || !seat->panel || seat->held) continue;
         if (!listed) {
             frontToBack = windows.windows();
             listed = true;
         }
         RoomHang& hang = *seat->hang;
-        const bool there = std::ranges::any_of(frontToBack, [&](const desktop::ListedWindow& window) {
+        const auto there = std::ranges::find_if(frontToBack, [&](const desktop::ListedWindow& window) {
             return static_cast<std::int64_t>(window.id) == hang.window;
         });
         // A window the list no longer shows was minimised or left for another workspace.
-        if (!there) {
+        if (there == frontToBack.end()) {
             letGo(*seat);
             continue;
         }
+        // A window in front that moves may come to cover the tie point, or leave it.
+        for (auto front = frontToBack.begin(); front != there; ++front) windows.follow(front->id);
         const bool hide = HangRules::covered(hang.tie(seat->panel->frame().width), hang.window, frontToBack);
         if (hide == hang.hidden) continue;
         hang.hidden = hide;

@@ -87,10 +87,7 @@ void FriendRoom::tick() {
 void FriendRoom::fly(RoomSeat& seat, desktop::Vector velocity) {
     if (!seat.panel) return;
     const desktop::Rect frame = seat.panel->frame();
-    if (seat.hang) {
-        seat.hang.reset();
-        if (seat.band) seat.band->orderOut();
-    }
+    if (seat.hang) untie(seat);
     seat.fling = RoomMotion::thrown(frame, velocity, visible());
     seat.flying.set(true);
     seat.hitThisFlight.clear();

@@ -160,6 +160,7 @@ bool RoomSeating::refresh(RoomSeat& seat, const SocialFriend& guest) {
 
 void RoomSeating::leave(RoomSeat& seat) {
     seatWatch_.erase(&seat);
+    room_.untie(seat);
     for (const auto& panel : {seat.panel, seat.bubble, seat.band}) {
         if (panel) panel->orderOut();
     }
@@ -167,7 +168,6 @@ void RoomSeating::leave(RoomSeat& seat) {
     seat.bubble.reset();
     seat.band.reset();
     seat.fling.reset();
-    seat.hang.reset();
     seat.held = false;
     if (grab_ && grab_->seat.lock().get() == &seat) grab_.reset();
 }
@@ -220,8 +220,7 @@ void RoomSeating::mouse(const std::weak_ptr<RoomSeat>& weak, const RoomMouse& ev
                 const desktop::Rect frame = seat->panel->frame();
                 const desktop::Point bottom{frame.midX(), frame.minY()};
                 if (distance(bottom, seat->hang->tie(frame.width)) > HangRules::breakStretch) {
-                    seat->hang.reset();
-                    if (seat->band) seat->band->orderOut();
+                    room_.untie(*seat);
                 } else {
                     room_.drawBand(*seat);
                 }

@@ -4,10 +4,13 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Desktop/Geometry.hpp"
 #include "Desktop/Windows/WindowList.hpp"
+#include "Desktop/Windows/WindowWatch.hpp"
+#include "Platform/Signal.hpp"
 
 namespace kettlemoor {
 
@@ -20,6 +23,11 @@ struct WindowSource {
     std::function<std::optional<desktop::Rect>(std::uint32_t window)> frame;
     // The application name its window class gives; none when it says none.
     std::function<std::optional<std::string>(std::uint32_t window)> className;
+    // Tells the changes of one window from now on, beside the window list's own.
+    std::function<void(std::uint32_t window)> watch;
+    // Calls back after each burst of changes: the window list or its order, or watched windows
+    // that moved, resized or went. Nothing is told without it.
+    std::function<platform::Subscription(std::function<void(const desktop::WindowChanges&)> changed)> changes;
 
     std::vector<desktop::ListedWindow> windows() const { return list ? list() : std::vector<desktop::ListedWindow>{}; }
     std::optional<desktop::Rect> frameOf(std::uint32_t window) const {
@@ -28,9 +36,19 @@ struct WindowSource {
     std::optional<std::string> classOf(std::uint32_t window) const {
         return className ? className(window) : std::nullopt;
     }
+    void follow(std::uint32_t window) const {
+        if (watch) watch(window);
+    }
+    platform::Subscription onChange(std::function<void(const desktop::WindowChanges&)> changed) const {
+        return changes ? changes(std::move(changed)) : platform::Subscription{};
+    }
 
     static WindowSource desktop() {
-        return {desktop::WindowList::onScreen, desktop::WindowList::frameOf, desktop::WindowList::classOf};
+        return {desktop::WindowList::onScreen, desktop::WindowList::frameOf, desktop::WindowList::classOf,
+                [](std::uint32_t window) { desktop::WindowWatch::shared().watch(window); },
+                [](std::function<void(const desktop::WindowChanges&)> changed) {
+                    return desktop::WindowWatch::shared().changed.connect(std::move(changed));
+                }};
     }
 };
 

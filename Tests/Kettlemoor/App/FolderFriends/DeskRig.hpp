@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "Kettlemoor/Sprite/Custom/CustomCharacterStore.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/Settings/MemorySettingsStore.hpp"
+#include "Platform/Signal.hpp"
 #include "StripPanel.hpp"
 #include "Support/QtTestApp.hpp"
 
@@ -47,6 +49,10 @@ struct DeskRig {
     std::map<std::uint32_t, std::string> classes;
     int classQuestions = 0;
     int lists = 0;
+    int frameQuestions = 0;
+    // What the window server would tell: the windows asked to be watched, and the changes.
+    std::set<std::uint32_t> watched;
+    platform::Signal<const desktop::WindowChanges&> changed;
     std::vector<std::shared_ptr<StripPanel>> strips;
     FolderFriendsDesk desk{{
         .queue = queue,
@@ -57,6 +63,7 @@ struct DeskRig {
                         return shown;
                     },
                     [this](std::uint32_t id) -> std::optional<desktop::Rect> {
+                        ++frameQuestions;
                         for (const auto& w : shown) {
                             if (w.id == id) return w.frame;
                         }
@@ -66,6 +73,10 @@ struct DeskRig {
                         ++classQuestions;
                         const auto found = classes.find(id);
                         return found == classes.end() ? std::nullopt : std::optional(found->second);
+                    },
+                    [this](std::uint32_t id) { watched.insert(id); },
+                    [this](std::function<void(const desktop::WindowChanges&)> told) {
+                        return changed.connect(std::move(told));
                     }},
         .screens = [] { return std::vector<desktop::Rect>{kScreenFrame}; },
         .makePanel =
@@ -107,6 +118,12 @@ struct DeskRig {
             if (f->window.id == id) return *f;
         }
         throw std::out_of_range("no friend there");
+    }
+    // Tells the desk that the windows given changed, and the list too when asked; like the server,
+    // only of windows it watches.
+    void tell(std::vector<std::uint32_t> windows, bool list = false) {
+        std::erase_if(windows, [this](std::uint32_t id) { return !watched.contains(id); });
+        changed.emit(desktop::WindowChanges{list, windows});
     }
     desktop::Rect& frameOf(std::uint32_t id) {
         for (auto& w : shown) {

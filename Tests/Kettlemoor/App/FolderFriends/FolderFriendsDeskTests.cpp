@@ -69,12 +69,13 @@ TEST_F(Desk, AFriendMovesWithItsWindowWithinAFrameAndHopsDownWhenItCloses) {
     const desktop::Size size = friendOn(2).size;
 
     frameOf(2) = {260, 150, 500, 300};
-    queue.advance(std::chrono::duration<double>(FolderFriendsDesk::frameSeconds));
-    EXPECT_EQ(friendOn(2).panel->frame(), FolderPerch::panelFrame({260, 150, 500, 300}, size, {kScreenFrame}));
+    tell({2});
+    EXPECT_EQ(friendOn(2).panel->frame(), FolderPerch::panelFrame({260, 150, 500, 300}, size, {kScreenFrame}))
+        << "on the moved window as soon as the move is told";
 
     const auto strip = strips.back();
     shown.clear();
-    queue.advance(std::chrono::duration<double>(FolderFriendsDesk::frameSeconds));
+    tell({2}, true);
     ASSERT_EQ(desk.friends().size(), 1u) << "still hopping down";
     EXPECT_TRUE(desk.friends().front()->leaving);
     queue.advance(std::chrono::duration<double>(FolderFriendsDesk::leaveSeconds + FolderFriendsDesk::frameSeconds));
@@ -88,17 +89,20 @@ TEST_F(Desk, AFriendHidesWhileAWindowCoversItOrItsWindowLeavesNoRoomAbove) {
     const auto strip = strips.back();
     ASSERT_TRUE(strip->shown);
 
-    shown.insert(shown.begin(), desktop::ListedWindow{7, 99, 0, {0, 0, 1440, 900}, 1});
+    shown.insert(shown.begin(), desktop::ListedWindow{7, 99, 0, {0, 0, 400, 100}, 1});
     classes[7] = "gnome-terminal-server";
-    queue.advance(1100ms);
-    EXPECT_FALSE(strip->shown) << "covered by the window in front";
+    tell({}, true);
+    EXPECT_TRUE(strip->shown) << "a window in front, away from the friend";
+    frameOf(7) = {0, 0, 1440, 900};
+    tell({7});
+    EXPECT_FALSE(strip->shown) << "moved to cover it";
     EXPECT_EQ(sittingOn(), std::vector<std::uint32_t>{2}) << "but it stays";
     shown.erase(shown.begin());
-    queue.advance(1100ms);
-    EXPECT_TRUE(strip->shown) << "out again";
+    tell({7}, true);
+    EXPECT_TRUE(strip->shown) << "out again once it closed";
 
     frameOf(2) = {200, 600, 500, 300};  // its top at the screen's top
-    queue.advance(std::chrono::duration<double>(FolderFriendsDesk::frameSeconds));
+    tell({2});
     EXPECT_FALSE(strip->shown) << "no room above the window";
 }
 
@@ -112,12 +116,14 @@ TEST_F(Desk, SwitchedOffEveryFriendLeavesAndNothingIsAskedAnyMore) {
     queue.advance(200ms);
     EXPECT_TRUE(desk.friends().empty());
     EXPECT_FALSE(strip->shown);
-    const int asked = lists;
+    const int asked = lists + frameQuestions;
+    frameOf(2) = {260, 150, 500, 300};
+    tell({2}, true);
     queue.advance(5s);
-    EXPECT_EQ(lists, asked) << "no window is looked at while off";
+    EXPECT_EQ(lists + frameQuestions, asked) << "no window is looked at while off";
 }
 
-TEST_F(Desk, AFriendPlaysThereAndIsNotDrawnAgainWhileItSitsStill) {
+TEST_F(Desk, AFriendPlaysThereAsksNothingOfStillWindowsAndIsNotDrawnAgainWhileItSitsStill) {
     window(2, "Nautilus", {200, 200, 500, 300});
     dice = 0.6;
     switchOn();
@@ -128,9 +134,11 @@ TEST_F(Desk, AFriendPlaysThereAndIsNotDrawnAgainWhileItSitsStill) {
     EXPECT_EQ(strips.back()->draws, draws) << "sitting still on a still window";
 
     dice = 0.25;
+    const int asked = lists + frameQuestions;
     queue.advance(5s);
     EXPECT_NE(friendOn(2).walk.x, 0.4 * 500) << "up again, it walked off";
     EXPECT_GT(strips.back()->draws, draws);
+    EXPECT_EQ(lists + frameQuestions, asked) << "nothing is asked of the windows while none changes";
 }
 
 }  // namespace folderdesktest

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,19 +24,37 @@ const desktop::Rect kScreen{0, 0, 1000, 800};
 const desktop::Rect kWindow{100, 100, 400, 300};  // its top at y 400
 constexpr std::uint32_t kId = 9;
 
-// Other programs' windows as the test sets them, front to back.
+// Other programs' windows as the test sets them, front to back, and what the window server
+// would tell of their changes.
 struct FakeWindows {
     std::vector<desktop::ListedWindow> shown;
+    int questions = 0;  // lists and frames asked for
+    std::set<std::uint32_t> watched{};
+    platform::Signal<const desktop::WindowChanges&> changed{};
 
     WindowSource source() {
-        return {[this] { return shown; },
+        return {[this] {
+                    ++questions;
+                    return shown;
+                },
                 [this](std::uint32_t id) -> std::optional<desktop::Rect> {
+                    ++questions;
                     for (const auto& window : shown) {
                         if (window.id == id) return window.frame;
                     }
                     return std::nullopt;
                 },
-                {}};
+                {},
+                [this](std::uint32_t id) { watched.insert(id); },
+                [this](std::function<void(const desktop::WindowChanges&)> told) {
+                    return changed.connect(std::move(told));
+                }};
+    }
+    // Tells of the changes of the windows given, of those that are watched, and of the list's
+    // when asked.
+    void tell(std::vector<std::uint32_t> windows, bool list = false) {
+        std::erase_if(windows, [this](std::uint32_t id) { return !watched.contains(id); });
+        changed.emit(desktop::WindowChanges{list, windows});
     }
     desktop::ListedWindow& at(std::uint32_t id) {
         for (auto& window : shown) {
@@ -129,20 +148,22 @@ TEST(RoomHanging, OwnWindowsAndFastThrowsTakeNoHoldButASeatHeldStillFirstDoes) {
     }
 }
 
-TEST(RoomHanging, AHangingSeatFollowsItsMovingWindowWithinAFrameAndRestsWhenItStops) {
+TEST(RoomHanging, AHangingSeatFollowsItsMovingWindowAtOnceAndAsksNothingWhileItStandsStill) {
     HangingRoom f;
     f.dropAt({300, 405});
     f.settle();
     ASSERT_FALSE(f.room.ticking());
 
     f.windows.at(kId).frame = {160, 60, 400, 300};
-    f.queue.advance(std::chrono::duration<double>(FriendRoom::followSeconds));
-    EXPECT_EQ(f.bottom(), (desktop::Point{360, 360})) << "on the moved top within one follow step";
+    f.windows.tell({kId});
+    EXPECT_EQ(f.bottom(), (desktop::Point{360, 360})) << "on the moved top as soon as the move is told";
 
     f.settle();
     const int moves = f.panel().moves;
-    f.queue.advance(1s);
+    const int questions = f.windows.questions;
+    f.queue.advance(5s);
     EXPECT_EQ(f.panel().moves, moves) << "a still window moves nothing";
+    EXPECT_EQ(f.windows.questions, questions) << "and nothing is asked of the windows";
     EXPECT_FALSE(f.room.ticking()) << "and the animation stops";
     EXPECT_TRUE(f.room.following()) << "the window is still watched while the seat hangs";
 }
@@ -156,6 +177,7 @@ TEST(RoomHanging, ASeatBesideAWindowSwingsAfterItAndHangsStillAgain) {
     const desktop::Point before = f.bottom();
 
     f.windows.at(kId).frame = {100, 100, 460, 300};  // the right edge moves 60 points right
+    f.windows.tell({kId});
     f.settle(10);
     EXPECT_NEAR(f.bottom().x, before.x + 60, 8) << "pulled along by its rope";
     EXPECT_NEAR(f.bottom().y, before.y, 4);
@@ -170,12 +192,16 @@ TEST(RoomHanging, ASeatFallsWhenItsWindowGoesOrHangingIsSwitchedOff) {
         f.dropAt({555, 200});
         ASSERT_TRUE(f.seat().hang) << how;
         f.settle();
-        if (how == "closed") f.windows.shown.clear();
-        if (how == "switched off") f.store->set(FriendRoom::hangKey, false);
+        if (how == "closed") {
+            f.windows.shown.clear();
+            f.windows.tell({kId}, true);
+        }
         // A minimised window still answers where it is, but the list no longer shows it.
-        if (how == "minimised") f.room.windows.list = [] { return std::vector<desktop::ListedWindow>{}; };
-        for (int step = 0; step < FriendRoom::coverEvery; ++step)
-            f.queue.advance(std::chrono::duration<double>(FriendRoom::followSeconds));
+        if (how == "minimised") {
+            f.room.windows.list = [] { return std::vector<desktop::ListedWindow>{}; };
+            f.windows.tell({kId}, true);
+        }
+        if (how == "switched off") f.store->set(FriendRoom::hangKey, false);
         EXPECT_FALSE(f.seat().hang) << how;
         EXPECT_FALSE(f.seat().band && f.seat().band->isVisible()) << how << ": no rope left";
         EXPECT_FALSE(f.room.following()) << how;
@@ -188,15 +214,15 @@ TEST(RoomHanging, ASeatHidesWhileAnotherWindowCoversItsTiePoint) {
     HangingRoom f;
     f.dropAt({300, 405});
     f.settle();
-    const auto steps = [&f](int n) {
-        for (int step = 0; step < n; ++step) f.queue.advance(std::chrono::duration<double>(FriendRoom::followSeconds));
-    };
-    f.windows.shown.insert(f.windows.shown.begin(), desktop::ListedWindow{5, 77, 0, {250, 350, 200, 200}, 1});
-    steps(FriendRoom::coverEvery);
+    f.windows.shown.insert(f.windows.shown.begin(), desktop::ListedWindow{5, 77, 0, {600, 350, 200, 200}, 1});
+    f.windows.tell({}, true);
+    EXPECT_FALSE(f.seat().hang->hidden) << "a window in front, away from the tie point";
+    f.windows.at(5).frame = {250, 350, 200, 200};
+    f.windows.tell({5});
     EXPECT_TRUE(f.seat().hang->hidden);
-    EXPECT_FALSE(f.panel().visible) << "hidden behind the window in front";
+    EXPECT_FALSE(f.panel().visible) << "hidden behind the window moved in front of it";
     f.windows.shown.erase(f.windows.shown.begin());
-    steps(FriendRoom::coverEvery);
+    f.windows.tell({5}, true);
     EXPECT_FALSE(f.seat().hang->hidden);
     EXPECT_TRUE(f.panel().visible) << "out again";
 }
@@ -225,7 +251,6 @@ TEST(RoomHanging, APulledSeatSpringsBackAndAHardPullLetsGo) {
 
     pull({0, 300});
     EXPECT_FALSE(f.seat().hang) << "a hard pull lets go";
-    f.queue.advance(std::chrono::duration<double>(FriendRoom::followSeconds));
     EXPECT_FALSE(f.room.following()) << "nothing left to follow";
 }
 
