@@ -7,12 +7,12 @@
 # not when the back-off runs out.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../.." && pwd)
+root=$(cd "$here/../../.." && pwd)
 if [ "${1:-}" != --inside ]; then exec "$root/tools/zeroconf-hosts.sh" "$0" --inside "$@"; fi
 shift
 program=$1 probe=$2
 if [ -z "${BW_HOST_A_NETNS:-}" ]; then echo "skipped: two network namespaces need root and ip netns"; exit 77; fi
-source "$here/wait-for.sh"
+source "$here/../wait-for.sh"
 source "$here/friend-windows.sh"
 source "$here/stored-pair.sh"
 [[ "$annaID" < "$bramID" ]] || fail "Anna's install id does not sort first: her copy would not be the one that dials"
