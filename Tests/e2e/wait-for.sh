@@ -248,3 +248,23 @@ click_dash_button() {
     # shellcheck disable=SC2086
     xdotool mousemove $at click 1
 }
+
+# click_field LOG X Y: clicks a field of one of the program's windows at X,Y; fails when the
+# cursor friend keeps taking the click. Inside the program's own windows the friend waits outside
+# the edge nearest the pointer, but on its way there it crosses the window, and a click that meets
+# it on the way reaches the friend (its panel logs "QA hot down" in LOG) and not the field. So the
+# pointer goes there first, the click comes once the friend has had time to get out of the way,
+# and it is made again when the friend took it.
+click_field() {
+    local log=$1 before
+    xdotool mousemove "$2" "$3"
+    for _ in $(seq 5); do
+        sleep 2
+        before=$(grep -c '^QA hot down' "$log" || true)
+        xdotool click 1
+        sleep 1
+        [ "$(grep -c '^QA hot down' "$log" || true)" = "$before" ] && return 0
+    done
+    echo "every click at $2,$3 reached the cursor friend"
+    return 1
+}

@@ -55,8 +55,7 @@ start_by_character e2e.bad || fail "the program shows no character to open the d
 why=$(open_dashboard "$log" "$bx" "$by" "AI 비서") || fail "$why"
 send=$(settled_dash_button "$log" "보내기") || fail "the chat shows no send button"
 read -r sx sy <<<"$send"
-xdotool mousemove $((sx - 150)) "$sy" click 1
-sleep 0.3
+why=$(click_field "$log" $((sx - 150)) "$sy") || fail "$why"
 focused="$(xdotool getwindowfocus getwindowname 2>&1 || true) / active $(xdotool getactivewindow getwindowname 2>&1 || true)"
 type_text "$keymap" "메일에 있던 주소들 열어 줘" || fail "the errand could not be typed"
 sleep 0.5

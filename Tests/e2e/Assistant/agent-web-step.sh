@@ -96,8 +96,7 @@ dashboard=$(xdotool getactivewindow)
 
 # The request, typed into the field beside the send button.
 read -r sx sy <<<"$send"
-xdotool mousemove $((sx - 150)) "$sy" click 1
-sleep 0.3
+why=$(click_field "$log" $((sx - 150)) "$sy") || fail "$why"
 type_text "$keymap" "$shop 에서 접이식 우산 장바구니에 담아 줘" || fail "the errand could not be typed"
 sleep 0.5
 xdotool key Return
