@@ -210,6 +210,30 @@ page_button_box() {
         END { if (found != "") print found }' "$2"
 }
 
+# page_texts KIND LOG TEXT: every text reading TEXT on the page of KIND the test run last logged in
+# LOG, as "x y w h" in screen pixels, one a line; nothing if none.
+page_texts() {
+    awk -v kind="QA $1 " -v want="$3" '
+        $0 == kind "page" { n = 0 }
+        index($0, kind "text ") == 1 {
+            rest = substr($0, length(kind "text ") + 1)
+            split(rest, f, " ")
+            label = rest
+            sub(/^[^ ]+ [^ ]+ [^ ]+ [^ ]+ /, "", label)
+            if (label == want) found[++n] = f[1] " " f[2] " " f[3] " " f[4]
+        }
+        END { for (i = 1; i <= n; i++) print found[i] }' "$2"
+}
+
+# wait_page_text KIND LOG TEXT [SECONDS]: waits up to SECONDS (10 unless given) for that text on
+# the page and prints where it is (page_texts).
+wait_page_text() {
+    local at=""
+    for _ in $(seq $((${4:-10} * 10))); do at=$(page_texts "$1" "$2" "$3") && [ -n "$at" ] && break; sleep 0.1; done
+    [ -n "$at" ] || return 1
+    echo "$at"
+}
+
 # page_button KIND LOG LABEL [VALUE]: the middle of that button, as "x y"; nothing if none.
 page_button() {
     page_button_box "$@" | awk '{print int($1 + $3 / 2), int($2 + $4 / 2)}'
@@ -218,28 +242,34 @@ page_button() {
 # dash_button LOG LABEL [VALUE]: page_button on the dashboard.
 dash_button() { page_button dash "$@"; }
 
-# wait_dash_button LOG LABEL [VALUE]: waits up to 10 s for that button and prints where it is.
-wait_dash_button() {
+# wait_page_button KIND LOG LABEL [VALUE]: waits up to 10 s for that button and prints where it is.
+wait_page_button() {
     local at=""
-    for _ in $(seq 100); do at=$(dash_button "$@") && [ -n "$at" ] && break; sleep 0.1; done
+    for _ in $(seq 100); do at=$(page_button "$@") && [ -n "$at" ] && break; sleep 0.1; done
     [ -n "$at" ] || return 1
     echo "$at"
 }
 
-# settled_dash_button LOG LABEL [VALUE]: wait_dash_button, once the button has stayed where the
-# page last logged it for half a second. A dashboard just opened is laid out before the window
+# wait_dash_button LOG LABEL [VALUE]: wait_page_button on the dashboard.
+wait_dash_button() { wait_page_button dash "$@"; }
+
+# settled_page_button KIND LOG LABEL [VALUE]: wait_page_button, once the button has stayed where
+# the page last logged it for half a second. A window just opened is laid out before the window
 # manager has mapped it and put it in its place (the page is logged again there): a click on the
 # first place can come before the window is on screen at all, and land on whatever lies below.
-settled_dash_button() {
+settled_page_button() {
     local at before=""
     for _ in $(seq 20); do
-        at=$(wait_dash_button "$@") || return 1
+        at=$(wait_page_button "$@") || return 1
         [ "$at" = "$before" ] && break
         before=$at
         sleep 0.5
     done
     echo "$at"
 }
+
+# settled_dash_button LOG LABEL [VALUE]: settled_page_button on the dashboard.
+settled_dash_button() { settled_page_button dash "$@"; }
 
 # click_dash_button LOG LABEL [VALUE]: clicks the middle of the button once it has settled there.
 click_dash_button() {

@@ -45,5 +45,8 @@ dbus-send --session --print-reply --dest=org.kde.kdeconnect /modules/kdeconnect/
     fail "the stand-in took no text"
 # A line the bubble refused (another line held) is offered again a minute later.
 wait_for "$log" 'bubble shown .*010-1234-5678한테서 문자 왔어' 90 || fail "the text that arrived was not said"
-if grep -q '어제 문자\|지난주 문자\|010-9999-0000\|010-8888-0000' "$log"; then fail "a text from before the switch was said"; fi
+# The pages' own texts, which the test run logs too, are no saying.
+if awk '!/^QA dash / && /어제 문자|지난주 문자|010-9999-0000|010-8888-0000/ {found = 1} END {exit !found}' "$log"; then
+    fail "a text from before the switch was said"
+fi
 echo "a text that arrived on the phone was said: $(grep -o '010-1234-5678한테서 문자 왔어[^ ]*' "$log" | head -n 1)"

@@ -12,14 +12,18 @@ void ButtonLog::log(viewkit::HostWidget& host) {
     if (!HotspotPanel::qaLog) return;
     std::string lines;
     for (const auto& item : host.host().accessibleItems()) {
-        if (!item.info.isButton) continue;
+        if (!item.info.isButton && item.info.label.empty()) continue;
         const QRect frame = item.frame.toAlignedRect();
         const QPoint at = host.mapToGlobal(frame.topLeft());
         std::string label = item.info.label;
         std::replace(label.begin(), label.end(), '\n', ' ');
-        lines += kind_ + " button " + std::to_string(at.x()) + " " + std::to_string(at.y()) + " " +
-                 std::to_string(frame.width()) + " " + std::to_string(frame.height()) + " " +
-                 (item.info.value.empty() ? "-" : item.info.value) + " " + label + "\n";
+        const std::string box = std::to_string(at.x()) + " " + std::to_string(at.y()) + " " +
+                                std::to_string(frame.width()) + " " + std::to_string(frame.height()) + " ";
+        if (item.info.isButton) {
+            lines += kind_ + " button " + box + (item.info.value.empty() ? "-" : item.info.value) + " " + label + "\n";
+        } else {
+            lines += kind_ + " text " + box + label + "\n";
+        }
     }
     if (lines == logged_) return;
     logged_ = lines;
