@@ -1,9 +1,11 @@
 #include "Kettlemoor/UI/Nearby/NearbyWindow.hpp"
 
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include "Desktop/Windows/WindowCentre.hpp"
+#include "Kettlemoor/App/Kit/ButtonLog.hpp"
 #include "Kettlemoor/UI/Nearby/NearbySettings.hpp"
 #include "Platform/MainQueue.hpp"
 #include "ViewKit/Host/HostWidget.hpp"
@@ -22,23 +24,44 @@ public:
     Window() : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), page_(this) {
         setWindowTitle(QString::fromStdString(NearbySettings::title()));
         setAttribute(Qt::WA_DeleteOnClose, false);
-        auto* host = new viewkit::HostWidget(
+        host_ = new viewkit::HostWidget(
             [this] {
                 return viewkit::ScrollView(page_.body().padding(kPadding), viewkit::Axis::vertical, true)
                     .frame(kWidth, kHeight);
             },
             {}, &platform::MainQueue::shared(), this);
-        for (platform::Signal<>* redraw : page_.redraws()) host->host().observe(*redraw);
+        for (platform::Signal<>* redraw : page_.redraws()) host_->host().observe(*redraw);
+        redrawn_ = host_->host().needsDisplay.connect([this] { logSoon(); });
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(host);
+        layout->addWidget(host_);
         setFixedSize(kWidth, kHeight);
     }
 
     NearbySettings& page() { return page_; }
 
+protected:
+    void showEvent(QShowEvent* event) override {
+        QWidget::showEvent(event);
+        logSoon();
+    }
+    void moveEvent(QMoveEvent* event) override {
+        QWidget::moveEvent(event);
+        logSoon();
+    }
+
 private:
+    // For the test runs, once the page is laid out and drawn anew.
+    void logSoon() {
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible()) buttons_.log(*host_);
+        });
+    }
+
     NearbySettings page_;
+    viewkit::HostWidget* host_ = nullptr;
+    platform::Subscription redrawn_;
+    ButtonLog buttons_{"nearby"};
 };
 
 // Kept for the life of the process.
