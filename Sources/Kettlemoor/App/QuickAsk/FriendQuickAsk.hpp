@@ -15,6 +15,7 @@
 
 #include "Desktop/Geometry.hpp"
 #include "Desktop/ScreenSpace.hpp"
+#include "Kettlemoor/App/Kit/ButtonLog.hpp"
 #include "Kettlemoor/Services/Bubbles/PoseCard.hpp"
 #include "Kettlemoor/Assistant/Integrations/TodoProgress.hpp"
 #include "Platform/Cancellable.hpp"
@@ -182,6 +183,7 @@ private:
     Anchor anchor_;
     QPointer<QWidget> owner_;
     std::optional<Key> key_;
+    ButtonLog buttons_{"quick ask"};
     // Answers that arrive after the store is gone find this expired and do nothing.
     std::shared_ptr<FriendQuickAsk*> self_ = std::make_shared<FriendQuickAsk*>(this);
 };

@@ -85,6 +85,7 @@ void FriendQuickAsk::place() {
     const desktop::Point next =
         desktop::BubbleWindowPlacement::above(*point, frame.size(), desk_.lift(*point), desk_.screens());
     if (next != frame.origin()) panel_->setOrigin(next);
+    if (panel_->widget()) buttons_.log(*panel_->widget());
 }
 
 // A left or right press while the pointer is over none of this program's windows went to another

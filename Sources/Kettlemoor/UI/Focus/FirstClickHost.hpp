@@ -60,6 +60,8 @@ public:
 
     // The panel itself, for callers that need more of it (dragging it by its background).
     desktop::OverlayWindow* window() const { return panel_.get(); }
+    // The widget that draws the view, to read where its parts are on screen; null without content.
+    viewkit::HostWidget* widget() const { return host_; }
 
 private:
     platform::MainQueue& queue_;
