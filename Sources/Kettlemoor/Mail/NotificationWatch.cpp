@@ -9,10 +9,14 @@
 namespace kettlemoor {
 
 NotificationWatch::NotificationWatch(std::filesystem::path store, const platform::Clock& clock, Background background)
-    : storePath_(std::move(store)), clock_(clock), background_(std::move(background)) {}
+    : storePath_(std::move(store)), clock_(clock), background_(std::move(background)),
+      switch_(background_, [this] {
+          std::lock_guard lock(mutex_);
+          apply();
+      }) {}
 
 NotificationWatch::~NotificationWatch() {
-    switched_.cancel();
+    switch_.stop();
     std::lock_guard lock(mutex_);
     monitor_.reset();
     counter_.reset();
@@ -26,22 +30,13 @@ NotificationWatch& NotificationWatch::shared() {
 }
 
 void NotificationWatch::follow(InboxSettings& settings) {
-    switched_ = settings.notificationsSwitched.connect([this](bool on) { want(on); });
-    if (settings.notifications()) want(true);
+    switch_.follow(settings.notificationsSwitched, settings.notifications());
 }
 
-void NotificationWatch::want(bool on) {
-    wanted_ = on;
-    // Each change is followed by one application of whatever is wanted by then, so the last one
-    // leaves the watch as the switch stands, in whatever order the work runs.
-    background_([this] {
-        std::lock_guard lock(mutex_);
-        apply();
-    });
-}
+void NotificationWatch::want(bool on) { switch_.want(on); }
 
 void NotificationWatch::apply() {
-    if (!wanted_) {
+    if (!switch_.wanted()) {
         monitor_.reset();
         if (counter_) counter_->flush();
         return;

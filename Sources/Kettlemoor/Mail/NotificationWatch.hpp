@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -9,8 +8,8 @@
 #include <vector>
 
 #include "Kettlemoor/Mail/InboxAccess.hpp"
+#include "Kettlemoor/Mail/SourceSwitch.hpp"
 #include "Platform/Clock.hpp"
-#include "Platform/Signal.hpp"
 
 namespace kettlemoor {
 
@@ -54,13 +53,12 @@ private:
     std::filesystem::path storePath_;
     const platform::Clock& clock_;
     Background background_;
-    std::atomic<bool> wanted_ = false;
     std::mutex mutex_;
     std::unique_ptr<NotificationsDB> db_;            // opened when first needed
     std::unique_ptr<NotificationCounter> counter_;  // made with db_
     std::unique_ptr<NotifyMonitor> monitor_;
     InboxAccess access_ = InboxAccess::missing;  // of the last start
-    platform::Subscription switched_;
+    SourceSwitch switch_;
 };
 
 }  // namespace kettlemoor

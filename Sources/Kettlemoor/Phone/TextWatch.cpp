@@ -11,10 +11,13 @@ namespace kettlemoor {
 TextWatch::TextWatch(const platform::Clock& clock, platform::MainQueue& queue, Background background, Arrived arrived,
                      std::function<void()> flush)
     : clock_(clock), queue_(queue), background_(std::move(background)), arrived_(std::move(arrived)),
-      flush_(std::move(flush)) {}
+      flush_(std::move(flush)), switch_(background_, [this] {
+          std::lock_guard lock(mutex_);
+          apply();
+      }) {}
 
 TextWatch::~TextWatch() {
-    switched_.cancel();
+    switch_.stop();
     timer_.cancel();
     std::lock_guard lock(mutex_);
     watch_.reset();
@@ -37,27 +40,18 @@ TextWatch& TextWatch::shared() {
 }
 
 void TextWatch::follow(InboxSettings& settings) {
-    switched_ = settings.messagesSwitched.connect([this](bool on) { want(on); });
     timer_ = queue_.every(interval, interval / 10, [this] {
-        if (!wanted_) return;
+        if (!switch_.wanted()) return;
         background_([this] { probe(); });
         if (flush_) flush_();
     });
-    if (settings.messages()) want(true);
+    switch_.follow(settings.messagesSwitched, settings.messages());
 }
 
-void TextWatch::want(bool on) {
-    wanted_ = on;
-    // Each change is followed by one application of whatever is wanted by then, so the last one
-    // leaves the watch as the switch stands, in whatever order the work runs.
-    background_([this] {
-        std::lock_guard lock(mutex_);
-        apply();
-    });
-}
+void TextWatch::want(bool on) { switch_.want(on); }
 
 void TextWatch::apply() {
-    if (!wanted_) {
+    if (!switch_.wanted()) {
         watch_.reset();
         following_ = false;
         return;

@@ -7,6 +7,7 @@
 
 #include "Kettlemoor/Assistant/Inbox/InboxItem.hpp"
 #include "Kettlemoor/Mail/InboxAccess.hpp"
+#include "Kettlemoor/Mail/SourceSwitch.hpp"
 #include "Kettlemoor/Phone/ConversationWatch.hpp"
 #include "Platform/Cancellable.hpp"
 #include "Platform/Clock.hpp"
@@ -63,12 +64,11 @@ private:
     Background background_;
     Arrived arrived_;
     std::function<void()> flush_;
-    std::atomic<bool> wanted_ = false;
     std::atomic<bool> following_ = false;
     std::mutex mutex_;
     std::unique_ptr<KdeConnect::ConversationWatch> watch_;
     InboxAccess access_ = InboxAccess::missing;  // of the last look
-    platform::Subscription switched_;
+    SourceSwitch switch_;
     platform::Cancellable timer_;
 };
 
