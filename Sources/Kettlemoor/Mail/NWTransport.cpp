@@ -23,8 +23,6 @@ namespace kettlemoor {
 
 namespace {
 
-using std::chrono::steady_clock;
-
 constexpr std::size_t chunkLimit = 65'536;
 
 std::string describe(int error) { return std::generic_category().message(error); }
@@ -53,7 +51,8 @@ SSL_CTX* clientContext(const std::string& extraTrust) {
 
 }  // namespace
 
-NWTransport::NWTransport(Deadline deadline) : wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), deadline_(deadline) {}
+NWTransport::NWTransport(const platform::Clock& clock, double deadline)
+    : wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), clock_(clock), deadline_(deadline) {}
 
 NWTransport::~NWTransport() {
     if (ssl_) SSL_free(ssl_);
@@ -62,13 +61,11 @@ NWTransport::~NWTransport() {
 }
 
 std::unique_ptr<NWTransport> NWTransport::open(const std::string& host, int port, double timeout,
-                                               const std::string& extraTrust) {
+                                               const std::string& extraTrust, const platform::Clock& clock) {
     const int clamped = std::clamp(port, 0, 65'535);
     if (host.empty() || host.find('\0') != std::string::npos || clamped == 0) throw IMAPError::network("bad server");
     const double seconds = std::isfinite(timeout) ? std::clamp(timeout, 0.0, 86'400.0) : 0.0;
-    const auto deadline =
-        steady_clock::now() + std::chrono::duration_cast<steady_clock::duration>(std::chrono::duration<double>(seconds));
-    std::unique_ptr<NWTransport> transport(new NWTransport(deadline));
+    std::unique_ptr<NWTransport> transport(new NWTransport(clock, clock.uptime() + seconds));
     if (transport->wake_ < 0) throw IMAPError::network(describe(errno));
     transport->connect(host, clamped);
     transport->handshake(host, extraTrust);
@@ -155,7 +152,7 @@ void NWTransport::close() {
 
 void NWTransport::ensureUsable() {
     if (closed_) throw IMAPError::network("connection cancelled");
-    if (steady_clock::now() >= deadline_) {
+    if (clock_.uptime() >= deadline_) {
         closed_ = true;
         throw IMAPError::network("timeout");
     }
@@ -222,9 +219,9 @@ void NWTransport::fillIn() {
 void NWTransport::wait(short events) {
     for (;;) {
         ensureUsable();
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline_ - steady_clock::now()).count();
+        const double left = std::ceil((deadline_ - clock_.uptime()) * 1000);
         pollfd watched[2] = {{socket_, events, 0}, {wake_, POLLIN, 0}};
-        const int ready = ::poll(watched, 2, static_cast<int>(std::clamp<long long>(left, 0, INT_MAX)));
+        const int ready = ::poll(watched, 2, static_cast<int>(std::clamp<double>(left, 0, INT_MAX)));
         if (ready < 0 && errno != EINTR) throw IMAPError::network(describe(errno));
         if (ready > 0 && watched[1].revents == 0 && watched[0].revents != 0) return;
     }

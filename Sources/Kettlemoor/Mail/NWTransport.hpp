@@ -1,11 +1,11 @@
 #pragma once
 
 #include <atomic>
-#include <chrono>
 #include <memory>
 #include <string>
 
 #include "Kettlemoor/Mail/IMAP/IMAPTransport.hpp"
+#include "Platform/Clock.hpp"
 
 struct ssl_st;
 
@@ -14,7 +14,8 @@ namespace kettlemoor {
 // TLS over TCP to a mail server. The server's certificate chain is verified against the system's
 // trust store and must name the host (SNI is sent for host names); there is no fallback to plain
 // text. The time limit given to open() bounds the connection's whole life, not only the connect:
-// once it passes, the pending operation and every later one fail with network "timeout".
+// once it passes, the pending operation and every later one fail with network "timeout". The
+// limit is counted on the clock's uptime.
 class NWTransport final : public IMAPTransport {
 public:
     // A connected transport. An empty host or port 0 (ports are clamped into 0...65,535 first)
@@ -22,7 +23,8 @@ public:
     // verify, fails at once with the reason; the limit passing first fails with "timeout".
     // extraTrust names a PEM file of certificates trusted besides the system's (tests).
     static std::unique_ptr<NWTransport> open(const std::string& host, int port, double timeout,
-                                             const std::string& extraTrust = {});
+                                             const std::string& extraTrust = {},
+                                             const platform::Clock& clock = platform::SystemClock::shared());
     ~NWTransport() override;
     NWTransport(const NWTransport&) = delete;
     NWTransport& operator=(const NWTransport&) = delete;
@@ -32,8 +34,7 @@ public:
     void close() override;
 
 private:
-    using Deadline = std::chrono::steady_clock::time_point;
-    explicit NWTransport(Deadline deadline);
+    NWTransport(const platform::Clock& clock, double deadline);
 
     void connect(const std::string& host, int port);
     void handshake(const std::string& host, const std::string& extraTrust);
@@ -50,7 +51,8 @@ private:
 
     int socket_ = -1;
     int wake_;  // an eventfd that close() signals
-    Deadline deadline_;
+    const platform::Clock& clock_;
+    double deadline_;  // in the clock's uptime
     std::atomic<bool> closed_ = false;
     ssl_st* ssl_ = nullptr;
 };

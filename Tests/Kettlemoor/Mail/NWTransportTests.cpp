@@ -7,6 +7,7 @@
 #include "Kettlemoor/Mail/IMAP/IMAPSession.hpp"
 #include "Kettlemoor/Mail/NWTransport.hpp"
 #include "LoopbackTlsServer.hpp"
+#include "Platform/Clock.hpp"
 #include "Support/TempFolder.hpp"
 
 using namespace kettlemoor;
@@ -113,9 +114,24 @@ TEST_F(NWTransportTest, AHandshakeThatNeverCompletesEndsAtTheTimeLimit) {
 
 TEST_F(NWTransportTest, TheTimeLimitCoversTheWholeConversation) {
     LoopbackTlsServer server(certificates(), greetAndWait);
-    const auto transport = NWTransport::open("localhost", server.port(), 1.0, trust());
+    // The limit runs on the test's clock: the handshake takes as long as the machine needs.
+    platform::ManualClock clock;
+    const auto transport = NWTransport::open("localhost", server.port(), 1.0, trust(), clock);
     EXPECT_EQ(transport->receive(), "* OK ready\r\n");
+    // Half the limit passes between two receives and the rest while the second one waits. A
+    // limit that started again with each receive would keep it waiting, until it is cut short.
+    clock.advance(0.5);
+    std::jthread rest([&](const std::stop_token& answered) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        clock.advance(0.5);
+        for (int i = 0; i < 2000 && !answered.stop_requested(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (!answered.stop_requested()) transport->close();
+    });
     EXPECT_EQ(failureOf([&] { transport->receive(); }), IMAPError::network("timeout"));
+    rest.request_stop();
+    rest.join();
     EXPECT_EQ(failureOf([&] { transport->send("a1 NOOP\r\n"); }).kind(), IMAPError::Kind::network);
 }
 
