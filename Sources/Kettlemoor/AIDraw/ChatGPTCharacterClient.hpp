@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Kettlemoor/Sprite/Custom/CustomSlot.hpp"
+#include "Platform/Clock.hpp"
 #include "TesselCore/FrameArt.hpp"
 #include "TesselCore/RGBAImage.hpp"
 
@@ -74,10 +75,12 @@ struct ChatGPTCharacterClient {
     // Runs one program to its end or its time limit and collects what it printed. args[0] is
     // the program file, used as given; env is the child's whole environment; input goes to its
     // standard input (none: the null device). On time-out or cancellation its process group is
-    // sent SIGTERM and, 2 s later if still running, SIGKILL. Blocks the calling thread.
+    // sent SIGTERM and, 2 s later if still running, SIGKILL. The limit counts from before the
+    // start, on the clock's uptime. Blocks the calling thread.
     static RunResult run(const std::vector<std::string>& args, const Environment& env,
                          const std::optional<std::filesystem::path>& cwd, const std::optional<std::string>& input,
-                         double timeout, std::stop_token cancel = {});
+                         double timeout, std::stop_token cancel = {},
+                         const platform::Clock& clock = platform::SystemClock::shared());
 
     // The chosen program when codex is set, else the first executable of the usual places.
     std::optional<std::string> codexPath() const;

@@ -19,7 +19,7 @@
 namespace kettlemoor {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 constexpr auto pollEvery = 200ms;
@@ -117,9 +117,9 @@ public:
     std::string takeOutput() { return std::move(collected_); }
 
     // Moves data until `until`, returning early once the output has ended and the child too.
-    void serve(Clock::time_point until) {
+    void serve(SteadyClock::time_point until) {
         while (!(outputEnded() && childEnded())) {
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now());
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - SteadyClock::now());
             if (left.count() <= 0) return;
             pollfd fds[3];
             nfds_t count = 0;
@@ -213,8 +213,10 @@ ChatGPTCharacterClient::RunResult ChatGPTCharacterClient::run(const std::vector<
                                                               const Environment& env,
                                                               const std::optional<std::filesystem::path>& cwd,
                                                               const std::optional<std::string>& input, double timeout,
-                                                              std::stop_token cancel) {
+                                                              std::stop_token cancel, const platform::Clock& clock) {
     if (args.empty()) return {};
+    const double limit = timeout > 0 ? std::min(timeout, 1e9) : 0.0;  // NaN counts as no time
+    const double deadline = clock.uptime() + limit;
     Pipe output, feed;
     if (!output.make() || (input && !feed.make())) return {};
 
@@ -239,20 +241,18 @@ ChatGPTCharacterClient::RunResult ChatGPTCharacterClient::run(const std::vector<
     if (!pid) return {};
 
     ChildWatch child(*pid, std::move(output.read), std::move(feed.write), input ? std::string_view(*input) : "");
-    const double limit = timeout > 0 ? std::min(timeout, 1e9) : 0.0;  // NaN counts as no time
-    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limit));
     // Checked every 0.2 s, like the stop request: a limit of zero still gives the child 0.2 s.
     // A child that closed its output but goes on running is held to the same limit.
-    for (auto check = Clock::now() + pollEvery;; check += pollEvery) {
+    for (auto check = SteadyClock::now() + pollEvery;; check += pollEvery) {
         child.serve(check);
         if (child.outputEnded() && child.childEnded()) {
             return {child.status(), tessel::text::decodeUTF8(child.takeOutput()), false};
         }
-        if (cancel.stop_requested() || Clock::now() >= deadline) break;
+        if (cancel.stop_requested() || clock.uptime() >= deadline) break;
     }
 
     child.signalGroup(SIGTERM);
-    child.serve(Clock::now() + grace);
+    child.serve(SteadyClock::now() + grace);
     if (!child.outputEnded() || !child.childEnded()) child.signalGroup(SIGKILL);
     child.reap();
     return {-1, {}, true};

@@ -117,7 +117,7 @@ tessel::FrameArt ClaudeCharacterClient::draw(const Photos& photos, const Progres
     const auto env = childEnvironment(*program);
     const auto run = [&](const std::vector<std::string>& command, const std::optional<fs::path>& folder,
                          const std::optional<std::string>& input, double limit) {
-        auto result = ChatGPTCharacterClient::run(command, env, folder, input, limit, cancel);
+        auto result = ChatGPTCharacterClient::run(command, env, folder, input, limit, cancel, *clock);
         throwIfCancelled(cancel);
         return result;
     };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Kettlemoor/Sprite/Custom/CustomSlot.hpp"
+#include "Platform/Clock.hpp"
 #include "TesselCore/FrameArt.hpp"
 #include "TesselCore/RGBAImage.hpp"
 
@@ -39,6 +40,8 @@ struct ClaudeCharacterClient {
     bool refine = true;
     double versionTimeout = 15;
     double timeout = 600;
+    // The clock the two time limits are counted on.
+    const platform::Clock* clock = &platform::SystemClock::shared();
     int maxTurns = 8;
     std::optional<std::filesystem::path> styleReference;
 

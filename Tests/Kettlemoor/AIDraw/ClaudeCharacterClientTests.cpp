@@ -17,6 +17,7 @@
 #include "Kettlemoor/AIDraw/ClaudeToken.hpp"
 #include "Kettlemoor/Services/Text/LanguageProbe.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
+#include "Platform/Clock.hpp"
 #include "Platform/Settings/MemorySettingsStore.hpp"
 #include "TesselCore/Original/OriginalArt.hpp"
 
@@ -98,9 +99,11 @@ public:
         program_ = programs_.script("claude", std::string(recordingClaude) + std::string(draw) + "\n");
     }
 
-    // A client that runs this program with its own login and quick time limits.
+    // A client that runs this program with its own login. Its time limits count on the fake's
+    // clock, which stands still until passTheLimitOnceStarted moves it.
     ClaudeCharacterClient client() const {
         ClaudeCharacterClient client;
+        client.clock = &clock_;
         client.claude = program_.string();
         client.environment = {{"PATH", "/usr/bin:/bin"}, {"HOME", programs_.folder().string()}};
         client.keychain = false;
@@ -112,6 +115,15 @@ public:
         return client;
     }
 
+    // Once the drawing run `run` has begun, its clock moves past every time limit.
+    void passTheLimitOnceStarted(int run) {
+        passer_ = std::jthread([this, run](const std::stop_token& stop) {
+            while (!stop.stop_requested() && !started(run)) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            clock_.advance(86'400);
+        });
+    }
+
+    bool started(int run) const { return fs::exists(programs_.folder() / ("args-" + std::to_string(run))); }
     int runs() const { return fs::exists(programs_.folder() / "runs") ? std::stoi(readFile(programs_.folder() / "runs")) : 0; }
     bool helped() const { return fs::exists(programs_.folder() / "helped"); }
     std::string recorded(const std::string& what, int run) const { return readFile(programs_.folder() / (what + "-" + std::to_string(run))); }
@@ -120,6 +132,8 @@ public:
 private:
     FakePrograms programs_;
     fs::path program_;
+    platform::ManualClock clock_;
+    std::jthread passer_;
 };
 
 const ClaudeCharacterClient::Photos restAndNormal{{CustomSlot::normal, photo()}, {CustomSlot::rest, photo()}};
@@ -457,17 +471,18 @@ TEST(ClaudeCharacterClientDraw, FailedRefinementKeepsTheFirstDrawing) {
     struct Case {
         std::string name;
         std::string second;
+        bool outlasted;  // the second run outlasts its time limit
     };
     const Case cases[] = {
-        {"time-out", "sleep 30"},
-        {"broken file", "echo '{\"palette\": {' > frames.json"},
-        {"file removed", "rm frames.json; echo 'Not logged in'"},
+        {"time-out", "sleep 60", true},
+        {"broken file", "echo '{\"palette\": {' > frames.json", false},
+        {"file removed", "rm frames.json; echo 'Not logged in'", false},
     };
     for (const auto& c : cases) {
         FakeClaude fake("if [ $n = 1 ]; then cp \"$log/frames.json\" frames.json; else " + c.second + "; fi");
+        if (c.outlasted) fake.passTheLimitOnceStarted(2);
         auto client = fake.client();
         client.refine = true;
-        client.timeout = 1;
         EXPECT_EQ(client.draw(restAndNormal, {}), tanCat()) << c.name;
         EXPECT_EQ(fake.runs(), 2) << c.name;
     }
@@ -492,9 +507,8 @@ TEST(ClaudeCharacterClientDraw, ExplainsAFirstDrawingThatGaveNoFrames) {
     };
     for (const auto& c : cases) {
         FakeClaude fake(c.draw);
-        auto client = fake.client();
-        client.timeout = 1;
-        EXPECT_EQ(failureOf([&] { client.draw(restAndNormal, {}); }), c.message) << c.name;
+        if (c.message == ClaudeCharacterClient::tooSlow()) fake.passTheLimitOnceStarted(1);
+        EXPECT_EQ(failureOf([&] { fake.client().draw(restAndNormal, {}); }), c.message) << c.name;
     }
 
     FakeClaude broken("echo '{\"palette\": {\"k\": \"#000000\"}, \"poses\": {}}' > frames.json");
@@ -526,19 +540,19 @@ TEST(ClaudeCharacterClientDraw, ChecksTheHelpOfClaudeCodeBeforeDrawing) {
 TEST(ClaudeCharacterClientDraw, CancellingEndsWithTheCancellationRatherThanAFailure) {
     struct Case {
         std::string name;
-        std::chrono::milliseconds after;
-        int runs;
+        int runs;  // started before the cancellation
     };
-    const Case cases[] = {{"before the help probe", std::chrono::milliseconds(0), 0},
-                          {"while drawing", std::chrono::milliseconds(500), 1}};
+    const Case cases[] = {{"before the help probe", 0}, {"while drawing", 1}};
     for (const auto& c : cases) {
         FakeClaude fake("sleep 30");
         std::stop_source stop;
-        std::jthread canceller([&] {
-            std::this_thread::sleep_for(c.after);
+        std::jthread canceller([&](const std::stop_token& ended) {
+            while (c.runs > 0 && !fake.started(c.runs) && !ended.stop_requested()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
             stop.request_stop();
         });
-        if (c.after.count() == 0) canceller.join();
+        if (c.runs == 0) canceller.join();
         EXPECT_THROW(fake.client().draw(restAndNormal, {}, stop.get_token()), kettlemoor::AICharacterClient::Cancelled)
             << c.name;
         EXPECT_EQ(fake.runs(), c.runs) << c.name;
