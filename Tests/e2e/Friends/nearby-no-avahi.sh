@@ -6,7 +6,7 @@
 set -euo pipefail
 program=$1
 probe=$2
-source "$(dirname "$0")/wait-for.sh"
+source "$(dirname "$0")/../wait-for.sh"
 own_home
 export LANGUAGE=ko LANG=C.UTF-8
 log="$home/err.log"

@@ -3,7 +3,7 @@
 # is on unless switched off); switched off on the settings page, the picture shows the character
 # alone again.
 set -euo pipefail
-. "$(dirname "$0")/wait-for.sh"
+. "$(dirname "$0")/../wait-for.sh"
 program=$1
 probe=$2
 home=$(mktemp -d)

@@ -4,7 +4,7 @@
 # different each time. The counters are the walk's own: a file laid over /proc/stat in a mount
 # namespace of the program's own, counting up five times a second as the phase asks.
 set -euo pipefail
-. "$(dirname "$0")/wait-for.sh"
+. "$(dirname "$0")/../wait-for.sh"
 program=$1
 probe=$2
 if [ "$(id -u)" -ne 0 ] || ! command -v unshare >/dev/null; then

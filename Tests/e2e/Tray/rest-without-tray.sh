@@ -5,7 +5,7 @@
 set -euo pipefail
 program=$1
 probe=$2
-source "$(dirname "$0")/wait-for.sh"
+source "$(dirname "$0")/../wait-for.sh"
 own_home
 log="$home/err.log"
 pids=()

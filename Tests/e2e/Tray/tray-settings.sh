@@ -2,7 +2,7 @@
 # The status item's menu in the system tray has the door to the dashboard every character's menu
 # has: its row "설정 열기" opens the dashboard window.
 set -euo pipefail
-. "$(dirname "$0")/wait-for.sh"
+. "$(dirname "$0")/../wait-for.sh"
 program=$1
 home=$(mktemp -d)
 pid=""

@@ -2,7 +2,7 @@
 # With a system tray on the desktop, a fresh user's program docks its status item there, and a
 # click on the item opens the status-bar menu.
 set -euo pipefail
-. "$(dirname "$0")/wait-for.sh"
+. "$(dirname "$0")/../wait-for.sh"
 program=$1
 home=$(mktemp -d)
 pids=()

@@ -2,7 +2,7 @@
 # For a user who reads English, every row of the status item's menu and of its rug submenu is
 # English, the shipped characters' names among them.
 set -euo pipefail
-. "$(dirname "$0")/wait-for.sh"
+. "$(dirname "$0")/../wait-for.sh"
 program=$1
 home=$(mktemp -d)
 pid=""
