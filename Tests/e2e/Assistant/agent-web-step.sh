@@ -127,7 +127,24 @@ grep -q '^POST' "$home/shop.log" && fail "the cart was posted before the card wa
 # The card's button carries the click out on the page.
 xdotool windowactivate --sync "$dashboard"
 approve=$(settled_dash_button "$log" "누르기")
-sleep 0.3  # the window manager raises the dashboard over the browser
+# The window manager raises the dashboard over the browser in its own time, and a click while the
+# browser still lies over the button goes to the browser: the click waits until the window
+# manager's stacking order has the dashboard above the browser.
+dashboard_above_browser() {
+    local at=0 d=-1 b=-1 id
+    for id in $(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/^[^#]*# //; s/,//g'); do
+        at=$((at + 1))
+        [ $((id)) -eq "$dashboard" ] && d=$at
+        [ $((id)) -eq "$window" ] && b=$at
+    done
+    [ "$d" -gt "$b" ]
+}
+for _ in $(seq 50); do
+    dashboard_above_browser && break
+    xdotool windowactivate "$dashboard"
+    sleep 0.1
+done
+dashboard_above_browser || fail "the browser stays above the dashboard and its card"
 # shellcheck disable=SC2086
 xdotool mousemove $approve click 1
 wait_for "$home/shop.log" '^POST /cart item=umbrella' 30 || fail "approving the card did not post the cart"
