@@ -17,8 +17,8 @@ ai='콘센트 찾기 대작전'
 # case: name, what the stand-in does, whether the switch is on, the line the bubble must say
 cases=(
     "answers|echo '배터리 8%! $ai 시작.'|True|$ai"
-    "fails|echo 'no credit' >&2; exit 1|True|배터리.*8%"
-    "switched off|echo '배터리 8%! $ai 시작.'|False|배터리.*8%"
+    "fails|echo 'no credit' >&2; exit 1|True|배터리.* 8%"
+    "switched off|echo '배터리 8%! $ai 시작.'|False|배터리.* 8%"
 )
 for entry in "${cases[@]}"; do
     IFS='|' read -r name answer switch line <<<"$entry"
@@ -45,7 +45,8 @@ PY
     sleep 3
     [ "$(grep -c 'bubble shown .*배터리' "$log")" = 1 ] || { grep 'bubble shown' "$log"; echo "$name: the low battery was told more than once"; exit 1; }
     if [ "$switch" = True ]; then
-        grep -q '배터리가 8%' "$heard" || { cat "$heard"; echo "$name: the stand-in did not hear the set line"; exit 1; }
+        # The set line is any of the low battery's wordings, each with the level after a space.
+        grep -q '배터리.* 8%' "$heard" || { cat "$heard"; echo "$name: the stand-in did not hear the set line"; exit 1; }
     else
         [ ! -e "$heard" ] || { cat "$heard"; echo "$name: the stand-in was asked with the switch off"; exit 1; }
     fi
