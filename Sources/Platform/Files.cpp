@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -105,28 +106,50 @@ std::filesystem::path configFolder() { return programFolder("XDG_CONFIG_HOME", "
 
 std::filesystem::path resourcePath(std::string_view relative) { return tessel::resourcePath(relative); }
 
+namespace {
+
+// A new temporary file ".<name>.XXXXXX" beside path, open and locked (flock) until it is closed,
+// so that a start clearing the leftovers of crashed writes can tell it from one: the clearer
+// removes a file only while it holds the lock itself, and a file it removed between its making
+// and its locking here is made again.
+int lockedTemporary(const std::filesystem::path& path, const std::filesystem::path& folder, std::string& temporary) {
+    for (;;) {
+        temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+        const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+        if (fd < 0) throw systemError(path, "write", errno);
+        struct stat status {};
+        int locked;
+        while ((locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        if (locked == 0 && ::fstat(fd, &status) == 0 && status.st_nlink > 0) return fd;
+        const int error = errno;
+        ::close(fd);
+        if (locked != 0) {
+            ::unlink(temporary.c_str());
+            throw systemError(path, "lock", error);
+        }
+    }
+}
+
+}  // namespace
+
 void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, mode_t mode) {
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-    std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) throw systemError(path, "write", errno);
-    bool closed = false;
+    std::string temporary;
+    const int fd = lockedTemporary(path, folder, temporary);
     try {
         if (::fchmod(fd, mode) != 0) throw systemError(path, "set the mode of", errno);
         writeAll(fd, bytes, path);
         if (::fsync(fd) != 0) throw systemError(path, "sync", errno);
-        closed = true;
-        if (::close(fd) != 0) throw systemError(path, "write", errno);
+        // Still open, so still locked: the file is renamed before a clearer may take it.
+        if (::rename(temporary.c_str(), path.c_str()) != 0) throw systemError(path, "replace", errno);
     } catch (...) {
-        if (!closed) ::close(fd);
         ::unlink(temporary.c_str());
+        ::close(fd);
         throw;
     }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        throw systemError(path, "replace", error);
-    }
+    // What close could still report was written and synced already.
+    ::close(fd);
     // The rename is durable only once the folder's entry is on disk.
     if (const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folderFd >= 0) {
         ::fsync(folderFd);

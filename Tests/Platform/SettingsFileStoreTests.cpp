@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -355,6 +356,72 @@ TEST_F(SettingsFileStore, AReadOnlyFolderIsReportedAndWhatItHoldsStaysAsItWas) {
             << c.name << ": nothing set aside or left behind";
         fs::remove_all(folder());
     }
+}
+
+TEST_F(SettingsFileStore, ASaveThatFailsWhileTheProgramRunsIsToldOnceUntilASaveWorksAgain) {
+    const auto store = FileSettingsStore::openSuite("qa.later");
+    std::vector<SettingsTrouble> told;
+    const auto watching = FileSettingsStore::saveFailed().connect([&](const SettingsTrouble& trouble) { told.push_back(trouble); });
+    store->set("k", 1);
+    ASSERT_TRUE(store->flush());
+    const SettingsTrouble refused{SettingsTrouble::Kind::notKept, suiteFile("qa.later")};
+    for (int round = 1; round <= 2; ++round) {
+        {
+            const ReadOnly locked(folder());
+            if (!locked.done()) GTEST_SKIP() << "this machine cannot make a folder read-only";
+            for (int change = 2; change <= 4; ++change) {
+                store->set("k", change);
+                EXPECT_FALSE(store->flush()) << "round " << round;
+            }
+            EXPECT_EQ(fileContents(suiteFile("qa.later")), SettingsValue(SettingsValue::Dictionary{{"k", round == 1 ? 1 : 5}}));
+        }
+        // Raised under the store's write lock, which the last flush took after it.
+        EXPECT_EQ(told, std::vector<SettingsTrouble>(static_cast<std::size_t>(round), refused)) << "round " << round;
+        store->set("k", 5);
+        EXPECT_TRUE(store->flush()) << "round " << round;
+    }
+    EXPECT_EQ(store->trouble(), std::nullopt) << "what opening found stays what it found";
+}
+
+TEST_F(SettingsFileStore, LeftoversOfCutShortSavesGoAtStartButNoWriteInProgressAndNothingElse) {
+    const auto store = FileSettingsStore::openSuite("qa.left");
+    store->set("k", 1);
+    ASSERT_TRUE(store->flush());
+    const fs::path outside = root_ / "outside";
+    writeBytes(outside, "another file");
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        bool removed;
+    };
+    int writing = -1;
+    const auto file = [](const fs::path& path) { writeBytes(path, "half a settings file"); };
+    const Case cases[] = {
+        {".qa.left.plist.Ab3x9Z", file, true},
+        {".qa.left.plist.000000", file, true},
+        {".qa.left.plist.Zz9Yy8",  // a write of another copy, which holds it locked until it is renamed
+         [&](const fs::path& path) {
+             file(path);
+             writing = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+             ASSERT_EQ(::flock(writing, LOCK_EX), 0);
+         },
+         false},
+        {".qa.other.plist.Ab3x9Z", file, false},
+        {".Kettlemoor.plist.Ab3x9Z", file, false},
+        {".qa.left.plist.Ab3x9", file, false},
+        {".qa.left.plist.Ab3x9Z1", file, false},
+        {".qa.left.plist.Ab-x9Z", file, false},
+        {"qa.left.plist.Ab3x9Z", file, false},
+        {".qa.left.plist.Qq1Ww2", [](const fs::path& path) { fs::create_directory(path); }, false},
+        {".qa.left.plist.Ll0Kk9", [&](const fs::path& path) { fs::create_symlink(outside, path); }, false},
+    };
+    for (const auto& c : cases) c.make(folder() / c.name);
+    EXPECT_EQ(store->removeLeftovers(), 2u);
+    for (const auto& c : cases) EXPECT_EQ(!fs::exists(fs::symlink_status(folder() / c.name)), c.removed) << c.name;
+    EXPECT_EQ(readBytes(outside), "another file");
+    EXPECT_EQ(fileContents(suiteFile("qa.left")), SettingsValue(SettingsValue::Dictionary{{"k", 1}}));
+    ::close(writing);
+    EXPECT_EQ(store->removeLeftovers(), 1u) << "the write's file once it is no longer held";
 }
 
 TEST_F(SettingsFileStore, AConfigurationFolderThatCannotBeMadeKeepsTheSettingsInMemory) {

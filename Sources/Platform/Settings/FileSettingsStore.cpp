@@ -1,7 +1,11 @@
 #include "Platform/Settings/FileSettingsStore.hpp"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -117,6 +121,15 @@ FileSettingsStore::Loaded& setAside(FileSettingsStore::Loaded& loaded) {
     if (!kept) return inMemoryOnly(loaded, loaded.file);
     loaded.trouble = SettingsTrouble{SettingsTrouble::Kind::keptAside, *kept};
     return loaded;
+}
+
+// Whether name is prefix and the six letters or digits that a write's temporary file ends in.
+bool isTemporaryName(std::string_view name, std::string_view prefix) {
+    constexpr std::size_t randomPart = 6;
+    if (name.size() != prefix.size() + randomPart || !name.starts_with(prefix)) return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
 }
 
 // Why the folder cannot take a new file, or none when it can.
@@ -257,7 +270,10 @@ bool FileSettingsStore::flush() {
     try {
         write(contents);
     } catch (const std::exception& error) {
-        if (!reportedFailure_) report(std::string("설정을 저장하지 못했어요: ") + error.what());
+        if (!reportedFailure_) {
+            report(std::string("설정을 저장하지 못했어요: ") + error.what());
+            saveFailed()(SettingsTrouble{SettingsTrouble::Kind::notKept, file_});
+        }
         reportedFailure_ = true;
         return false;
     }
@@ -279,6 +295,37 @@ void FileSettingsStore::write(const SettingsValue::Dictionary& contents) const {
                                    std::to_string(maxFileBytes));
     }
     files::writeFileAtomically(file_, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), 0600);
+}
+
+Signal<const SettingsTrouble&>& FileSettingsStore::saveFailed() {
+    // Never destroyed, so the writer can still raise it while the program ends.
+    static auto* signal = new Signal<const SettingsTrouble&>;
+    return *signal;
+}
+
+std::size_t FileSettingsStore::removeLeftovers() const {
+    if (path_.empty()) return 0;
+    const std::string prefix = "." + path_.filename().string() + ".";
+    std::size_t removed = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(path_.parent_path(), error)) {
+        const std::string name = entry.path().filename().string();
+        if (!isTemporaryName(name, prefix)) continue;
+        // Opened without following a link, and checked to be a plain file, before it is locked.
+        const int fd = ::open(entry.path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat status {};
+        if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::unlink(entry.path().c_str()) == 0) {
+            ++removed;
+        }
+        ::close(fd);
+    }
+    if (removed > 0) {
+        report("지난번에 끝나지 못한 저장이 남긴 임시 파일 " + std::to_string(removed) + "개를 지웠어요: " +
+               path_.parent_path().string());
+    }
+    return removed;
 }
 
 void FileSettingsStore::flushAll() {

@@ -71,6 +71,15 @@ public:
 
     std::optional<SettingsTrouble> trouble() const override { return trouble_; }
 
+    // Raised when a write of any store fails after its last one worked (so once for each run of
+    // failures), on the thread that wrote, with the file that could not be written (notKept).
+    static Signal<const SettingsTrouble&>& saveFailed();
+
+    // Removes what writes of this domain cut short left beside its file in the configuration
+    // folder: its temporary files (".<name>.plist.XXXXXX", regular files only) that no write
+    // holds locked, as every write does until its file is in place. Answers how many went.
+    std::size_t removeLeftovers() const;
+
     // The file's place in the configuration folder, a link or not; empty when the folder cannot
     // be made.
     const std::filesystem::path& path() const { return path_; }
