@@ -95,10 +95,20 @@ std::optional<Mask> magentaMask(const Bitmap& bitmap) {
 
 namespace {
 
-// The median of the pixels by brightness.
-int medianByBrightness(const Bitmap& bitmap, std::vector<int> pixels) {
-    std::stable_sort(pixels.begin(), pixels.end(), [&](int a, int b) { return lum(bitmap, a) < lum(bitmap, b); });
-    return pixels[pixels.size() / 2];
+// The median of the pixels by brightness: the one at the middle position once they are stably
+// sorted by brightness, found by counting, as ground can hold most of a large picture.
+int medianByBrightness(const Bitmap& bitmap, const std::vector<int>& pixels) {
+    std::vector<std::size_t> count(3 * 255 + 6 * 255 + 255 + 1, 0);
+    for (const int i : pixels) ++count[static_cast<std::size_t>(lum(bitmap, i))];
+    std::size_t rank = pixels.size() / 2;
+    std::size_t brightness = 0;
+    while (rank >= count[brightness]) rank -= count[brightness++];
+    for (const int i : pixels) {
+        if (static_cast<std::size_t>(lum(bitmap, i)) != brightness) continue;
+        if (rank == 0) return i;
+        --rank;
+    }
+    return pixels.front();  // not reached: the rank lies within the pixels of that brightness
 }
 
 // Marks in `reached` what grows from the seeds over the pixels `open` allows, in colour steps
@@ -141,6 +151,66 @@ Mask floodFillMask(const Bitmap& bitmap, int step, int total) {
     return background;
 }
 
+namespace {
+
+using Colour = std::array<int, 3>;
+
+// The colours that each make at least 1 in 50 of the pixels `in` takes: the mean colour of each
+// bin of 4 bits a channel.
+std::vector<Colour> palette(const Bitmap& bitmap, const std::function<bool(int)>& in) {
+    std::vector<std::array<std::int64_t, 4>> bins(1 << 12, {0, 0, 0, 0});
+    std::int64_t pixels = 0;
+    for (int i = 0; i < bitmap.width * bitmap.height; ++i) {
+        if (!in(i)) continue;
+        const std::uint8_t* p = pixel(bitmap, i);
+        auto& bin = bins[static_cast<std::size_t>((p[0] >> 4) << 8 | (p[1] >> 4) << 4 | p[2] >> 4)];
+        for (std::size_t c = 0; c < 3; ++c) bin[c] += p[c];
+        ++bin[3];
+        ++pixels;
+    }
+    std::vector<Colour> colours;
+    for (const auto& bin : bins) {
+        if (bin[3] == 0 || bin[3] * 50 < pixels) continue;
+        colours.push_back({static_cast<int>(bin[0] / bin[3]), static_cast<int>(bin[1] / bin[3]),
+                           static_cast<int>(bin[2] / bin[3])});
+    }
+    return colours;
+}
+
+// The colour distance from p to the nearest of the colours, or none without colours.
+std::optional<int> nearestDistance(const std::uint8_t* p, const std::vector<Colour>& colours) {
+    std::optional<int> nearest;
+    for (const Colour& c : colours) {
+        const int d = std::abs(p[0] - c[0]) + std::abs(p[1] - c[1]) + std::abs(p[2] - c[2]);
+        if (!nearest || d < *nearest) nearest = d;
+    }
+    return nearest;
+}
+
+// Adds to `grown`, `passes` times, every pixel `open` allows that has a 4-neighbour in it.
+void dilate(Mask& grown, int width, int height, int passes, const std::function<bool(int)>& open) {
+    for (int pass = 0; pass < passes; ++pass) {
+        Mask next = grown;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const int i = y * width + x;
+                if (grown[static_cast<std::size_t>(i)] || !open(i)) continue;
+                const auto in = [&](int n) { return bool(grown[static_cast<std::size_t>(n)]); };
+                if ((x > 0 && in(i - 1)) || (x + 1 < width && in(i + 1)) || (y > 0 && in(i - width)) ||
+                    (y + 1 < height && in(i + width)))
+                    next[static_cast<std::size_t>(i)] = true;
+            }
+        }
+        grown = std::move(next);
+    }
+}
+
+// How far in from the ground the blur between the ground and the background reaches (a horizon
+// line softened by the lens or the picture's compression).
+constexpr int groundRim = 3;
+
+}  // namespace
+
 void dropGround(Mask& mask, const Bitmap& bitmap) {
     const int w = bitmap.width;
     const int h = bitmap.height;
@@ -149,20 +219,60 @@ void dropGround(Mask& mask, const Bitmap& bitmap) {
     std::vector<int> lowest;
     for (int x = 0; x < w; ++x)
         if (mask[static_cast<std::size_t>(box->maxY * w + x)]) lowest.push_back(box->maxY * w + x);
-    if (2 * lowest.size() < static_cast<std::size_t>(w)) return;
     const auto subject = [&mask](int i) { return bool(mask[static_cast<std::size_t>(i)]); };
     Mask ground(mask.size(), false);
     // Grass and gravel are speckled: any step within the fill's drift is taken.
     growFrom(bitmap, lowest, medianByBrightness(bitmap, lowest), floodTotal, floodTotal, subject, ground);
     const auto reach = bounds(ground, w, h);
-    if (!reach || 10 * (reach->maxX - reach->minX + 1) < 9 * w) return;
-    Mask rest = mask;
-    for (std::size_t i = 0; i < rest.size(); ++i) rest[i] = rest[i] && !ground[i];
-    keepMainParts(rest, w, h, false);
+    const auto rest = [&](int i) { return mask[static_cast<std::size_t>(i)] && !ground[static_cast<std::size_t>(i)]; };
+    std::vector<int> groundPixels;
+    bool restLeft = false;
+    for (int i = 0; i < w * h; ++i) {
+        if (ground[static_cast<std::size_t>(i)])
+            groundPixels.push_back(i);
+        else
+            restLeft = restLeft || mask[static_cast<std::size_t>(i)];
+    }
+    if (!restLeft) return;
+    const std::uint8_t* colour = pixel(bitmap, medianByBrightness(bitmap, groundPixels));
+
+    // A shirt or a body in the subject's own colours is no ground.
+    const auto fromSubject = nearestDistance(colour, palette(bitmap, rest));
+    if (!fromSubject || *fromSubject < 2 * floodStep) return;
+    // Ground runs across the picture under the subject: it fills, with the subject, every row it
+    // holds from edge to edge, where shoulders leave the background beside them; or it has the
+    // colours of the background beside and below it, as the grass or floor that the background
+    // took around the subject's feet.
+    std::int64_t inFullRows = 0;
+    std::int64_t inRows = 0;
+    for (int y = reach->minY; y <= reach->maxY; ++y) {
+        bool full = true;
+        std::int64_t count = 0;
+        for (int x = 0; x < w; ++x) {
+            full = full && mask[static_cast<std::size_t>(y * w + x)];
+            count += ground[static_cast<std::size_t>(y * w + x)];
+        }
+        inRows += count;
+        if (full) inFullRows += count;
+    }
+    const auto fromBackground = nearestDistance(colour, palette(bitmap, [&](int i) {
+        return !mask[static_cast<std::size_t>(i)] && i / w >= reach->minY;
+    }));
+    const bool band = 10 * inFullRows >= 9 * inRows;
+    const bool likeBackground = fromBackground && 2 * *fromBackground < *fromSubject;
+    if (!band && !likeBackground) return;
+
+    Mask nearBackground = mask;
+    nearBackground.flip();
+    dilate(nearBackground, w, h, groundRim, [](int) { return true; });
+    dilate(ground, w, h, groundRim, [&](int i) { return rest(i) && nearBackground[static_cast<std::size_t>(i)]; });
+    Mask kept = mask;
+    for (std::size_t i = 0; i < kept.size(); ++i) kept[i] = kept[i] && !ground[i];
+    keepMainParts(kept, w, h, false);
     const auto before = std::count(mask.begin(), mask.end(), true);
-    const auto after = std::count(rest.begin(), rest.end(), true);
-    if (4 * after < before) return;
-    mask = std::move(rest);
+    const auto after = std::count(kept.begin(), kept.end(), true);
+    if (10 * after < before) return;
+    mask = std::move(kept);
 }
 
 void keepMainParts(Mask& mask, int width, int height, bool corners) {

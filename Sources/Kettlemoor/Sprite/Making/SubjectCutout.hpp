@@ -37,10 +37,13 @@ Mask floodFillMask(const Bitmap& bitmap, int step, int total);
 inline constexpr int floodStep = 28;
 inline constexpr int floodTotal = 110;
 
-// A photo's ground: where the subject holds most of its lowest row, the part of it that grows
-// from there over colours within the border fill's drift of that row's median colour, in steps
-// of any size below it, and spans nine tenths of the width is grass or floor under the subject, and leaves the mask, unless that leaves less than
-// a quarter of the subject.
+// A photo's ground: the part of the subject grown from its lowest row over colours within the
+// border fill's drift of that row's median colour, in steps of any size below it, leaves the mask
+// when its colour is none of the rest's and it either fills, with the rest, every row it holds
+// from edge to edge (grass or floor across the picture) or has the colours of the background
+// beside and below it; a rim of blur up to three pixels wide between it and the background goes
+// with it. A shirt or a body cut by the frame stays, and so does everything when less than a
+// tenth of the subject would be left.
 void dropGround(Mask& mask, const Bitmap& bitmap);
 
 // Drops every connected part smaller than 8 % of the biggest; corners joins diagonal neighbours.

@@ -23,8 +23,8 @@ std::size_t coarse(const std::uint8_t* p) {
 
 // What the border fill, the border's colours and the centre prior say of each pixel. The fill's
 // background is certain at the picture's edge and likely elsewhere. What the fill left is likely
-// subject, certainly so in the picture's core, unless it has a colour the border band is made of:
-// clutter the fill stopped at is likely background.
+// subject, certainly so in the picture's core, unless it has a colour the upper half of the border
+// band is made of: clutter the fill stopped at is likely background.
 std::vector<vision::Seed> seeds(const Bitmap& picture) {
     const int w = picture.width, h = picture.height;
     const Mask subject = floodFillMask(picture, floodStep, floodTotal);
@@ -33,9 +33,11 @@ std::vector<vision::Seed> seeds(const Bitmap& picture) {
     const auto inBand = [&](int x, int y) { return x < bandX || y < bandY || x >= w - bandX || y >= h - bandY; };
     const auto at = [&](int x, int y) { return static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x); };
 
+    // The border's colours are learnt from its upper half: a body cut by the frame's lower part
+    // (a portrait's shoulders) is no clutter, and ground there is left to the cut-out's ground step.
     std::vector<int> bandColours(1 << 12, 0);
     int bandPixels = 0;
-    for (int y = 0; y < h; ++y) {
+    for (int y = 0; y < h / 2; ++y) {
         for (int x = 0; x < w; ++x) {
             if (!inBand(x, y)) continue;
             ++bandColours[coarse(&picture.px[4 * at(x, y)])];

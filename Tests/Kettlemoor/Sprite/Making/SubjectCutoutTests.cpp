@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "Kettlemoor/Sprite/Making/CustomSprite.hpp"
 #include "Kettlemoor/Sprite/Making/SubjectCutout.hpp"
 #include "PixelArtFixtures.hpp"
 
@@ -67,27 +71,142 @@ TEST(SubjectCutout, CutsASubjectOnAPlainBackgroundByFloodFill) {
     }
 }
 
-// An 80 x 60 photo of a brown figure standing on a strip of grass under a light sky: the grass,
-// far in colour from the sky the border mostly shows, is no background to the border fill.
-Bitmap figureOnGrass() {
-    Bitmap picture = backdrop(80, 60);
-    for (int y = 45; y < 60; ++y)
-        for (int x = 0; x < 80; ++x)
-            paint(picture, x, y, (x + y) % 2 ? Colour{60, 140, 50, 255} : Colour{72, 152, 58, 255});
-    constexpr Colour brown{120, 80, 40, 255};
-    paintRect(picture, 28, 26, 24, 21, brown);  // standing two rows into the grass
-    paintRect(picture, 34, 20, 12, 6, brown);
-    return picture;
+// A photo and the subject drawn in it: every pixel `subject` holds belongs to it.
+struct Scene {
+    Bitmap picture;
+    Mask subject;
+
+    explicit Scene(Bitmap backdrop) : picture(std::move(backdrop)), subject(picture.px.size() / 4, false) {}
+
+    // Draws a part of the subject: an ellipse of one colour, shaded by `shade` along x + y.
+    void ellipse(double cx, double cy, double rx, double ry, Colour colour, int shade = 0) {
+        for (int y = 0; y < picture.height; ++y) {
+            for (int x = 0; x < picture.width; ++x) {
+                const double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;
+                if (dx * dx + dy * dy > 1) continue;
+                draw(x, y, colour, shade * (x + y) / (picture.width + picture.height));
+            }
+        }
+    }
+    void box(int x0, int y0, int w, int h, Colour colour) {
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x) draw(x, y, colour, 0);
+    }
+    // Speckled grass from row `top` down, part of the background.
+    void grass(int top) {
+        for (int y = top; y < picture.height; ++y) {
+            for (int x = 0; x < picture.width; ++x) {
+                const unsigned hash = static_cast<unsigned>(x) * 73856093u ^ static_cast<unsigned>(y) * 19349663u;
+                const int v = static_cast<int>(hash % 40);
+                paint(picture, x, y, {static_cast<std::uint8_t>(50 + v), static_cast<std::uint8_t>(130 + v),
+                                      static_cast<std::uint8_t>(45 + v / 2), 255});
+            }
+        }
+    }
+
+private:
+    void draw(int x, int y, Colour colour, int lift) {
+        for (std::size_t c = 0; c < 3; ++c) colour[c] = static_cast<std::uint8_t>(std::min(255, colour[c] + lift));
+        paint(picture, x, y, colour);
+        subject[static_cast<std::size_t>(y * picture.width + x)] = true;
+    }
+};
+
+// A 200 x 200 portrait: a head with hair over a neck and shoulders the frame cuts at the bottom
+// and both sides, before a light wall.
+Scene headAndShoulders() {
+    Scene scene(backdrop(200, 200));
+    scene.ellipse(100, 235, 120, 95, {52, 78, 140, 255}, 24);  // the shirt
+    scene.box(85, 100, 30, 45, {214, 170, 140, 255});          // the neck
+    scene.ellipse(100, 75, 39, 49, {70, 48, 34, 255});         // the hair
+    scene.ellipse(100, 84, 33, 42, {224, 182, 150, 255});      // the face
+    scene.ellipse(88, 80, 5, 3, {40, 30, 30, 255});
+    scene.ellipse(112, 80, 5, 3, {40, 30, 30, 255});
+    scene.ellipse(100, 102, 10, 4, {170, 80, 80, 255});
+    return scene;
 }
 
-TEST(SubjectCutout, LeavesTheGroundUnderAPhotographedFigureOut) {
-    for (const bool useVision : {true, false}) {
-        const auto cut = cutout(figureOnGrass(), false, useVision);
-        ASSERT_TRUE(cut) << "useVision " << useVision;
-        EXPECT_EQ(cut->box, rect(28, 20, 24, 27)) << "useVision " << useVision;
-        EXPECT_FALSE(cut->unclear) << "useVision " << useVision;
+// A 240 x 180 photo of a brown figure standing on speckled grass that fills the picture's lowest
+// quarter under a light sky: the grass, far in colour from the sky the border mostly shows, is no
+// background to the border fill.
+Scene figureOnGrass() {
+    Scene scene(backdrop(240, 180));
+    scene.grass(135);
+    scene.ellipse(120, 112, 26, 31, {120, 80, 40, 255});  // standing a few rows into the grass
+    scene.ellipse(120, 68, 17, 15, {130, 90, 50, 255});
+    return scene;
+}
+
+// The cut-out's subject as a mask of the whole picture.
+Mask keptMask(const CustomSprite::Cutout& cut, int width, int height) {
+    const Bitmap kept(cut.image);
+    Mask mask(static_cast<std::size_t>(width * height), false);
+    const int x0 = static_cast<int>(cut.box.x), y0 = static_cast<int>(cut.box.y);
+    for (int y = 0; y < kept.height; ++y)
+        for (int x = 0; x < kept.width; ++x)
+            mask[static_cast<std::size_t>((y0 + y) * width + x0 + x)] = colourAt(kept, x, y)[3] >= 128;
+    return mask;
+}
+
+// The share of the drawn subject kept, and of the kept area outside it.
+std::pair<double, double> keptAndStray(const Mask& kept, const Mask& subject) {
+    std::int64_t both = 0, inSubject = 0, inKept = 0;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        both += kept[i] && subject[i];
+        inSubject += subject[i];
+        inKept += kept[i];
     }
-    // Ground that only part of the bottom row shows, or that leaves too little, stays.
+    return {static_cast<double>(both) / inSubject, inKept ? 1 - static_cast<double>(both) / inKept : 0.0};
+}
+
+TEST(SubjectCutout, KeepsTheSubjectAndLeavesTheGroundUnderItOut) {
+    struct Case {
+        const char* name;
+        Scene scene;
+    };
+    const Case cases[] = {
+        {"head and shoulders cut by the frame", headAndShoulders()},
+        {"a figure on grass across the picture", figureOnGrass()},
+    };
+    for (const Case& c : cases) {
+        for (const bool useVision : {true, false}) {
+            const Bitmap& picture = c.scene.picture;
+            const auto cut = cutout(picture, false, useVision);
+            ASSERT_TRUE(cut) << c.name << ", useVision " << useVision;
+            const auto [kept, stray] = keptAndStray(keptMask(*cut, picture.width, picture.height), c.scene.subject);
+            EXPECT_GE(kept, 0.97) << c.name << ", useVision " << useVision;
+            EXPECT_LE(stray, 0.02) << c.name << ", useVision " << useVision;
+        }
+    }
+}
+
+TEST(SubjectCutout, LeavesTheGrassUnderTheSamplePhotosDogOut) {
+    const auto photo = CustomSprite::load(std::filesystem::path(BW_SOURCE_DIR "/Resources/marlo.jpg"), 2048);
+    ASSERT_TRUE(photo);
+    // The dog stands at x 60 to 579, from y 215 to its feet's outline at y 511; it has no green.
+    for (const bool useVision : {true, false}) {
+        const auto cut = cutout(Bitmap(*photo), false, useVision);
+        ASSERT_TRUE(cut) << "useVision " << useVision;
+        EXPECT_NEAR(cut->box.minX(), 60, 3) << "useVision " << useVision;
+        EXPECT_NEAR(cut->box.maxX(), 580, 3) << "useVision " << useVision;
+        EXPECT_NEAR(cut->box.minY(), 215, 3) << "useVision " << useVision;
+        EXPECT_NEAR(cut->box.maxY(), 512, 3) << "useVision " << useVision;
+        const Bitmap kept(cut->image);
+        int green = 0, opaque = 0;
+        for (int y = 0; y < kept.height; ++y) {
+            for (int x = 0; x < kept.width; ++x) {
+                const Colour p = colourAt(kept, x, y);
+                if (p[3] < 128) continue;
+                ++opaque;
+                green += p[1] > p[0] + 20 && p[1] > p[2] + 20;
+            }
+        }
+        EXPECT_LT(green * 200, opaque) << "useVision " << useVision;  // under half a percent
+    }
+}
+
+TEST(SubjectCutout, KeepsWhatOnlyLooksLikeGround) {
+    // A subject whose lowest part has the rest's colour, or is all of it, has no ground.
     struct Case {
         const char* name;
         Bitmap picture;
