@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# --make-character as a user runs it on two photos: an 800 x 800 head-and-shoulders portrait, whose
+# shoulders the frame cuts at the bottom and both sides, keeps head and shoulders (the printed
+# "잘라낸 WxH" and the written cut-out reach the frame's sides and nearly its top to bottom); the
+# shipped sample photo keeps its dog without the grass under it (the cut ends at the dog's feet).
+set -euo pipefail
+program=$1
+root=$(cd "$(dirname "$0")/../.." && pwd)
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" HOME="$home" LANGUAGE=ko LANG=C.UTF-8
+
+fail() { echo "$1"; exit 1; }
+# cut <folder> <picture>: runs the maker and prints the cut-out's "W H" from its line.
+cut() {
+    local out
+    out=$("$program" --make-character "$1" "$2" 2>"$home/err.log") || fail "--make-character on $2 ended with status $?: $(tail -n 5 "$home/err.log")"
+    echo "$out" >&2
+    sed -n 's/.*, 잘라낸 \([0-9]*\)x\([0-9]*\), .*/\1 \2/p' <<<"$out"
+}
+# png_size <file>: "W H" of a PNG, read from its header.
+png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8}'; }
+
+read -r w h <<<"$(cut "$home/portrait" "$root/Tests/Kettlemoor/Fixtures/portrait-head-and-shoulders.png")"
+[ -n "${w:-}" ] || fail "the portrait's line shows no cut-out size"
+[ "$w" -ge 780 ] && [ "$h" -ge 650 ] || fail "the portrait was cut to ${w}x$h: its shoulders are gone"
+[ "$(png_size "$home/portrait/cutout-normal.png")" = "$w $h" ] || fail "the written cut-out is not ${w}x$h"
+echo "the portrait keeps head and shoulders: ${w}x$h"
+
+read -r w h <<<"$(cut "$home/sample" "$root/Resources/marlo.jpg")"
+[ -n "${w:-}" ] || fail "the sample's line shows no cut-out size"
+# The dog spans 520 x 297 pixels of the 640 x 640 photo; the grass under it would make it 315 high.
+[ "$w" -le 530 ] && [ "$h" -le 302 ] && [ "$h" -ge 290 ] || fail "the sample photo was cut to ${w}x$h, not to its dog"
+[ "$(png_size "$home/sample/cutout-normal.png")" = "$w $h" ] || fail "the written cut-out is not ${w}x$h"
+echo "the sample photo keeps its dog without the grass: ${w}x$h"
