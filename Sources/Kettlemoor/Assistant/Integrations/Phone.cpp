@@ -18,6 +18,7 @@ namespace kettlemoor::Phone {
 using tessel::L;
 
 std::optional<Request> ntfyRequest(std::string_view topic, std::string_view title, std::string_view body) {
+    if (topic.empty()) return std::nullopt;
     const nlohmann::json message{
         {"topic", topic}, {"title", title}, {"message", body}, {"tags", nlohmann::json::array({"computer"})}};
     Request request{std::string(ntfyBase), "application/json", {}};
@@ -113,11 +114,13 @@ void send(std::string_view title, std::string_view body, const AssistantSettings
 
 void send(std::string_view title, std::string_view body, const AssistantSettings& settings,
           const Transport& transport, Sent done) {
-    const auto request = settings.phoneService.get() == PhoneService::pushover
+    const bool pushover = settings.phoneService.get() == PhoneService::pushover;
+    const auto request = pushover
                              ? pushoverRequest(settings.pushoverUser.get(), settings.pushoverToken.get(), title, body)
                              : ntfyRequest(settings.ntfyTopic.get(), title, body);
     if (!request) {
-        done(L("Pushover 사용자 키와 앱 토큰을 넣어 주세요."));
+        done(pushover ? L("Pushover 사용자 키와 앱 토큰을 넣어 주세요.")
+                      : L("구독 주소(토픽)가 없어서 보내지 않았어요."));
         return;
     }
     transport(*request, [done = std::move(done)](std::optional<long> status) { done(failure(status)); });

@@ -44,8 +44,7 @@ using Transport = std::function<void(const Request& request, Answered done)>;
 // None when the service accepted the push; otherwise the Korean text to show.
 using Sent = std::function<void(std::optional<std::string> failure)>;
 
-// {"topic", "title", "message", "tags": ["computer"]} to the ntfy root. The topic is sent as it
-// is, even empty: the service's answer decides.
+// {"topic", "title", "message", "tags": ["computer"]} to the ntfy root; none without a topic.
 std::optional<Request> ntfyRequest(std::string_view topic, std::string_view title, std::string_view body);
 // The form token=…&user=…&title=…&message=… to the messages endpoint; none when the user key or
 // the token is empty.

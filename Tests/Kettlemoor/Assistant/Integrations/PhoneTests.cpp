@@ -44,18 +44,16 @@ TEST(PhoneRequests, PushoverNeedsBothTheUserKeyAndTheToken) {
     }
 }
 
-TEST(PhoneRequests, NtfyPostsTheTopicTitleMessageAndTagAsJSONEvenForAnEmptyTopic) {
-    for (const char* topic : {"bramblewick-abc", ""}) {
-        const auto request = Phone::ntfyRequest(topic, "브램블윅", "마를로의 \"테스트\" 알림");
-        ASSERT_TRUE(request);
-        EXPECT_EQ(request->url, "https://ntfy.sh/");
-        EXPECT_EQ(request->contentType, "application/json");
-        EXPECT_EQ(request->timeoutSeconds, 15);
-        EXPECT_EQ(nlohmann::json::parse(request->body),
-                  (nlohmann::json{{"topic", topic}, {"title", "브램블윅"}, {"message", "마를로의 \"테스트\" 알림"},
-                                  {"tags", {"computer"}}}))
-            << topic;
-    }
+TEST(PhoneRequests, NtfyPostsTheTopicTitleMessageAndTagAsJSONAndNothingWithoutATopic) {
+    const auto request = Phone::ntfyRequest("bramblewick-abc", "브램블윅", "마를로의 \"테스트\" 알림");
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->url, "https://ntfy.sh/");
+    EXPECT_EQ(request->contentType, "application/json");
+    EXPECT_EQ(request->timeoutSeconds, 15);
+    EXPECT_EQ(nlohmann::json::parse(request->body),
+              (nlohmann::json{{"topic", "bramblewick-abc"}, {"title", "브램블윅"}, {"message", "마를로의 \"테스트\" 알림"},
+                              {"tags", {"computer"}}}));
+    EXPECT_FALSE(Phone::ntfyRequest("", "브램블윅", "알림"));
 }
 
 TEST(PhoneTopic, IsTheProductPrefixAndSixteenCharactersOfTheUnambiguousAlphabet) {
@@ -113,7 +111,11 @@ TEST_F(SendFixture, TheServiceAnswerBecomesNothingOrTheUsersText) {
     for (const auto& c : cases) EXPECT_EQ(sendWith(c.status), c.expected) << c.status.value_or(-1);
 }
 
-TEST_F(SendFixture, NtfyGoesToTheStoredTopicAndPushoverWithoutCredentialsSendsNothing) {
+TEST_F(SendFixture, NtfyGoesToTheStoredTopicAndNothingIsSentWithoutATopicOrPushoverCredentials) {
+    settings.ntfyTopic.set("");
+    EXPECT_EQ(sendWith(200), "구독 주소(토픽)가 없어서 보내지 않았어요.");
+    EXPECT_TRUE(sent.empty()) << "nothing may go out without a topic";
+
     settings.ntfyTopic.set("bramblewick-mytopic");
     EXPECT_EQ(sendWith(200), std::nullopt);
     ASSERT_EQ(sent.size(), 1u);
