@@ -1,6 +1,7 @@
 #include "Kettlemoor/App/SettingsFile/SetupHandOff.hpp"
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QByteArray>
@@ -8,8 +9,10 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 
 #include "Kettlemoor/App/Shell/AppDelegate.hpp"
@@ -81,15 +84,38 @@ std::string settingsFolderKey() {
     }
 }
 
+// Where the sockets go when the session names no runtime folder: "kettlemoor-<uid>" in the
+// temporary folder, made 0700, and used only while it is a folder (not a link) of this user that
+// nobody else may enter, since anyone can make names in /tmp first.
+std::optional<std::filesystem::path> privateFolder() {
+    std::error_code error;
+    std::filesystem::path base = std::filesystem::temp_directory_path(error);
+    if (error || !base.is_absolute()) base = "/tmp";
+    const auto folder = base / ("kettlemoor-" + std::to_string(::getuid()));
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return std::nullopt;
+    struct stat status {};
+    if (::lstat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::getuid() ||
+        (status.st_mode & 077) != 0) {
+        std::cerr << folder.string() << "은(는) 이 사용자만 쓰는 폴더가 아니어서 다른 실행을 찾지 않아요\n";
+        return std::nullopt;
+    }
+    return folder;
+}
+
+std::optional<std::filesystem::path> socketFolder() {
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && runtime[0] == '/') return runtime;
+    return privateFolder();
+}
+
 }  // namespace
 
 std::optional<std::string> socketPath(std::string_view suite) {
-    const char* folder = std::getenv("XDG_RUNTIME_DIR");
-    if (!folder || folder[0] != '/') return std::nullopt;
+    const auto folder = socketFolder();
+    if (!folder) return std::nullopt;
     const std::string key = displayName() + '\0' + settingsFolderKey() + '\0' + std::string(suite);
     const QByteArray digest =
         QCryptographicHash::hash(QByteArray(key.data(), static_cast<qsizetype>(key.size())), QCryptographicHash::Sha256);
-    return (std::filesystem::path(folder) / ("kettlemoor-" + digest.toHex().left(24).toStdString())).string();
+    return (*folder / ("kettlemoor-" + digest.toHex().left(24).toStdString())).string();
 }
 
 bool handToRunningInstance(const std::string& path, const std::vector<std::string>& arguments) {

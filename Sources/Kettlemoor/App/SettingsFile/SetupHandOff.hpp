@@ -16,7 +16,9 @@ namespace SetupHandOff {
 
 // The local socket of the copy for this display and these settings (the settings folder and, in
 // a test run, its suite): "kettlemoor-" and a digest of the three, in $XDG_RUNTIME_DIR, the
-// user's own private folder. None without that folder; then every start runs on its own.
+// user's own private folder, or without one in "kettlemoor-<uid>" of the temporary folder, made
+// 0700. None when that folder is a link, not this user's or open to others; then the start runs
+// on its own.
 std::optional<std::string> socketPath(std::string_view suite = {});
 
 // In a starting process: hands the start to the copy listening at path: the first settings file

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "Kettlemoor/App/SettingsFile/SetupHandOff.hpp"
@@ -128,10 +129,59 @@ TEST(SetupHandOffSocket, OneCopyPerDisplayAndSettingsInTheUsersRuntimeFolder) {
         if (!first) first = path;
         EXPECT_EQ(*path == *first, c.same) << c.label;
     }
-    const ScopedEnv none("XDG_RUNTIME_DIR", std::nullopt);
-    EXPECT_FALSE(SetupHandOff::socketPath());
-    const ScopedEnv relative("XDG_RUNTIME_DIR", "run");
-    EXPECT_FALSE(SetupHandOff::socketPath());
+}
+
+TEST(SetupHandOffSocket, WithoutARuntimeFolderGoesToThisUsersOwnFolderInTheTemporaryOneOrNowhere) {
+    const TempFolder temporary;
+    const ScopedEnv tmp("TMPDIR", temporary.path().string());
+    const fs::path own = temporary.path() / ("kettlemoor-" + std::to_string(::getuid()));
+    const fs::path elsewhere = temporary.path() / "elsewhere";
+    fs::create_directory(elsewhere);
+    fs::permissions(elsewhere, fs::perms::owner_all);
+    const bool root = ::geteuid() == 0;
+    struct Case {
+        const char* label;
+        std::optional<std::string> runtime;
+        std::function<void()> before;
+        bool kept;  // the socket lies in own
+    };
+    const Case cases[] = {
+        {"no runtime folder, none made yet", std::nullopt, [] {}, true},
+        {"a relative runtime folder", "run", [] {}, true},
+        {"the folder made before", std::nullopt, [] {}, true},
+        {"the folder open to others", std::nullopt, [&] { fs::permissions(own, fs::perms::all); }, false},
+        // Only root can give a folder away; for anyone else the folder stays theirs.
+        {"the folder another user's", std::nullopt,
+         [&] {
+             fs::permissions(own, fs::perms::owner_all);
+             if (root) {
+                 ASSERT_EQ(::chown(own.c_str(), ::getuid() + 1, ::getgid()), 0);
+             }
+         },
+         !root},
+        {"a link to a folder of this user's", std::nullopt,
+         [&] {
+             fs::remove(own);
+             fs::create_directory_symlink(elsewhere, own);
+         },
+         false},
+        {"a file in its place", std::nullopt,
+         [&] {
+             fs::remove(own);
+             setuptest::writeBytes(own, "");
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        const ScopedEnv runtime("XDG_RUNTIME_DIR", c.runtime);
+        c.before();
+        const auto path = SetupHandOff::socketPath();
+        EXPECT_EQ(path.has_value(), c.kept) << c.label;
+        if (!path) continue;
+        EXPECT_EQ(fs::path(*path).parent_path(), own) << c.label;
+        EXPECT_TRUE(fs::is_directory(fs::symlink_status(own))) << c.label;
+        EXPECT_EQ(fs::status(own).permissions() & fs::perms::all, fs::perms::owner_all) << c.label;
+    }
 }
 
 // Whether another start could take the lock at path now.
