@@ -10,6 +10,14 @@
 # Usage: tools/e2e-harness.sh <command> [arguments...]   (exit status: the command's)
 set -euo pipefail
 
+# What the caller's own session would lend the program takes it off this desktop or changes what
+# it draws: another platform, theme or screen scale for Qt, the caller's Wayland display, desktop
+# name, session manager and X cookie file.
+unset QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME QT_QPA_GENERIC_PLUGINS QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS \
+    QT_AUTO_SCREEN_SCALE_FACTOR QT_ENABLE_HIGHDPI_SCALING QT_FONT_DPI QT_STYLE_OVERRIDE \
+    WAYLAND_DISPLAY WAYLAND_SOCKET XDG_SESSION_TYPE GDK_BACKEND SESSION_MANAGER XAUTHORITY \
+    DESKTOP_STARTUP_ID XDG_ACTIVATION_TOKEN XDG_CURRENT_DESKTOP XDG_SESSION_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION
+
 runtime=$(mktemp -d)
 chmod 700 "$runtime"
 pids=()
