@@ -1,6 +1,11 @@
 #include "Kettlemoor/Drift/Tabs/DriftExtensionPlaces.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -23,12 +28,47 @@ using ExtensionPlace = DriftExtensionPlaces::Place;
 using PlaceState = DriftExtensionPlaces::State;
 using PlaceBrowser = DriftExtensionPlaces::Browser;
 
-std::optional<std::string> fileText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+// A file's bytes, none when it is missing or cannot be read (not a plain file, or refused);
+// missing tells the two apart.
+struct FileRead {
+    std::optional<std::string> text;
+    bool missing = false;
+};
+
+FileRead readFile(const fs::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {std::nullopt, errno == ENOENT};
+    struct stat status {};
+    std::optional<std::string> text;
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+        text.emplace();
+        char buffer[16 * 1024];
+        for (;;) {
+            const ssize_t got = ::read(fd, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) text.reset();
+            if (got <= 0) break;
+            text->append(buffer, static_cast<std::size_t>(got));
+        }
+    }
+    ::close(fd);
+    return {std::move(text), false};
+}
+
+std::optional<std::string> fileText(const fs::path& file) { return readFile(file).text; }
+
+// Where a path's symbolic links lead, link after link: the path itself when it is none. None for
+// a link that cannot be read or a chain that does not end.
+std::optional<fs::path> linkEnd(fs::path file) {
+    constexpr int maxLinks = 40;
+    for (int followed = 0; followed < maxLinks; ++followed) {
+        std::error_code error;
+        if (!fs::is_symlink(file, error)) return file;
+        const auto target = fs::read_symlink(file, error);
+        if (error) return std::nullopt;
+        file = file.parent_path() / target;
+    }
+    return std::nullopt;
 }
 
 std::string iniTrimmed(std::string text) {
@@ -56,13 +96,11 @@ IniSections parseIni(const std::string& text) {
     return sections;
 }
 
-// The value the last user_pref line of the file gives the pref, if any: "true", "false", ...
-std::optional<std::string> prefIn(const fs::path& file, std::string_view pref) {
-    const auto text = fileText(file);
-    if (!text) return std::nullopt;
+// The value the last user_pref line of the text gives the pref, if any: "true", "false", ...
+std::optional<std::string> prefValue(const std::string& text, std::string_view pref) {
     const std::string quoted = "\"" + std::string(pref) + "\"";
     std::optional<std::string> value;
-    std::istringstream lines(*text);
+    std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
         line = iniTrimmed(line);
         if (!line.starts_with("user_pref(") && !line.starts_with("pref(")) continue;
@@ -73,6 +111,11 @@ std::optional<std::string> prefIn(const fs::path& file, std::string_view pref) {
         value = iniTrimmed(line.substr(comma + 1, close - comma - 1));
     }
     return value;
+}
+
+std::optional<std::string> prefIn(const fs::path& file, std::string_view pref) {
+    const auto text = fileText(file);
+    return text ? prefValue(*text, pref) : std::nullopt;
 }
 
 fs::path addonFile(const fs::path& profile) {
@@ -161,6 +204,9 @@ void chromiumPlaces(const DriftTabHosts::Homes& homes, std::vector<ExtensionPlac
     std::vector<fs::path> profiles;
     for (fs::directory_iterator it(base, error), end; !error && it != end; it.increment(error)) {
         std::error_code is;
+        // Chromium's own profiles for its sign-in screen and for guests hold no user's tabs.
+        const auto name = it->path().filename();
+        if (name == "System Profile" || name == "Guest Profile") continue;
         if (it->is_directory(is) && fs::exists(it->path() / "Preferences", is)) profiles.push_back(it->path());
     }
     std::ranges::sort(profiles);
@@ -221,6 +267,15 @@ bool DriftExtensionPlaces::install(const ExtensionPlace& place, const fs::path& 
         }
         files.emplace_back(member, std::move(*text));
     }
+    // Settled before anything is written: a user.js that cannot be read is never replaced, and
+    // one that is a link stays one, the file it leads to getting the line.
+    const auto userJsPath = place.folder / "user.js";
+    const auto userJs = linkEnd(userJsPath);
+    const auto userPrefs = userJs ? readFile(*userJs) : FileRead{};
+    if (!userPrefs.text && !userPrefs.missing) {
+        why = tessel::L("프로필의 user.js를 읽을 수 없어서 아무것도 바꾸지 않았어요: %@", userJsPath.string());
+        return false;
+    }
     std::error_code error;
     const auto addon = addonFile(place.folder);
     fs::create_directories(addon.parent_path(), error);
@@ -229,14 +284,13 @@ bool DriftExtensionPlaces::install(const ExtensionPlace& place, const fs::path& 
         return false;
     }
     // Only when no pref file of the profile names the setting: one the user set stays as it is.
-    const auto userJs = place.folder / "user.js";
-    if (prefIn(userJs, signaturePref) || prefIn(place.folder / "prefs.js", signaturePref)) return true;
-    auto text = fileText(userJs).value_or("");
+    auto text = userPrefs.text.value_or("");
+    if (prefValue(text, signaturePref) || prefIn(place.folder / "prefs.js", signaturePref)) return true;
     if (!text.empty() && text.back() != '\n') text += '\n';
     text += "// Kettlemoor: keeps its unsigned tab extension installed\n";
     text += "user_pref(\"" + std::string(signaturePref) + "\", false);\n";
-    if (!replaceFile(userJs, text)) {
-        why = tessel::L("프로필의 user.js에 쓰지 못했어요: %@", userJs.string());
+    if (!replaceFile(*userJs, text)) {
+        why = tessel::L("프로필의 user.js에 쓰지 못했어요: %@", userJsPath.string());
         return false;
     }
     return true;

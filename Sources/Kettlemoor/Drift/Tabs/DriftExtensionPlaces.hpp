@@ -41,8 +41,11 @@ struct DriftExtensionPlaces {
     static std::vector<Place> find(const DriftTabHosts::Homes& homes, const Programs& programs);
     // Puts the extension from its folder (manifest.json, background.js) into a Firefox ESR profile
     // as an add-on package and turns the signature check off in the profile's user.js, unless the
-    // user set that pref; false, with why, when the place takes no install or a file could not be
-    // written.
+    // user set that pref: from then on the profile takes every unsigned add-on, which the row
+    // says before the press. A user.js that is a link stays one and the file it leads to gets the
+    // line. False, with why, when the place takes no install, its user.js exists but cannot be
+    // read (then nothing is changed), or a file could not be written. Chromium's "System Profile"
+    // and "Guest Profile" are no places.
     static bool install(const Place& place, const std::filesystem::path& extension, std::string& why);
 
     static std::string name(Browser browser);

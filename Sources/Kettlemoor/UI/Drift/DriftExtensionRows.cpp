@@ -24,7 +24,10 @@ std::string placeStatus(const ExtensionPlace& place) {
         case PlaceState::inPlace: return L("확장이 켜져 있어요.");
         case PlaceState::added:
             return L("확장을 넣어 뒀어요. 다음에 브라우저를 켜고 새 확장을 추가할지 물으면 허용해 주세요.");
-        case PlaceState::canInstall: return L("확장이 없어요. '계속 두기'를 누르면 브라우저를 다시 켜도 남아요.");
+        case PlaceState::canInstall:
+            return L("확장이 없어요. '계속 두기'를 누르면 브라우저를 다시 켜도 남도록 이 프로필의 부가 기능 서명 "
+                     "확인(xpinstall.signatures.required)을 꺼요. 그러면 이 프로필에는 서명 없는 다른 부가 기능도 "
+                     "설치될 수 있어요.");
         case PlaceState::signatureOn:
             return L("직접 켜 둔 서명 확인 설정(xpinstall.signatures.required) 때문에 계속 둘 수 없어요. "
                      "about:debugging에서 켤 때마다 이 폴더를 불러오세요: %@",

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <unistd.h>
@@ -132,6 +133,8 @@ TEST_F(ExtensionHome, ProfilesIniNamesRelativeAndAbsoluteProfilesAndChromiumItsF
           R"({"extensions":{"settings":{"oacipofeijpoealpnabkjonomgfolomf":{}}}})");
     writeFile(home / ".config/chromium/Profile 2/Preferences", "{}");
     fs::create_directories(home / ".config/chromium/Crashpad");
+    writeFile(home / ".config/chromium/System Profile/Preferences", "{}");
+    writeFile(home / ".config/chromium/Guest Profile/Preferences", "{}");
 
     const std::vector<ExtPlaces::Place> expected{
         {PlaceBrowser::firefoxEsr, "second", elsewhere, PlaceState::canInstall},
@@ -188,6 +191,56 @@ TEST_F(ExtensionHome, InstallPutsThePackageInAndTheSettingOffWithoutTouchingWhat
     EXPECT_NE(why.find("nowhere"), std::string::npos) << why;
     EXPECT_FALSE(fs::exists(bare / "extensions"));
     EXPECT_FALSE(fs::exists(bare / "user.js"));
+}
+
+TEST_F(ExtensionHome, InstallAddsTheLineWhereUserJsLeadsAndNeverReplacesOneThatCannotBeRead) {
+    const std::string own = "user_pref(\"browser.startup.page\", 3);\n";
+    const std::string withLine = own + "// Kettlemoor: keeps its unsigned tab extension installed\n"
+                                       "user_pref(\"xpinstall.signatures.required\", false);\n";
+    const auto dotfile = home / "dotfiles/user.js";
+    struct Case {
+        const char* label;
+        std::function<void(const fs::path& userJs)> make;
+        bool installed;
+        fs::path written;  // the file that holds the line afterwards (the link's target for a link)
+    };
+    std::vector<Case> cases = {
+        {"a plain file", [&](const fs::path& userJs) { writeFile(userJs, own); }, true, {}},
+        {"a link to the user's dotfile",
+         [&](const fs::path& userJs) {
+             writeFile(dotfile, own);
+             fs::create_symlink(fs::relative(dotfile, userJs.parent_path()), userJs);
+         },
+         true, dotfile},
+        {"a folder in its place", [](const fs::path& userJs) { fs::create_directories(userJs / "inside"); }, false, {}},
+        {"a link that leads to itself", [](const fs::path& userJs) { fs::create_symlink("user.js", userJs); }, false, {}},
+    };
+    // Modes do not keep root from reading.
+    if (::geteuid() != 0) {
+        cases.push_back({"a file without read permission",
+                         [&](const fs::path& userJs) {
+                             writeFile(userJs, own);
+                             fs::permissions(userJs, fs::perms::owner_write);
+                         },
+                         false, {}});
+    }
+    for (const auto& c : cases) {
+        fs::remove_all(home / ".mozilla");
+        fs::remove_all(home / "dotfiles");
+        const auto folder = profile("ab12.default-esr", {{"compatibility.ini", esrCompat}});
+        const auto userJs = folder / "user.js";
+        c.make(userJs);
+        const auto before = fs::symlink_status(userJs).type();
+        std::string why;
+        EXPECT_EQ(ExtPlaces::install(find()[0], extension, why), c.installed) << c.label << ": " << why;
+        EXPECT_EQ(fs::symlink_status(userJs).type(), before) << c.label;
+        if (c.installed) {
+            EXPECT_EQ(fileText(c.written.empty() ? userJs : c.written), withLine) << c.label;
+        } else {
+            EXPECT_NE(why.find(userJs.string()), std::string::npos) << c.label << ": " << why;
+            EXPECT_FALSE(fs::exists(folder / "extensions")) << c.label << ": an add-on went in all the same";
+        }
+    }
 }
 
 }  // namespace
