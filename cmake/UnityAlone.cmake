@@ -1,5 +1,6 @@
 # Files a unity build compiles on their own (see bw_unity in BramblewickTargets.cmake): each has a
-# name at file scope that another file of its folder also defines. A new clash shows as a
+# name at file scope that another file of its folder also defines, or includes Xlib, whose macros
+# (None, Bool, Status...) would break the files after it. A new clash shows as a
 # "redefinition" or "ambiguous" error naming two files of one folder in a unity build
 # (tools/build.sh ci); rename the name in one of them, or add that file here.
 set(BW_UNITY_ALONE
@@ -46,6 +47,7 @@ set(BW_UNITY_ALONE
   Sources/Kettlemoor/UI/Shots/DashboardExtrasQA.cpp
   Sources/Kettlemoor/UI/Shots/DashboardRenderRun.cpp
   Sources/Kettlemoor/UI/Weather/WeatherSceneView.cpp
+  Sources/Kettlemoor/main/DisplayLoss.cpp
   Sources/Platform/Net/MemoryPskNetwork.cpp
   Sources/Platform/qt/OpenSslPskListener.cpp
   Sources/TesselCore/Dog/DogExtras.cpp

@@ -12,6 +12,7 @@ struct DesktopPresses::Connection {
     int opcode = 0;
     std::unique_ptr<QSocketNotifier> readable;
     std::function<void(int)> pressed;
+    bool lost = false;
 
     ~Connection() {
         readable.reset();
@@ -21,6 +22,9 @@ struct DesktopPresses::Connection {
     bool open() {
         display = XOpenDisplay(nullptr);
         if (!display) return false;
+        // When the server goes, the presses stop and the program goes on to its own end, which
+        // its main connection sets off.
+        XSetIOErrorExitHandler(display, [](Display*, void* self) { static_cast<Connection*>(self)->lost = true; }, this);
         int event = 0, error = 0;
         if (!XQueryExtension(display, "XInputExtension", &opcode, &event, &error)) return false;
         int major = 2, minor = 1;  // raw events reach every client from 2.1 on, grabs or not
@@ -34,7 +38,7 @@ struct DesktopPresses::Connection {
     }
 
     void drain() {
-        while (XPending(display) > 0) {
+        while (!lost && XPending(display) > 0) {
             XEvent event;
             XNextEvent(display, &event);
             XGenericEventCookie& cookie = event.xcookie;
@@ -44,6 +48,7 @@ struct DesktopPresses::Connection {
             // Buttons 4 to 7 are the wheel's steps, not presses.
             if (button >= 1 && button <= 3) pressed(button);
         }
+        if (lost) readable->setEnabled(false);
     }
 };
 

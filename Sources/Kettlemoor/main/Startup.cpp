@@ -35,6 +35,7 @@
 #include "Kettlemoor/Pet/PetModel.hpp"
 #include "Kettlemoor/Pet/PetSampler.hpp"
 #include "Kettlemoor/Services/Commands/FolderMode.hpp"
+#include "Kettlemoor/main/DisplayLoss.hpp"
 #include "Kettlemoor/main/QtTranslations.hpp"
 #include "Kettlemoor/UI/Bubbles/SpeechBubbleWindow.hpp"
 #include "Desktop/SleepWatcher.hpp"
@@ -134,6 +135,9 @@ int runDesktopCompanion(const Arguments& arguments, std::optional<std::string> t
     SpeechBubbleWindow::shared();  // every line said from now on reaches the screen
     const auto mainMenu = EditMenu::make();
     const platform::TerminationSignals termination([](int) { QCoreApplication::quit(); });
+    // At the end of a session the X server may go before any signal comes; the program then ends
+    // as on a quit, with no window left to close.
+    const DisplayLoss displayLoss([] { QCoreApplication::exit(0); });
     const auto saveState = [] {
         PetModel::shared().flush();
         platform::FileSettingsStore::flushAll();

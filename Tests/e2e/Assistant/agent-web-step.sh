@@ -7,7 +7,8 @@
 # owner, so the chat shows a card. "브라우저 보기" brings the browser window, built hidden, to the
 # front; the card's "누르기" clicks the button, and the shop receives the cart's form. The checkout
 # page the run opens next is handed to the owner: its pay button is never pressed. Quitting then
-# ends the program with status 0.
+# ends the program with status 0; with E2E_WEB_STEP_END=display the X server goes instead, as at
+# the end of a session, and the program ends by itself in the same order, its state saved.
 set -euo pipefail
 program=$1
 probe=$2
@@ -163,6 +164,22 @@ sleep 2
 grep -q '^POST /pay' "$home/shop.log" && fail "the pay button of the checkout page was pressed"
 echo "the checkout page was handed over and its pay button left alone"
 
+if [ "${E2E_WEB_STEP_END:-quit}" = display ]; then
+    # The session ends while the browser lies before the owner: the X server goes, no signal comes.
+    kill "$E2E_XSERVER_PID"
+    for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$pid" 2>/dev/null && fail "the program still runs 30 s after the X server went"
+    status=0
+    wait "$pid" || status=$?
+    pid=""
+    [ "$status" -eq 0 ] || fail "the program ended with status $status after the X server went"
+    ! grep -E 'Sanitizer|runtime error:|X11 connection broke' "$log" || fail "the program's end went wrong"
+    pet_state_saved "$XDG_CONFIG_HOME" || fail "the settings were not written at the end"
+    grep -q '"type":"web_step"' "$XDG_DATA_HOME/Kettlemoor/Agent/actions.jsonl" ||
+        fail "the agent's record lost the web step"
+    echo "the program ended by itself with status 0 after the X server went, its settings written"
+    exit 0
+fi
 # Quitting after the browser was used ends the program cleanly: the browser goes before the
 # application does.
 stop_cleanly "$log" || fail "the program did not quit cleanly after the web step"
