@@ -187,22 +187,18 @@ std::optional<int> nearestDistance(const std::uint8_t* p, const std::vector<Colo
     return nearest;
 }
 
-// Adds to `grown`, `passes` times, every pixel `open` allows that has a 4-neighbour in it.
-void dilate(Mask& grown, int width, int height, int passes, const std::function<bool(int)>& open) {
-    for (int pass = 0; pass < passes; ++pass) {
-        Mask next = grown;
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                const int i = y * width + x;
-                if (grown[static_cast<std::size_t>(i)] || !open(i)) continue;
-                const auto in = [&](int n) { return bool(grown[static_cast<std::size_t>(n)]); };
-                if ((x > 0 && in(i - 1)) || (x + 1 < width && in(i + 1)) || (y > 0 && in(i - width)) ||
-                    (y + 1 < height && in(i + width)))
-                    next[static_cast<std::size_t>(i)] = true;
-            }
+// Whether a pixel of the mask lies within `reach` steps (up, down, left, right) of its outside.
+bool nearOutside(const Mask& mask, int width, int height, int i, int reach) {
+    const int x = i % width;
+    const int y = i / width;
+    for (int dy = -reach; dy <= reach; ++dy) {
+        for (int dx = std::abs(dy) - reach; dx <= reach - std::abs(dy); ++dx) {
+            const int nx = x + dx, ny = y + dy;
+            if (nx >= 0 && nx < width && ny >= 0 && ny < height && !mask[static_cast<std::size_t>(ny * width + nx)])
+                return true;
         }
-        grown = std::move(next);
     }
+    return false;
 }
 
 // How far in from the ground the blur between the ground and the background reaches (a horizon
@@ -240,9 +236,9 @@ void dropGround(Mask& mask, const Bitmap& bitmap) {
     const auto fromSubject = nearestDistance(colour, palette(bitmap, rest));
     if (!fromSubject || *fromSubject < 2 * floodStep) return;
     // Ground runs across the picture under the subject: it fills, with the subject, every row it
-    // holds from edge to edge, where shoulders leave the background beside them; or it has the
-    // colours of the background beside and below it, as the grass or floor that the background
-    // took around the subject's feet.
+    // holds from edge to edge, where shoulders leave the background beside them; or it lies in the
+    // lowest quarter of the subject with the colours of the background beside and below it, as the
+    // grass or floor that the background took around the subject's feet.
     std::int64_t inFullRows = 0;
     std::int64_t inRows = 0;
     for (int y = reach->minY; y <= reach->maxY; ++y) {
@@ -259,13 +255,28 @@ void dropGround(Mask& mask, const Bitmap& bitmap) {
         return !mask[static_cast<std::size_t>(i)] && i / w >= reach->minY;
     }));
     const bool band = 10 * inFullRows >= 9 * inRows;
-    const bool likeBackground = fromBackground && 2 * *fromBackground < *fromSubject;
+    const bool underFeet = 4 * (reach->minY - box->minY) >= 3 * (box->maxY - box->minY);
+    const bool likeBackground = underFeet && fromBackground && 2 * *fromBackground < *fromSubject;
     if (!band && !likeBackground) return;
 
-    Mask nearBackground = mask;
-    nearBackground.flip();
-    dilate(nearBackground, w, h, groundRim, [](int) { return true; });
-    dilate(ground, w, h, groundRim, [&](int i) { return rest(i) && nearBackground[static_cast<std::size_t>(i)]; });
+    // The rim: pixels of the rest up to groundRim steps from the ground and as near the background.
+    std::vector<int> edge = std::move(groundPixels);
+    for (int step = 0; step < groundRim && !edge.empty(); ++step) {
+        std::vector<int> next;
+        for (const int p : edge) {
+            const int x = p % w;
+            const int y = p / w;
+            const std::array<std::array<int, 2>, 4> neighbours{{{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}}};
+            for (const auto& [nx, ny] : neighbours) {
+                if (nx < 0 || nx >= w || ny < 0 || ny >= h) continue;
+                const int n = ny * w + nx;
+                if (!rest(n) || !nearOutside(mask, w, h, n, groundRim)) continue;
+                ground[static_cast<std::size_t>(n)] = true;
+                next.push_back(n);
+            }
+        }
+        edge = std::move(next);
+    }
     Mask kept = mask;
     for (std::size_t i = 0; i < kept.size(); ++i) kept[i] = kept[i] && !ground[i];
     keepMainParts(kept, w, h, false);
