@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "Kettlemoor/App/SocialMenu/RemoteHelpDesk.hpp"
+
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/Updates/Plugins/PluginCenter.hpp"
 #include "Kettlemoor/App/SocialMenu/SocialAlerts.hpp"
@@ -80,6 +82,12 @@ void guide(std::function<void()> again) {
 
 }  // namespace
 
+std::optional<std::string> RemoteHelpDesk::sentLine(const SocialMessage& message) {
+    const auto* answer = message.as<SocialMessage::RemoteAnswer>();
+    if (!answer) return std::nullopt;
+    return "remote reply screenSharingOn=" + SocialQALines::flag(answer->screenSharingOn);
+}
+
 RemoteHelp& RemoteHelp::shared() {
     static RemoteHelp help({
         .queue = platform::MainQueue::shared(),
@@ -92,10 +100,8 @@ RemoteHelp& RemoteHelp::shared() {
         .send =
             [](const SocialMessage& message, const std::string& to) {
                 SocialBus::shared().send(message, to);
-                // Only an accepted request is answered with the probe's finding.
-                const auto* answer = message.as<SocialMessage::RemoteAnswer>();
-                if (SocialQA::active && answer && answer->accept)
-                    SocialQALines::say("remote reply screenSharingOn=" + SocialQALines::flag(answer->screenSharingOn));
+                if (!SocialQA::active) return;
+                if (const auto line = RemoteHelpDesk::sentLine(message)) SocialQALines::say(*line);
             },
         .nickname = [](const std::string& id) -> std::optional<std::string> {
             const auto known = SocialBus::shared().findFriend(id);
