@@ -4,7 +4,6 @@
 
 #include "Kettlemoor/Cleaner/Clean/CleanerText.hpp"
 #include "Kettlemoor/Metrics/Commands/Fmt.hpp"
-#include "Kettlemoor/Metrics/Commands/SystemSnapshotText.hpp"
 #include "Kettlemoor/Metrics/Samplers/MemorySampler.hpp"
 #include "Kettlemoor/Metrics/Situation/RunawayRules.hpp"
 #include "Kettlemoor/Metrics/Situation/RunawayTracker.hpp"
@@ -88,7 +87,7 @@ void CleanerDryRun::print(std::ostream& out, const Facts& facts, const Section& 
     const auto& m = facts.memory;
     out << "클리너 미리보기: 아무것도 종료하거나 지우지 않아요\n";
     out << "메모리 사용 " << Fmt::mem(m.app + m.wired + m.compressed) << " / " << Fmt::mem(m.total) << " · 압력 "
-        << fmt::format("{:.1f}%", m.pressure * 100) << " (" << SystemSnapshotText::pressureWord(m.pressureLevel) << ")\n";
+        << fmt::format("{:.1f}%", m.pressure * 100) << " (" << rawValue(m.pressureLevel) << ")\n";
     printApps(out, facts.scan.apps);
     runaways(out);
     printFiles(out, facts);

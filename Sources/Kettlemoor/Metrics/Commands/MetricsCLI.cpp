@@ -12,7 +12,6 @@
 
 #include "Kettlemoor/Metrics/Commands/ByteCount.hpp"
 #include "Kettlemoor/Metrics/Commands/Fmt.hpp"
-#include "Kettlemoor/Metrics/Commands/SystemSnapshotText.hpp"
 #include "Kettlemoor/Metrics/Samplers/SystemMonitor.hpp"
 #include "TesselCore/FrameArt.hpp"
 #include "TesselCore/Models.hpp"
@@ -81,13 +80,13 @@ std::string MetricsCLI::dateDescription(double secondsSince1970) {
 
 std::vector<std::string> MetricsCLI::report(const SystemSnapshot& s, double firstCost, double nextCost) {
     std::vector<std::string> out;
-    out.push_back("브램블윅 · 기기 상태  " + dateDescription(s.timestamp));
+    out.push_back("브램블윅 · metrics dump  " + dateDescription(s.timestamp));
     out.emplace_back();
 
     const double combined = s.cpu.user + s.cpu.system;
     const double shown = combined >= 0 ? std::min(combined, 1.0) : 0;  // NaN fails the test too
-    out.push_back("CPU      사용 " + percent(shown) + "  사용자 " + percent(s.cpu.user) + "  시스템 " +
-                  percent(s.cpu.system) + "  유휴 " + percent(s.cpu.idle));
+    out.push_back("CPU      사용 " + percent(shown) + "  user " + percent(s.cpu.user) + "  system " +
+                  percent(s.cpu.system) + "  idle " + percent(s.cpu.idle));
     std::string cores;
     for (double core : s.cpu.perCore) cores += fmt::format("{}{:.0f}", cores.empty() ? "" : " ", core * 100);
     out.push_back(fmt::format("         코어 {}개: {}", s.cpu.perCore.size(), cores));
@@ -96,8 +95,8 @@ std::vector<std::string> MetricsCLI::report(const SystemSnapshot& s, double firs
 
     const MemoryStats& m = s.memory;
     out.push_back("메모리   전체 " + memoryText(m.total) + "  사용 " + memoryText(m.app + m.wired + m.compressed) + "  압력 " +
-                  percent(m.pressure) + " (" + SystemSnapshotText::pressureWord(m.pressureLevel) + ")");
-    out.push_back("         앱 " + memoryText(m.app) + "  커널 " + memoryText(m.wired) + "  압축 " + memoryText(m.compressed) +
+                  percent(m.pressure) + " (" + std::string(rawValue(m.pressureLevel)) + ")");
+    out.push_back("         앱 " + memoryText(m.app) + "  wired " + memoryText(m.wired) + "  압축 " + memoryText(m.compressed) +
                   "  캐시 " + memoryText(m.cachedFiles) + "  여유 " + memoryText(m.free) + "  스왑 " + memoryText(m.swapUsed));
 
     if (s.disk) {

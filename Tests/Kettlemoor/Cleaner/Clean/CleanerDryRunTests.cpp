@@ -100,7 +100,7 @@ TEST(CleanerDryRun, PrintsEveryKindOfFindingOfAHomeAndChangesNothing) {
 
     const std::string expected =
         "클리너 미리보기: 아무것도 종료하거나 지우지 않아요\n"
-        "메모리 사용 7.5 GB / 16.0 GB · 압력 12.3% (높음)\n"
+        "메모리 사용 7.5 GB / 16.0 GB · 압력 12.3% (warning)\n"
         "\n[안 쓰는 앱 종료] 추천 0 / 후보 0\n"
         "\n[폭주 프로세스] (표본)\n"
         "\n[정리할 파일]\n"
@@ -145,7 +145,7 @@ TEST(CleanerDryRun, AnEmptyHomeHasNothingToCleanAndNoItems) {
     CleanerDryRun::print(out, facts, [](std::ostream&) {});
     EXPECT_EQ(out.str(),
               "클리너 미리보기: 아무것도 종료하거나 지우지 않아요\n"
-              "메모리 사용 0 MB / 0 MB · 압력 0.0% (보통)\n"
+              "메모리 사용 0 MB / 0 MB · 압력 0.0% (normal)\n"
               "\n[안 쓰는 앱 종료] 추천 0 / 후보 0\n"
               "\n[정리할 파일]\n"
               "  정리할 파일이 없어요\n"

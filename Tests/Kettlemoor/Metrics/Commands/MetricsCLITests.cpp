@@ -57,13 +57,13 @@ SystemSnapshot laptop() {
 TEST(MetricsCLI, ReportPrintsEveryValueOfTheSnapshot) {
     EXPECT_EQ(MetricsCLI::report(laptop(), 1'234'567, 89'000),
               (Lines{
-                  "브램블윅 · 기기 상태  2026-12-19 03:04:21 +0000",
+                  "브램블윅 · metrics dump  2026-12-19 03:04:21 +0000",
                   "",
-                  "CPU      사용 37.5%  사용자 25.0%  시스템 12.5%  유휴 62.5%",
+                  "CPU      사용 37.5%  user 25.0%  system 12.5%  idle 62.5%",
                   "         코어 4개: 50 25 99 0",
                   "         자세 fastWalk (총총총)",
-                  "메모리   전체 16.00 GiB  사용 7.50 GiB  압력 62.5% (보통)",
-                  "         앱 6.00 GiB  커널 1.00 GiB  압축 512.0 MiB  캐시 3.00 GiB  여유 2.00 GiB  스왑 0 B",
+                  "메모리   전체 16.00 GiB  사용 7.50 GiB  압력 62.5% (normal)",
+                  "         앱 6.00 GiB  wired 1.00 GiB  압축 512.0 MiB  캐시 3.00 GiB  여유 2.00 GiB  스왑 0 B",
                   "저장공간 Work Disk: 전체 512.0 GB  사용 312.0 GB  남음 200.0 GB",
                   "배터리   67%  배터리 사용  남은 시간 1:35  사이클 321  성능 90%",
                   "         정밀 잔량 66.7%  성능 최대치 90.0%  온도 -",
@@ -82,7 +82,7 @@ TEST(MetricsCLI, BatteryAndDiskLinesForMissingValues) {
     s.thermalState = ThermalState::unknown;
     s.cpu.user = NAN;
     Lines lines = MetricsCLI::report(s, 0, 0);
-    EXPECT_EQ(lines[2], "CPU      사용 0.0%  사용자 nan%  시스템 12.5%  유휴 62.5%");
+    EXPECT_EQ(lines[2], "CPU      사용 0.0%  user nan%  system 12.5%  idle 62.5%");
     EXPECT_EQ(lines[4], "         자세 lying (쿨쿨 자는 중)");
     EXPECT_EQ(lines[7], "저장공간 읽기 실패");
     EXPECT_EQ(lines[8], "배터리   없음");
@@ -98,6 +98,23 @@ TEST(MetricsCLI, BatteryAndDiskLinesForMissingValues) {
     s.battery->isCharged = false;
     s.battery->minutesRemaining = 5;
     EXPECT_EQ(MetricsCLI::report(s, 0, 0)[8], "배터리   100%  충전 중  남은 시간 0:05  사이클 -  성능 -");
+}
+
+TEST(MetricsCLI, MemoryLineNamesThePressureLevelAsTheSystemDoes) {
+    struct Case {
+        MemoryPressureLevel level;
+        const char* line;
+    };
+    const Case cases[] = {
+        {MemoryPressureLevel::normal, "메모리   전체 16.00 GiB  사용 7.50 GiB  압력 62.5% (normal)"},
+        {MemoryPressureLevel::warning, "메모리   전체 16.00 GiB  사용 7.50 GiB  압력 62.5% (warning)"},
+        {MemoryPressureLevel::critical, "메모리   전체 16.00 GiB  사용 7.50 GiB  압력 62.5% (critical)"},
+    };
+    for (const auto& c : cases) {
+        SystemSnapshot s = laptop();
+        s.memory.pressureLevel = c.level;
+        EXPECT_EQ(MetricsCLI::report(s, 0, 0)[5], c.line);
+    }
 }
 
 TEST(Formatters, NumberTexts) {
