@@ -194,7 +194,7 @@ TEST_F(DayViewsTest, DaySectionEnablesWhatTheRecordAllows) {
 TEST(DaySection, AILinesNameTheReceiverAndWhyNothingGoesOut) {
     using P = DriftOwnAI::Provider;
     const std::optional<std::string> failure = "내 AI가 답하지 않아 이 컴퓨터의 규칙으로 판단했어요.";
-    const std::string off = "규칙과 이 컴퓨터 AI로만 판단해요. 아무것도 보내지 않아요.";
+    const std::string off = "규칙으로만 판단해요. 이 컴퓨터에는 기기 안에서 도는 AI가 없어요. 아무것도 보내지 않아요.";
     const auto sends = [](const std::string& name) {
         return "규칙이 모르는 화면만 3분에 한 번 묶어서 " + name + "에 보내요. 앱 이름·도메인·탭 제목, 업무 프로필, 내 기준 메모만 가요.";
     };
