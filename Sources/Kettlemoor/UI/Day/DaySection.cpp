@@ -49,7 +49,8 @@ std::optional<Color> DaySection::tint() const { return kettlemoor::tint(settings
 DaySection::AILines DaySection::aiLines(bool dayAI, bool agreed, const std::optional<DriftOwnAI>& ai,
                                         const std::optional<std::string>& failure) {
     const std::string name = providerName(ai);
-    const std::string nothingSent = L("규칙과 이 컴퓨터 AI로만 판단해요. 아무것도 보내지 않아요.");
+    // This desktop has no on-device model: without the owner's AI only the rules judge.
+    const std::string nothingSent = L("규칙으로만 판단해요. 이 컴퓨터에는 기기 안에서 도는 AI가 없어요. 아무것도 보내지 않아요.");
     if (!dayAI) return {nothingSent, std::nullopt};
     // A refused program says why itself; any other AI than the one agreed to gets nothing.
     const bool refused = ai && !DayAI::allowed(*ai);
@@ -150,7 +151,7 @@ View DaySection::options() {
                       row(L("AI 분류"),
                           {Picker<bool>(L("AI 분류"),
                                         {[&center] { return center.settings().dayAI; }, [&center](bool on) { center.setDayAI(on); }},
-                                        {{L("이 컴퓨터에서만"), false}, {L("내 AI 연결"), true}}, PickerStyle::segmented)
+                                        {{L("규칙으로만"), false}, {L("내 AI 연결"), true}}, PickerStyle::segmented)
                                .controlSize(ControlSize::small)
                                .frame(180, std::nullopt)
                                .id("day.ai"),
