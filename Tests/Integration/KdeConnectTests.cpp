@@ -15,6 +15,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -122,6 +123,12 @@ protected:
         ::chmod(file.c_str(), 0755);
         return file.string();
     }
+    // A kdeconnect-sms of the test's own that writes "sms" and its arguments, one a line.
+    void smsWindow() {
+        const auto file = folder.path() / "kdeconnect-sms";
+        std::ofstream(file) << "#!/bin/sh\nprintf 'sms %s\\n%s\\n' \"$1\" \"$2\" >>'" << sent().string() << "'\n";
+        ::chmod(file.c_str(), 0755);
+    }
     std::filesystem::path sent() const { return folder.path() / "sent"; }
     std::string sentText() const {
         std::ifstream in(sent());
@@ -177,6 +184,7 @@ TEST_F(KdeConnectPhone, TheAgentsMessageCardGoesThroughThePhoneOrSaysWhyNot) {
     {
         // Without KDE Connect nothing is sent, and the card says why.
         EXPECT_EQ(hands.sendMessages({"010-1234-5678"}, "7시에 봐요").kind, AgentCenter::MessageSent::Kind::notAllowed);
+        EXPECT_EQ(hands.sendMessages({"010-1234-5678"}, "7시에 봐요").message, *KdeConnect::why(Reach::missing));
         try {
             hands.composeMessage({"010-1234-5678"}, "7시에 봐요");
             ADD_FAILURE() << "a compose window was claimed";
@@ -185,14 +193,23 @@ TEST_F(KdeConnectPhone, TheAgentsMessageCardGoesThroughThePhoneOrSaysWhyNot) {
         }
     }
     cli(0);
+    smsWindow();
     const std::string programs = folder.path().string() + ":/usr/bin:/bin";
     const testsupport::ScopedVariable path("PATH", programs.c_str());
     Daemon daemon({"b_pixel,Pixel,1,1,1"});
     ASSERT_TRUE(daemon.ready());
-    const auto sent = hands.sendMessages({"010-1111-2222", "010-3333-4444"}, "7시에 봐요");
-    EXPECT_EQ(sent.kind, AgentCenter::MessageSent::Kind::sent);
+    EXPECT_EQ(hands.sendMessages({"010-1111-2222", "010-3333-4444"}, "7시에 봐요").kind,
+              AgentCenter::MessageSent::Kind::sent);
     EXPECT_EQ(sentText(), "--device=b_pixel\n--destination=010-1111-2222\n--send-sms=7시에 봐요\n"
                           "--device=b_pixel\n--destination=010-3333-4444\n--send-sms=7시에 봐요\n");
+
+    // A draft opens the SMS window of the phone KDE Connect found, with the message typed in.
+    std::filesystem::remove(sent());
+    EXPECT_EQ(hands.composeMessage({"010-1111-2222"}, "7시에 봐요"),
+              "Pixel 휴대폰의 KDE Connect 문자 창에 내용을 채워 두었어요. 받는 사람(010-1111-2222)의 대화를 골라 확인하고 "
+              "직접 보내 주세요.");
+    for (int i = 0; i < 100 && sentText().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(sentText(), "sms --device=b_pixel\n--message=7시에 봐요\n");
 }
 
 }  // namespace

@@ -78,23 +78,6 @@ std::string name(GDBusConnection* bus, const std::string& id) {
     return shown.empty() ? id : shown;
 }
 
-std::optional<std::string> onPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    if (!path) return std::nullopt;
-    const std::string folders(path);
-    for (std::size_t start = 0; start <= folders.size();) {
-        const std::size_t end = std::min(folders.find(':', start), folders.size());
-        const std::filesystem::path folder = folders.substr(start, end - start);
-        start = end + 1;
-        // Only absolute folders: never the current one.
-        if (!folder.is_absolute()) continue;
-        const std::filesystem::path file = folder / program;
-        std::error_code error;
-        if (std::filesystem::is_regular_file(file, error) && ::access(file.c_str(), X_OK) == 0) return file.string();
-    }
-    return std::nullopt;
-}
-
 // Digits with an optional leading "+", and the spaces, dashes, dots and brackets people write.
 bool phoneNumber(const std::string& number) {
     int digits = 0;
@@ -131,6 +114,23 @@ Found find() {
     return found;
 }
 
+std::optional<std::string> programPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    if (!path) return std::nullopt;
+    const std::string folders(path);
+    for (std::size_t start = 0; start <= folders.size();) {
+        const std::size_t end = std::min(folders.find(':', start), folders.size());
+        const std::filesystem::path folder = folders.substr(start, end - start);
+        start = end + 1;
+        // Only absolute folders: never the current one.
+        if (!folder.is_absolute()) continue;
+        const std::filesystem::path file = folder / program;
+        std::error_code error;
+        if (std::filesystem::is_regular_file(file, error) && ::access(file.c_str(), X_OK) == 0) return file.string();
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> why(Reach reach) {
     switch (reach) {
     case Reach::missing:
@@ -150,7 +150,7 @@ std::string pairingTip() {
 std::optional<std::string> send(const Phone& phone, const std::string& number, const std::string& text,
                                 const std::optional<std::string>& cli) {
     if (!phoneNumber(number)) return L("전화번호가 아니라서 문자로 보낼 수 없어요: %@", number);
-    const auto program = cli ? cli : onPath("kdeconnect-cli");
+    const auto program = cli ? cli : programPath("kdeconnect-cli");
     if (!program) return *why(Reach::missing);
     // Every value rides in its option's own argument, so none can be read as another option.
     const Shell::Result result = Shell::run(

@@ -34,6 +34,10 @@ struct Found {
 Found find(GDBusConnection* bus);
 Found find();
 
+// One of KDE Connect's programs ("kdeconnect-cli") in the absolute folders of PATH; none when
+// it is not installed.
+std::optional<std::string> programPath(const std::string& program);
+
 // Why texts cannot go through a phone now, in the words the settings and the agent show; none
 // when one is ready.
 std::optional<std::string> why(Reach reach);

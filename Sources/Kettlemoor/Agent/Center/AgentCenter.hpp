@@ -293,7 +293,7 @@ public:
     struct MessageSent {
         enum class Kind { sent, notAllowed, failed };
         Kind kind = Kind::sent;
-        std::string message;  // the failure's text, for failed
+        std::string message;  // the failure's text, for failed and notAllowed
     };
 
     // The phone pushes and the message app: the program's own by default, replaced in tests.
@@ -310,10 +310,12 @@ public:
         std::function<void(const std::string& cardID)> awaitReply;
         // A plain push through the chosen service; the answer is dropped.
         std::function<void(std::string title, std::string body)> plain;
-        // Sends the text to each address in turn, stopping at the first failure.
+        // Sends the text to each address in turn, stopping at the first failure; notAllowed, with
+        // what is missing, without a phone that takes texts. Blocks: off the main thread.
         std::function<MessageSent(const std::vector<std::string>& addresses, const std::string& body)> sendMessages;
-        // Opens a compose window; throws NativeActionError.
-        std::function<void(const std::vector<std::string>& addresses, const std::string& body)> composeMessage;
+        // Opens the phone's SMS window with the body typed in and returns the line to show;
+        // throws NativeActionError with what is missing. Blocks: off the main thread.
+        std::function<std::string(const std::vector<std::string>& addresses, const std::string& body)> composeMessage;
 
         static PhoneHands program();
     };
@@ -322,9 +324,13 @@ public:
     // Tells the owner's phone that a card waits, without its contents. Returns at once and never
     // fails.
     void pushCard(const FrozenAction& card);
-    // Sends an approved message card to every recipient, or opens a compose window when the
-    // program may not drive the message app. done gets the result, AgentFailure or MailUnknown.
+    // Sends an approved message card to every recipient through the phone. done gets the result,
+    // AgentFailure (nothing went out) or MailUnknown.
     void performMessage(const std::vector<Recipient>& to, const std::string& body,
+                        std::function<void(Executor::Performed)> done);
+    // Opens the phone's SMS window for an approved message draft. done gets the line to show, or
+    // AgentFailure with what is missing.
+    void prepareMessage(const std::vector<Recipient>& to, const std::string& body,
                         std::function<void(Executor::Performed)> done);
 
 };

@@ -92,7 +92,9 @@ void AgentCenter::act(const AgentAction& action, const std::string& id,
                    [&](const AgentAction::EventAdd&) { native(); },
                    [&](const AgentAction::ReminderAdd&) { native(); },
                    [&](const AgentAction::ReminderDone&) { native(); },
-                   [&](const AgentAction::MessagePrepare&) { native(); },
+                   [&](const AgentAction::MessagePrepare& message) {
+                       prepareMessage(message.to, message.body, std::move(done));
+                   },
                    [&](const AgentAction::KakaoPrepare&) { native(); },
                    [&](const AgentAction::MailSend& send) { sendMail(send.draft, id, std::nullopt, std::move(done)); },
                    [&](const AgentAction::MailReply& reply) {

@@ -2,12 +2,12 @@
 // message cards.
 
 #include <algorithm>
-#include <atomic>
 #include <memory>
 
 #include "Kettlemoor/Agent/Center/AgentCenter.hpp"
 #include "Kettlemoor/Agent/Center/AgentFailure.hpp"
 #include "Kettlemoor/Agent/Center/PhoneReplyWatch.hpp"
+#include "Kettlemoor/Agent/Mail/Composer.hpp"
 #include "Kettlemoor/Agent/Native/NativeActionError.hpp"
 #include "Kettlemoor/Assistant/Settings/AssistantSettings.hpp"
 #include "Kettlemoor/Assistant/Integrations/Phone.hpp"
@@ -53,13 +53,11 @@ AgentCenter::PhoneHands AgentCenter::PhoneHands::program() {
     made.plain = [](std::string title, std::string body) {
         Phone::send(title, body, AssistantSettings::shared(), [](std::optional<std::string>) {});
     };
-    // Texts go out through the phone paired with KDE Connect. Without one there is no message
-    // app here to open instead, so the card fails with what keeps the phone from sending.
-    auto reach = std::make_shared<std::atomic<KdeConnect::Reach>>(KdeConnect::Reach::missing);
-    made.sendMessages = [reach](const std::vector<std::string>& addresses, const std::string& body) {
+    // Texts go out through the phone paired with KDE Connect; without one nothing is sent, and the
+    // card says what is missing.
+    made.sendMessages = [](const std::vector<std::string>& addresses, const std::string& body) {
         const KdeConnect::Found found = KdeConnect::find();
-        *reach = found.reach;
-        if (!found.phone) return MessageSent{MessageSent::Kind::notAllowed, {}};
+        if (!found.phone) return MessageSent{MessageSent::Kind::notAllowed, KdeConnect::why(found.reach).value_or("")};
         for (const std::string& address : addresses) {
             if (auto failure = KdeConnect::send(*found.phone, address, body)) {
                 return MessageSent{MessageSent::Kind::failed, std::move(*failure)};
@@ -67,8 +65,8 @@ AgentCenter::PhoneHands AgentCenter::PhoneHands::program() {
         }
         return MessageSent{MessageSent::Kind::sent, {}};
     };
-    made.composeMessage = [reach](const std::vector<std::string>&, const std::string&) {
-        throw NativeActionError::message(KdeConnect::why(*reach).value_or(L("메시지 앱을 열지 못했어요.")));
+    made.composeMessage = [](const std::vector<std::string>& addresses, const std::string& body) {
+        return Composer::composeMessage(KdeConnect::find(), addresses, body);
     };
     return made;
 }
@@ -100,19 +98,12 @@ void AgentCenter::performMessage(const std::vector<Recipient>& to, const std::st
     // Sending waits on the phone: it runs off the main thread.
     auto sent = std::make_shared<MessageSent>();
     around.offload([this, addresses, body, sent] { *sent = phoneHands.sendMessages(addresses, body); },
-                   [this, several = to.size() > 1, addresses, body, names, sent, done = std::move(done)] {
+                   [several = to.size() > 1, names, sent, done = std::move(done)] {
                        switch (sent->kind) {
                        case MessageSent::Kind::sent:
                            return done(PerformResult{L("%@에게 보냈어요", names), std::nullopt});
                        case MessageSent::Kind::notAllowed:
-                           try {
-                               phoneHands.composeMessage(addresses, body);
-                           } catch (const NativeActionError& error) {
-                               return done(std::make_exception_ptr(AgentFailure(error.what())));
-                           }
-                           return done(PerformResult{
-                               L("메시지 자동 보내기가 꺼져 있어서 쓰기 창을 열었어요. 데스크톱 설정에서 켤 수 있어요"),
-                               std::nullopt});
+                           return done(std::make_exception_ptr(AgentFailure(sent->message)));
                        case MessageSent::Kind::failed:
                            // With several recipients the sends before the failing one may have gone out.
                            return done(std::make_exception_ptr(
@@ -120,6 +111,23 @@ void AgentCenter::performMessage(const std::vector<Recipient>& to, const std::st
                                                    : L("보내지 못했어요: %@", sent->message))));
                        }
                    });
+}
+
+void AgentCenter::prepareMessage(const std::vector<Recipient>& to, const std::string& body,
+                                 std::function<void(Executor::Performed)> done) {
+    std::vector<std::string> addresses;
+    for (const auto& recipient : to) addresses.push_back(recipient.address);
+    // Finding the phone waits on KDE Connect: it runs off the main thread.
+    auto opened = std::make_shared<Executor::Performed>();
+    around.offload(
+        [this, addresses, body, opened] {
+            try {
+                *opened = PerformResult{phoneHands.composeMessage(addresses, body), std::nullopt};
+            } catch (const NativeActionError& error) {
+                *opened = std::make_exception_ptr(AgentFailure(error.what()));
+            }
+        },
+        [opened, done = std::move(done)] { done(std::move(*opened)); });
 }
 
 }  // namespace kettlemoor

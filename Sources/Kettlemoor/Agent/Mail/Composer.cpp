@@ -1,9 +1,15 @@
 // Agent/Mail holds outgoing mail: message, SMTP, sending, sent copy, composer, contacts.
 #include "Kettlemoor/Agent/Mail/Composer.hpp"
 
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <thread>
+
 #include "Kettlemoor/Agent/Native/NativeActionError.hpp"
 #include "Kettlemoor/Services/Apps/AppOpener.hpp"
 #include "Kettlemoor/Services/Pictures/Pasteboard.hpp"
+#include "Platform/ChildSpawn.hpp"
 #include "Platform/PercentEncoding.hpp"
 #include "TesselCore/Text/Localization.hpp"
 
@@ -41,8 +47,35 @@ void composeEmail(const std::vector<std::string>& to, const std::vector<std::str
         throw NativeActionError::message(L("메일 쓰기 창을 열지 못했어요."));
 }
 
-void composeMessage(const std::vector<std::string>&, std::string_view) {
-    throw NativeActionError::message(L("메시지 앱을 열지 못했어요."));
+bool startDetached(const std::vector<std::string>& argv) {
+    platform::ChildSpawn::Plan plan;
+    plan.argv = argv;
+    plan.input = platform::ChildSpawn::nullDevice;
+    plan.output = platform::ChildSpawn::nullDevice;
+    plan.errors = platform::ChildSpawn::nullDevice;
+    const auto child = platform::ChildSpawn::start(plan);
+    if (!child) return false;
+    std::thread([pid = *child] {
+        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
+}
+
+std::string composeMessage(const KdeConnect::Found& found, const std::vector<std::string>& to, std::string_view body,
+                           const Start& start) {
+    if (!found.phone) throw NativeActionError::message(KdeConnect::why(found.reach).value_or(""));
+    const auto program = KdeConnect::programPath(std::string(smsWindow));
+    // Each value rides in its option's own argument, so a message starting with "-" stays the message.
+    if (!program || !start({*program, "--device=" + found.phone->id, "--message=" + std::string(body)}))
+        throw NativeActionError::message(L("KDE Connect 문자 창(kdeconnect-sms)을 열지 못했어요. 'kdeconnect' 패키지가 설치돼 있는지 확인해 주세요."));
+    std::string names;
+    for (const auto& address : to) names += (names.empty() ? "" : ", ") + address;
+    if (names.empty())
+        return L("%@ 휴대폰의 KDE Connect 문자 창에 내용을 채워 두었어요. 받는 사람의 대화를 골라 확인하고 직접 보내 주세요.",
+                 found.phone->name);
+    return L("%@ 휴대폰의 KDE Connect 문자 창에 내용을 채워 두었어요. 받는 사람(%@)의 대화를 골라 확인하고 직접 보내 주세요.",
+             found.phone->name, names);
 }
 
 std::string kakaoPrepare(std::string_view body, Pasteboard& pasteboard, AppOpener& opener) {

@@ -45,11 +45,6 @@ void NativeActions::perform(const AgentAction& action, const std::string&, bool 
         return calendar.completeReminder(completion->id, agentOnly,
                                          summarised(NativeSummary::reminderDone(completion->title), std::move(done)));
     try {
-        if (const auto* message = std::get_if<A::MessagePrepare>(&action.value)) {
-            Composer::composeMessage(addressesOf(message->to), message->body);
-            return done(PerformResult{tessel::L("메시지 앱에 받는 사람과 내용을 채워 두었어요. 확인하고 직접 보내 주세요."),
-                                      std::nullopt});
-        }
         if (const auto* kakao = std::get_if<A::KakaoPrepare>(&action.value))
             return done(PerformResult{Composer::kakaoPrepare(kakao->body, pasteboard, opener), std::nullopt});
         throw NativeActionError::notNative(action.type());

@@ -13,8 +13,8 @@ namespace kettlemoor {
 class AppOpener;
 class Pasteboard;
 
-// The agent's native hands: the calendar and reminder acts, the message compose window and the
-// KakaoTalk hand-off, and the mail compose window. Main thread.
+// The agent's native hands: the calendar and reminder acts, the KakaoTalk hand-off and the mail
+// compose window. Main thread.
 struct NativeActions {
     AgentCalendar calendar;
     Pasteboard& pasteboard;
@@ -23,7 +23,7 @@ struct NativeActions {
     // Over AgentCalendar::program(), the desktop's clipboard and launchers.
     static NativeActions program();
 
-    // Does an event, reminder, reminder-done, message-prepare or KakaoTalk act and calls back
+    // Does an event, reminder, reminder-done or KakaoTalk act and calls back
     // once with its summary and undo id; any other kind fails with NativeActionError::notNative.
     // agentOnly keeps the calendar and reminder acts inside the program's own calendar and list.
     void perform(const AgentAction& action, const std::string& id, bool agentOnly,

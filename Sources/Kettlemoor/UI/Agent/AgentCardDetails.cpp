@@ -44,6 +44,15 @@ std::string alert(const PriceWatch& watch) {
     return L("가격이 내리면");
 }
 
+// How a text card's act goes through the phone KDE Connect found, or what is missing for it.
+View phoneLine(const std::optional<KdeConnect::Found>& found, bool sends) {
+    if (!found) return cardline::note(L("KDE Connect에 휴대폰을 물어보는 중이에요"));
+    if (!found->phone) return cardline::symbolLine("exclamationmark.triangle.fill", *KdeConnect::why(found->reach), 10, Color::warn);
+    if (sends) return cardline::note(L("KDE Connect로 %@ 휴대폰에서 바로 보내요", found->phone->name));
+    return cardline::note(L("%@ 휴대폰의 KDE Connect 문자 창에 내용을 채워 열어 줄게요. 받는 사람은 그 창에서 골라 직접 보내 주세요",
+                            found->phone->name));
+}
+
 }  // namespace
 
 std::vector<View> AgentCardView::details(const AgentCardSources& sources) const {
@@ -79,7 +88,7 @@ std::vector<View> AgentCardView::details(const AgentCardSources& sources) const 
             [&](const AgentAction::MailSend& a) { return mail(a.draft); },
             [&](const AgentAction::MailReply& a) { return mail(a.draft); },
             [&](const AgentAction::MessagePrepare& a) {
-                return std::vector<View>{recipients(a.to), row(L("내용"), a.body)};
+                return std::vector<View>{recipients(a.to), row(L("내용"), a.body), phoneLine(sources.textsPhone(), false)};
             },
             [&](const AgentAction::KakaoPrepare& a) {
                 return std::vector<View>{
@@ -109,12 +118,19 @@ std::vector<View> AgentCardView::details(const AgentCardSources& sources) const 
                 return std::vector<View>{
                     recipients(a.to),
                     row(L("내용"), a.body),
-                    cardline::note(L("메시지 앱으로 바로 보내요")),
+                    phoneLine(sources.textsPhone(), true),
                 };
             },
             [&](const AgentAction::Web& a) { return webLines(a.step, sources); },
         },
         card.action.value);
+}
+
+bool AgentCardView::lacksPhone(const AgentCardSources& sources) const {
+    const AgentActionType type = card.action.type();
+    if (type != AgentActionType::messageSend && type != AgentActionType::messagePrepare) return false;
+    const auto found = sources.textsPhone();
+    return found && !found->phone;
 }
 
 std::vector<View> AgentCardView::webLines(const WebStep& step, const AgentCardSources& sources) const {

@@ -24,13 +24,13 @@ View plainLine(const std::string& text, const Color& color) { return cardline::w
 
 }  // namespace
 
-View AgentCardView::footer(AgentDate now) const {
+View AgentCardView::footer(AgentDate now, const AgentCardSources& sources) const {
     const auto& state = card.state.value;
     if (std::holds_alternative<CardState::Proposed>(state)) {
         if (card.decision.tier == Tier::blocked) return plainLine(L("이 일은 안전을 위해 하지 않아요"), Color::red);
         return HStack(6, Alignment::center,
                       {
-                          approveButton(),
+                          approveButton(sources),
                           smallButton(L("취소"), onCancel, cancelID),
                           Spacer(0),
                           Text(ActionCopy::expiry(card.expiresAt, now))
@@ -59,7 +59,7 @@ View AgentCardView::footer(AgentDate now) const {
     return plainLine(L("시간이 지나서 취소됐어요. 다시 부탁해 주세요"), Color::secondary);
 }
 
-View AgentCardView::approveButton() const {
+View AgentCardView::approveButton(const AgentCardSources& sources) const {
     const auto all = card.action.recipients();
     const bool untrusted = std::any_of(all.begin(), all.end(),
                                        [](const Recipient& r) { return r.provenance == Provenance::untrusted; });
@@ -72,7 +72,7 @@ View AgentCardView::approveButton() const {
     return Button(primaryTitle(), press, ButtonStyles::borderedProminent)
         .controlSize(ControlSize::small)
         .id(approveID)
-        .disabled(untrusted);
+        .disabled(untrusted || lacksPhone(sources));
 }
 
 std::string AgentCardView::primaryTitle() const {

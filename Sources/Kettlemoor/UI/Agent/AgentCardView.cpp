@@ -35,7 +35,7 @@ View AgentCardView::body(AgentDate now, const AgentCardSources& sources) const {
     for (auto& line : details(sources)) column.push_back(std::move(line));
     for (const auto& concern : card.concerns) column.push_back(concernLine(concern).id("concern:" + concern));
     if (card.reviewer) column.push_back(reviewerLine(*card.reviewer));
-    column.push_back(footer(now));
+    column.push_back(footer(now, sources));
     return VStack(6, Alignment::leading, std::move(column))
         .padding(10)
         .background(RoundedRectangle(12, Corners::continuous).fill(Color::primary.opacity(0.06)))

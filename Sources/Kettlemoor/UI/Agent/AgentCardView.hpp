@@ -78,8 +78,10 @@ private:
     std::vector<viewkit::View> flightLines(const FlightQuery& query, const AgentCardSources& sources) const;
     std::vector<viewkit::View> goalLines(const GoalDraft& goal) const;
     std::vector<viewkit::View> webLines(const WebStep& step, const AgentCardSources& sources) const;
-    viewkit::View footer(AgentDate now) const;
-    viewkit::View approveButton() const;
+    viewkit::View footer(AgentDate now, const AgentCardSources& sources) const;
+    // Pressed only when it can work: not for a text while KDE Connect has no phone for it.
+    viewkit::View approveButton(const AgentCardSources& sources) const;
+    bool lacksPhone(const AgentCardSources& sources) const;
     std::string primaryTitle() const;
     bool reviewerBlocked() const;
 

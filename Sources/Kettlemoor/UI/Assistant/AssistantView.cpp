@@ -46,6 +46,7 @@ AssistantView::AssistantView(SystemMonitor& monitor, AppSettings& settings, Assi
     watch_.push_back(center.progress.didChange.connect(announce));
     watch_.push_back(center.pending.willChange.connect(announce));
     watch_.push_back(center.executor.countingDown.didChange.connect(announce));
+    watch_.push_back(AgentCardSources::textsPhoneChanged().connect(announce));
 }
 
 AssistantView::~AssistantView() = default;

@@ -22,6 +22,7 @@ struct AgentCenterPhoneTest : testsupport::AgentCenterHarness {
     AgentCenter::MessageSent sendAnswer;
     std::vector<std::vector<std::string>> sentTo, composedTo;
     bool composeOpens = true;
+    const std::string missing = "KDE Connect와 페어링한 휴대폰이 없어요.";
 
     AgentCenterPhoneTest() {
         auto& hands = center->phoneHands;
@@ -38,7 +39,8 @@ struct AgentCenterPhoneTest : testsupport::AgentCenterHarness {
         };
         hands.composeMessage = [this](const std::vector<std::string>& addresses, const std::string&) {
             composedTo.push_back(addresses);
-            if (!composeOpens) throw NativeActionError::message("메시지 앱을 열지 못했어요.");
+            if (!composeOpens) throw NativeActionError::message(missing);
+            return std::string("창을 열었어요");
         };
     }
 
@@ -51,6 +53,12 @@ struct AgentCenterPhoneTest : testsupport::AgentCenterHarness {
     Executor::Performed message(std::vector<Recipient> to) {
         std::optional<Executor::Performed> outcome;
         center->performMessage(to, "7시에 봐요", [&](Executor::Performed done) { outcome = std::move(done); });
+        EXPECT_TRUE(outcome);
+        return outcome.value_or(Executor::Performed{std::exception_ptr()});
+    }
+    Executor::Performed draft(std::vector<Recipient> to) {
+        std::optional<Executor::Performed> outcome;
+        center->prepareMessage(to, "7시에 봐요", [&](Executor::Performed done) { outcome = std::move(done); });
         EXPECT_TRUE(outcome);
         return outcome.value_or(Executor::Performed{std::exception_ptr()});
     }
@@ -120,15 +128,21 @@ TEST_F(AgentCenterPhoneTest, ASentMessageNamesItsRecipientsOrTheirAddresses) {
     EXPECT_TRUE(composedTo.empty());
 }
 
-TEST_F(AgentCenterPhoneTest, AMessageAppThatMayNotBeDrivenOpensTheComposeWindowInstead) {
-    sendAnswer = {AgentCenter::MessageSent::Kind::notAllowed, {}};
-    const auto opened = message({{std::nullopt, "010-1111", Provenance::ownerWords}});
-    EXPECT_EQ(summaryOf(opened), "메시지 자동 보내기가 꺼져 있어서 쓰기 창을 열었어요. 데스크톱 설정에서 켤 수 있어요");
-    EXPECT_EQ(composedTo, (std::vector<std::vector<std::string>>{{"010-1111"}}));
+TEST_F(AgentCenterPhoneTest, WithoutAPhoneNothingIsSentOrOpenedAndTheCardSaysWhatIsMissing) {
+    sendAnswer = {AgentCenter::MessageSent::Kind::notAllowed, missing};
+    EXPECT_EQ(failureOf<AgentFailure>(message({{std::nullopt, "010-1111", Provenance::ownerWords}})), missing);
+    EXPECT_TRUE(composedTo.empty()) << "a send that cannot go out opens no window instead";
 
     composeOpens = false;
-    const auto failed = message({{std::nullopt, "010-1111", Provenance::ownerWords}});
-    EXPECT_EQ(failureOf<AgentFailure>(failed), "메시지 앱을 열지 못했어요.");
+    EXPECT_EQ(failureOf<AgentFailure>(draft({{std::nullopt, "010-1111", Provenance::ownerWords}})), missing);
+}
+
+TEST_F(AgentCenterPhoneTest, ADraftOpensTheSmsWindowWithEveryAddressAndSaysSo) {
+    const auto opened = draft({{std::nullopt, "010-1111", Provenance::ownerWords},
+                               {std::string("민수"), "010-2222", Provenance::contact}});
+    EXPECT_EQ(summaryOf(opened), "창을 열었어요");
+    EXPECT_EQ(composedTo, (std::vector<std::vector<std::string>>{{"010-1111", "010-2222"}}));
+    EXPECT_TRUE(sentTo.empty()) << "a draft is never sent";
 }
 
 TEST_F(AgentCenterPhoneTest, AFailedSendLeavesTheCardUnknownSinceSomeMayHaveGone) {

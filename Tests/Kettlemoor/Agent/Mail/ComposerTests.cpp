@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -8,6 +11,8 @@
 #include "Kettlemoor/Agent/Native/NativeActions.hpp"
 #include "Kettlemoor/Agent/Native/NativeFakes.hpp"
 #include "Platform/Settings/MemorySettingsStore.hpp"
+#include "Support/ScopedVariable.hpp"
+#include "Support/TempFolder.hpp"
 
 namespace kettlemoor {
 namespace {
@@ -79,8 +84,66 @@ TEST(ComposerKakao, LeavesTheTextOnTheClipboardWhetherOrNotKakaoTalkOpens) {
     }
 }
 
-TEST(ComposerMessage, ThereIsNoMessageAppToComposeIn) {
-    EXPECT_THROW(Composer::composeMessage({"010-1"}, "hi"), NativeActionError);
+// A PATH holding an SMS window of the test's own, or none.
+struct ComposerMessage : testing::Test {
+    ::testsupport::TempFolder folder;
+    std::vector<std::vector<std::string>> started;
+    bool starts = true;
+
+    void install() {
+        const auto file = folder.path() / "kdeconnect-sms";
+        std::ofstream(file) << "#!/bin/sh\n";
+        ::chmod(file.c_str(), 0755);
+    }
+    Composer::Start start() {
+        return [this](const std::vector<std::string>& argv) {
+            started.push_back(argv);
+            return starts;
+        };
+    }
+    std::string failure(const KdeConnect::Found& found, const std::vector<std::string>& to, const char* body) {
+        try {
+            Composer::composeMessage(found, to, body, start());
+        } catch (const NativeActionError& error) {
+            return error.what();
+        }
+        return "(opened)";
+    }
+};
+
+TEST_F(ComposerMessage, OpensKdeConnectsSmsWindowForThePhoneWithTheMessageTypedIn) {
+    install();
+    const ::testsupport::ScopedVariable path("PATH", folder.path().c_str());
+    const KdeConnect::Found pixel{KdeConnect::Reach::ready, KdeConnect::Phone{"b_pixel", "Pixel"}};
+    EXPECT_EQ(Composer::composeMessage(pixel, {"010-1234-5678", "010-9999-0000"}, "--ping 7시에\n봐요", start()),
+              "Pixel 휴대폰의 KDE Connect 문자 창에 내용을 채워 두었어요. 받는 사람(010-1234-5678, 010-9999-0000)의 대화를 골라 "
+              "확인하고 직접 보내 주세요.");
+    // A message that looks like an option stays inside the message's own argument.
+    const std::string program = (folder.path() / "kdeconnect-sms").string();
+    EXPECT_EQ(started, (std::vector<std::vector<std::string>>{{program, "--device=b_pixel", "--message=--ping 7시에\n봐요"}}));
+    EXPECT_EQ(Composer::composeMessage(pixel, {}, "늦어", start()),
+              "Pixel 휴대폰의 KDE Connect 문자 창에 내용을 채워 두었어요. 받는 사람의 대화를 골라 확인하고 직접 보내 주세요.");
+}
+
+TEST_F(ComposerMessage, SaysWhatIsMissingAndStartsNothingWithoutAPhoneOrTheWindow) {
+    using R = KdeConnect::Reach;
+    install();
+    const ::testsupport::ScopedVariable path("PATH", folder.path().c_str());
+    for (const R reach : {R::missing, R::unpaired, R::away, R::noTexts}) {
+        EXPECT_EQ(failure({reach, std::nullopt}, {"010-1"}, "hi"), *KdeConnect::why(reach));
+    }
+    EXPECT_TRUE(started.empty());
+
+    const std::string noWindow =
+        "KDE Connect 문자 창(kdeconnect-sms)을 열지 못했어요. 'kdeconnect' 패키지가 설치돼 있는지 확인해 주세요.";
+    const KdeConnect::Found pixel{R::ready, KdeConnect::Phone{"b_pixel", "Pixel"}};
+    starts = false;
+    EXPECT_EQ(failure(pixel, {"010-1"}, "hi"), noWindow);
+    EXPECT_EQ(started.size(), 1u);
+    starts = true;
+    const ::testsupport::ScopedVariable empty("PATH", (folder.path() / "nothing").c_str());
+    EXPECT_EQ(failure(pixel, {"010-1"}, "hi"), noWindow);
+    EXPECT_EQ(started.size(), 1u) << "a window that is not installed is never started";
 }
 
 }  // namespace

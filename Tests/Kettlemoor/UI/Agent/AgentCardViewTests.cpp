@@ -313,9 +313,9 @@ TEST(AgentCardView, DetailsOfEachKind) {
         {"kakao", {AgentAction::KakaoPrepare{"곧 가요"}},
          {"내용", "곧 가요", "카카오톡은 직접 보낼 수 없어서, 복사해 두고 카카오톡을 열어 줄게요"}},
         {"message", {AgentAction::MessageSend{{{"엄마", "010-1234-5678", Provenance::contact}}, "곧 가요"}},
-         {"받는 사람", "엄마 <010-1234-5678>", "연락처", "내용", "곧 가요", "메시지 앱으로 바로 보내요"}},
+         {"받는 사람", "엄마 <010-1234-5678>", "연락처", "내용", "곧 가요", "KDE Connect에 휴대폰을 물어보는 중이에요"}},
         {"prepared message", {AgentAction::MessagePrepare{{{std::nullopt, "010-1234-5678", Provenance::ownerWords}}, "곧 가요"}},
-         {"받는 사람", "010-1234-5678", "직접 쓴 주소", "내용", "곧 가요"}},
+         {"받는 사람", "010-1234-5678", "직접 쓴 주소", "내용", "곧 가요", "KDE Connect에 휴대폰을 물어보는 중이에요"}},
         {"memory", {AgentAction::MemoryAdd{"집", "서울"}}, {"기억할 것", "집: 서울"}},
         {"undo", {AgentAction::Undo{"a1"}}, {"방금 한 일을 되돌릴게요"}},
         {"price watch with a target",
@@ -438,6 +438,40 @@ TEST(AgentCardView, SearchLinksComeFromTheSourcesInOrder) {
     // Without link sources the buttons are left out, not drawn empty.
     Hosted bare(cardOf({AgentAction::ShopSearch{"기저귀", std::nullopt}}, Tier::auto_));
     EXPECT_FALSE(contains(bare.shown(), "[네이버쇼핑]"));
+}
+
+TEST(AgentCardView, ATextCardNamesThePhoneItGoesThroughOrWhatIsMissingAndOnlyThenOffersItsButton) {
+    using Found = std::optional<KdeConnect::Found>;
+    const Recipient mom{"엄마", "010-1234-5678", Provenance::contact};
+    const Found pixel = KdeConnect::Found{KdeConnect::Reach::ready, KdeConnect::Phone{"b_pixel", "Pixel"}};
+    const Found missing = KdeConnect::Found{KdeConnect::Reach::missing, std::nullopt};
+    const Found unpaired = KdeConnect::Found{KdeConnect::Reach::unpaired, std::nullopt};
+    struct Case {
+        const char* name;
+        AgentAction action;
+        Found phone;
+        std::string line;
+        bool offered;
+    };
+    const AgentAction send{AgentAction::MessageSend{{mom}, "곧 가요"}};
+    const AgentAction draft{AgentAction::MessagePrepare{{mom}, "곧 가요"}};
+    const Case cases[] = {
+        {"send, phone ready", send, pixel, "KDE Connect로 Pixel 휴대폰에서 바로 보내요", true},
+        {"draft, phone ready", draft, pixel,
+         "Pixel 휴대폰의 KDE Connect 문자 창에 내용을 채워 열어 줄게요. 받는 사람은 그 창에서 골라 직접 보내 주세요", true},
+        {"send, no KDE Connect", send, missing, *KdeConnect::why(KdeConnect::Reach::missing), false},
+        {"draft, no KDE Connect", draft, missing, *KdeConnect::why(KdeConnect::Reach::missing), false},
+        {"draft, no paired phone", draft, unpaired, *KdeConnect::why(KdeConnect::Reach::unpaired), false},
+        // The act asks again itself, so the button is there while the first answer is awaited.
+        {"send, not answered yet", send, std::nullopt, "KDE Connect에 휴대폰을 물어보는 중이에요", true},
+    };
+    for (const auto& c : cases) {
+        AgentCardSources sources;
+        sources.textsPhone = [phone = c.phone] { return phone; };
+        Hosted card(cardOf(c.action, Tier::confirm), false, false, sources);
+        EXPECT_TRUE(contains(card.shown(), c.line)) << c.name;
+        EXPECT_EQ(card.enabled(AgentCardView::approveID), c.offered) << c.name;
+    }
 }
 
 TEST(AgentCardView, TheProgramsSourcesGiveTheSitesSearchLinks) {
