@@ -137,6 +137,19 @@ Scene figureOnGrass() {
     return scene;
 }
 
+// A 240 x 200 photo of a person in a blue shirt the frame cuts at the bottom, before stripes of
+// four colours, one of them a blue near the shirt's; the border fill cannot cross the stripes.
+Scene personOnStripes() {
+    constexpr Colour stripes[] = {{200, 60, 60, 255}, {230, 200, 80, 255}, {60, 60, 200, 255}, {220, 220, 220, 255}};
+    Bitmap picture(240, 200);
+    for (int x = 0; x < picture.width; ++x) paintRect(picture, x, 0, 1, picture.height, stripes[x / 6 % 4]);
+    Scene scene(std::move(picture));
+    scene.ellipse(120, 160, 42, 54, {45, 60, 175, 255});
+    scene.ellipse(120, 60, 20, 25, {60, 60, 60, 255});
+    scene.ellipse(120, 64, 17, 21, {190, 190, 190, 255});
+    return scene;
+}
+
 // The cut-out's subject as a mask of the whole picture.
 Mask keptMask(const CustomSprite::Cutout& cut, int width, int height) {
     const Bitmap kept(cut.image);
@@ -163,13 +176,15 @@ TEST(SubjectCutout, KeepsTheSubjectAndLeavesTheGroundUnderItOut) {
     struct Case {
         const char* name;
         Scene scene;
+        std::vector<bool> useVision;  // the border fill alone cannot see past clutter
     };
     const Case cases[] = {
-        {"head and shoulders cut by the frame", headAndShoulders()},
-        {"a figure on grass across the picture", figureOnGrass()},
+        {"head and shoulders cut by the frame", headAndShoulders(), {true, false}},
+        {"a figure on grass across the picture", figureOnGrass(), {true, false}},
+        {"a shirt like a stripe behind the person", personOnStripes(), {true}},
     };
     for (const Case& c : cases) {
-        for (const bool useVision : {true, false}) {
+        for (const bool useVision : c.useVision) {
             const Bitmap& picture = c.scene.picture;
             const auto cut = cutout(picture, false, useVision);
             ASSERT_TRUE(cut) << c.name << ", useVision " << useVision;
