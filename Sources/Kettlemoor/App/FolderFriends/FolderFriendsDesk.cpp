@@ -1,13 +1,12 @@
 #include "Kettlemoor/App/FolderFriends/FolderFriendsDesk.hpp"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <random>
 
 #include "Desktop/Screens.hpp"
+#include "Desktop/Windows/WindowCover.hpp"
 #include "Kettlemoor/App/Buddy/Reaction.hpp"
 #include "Kettlemoor/App/FolderFriends/FileManagers.hpp"
 #include "Kettlemoor/App/FolderFriends/FolderPerch.hpp"
@@ -99,7 +98,7 @@ void FolderFriendsDesk::stop() {
 }
 
 bool FolderFriendsDesk::fileManager(const desktop::ListedWindow& window) {
-    if (window.pid && *window.pid == ::getpid()) return false;
+    if (desktop::WindowCover::own(window)) return false;
     const auto known = seen_.find(window.id);
     if (known != seen_.end()) return known->second;
     const auto name = services_.windows.classOf(window.id);
@@ -134,13 +133,13 @@ void FolderFriendsDesk::scan() {
         if (f->leaving) continue;
         // The friend's window, and those in front of it that may come to cover it, are told when
         // they change.
-        for (const desktop::ListedWindow& window : shown) {
-            services_.windows.follow(window.id);
-            if (window.id == f->window.id) {
-                follow(*f, window.frame, now);
-                break;
-            }
+        const auto there = std::ranges::find(shown, f->window.id, &desktop::ListedWindow::id);
+        if (there != shown.end()) {
+            services_.windows.follow(there->id);
+            follow(*f, there->frame, now);
         }
+        for (const desktop::ListedWindow& front : desktop::WindowCover::inFront(f->window.id, shown))
+            services_.windows.follow(front.id);
         const bool hide = covered(*f, shown);
         if (hide == plans_[f.get()].covered) continue;
         plans_[f.get()].covered = hide;
@@ -179,11 +178,7 @@ void FolderFriendsDesk::leave(FolderFriend& f, double now) {
 
 bool FolderFriendsDesk::covered(const FolderFriend& f, const std::vector<desktop::ListedWindow>& frontToBack) {
     const desktop::Point middle{f.window.frame.minX() + f.walk.x, f.window.frame.maxY() + f.size.height / 2};
-    for (const desktop::ListedWindow& window : frontToBack) {
-        if (window.id == f.window.id) return false;
-        if (window.frame.contains(middle)) return true;
-    }
-    return false;
+    return desktop::WindowCover::covered(middle, f.window.id, frontToBack);
 }
 
 void FolderFriendsDesk::perch(FolderFriend& f) {

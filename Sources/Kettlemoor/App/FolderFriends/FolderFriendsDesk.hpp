@@ -76,7 +76,7 @@ private:
     void leave(FolderFriend& f, double now);
     // The friend's strip over its window's frame given now, when that changed.
     void follow(FolderFriend& f, const desktop::Rect& frame, double now);
-    // Whether a window in front of the friend's own covers the middle of where it stands.
+    // Whether another program's window in front of the friend's own covers the middle of where it stands.
     static bool covered(const FolderFriend& f, const std::vector<desktop::ListedWindow>& frontToBack);
     // The friend's strip over its window's frame now; hidden while the window leaves no room
     // above it or another window covers it.

@@ -1,16 +1,11 @@
 #include "Kettlemoor/App/FriendRoom/FriendRoom.hpp"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 
+#include "Desktop/Windows/WindowCover.hpp"
+
 namespace kettlemoor {
-namespace {
-
-bool ownWindow(const desktop::ListedWindow& window) { return window.pid && *window.pid == ::getpid(); }
-
-}  // namespace
 
 bool FriendRoom::hangingAllowed() const { return defaults_->boolean(hangKey).value_or(false); }
 
@@ -18,7 +13,7 @@ bool FriendRoom::hangOn(RoomSeat& seat) {
     if (!seat.panel || !hangingAllowed()) return false;
     const desktop::Rect panel = seat.panel->frame();
     for (const desktop::ListedWindow& window : windows.windows()) {
-        if (ownWindow(window)) continue;
+        if (desktop::WindowCover::own(window)) continue;
         const auto grip = HangRules::grip(panel, window.frame);
         if (!grip) continue;
         seat.fling.reset();
@@ -109,8 +104,9 @@ void FriendRoom::lookForCovers() {
             continue;
         }
         // A window in front that moves may come to cover the tie point, or leave it.
-        for (auto front = frontToBack.begin(); front != there; ++front) windows.follow(front->id);
-        const bool hide = HangRules::covered(hang.tie(seat->panel->frame().width), hang.window, frontToBack);
+        const auto id = static_cast<std::uint32_t>(hang.window);
+        for (const desktop::ListedWindow& front : desktop::WindowCover::inFront(id, frontToBack)) windows.follow(front.id);
+        const bool hide = desktop::WindowCover::covered(hang.tie(seat->panel->frame().width), id, frontToBack);
         if (hide == hang.hidden) continue;
         hang.hidden = hide;
         if (hide) {

@@ -241,8 +241,7 @@ void RoomSeating::mouse(const std::weak_ptr<RoomSeat>& weak, const RoomMouse& ev
             if (seat->hang) {
                 // Still tied: the rope springs it back.
                 const desktop::Rect frame = seat->panel->frame();
-                seat->hang->rope.position = {frame.midX(), frame.minY()};
-                seat->hang->rope.velocity = velocity;
+                HangRules::release(*seat->hang, {frame.midX(), frame.minY()}, velocity);
                 room_.tickOn();
                 return;
             }

@@ -98,13 +98,38 @@ bool follow(RoomHang& hang, const desktop::Rect& frame) {
     return true;
 }
 
-bool covered(desktop::Point tie, std::int64_t window, const std::vector<desktop::ListedWindow>& frontToBack) {
-    bool under = false;
-    for (const desktop::ListedWindow& each : frontToBack) {
-        if (static_cast<std::int64_t>(each.id) == window) return under;
-        under = under || each.frame.contains(tie);
+void release(RoomHang& hang, desktop::Point bottom, desktop::Vector velocity) {
+    hang.rope.position = bottom;
+    hang.rope.velocity = velocity;
+    const auto& top = hang.rope.floor;
+    const double g = hang.rope.gravity;
+    if (hang.side != Side::top || !top || bottom.y >= top->y || g <= 0) return;
+    const double over = top->y + springHop;
+    // The band's pull and its damping act on the way up, so the rope is tried out: the least
+    // speed up that carries the seat over the top, heading for the tie point as a throw that high
+    // would reach it.
+    const auto launched = [&](double up) {
+        RubberBand rope = hang.rope;
+        const double peak = bottom.y + up * up / (2 * g);
+        const double airborne = up / g + std::sqrt(2 * std::max(peak - top->y, 0.0) / g);
+        rope.velocity = {airborne > 0 ? (rope.anchor.x - bottom.x) / airborne : 0, up};
+        return rope;
+    };
+    const auto clears = [&](double up) {
+        RubberBand rope = launched(up);
+        for (int step = 0; step < 120 && rope.velocity.y > 0; ++step) {
+            rope.step(1.0 / 60);
+            if (rope.position.y >= over) return true;
+        }
+        return false;
+    };
+    double low = std::max(velocity.y, 0.0), high = springSpeed;
+    if (clears(low)) high = low;
+    while (high - low > 1) {
+        const double middle = (low + high) / 2;
+        (clears(middle) ? high : low) = middle;
     }
-    return false;
+    hang.rope.velocity = launched(high).velocity;
 }
 
 }  // namespace HangRules

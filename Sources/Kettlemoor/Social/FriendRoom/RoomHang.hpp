@@ -3,10 +3,8 @@
 #include <cstdint>
 #include <optional>
 #include <utility>
-#include <vector>
 
 #include "Desktop/Geometry.hpp"
-#include "Desktop/Windows/WindowList.hpp"
 #include "Kettlemoor/Services/Kit/RubberBand.hpp"
 
 namespace kettlemoor {
@@ -84,9 +82,16 @@ RoomHang hang(std::int64_t window, const desktop::Rect& frame, const desktop::Re
 // along. False when nothing moved.
 bool follow(RoomHang& hang, const desktop::Rect& frame);
 
-// Whether the tie point lies under one of the windows in front of the window it is tied to
-// (front to back); false when the window is not among them.
-bool covered(desktop::Point tie, std::int64_t window, const std::vector<desktop::ListedWindow>& frontToBack);
+// How high above a top a seat pulled down below it springs, before it comes down on it again,
+// and the fastest it springs up.
+constexpr double springHop = 12;
+constexpr double springSpeed = 2400;
+
+// A seat still tied is released with its panel's bottom middle at `bottom`, moving at `velocity`.
+// Beside a window the rope swings it back. Pulled down below the top it stood on, the band springs
+// it back up, just over the top and across to the tie point, so that it comes down on the top
+// there: a rope of that slack and stretch would otherwise leave it hanging under the edge.
+void release(RoomHang& hang, desktop::Point bottom, desktop::Vector velocity);
 
 }  // namespace HangRules
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <unistd.h>
+
 #include <chrono>
 #include <map>
 #include <memory>
@@ -13,6 +15,7 @@
 #include "Kettlemoor/App/FolderFriends/FolderStore.hpp"
 #include "Kettlemoor/App/Kit/DesktopFriendSprites.hpp"
 #include "Kettlemoor/Sprite/Custom/CustomCharacterStore.hpp"
+#include "Platform/Cancellable.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Platform/Signal.hpp"
@@ -26,7 +29,8 @@ using namespace std::chrono_literals;
 inline const desktop::Rect kScreenFrame{0, 0, 1440, 900};
 
 // The desk over stores of its own, windows the test lays out (front to back, each with its class)
-// and strips that only remember.
+// and strips that only remember. The window server lists the desk's shown strips in front of the
+// test's windows, and tells of the list's change a moment after a strip was shown or hidden.
 struct DeskRig {
     std::shared_ptr<platform::MemorySettingsStore> defaults = std::make_shared<platform::MemorySettingsStore>();
     CustomCharacterStore customs;
@@ -54,17 +58,26 @@ struct DeskRig {
     std::set<std::uint32_t> watched;
     platform::Signal<const desktop::WindowChanges&> changed;
     std::vector<std::shared_ptr<StripPanel>> strips;
+    platform::Cancellable burst;
+    std::vector<desktop::ListedWindow> onScreen() const {
+        std::vector<desktop::ListedWindow> listed;
+        for (std::size_t i = 0; i < strips.size(); ++i) {
+            if (strips[i]->shown) listed.push_back({static_cast<std::uint32_t>(1000 + i), ::getpid(), 3, strips[i]->at, 1});
+        }
+        listed.insert(listed.end(), shown.begin(), shown.end());
+        return listed;
+    }
     FolderFriendsDesk desk{{
         .queue = queue,
         .store = store,
         .drawing = drawing,
         .windows = {[this] {
                         ++lists;
-                        return shown;
+                        return onScreen();
                     },
                     [this](std::uint32_t id) -> std::optional<desktop::Rect> {
                         ++frameQuestions;
-                        for (const auto& w : shown) {
+                        for (const auto& w : onScreen()) {
                             if (w.id == id) return w.frame;
                         }
                         return std::nullopt;
@@ -83,6 +96,9 @@ struct DeskRig {
             [this](std::shared_ptr<SceneLayer>) {
                 strips.push_back(std::make_shared<StripPanel>());
                 strips.back()->shown = false;
+                strips.back()->onShownOrHidden = [this] {
+                    if (!burst.pending()) burst = queue.after(1.0 / 60, [this] { tell({}, true); });
+                };
                 return strips.back();
             },
         .built = [this](BuddySize size) {

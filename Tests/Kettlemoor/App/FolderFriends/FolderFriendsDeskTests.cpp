@@ -106,6 +106,23 @@ TEST_F(Desk, AFriendHidesWhileAWindowCoversItOrItsWindowLeavesNoRoomAbove) {
     EXPECT_FALSE(strip->shown) << "no room above the window";
 }
 
+TEST_F(Desk, AFriendStaysShownOnItsStillWindow) {
+    window(2, "Thunar", {200, 200, 500, 300});
+    dice = 0.6;  // it sits, and sits again
+    switchOn();
+    queue.advance(3s);
+    const auto strip = strips.back();
+    ASSERT_TRUE(strip->shown);
+    const int shownOrHidden = strip->shownOrHidden;
+    const int asked = lists + frameQuestions;
+    for (int second = 0; second < 5; ++second) {
+        queue.advance(1s);
+        EXPECT_TRUE(strip->shown) << "shown after " << second + 1 << " s";
+    }
+    EXPECT_EQ(strip->shownOrHidden, shownOrHidden) << "never hidden and shown again";
+    EXPECT_EQ(lists + frameQuestions, asked) << "nothing asked of the windows";
+}
+
 TEST_F(Desk, SwitchedOffEveryFriendLeavesAndNothingIsAskedAnyMore) {
     window(2, "Nautilus", {200, 200, 500, 300});
     switchOn();

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <unistd.h>
+
+#include <functional>
 #include <memory>
 #include <optional>
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -11,6 +16,8 @@
 #include "Kettlemoor/App/FriendRoom/FriendRoom.hpp"
 #include "Kettlemoor/Social/FriendRoom/RoomPanel.hpp"
 #include "Kettlemoor/Social/RoomPlace/RoomScreens.hpp"
+#include "Kettlemoor/Services/Kit/WindowSource.hpp"
+#include "Platform/Cancellable.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/Settings/MemorySettingsStore.hpp"
 
@@ -25,10 +32,10 @@ public:
         ++moves;
     }
     bool isVisible() const override { return visible; }
-    void orderFront() override { visible = true; }
-    void orderOut() override { visible = false; }
+    void orderFront() override { show(true); }
+    void orderOut() override { show(false); }
     void orderBelow(const RoomPanel& other) override {
-        visible = true;
+        show(true);
         below = &other;
     }
     void setContent(std::function<viewkit::View()> content) override { body = std::move(content); }
@@ -41,6 +48,16 @@ public:
     std::function<void(const RoomMouse&)> onMouse;
     int moves = 0;
     int redisplays = 0;
+    int shownOrHidden = 0;
+    std::function<void()> onShownOrHidden;  // as the window server tells of a mapped or unmapped window
+
+private:
+    void show(bool on) {
+        if (visible == on) return;
+        visible = on;
+        ++shownOrHidden;
+        if (onShownOrHidden) onShownOrHidden();
+    }
 };
 
 class FakeRoomPanels final : public RoomPanels {
@@ -51,6 +68,7 @@ public:
         panel->frame_ = frame;
         panel->body = std::move(body);
         panel->onMouse = std::move(onMouse);
+        panel->onShownOrHidden = onShownOrHidden;
         made.push_back(panel);
         return panel;
     }
@@ -63,6 +81,7 @@ public:
     }
 
     std::vector<std::shared_ptr<FakeRoomPanel>> made;
+    std::function<void()> onShownOrHidden;  // handed to the panels made from now on
 };
 
 class FakeRoomScreens final : public RoomScreens {
@@ -86,6 +105,69 @@ inline std::shared_ptr<RoomSeat> addSeat(FriendRoom& room, const std::string& id
     room.seats.push_back(seat);
     return seat;
 }
+
+// The windows on screen as the window server lists them, front to back: the program's own shown
+// panels first (kept above the others), then other programs' windows as the test sets them. Like
+// the server it tells of changes to the windows watched, and of the list's a moment after one of
+// the program's panels was shown or hidden, once for a burst.
+struct FakeWindows {
+    std::vector<desktop::ListedWindow> shown;
+    const FakeRoomPanels* own = nullptr;
+    int questions = 0;  // lists and frames asked for
+    std::set<std::uint32_t> watched{};
+    platform::Signal<const desktop::WindowChanges&> changed{};
+    platform::Cancellable burst{};
+
+    // The panels the program makes are listed, and their showing and hiding told.
+    void list(FakeRoomPanels& panels, platform::ManualQueue& queue) {
+        own = &panels;
+        panels.onShownOrHidden = [this, &queue] {
+            if (!burst.pending()) burst = queue.after(1.0 / 60, [this] { tell({}, true); });
+        };
+    }
+    std::vector<desktop::ListedWindow> onScreen() const {
+        std::vector<desktop::ListedWindow> listed;
+        if (own) {
+            for (std::size_t i = 0; i < own->made.size(); ++i) {
+                const FakeRoomPanel& panel = *own->made[i];
+                if (panel.visible)
+                    listed.push_back({static_cast<std::uint32_t>(1000 + i), ::getpid(), 3, panel.frame(), 1});
+            }
+        }
+        listed.insert(listed.end(), shown.begin(), shown.end());
+        return listed;
+    }
+    WindowSource source() {
+        return {[this] {
+                    ++questions;
+                    return onScreen();
+                },
+                [this](std::uint32_t id) -> std::optional<desktop::Rect> {
+                    ++questions;
+                    for (const auto& window : onScreen()) {
+                        if (window.id == id) return window.frame;
+                    }
+                    return std::nullopt;
+                },
+                {},
+                [this](std::uint32_t id) { watched.insert(id); },
+                [this](std::function<void(const desktop::WindowChanges&)> told) {
+                    return changed.connect(std::move(told));
+                }};
+    }
+    // Tells of the changes of the windows given, of those that are watched, and of the list's
+    // when asked.
+    void tell(std::vector<std::uint32_t> windows, bool list = false) {
+        std::erase_if(windows, [this](std::uint32_t id) { return !watched.contains(id); });
+        changed.emit(desktop::WindowChanges{list, windows});
+    }
+    desktop::ListedWindow& at(std::uint32_t id) {
+        for (auto& window : shown) {
+            if (window.id == id) return window;
+        }
+        throw std::out_of_range("no such window");
+    }
+};
 
 // A room over fake screens and panels, beside a hub of its own, on one store and one virtual clock.
 struct HubRoom {

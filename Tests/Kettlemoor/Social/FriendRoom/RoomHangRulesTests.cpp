@@ -87,25 +87,5 @@ TEST(HangRules, ASeatOnTheTopStandsOnItAndASeatBesideHangsFromTheEdge) {
     EXPECT_EQ(left.tie(90), (desktop::Point{100, 278})) << "tied on the window's left edge";
 }
 
-TEST(HangRules, ATiePointIsCoveredOnlyByWindowsInFrontOfItsOwn) {
-    const desktop::Point tie{300, 400};
-    const desktop::ListedWindow own{9, 1, 0, kWindow, 1};
-    const desktop::ListedWindow over{4, 2, 0, {250, 350, 100, 100}, 1};
-    const desktop::ListedWindow aside{5, 2, 0, {600, 350, 100, 100}, 1};
-    struct Case {
-        std::string name;
-        std::vector<desktop::ListedWindow> frontToBack;
-        bool covered;
-    };
-    const std::vector<Case> cases{
-        {"alone", {own}, false},
-        {"a window over the tie point in front", {over, own}, true},
-        {"the same window behind", {own, over}, false},
-        {"a window in front elsewhere", {aside, own}, false},
-        {"the window is gone", {over}, false},
-    };
-    for (const Case& c : cases) EXPECT_EQ(HangRules::covered(tie, 9, c.frontToBack), c.covered) << c.name;
-}
-
 }  // namespace hangrulestest
 }  // namespace kettlemoor

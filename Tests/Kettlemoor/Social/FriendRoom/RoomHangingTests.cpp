@@ -24,50 +24,11 @@ const desktop::Rect kScreen{0, 0, 1000, 800};
 const desktop::Rect kWindow{100, 100, 400, 300};  // its top at y 400
 constexpr std::uint32_t kId = 9;
 
-// Other programs' windows as the test sets them, front to back, and what the window server
-// would tell of their changes.
-struct FakeWindows {
-    std::vector<desktop::ListedWindow> shown;
-    int questions = 0;  // lists and frames asked for
-    std::set<std::uint32_t> watched{};
-    platform::Signal<const desktop::WindowChanges&> changed{};
-
-    WindowSource source() {
-        return {[this] {
-                    ++questions;
-                    return shown;
-                },
-                [this](std::uint32_t id) -> std::optional<desktop::Rect> {
-                    ++questions;
-                    for (const auto& window : shown) {
-                        if (window.id == id) return window.frame;
-                    }
-                    return std::nullopt;
-                },
-                {},
-                [this](std::uint32_t id) { watched.insert(id); },
-                [this](std::function<void(const desktop::WindowChanges&)> told) {
-                    return changed.connect(std::move(told));
-                }};
-    }
-    // Tells of the changes of the windows given, of those that are watched, and of the list's
-    // when asked.
-    void tell(std::vector<std::uint32_t> windows, bool list = false) {
-        std::erase_if(windows, [this](std::uint32_t id) { return !watched.contains(id); });
-        changed.emit(desktop::WindowChanges{list, windows});
-    }
-    desktop::ListedWindow& at(std::uint32_t id) {
-        for (auto& window : shown) {
-            if (window.id == id) return window;
-        }
-        throw std::out_of_range("no such window");
-    }
-};
-
 // A room on one screen whose friend "a" is seated, beside one window of another program, with
-// hanging switched on.
+// hanging switched on. The room's own panels are listed in front of it, as the window server lists
+// them.
 struct HangingRoom : roomtest::HubRoom {
-    FakeWindows windows{{{kId, 4242, 0, kWindow, 1}}};
+    roomtest::FakeWindows windows{{{kId, 4242, 0, kWindow, 1}}};
     RoomSeating seating{room, panels, queue, [this] {
                             return RoomSeating::guests(true, true, bus.friends.get(), bus.online.get(), {});
                         }};
@@ -76,6 +37,7 @@ struct HangingRoom : roomtest::HubRoom {
         (void)qtTestApp();
         screens.list = {RoomScreen{{1, "Main", kScreen, 1}, kScreen}};
         room.quietTest = [] { return false; };
+        windows.list(panels, queue);
         room.windows = windows.source();
         store->set(FriendRoom::hangKey, true);
         bus.friends.set({SocialFriend{"a", "보리", {}, OfficeStatus::working, 0}});
@@ -227,31 +189,66 @@ TEST(RoomHanging, ASeatHidesWhileAnotherWindowCoversItsTiePoint) {
     EXPECT_TRUE(f.panel().visible) << "out again";
 }
 
-TEST(RoomHanging, APulledSeatSpringsBackAndAHardPullLetsGo) {
-    HangingRoom f;
-    f.dropAt({300, 405});
-    f.settle();
-    const desktop::Rect frame = f.panel().frame();
-    const desktop::Point grab{frame.midX(), frame.midY()};
-    const auto pull = [&](desktop::Vector by) {
-        f.panel().onMouse({RoomMouse::Kind::down, grab, 1});
-        for (int step = 1; step <= 5; ++step) {
-            f.queue.advance(100ms);
-            f.panel().onMouse({RoomMouse::Kind::dragged, grab + by * (step / 5.0), 1});
+TEST(RoomHanging, AHangingSeatStaysShownWhileNothingMoves) {
+    // On a top the seat's own panel stands on the tie point; beside a window its rope's panel
+    // starts there.
+    for (const desktop::Point at : {desktop::Point{300, 405}, desktop::Point{555, 200}}) {
+        HangingRoom f;
+        f.dropAt(at);
+        ASSERT_TRUE(f.seat().hang) << at.x;
+        f.settle();
+        const int shownOrHidden = f.panel().shownOrHidden;
+        const int questions = f.windows.questions;
+        for (int second = 0; second < 5; ++second) {
+            f.queue.advance(1s);
+            EXPECT_TRUE(f.panel().visible) << at.x << ": shown after " << second + 1 << " s";
         }
-        f.queue.advance(300ms);
-        f.panel().onMouse({RoomMouse::Kind::dragged, grab + by, 1});
-        f.panel().onMouse({RoomMouse::Kind::up, grab + by, 1});
-    };
-    pull({0, 120});
-    ASSERT_TRUE(f.seat().hang) << "a short pull keeps hold";
-    EXPECT_TRUE(f.room.ticking());
-    f.settle();
-    EXPECT_EQ(f.bottom().y, 400) << "back on the top";
+        EXPECT_FALSE(f.seat().hang->hidden) << at.x;
+        EXPECT_EQ(f.panel().shownOrHidden, shownOrHidden) << at.x << ": never hidden and shown again";
+        EXPECT_EQ(f.windows.questions, questions) << at.x << ": nothing asked of the windows";
+    }
+}
 
-    pull({0, 300});
-    EXPECT_FALSE(f.seat().hang) << "a hard pull lets go";
-    EXPECT_FALSE(f.room.following()) << "nothing left to follow";
+TEST(RoomHanging, APulledSeatSpringsBackAndAHardPullLetsGo) {
+    struct Case {
+        std::string name;
+        desktop::Vector by;
+    };
+    const std::vector<Case> cases{
+        {"pulled up", {0, 120}},
+        {"pulled down", {0, -80}},
+        {"pulled down a little", {0, -10}},
+        {"pulled down and aside", {-90, -100}},
+        {"pulled down and aside the other way", {120, -60}},
+    };
+    for (const Case& c : cases) {
+        HangingRoom f;
+        f.dropAt({300, 405});
+        f.settle();
+        const desktop::Rect frame = f.panel().frame();
+        const desktop::Point grab{frame.midX(), frame.midY()};
+        const auto pull = [&](desktop::Vector by) {
+            f.panel().onMouse({RoomMouse::Kind::down, grab, 1});
+            for (int step = 1; step <= 5; ++step) {
+                f.queue.advance(100ms);
+                f.panel().onMouse({RoomMouse::Kind::dragged, grab + by * (step / 5.0), 1});
+            }
+            f.queue.advance(300ms);
+            f.panel().onMouse({RoomMouse::Kind::dragged, grab + by, 1});
+            f.panel().onMouse({RoomMouse::Kind::up, grab + by, 1});
+        };
+        pull(c.by);
+        ASSERT_TRUE(f.seat().hang) << c.name << ": a short pull keeps hold";
+        EXPECT_TRUE(f.room.ticking()) << c.name;
+        f.settle();
+        EXPECT_EQ(f.bottom().y, 400) << c.name << ": back on the top";
+        EXPECT_NEAR(f.bottom().x, 300, RoomHang::slack) << c.name << ": within its rope's slack of its tie point";
+        EXPECT_FALSE(f.room.ticking()) << c.name << ": and still there";
+
+        pull({0, 300});
+        EXPECT_FALSE(f.seat().hang) << c.name << ": a hard pull lets go";
+        EXPECT_FALSE(f.room.following()) << c.name << ": nothing left to follow";
+    }
 }
 
 }  // namespace hangingtest
