@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # A user with the folder friends switched on ("folderFriends" stored with "on" true) has a file
 # manager's window open: another program's window whose class is Thunar's. A friend's strip
-# stands on the window's top edge, moves with the window when it is moved, and goes when the
-# window closes.
+# stands on the window's top edge, stays there shown and drawn while nothing moves, moves with
+# the window when it is moved, and goes when the window closes.
 set -euo pipefail
 program=$1
 window_probe=$2
+probe=$3
 source "$(dirname "$0")/wait-for.sh"
+source "$(dirname "$0")/stays-drawn.sh"
 own_home
 pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done; rm -rf "$home"' EXIT
@@ -61,6 +63,7 @@ for _ in $(seq 50); do at=$(frame) && break; sleep 0.1; done
 [ -n "$at" ] || fail "the window manager did not frame the probe window"
 read -r left top width <<<"$at"
 echo "the file manager's window spans x $left to $((left + width)), its top edge at y $top"
+"$probe" shot "$home/bare.png"
 
 "$program" --qa-defaults e2e.folder >"$home/out.log" 2>"$log" &
 pid=$!
@@ -68,6 +71,8 @@ pids+=("$pid")
 shown=$(wait_strip "$left" "$top" "$width")
 [ -n "$shown" ] || { xwininfo -root -tree | grep -i kettlemoor; fail "no folder friend stands on the window's top edge"; }
 echo "a folder friend stands on the window's top edge"
+drawn=$(stays_drawn "$probe" "$home/bare.png" "$shown" "$home") || fail "the folder friend on the window's top edge blinks: $drawn"
+echo "the folder friend stays shown and drawn on the window's top edge: $drawn"
 
 xdotool windowmove "$window" 500 300
 sleep 0.5

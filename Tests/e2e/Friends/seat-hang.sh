@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Two friends on one desktop, started already paired (stored-pair.sh), Anna with "다른 앱 창에
 # 매달기" on. She drags Bram's seat from the bottom of her screen onto the top edge of another
-# program's window and lets go: the seat stands on that edge. When the window is moved the seat
-# comes along, and when the window closes the seat falls back to the bottom of the screen.
+# program's window and lets go: the seat stands on that edge, and stays there shown and drawn
+# while nothing moves. Pulled down and let go, it springs back onto the edge. When the window is
+# moved the seat comes along, and when the window closes the seat falls back to the bottom of the
+# screen.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../.." && pwd)
@@ -13,6 +15,7 @@ if [ -z "${BW_HOST_A_NETNS:-}" ]; then echo "skipped: two network namespaces nee
 source "$here/../wait-for.sh"
 source "$here/friend-windows.sh"
 source "$here/stored-pair.sh"
+source "$here/../stays-drawn.sh"
 
 # The other program's window, in the middle of the screen, clear of both rooms.
 "$window_probe" 400 320 500 200 >"$work/window.log" 2>&1 &
@@ -43,6 +46,7 @@ annaSeat=""
 for _ in $(seq 200); do annaSeat=$(seat "$anna" bottom) && [ -n "$annaSeat" ] && break; sleep 0.1; done
 [ -n "$annaSeat" ] || fail "Bram has no seat along the bottom of Anna's screen"
 sleep 2  # the seat shows its friend online
+"$probe" shot "$work/bare.png"  # nothing on the window's top edge yet
 
 # seat_bottom: the middle and the bottom of the seat's window, "x y".
 seat_bottom() {
@@ -81,6 +85,28 @@ xdotool mouseup 1
 xdotool mousemove 1200 700
 wait_seat "$toX" "$top" || fail "Bram's seat let go over the window's top edge does not stand on it"
 echo "Bram's seat stands on the window's top edge"
+drawn=$(stays_drawn "$probe" "$work/bare.png" "$annaSeat" "$work") || fail "the seat on the window's top edge blinks: $drawn"
+echo "the seat stays shown and drawn on the window's top edge: $drawn"
+
+# Pulled 80 pixels down, held still and let go.
+eval "$(xdotool getwindowgeometry --shell "$annaSeat")"
+grabX=$((X + WIDTH / 2)) grabY=$((Y + HEIGHT / 2))
+xdotool mousemove "$grabX" "$grabY"
+sleep 0.3
+xdotool mousedown 1
+for step in $(seq 1 8); do
+    xdotool mousemove "$grabX" $((grabY + 80 * step / 8))
+    sleep 0.05
+done
+sleep 0.4
+read -r _ pulled <<<"$(seat_bottom)"
+xdotool mouseup 1
+xdotool mousemove 1200 700
+[ "$pulled" -ge $((top + 60)) ] || fail "the pull took the seat's bottom only to y $pulled"
+wait_seat "$toX" "$top" || fail "the seat pulled down to y $pulled and let go did not spring back onto the window's top edge"
+sleep 1  # its last bounces
+wait_seat "$toX" "$top" || fail "the seat that sprang back onto the window's top edge did not stay there"
+echo "pulled down to y $pulled and let go, the seat sprang back onto the window's top edge"
 
 xdotool windowmove "$window" 560 420
 sleep 0.3
