@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # On a desktop where no Avahi daemon runs (the test desktop has no system bus), the nearby page
 # opened from the character's menu ("데스크톱 친구" > "친구" > "친구 추가…") shows "근처 친구 켜기"
-# on (a test run stores the friend link on) and says that nobody on the same Wi-Fi can be found
+# on (a test run stores the friend link on) and says that nobody on the same network can be found
 # and this computer cannot be seen; switched off, it still says so.
 set -euo pipefail
 program=$1
@@ -12,7 +12,7 @@ export LANGUAGE=ko LANG=C.UTF-8
 log="$home/err.log"
 pids=()
 fail() { echo "$1"; tail -n 40 "$log"; exit 1; }
-note="이 컴퓨터에서 Avahi(mDNS) 서비스가 돌고 있지 않아서, 켜 두어도 같은 와이파이의 친구를 찾을 수 없고 이 컴퓨터도 보이지 않아요. avahi-daemon이 돌면 찾을 수 있어요."
+note="이 컴퓨터에서 Avahi(mDNS) 서비스가 돌고 있지 않아서, 켜 두어도 같은 네트워크의 친구를 찾을 수 없고 이 컴퓨터도 보이지 않아요. avahi-daemon이 돌면 찾을 수 있어요."
 
 # shows_note: fails unless the nearby page last logged shows the note inside the page's window.
 shows_note() {

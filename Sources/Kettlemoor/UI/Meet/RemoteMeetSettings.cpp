@@ -64,7 +64,7 @@ View RemoteMeetSettings::body() {
                       }),
                       when(on, [this] { return meet_.code.get() ? roomBlock() : joinBlock(); }),
                       when(on, [] { return ThrowSettings().body(); }),
-                      when(on, [] { return note(L("같이 놀기와 무전기는 계속 같은 와이파이에서만 돼요.")); }),
+                      when(on, [] { return note(L("같이 놀기와 무전기는 계속 같은 네트워크에서만 돼요.")); }),
                   })
         .font(Font::system(12))
         .onAppear([this] {

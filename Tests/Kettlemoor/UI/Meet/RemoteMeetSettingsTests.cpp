@@ -54,7 +54,7 @@ TEST(RemoteMeetSettings, SwitchedOffShowsOnlyTheSwitchAndItsText) {
     EXPECT_TRUE(page.meet.isOn.get());
     EXPECT_EQ(page.store->boolean(RemoteMeet::onKey), true);
     EXPECT_TRUE(page.says("아직 모임이 없어요"));
-    EXPECT_TRUE(page.says("같이 놀기와 무전기는 계속 같은 와이파이에서만 돼요."));
+    EXPECT_TRUE(page.says("같이 놀기와 무전기는 계속 같은 네트워크에서만 돼요."));
 }
 
 TEST(RemoteMeetSettings, JoinsOnlyACodeOrInviteLinkAndEmptiesTheField) {

@@ -9,7 +9,7 @@ using nearbytest::Page;
 namespace {
 
 const char* const kOnNote =
-    "같은 와이파이의 컴퓨터끼리 코드로 친구를 맺고 대화해요. 켠 동안만 이 컴퓨터가 보이고, 친구가 아닌 컴퓨터는 메시지도 목소리도 "
+    "같은 네트워크의 컴퓨터끼리 코드로 친구를 맺고 대화해요. 켠 동안만 이 컴퓨터가 보이고, 친구가 아닌 컴퓨터는 메시지도 목소리도 "
     "보낼 수 없어요. 로그인이나 인터넷 친구는 아직 없어요.";
 
 std::string fieldValue(viewkit::ViewHost& host, const std::string& placeholder) {
@@ -40,7 +40,7 @@ TEST(NearbySettings, WhileTheLinkIsDownShowsOnlyTheSwitchAndItsNote) {
 // time it is shown, and stops saying it once the daemon runs.
 TEST(NearbySettings, SaysNobodyCanBeFoundWhileTheLocalDiscoveryDoesNotRun) {
     const std::string missing =
-        "이 컴퓨터에서 Avahi(mDNS) 서비스가 돌고 있지 않아서, 켜 두어도 같은 와이파이의 친구를 찾을 수 없고 이 컴퓨터도 보이지 "
+        "이 컴퓨터에서 Avahi(mDNS) 서비스가 돌고 있지 않아서, 켜 두어도 같은 네트워크의 친구를 찾을 수 없고 이 컴퓨터도 보이지 "
         "않아요. avahi-daemon이 돌면 찾을 수 있어요.";
     Page p;
     EXPECT_FALSE(p.says(missing));

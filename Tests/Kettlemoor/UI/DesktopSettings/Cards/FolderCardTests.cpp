@@ -32,8 +32,8 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* kNoneDressed =
-    "폴더 친구를 켜면 바탕화면 폴더 아이콘 위에 지금 고른 캐릭터가 올라가요. 새로 만든 폴더에도 올라가고, 끄면 원래대로 "
-    "돌아가요. 다른 폴더는 폴더 고르기로 입혀요.";
+    "'바탕화면 폴더에 입히기'를 누르면 바탕화면의 폴더에, '폴더 고르기…'로 고른 폴더에 지금 고른 캐릭터가 올라가요. 그 뒤에 "
+    "만든 폴더는 다시 눌러야 입혀져요.";
 const char* kThreeDressed = "폴더 3개에 캐릭터가 올라가 있어요. 원래대로를 누르면 원래 폴더 아이콘으로 돌아가요.";
 
 // The folder friends' card alone over a memory store, with three desktop folders, icons kept in
