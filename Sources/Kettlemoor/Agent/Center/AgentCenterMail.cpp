@@ -108,7 +108,7 @@ void AgentCenter::sendMail(const MailDraft& mail, const std::string& id, std::op
             if (inReplyTo) return composeWindow("메일 쓰기 창을 열었어요. 보내기는 직접 눌러 주세요");
             // A new iCloud mail would go through the Mail application, which this system does
             // not have: its fallback, the compose window, is the road.
-            return composeWindow("메일 앱 자동 보내기가 꺼져 있어서 쓰기 창을 열었어요. 보내기는 직접 눌러 주세요");
+            return composeWindow("iCloud 메일은 여기서 바로 보낼 수 없어서 쓰기 창을 열었어요. 보내기는 직접 눌러 주세요");
         case MailPreset::custom: return composeWindow("메일 쓰기 창을 열었어요. 보내기는 직접 눌러 주세요");
     }
 }

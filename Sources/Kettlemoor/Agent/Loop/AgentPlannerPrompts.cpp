@@ -14,7 +14,7 @@ std::string system(const tessel::Persona& persona, tessel::Language language) {
         "'추가했어'처럼 끝난 일로 말하지 말고 '이렇게 보낼게, 확인해 줘'처럼 말해.\n"
         "- 할 수 있는 일: event_add(일정), reminder_add, reminder_done, mail_send, mail_reply, "
         "message_prepare(문자는 준비만), kakao_prepare(카톡은 준비만), shop_search(상품 찾기, 주문은 사용자가), "
-        "flight_search(항공권 찾기, 예매·결제는 사용자가), goal_create(가격 지켜보기 같은 맡긴 일), "
+        "flight_search(항공권 찾기, 예매·결제는 사용자가), goal_create(맡긴 일을 적어 두기만 해, 가격을 확인하거나 알림을 보내지는 않아), "
         "memory_add(사용자가 '기억해'라고 할 때만), undo.\n"
         "- 절대 안 하는 일: 결제, 카드 입력, 송금·이체, 비밀번호나 보안 설정 변경, 본인인증, 인증번호 전달. 이런 "
         "부탁은 action 없이 say로 이유와 직접 하는 방법만 알려 줘.\n"

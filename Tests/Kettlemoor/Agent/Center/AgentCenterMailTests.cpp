@@ -30,7 +30,7 @@ TEST_F(AgentCenterMail, EachServiceSendsByItsOwnRoad) {
         {"no account", send(draft(std::nullopt)), false, window},
         {"gmail mail", send(draft(gmail)), true, "boss@corp.com에게 보냈어요"},
         {"gmail reply", reply(draft(gmail)), true, "boss@corp.com에게 보냈어요"},
-        {"icloud mail", send(draft(icloud)), false, "메일 앱 자동 보내기가 꺼져 있어서 쓰기 창을 열었어요. 보내기는 직접 눌러 주세요"},
+        {"icloud mail", send(draft(icloud)), false, "iCloud 메일은 여기서 바로 보낼 수 없어서 쓰기 창을 열었어요. 보내기는 직접 눌러 주세요"},
         {"icloud reply", reply(draft(icloud)), false, window},
         {"custom mail", send(draft(custom)), false, window},
         {"custom reply", reply(draft(custom)), false, window},

@@ -110,7 +110,7 @@ View AgentSettingsPanel::agentSections() const {
 View AgentSettingsPanel::body() const {
     return Panel({
         header(),
-        note(L("메일 보내기, 일정·미리알림 추가, 쇼핑·항공권 찾기, 가격 지켜보기를 대신 준비해요. 하기 전에 카드로 보여 주고, "
+        note(L("메일 보내기, 일정·미리알림 추가, 쇼핑·항공권 찾기를 대신 준비하고, 맡긴 일은 적어 둬요. 하기 전에 카드로 보여 주고, "
                "확인해야 실행해요. 결제와 송금은 언제나 직접 해요.")),
         when(!byo_.provider.get().has_value(),
              [] { return note(L("먼저 위의 '내 AI 연결'에서 Claude, ChatGPT 또는 Gemini를 연결해 주세요. 계획은 연결한 AI가 세워요.")); }),

@@ -48,9 +48,9 @@ void save(platform::SecretStore& keyring, AgentPanelState& state) {
 
 View body(platform::SecretStore& keyring, std::shared_ptr<AgentPanelState> state) {
     const std::string hint = NaverShopKeychain::exists(keyring)
-                                 ? L("네이버 쇼핑 키가 있어요. 상품 찾기와 가격 지켜보기에 최저가를 보여 줘요.")
+                                 ? L("네이버 쇼핑 키가 있어요. 상품 찾기에 최저가를 보여 줘요.")
                                  : L("네이버 개발자센터(%@)에서 검색 API 애플리케이션을 만들면 받는 Client ID와 Secret을 넣으면, AI를 쓰지 "
-                                     "않고 최저가를 보여 주고 가격을 지켜봐요.",
+                                     "않고 최저가를 보여 줘요.",
                                      std::string(NaverShopClient::developerHost));
     const bool incomplete = state->naverID.empty() || state->naverSecret.empty();
     return AgentPanelRows::section(

@@ -14,8 +14,8 @@ using agentpanel::AgentPanel;
 
 const std::string keyMissing =
     "네이버 개발자센터(developers.naver.com)에서 검색 API 애플리케이션을 만들면 받는 Client ID와 Secret을 넣으면, AI를 쓰지 "
-    "않고 최저가를 보여 주고 가격을 지켜봐요.";
-const std::string keyPresent = "네이버 쇼핑 키가 있어요. 상품 찾기와 가격 지켜보기에 최저가를 보여 줘요.";
+    "않고 최저가를 보여 줘요.";
+const std::string keyPresent = "네이버 쇼핑 키가 있어요. 상품 찾기에 최저가를 보여 줘요.";
 
 TEST(NaverKeyTrim, CutsSpacesAndTabsButNotLineBreaks) {
     EXPECT_EQ(NaverKeySection::trimmed(" \tabc\t "), "abc");
