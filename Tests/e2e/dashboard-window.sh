@@ -73,7 +73,7 @@ wait_button "클리너" >/dev/null
 
 # No system monitor is installed here: the tile says which programs it tried, and the window stays.
 click_button "시스템 모니터"
-wait_for "$log" '^QA dash note 이 데스크톱에서 열 시스템 모니터 프로그램을 찾지 못했어요. 찾아본 프로그램: org.gnome.SystemMonitor, ' >/dev/null ||
+wait_for "$log" '^QA dash note 이 데스크톱에서 열 시스템 모니터 프로그램을 찾지 못했어요. 찾아본 프로그램: GNOME System Monitor, ' >/dev/null ||
     fail "the \"시스템 모니터\" tile said nothing of the programs it tried"
 [ -n "$(dashboards)" ] || fail "the \"시스템 모니터\" tile closed the dashboard though no program opened"
 echo "the \"시스템 모니터\" tile says which programs it tried"

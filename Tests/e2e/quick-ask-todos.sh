@@ -27,7 +27,7 @@ with open(sys.argv[1], "wb") as f:
                   f, fmt=plistlib.FMT_BINARY)
 PY
 fail() { echo "$1"; tail -n 40 "$log"; exit 1; }
-missing="이 데스크톱에서 열 할 일 프로그램을 찾지 못했어요. 찾아본 프로그램: org.gnome.Todo, io.github.alainm23.planify, com.github.alainm23.planner, org.gnome.Evolution"
+missing="이 데스크톱에서 열 할 일 프로그램을 찾지 못했어요. 찾아본 프로그램: GNOME To Do, Planify, Evolution"
 mark="$home/task-program-started"
 
 # press LABEL: clicks the quick ask's button LABEL once it has settled.

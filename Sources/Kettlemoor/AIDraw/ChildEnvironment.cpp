@@ -20,7 +20,7 @@ Environment forProgram(const Environment& from, std::span<const std::string_view
     const fs::path resolved = fs::canonical(path, unresolved);
     const auto inherited = from.find("PATH");
     child["PATH"] = path.parent_path().string() + ":" + (unresolved ? path : resolved).parent_path().string() +
-                    ":/opt/homebrew/bin:/usr/local/bin:" +
+                    ":/usr/local/bin:" +
                     (inherited == from.end() ? std::string("/usr/bin:/bin:/usr/sbin:/sbin") : inherited->second);
     return child;
 }

@@ -143,7 +143,6 @@ AgentBrowser::AgentBrowser(Options options) {
         profile_->setCachePath(QString::fromStdString((options.storage / "Cache").string()));
         profile_->setPersistentCookiesPolicy(QWebEngineProfile::ForcePersistentCookies);
     }
-    profile_->setHttpUserAgent(profile_->httpUserAgent() + QStringLiteral(" Version/18.0 Safari/605.1.15"));
     // Nothing is ever downloaded.
     connect(profile_, &QWebEngineProfile::downloadRequested, this,
             [](QWebEngineDownloadRequest* request) { request->cancel(); });

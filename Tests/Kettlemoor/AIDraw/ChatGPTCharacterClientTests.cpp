@@ -164,7 +164,7 @@ TEST(ChatGPTCharacterClient, ChildEnvironmentIsTheAllowListWithPathLedByCodex) {
     fs::create_directories(fakes.folder() / "bin");
     fs::create_symlink(real, fakes.folder() / "bin" / "codex");
     const std::string link = (fakes.folder() / "bin" / "codex").string();
-    const std::string tail = ":" + fs::canonical(fakes.folder()).string() + ":/opt/homebrew/bin:/usr/local/bin:";
+    const std::string tail = ":" + fs::canonical(fakes.folder()).string() + ":/usr/local/bin:";
 
     Client client{std::nullopt,
                   {{"OPENAI_API_KEY", "sk"}, {"NODE_OPTIONS", "--require x"}, {"CODEX_API_KEY", "k"},

@@ -14,7 +14,7 @@ TEST(ChildEnvironment, EachProgramGetsTheCommonNamesAndItsOwnOnly) {
     };
     const std::map<std::string, std::string> common{
         {"HOME", "/home/u"}, {"LANG", "ko_KR.UTF-8"}, {"LC_ALL", "ko_KR.UTF-8"}, {"TMPDIR", "/tmp/u"},
-        {"HTTPS_PROXY", "http://p:8080"}, {"PATH", "/p:/p:/opt/homebrew/bin:/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin"},
+        {"HTTPS_PROXY", "http://p:8080"}, {"PATH", "/p:/p:/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin"},
     };
     struct Case {
         const char* program;

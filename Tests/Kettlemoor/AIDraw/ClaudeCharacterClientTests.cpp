@@ -204,7 +204,7 @@ TEST(ClaudeCharacterClient, ChildEnvironmentIsTheAllowListAndTheTokenOnly) {
                   {"HOME", "/home/u"},
                   {"LANG", "ko_KR.UTF-8"},
                   {"CLAUDE_CONFIG_DIR", "/home/u/.claude"},
-                  {"PATH", "/opt/claude/bin:/opt/claude/bin:/opt/homebrew/bin:/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin"},
+                  {"PATH", "/opt/claude/bin:/opt/claude/bin:/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin"},
               }));
 
     client.token = "sk-ant-oat-test";
@@ -220,7 +220,7 @@ TEST(ClaudeCharacterClient, ChildPathLeadsWithTheProgramsFolderAndItsResolvedFol
     client.environment = {{"PATH", "/usr/bin:/bin"}};
     EXPECT_EQ(client.childEnvironment((folder.folder() / "claude").string()).at("PATH"),
               folder.folder().string() + ":" + fs::canonical(folder.folder() / "real").string() +
-                  ":/opt/homebrew/bin:/usr/local/bin:/usr/bin:/bin");
+                  ":/usr/local/bin:/usr/bin:/bin");
 }
 
 TEST(ClaudeCharacterClient, ClaudePathTakesOnlyTheChosenProgramWhenOneIsChosen) {

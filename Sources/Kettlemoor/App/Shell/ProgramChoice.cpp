@@ -3,22 +3,24 @@
 #include "Kettlemoor/Services/Apps/AppOpener.hpp"
 #include "TesselCore/Text/Localization.hpp"
 
+#include <algorithm>
+
 namespace kettlemoor {
 
 bool ProgramChoice::open(AppOpener& opener) const {
-    for (const auto& id : desktopIDs) {
-        if (opener.openApplication(id)) return true;
+    for (const auto& program : programs) {
+        if (opener.openApplication(program.desktopID)) return true;
     }
     return false;
 }
 
 std::string ProgramChoice::missing() const {
-    std::string tried;
-    for (const auto& id : desktopIDs) {
-        std::string_view name = id;
-        if (name.ends_with(".desktop")) name.remove_suffix(std::string_view(".desktop").size());
-        tried += (tried.empty() ? "" : ", ") + std::string(name);
+    std::vector<std::string_view> names;
+    for (const auto& program : programs) {
+        if (std::find(names.begin(), names.end(), program.name) == names.end()) names.push_back(program.name);
     }
+    std::string tried;
+    for (const auto name : names) tried += (tried.empty() ? "" : ", ") + std::string(name);
     return tessel::L("이 데스크톱에서 열 %@ 프로그램을 찾지 못했어요. 찾아본 프로그램: %@", job, tried);
 }
 

@@ -23,7 +23,9 @@ namespace {
 
 // The desktop's pages of login items, in the order tried.
 const ProgramChoice& loginItemSettings() {
-    static const ProgramChoice choice{L("자동 시작 설정"), {"org.gnome.tweaks.desktop", "kcm_autostart.desktop"}};
+    static const ProgramChoice choice{L("자동 시작 설정"),
+                                      {{"org.gnome.tweaks.desktop", "GNOME Tweaks"},
+                                       {"kcm_autostart.desktop", "KDE System Settings (Autostart)"}}};
     return choice;
 }
 

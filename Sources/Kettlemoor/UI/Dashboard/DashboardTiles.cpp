@@ -17,9 +17,13 @@ namespace {
 // The system monitors of the common desktops, in the order tried.
 const ProgramChoice& systemMonitors() {
     static const ProgramChoice choice{L("시스템 모니터"),
-                                      {"org.gnome.SystemMonitor.desktop", "gnome-system-monitor.desktop",
-                                       "org.kde.plasma-systemmonitor.desktop", "org.kde.ksysguard.desktop",
-                                       "xfce4-taskmanager.desktop", "mate-system-monitor.desktop", "lxtask.desktop"}};
+                                      {{"org.gnome.SystemMonitor.desktop", "GNOME System Monitor"},
+                                       {"gnome-system-monitor.desktop", "GNOME System Monitor"},
+                                       {"org.kde.plasma-systemmonitor.desktop", "Plasma System Monitor"},
+                                       {"org.kde.ksysguard.desktop", "KSysGuard"},
+                                       {"xfce4-taskmanager.desktop", "Xfce Task Manager"},
+                                       {"mate-system-monitor.desktop", "MATE System Monitor"},
+                                       {"lxtask.desktop", "LXTask"}}};
     return choice;
 }
 

@@ -82,8 +82,10 @@ FriendQuickAskView::Services FriendQuickAskView::systemServices() {
             // GNOME To Do, Planify (by its new and its old id) and Evolution, whose tasks are a
             // view of the same program.
             static const ProgramChoice todos{L("할 일"),
-                                             {"org.gnome.Todo.desktop", "io.github.alainm23.planify.desktop",
-                                              "com.github.alainm23.planner.desktop", "org.gnome.Evolution.desktop"}};
+                                             {{"org.gnome.Todo.desktop", "GNOME To Do"},
+                                              {"io.github.alainm23.planify.desktop", "Planify"},
+                                              {"com.github.alainm23.planner.desktop", "Planify"},
+                                              {"org.gnome.Evolution.desktop", "Evolution"}}};
             if (todos.open(AppOpener::shared())) return std::nullopt;
             return todos.missing();
         },

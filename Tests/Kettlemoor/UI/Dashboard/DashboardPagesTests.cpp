@@ -86,9 +86,8 @@ TEST(DashboardTiles, EachPageTileOpensItsPageAndTheMonitorTileKeepsTheMainPage) 
 // Without one the window stays and says which programs were tried.
 TEST(DashboardTiles, OpensTheFirstInstalledSystemMonitorAndNamesThoseTriedWithoutOne) {
     const std::string none =
-        "이 데스크톱에서 열 시스템 모니터 프로그램을 찾지 못했어요. 찾아본 프로그램: org.gnome.SystemMonitor, "
-        "gnome-system-monitor, org.kde.plasma-systemmonitor, org.kde.ksysguard, xfce4-taskmanager, "
-        "mate-system-monitor, lxtask";
+        "이 데스크톱에서 열 시스템 모니터 프로그램을 찾지 못했어요. 찾아본 프로그램: GNOME System Monitor, "
+        "Plasma System Monitor, KSysGuard, Xfce Task Manager, MATE System Monitor, LXTask";
     struct Case {
         std::set<std::string> installed;
         std::vector<std::string> asked;
