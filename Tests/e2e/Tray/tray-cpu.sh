@@ -33,8 +33,8 @@ eval "$(xdotool getwindowgeometry --shell "$icon")"
 wait_for "$log" '^QA tray picture ' 20 >/dev/null || fail "the tray picture was never drawn"
 badge=$(last_badge)
 [[ "$badge" =~ ^[0-9]{1,3}%$ ]] || fail "with \"트레이에 CPU % 표시\" on the tray picture carries \"$badge\", not a percentage"
-sleep 1
-with=$(bottom_colours with)
+# The tray shows the new picture once it has repainted its slot, later on a busy machine.
+for _ in $(seq 20); do with=$(bottom_colours with); [ "$with" -gt 1 ] && break; sleep 0.5; done
 echo "the tray picture carries $badge; the icon's lowest sixth shows $with colours"
 
 shown=$(menus_shown "$log")
@@ -54,8 +54,7 @@ xdotool mousemove $switch click 1
 for _ in $(seq 50); do [ "$(last_badge)" = "-" ] && break; sleep 0.1; done
 [ "$(last_badge)" = "-" ] || fail "switched off, the tray picture still carries \"$(last_badge)\""
 xdotool mousemove 600 600
-sleep 1
-without=$(bottom_colours without)
+for _ in $(seq 20); do without=$(bottom_colours without); [ "$without" -lt "$with" ] && break; sleep 0.5; done
 echo "switched off, the tray picture carries no text; the icon's lowest sixth shows $without colours"
 [ "$with" -gt "$without" ] || fail "the icon's lowest sixth looks no plainer without the number ($with vs $without colours)"
 stop_cleanly "$log"

@@ -23,6 +23,7 @@
 #include "Kettlemoor/App/Shell/SettingsNotice.hpp"
 #include "Kettlemoor/App/Rug/RugMenu.hpp"
 #include "Kettlemoor/App/Rug/RugStore.hpp"
+#include "Kettlemoor/Updates/Release/Updater.hpp"
 #include "Kettlemoor/Updates/SelfUpdate/SelfUpdate.hpp"
 #include "Kettlemoor/App/StatusMenu/StatusMenu.hpp"
 #include "Kettlemoor/App/StatusMenu/StatusMenuIcon.hpp"
@@ -156,7 +157,7 @@ struct Program {
             .rebuild = [] { NubbinCursor::rebuild(); },
             .startUpdate = [] { NubbinUpdate::shared().start(); },
             .observed = {&AppSettings::shared().willChange, &MotionStore::shared().willChange,
-                         &RugStore::shared().willChange},
+                         &RugStore::shared().willChange, &Updater::shared().autoUpdate.didChange},
         };
     }
 
@@ -183,6 +184,7 @@ struct Program {
                                         std::to_string(drawn.height()) + " badge " +
                                         (face.badge.empty() ? std::string("-") : face.badge));
                 },
+            .trayShown = [] { return StatusMenuIcon::trayAvailable(); },
         };
     }
 
@@ -195,6 +197,17 @@ struct Program {
             .quit = [] { QCoreApplication::quit(); },
             .openSettings = [] { DashboardWindow::shared().open(); },
             .version = AppInfo::version(),
+            .newVersions =
+                [] {
+                    using Kind = NubbinUpdate::InstallKind;
+                    switch (NubbinUpdate::shared().installKind()) {
+                        case Kind::packaged: return StatusMenu::NewVersions::byPackageManager;
+                        case Kind::fixed: return StatusMenu::NewVersions::never;
+                        case Kind::replaceable: break;
+                    }
+                    return Updater::shared().autoUpdate.get() ? StatusMenu::NewVersions::bySelf
+                                                              : StatusMenu::NewVersions::switchedOff;
+                },
             .rug = &RugStore::shared(),
             .rugChoices = [](const RugPrefs& prefs) { return RugMenu::choices(prefs); },
             .pickRugPhoto = [](auto done) { RugMenu::pickPhoto(std::move(done)); },

@@ -71,6 +71,17 @@ StatusMenuItem StatusMenu::sizeMenu() const {
     return StatusMenuItem::submenu(L("크기"), std::move(rows));
 }
 
+std::string StatusMenu::versionRow() const {
+    const std::string version = services_.version.value_or("");
+    switch (services_.newVersions ? services_.newVersions() : NewVersions::bySelf) {
+        case NewVersions::bySelf: return L("버전 %@ · 새 버전은 저절로 받아요", version);
+        case NewVersions::switchedOff: return L("버전 %@ · 자동 업데이트가 꺼져 있어요", version);
+        case NewVersions::byPackageManager: return L("버전 %@ · 새 버전은 패키지 관리자로 받아요", version);
+        case NewVersions::never: return L("버전 %@ · 이 설치는 새 버전을 저절로 받지 못해요", version);
+    }
+    return version;
+}
+
 std::vector<StatusMenuItem> StatusMenu::items() const {
     std::vector<StatusMenuItem> rows;
     rows.push_back(StatusMenuItem::label(L("커서 친구 고르기")));
@@ -106,7 +117,7 @@ std::vector<StatusMenuItem> StatusMenu::items() const {
 
     rows.push_back(StatusMenuItem::label(L("꾸욱 누르면 폴짝 · 연타하면 어질어질")));
     rows.push_back(StatusMenuItem::label(L("잡고 흔들면 대롱대롱 · 휙 던지기")));
-    rows.push_back(StatusMenuItem::label(L("버전 %@ · 새 버전은 저절로 받아요", services_.version.value_or(""))));
+    rows.push_back(StatusMenuItem::label(versionRow()));
     rows.push_back(StatusMenuItem::separator());
 
     rows.push_back(StatusMenuItem::quit(L("종료"), services_.quit));

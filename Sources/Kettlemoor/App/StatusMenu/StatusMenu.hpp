@@ -43,6 +43,10 @@ struct StatusFace {
 // settings observer then rebuilds the menu. Main thread.
 class StatusMenu {
 public:
+    // How new versions of the program arrive: by themselves, not while "자동 업데이트" is off, only
+    // through the package manager that installed it, or not at all to a copy that cannot be replaced.
+    enum class NewVersions { bySelf, switchedOff, byPackageManager, never };
+
     struct Services {
         std::function<bool()> loginItemEnabled;
         // May throw; the failure is told.
@@ -53,6 +57,7 @@ public:
         std::function<void()> quit;
         std::function<void()> openSettings;  // the dashboard window
         std::optional<std::string> version;  // the program's short version
+        std::function<NewVersions()> newVersions;  // none: by themselves
 
         // The rug's settings; none leaves the rug submenu empty.
         RugStore* rug = nullptr;
@@ -81,6 +86,7 @@ public:
 
 private:
     std::vector<StatusMenuItem> characterItems() const;
+    std::string versionRow() const;
     StatusMenuItem sizeMenu() const;
     std::vector<StatusMenuItem> rugItems() const;
     StatusMenuItem layRugItem() const;

@@ -1,32 +1,19 @@
 #include "Kettlemoor/App/StatusMenu/StatusMenuIcon.hpp"
 
-#include <algorithm>
 #include <iostream>
 #include <utility>
 
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
-#include <QColor>
-#include <QFont>
-#include <QImage>
 #include <QMenu>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPen>
-#include <QPalette>
-#include <QPixmap>
 #include <QSystemTrayIcon>
 
 #include "Kettlemoor/App/Shell/MenuAction.hpp"
-#include "Kettlemoor/UI/Components/SpriteView.hpp"
 #include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 namespace {
-
-constexpr double pixelScale = 2;  // tray icons are drawn at 2x and scaled down by the host
-constexpr int titleIconSize = 64;
 
 QString qt(const std::string& text) { return QString::fromStdString(text); }
 
@@ -56,69 +43,6 @@ void addRows(QMenu& menu, const std::vector<StatusMenuItem>& items, platform::Ma
             }
         }
     }
-}
-
-Appearance trayAppearance() {
-    return QApplication::palette().color(QPalette::Window).lightness() < 128 ? Appearance::dark : Appearance::light;
-}
-
-constexpr double badgeOutline = 5;  // pixels, half of it outside the letters
-
-QPainterPath textPath(const QString& text, QFont font, int pixelSize) {
-    font.setPixelSize(pixelSize);
-    QPainterPath path;
-    path.addText(0, 0, font, text);
-    return path;
-}
-
-// The badge's text fills the bottom band and is outlined, so it reads on a light or dark panel.
-void drawBadge(QPainter& painter, const QRect& band, const std::string& badge) {
-    QFont font = painter.font();
-    font.setBold(true);
-    const QString text = qt(badge);
-    const QSizeF room(band.width() - badgeOutline - 2, band.height() - badgeOutline);
-    QPainterPath path = textPath(text, font, band.height());
-    const QSizeF size = path.boundingRect().size();
-    const double shrink = std::min({1.0, room.width() / std::max(size.width(), 1.0), room.height() / std::max(size.height(), 1.0)});
-    if (shrink < 1) path = textPath(text, font, std::max(6, static_cast<int>(band.height() * shrink)));
-    const QRectF box = path.boundingRect();
-    path.translate(band.center().x() + 0.5 - box.center().x(), band.center().y() + 0.5 - box.center().y());
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.strokePath(path, QPen(QColor(0, 0, 0, 230), badgeOutline, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.fillPath(path, Qt::white);
-}
-
-QPixmap badged(const StatusFace& face) {
-    constexpr int side = StatusMenuIcon::badgedSize;
-    QImage canvas(side, side, QImage::Format_ARGB32_Premultiplied);
-    canvas.fill(Qt::transparent);
-    QPainter painter(&canvas);
-    const int bandHeight = side * 2 / 5;
-    const QRect above(0, 0, side, side - bandHeight);
-    if (face.image && face.image->height() > 0) {
-        const QImage frame = SpriteView::bitmap(*face.image, above.height() / face.image->height(), trayAppearance(),
-                                                face.smooth);
-        if (!frame.isNull()) {
-            QRect target(QPoint(0, 0), frame.size().scaled(above.size(), Qt::KeepAspectRatio));
-            target.moveCenter(above.center());
-            painter.setRenderHint(QPainter::SmoothPixmapTransform, face.smooth);
-            painter.drawImage(target, frame);
-        }
-    }
-    drawBadge(painter, QRect(0, side - bandHeight, side, bandHeight), face.badge);
-    painter.end();
-    return QPixmap::fromImage(canvas);
-}
-
-QPixmap drawnTitle(const std::string& title) {
-    QPixmap pixmap(titleIconSize, titleIconSize);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    QFont font = painter.font();
-    font.setPixelSize(titleIconSize * 3 / 4);
-    painter.setFont(font);
-    painter.drawText(pixmap.rect(), Qt::AlignCenter, qt(title));
-    return pixmap;
 }
 
 }  // namespace
@@ -153,35 +77,16 @@ std::unique_ptr<QMenu> StatusMenuIcon::buildMenu(const std::vector<StatusMenuIte
     return menu;
 }
 
-QIcon StatusMenuIcon::icon(const StatusFace& face) {
-    if (!face.badge.empty()) return QIcon(badged(face));
-    if (face.image && face.height > 0) {
-        QImage frame = SpriteView::bitmap(*face.image, face.height / face.image->height() * pixelScale, trayAppearance(),
-                                          face.smooth);
-        if (!frame.isNull()) {
-            frame.setDevicePixelRatio(pixelScale);
-            return QIcon(QPixmap::fromImage(frame));
-        }
-    }
-    return QIcon(drawnTitle(face.title));
-}
+QIcon StatusMenuIcon::icon(const StatusFace& face) { return TrayPictures().icon(face); }
 
 void StatusMenuIcon::showFace(const StatusFace& face) {
-    constexpr std::size_t keptFrames = 64;
-    const std::string text = face.title + '\n' + face.badge;
-    if (text != keptText_ || kept_.size() > keptFrames) {
-        kept_.clear();
-        keptText_ = text;
-    }
-    auto found = kept_.find(face.image.get());
-    if (found == kept_.end()) found = kept_.emplace(face.image.get(), std::pair{face.image, icon(face)}).first;
-    tray_->setIcon(found->second.second);
+    tray_->setIcon(pictures_.icon(face));
     tray_->setToolTip(qt(face.tooltip));
 }
 
 void StatusMenuIcon::show(const StatusFace& face, const std::vector<StatusMenuItem>& items) {
     auto menu = buildMenu(items, queue_);
-    kept_.clear();  // the look or the panel's colours may have changed
+    pictures_.forget();  // the look or the panel's colours may have changed
     showFace(face);
     tray_->setContextMenu(menu.get());
     // The old menu may be the one on screen right now: it goes once its event has been handled.

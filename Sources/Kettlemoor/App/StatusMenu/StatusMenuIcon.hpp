@@ -1,15 +1,14 @@
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <QIcon>
 
 #include "Kettlemoor/App/StatusMenu/StatusMenu.hpp"
 #include "Kettlemoor/App/StatusMenu/StatusMenuItem.hpp"
+#include "Kettlemoor/App/StatusMenu/TrayPictures.hpp"
 #include "Platform/MainQueue.hpp"
 
 class QMenu;
@@ -30,8 +29,7 @@ public:
     ~StatusMenuIcon();
 
     void show(const StatusFace& face, const std::vector<StatusMenuItem>& items);
-    // Only the picture and the tooltip, keeping the menu. The pictures of one text are kept, so
-    // frames played over and over are drawn once.
+    // Only the picture and the tooltip, keeping the menu (TrayPictures keeps what it drew).
     void showFace(const StatusFace& face);
 
     static bool trayAvailable();
@@ -43,17 +41,15 @@ public:
 
     // The menu for the rows; its actions own what they run.
     static std::unique_ptr<QMenu> buildMenu(const std::vector<StatusMenuItem>& items, platform::MainQueue& queue);
-    // The face's frame, or its title drawn, since a tray icon carries no text of its own. With a
-    // badge the picture is square: the character above, the badge's text across the bottom.
+    // The face's picture (TrayPictures::icon), drawn afresh.
     static QIcon icon(const StatusFace& face);
-    static constexpr int badgedSize = 64;  // pixels
+    static constexpr int badgedSize = TrayPictures::badgedSize;
 
 private:
     platform::MainQueue& queue_;
     std::unique_ptr<QSystemTrayIcon> tray_;
     std::unique_ptr<QMenu> menu_;
-    std::string keptText_;
-    std::map<const SpriteImage*, std::pair<SpriteImagePtr, QIcon>> kept_;
+    TrayPictures pictures_;
 };
 
 }  // namespace kettlemoor

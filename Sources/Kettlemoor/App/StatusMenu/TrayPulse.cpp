@@ -34,11 +34,19 @@ void TrayPulse::show(std::shared_ptr<const DogSpriteCache> sprites, StatusFace s
         return;
     }
     frame_ = 0;
+    if (!trayThere()) return;
     drawIfChanged();
     scheduleFrame();
 }
 
+bool TrayPulse::trayThere() const { return !env_.trayShown || env_.trayShown(); }
+
 void TrayPulse::sample() {
+    if (!trayThere()) {
+        nextFrame_.cancel();
+        drawn_ = false;
+        return;
+    }
     const double read = env_.cpu ? env_.cpu() : 0;
     share_ = std::isfinite(read) ? std::clamp(read, 0.0, 1.0) : 0;
     percent_ = static_cast<int>(std::lround(share_ * 100));

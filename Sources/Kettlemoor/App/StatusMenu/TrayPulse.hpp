@@ -17,7 +17,9 @@ class DogSpriteCache;
 // Keeps the status item's picture alive: once a second it reads the processor share, which picks
 // the character's pose and how fast its frames follow each other, and it draws into the picture
 // the focus clock while the focus timer shows one, else the percentage while its switch is on.
-// A picture is drawn only when its frame or its text has changed. Main thread.
+// A picture is drawn only when its frame or its text has changed. While the desktop has no tray
+// to show it in, nothing is read, played or drawn; the next second after a tray comes up, the
+// picture is. Main thread.
 class TrayPulse {
 public:
     struct Environment {
@@ -26,6 +28,7 @@ public:
         std::function<bool()> showPercent;
         std::function<std::optional<std::string>()> focusClock;  // none when the focus shows none
         std::function<void(const StatusFace&)> draw;
+        std::function<bool()> trayShown;  // none: a tray is always there
     };
 
     static constexpr double sampleEvery = 1;
@@ -50,6 +53,7 @@ public:
                                const std::optional<std::string>& focusClock);
 
 private:
+    bool trayThere() const;
     void sample();
     void advance();
     void scheduleFrame();

@@ -26,6 +26,13 @@ bool relaunchBundle(const ProgramBundle& bundle) { return relaunchAfterExit(bund
 
 bool writable(const fs::path& folder) { return ::access(folder.c_str(), W_OK) == 0; }
 
+// /usr outside /usr/local is the package manager's: a copy there is updated by it, never by
+// itself, even where this user may write.
+bool packaged(const ProgramBundle& bundle) {
+    const std::string path = bundle.executable().lexically_normal().string();
+    return path.starts_with("/usr/") && !path.starts_with("/usr/local/");
+}
+
 // The update card's "자동 업데이트" switch.
 bool automaticUpdates() {
     const bool on = Updater::shared().autoUpdate.get();
@@ -100,11 +107,20 @@ std::optional<UpdateManifest> NubbinUpdate::fetchManifest() {
     return UpdateManifest::verified(*json, *signature, site_.publicKey);
 }
 
+NubbinUpdate::InstallKind NubbinUpdate::kindOf(const ProgramBundle& installed) {
+    if (packaged(installed)) return InstallKind::packaged;
+    const bool replaceable = writable(installed.executable().parent_path()) && writable(installed.resources().parent_path());
+    return replaceable ? InstallKind::replaceable : InstallKind::fixed;
+}
+
+NubbinUpdate::InstallKind NubbinUpdate::installKind() const {
+    const auto installed = env_.installed();
+    return installed ? kindOf(*installed) : InstallKind::fixed;
+}
+
 std::optional<ProgramBundle> NubbinUpdate::install(const UpdateManifest& manifest) {
     const auto installed = env_.installed();
-    if (!installed || !writable(installed->executable().parent_path()) || !writable(installed->resources().parent_path())) {
-        return std::nullopt;
-    }
+    if (!installed || kindOf(*installed) != InstallKind::replaceable) return std::nullopt;
     const fs::path staging = env_.stagingParent / ("nubbin-update-" + std::to_string(manifest.build));
     std::error_code error;
     fs::remove_all(staging, error);

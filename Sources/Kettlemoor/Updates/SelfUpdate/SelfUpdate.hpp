@@ -74,6 +74,11 @@ public:
     // Starts one check in the background; returns at once. Main thread.
     void check();
     bool busy() const { return busy_; }
+    // Whether a copy can replace itself: one the package manager installed is updated by it, and
+    // one whose folders this user may not write (or not found where a copy lives) by nobody.
+    enum class InstallKind { replaceable, packaged, fixed };
+    static InstallKind kindOf(const ProgramBundle& installed);
+    InstallKind installKind() const;  // the running copy's
 
     static std::string sha256(std::string_view bytes);
 

@@ -1,6 +1,7 @@
 #include "Kettlemoor/App/StatusMenu/StatusMenu.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QFontDatabase>
 #include <QSystemTrayIcon>
 
 #include "Kettlemoor/App/Rug/RugStore.hpp"
@@ -70,6 +72,7 @@ struct Menu {
     int quits = 0;
     int dashboards = 0;
     std::optional<std::string> version = "3.2";
+    StatusMenu::NewVersions newVersions = StatusMenu::NewVersions::bySelf;
     RugStore rug{stores.defaults};
     inline static const RugMenu::Choices choices{
         .faces = {RugFace::character, RugFace::stripes, RugFace::photo},
@@ -97,6 +100,7 @@ struct Menu {
             .quit = [this] { ++quits; },
             .openSettings = [this] { ++dashboards; },
             .version = version,
+            .newVersions = [this] { return newVersions; },
             .rug = &rug,
             .rugChoices = [](const RugPrefs&) { return choices; },
             .pickRugPhoto = [this](auto done) { pickDone = std::move(done); },
@@ -173,6 +177,23 @@ TEST(StatusMenu, ListsTheRowsInOrderWithTheirStates) {
                                            "---",
                                            "quit 종료",
                                        }));
+}
+
+TEST(StatusMenu, TheVersionRowSaysHowNewVersionsCome) {
+    using NewVersions = StatusMenu::NewVersions;
+    struct Case {
+        NewVersions way;
+        const char* row;
+    };
+    for (const Case& c : {Case{NewVersions::bySelf, "버전 3.2 · 새 버전은 저절로 받아요"},
+                          Case{NewVersions::switchedOff, "버전 3.2 · 자동 업데이트가 꺼져 있어요"},
+                          Case{NewVersions::byPackageManager, "버전 3.2 · 새 버전은 패키지 관리자로 받아요"},
+                          Case{NewVersions::never, "버전 3.2 · 이 설치는 새 버전을 저절로 받지 못해요"}}) {
+        Menu m;
+        m.newVersions = c.way;
+        const auto rows = m.menu.items();
+        EXPECT_EQ(rows[rows.size() - 3].title, c.row);
+    }
 }
 
 TEST(StatusMenu, EdgeStatesOfTheRows) {
@@ -629,6 +650,33 @@ TEST(StatusMenuIcon, DrawsTheBadgeUnderTheCharacter) {
         for (const QImage& other : drawn) EXPECT_NE(shown, other) << badge;
         drawn.push_back(shown);
     }
+}
+
+// Pixels inside the rows [top, bottom) of a colour that is neither grey nor the character's green.
+int coloured(const QImage& picture, int top, int bottom) {
+    int count = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            count += c.alpha() > 128 && c.hsvSaturation() > 100 && std::abs(c.hsvHue() - 120) > 30;
+        }
+    return count;
+}
+
+TEST(StatusMenuIcon, TheBadgesEmojiKeepsItsColours) {
+    qtTestApp();
+    if (!QFontDatabase::families().contains(QStringLiteral("Noto Color Emoji")))
+        GTEST_SKIP() << "no colour emoji font (fonts-noto-color-emoji)";
+    StatusFace face;
+    face.title = "🐹";
+    constexpr int side = StatusMenuIcon::badgedSize;
+    const int band = side - side * 2 / 5;
+    const auto picture = [&](const std::string& badge) {
+        face.badge = badge;
+        return StatusMenuIcon::icon(face).pixmap(side).toImage();
+    };
+    EXPECT_GT(coloured(picture("🍇 00:05"), band, side), 20) << "the grapes in their colours";
+    EXPECT_EQ(coloured(picture("00:05"), band, side), 0) << "white letters, dark outline";
 }
 
 }  // namespace

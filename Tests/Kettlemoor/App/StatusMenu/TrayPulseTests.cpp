@@ -45,6 +45,7 @@ struct Pulse {
     double load = 0;
     bool percentOn = true;
     std::optional<std::string> clock;
+    bool tray = true;
     int reads = 0;
     std::vector<StatusFace> drawn;
     std::shared_ptr<const DogSpriteCache> sprites;
@@ -58,6 +59,7 @@ struct Pulse {
         .showPercent = [this] { return percentOn; },
         .focusClock = [this] { return clock; },
         .draw = [this](const StatusFace& face) { drawn.push_back(face); },
+        .trayShown = [this] { return tray; },
     }};
 
     explicit Pulse(int frames = 4)
@@ -104,6 +106,30 @@ TEST(TrayPulse, TheLoadPicksThePoseAndTheFramesComeFasterAsItRises) {
             slower = frames;
         }
     }
+}
+
+TEST(TrayPulse, WithoutATrayReadsPlaysAndDrawsNothingUntilOneComesUp) {
+    Pulse p;
+    p.tray = false;
+    p.load = 0.55;
+    p.start();
+    p.queue.advance(10s);
+    EXPECT_EQ(p.reads, 0);
+    EXPECT_TRUE(p.drawn.empty());
+
+    p.tray = true;
+    p.queue.advance(1s);
+    ASSERT_EQ(p.drawn.size(), 1u) << "the next second draws the picture";
+    EXPECT_EQ(p.drawn.back().badge, "55%");
+    p.queue.advance(3s);
+    EXPECT_GT(p.drawn.size(), 4u) << "and the frames play again";
+
+    // The tray goes: the frames stop with the next reading.
+    p.tray = false;
+    p.queue.advance(1s);
+    const auto drawn = p.drawn.size();
+    p.queue.advance(10s);
+    EXPECT_EQ(p.drawn.size(), drawn);
 }
 
 TEST(TrayPulse, ReadsTheLoadOnceASecondAndDrawsOnlyWhatChanged) {

@@ -188,3 +188,26 @@ TEST(NubbinUpdate, TheTimerFiringWhileACheckRunsDoesNothing) {
     h.settle();
     EXPECT_EQ(h.site.requests().size(), 1u);
 }
+
+TEST(NubbinUpdate, OnlyACopyInTheUsersOwnFoldersReplacesItself) {
+    using Kind = NubbinUpdate::InstallKind;
+    updatetest::TempFolder folder;
+    const ProgramBundle unpacked{updatetest::installProgram(folder.path() / "prefix", kID, "5")};
+    struct Case {
+        const char* name;
+        ProgramBundle bundle;
+        Kind kind;
+    };
+    const Case cases[] = {
+        {"unpacked into a folder of the user's", unpacked, Kind::replaceable},
+        {"the package manager's /usr", ProgramBundle{"/usr"}, Kind::packaged},
+        {"the package manager's, named the long way", ProgramBundle{"/usr/lib/../"}, Kind::packaged},
+        {"a folder that is not there", ProgramBundle{folder.path() / "gone"}, Kind::fixed},
+    };
+    for (const auto& c : cases) EXPECT_EQ(NubbinUpdate::kindOf(c.bundle), c.kind) << c.name;
+
+    Harness h;
+    EXPECT_EQ(h.update.installKind(), Kind::replaceable) << "the running copy's";
+    h.installed.reset();
+    EXPECT_EQ(h.update.installKind(), Kind::fixed) << "a running copy not found where copies live";
+}

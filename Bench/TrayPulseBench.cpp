@@ -1,0 +1,106 @@
+// The still friend's tray picture: one second of the tray pulse (the character's frames played at
+// the pace of the load, the text drawn into the picture) as a share of a core, beside one second
+// of the buddy lying still in the same run. Cases: the CPU badge, whose number changes each second;
+// the focus clock with its emoji, which ticks each second; the picture without text; and a desktop
+// without a tray, which must cost nothing. "Afresh" draws every picture of the same second anew, as
+// the tray did before its pictures were kept: the ratio shows what keeping them saves.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include <QApplication>
+
+#include "CoreShare.hpp"
+#include "Kettlemoor/App/StatusMenu/StatusMenuIcon.hpp"
+#include "Kettlemoor/App/StatusMenu/TrayPictures.hpp"
+#include "Kettlemoor/App/StatusMenu/TrayPulse.hpp"
+#include "Kettlemoor/Sprite/Looks/DogSpriteCache.hpp"
+#include "Kettlemoor/Sprite/Packs/CharacterPack.hpp"
+#include "Platform/ManualQueue.hpp"
+#include "TesselCore/Files/ResourcePath.hpp"
+
+namespace {
+
+using namespace kettlemoor;
+using namespace std::chrono_literals;
+
+void application() {
+    static QApplication* app = [] {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "bench";
+        static char* argv[] = {name, nullptr};
+        return new QApplication(argc, argv);
+    }();
+    (void)app;
+}
+
+// The first shipped character, as a fresh user's tray shows it; none when the packs are missing.
+std::shared_ptr<const DogSpriteCache> shippedSprites() {
+    static const auto sprites = []() -> std::shared_ptr<const DogSpriteCache> {
+        const auto packs = CharacterPack::loadAllIn({tessel::resourcePath("Packs")});
+        if (packs.empty()) return nullptr;
+        return std::make_shared<const DogSpriteCache>(*packs.front(), 1, RenderStyle::auto_);
+    }();
+    return sprites;
+}
+
+enum class Text { percent, focusClock, none };
+
+// Seconds of the pulse at a load of 50 to 59 % (the running pose, its frames quick), the text as asked.
+void trayPulse(benchmark::State& state, Text text, bool tray, bool afresh) {
+    application();
+    const auto sprites = shippedSprites();
+    if (!sprites) {
+        state.SkipWithError("no shipped character packs (set KETTLEMOOR_RESOURCES to the build's bin/Resources)");
+        return;
+    }
+    platform::ManualQueue queue;
+    TrayPictures kept;
+    int second = 0;
+    TrayPulse pulse{{
+        .queue = queue,
+        .cpu = [&second] { return 0.5 + second % 10 / 100.0; },  // the number changes, the pose stays
+        .showPercent = [text] { return text == Text::percent; },
+        .focusClock =
+            [text, &second]() -> std::optional<std::string> {
+                if (text != Text::focusClock) return std::nullopt;
+                return "🍇 " + std::to_string(24 - second / 60 % 25) + ":" + std::to_string(10 + second % 50);
+            },
+        .draw = [&](const StatusFace& face) {
+            benchmark::DoNotOptimize(afresh ? StatusMenuIcon::icon(face) : kept.icon(face));
+        },
+        .trayShown = [tray] { return tray; },
+    }};
+    StatusFace still;
+    still.tooltip = "브램블윅";
+    pulse.show(sprites, still);
+    for (auto _ : state) {
+        ++second;
+        queue.advance(1s);
+    }
+    reportShare(state, 1);
+}
+
+void LyingStill(benchmark::State& state) { buddyLyingStill(state); }
+void WithCpuBadge(benchmark::State& state) { trayPulse(state, Text::percent, true, false); }
+void WithFocusClock(benchmark::State& state) { trayPulse(state, Text::focusClock, true, false); }
+void WithoutText(benchmark::State& state) { trayPulse(state, Text::none, true, false); }
+void WithoutATray(benchmark::State& state) { trayPulse(state, Text::percent, false, false); }
+void WithCpuBadgeAfresh(benchmark::State& state) { trayPulse(state, Text::percent, true, true); }
+void WithFocusClockAfresh(benchmark::State& state) { trayPulse(state, Text::focusClock, true, true); }
+
+}  // namespace
+
+BENCHMARK(LyingStill);
+BENCHMARK(WithCpuBadge);
+BENCHMARK(WithFocusClock);
+BENCHMARK(WithoutText);
+BENCHMARK(WithoutATray);
+BENCHMARK(WithCpuBadgeAfresh);
+BENCHMARK(WithFocusClockAfresh);
