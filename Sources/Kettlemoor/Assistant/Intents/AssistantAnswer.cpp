@@ -17,6 +17,9 @@ AssistantAnswer AssistantAnswer::make(const ChatRequest& request, ChatEngine& en
     };
     const auto offline = [&] {
         const std::string text = TemplateEngine::offline(request);
+        // The inbox report is already in the character's words, line by line: clean-up would cut
+        // its list and the sentence that says where to turn contents on.
+        if (request.resolvedIntent() == AssistantIntent::inbox) return text;
         const std::string tidy = cleaned(text);
         return tidy.empty() ? text : tidy;
     };

@@ -6,7 +6,10 @@
 
 #include <unicode/calendar.h>
 
+#include "Kettlemoor/Assistant/Engines/ChatEngine.hpp"
 #include "Kettlemoor/Assistant/Inbox/InboxReport.hpp"
+#include "Kettlemoor/Assistant/Intents/AssistantAnswer.hpp"
+#include "Kettlemoor/Assistant/Prompt/ChatRequest.hpp"
 #include "Kettlemoor/Drift/DriftCalendar.hpp"
 
 namespace kettlemoor {
@@ -189,6 +192,32 @@ TEST(InboxLine, SaysABatchOfOneKindInOneLine) {
         {{item(Kind::message, "엄마", std::string(40, 'x'))}, false, "엄마한테서 문자 왔어: " + std::string(30, 'x') + "…"},
     };
     for (const Case& c : cases) EXPECT_EQ(InboxLine::line(c.items, c.polite), c.line);
+}
+
+// With no engine to answer, the chat shows the report whole: its list and the closing sentence that
+// says where to turn contents on are not cut like an engine's reply.
+TEST(InboxAnswer, TheChatShowsTheWholeReportWithoutAnEngine) {
+    struct NoEngine final : ChatEngine {
+        bool strong() const override { return false; }
+        ChatReply answer(const ChatRequest&) override { return ChatError::unavailable("none"); }
+    } engine;
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        const char* question;
+    };
+    const std::vector<Case> cases{
+        {"previews off", {"알림: 미리보기 꺼짐", "14:05 알림 슬랙: 배포", "13:00 알림 슬랙: 점심", "12:00 알림 메일"}, "알림 왔어?"},
+        {"a list", {"14:05 문자 엄마: 저녁 먹었어?", "13:40 문자 김서연: 10분 늦어요", "13:00 문자 아빠"}, "문자 온 거 있어?"},
+    };
+    for (const Case& c : cases) {
+        ChatRequest request;
+        request.question = c.question;
+        request.now = now;
+        request.inbox = made(c.lines, c.question);
+        request.intent = AssistantIntent::inbox;
+        EXPECT_EQ(AssistantAnswer::make(request, engine).text, request.inbox->answer(false, now)) << c.name;
+    }
 }
 
 }  // namespace

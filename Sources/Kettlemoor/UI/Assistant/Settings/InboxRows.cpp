@@ -8,6 +8,7 @@
 #include "Kettlemoor/Mail/InboxSettings.hpp"
 #include "Kettlemoor/Mail/NotificationsDB.hpp"
 #include "Kettlemoor/Phone/KdeConnect.hpp"
+#include "Kettlemoor/Services/Apps/AppOpener.hpp"
 #include "Platform/MainQueue.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/CheckRow.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/SettingsRows.hpp"
@@ -98,13 +99,25 @@ View InboxRows::accessRows() const {
     AssistantSettings& assistant = state_->services.assistant;
     return VStack(6, Alignment::leading,
                   {warning(*help),
-                   // What the help asks for is set outside the program; there is no settings pane to open.
                    Button(L("데스크톱 설정 열기"),
-                          [&assistant] {
-                              assistant.integrationNotice.set(
-                                  L("이 데스크톱에는 여기서 열어 드릴 설정 화면이 없어요. 위 안내대로 확인해 주세요."));
+                          [&assistant, settings = accessSettings(inbox.messages(), inbox.notifications())] {
+                              if (settings.open(AppOpener::shared())) assistant.integrationNotice.set(std::nullopt);
+                              else assistant.integrationNotice.set(settings.missing());
                           })
                        .controlSize(ControlSize::small)});
+}
+
+ProgramChoice InboxRows::accessSettings(bool messages, bool notifications) {
+    ProgramChoice choice{L("연결·알림 설정"), {}};
+    if (messages) {
+        choice.programs.push_back({"org.kde.kdeconnect-settings.desktop", "KDE Connect"});
+        choice.programs.push_back({"org.kde.kdeconnect.app.desktop", "KDE Connect"});
+    }
+    if (notifications) {
+        choice.programs.push_back({"gnome-notifications-panel.desktop", "GNOME Settings"});
+        choice.programs.push_back({"kcm_notifications.desktop", "KDE System Settings"});
+    }
+    return choice;
 }
 
 View InboxRows::body() const {

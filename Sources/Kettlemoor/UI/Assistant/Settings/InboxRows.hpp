@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "Kettlemoor/App/Shell/ProgramChoice.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/SettingsPageState.hpp"
 #include "ViewKit/Binding.hpp"
 #include "ViewKit/View.hpp"
@@ -29,6 +30,9 @@ public:
     viewkit::Binding<bool> messagesBinding() const;
     // The help for the first source that is on and cannot be read, the refused ones first.
     std::optional<std::string> accessHelp() const;
+    // Where the help's settings are made: KDE Connect's for the texts, the desktop's notification
+    // settings for the notifications, for the sources that are on.
+    static ProgramChoice accessSettings(bool messages, bool notifications);
 
 private:
     viewkit::View appRows() const;

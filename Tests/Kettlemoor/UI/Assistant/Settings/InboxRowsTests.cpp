@@ -166,5 +166,36 @@ TEST_F(Rows, TheMostNotifyingProgramsCanEachBeLeftOut) {
     EXPECT_EQ(inbox.offApps(), std::set<std::string>{"org.example.NoSuchChat"});
 }
 
+// The access warning's button opens the settings of the sources that are on, and without any of
+// their programs names those it looked for.
+TEST(InboxAccessSettings, OpenTheSettingsOfTheSourcesThatAreOn) {
+    struct Case {
+        const char* name;
+        bool messages;
+        bool notifications;
+        std::vector<std::string> ids;
+        std::string missing;
+    };
+    const std::string prefix = "이 데스크톱에서 열 연결·알림 설정 프로그램을 찾지 못했어요. 찾아본 프로그램: ";
+    const std::vector<Case> cases{
+        {"texts", true, false, {"org.kde.kdeconnect-settings.desktop", "org.kde.kdeconnect.app.desktop"}, "KDE Connect"},
+        {"notifications", false, true, {"gnome-notifications-panel.desktop", "kcm_notifications.desktop"},
+         "GNOME Settings, KDE System Settings"},
+        {"both",
+         true,
+         true,
+         {"org.kde.kdeconnect-settings.desktop", "org.kde.kdeconnect.app.desktop", "gnome-notifications-panel.desktop",
+          "kcm_notifications.desktop"},
+         "KDE Connect, GNOME Settings, KDE System Settings"},
+    };
+    for (const Case& c : cases) {
+        const ProgramChoice choice = InboxRows::accessSettings(c.messages, c.notifications);
+        std::vector<std::string> ids;
+        for (const auto& program : choice.programs) ids.push_back(program.desktopID);
+        EXPECT_EQ(ids, c.ids) << c.name;
+        EXPECT_EQ(choice.missing(), prefix + c.missing) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace kettlemoor
