@@ -141,6 +141,8 @@ void PetModel::speak(const PetEvents& events) {
 
     line = tessel::text::prefix(tessel::text::trimmed(AssistantPrompt::undash(line)), kLongestLine);
     if (line.empty()) return;
+    const bool forCare = chosen && (chosen->event->is<PetEvent::Hungry>() || chosen->event->is<PetEvent::WentAway>());
+    if (forCare && calledForCare) calledForCare(line);
     SpeechOptions options;
     options.aloud = true;
     speech_.bubbles.say(std::move(line), "pet", options);

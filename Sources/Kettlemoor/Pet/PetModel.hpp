@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -85,6 +86,10 @@ public:
     static std::vector<std::string> lines(const PetEvent& event);
     // What the pet says when the day's missions are all done.
     static const std::vector<std::string>& allDoneLines();
+
+    // Told each line with which the pet calls for care (it is hungry, or went out for food); the
+    // desktop companion passes it on to the phone. Main thread.
+    inline static std::function<void(const std::string& line)> calledForCare;
 
 private:
     double now() const { return queue_.clock().now(); }

@@ -150,6 +150,39 @@ TEST(PetLines, ALongLineIsCutToTwoHundredCharacters) {
     EXPECT_EQ(world.said().substr(0, 3), "배");
 }
 
+// Hunger is a call for care, told beside the bubble (the companion pushes it to the phone); other
+// news is not.
+TEST(PetLines, OnlyACallForCareIsToldToThePhoneHook) {
+    struct Case {
+        const char* name;
+        double food;
+        bool called;
+    };
+    const Case cases[] = {
+        {"hungry after the decay", 30, true},
+        {"fed and content", 90, false},
+    };
+    for (const Case& c : cases) {
+        pettest::PetWorld world;
+        std::vector<std::string> called;
+        PetModel::calledForCare = [&](const std::string& line) { called.push_back(line); };
+        auto pet = world.makePet();
+        auto state = adoptedPet();
+        state.lastAttendDay = kDay;
+        state.food = c.food;
+        pet->setState(state);
+        world.queue.clock().advance(2 * 3'600);
+        pet->bonus(0, 0);
+        PetModel::calledForCare = nullptr;
+        if (c.called) {
+            ASSERT_EQ(called.size(), 1u) << c.name;
+            EXPECT_EQ(called[0], world.said()) << c.name;
+        } else {
+            EXPECT_TRUE(called.empty()) << c.name << ": " << called.front();
+        }
+    }
+}
+
 TEST(LinePick, NeverPicksTheSameLineTwiceInARow) {
     const std::vector<std::string> lines{"a", "b", "c"};
     std::set<std::string> seen;

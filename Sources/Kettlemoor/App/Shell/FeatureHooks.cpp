@@ -31,6 +31,7 @@
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/App/Sponsor/SponsorCenter.hpp"
 #include "Kettlemoor/App/Weather/WeatherDesktop.hpp"
+#include "Kettlemoor/App/Wiring/PhonePushes.hpp"
 #include "Kettlemoor/Assistant/Alerts/CalendarAlerts.hpp"
 #include "Kettlemoor/Assistant/Intents/AssistantAnswer.hpp"
 #include "Kettlemoor/Assistant/Nudges/NudgeCenter.hpp"
@@ -38,6 +39,7 @@
 #include "Kettlemoor/Mail/MailWatch.hpp"
 #include "Kettlemoor/Mail/NotificationWatch.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
+#include "Kettlemoor/Pet/PetModel.hpp"
 #include "Kettlemoor/Phone/TextWatch.hpp"
 #include "Kettlemoor/App/FriendRoom/FriendRoom.hpp"
 #include "Kettlemoor/Social/Meet/RemoteMeet.hpp"
@@ -75,6 +77,7 @@ void install() {
     AssistantAnswer::focus = [](std::string_view request, const tessel::Persona& persona) {
         return FocusCenter::shared().chat(request, persona);
     };
+    PetModel::calledForCare = [](const std::string& line) { PhonePushes::pushIfChosen(PhoneEvent::pet, line); };
     menu.showGroupDraw = [] { GroupDrawPanel::show(GroupDraw::shared()); };
     menu.showLunch = [] { LunchPanel::show(Lunch::shared()); };
     menu.showSponsor = [] { SponsorCenter::shared().showNow(); };

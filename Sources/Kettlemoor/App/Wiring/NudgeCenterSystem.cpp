@@ -7,7 +7,7 @@
 #include "Kettlemoor/Assistant/Chat/AssistantModel.hpp"
 #include "Kettlemoor/Assistant/Engines/BYOEngine.hpp"
 #include "Kettlemoor/Assistant/Engines/BYOStore.hpp"
-#include "Kettlemoor/Assistant/Integrations/Phone.hpp"
+#include "Kettlemoor/App/Wiring/PhonePushes.hpp"
 #include "Kettlemoor/Assistant/Nudges/NudgeCenter.hpp"
 #include "Kettlemoor/Assistant/Nudges/NudgeWriter.hpp"
 #include "Kettlemoor/Drift/DriftX11Desk.hpp"
@@ -22,7 +22,6 @@
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Platform/Clock.hpp"
 #include "Platform/WorkerPool.hpp"
-#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 
@@ -122,10 +121,7 @@ NudgeCenter& NudgeCenter::shared() {
                 },
             .push =
                 [](const Nudge& nudge, const std::string& line) {
-                    const AssistantSettings& a = AssistantSettings::shared();
-                    const auto event = phoneEvent(nudge);
-                    if (!a.phone.get() || !event || !a.phoneEvents.get().contains(*event)) return;
-                    Phone::send(tessel::L("브램블윅"), line, a, [](std::optional<std::string>) {});
+                    if (const auto event = phoneEvent(nudge)) PhonePushes::pushIfChosen(*event, line);
                 },
             .morning =
                 [](const NudgeRules::Reading& reading) {
