@@ -183,6 +183,9 @@ private:
     void noteDenied(const std::string& browserId);
     void intervene(const DriftSample& sample);
     void finishSlam(bool closed, const std::string& what);
+    // An application asked to quit may end, or first ask about unsaved work: looked at every
+    // quarter second until the deadline, then the card says it was only asked.
+    void awaitEnd(const DriftApp& app, const std::string& what, double deadline);
     double now() const;
 
     // The day record's feed (DriftCenterDay.cpp).
@@ -210,6 +213,7 @@ private:
     std::optional<DriftSample> pending_;
     std::optional<DriftSample> about_;
     platform::Cancellable hideCard_;
+    platform::Cancellable endWatch_;
     bool reading_ = false;
     bool focusSession_ = false;  // as focusChanged() last saw it
     DayRecorder recorder_;

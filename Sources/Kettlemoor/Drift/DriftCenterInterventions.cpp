@@ -11,6 +11,10 @@ namespace kettlemoor {
 
 namespace {
 
+// How long an application asked to quit is given to end, and how often it is looked at.
+constexpr double quitWait = 3;
+constexpr double quitPoll = 0.25;
+
 std::optional<std::string> siteOf(const std::optional<std::string>& url) {
     return url ? DriftRuleBook::host(*url) : std::nullopt;
 }
@@ -38,13 +42,15 @@ void DriftCenter::show(const DriftCardKind& kind) {
     announce([&] { card_ = kind; });
     cardShown.emit();
     hideCard_ = queue_.after(kind.seconds(), [this] {
-        if (!card_ || card_->kind != DriftCardKind::Case::closed) catLeave.emit();
+        const bool afterPaw = card_ && (card_->kind == DriftCardKind::Case::closed || card_->kind == DriftCardKind::Case::asked);
+        if (!afterPaw) catLeave.emit();
         closeCard();
     });
 }
 
 void DriftCenter::closeCard() {
     hideCard_.cancel();
+    endWatch_.cancel();
     announce([&] {
         card_.reset();
         pawUp_ = false;
@@ -110,8 +116,20 @@ void DriftCenter::slam() {
             if (!alive.expired()) finishSlam(closed, what);
         });
     } else {
-        finishSlam(terminate(desk_, look.app), what);
+        const auto app = desk_.frontApp();
+        if (!app || !terminate(desk_, look.app)) return finishSlam(false, what);
+        awaitEnd(*app, what, now() + quitWait);
     }
+}
+
+void DriftCenter::awaitEnd(const DriftApp& app, const std::string& what, double deadline) {
+    if (desk_.hasEnded(app)) return finishSlam(true, what);
+    // Still running: it may be asking whether to save, and the focus app is not put over that.
+    if (now() >= deadline) return show(DriftCardKind::asked(what));
+    const std::weak_ptr<bool> alive = alive_;
+    endWatch_ = queue_.after(quitPoll, [this, alive, app, what, deadline] {
+        if (!alive.expired()) awaitEnd(app, what, deadline);
+    });
 }
 
 void DriftCenter::finishSlam(bool closed, const std::string& what) {

@@ -67,7 +67,8 @@ void DriftLists::correct(std::string_view text, DriftLabel label, double date) {
 double DriftCardKind::seconds() const {
     switch (kind) {
         case Case::nudge: return 45;
-        case Case::closed: return 7;
+        case Case::closed:
+        case Case::asked: return 7;
         case Case::still: return 30;
     }
     return 45;

@@ -88,18 +88,20 @@ struct DriftLists {
 
 // What the guard's card says.
 struct DriftCardKind {
-    enum class Case { nudge, closed, still };
+    // asked: an application was asked to quit and is still running (it may be asking to save).
+    enum class Case { nudge, closed, asked, still };
 
     Case kind = Case::nudge;
-    std::string what;                 // closed: the site or application that was closed
+    std::string what;                 // closed, asked: the site or application
     std::optional<std::string> back;  // nudge, closed: the last place of focus
 
     static DriftCardKind nudge(std::optional<std::string> back) { return {Case::nudge, {}, std::move(back)}; }
     static DriftCardKind closed(std::string what, std::optional<std::string> back) {
         return {Case::closed, std::move(what), std::move(back)};
     }
+    static DriftCardKind asked(std::string what) { return {Case::asked, std::move(what), {}}; }
     static DriftCardKind still() { return {Case::still, {}, {}}; }
-    // How long the card stays: 45, 7 or 30 seconds.
+    // How long the card stays: 45, 7 (closed and asked) or 30 seconds.
     double seconds() const;
 
     friend bool operator==(const DriftCardKind&, const DriftCardKind&) = default;

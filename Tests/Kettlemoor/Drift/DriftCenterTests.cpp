@@ -260,6 +260,44 @@ TEST_F(DriftCenterTest, ThePawClosesAfterTheCatIsSentAndADryRunOnlyLogs) {
     EXPECT_EQ(catLeft_, 0) << "a closed card leaves the cat alone";
 }
 
+// An application asked to quit gets a few seconds to end: once it has, the card says the paw closed
+// it and the focus app comes back; while it still runs (it may be asking whether to save), the card
+// says it was asked and nothing is brought over its question.
+TEST_F(DriftCenterTest, AnAppAskedToQuitIsToldClosedOnlyOnceItEnds) {
+    struct Case {
+        const char* name;
+        bool ends;
+        DriftCardKind card;
+        std::vector<std::string> activated;
+    };
+    const Case cases[] = {
+        {"it ends", true, DriftCardKind::closed("Steam", "Code"), {editor.id}},
+        {"it asks to save first", false, DriftCardKind::asked("Steam"), {}},
+    };
+    for (const auto& c : cases) {
+        center_.reset();
+        desk_ = FakeDesk{};
+        desk_.running = {steam, editor};
+        desk_.front = editor;
+        desk_.endOnTerminate = c.ends;
+        center().setCat(true);
+        center().assignPaw(true);
+        center().setPawSeconds(0);
+        center().setNeeded(1);
+        center().setOn(true);
+        run(10);
+        desk_.front = steam;
+        run(190);
+        ASSERT_TRUE(center().pawUp()) << c.name;
+        center().slam();
+        run(3.5);
+        EXPECT_EQ(desk_.terminated, std::vector<std::string>{steam.id}) << c.name;
+        ASSERT_TRUE(center().card()) << c.name;
+        EXPECT_EQ(*center().card(), c.card) << c.name;
+        EXPECT_EQ(desk_.activated, c.activated) << c.name;
+    }
+}
+
 TEST_F(DriftCenterTest, TheSlamChecksAgainAndTurnsTheCardToStill) {
     center().setCat(true);
     center().assignPaw(true);

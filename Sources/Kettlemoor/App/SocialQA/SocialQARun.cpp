@@ -53,6 +53,7 @@ std::string driftCardText(const std::optional<DriftCardKind>& card) {
     switch (card->kind) {
         case DriftCardKind::Case::nudge: return "nudge(back: " + back + ")";
         case DriftCardKind::Case::closed: return "closed(what: \"" + card->what + "\", back: " + back + ")";
+        case DriftCardKind::Case::asked: return "asked(what: \"" + card->what + "\")";
         case DriftCardKind::Case::still: return "still";
     }
     return "none";

@@ -41,6 +41,9 @@ std::string DriftCardView::line(const DriftCardKind& kind, bool polite) {
                 return polite ? L("%@ 창은 냥펀치로 닫았어요. %@ 화면으로 돌아왔어요.", kind.what, *kind.back)
                               : L("%@ 창은 냥펀치로 닫았어. %@ 화면으로 돌아왔어.", kind.what, *kind.back);
             return polite ? L("%@ 창은 냥펀치로 닫았어요.", kind.what) : L("%@ 창은 냥펀치로 닫았어.", kind.what);
+        case DriftCardKind::Case::asked:
+            return polite ? L("%@에 창을 닫아 달라고 했어요. 저장할지 물으면 직접 골라 주세요.", kind.what)
+                          : L("%@에 창을 닫아 달라고 했어. 저장할지 물으면 직접 골라 줘.", kind.what);
         case DriftCardKind::Case::still:
             return polite ? L("잡혔다! 그대로 둘게요. 아직 딴짓 중이에요?") : L("잡혔다! 그대로 둘게. 아직 딴짓 중이야?");
     }
@@ -93,7 +96,8 @@ View DriftCardView::buttons(const DriftCardKind& kind, bool dark) {
                        secondary(L("딴짓 아님"), [&center] { center.notDrift(); }).help(L("이 사이트나 앱을 집중 목록에 넣어요"))};
             }
             break;
-        case DriftCardKind::Case::closed: row = {secondary(L("알겠어요"), [&center] { center.closeCard(); })}; break;
+        case DriftCardKind::Case::closed:
+        case DriftCardKind::Case::asked: row = {secondary(L("알겠어요"), [&center] { center.closeCard(); })}; break;
         case DriftCardKind::Case::still:
             row = {primary(L("네, 계속 봐 줘요"), [this] { keepWatching(); }),
                    secondary(L("아니요, 일하는 중"), [&center] { center.notDrift(); }).help(L("이 사이트나 앱을 집중 목록에 넣어요"))};
