@@ -1,23 +1,96 @@
 #include "Desktop/Windows/OwnWindows.hpp"
 
 #include <QApplication>
+#include <QEvent>
 #include <QWidget>
+#include <QWindow>
+
+#include <cmath>
 
 #include "Desktop/Screens.hpp"
 
 namespace desktop {
+namespace {
+
+Rect globalFrame(const QWidget& window) {
+    const QRect frame = window.frameGeometry();
+    return Screens::shared().space().toGlobal(
+        Rect{double(frame.x()), double(frame.y()), double(frame.width()), double(frame.height())});
+}
+
+bool shown(const QWidget& window) { return window.isVisible() && !window.isMinimized() && worksIn(window); }
+
+bool widgetsRun() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+
+// Hears the changes of the program's top-level windows from Qt's own events.
+class WindowEvents final : public QObject {
+public:
+    platform::Signal<> changed;
+
+    WindowEvents() { qApp->installEventFilter(this); }
+
+    bool eventFilter(QObject* object, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::Show:
+            case QEvent::Hide:
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::WindowStateChange:
+            case QEvent::WindowActivate:
+            case QEvent::WindowDeactivate:
+                if (object->isWidgetType() && worksIn(*static_cast<QWidget*>(object))) changed.emit();
+                break;
+            default: break;
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+bool worksIn(const QWidget& window) {
+    if (!window.isWindow()) return false;
+    const Qt::WindowType type = window.windowType();
+    if (type == Qt::Window || type == Qt::Dialog) return true;
+    return type == Qt::Tool && !window.windowFlags().testFlag(Qt::FramelessWindowHint) &&
+           !window.windowFlags().testFlag(Qt::X11BypassWindowManagerHint);
+}
 
 std::vector<Rect> ownWindows() {
     std::vector<Rect> frames;
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return frames;
-    const ScreenSpace& space = Screens::shared().space();
+    if (!widgetsRun()) return frames;
     for (const QWidget* window : QApplication::topLevelWidgets()) {
-        if (!window->isVisible() || window->isMinimized()) continue;
-        if (window->windowType() != Qt::Window && window->windowType() != Qt::Dialog) continue;
-        const QRect frame = window->frameGeometry();
-        frames.push_back(space.toGlobal(Rect{double(frame.x()), double(frame.y()), double(frame.width()), double(frame.height())}));
+        if (shown(*window)) frames.push_back(globalFrame(*window));
     }
     return frames;
+}
+
+std::optional<Rect> ownWindowAt(Point global) {
+    if (!widgetsRun()) return std::nullopt;
+    const Point local = Screens::shared().space().toDesktop(global);
+    const QPoint at(int(std::floor(local.x)), int(std::floor(local.y)));
+    std::vector<const QWidget*> under;
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+        if (shown(*window) && window->frameGeometry().contains(at)) under.push_back(window);
+    }
+    if (under.empty()) return std::nullopt;
+    // The active window stands in front; asking the window server what is on top costs a round trip.
+    for (const QWidget* window : under) {
+        if (window->isActiveWindow()) return globalFrame(*window);
+    }
+    const QWindow* top = QGuiApplication::topLevelAt(at);
+    if (!top) return std::nullopt;
+    for (const QWidget* window : under) {
+        if (window->windowHandle() == top) return globalFrame(*window);
+    }
+    // Another window of ours (the character or a bubble) stands over them there.
+    return globalFrame(*under.front());
+}
+
+platform::Signal<>& ownWindowsChanged() {
+    static WindowEvents* events = widgetsRun() ? new WindowEvents() : nullptr;
+    static platform::Signal<> never;
+    return events ? events->changed : never;
 }
 
 }  // namespace desktop

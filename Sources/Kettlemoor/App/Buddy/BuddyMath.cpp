@@ -15,6 +15,10 @@ bool covers(desktop::Point q, desktop::Size box, desktop::Point c) {
 
 }  // namespace
 
+bool overlaps(const desktop::Rect& a, const desktop::Rect& b) {
+    return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
+}
+
 desktop::Point clamp(desktop::Point p, desktop::Size box, const desktop::Rect& bounds) {
     return {std::min(bounds.maxX() - box.width, std::max(p.x, bounds.minX())),
             std::min(bounds.maxY() - box.height, std::max(p.y, bounds.minY()))};

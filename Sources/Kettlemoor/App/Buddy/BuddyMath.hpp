@@ -9,6 +9,9 @@
 
 namespace kettlemoor::BuddyMath {
 
+// Whether two rectangles share some area (touching edges share none).
+bool overlaps(const desktop::Rect& a, const desktop::Rect& b);
+
 // A box's origin kept inside bounds: raised to the lower edge first, then lowered so the box fits,
 // so a box larger than the bounds sticks out on the left or at the bottom.
 desktop::Point clamp(desktop::Point p, desktop::Size box, const desktop::Rect& bounds);

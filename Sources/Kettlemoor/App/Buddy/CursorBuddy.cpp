@@ -39,6 +39,13 @@ void CursorBuddy::observe() {
     if (env_.displayOptionsChanged) {
         bag_.push_back(env_.displayOptionsChanged->connect([this] { still_ = env_.reduceMotion(); }));
     }
+    // A window shown, moved or gone under a still pointer is seen at once, not at the next frame
+    // of a buddy at rest.
+    if (env_.ownWindowsChanged) {
+        bag_.push_back(env_.ownWindowsChanged->connect([this] {
+            if (running()) schedule(1.0 / 30);
+        }));
+    }
     if (env_.celebrate) {
         bag_.push_back(env_.celebrate->connect([this](PoseCard) {
             if (!running()) return;

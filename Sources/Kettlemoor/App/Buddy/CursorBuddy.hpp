@@ -132,9 +132,10 @@ public:
         std::function<const desktop::ScreenSpace&()> screens;
         // The front window of another program (see frontWindowFrame()).
         std::function<std::optional<desktop::Rect>()> frontWindow;
-        // The program's own window the user works in (its active dashboard, chat or dialog), in
-        // global points; none when another program's window is active. Read on every frame.
-        std::function<std::optional<desktop::Rect>()> ownWindow;
+        // The frame of the program's own window the user works in (its dashboard, a page, a
+        // dialog) that is seen at a point, in global points; none over another program's window.
+        // Read on every frame.
+        std::function<std::optional<desktop::Rect>(desktop::Point)> ownWindowAt;
         // Seconds since the user's last input; none when unknown.
         std::function<std::optional<double>()> systemIdle;
         // The machine's battery, read again at most every 10 s.
@@ -180,6 +181,8 @@ public:
         platform::Signal<>* sessionDidBecomeActive = nullptr;
         platform::Signal<>* displayOptionsChanged = nullptr;
         platform::Signal<PoseCard>* celebrate = nullptr;
+        // One of the program's own windows was shown, hidden, moved or resized.
+        platform::Signal<>* ownWindowsChanged = nullptr;
     };
 
     CursorBuddy(platform::MainQueue& queue, MotionStore& motion, Environment environment,
@@ -298,6 +301,8 @@ private:
         desktop::Rect area;
         bool still;
         double grow;  // how far the buddy has grown toward its largest size, 0 to 1
+        // The program's own window the pointer is in, unless a menu is open.
+        std::optional<desktop::Rect> own;
     };
     // What a mode step hands back to the tick.
     struct Draw {
@@ -317,8 +322,8 @@ private:
     desktop::Rect screenArea(desktop::Point pointer) const;
     void stepMode(const TickInput& in, Draw& draw);
     void stepFollow(const TickInput& in, Draw& draw);
-    // The program's own window the pointer is inside, unless a menu is open.
-    std::optional<desktop::Rect> ownWindowUnder(desktop::Point pointer) const;
+    // Sends a buddy resting or playing on the program's window under the pointer off it.
+    void leaveOwnWindow(const TickInput& in);
     void stepAct(const Mode::Act& act, const TickInput& in, Draw& draw);
     void stepHang(Mode::Hang hang, const TickInput& in, Draw& draw);
     void stepDrop(const Mode::Drop& drop, const TickInput& in, Draw& draw);

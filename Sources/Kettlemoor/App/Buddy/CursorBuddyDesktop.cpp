@@ -1,8 +1,5 @@
 #include <unistd.h>
 
-#include <QApplication>
-#include <QWidget>
-
 #include <chrono>
 #include <random>
 
@@ -11,6 +8,7 @@
 #include "Desktop/PointerAhead.hpp"
 #include "Desktop/Screens.hpp"
 #include "Desktop/SessionWatcher.hpp"
+#include "Desktop/Windows/OwnWindows.hpp"
 #include "Desktop/Windows/WindowList.hpp"
 #include "Kettlemoor/App/Buddy/BuddyMath.hpp"
 #include "Kettlemoor/App/BuddyFrames/BuddyWindow.hpp"
@@ -55,14 +53,7 @@ CursorBuddy::Environment CursorBuddy::systemEnvironment(MotionStore& motion) {
     env.leftButtonHeld = [] { return desktop::Pointer::leftButtonHeld(); };
     env.screens = []() -> const desktop::ScreenSpace& { return desktop::Screens::shared().space(); };
     env.frontWindow = [] { return frontWindowFrame(); };
-    env.ownWindow = []() -> std::optional<desktop::Rect> {
-        const QWidget* window = QApplication::activeWindow();
-        if (!window || !window->isVisible()) return std::nullopt;
-        if (window->windowType() != Qt::Window && window->windowType() != Qt::Dialog) return std::nullopt;
-        const QRect frame = window->frameGeometry();
-        return desktop::Screens::shared().space().toGlobal(
-            desktop::Rect{double(frame.x()), double(frame.y()), double(frame.width()), double(frame.height())});
-    };
+    env.ownWindowAt = desktop::ownWindowAt;
     env.systemIdle = [] { return desktop::idleSeconds(); };
     env.battery = [sampler = std::make_shared<BatterySampler>(), &clock] { return sampler->sample(clock.now()); };
     env.studying = [] {
@@ -112,6 +103,7 @@ CursorBuddy::Environment CursorBuddy::systemEnvironment(MotionStore& motion) {
     env.sessionDidBecomeActive = &session->sessionDidBecomeActive;
     env.displayOptionsChanged = &DesktopKit::displayOptionsChanged();
     env.celebrate = &DesktopKit::celebrate();
+    env.ownWindowsChanged = &desktop::ownWindowsChanged();
     return env;
 }
 

@@ -7,14 +7,6 @@
 
 namespace kettlemoor {
 
-namespace {
-
-bool intersects(const desktop::Rect& a, const desktop::Rect& b) {
-    return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
-}
-
-}  // namespace
-
 void CursorBuddy::stepMode(const TickInput& in, Draw& draw) {
     // Steps take their payload by value: they may replace the mode they run in.
     std::visit(
@@ -69,7 +61,7 @@ void CursorBuddy::stepHang(Mode::Hang hang, const TickInput& in, Draw& draw) {
     draw.origin = position_;
     // A buddy clinging to the pointer as it goes into the program's own window would hang over
     // the buttons aimed at, and take their clicks.
-    if (!hang.byHand && (in.now >= hang.until || motion_.speed > 3500 || ownWindowUnder(in.pointer))) {
+    if (!hang.byHand && (in.now >= hang.until || motion_.speed > 3500 || in.own)) {
         // Shaken off or let go: it runs back to its place.
         mode_ = Mode{};
         parked_ = false;
@@ -236,7 +228,7 @@ void CursorBuddy::stepSponsor(const Mode::Sponsor& sponsor, const TickInput& in,
 void CursorBuddy::stepType(const Mode::Type& type, const TickInput& in, Draw& draw) {
     desktop::Rect area = in.area;
     for (const auto& screen : env_.screens().screens()) {
-        if (intersects(screen.frame, type.note)) {
+        if (BuddyMath::overlaps(screen.frame, type.note)) {
             area = screen.visibleFrame;
             break;
         }

@@ -80,7 +80,8 @@ void CursorBuddy::tick() {
         sayDizzy();
     }
 
-    const TickInput in{now, dt, pointer, pointerMoved, play, box, area, still_, grow};
+    const TickInput in{now, dt, pointer, pointerMoved, play, box, area, still_, grow, env_.ownWindowAt(pointer)};
+    leaveOwnWindow(in);
     Draw draw;
     draw.origin = position_;
     stepMode(in, draw);
@@ -155,16 +156,22 @@ double CursorBuddy::framePeriod(BuddyGait gait, const Draw& draw, double grow) c
     return 0.5;
 }
 
-std::optional<desktop::Rect> CursorBuddy::ownWindowUnder(desktop::Point pointer) const {
-    const auto own = env_.ownWindow();
-    if (!own || !own->contains(pointer) || env_.menuOpen()) return std::nullopt;
-    return own;
+void CursorBuddy::leaveOwnWindow(const TickInput& in) {
+    if (!in.own || !BuddyMath::overlaps({position_.x, position_.y, in.box.width, in.box.height}, *in.own)) return;
+    // What it does at rest gives way to the window, as it does to a move of the pointer; what the
+    // user set it to (carried, thrown, an errand) goes on.
+    if (mode_.is<Mode::Story>()) endStory();
+    if (mode_.is<Mode::Act>() || mode_.is<Mode::React>() || mode_.is<Mode::Perch>() || mode_.is<Mode::Toy>() ||
+        mode_.is<Mode::Push>()) {
+        mode_ = Mode{};
+    }
+    if (mode_.is<Mode::Follow>()) parked_ = false;
 }
 
 void CursorBuddy::stepFollow(const TickInput& in, Draw& draw) {
     const double w = in.box.width, h = in.box.height;
     // Inside the program's own window the buddy waits at its edge and covers nothing of it.
-    const auto own = ownWindowUnder(in.pointer);
+    const auto& own = in.own;
     const bool inOwnWindow = own.has_value();
     const desktop::Point target = inOwnWindow ? BuddyMath::besideWindow(in.pointer, in.box, *own, in.area)
                                               : desktop::Point{in.pointer.x + 14, in.pointer.y - 14 - h};

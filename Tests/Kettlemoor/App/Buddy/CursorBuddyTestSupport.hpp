@@ -149,7 +149,7 @@ struct BuddyRig {
     bool leftHeld = false;
     desktop::ScreenSpace screens{{{{0, 0, 1000, 800}, {0, 0, 1000, 800}, 1}}};
     std::optional<desktop::Rect> front;
-    std::optional<desktop::Rect> own;  // the program's own active window
+    std::optional<desktop::Rect> own;  // a window of the program, shown in front
     std::optional<double> idle = 0.0;
     int idleReads = 0;
     std::optional<BatteryStats> battery;
@@ -171,7 +171,7 @@ struct BuddyRig {
     std::vector<double> cutSizes;
     BuddyCut lastCut;  // the cut the buddy was given last
 
-    platform::Signal<> settingsChanged, slept, woke, resigned, active, display;
+    platform::Signal<> settingsChanged, slept, woke, resigned, active, display, ownWindows;
     platform::Signal<PoseCard> celebrate;
 
     FakeSurface* surface = nullptr;
@@ -192,7 +192,7 @@ struct BuddyRig {
         env.leftButtonHeld = [this] { return leftHeld; };
         env.screens = [this]() -> const desktop::ScreenSpace& { return screens; };
         env.frontWindow = [this] { return front; };
-        env.ownWindow = [this] { return own; };
+        env.ownWindowAt = [this](desktop::Point at) { return own && own->contains(at) ? own : std::nullopt; };
         env.systemIdle = [this] {
             ++idleReads;
             return idle;
@@ -233,6 +233,7 @@ struct BuddyRig {
         env.sessionDidBecomeActive = &active;
         env.displayOptionsChanged = &display;
         env.celebrate = &celebrate;
+        env.ownWindowsChanged = &ownWindows;
         return env;
     }
 

@@ -1,0 +1,80 @@
+#include "Desktop/Windows/OwnWindows.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QWidget>
+
+#include <algorithm>
+#include <memory>
+
+#include "Desktop/Screens.hpp"
+#include "Support/QtTestApp.hpp"
+
+namespace {
+
+desktop::Rect globalFrame(const QWidget& window) {
+    const QRect frame = window.frameGeometry();
+    return desktop::Screens::shared().space().toGlobal(
+        desktop::Rect{double(frame.x()), double(frame.y()), double(frame.width()), double(frame.height())});
+}
+
+bool listed(const QWidget& window) {
+    const auto frames = desktop::ownWindows();
+    return std::find(frames.begin(), frames.end(), globalFrame(window)) != frames.end();
+}
+
+}  // namespace
+
+// The windows the user works in are listed (and told of as they change); the character's panels,
+// bubbles and menus are not.
+TEST(OwnWindows, TheWindowsTheUserWorksInAreListedAndToldOfAsTheyChange) {
+    qtTestApp();
+    struct Case {
+        const char* name;
+        Qt::WindowFlags flags;
+        bool worked;
+    };
+    const Case cases[] = {
+        {"a normal window (the dashboard)", Qt::Window, true},
+        {"a dialog (a file dialog, a message box)", Qt::Dialog, true},
+        {"a titled tool window (lunch, nearby, chat)", Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint, true},
+        {"a frameless panel (a sticky note, a bubble)", Qt::Tool | Qt::FramelessWindowHint, false},
+        {"an overlay above all", Qt::Tool | Qt::X11BypassWindowManagerHint, false},
+        {"a menu", Qt::Popup, false},
+    };
+    int told = 0;
+    const auto heard = desktop::ownWindowsChanged().connect([&] { ++told; });
+    for (const auto& c : cases) {
+        auto window = std::make_unique<QWidget>(nullptr, c.flags);
+        window->setGeometry(130, 140, 220, 160);
+        told = 0;
+        window->show();
+        EXPECT_EQ(desktop::worksIn(*window), c.worked) << c.name;
+        EXPECT_EQ(listed(*window), c.worked) << c.name;
+        EXPECT_EQ(told > 0, c.worked) << c.name << ": told as it is shown";
+        told = 0;
+        window->move(150, 170);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(told > 0, c.worked) << c.name << ": told as it moves";
+        EXPECT_EQ(listed(*window), c.worked) << c.name << ": listed where it moved to";
+
+        told = 0;
+        window->hide();
+        EXPECT_FALSE(listed(*window)) << c.name << ": not once hidden";
+        EXPECT_EQ(told > 0, c.worked) << c.name << ": told as it is hidden";
+    }
+}
+
+TEST(OwnWindows, TheWindowAtAPointIsTheShownOneThere) {
+    qtTestApp();
+    QWidget window(nullptr, Qt::Tool | Qt::WindowTitleHint);
+    window.setGeometry(300, 200, 200, 100);
+    window.show();
+    QCoreApplication::processEvents();
+    const desktop::Rect frame = globalFrame(window);
+    const desktop::Point inside{frame.midX(), frame.midY()};
+    EXPECT_EQ(desktop::ownWindowAt(inside), frame);
+    EXPECT_EQ(desktop::ownWindowAt({frame.maxX() + 5, frame.midY()}), std::nullopt) << "beside it";
+    window.hide();
+    EXPECT_EQ(desktop::ownWindowAt(inside), std::nullopt) << "once it is hidden";
+}
