@@ -20,6 +20,7 @@
 #include "Kettlemoor/App/Shell/DashboardWindow.hpp"
 #include "Kettlemoor/App/Shell/FeatureHooks.hpp"
 #include "Kettlemoor/App/Shell/LoginItem.hpp"
+#include "Kettlemoor/App/Shell/QuitShortcut.hpp"
 #include "Kettlemoor/App/Shell/SettingsNotice.hpp"
 #include "Kettlemoor/App/Rug/RugMenu.hpp"
 #include "Kettlemoor/App/Rug/RugStore.hpp"
@@ -188,13 +189,16 @@ struct Program {
         };
     }
 
+    // The tray's "종료" and Ctrl+Q: the event loop ends, and the settings are saved on the way out.
+    static void quit() { QCoreApplication::quit(); }
+
     static StatusMenu::Services menuServices() {
         return {
             .loginItemEnabled = [] { return LoginItem::shared().status() == LoginItem::Status::enabled; },
             .setLoginItem = [](bool on) { LoginItem::shared().setEnabled(on); },
             .tell = [](const std::string& note) { SpeechBubbleCenter::shared().say(note, SpeechSource::system); },
             .rebuild = [] { NubbinCursor::rebuild(); },
-            .quit = [] { QCoreApplication::quit(); },
+            .quit = quit,
             .openSettings = [] { DashboardWindow::shared().open(); },
             .version = AppInfo::version(),
             .newVersions =
@@ -225,6 +229,7 @@ struct Program {
 
 void launch() {
     FeatureHooks::install();
+    QuitShortcut::install(Program::quit);
     DashboardOpeners::install(DashboardWindow::shared());
     AppActivity::shared().watch(platform::MainQueue::shared(), desktop::WindowList::frontPID,
                                 [](std::int32_t pid) { return Processes::controlGroup(pid); });
