@@ -32,7 +32,10 @@ TEST(SponsorRender, WritesTheFourCardStatesInBothAppearancesAllCardsAndTheCovere
     ASSERT_FALSE(SponsorManifest::bundled().cards.empty()) << "the built-in manifest carries sample cards";
     testsupport::TempFolder folder("sponsor-render");
 
+    // The render stops the sample on the day it runs, either side of a midnight that falls during it.
+    const std::string dayBefore = SponsorRules::today();
     SponsorQA::render(folder.path());
+    const std::string dayAfter = SponsorRules::today();
 
     const std::string tag = appIsEnglish() ? "en" : "ko";
     for (const char* variant : {"viewing", "paused", "gift", "capped"}) {
@@ -67,6 +70,6 @@ TEST(SponsorRender, WritesTheFourCardStatesInBothAppearancesAllCardsAndTheCovere
     // The sample record stays in the suite; the details switch is back off.
     const SponsorState& state = SponsorCenter::shared().state();
     EXPECT_EQ(state.stats, (SponsorStats{7, 4, 3, 1}));
-    EXPECT_EQ(state.stoppedDay, SponsorRules::today());
+    EXPECT_TRUE(state.stoppedDay == dayBefore || state.stoppedDay == dayAfter) << state.stoppedDay;
     EXPECT_FALSE(AppSettings::shared().expandDetails.get());
 }

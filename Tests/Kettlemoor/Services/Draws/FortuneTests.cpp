@@ -235,12 +235,16 @@ TEST(Fortune, MenuOffersTheRedrawOncePerDay) {
     EXPECT_TRUE(items[1]->isEnabled());
     EXPECT_TRUE(items[0]->shortcut().isEmpty());
 
-    // The actions take the date when they are chosen.
+    // The actions take the date when they are chosen, which may be either side of a midnight
+    // that falls during the choice.
+    const double before = platform::SystemClock::shared().now();
     items[1]->trigger();
     stage.queue.runPending();
+    const double after = platform::SystemClock::shared().now();
     EXPECT_EQ(stage.shares, 1);
-    const double chosen = platform::SystemClock::shared().now();
-    EXPECT_EQ(stage.store->string("fortune.day"), WorkHours::day(chosen));
+    const std::string day = stage.store->string("fortune.day").value_or("");
+    ASSERT_TRUE(day == WorkHours::day(before) || day == WorkHours::day(after)) << day;
+    const double chosen = day == WorkHours::day(after) ? after : before;
     for (QAction* item : items) delete item;
 
     items = Fortune::menuItems(chosen, stage.teller);
