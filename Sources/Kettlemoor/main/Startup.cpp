@@ -14,9 +14,11 @@
 
 #include "Kettlemoor/App/Shell/AppDelegate.hpp"
 #include "Kettlemoor/App/Buddy/CursorFriendLaunch.hpp"
+#include "Kettlemoor/Drift/DriftFiles.hpp"
 #include "Kettlemoor/Drift/DriftRules.hpp"
 #include "Kettlemoor/App/Shell/EditMenu.hpp"
 #include "Kettlemoor/App/Shell/SecondStart.hpp"
+#include "Kettlemoor/App/Shell/SettingsNotice.hpp"
 #include "Kettlemoor/Services/Kit/DesktopKit.hpp"
 #include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/App/Kit/MenuRowLog.hpp"
@@ -37,6 +39,7 @@
 #include "Kettlemoor/Services/Commands/FolderMode.hpp"
 #include "Kettlemoor/main/DisplayLoss.hpp"
 #include "Kettlemoor/main/QtTranslations.hpp"
+#include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/UI/Bubbles/SpeechBubbleWindow.hpp"
 #include "Desktop/SleepWatcher.hpp"
 #include "Platform/Settings/FileSettingsStore.hpp"
@@ -131,8 +134,13 @@ int runDesktopCompanion(const Arguments& arguments, std::optional<std::string> t
             }
         });
     }
+    // Saves cut short by a kill or a crash left their temporary files beside the settings.
+    const auto settings = testSuite ? platform::FileSettingsStore::openSuite(*testSuite)
+                                    : platform::FileSettingsStore::openUserDomain();
+    settings->removeLeftovers();
     starting.reset();
     SpeechBubbleWindow::shared();  // every line said from now on reaches the screen
+    SettingsNotice::watchSaves(SpeechBubbleCenter::shared(), queue);
     const auto mainMenu = EditMenu::make();
     const platform::TerminationSignals termination([](int) { QCoreApplication::quit(); });
     // At the end of a session the X server may go before any signal comes; the program then ends
@@ -200,6 +208,7 @@ bool beginTestRun(const Arguments& arguments, std::ostream& err) {
     try {
         AppDefaults::setStore(AppDefaults::openSuite(*name));
         CharacterFolders::useSuite(*name);
+        DriftFile::useSuite(*name);
     } catch (const std::exception& error) {
         err << "--qa-defaults: " << error.what() << "\n";
         return false;

@@ -2,7 +2,7 @@
 # With the guard and the day record switched on in the stored settings, another program's window in
 # front fills the day record, but the program's own dashboard in front adds nothing to it: no block
 # of the program itself, in the day record or in the guard's log, before or after the other window
-# comes back.
+# comes back. Both records lie in the test run's own folder, none in the user's.
 set -euo pipefail
 program=$1
 probe=$2
@@ -14,7 +14,7 @@ export LANGUAGE=ko LANG=C.UTF-8
 # The window manager brings the windows to the front: it must be up first.
 for _ in $(seq 300); do xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW && break; sleep 0.1; done
 log="$home/err.log"
-day="$XDG_DATA_HOME/Kettlemoor/Day.json"
+day="$XDG_DATA_HOME/Kettlemoor/Suites/e2e.guardself/Day.json"
 
 fail() { echo "$1"; tail -n 40 "$log"; [ -f "$day" ] && cat "$day"; exit 1; }
 
@@ -95,6 +95,9 @@ wait_for_block qa.bramblewick.work "$back"
 
 mine=$(own_blocks "$day")
 [ -z "$mine" ] || fail "the day record holds blocks of the program itself: $mine"
-mine=$(own_blocks "$XDG_DATA_HOME/Kettlemoor/Drift.json")
+mine=$(own_blocks "$XDG_DATA_HOME/Kettlemoor/Suites/e2e.guardself/Drift.json")
 [ -z "$mine" ] || fail "the guard's log holds blocks of the program itself: $mine"
+for record in Drift.json Day.json; do
+    [ ! -e "$XDG_DATA_HOME/Kettlemoor/$record" ] || fail "the test run wrote the user's own $record"
+done
 echo "with the dashboard in front neither the day record nor the guard took a look at the program itself"

@@ -1,6 +1,7 @@
 #include "Kettlemoor/App/Shell/SettingsNotice.hpp"
 
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
+#include "Platform/Settings/FileSettingsStore.hpp"
 #include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
@@ -18,12 +19,22 @@ std::string SettingsNotice::line(const platform::SettingsTrouble& trouble) {
 
 bool SettingsNotice::tell(const platform::SettingsStore& store, SpeechBubbleCenter& bubbles) {
     const auto trouble = store.trouble();
-    if (!trouble) return false;
+    return trouble && tell(*trouble, bubbles);
+}
+
+bool SettingsNotice::tell(const platform::SettingsTrouble& trouble, SpeechBubbleCenter& bubbles) {
     SpeechOptions options;
     options.hold = true;
     options.closable = true;
     options.asked = true;
-    return bubbles.say(line(*trouble), SpeechSource::system, std::move(options));
+    return bubbles.say(line(trouble), SpeechSource::system, std::move(options));
+}
+
+void SettingsNotice::watchSaves(SpeechBubbleCenter& bubbles, platform::MainQueue& queue) {
+    static platform::Subscription watching;
+    watching = platform::FileSettingsStore::saveFailed().connect([&bubbles, &queue](const platform::SettingsTrouble& trouble) {
+        queue.post([&bubbles, trouble] { tell(trouble, bubbles); });
+    });
 }
 
 }  // namespace kettlemoor

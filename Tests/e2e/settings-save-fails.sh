@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# A save that fails while the program runs: the start removes what a save cut short by a kill left
+# beside the settings file (and nothing else of the folder); then, with the settings folder turned
+# read-only, a switch changed on the settings page brings the character's bubble saying once that
+# the settings cannot be kept, a second change says nothing more, and the file keeps what it held.
+set -euo pipefail
+program=$1
+probe=$2
+source "$(dirname "$0")/wait-for.sh"
+own_home
+export LANGUAGE=ko LANG=C.UTF-8
+log="$home/err.log"
+pids=()
+folder="$XDG_CONFIG_HOME/Kettlemoor"
+file="$folder/e2e.savefails.plist"
+locked=""
+unlock() {
+    [ -n "$locked" ] || return 0
+    if [ "$(id -u)" -eq 0 ]; then chattr -i "$folder"; else chmod u+w "$folder"; fi
+    locked=""
+}
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; unlock; rm -rf "$home"' EXIT
+fail() { echo "$1"; grep -v '^QA dash \(button\|text\)' "$log" | tail -n 40; exit 1; }
+
+# What a kill in the middle of a save leaves: a settings-sized temporary file of this suite's.
+# Another domain's temporary file is not this start's to remove.
+head -c 3000 /dev/urandom >"$folder/.e2e.savefails.plist.Xy12Ab"
+head -c 3000 /dev/urandom >"$folder/.Kettlemoor.plist.Xy12Ab"
+
+start_by_character e2e.savefails || fail "the program shows no character"
+[ ! -e "$folder/.e2e.savefails.plist.Xy12Ab" ] || fail "the leftover of the cut-short save is still there"
+[ -e "$folder/.Kettlemoor.plist.Xy12Ab" ] || fail "the start removed another domain's temporary file"
+echo "the start removed the cut-short save's leftover and nothing else"
+
+why=$(open_dashboard "$log" "$bx" "$by" "설정") || fail "$why"
+switch="효과음"
+at=$(settled_dash_button "$log" "$switch") || fail "the settings page shows no \"$switch\" switch"
+sleep 1  # the first run's settings reach the file
+[ -f "$file" ] || fail "the settings were never saved"
+cp "$file" "$home/before.plist"
+
+if [ "$(id -u)" -eq 0 ]; then
+    # Root may write anywhere: the folder is marked immutable.
+    chattr +i "$folder" 2>/dev/null || { echo "cannot make a folder read-only for root here"; exit 77; }
+else
+    chmod a-w "$folder"
+fi
+locked=yes
+# shellcheck disable=SC2086
+xdotool mousemove $at click 1
+echo "changed \"$switch\" at $at with the settings folder read-only"
+
+notice="$file에 쓸 수 없어서 설정을 저장할 수 없어요. 이번에 바꾼 설정은 앱을 끄면 사라져요."
+line=""
+for _ in $(seq 300); do
+    line=$(grep -F -m1 "$notice" "$log" | grep '^QA bubble shown' || true)
+    [ -n "$line" ] && break
+    kill -0 "$pid" 2>/dev/null || fail "the program ended on its own"
+    sleep 0.1
+done
+[ -n "$line" ] || fail "no bubble said \"$notice\" within 30 s of the change"
+frame=$(awk '{print $4}' <<<"$line")
+size=${frame%%+*} spot=${frame#"$size"}
+xwininfo -root -tree | awk -v size="$size" -v at="$spot" '$NF == at && index($(NF - 1), size "+") == 1 {found = 1} END {exit !found}' ||
+    fail "no window of the bubble at $frame"
+echo "the bubble says: ${line#* * * * }"
+
+# Another change while the folder is still read-only fails as well, and is not told again.
+# shellcheck disable=SC2086
+xdotool mousemove $at click 1
+sleep 3
+[ "$(grep -cF "$notice" "$log")" -eq 1 ] || fail "the notice was shown more than once"
+kill -0 "$pid" 2>/dev/null || fail "the program ended after its notice"
+cmp -s "$file" "$home/before.plist" || fail "the read-only folder's settings file changed"
+unlock
+stop_cleanly "$log"
+echo "a save that fails while the program runs is told once, on screen, and the file keeps what it held"
