@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# The character keeps off every window of the program the pointer is in, not only the active
+# dashboard: the lunch window, the nearby page, a file dialog, and a page that opens under a pointer
+# that does not move. For each, with the pointer resting on one of its controls, the window's
+# pixels around the pointer are the same as once the pointer (and the character with it) went far
+# away, and a click on the control reaches it, not the character.
+set -euo pipefail
+program=$1
+probe=$2
+source "$(dirname "$0")/wait-for.sh"
+own_home
+export LANGUAGE=ko LANG=C.UTF-8
+log="$home/err.log"
+pids=()
+
+fail() { echo "$1"; tail -n 40 "$log"; exit 1; }
+hot_downs() { grep -c '^QA hot down' "$log" || true; }
+
+# place_of WINDOW: sets X Y WIDTH HEIGHT to where the window's own pixels are, its title bar left out.
+place_of() {
+    read -r X Y WIDTH HEIGHT <<<"$(xwininfo -id "$1" | awk '
+        /Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+        /^ +Width:/ {w = $NF} /^ +Height:/ {h = $NF} END {print x, y, w, h}')"
+}
+
+# shown_window NAME: waits for the program's visible window titled NAME and sets window to it and
+# X Y WIDTH HEIGHT to its place; fails when none shows.
+shown_window() {
+    window=""
+    for _ in $(seq 100); do
+        xdotool search --onlyvisible --pid "$pid" --name "^$1\$" >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+    sleep 1  # the window manager puts it in its place
+    # Of the windows by that name (a title's leader window among them), the largest.
+    local area=0 id
+    for id in $(xdotool search --onlyvisible --pid "$pid" --name "^$1\$" 2>/dev/null || true); do
+        eval "$(xdotool getwindowgeometry --shell "$id")"
+        [ $((WIDTH * HEIGHT)) -gt "$area" ] && area=$((WIDTH * HEIGHT)) window=$id
+    done
+    [ -n "$window" ] || return 1
+    place_of "$window"
+    echo "$1: ${WIDTH}x$HEIGHT at $X,$Y"
+}
+
+# differs_around NAME A B PX PY CX CY CW CH: how many pixels differ between shots A and B in the
+# window (X Y WIDTH HEIGHT) within 150 px of the pointer at PX,PY, above the control (CX CY CW CH)
+# under it and beside it, where the character stands when it comes to the pointer. The control
+# itself (its hover) and what lies below it (a tooltip) are left out.
+differs_around() {
+    local a=$2 b=$3 px=$4 py=$5 cx=$6 cy=$7 cw=$8 ch=$9 total=0 n
+    local left=$((px - 150)) right=$((px + 150)) top=$((py - 150))
+    [ "$left" -ge "$X" ] || left=$X
+    [ "$right" -le $((X + WIDTH)) ] || right=$((X + WIDTH))
+    [ "$top" -ge "$Y" ] || top=$Y
+    # shellcheck disable=SC2046
+    for box in "$left $top $((right - left)) $((cy - top))" \
+        "$left $cy $((cx - left)) $ch" \
+        "$((cx + cw)) $cy $((right - cx - cw)) $ch"; do
+        read -r bx0 by0 bw0 bh0 <<<"$box"
+        [ "$bw0" -gt 0 ] && [ "$bh0" -gt 0 ] || continue
+        n=$("$probe" differ "$a" "$b" "$bx0" "$by0" "$bw0" "$bh0")
+        total=$((total + n))
+    done
+    echo "$total"
+}
+
+# kept_off NAME PX PY CX CY CW CH: with the pointer resting at PX,PY on the control (CX CY CW CH)
+# of the window NAME (X Y WIDTH HEIGHT), no pixel of the character is in the window around it;
+# then the pointer goes back there and clicks, and the click does not reach the character.
+kept_off() {
+    local name=$1 px=$2 py=$3 changed
+    sleep 4
+    "$probe" shot "$home/$name-on.png"
+    xdotool mousemove 1 1
+    sleep 4
+    "$probe" shot "$home/$name-away.png"
+    changed=$(differs_around "$name" "$home/$name-on.png" "$home/$name-away.png" "$px" "$py" "$4" "$5" "$6" "$7")
+    [ "$changed" -eq 0 ] || fail "$name: $changed pixels around the pointer changed once it went away: the character stood in the window"
+    xdotool mousemove "$px" "$py"
+    sleep 4
+    downs=$(hot_downs)
+    xdotool click 1
+    sleep 1
+    [ "$(hot_downs)" = "$downs" ] || fail "$name: the click on the control reached the character"
+    echo "$name: the character kept off the window and the click reached the control"
+}
+
+start_by_character e2e.petoffwindows || fail "the program shows no character"
+
+# The lunch window, its lever under the pointer: the click pulls it.
+why=$(menu_pick "$log" "$bx" "$by" "데스크톱 친구" "놀이" "점심 뽑기") || fail "$why"
+shown_window "점심 뽑기" || fail "\"점심 뽑기\" opened no lunch window"
+lever=$(settled_page_button lunch "$log" "레버 당기기") || fail "the lunch window shows no \"레버 당기기\""
+read -r px py <<<"$lever"
+read -r cx cy cw ch <<<"$(page_button_box lunch "$log" "레버 당기기")"
+xdotool mousemove "$px" "$py"
+celebrations=$(grep -c '^QA celebrate' "$log" || true)
+kept_off lunch "$px" "$py" "${cx%.*}" "${cy%.*}" "${cw%.*}" "${ch%.*}"
+wait_for "$log" '^QA celebrate' 5 >/dev/null
+[ "$(grep -c '^QA celebrate' "$log" || true)" -gt "$celebrations" ] || fail "the click on \"레버 당기기\" pulled no lever"
+xdotool windowclose "$window"
+sleep 1
+
+# The nearby page, its switch under the pointer: the click turns it off.
+lead_character || fail "the character is gone after the lunch window"
+why=$(menu_pick "$log" "$bx" "$by" "데스크톱 친구" "친구" "친구 추가…") || fail "$why"
+shown_window "근처 친구" || fail "\"친구 추가…\" opened no nearby page"
+switch=$(settled_page_button nearby "$log" "근처 친구 켜기" 1) || fail "the nearby page shows no \"근처 친구 켜기\" on"
+read -r px py <<<"$switch"
+read -r cx cy cw ch <<<"$(page_button_box nearby "$log" "근처 친구 켜기" 1)"
+xdotool mousemove "$px" "$py"
+kept_off nearby "$px" "$py" "${cx%.*}" "${cy%.*}" "${cw%.*}" "${ch%.*}"
+for _ in $(seq 50); do [ -n "$(page_button nearby "$log" "근처 친구 켜기" 0)" ] && break; sleep 0.1; done
+[ -n "$(page_button nearby "$log" "근처 친구 켜기" 0)" ] || fail "the click on \"근처 친구 켜기\" did not turn it off"
+xdotool windowclose "$window"
+sleep 1
+
+# A page that opens under a pointer that does not move: the "설정" tile is pressed and the pointer
+# stays where it was while the settings page takes the main page's place.
+lead_character || fail "the character is gone after the nearby page"
+why=$(open_dashboard "$log" "$bx" "$by") || fail "$why"
+shown_window '(브램블윅|Bramblewick)' || fail "\"설정 열기\" opened no dashboard"
+tile=$(settled_dash_button "$log" "설정") || fail "the dashboard shows no \"설정\" tile"
+read -r px py <<<"$tile"
+xdotool mousemove "$px" "$py"
+sleep 3
+xdotool click 1
+wait_dash_button "$log" "로그인 시 자동 실행" >/dev/null || fail "the \"설정\" tile did not open the settings page"
+sleep 1
+place_of "$window"
+# Only the pixels around the pointer count: nothing is hovered there that was not before.
+kept_off page "$px" "$py" "$px" "$py" 1 1
+
+# A file dialog, from the character picker's "가져오기…" (a ChatGPT pet sheet); the pointer rests on
+# its Cancel button, at the bottom right, and the click closes it.
+xdotool key Escape
+click_dash_button "$log" "캐릭터 선택" || fail "the dashboard shows no \"캐릭터 선택\" tile"
+click_dash_button "$log" "가져오기…" || fail "the character picker shows no \"가져오기…\""
+title='ChatGPT .*pet\.json.*'
+shown_window "$title" || fail "\"가져오기…\" opened no file dialog"
+px=$((X + WIDTH - 52)) py=$((Y + HEIGHT - 27))
+xdotool mousemove "$px" "$py"
+kept_off "file-dialog" "$px" "$py" $((px - 60)) $((py - 18)) 120 36
+shown() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+for _ in $(seq 50); do shown "$window" || break; sleep 0.1; done
+! shown "$window" || fail "the click on the file dialog's Cancel did not close it"
+
+stop_cleanly "$log" || exit 1
+echo "the character kept off the lunch window, the nearby page, a page opened under a still pointer and a file dialog"
