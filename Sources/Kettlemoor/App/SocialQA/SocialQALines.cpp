@@ -1,5 +1,7 @@
 #include "Kettlemoor/App/SocialQA/SocialQALines.hpp"
 
+#include <locale.h>
+
 #include <cstdarg>
 #include <cstdio>
 #include <iostream>
@@ -35,6 +37,10 @@ std::string SocialQALines::list(const std::vector<std::string>& items) {
 }
 
 std::string SocialQALines::format(const char* pattern, ...) {
+    // The lines are read by the walks and the other copy: numbers keep the point whatever the
+    // user's locale, so this thread prints in the C locale for the while.
+    static const locale_t plain = ::newlocale(LC_ALL_MASK, "C", locale_t{});
+    const locale_t before = ::uselocale(plain);
     va_list args;
     va_start(args, pattern);
     va_list again;
@@ -44,6 +50,7 @@ std::string SocialQALines::format(const char* pattern, ...) {
     std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
     if (length > 0) std::vsnprintf(text.data(), text.size() + 1, pattern, again);
     va_end(again);
+    ::uselocale(before);
     return text;
 }
 

@@ -21,7 +21,7 @@ struct SocialQALines {
     // ["a", "b"], or [] when empty.
     static std::string list(const std::vector<std::string>& items);
     static std::string flag(bool value) { return value ? "true" : "false"; }
-    // printf-style text.
+    // printf-style text, with numbers as in the C locale ("5.00") whatever the user's.
     [[gnu::format(printf, 1, 2)]] static std::string format(const char* pattern, ...);
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -35,6 +36,12 @@ namespace {
 
 using testsupport::ScopedVariable;
 
+// The seconds in their shortest form, the same in every locale.
+std::string shortest(double seconds) {
+    char text[32];
+    return std::string(text, std::to_chars(text, text + sizeof text, seconds).ptr);
+}
+
 // A render run over the dashboard fixture whose waits advance the manual queue and whose pictures
 // are only recorded, with what each page image showed.
 struct RenderRun : dashtest::Dashboard {
@@ -51,11 +58,11 @@ struct RenderRun : dashtest::Dashboard {
                                                            stores.factory(*settings, *updater), {}, &customs, &pet}},
         DashboardRenderRun::Hooks{
             [this](double seconds) {
-                steps.push_back("sleep " + std::to_string(seconds));
+                steps.push_back("sleep " + shortest(seconds));
                 queue.clock().advance(seconds);
             },
             [this](double seconds) {
-                steps.push_back("turn " + std::to_string(seconds));
+                steps.push_back("turn " + shortest(seconds));
                 queue.advance(std::chrono::duration<double>(seconds));
             },
             [this](const viewkit::View& view, std::string_view appearance, const std::filesystem::path& to) {
@@ -263,7 +270,7 @@ TEST(DashboardRenderRun, SamplesTheMachineForEveryGroupThenWritesWhatTheGroupHas
         RenderRun r;
         ScopedVariable photo("QA_CHARACTER", writePhoto(r.folder).c_str());
         r.run.render(r.monitor, "/out");
-        std::vector<std::string> expected = {"sleep 1.000000", "turn 4.500000"};
+        std::vector<std::string> expected = {"sleep 1", "turn 4.5"};
         expected.insert(expected.end(), c.after.begin(), c.after.end());
         EXPECT_EQ(r.steps, expected) << (c.only ? c.only : "(unset)");
         EXPECT_FALSE(r.monitor.running());
