@@ -20,9 +20,11 @@
 # (budget 45 MB): anonymous memory, the heap, thread stacks and, mapping by mapping, the files
 # whose pages are resident (libraries, fonts, ICU data), largest first, from /proc/<pid>/smaps;
 # then the resident memory once more after the buddy has followed the pointer for 10 s.
-# With --against OLD it measures the buddy following the pointer for 20 s with OLD (another build)
-# and with the program in turn, three times each, and prints both means: on a shared machine the
-# shares move with the load, so only builds measured in turn compare.
+# With --against OLD it measures OLD (another build) and the program in turn, three times each:
+# still for 20 s without a system tray, still for 20 s with one (trayer; the tray picture carries
+# the CPU badge) and following the pointer for 20 s, and prints both means and their ratios: on a
+# shared machine the shares move with the load, so only builds measured in turn compare.
+# BUDDY_ROUNDS sets how many rounds --against runs (3).
 # It is a benchmark, not a test: CI does not run it. The figures are noisy on a busy machine;
 # compare the ratio of one run.
 # Usage: tools/buddy-cpu.sh [--peer | --guard | --scenes | --memory | --against OLD] [path/to/Kettlemoor]   (default: the first Kettlemoor under build/)
@@ -154,20 +156,45 @@ fi
 
 if [ -n "$against" ]; then
     [ -x "$against" ] || { echo "no program at $against" >&2; exit 2; }
+    command -v trayer >/dev/null || { echo "trayer is not installed (tools/install-deps.sh installs it)" >&2; exit 2; }
     store
+    # A system tray along the top edge, as a desktop panel holds one.
+    tray_up() {
+        trayer --edge top --align right --widthtype request --height 32 --SetDockType true >/dev/null 2>&1 &
+        tray=$!
+        for _ in $(seq 50); do xwininfo -root -tree | grep -q '("panel" "trayer")' && break; sleep 0.1; done
+        sleep 1  # the tray takes its selection after its panel shows
+    }
+    tray_down() { kill "$tray" 2>/dev/null || true; wait "$tray" 2>/dev/null || true; tray=""; }
+    tray=""
     results=()
-    for round in 1 2 3; do
+    for round in $(seq "${BUDDY_ROUNDS:-3}"); do
         for build in old new; do
-            if [ "$build" = old ]; then launch old "$against"; else launch new "$program"; fi
-            results+=("$build $(shares 20 wander)")
-            echo "round $round, ${results[-1]}"
-            stop
+            binary=$program
+            [ "$build" = old ] && binary=$against
+            # Still without a tray, still with one (its picture carrying the CPU badge, on unless
+            # switched off), and following the pointer.
+            for setup in still-no-tray still-tray following; do
+                [ "$setup" = still-tray ] && tray_up
+                launch "$build" "$binary"
+                if [ "$setup" = following ]; then read -r own desk <<<"$(shares 20 wander)"; else read -r own desk <<<"$(shares 20)"; fi
+                results+=("$build $setup $own $desk")
+                echo "round $round, ${results[-1]}"
+                stop
+                [ -n "$tray" ] && tray_down
+            done
         done
     done
-    printf '%s\n' "${results[@]}" | awk '{own[$1] += $2; desk[$1] += $3; n[$1]++}
+    printf '%s\n' "${results[@]}" | awk '{k = $2; own[$1, k] += $3; desk[$1, k] += $4; n[$1, k]++; setups[k] = 1}
         END {
-            for (b in n) printf "%s: own %.2f %%, X server + compositor %.2f %% following (means of %d)\n", b, own[b] / n[b], desk[b] / n[b], n[b]
-            printf "new / old, own + X server + compositor: %.2f\n", (own["new"] + desk["new"]) / (own["old"] + desk["old"])
+            for (k in setups) {
+                printf "%-14s old: own %.2f %%, X + compositor %.2f %%; new: own %.2f %%, X + compositor %.2f %% (means of %d)\n",
+                    k, own["old", k] / n["old", k], desk["old", k] / n["old", k], own["new", k] / n["new", k],
+                    desk["new", k] / n["new", k], n["new", k]
+                printf "%-14s new / old: own %.2f, own + X server + compositor %.2f\n", k,
+                    (own["old", k] > 0 ? own["new", k] / own["old", k] : 0),
+                    (own["new", k] + desk["new", k]) / (own["old", k] + desk["old", k])
+            }
         }'
     exit 0
 fi
