@@ -238,7 +238,11 @@ int runTools(const Arguments& arguments, std::ostream& out, std::ostream& err, c
     };
     // An off-screen browser whose engine starts at the first web tool; no personal reads.
     std::shared_ptr<AgentBrowsing> browser;
-    if (const auto& offscreen = BrowserService::shared().offscreen) browser = offscreen();
+    if (seams.browser) {
+        browser = seams.browser();
+    } else if (const auto& offscreen = BrowserService::shared().offscreen) {
+        browser = offscreen();
+    }
     AgentToolHost host(*request, printCard);
     host.browser = browser;
     host.allowedHosts = AgentToolHost::hosts(tessel::text::lowered(*request));
@@ -254,15 +258,14 @@ int runTools(const Arguments& arguments, std::ostream& out, std::ostream& err, c
                                "\n\n도구를 써서 해 줘. 다 했거나 더 할 수 없으면 finish로 끝내.";
     const LoopStop stop = run.run(prompt);
     out << stamp() << " == 끝: " << stopText(stop) << "\n" << std::flush;
+    // A browser handed over to the owner, or showing no page, names none. One the run never used
+    // is not started just to say so.
     if (browser && host.webRead) {
-        // A browser handed over to the owner is not read again: the page the run read last is.
-        std::optional<std::string> last;
         try {
-            last = browser->current().url;
+            const std::string last = browser->current().url;
+            out << "== 마지막 페이지 " << last << "\n" << std::flush;
         } catch (const BrowserError&) {
-            if (host.page) last = host.page->url;
         }
-        if (last) out << "== 마지막 페이지 " << *last << "\n" << std::flush;
     }
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Kettlemoor/Agent/Browsing/AgentBrowsing.hpp"
 #include "Kettlemoor/Agent/Loop/AgentEngine.hpp"
 #include "Kettlemoor/Agent/Loop/ToolRecords.hpp"
 #include "Kettlemoor/Agent/Policy/AgentPolicy.hpp"
@@ -35,6 +36,7 @@ struct RunSeams {
     // Where Claude Code is looked for and what it starts from; the process's by default.
     std::optional<AgentCLIEngine::Environment> environment;
     std::function<double()> seconds;  // a steady clock
+    std::function<std::shared_ptr<AgentBrowsing>()> browser;  // default: the program's off-screen one
 };
 
 // --agent-run: one tool run through Claude Code; every card it proposes is printed and answered

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "Kettlemoor/Agent/Browsing/BrowserError.hpp"
 #include "Kettlemoor/Agent/Loop/AgentCLI.hpp"
 #include "Kettlemoor/Agent/Loop/ClaudeAgentRun.hpp"
 
@@ -98,7 +99,7 @@ TEST(ClaudeAgentRun, PrintsEventsCardsAndTheStop) {
         "printf '{\"type\":\"result\",\"result\":\"%s\"}\\n' \"$modes\"");
     std::ostringstream out, err;
     const int status = AgentCLI::runTools(Arguments({"K", "--agent-run", "우산 찾아 줘", "--steps", "5"}), out, err,
-                                          {claude.environment(), [] { return 0.0; }});
+                                          {claude.environment(), [] { return 0.0; }, {}});
     EXPECT_EQ(status, 0);
     EXPECT_EQ(err.str(), "");
     EXPECT_EQ(out.str(), "  0.0s 말: " + std::string(200, 'a') + "\n  0.0s 도구 web_open https://x.kr\n"
@@ -118,18 +119,90 @@ TEST(ClaudeAgentRun, FailuresBecomeTheStop) {
     for (const auto& c : cases) {
         const FakeClaude claude(c.body, c.help);
         std::ostringstream out, err;
-        AgentCLI::runTools(Arguments({"K", "--agent-run", "x"}), out, err, {claude.environment(), [] { return 0.0; }});
+        AgentCLI::runTools(Arguments({"K", "--agent-run", "x"}), out, err, {claude.environment(), [] { return 0.0; }, {}});
         EXPECT_EQ(out.str(), "  0.0s == 끝: " + c.stop + "\n") << c.name;
     }
     std::ostringstream out, err;
     AgentCLI::runTools(Arguments({"K", "--agent-run", "x"}), out, err,
-                       {AgentCLIEngine::Environment{{"PATH", "/nonexistent"}}, [] { return 0.0; }});
+                       {AgentCLIEngine::Environment{{"PATH", "/nonexistent"}}, [] { return 0.0; }, {}});
     EXPECT_EQ(out.str(), "  0.0s == 끝: failed(\"이 컴퓨터에서 claude 프로그램을 찾지 못했어요.\")\n");
 
     std::ostringstream usageOut, usageErr;
     EXPECT_EQ(AgentCLI::runTools(Arguments({"K", "--agent-run"}), usageOut, usageErr), 2);
     EXPECT_EQ(usageErr.str(), "사용법: Kettlemoor --agent-run \"부탁\" [--model sonnet] [--steps 20]\n");
     EXPECT_EQ(usageOut.str(), "");
+}
+
+// A browser that opens whatever it is asked to and refuses once handed over, as the agent's does;
+// with pageGone, current() finds no page.
+struct PageBrowser : AgentBrowsing {
+    std::optional<PageSnapshot> shown;
+    bool handedOver = false;
+    bool pageGone = false;
+    PageSnapshot page() {
+        if (handedOver) throw BrowserError::ownerHasIt();
+        if (!shown) throw BrowserError::noPage();
+        return *shown;
+    }
+    PageSnapshot open(const std::string& address) override {
+        shown = PageSnapshot{address, "가게", "접이식 우산 12,000원. 가볍고 튼튼한 접이식 우산이에요."};
+        return page();
+    }
+    PageSnapshot current() override {
+        if (pageGone) throw BrowserError::noPage();
+        return page();
+    }
+    PageSnapshot click(const std::string&) override { return page(); }
+    PageSnapshot type(const std::string&, const std::string&, bool) override { return page(); }
+    PageSnapshot select(const std::string&, const std::string&) override { return page(); }
+    PageSnapshot scroll(bool) override { return page(); }
+    PageSnapshot back() override { return page(); }
+    std::string find(const std::string&) override { return ""; }
+    std::optional<std::string> signature(const std::string&) override { return std::nullopt; }
+    void handOff(const std::string&, const std::optional<std::string>&) override { handedOver = true; }
+    void takeBack() override { handedOver = false; }
+    void setStatus(const std::optional<std::string>&) override {}
+};
+
+// Opens `url` through the tool server named in its configuration, as Claude Code would, then
+// finishes.
+FakeClaude opener(const std::string& url) {
+    return FakeClaude(
+        "cat > /dev/null\n"
+        "for a in \"$@\"; do case \"$a\" in */mcp.json) conf=\"$a\";; esac; done\n"
+        "python3 - \"$conf\" <<'PY'\n"
+        "import json, socket, sys\n"
+        "server = json.load(open(sys.argv[1]))['mcpServers']['tessel']\n"
+        "link = socket.socket(socket.AF_UNIX)\n"
+        "link.connect(server['args'][1])\n"
+        "call = {'jsonrpc': '2.0', 'id': 1, 'method': 'tools/call',\n"
+        "        'params': {'name': 'web_open', 'arguments': {'url': '" + url + "'}}}\n"
+        "link.sendall((json.dumps({'token': server['env']['TESSEL_BRIDGE_TOKEN']}) + '\\n' + json.dumps(call) + '\\n').encode())\n"
+        "link.makefile().readline()\n"
+        "PY\n" +
+        line({{"type", "result"}, {"result", "다 봤어"}}));
+}
+
+TEST(ClaudeAgentRun, TheLastPageIsNamedOnlyWhileTheBrowserStillShowsIt) {
+    struct Case { const char* name; std::string url; bool pageGone; std::string end; };
+    const Case cases[] = {
+        {"a page still shown", "https://shop.kr/umbrella", false,
+         "finished(\"다 봤어\")\n== 마지막 페이지 https://shop.kr/umbrella\n"},
+        // The checkout page is handed over to the owner, and the browser is theirs from then on.
+        {"a checkout handed over", "https://shop.kr/checkout", false,
+         "handedOff(\"결제·주문 화면이 나와서 넘겼어요 (주소가 결제·주문 화면이에요 (checkout))\")\n"},
+        {"no page left", "https://shop.kr/umbrella", true, "finished(\"다 봤어\")\n"},
+    };
+    for (const auto& c : cases) {
+        const FakeClaude claude = opener(c.url);
+        const auto browser = std::make_shared<PageBrowser>();
+        browser->pageGone = c.pageGone;
+        std::ostringstream out, err;
+        const int status = AgentCLI::runTools(Arguments({"K", "--agent-run", "https://shop.kr 에서 우산 봐 줘"}), out, err,
+                                              {claude.environment(), [] { return 0.0; }, [browser] { return browser; }});
+        EXPECT_EQ(status, 0) << c.name;
+        EXPECT_EQ(out.str(), "  0.0s == 끝: " + c.end) << c.name;
+    }
 }
 
 TEST(ClaudeAgentRun, TheTimeLimitStopsAChildThatIgnoresTerm) {
