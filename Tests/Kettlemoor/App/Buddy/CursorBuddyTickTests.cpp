@@ -260,3 +260,47 @@ TEST(CursorBuddyTick, WalkingKeepsTheDrawnBoxClearOfThePointer) {
     EXPECT_FALSE(grown.contains(rig.pointer));
     EXPECT_TRUE(rig.buddy->facingLeft());
 }
+
+// A window of the program opens under a still pointer, over the buddy resting beside it: told of
+// the window, the buddy leaves what it does at rest at once and waits outside it; carried by hand
+// it stays in the hand.
+TEST(CursorBuddyTick, AWindowShownUnderAStillPointerSendsTheBuddyAtRestOffIt) {
+    struct Case {
+        const char* name;
+        std::function<Mode(double now, desktop::Point pointer)> mode;
+        bool leaves;
+    };
+    const Case cases[] = {
+        {"resting", [](double, desktop::Point) { return Mode{}; }, true},
+        {"playing", [](double now, desktop::Point) { return Mode{Mode::Act{G::special, now + 4}}; }, true},
+        {"reacting", [](double now, desktop::Point) { return Mode{Mode::React{Reaction::jump, now}}; }, true},
+        {"watching a butterfly",
+         [](double now, desktop::Point p) { return Mode{Mode::Story{ButterflyStory{{p.x + 260, p.y}, p}, now}}; },
+         true},
+        {"perched",
+         [](double now, desktop::Point) { return Mode{Mode::Perch{desktop::Rect{200, 100, 600, 300}, now}}; }, true},
+        {"carried by hand", [](double, desktop::Point) { return Mode{}; }, false},
+    };
+    for (const auto& c : cases) {
+        BuddyRig rig;
+        startParked(rig);
+        rig.buddy->setMode(c.mode(rig.now(), rig.pointer));
+        if (!c.leaves) rig.buddy->hang(true, rig.pointer, rig.now());
+        rig.run(0.6);
+        const double width = rig.buddy->size().width * rig.buddy->scale();
+        // The window's left edge lies 10 points left of the pointer, so the buddy's home spot
+        // beside the pointer is inside it and the spot outside the window is near.
+        const desktop::Rect window{rig.pointer.x - 10, 100, 400, 600};
+        rig.own = window;
+        rig.ownWindows.emit();
+        EXPECT_DOUBLE_EQ(rig.buddy->interval(), 1.0 / 30) << c.name << ": the next frame comes at once";
+        rig.run(1.5);
+        if (c.leaves) {
+            EXPECT_TRUE(rig.mode<Mode::Follow>()) << c.name;
+            EXPECT_LE(rig.buddy->position().x + width, window.minX()) << c.name << ": it waits left of the window";
+            EXPECT_TRUE(rig.buddy->parked()) << c.name;
+        } else {
+            EXPECT_TRUE(rig.mode<Mode::Hang>()) << c.name;
+        }
+    }
+}
