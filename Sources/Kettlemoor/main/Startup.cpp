@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -171,10 +172,11 @@ int runDesktopCompanion(const Arguments& arguments, std::optional<std::string> t
 std::optional<double> shortenedWait(const Arguments& arguments, std::string_view option, double least) {
     const auto text = arguments.valueAfter(option);
     if (!text) return std::nullopt;
-    char* end = nullptr;
-    errno = 0;
-    const double seconds = std::strtod(text->c_str(), &end);
-    const bool whole = end != text->c_str() && *end == '\0' && errno == 0;
+    // The point is the decimal point whatever the user's locale.
+    double seconds = 0;
+    const char* end = text->data() + text->size();
+    const auto [rest, error] = std::from_chars(text->data(), end, seconds);
+    const bool whole = error == std::errc() && rest == end;
     if (!whole || !std::isfinite(seconds) || seconds < least) return std::nullopt;
     return seconds;
 }

@@ -1,6 +1,7 @@
 #include "Kettlemoor/Agent/Loop/AgentPlanner.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <ctime>
 #include <regex>
@@ -397,7 +398,12 @@ std::optional<AgentDate> date(std::string_view text) {
     if (std::regex_match(subject, m, zonedForm)) {
         const auto offset = offsetSeconds(m[8]);
         if (!offset) return std::nullopt;
-        const double fraction = m[7].matched ? std::stod("0" + m[7].str()) : 0;
+        double fraction = 0;
+        if (m[7].matched) {
+            // The point is the decimal point whatever the user's locale.
+            const std::string digits = "0" + m[7].str();
+            std::from_chars(digits.data(), digits.data() + digits.size(), fraction);
+        }
         return zoned({number(m[1]), number(m[2]), number(m[3]), number(m[4]), number(m[5]), number(m[6])}, *offset,
                      fraction);
     }

@@ -1,5 +1,6 @@
 #include "Kettlemoor/Assistant/Intents/Calc.hpp"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -32,9 +33,13 @@ constexpr Unit units[]{{"억", 1e8}, {"만", 1e4}, {"천", 1e3}};
 std::optional<double> number(std::string_view text) {
     const std::string s = tm::trimmedBlanks(text);
     if (s.empty()) return std::nullopt;
-    char* end = nullptr;
-    const double value = std::strtod(s.c_str(), &end);
-    if (end != s.c_str() + s.size() || !std::isfinite(value)) return std::nullopt;
+    // The point is the decimal point whatever the user's locale.
+    std::string_view digits = s;
+    if (digits.starts_with('+') && !digits.substr(1).starts_with('-')) digits.remove_prefix(1);
+    double value = 0;
+    const char* end = digits.data() + digits.size();
+    const auto [rest, error] = std::from_chars(digits.data(), end, value);
+    if (error != std::errc() || rest != end || !std::isfinite(value)) return std::nullopt;
     return value;
 }
 

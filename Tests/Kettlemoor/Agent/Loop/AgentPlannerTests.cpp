@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "Kettlemoor/Agent/Loop/AgentPlanner.hpp"
+#include "Support/CommaDecimalLocale.hpp"
 #include "Support/ScopedZone.hpp"
 
 namespace kettlemoor {
@@ -236,6 +237,13 @@ TEST_F(AgentPlannerTest, ReadsWholeDateTexts) {
         {"2026-10-06T15:00:00+09:00 뒤", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(AgentPlanner::date(c.text), c.expected) << c.text;
+    {
+        testsupport::CommaDecimalLocale comma;
+        if (comma.active()) {
+            EXPECT_EQ(AgentPlanner::date("2026-10-06T15:00:00.500+09:00"), utc(2026, 10, 6, 6) + 500ms)
+                << "the fraction keeps its point under a decimal-comma locale";
+        }
+    }
     EXPECT_EQ(AgentPlanner::day("2026-10-06T15:00"), utc(2026, 10, 5, 15));
     EXPECT_EQ(AgentPlanner::day("2026-13-01"), std::nullopt);
     EXPECT_EQ(AgentPlanner::day("2026-1-1"), std::nullopt);

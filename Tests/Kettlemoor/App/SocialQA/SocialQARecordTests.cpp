@@ -4,6 +4,7 @@
 
 #include "Kettlemoor/App/SocialQA/SocialQARecord.hpp"
 #include "SocialQALinesFixture.hpp"
+#include "Support/CommaDecimalLocale.hpp"
 
 using namespace kettlemoor;
 using M = SocialMessage;
@@ -61,6 +62,19 @@ TEST(SocialQARecord, VoiceStatisticsStartAtTheQaVoiceChatWhoseRestIsANumber) {
     EXPECT_EQ(record.voice->t0, 100.25);
     EXPECT_EQ(record.voice->frames, 0);
     EXPECT_EQ(printed.lines.back(), "chat in qa-voice 100.25");
+}
+
+TEST(SocialQARecord, TheLinesAndTheQaVoiceChatKeepTheirPointUnderADecimalCommaLocale) {
+    testsupport::CommaDecimalLocale comma;
+    if (!comma.active()) GTEST_SKIP() << "no decimal-comma locale on this machine";
+    EXPECT_EQ(SocialQALines::format("silence gap %.2fs", 5.0), "silence gap 5.00s");
+    const std::string sent = SocialQALines::format("qa-voice %.6f", 100.25);
+    EXPECT_EQ(sent, "qa-voice 100.250000");
+    CapturedQALines printed;
+    SocialQARecord record;
+    record.got(M::Chat{sent}, 100.3);
+    ASSERT_TRUE(record.voice) << "the other copy read no start time";
+    EXPECT_EQ(record.voice->t0, 100.25);
 }
 
 TEST(SocialQARecord, VoicePacketsCountGapsAndLatencyFromTheFirstPacket) {
