@@ -46,13 +46,23 @@ cleanup() {
 trap cleanup EXIT
 
 # The server picks a display nobody uses and writes its number once it listens: two runs that
-# start at the same moment never share one desktop.
-mkfifo "$runtime/display"
-Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1280x800x24}" -nolisten tcp -noreset 3>"$runtime/display" >"$runtime/xvfb.log" 2>&1 &
-pids+=($!)
-export E2E_XSERVER_PID=$!
-display=$(timeout 10 head -n 1 "$runtime/display" || true)
+# start at the same moment never share one desktop. Two servers that pick at the same moment can
+# both take the same display's lock file, and the later one then gives up ("Server is already
+# active for display"): it is started again, and picks the next free display.
+display=""
+for _ in 1 2 3 4 5; do
+    rm -f "$runtime/display"
+    mkfifo "$runtime/display"
+    Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1280x800x24}" -nolisten tcp -noreset 3>"$runtime/display" >"$runtime/xvfb.log" 2>&1 &
+    server=$!
+    display=$(timeout 10 head -n 1 "$runtime/display" || true)
+    [ -n "$display" ] && break
+    stop "$server"
+    sleep 0.$((RANDOM % 9 + 1))
+done
 [ -n "$display" ] || { cat "$runtime/xvfb.log"; echo "Xvfb did not start" >&2; exit 1; }
+pids+=("$server")
+export E2E_XSERVER_PID=$server
 export DISPLAY=":$display" XDG_RUNTIME_DIR="$runtime"
 # Qt's GLX integration loads Mesa's software renderer, which unloads before the leak checker of the
 # sanitized builds reports, so its one block at exit cannot be told apart; the desktop needs no GL.
