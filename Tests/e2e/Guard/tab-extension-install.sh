@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The guard's card on the settings page, with tab reading stored on, says for each browser profile
-# of the user where the tab extension stands: a Firefox ESR profile without it offers "계속 두기",
+# of the user where the tab extension stands: a Firefox ESR profile without it offers "계속 두기"
+# and says that the press lets unsigned add-ons into that profile,
 # a release Firefox profile and a Chromium profile say what the user must do. Nothing in a profile
 # changes before the press; the press puts the add-on package into the ESR profile's extensions
 # folder and the signature setting off into its user.js, leaving its prefs.js and the other
@@ -56,6 +57,8 @@ why=$(open_dashboard "$log" "$bx" "$by" "설정") || fail "$why"
 wait_dash_button "$log" "계속 두기" >/dev/null || fail "the guard's card offers no \"계속 두기\" for the Firefox ESR profile"
 [ "$(awk '$1 == "QA" && $2 == "dash" && $3 == "page" {n = 0} / 계속 두기$/ {n++} END {print n + 0}' "$log")" = 1 ] ||
     fail "more than the Firefox ESR profile offers \"계속 두기\""
+grep -q '^QA dash text .*Firefox ESR · .*서명 확인(xpinstall.signatures.required)을 꺼요. 그러면 이 프로필에는 서명 없는 다른 부가 기능도 설치될 수 있어요.' "$log" ||
+    fail "the Firefox ESR row does not say before the press that it lets unsigned add-ons into the profile"
 [ "$(profiles)" = "$before" ] || fail "a profile changed before any press: $(comm -3 <(echo "$before") <(profiles))"
 
 # The card lies low on the settings page: the wheel brings the button into the window, 40 points
