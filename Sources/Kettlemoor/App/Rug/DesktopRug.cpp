@@ -231,6 +231,7 @@ void DesktopRug::tick() {
         } else if (cloth_->quiet() >= restingQuiet) {
             render(true);
             stopTimer();
+            keepRestingPlace();
         } else {
             render(sinceHot_ >= hotEvery);
         }
@@ -270,6 +271,16 @@ void DesktopRug::place(const ClothGrid& grid) {
     // A cloth folded into a thin line still gets a panel it can be caught by.
     window_->placeHotspot({panel.x + minX, panel.y + minY, std::max(1.0, maxX - minX), std::max(1.0, maxY - minY)},
                           shape);
+}
+
+void DesktopRug::keepRestingPlace() {
+    if (!pulled_ || !builtFor_ || cloth_->points().empty()) return;
+    pulled_ = false;
+    const Bounds b = bounds(cloth_->points());
+    const desktop::Size panel = builtFor_->frame.size();
+    RugPrefs prefs = env_.store.prefs.get();
+    prefs.home = {(b.minX + b.maxX) / 2 / panel.width, (b.minY + b.maxY) / 2 / panel.height};
+    if (prefs != env_.store.prefs.get()) env_.store.prefs.set(prefs);
 }
 
 bool DesktopRug::retexture() { return textures_.retexture(env_.store.prefs.get()); }
@@ -356,6 +367,7 @@ void DesktopRug::handle(const RugGestures::Gesture& gesture) {
                 env_.store.prefs.set(prefs);
             } else {
                 cloth_->release(gesture.velocity, longestSubstep);
+                pulled_ = true;
             }
             break;
     }

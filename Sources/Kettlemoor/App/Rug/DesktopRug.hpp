@@ -114,6 +114,8 @@ private:
     void tick();
     void stopTimer();
     void render(bool hot);
+    // A pulled rug that came to rest stays there: its middle becomes the home a later start lays it at.
+    void keepRestingPlace();
     void place(const ClothGrid& grid);
     bool retexture();
     void lieFlat();
@@ -144,6 +146,7 @@ private:
     bool started_ = false;
     bool asleep_ = false;
     bool still_;
+    bool pulled_ = false;  // a released cloth is settling and its place is not stored yet
     std::optional<Built> builtFor_;
     RugTextures textures_;
     int sinceHot_ = 0;

@@ -404,6 +404,39 @@ TEST_F(DesktopRugFixture, ReducedMotionMovesTheWholeRugFlatAndKeepsItsNewHome) {
     EXPECT_NEAR(r.cloth()->points().front().x + 90, home.x * kW, 1e-9) << "a rebuild lies at the saved home";
 }
 
+// A pulled rug keeps the place it came to rest at: its middle is stored once it lies still, so a
+// later start lays it there, flat.
+TEST_F(DesktopRugFixture, APulledRugThatComesToRestKeepsItsPlaceForTheNextStart) {
+    DesktopRug& r = startedOn();
+    settle();
+    const desktop::Point before = store.prefs.get().home;
+    const Vec3 p = r.cloth()->points()[5 * 16 + 8];
+    mouse(Type::leftDown, {p.x, p.y}, uptime());
+    for (int step = 1; step <= 10; ++step) {
+        mouse(Type::leftDragged, {p.x + 8 * step, p.y + 4 * step}, uptime() + 0.01);
+        queue.advance(1.0s / 60);
+    }
+    mouse(Type::leftUp, {p.x + 80, p.y + 40}, uptime() + 0.01);
+    EXPECT_EQ(store.prefs.get().home, before) << "nothing is stored while the cloth still moves";
+    settle();
+    ASSERT_FALSE(r.timerRunning());
+    double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+    for (const Vec3& q : r.cloth()->points()) {
+        minX = std::min(minX, q.x), maxX = std::max(maxX, q.x);
+        minY = std::min(minY, q.y), maxY = std::max(maxY, q.y);
+    }
+    const desktop::Point home = store.prefs.get().home;
+    EXPECT_NEAR(home.x, (minX + maxX) / 2 / kW, 1e-9);
+    EXPECT_NEAR(home.y, (minY + maxY) / 2 / kH, 1e-9);
+    EXPECT_GT(home.x, before.x) << "the rug was pulled to the right";
+
+    rug.reset();
+    make().start();
+    const Vec3 corner = rug->cloth()->points().front();
+    EXPECT_NEAR(corner.x + 127.5, home.x * kW, 1e-6) << "the next start lays it flat where it came to rest";
+    EXPECT_NEAR(corner.y + 85, home.y * kH, 1e-6);
+}
+
 TEST_F(DesktopRugFixture, TurningReducedMotionOnLaysTheRugFlatAtOnce) {
     DesktopRug& r = startedOn();
     const Vec3 corner = r.cloth()->points().front();
