@@ -14,4 +14,13 @@ bool SecurityReport::needsAttention() const {
     return rows || items;
 }
 
+std::size_t SecurityReport::warnings() const {
+    const auto rows = std::count_if(protections.begin(), protections.end(),
+                                    [](const ProtectionRow& row) { return row.level >= SecurityLevel::warn; });
+    const auto items = std::count_if(launchItems.begin(), launchItems.end(), [](const LaunchItem& item) {
+        return item.level >= SecurityLevel::warn && !item.parked;
+    });
+    return static_cast<std::size_t>(rows + items);
+}
+
 }  // namespace kettlemoor

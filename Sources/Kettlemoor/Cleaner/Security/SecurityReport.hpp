@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,6 +50,8 @@ struct SecurityReport {
 
     // A key row at warning or worse, any row at danger, or an item at danger that is not parked.
     bool needsAttention() const;
+    // The rows and the items not parked that warn or worse.
+    std::size_t warnings() const;
 };
 
 }  // namespace kettlemoor

@@ -112,13 +112,17 @@ View SecurityView::report(const SecurityReport& shown) const {
 
 View SecurityView::summary(const SecurityReport& shown) const {
     const bool attention = shown.needsAttention();
-    const SecurityLevel level = attention ? SecurityLevel::danger : SecurityLevel::ok;
+    const std::size_t warnings = shown.warnings();
+    const SecurityLevel level = attention ? SecurityLevel::danger : warnings > 0 ? SecurityLevel::warn : SecurityLevel::ok;
+    const std::string headline = attention      ? L("살펴볼 항목이 있어요")
+                                 : warnings > 0 ? L("큰 문제는 없지만 확인해 볼 항목이 %lld개 있어요", static_cast<long long>(warnings))
+                                                : L("큰 문제는 없어요");
     return Panel({HStack(10, Alignment::center,
-                         {Symbol(attention ? "exclamationmark.shield.fill" : "checkmark.shield")
+                         {Symbol(level == SecurityLevel::ok ? "checkmark.shield" : "exclamationmark.shield.fill")
                               .font(Font::system(22))
                               .foregroundColor(color(level)),
                           VStack(2, Alignment::leading,
-                                 {Text(attention ? L("살펴볼 항목이 있어요") : L("큰 문제는 없어요"))
+                                 {Text(headline)
                                       .font(Font::system(13, FontWeight::semibold)),
                                   Text(L("%@에 점검 · %@초 걸렸어요", clockTime(shown.scannedAt),
                                          fmt::format("{:.1f}", shown.seconds)))
