@@ -14,7 +14,8 @@ int runMetricsDump() {
 }
 
 int runSpeedTest() {
-    const auto reading = SpeedTest::measure(SpeedTest::Tool::standard(), platform::MainQueue::shared().clock());
+    const auto result = SpeedTest::measure(SpeedTest::Tool::standard(), platform::MainQueue::shared().clock());
+    const auto* reading = std::get_if<SpeedTest::Reading>(&result);
     if (!reading) {
         std::cerr << "측정 실패\n";
         return 1;

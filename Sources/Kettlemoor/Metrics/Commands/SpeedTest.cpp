@@ -48,16 +48,16 @@ std::string SpeedTest::helpText() {
 void SpeedTest::run() {
     if (isRunning.get()) return;
     isRunning.set(true);
-    failed.set(false);
+    failed.set(std::nullopt);
     pending_ = platform::WorkerPool::shared().runThen(
         queue_, [tool = tool_, &clock = queue_.clock()] { return measure(tool, clock); },
-        [this](std::optional<Reading> reading) {
+        [this](std::variant<Reading, std::string> result) {
             isRunning.set(false);
-            if (!reading) {
-                failed.set(true);
+            if (auto* why = std::get_if<std::string>(&result)) {
+                failed.set(std::move(*why));
                 return;
             }
-            save(*reading);
+            save(std::get<Reading>(result));
             PetSignals::shared().events.emit(PetSignal::speedTest());
         });
 }
@@ -68,11 +68,17 @@ void SpeedTest::save(const Reading& r) {
     store_->set(settingsKey, platform::SettingsValue::Data(json.begin(), json.end()));
 }
 
-std::optional<SpeedTest::Reading> SpeedTest::measure(const Tool& tool, const platform::Clock& clock) {
-    if (!isExecutableFile(tool.path)) return std::nullopt;
+std::optional<std::string> SpeedTest::unavailable(const Tool& tool) {
+    if (isExecutableFile(tool.path)) return std::nullopt;
+    return tessel::L("속도를 재는 speedtest-cli 프로그램이 없어요. 'sudo apt install speedtest-cli'로 설치하면 잴 수 있어요.");
+}
+
+std::variant<SpeedTest::Reading, std::string> SpeedTest::measure(const Tool& tool, const platform::Clock& clock) {
+    if (auto why = unavailable(tool)) return std::move(*why);
     const auto output = runForOutput(tool.path, tool.arguments, tool.timeout);
-    if (!output) return std::nullopt;
-    return parse(*output, clock.now());
+    if (!output) return tessel::L("speedtest-cli가 제시간에 답하지 않았어요. 인터넷 연결을 확인하고 다시 재 주세요.");
+    if (auto reading = parse(*output, clock.now())) return *reading;
+    return tessel::L("speedtest-cli가 속도 서버에 닿지 못했어요. 인터넷 연결을 확인하고 다시 재 주세요.");
 }
 
 std::optional<SpeedTest::Reading> SpeedTest::parse(std::string_view output, double date) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <variant>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,8 +50,11 @@ public:
     // Makes r the last reading and stores it.
     void save(const Reading& r);
 
-    // Runs the tool and reads its output; blocks for the whole run.
-    static std::optional<Reading> measure(const Tool& tool, const platform::Clock& clock);
+    // Why the tool cannot measure on this machine (it is not installed), or nothing.
+    static std::optional<std::string> unavailable(const Tool& tool);
+    // Runs the tool and reads its output; blocks for the whole run. A text says why it failed and
+    // what would help.
+    static std::variant<Reading, std::string> measure(const Tool& tool, const platform::Clock& clock);
     // The tool's JSON report ("download" and "upload" in bits per second). Nothing unless both
     // are numbers and at least one is above 0.
     static std::optional<Reading> parse(std::string_view output, double date);
@@ -61,7 +65,7 @@ public:
 
     platform::Published<std::optional<Reading>> last;
     platform::Published<bool> isRunning{false};
-    platform::Published<bool> failed{false};
+    platform::Published<std::optional<std::string>> failed;  // why the last run failed
 
 private:
     std::shared_ptr<platform::SettingsStore> store_;

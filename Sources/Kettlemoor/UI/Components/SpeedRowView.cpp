@@ -25,21 +25,23 @@ std::vector<View> SpeedRowView::body() const {
                        {ProgressView().controlSize(ControlSize::mini), Text(L("인터넷 속도 재는 중… (약 30초)"))})};
     }
     const auto& last = speed_.last.get();
+    const auto& failed = speed_.failed.get();
+    // Why the last run failed, on a line of its own so that it wraps instead of being cut.
+    const auto why = [&failed] {
+        return Text(L("측정 실패: %@", *failed)).foregroundColor(Color::warn).font(Font::system(11)).fixedSize(false, true);
+    };
     if (!last) {
-        return {HStack(6, Alignment::center,
-                       {when(speed_.failed.get(), Text(L("측정 실패")).foregroundColor(Color::warn)),
-                        measureButton(L("인터넷 속도 재기"), "speedometer")})};
+        return {measureButton(L("인터넷 속도 재기"), "speedometer"), when(failed.has_value(), why)};
     }
     const std::string down = SpeedRow::number(last->downMbps), up = SpeedRow::number(last->upMbps);
     const View reading = Text(L("인터넷 속도: ↓ ") + down + " · ↑ " + up + " Mbps")
                              .accessibilityLabel(L("인터넷 속도 다운로드 ") + down + " Mbps" + ", " + L("업로드 ") +
                                                  up + " Mbps");
-    const View status = speed_.failed.get()
-                            ? Text(L("측정 실패, 연결을 확인해 주세요")).foregroundColor(Color::warn)
-                            : Text(SpeedRow::age(last->date, clock_.now()) + L(" 측정"))
-                                  .foregroundColor(Color::primary.opacity(0.3));
-    return {reading, HStack(6, Alignment::center, {status, measureButton(L("다시 재기"), nullptr)})
-                         .font(Font::system(11))};
+    const View status =
+        Text(SpeedRow::age(last->date, clock_.now()) + L(" 측정")).foregroundColor(Color::primary.opacity(0.3));
+    return {reading,
+            HStack(6, Alignment::center, {status, measureButton(L("다시 재기"), nullptr)}).font(Font::system(11)),
+            when(failed.has_value(), why)};
 }
 
 }  // namespace kettlemoor

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "Kettlemoor/Metrics/Commands/SpeedTest.hpp"
 #include "Kettlemoor/Sprite/PetRoom/PetRoomArt.hpp"
 #include "Kettlemoor/UI/Components/Panel.hpp"
 #include "Kettlemoor/UI/PetHome/PetHomeView.hpp"
@@ -72,7 +73,7 @@ View PetHomeView::missionRow(PetMissionKind kind) const {
                    .foregroundColor(Color::secondary)
                    .overlay(viewkit::Rectangle().fill(Color::secondary).frame(std::nullopt, 1));
     }
-    return HStack(6, Alignment::center,
+    const View row = HStack(6, Alignment::center,
                   {
                       done ? viewkit::Symbol("checkmark.circle.fill").foregroundColor(Color::green)
                            : viewkit::Symbol("circle").foregroundColor(Color::secondary),
@@ -88,6 +89,13 @@ View PetHomeView::missionRow(PetMissionKind kind) const {
                   })
         .font(Font::system(12))
         .accessibilityElement(true);
+    // A mission this computer cannot do says so instead of waiting forever.
+    if (done || kind != PetMissionKind::speedTest || !SpeedTest::unavailable(SpeedTest::Tool::standard())) return row;
+    return VStack(2, Alignment::leading,
+                  {row, Text(L("이 컴퓨터에는 speedtest-cli가 없어서 지금은 할 수 없어요."))
+                            .font(Font::system(11))
+                            .foregroundColor(Color::secondary)
+                            .fixedSize(false, true)});
 }
 
 View PetHomeView::stageCell(PetStage stage) const {

@@ -56,20 +56,40 @@ TEST(SpeedTest, ParsesTheToolsReport) {
     for (const auto& c : cases) EXPECT_EQ(SpeedTest::parse(c.output, 7), c.reading) << c.name;
 }
 
-TEST(SpeedTest, MeasuresWithTheToolAndFailsWithoutIt) {
+TEST(SpeedTest, MeasuresWithTheToolAndSaysWhyItFailed) {
     platform::ManualClock clock(1'800'000'000);
-    const auto reading = SpeedTest::measure(fakeTool({fixtures + "reply.json"}), clock);
+    const auto result = SpeedTest::measure(fakeTool({fixtures + "reply.json"}), clock);
+    const auto* reading = std::get_if<Reading>(&result);
     ASSERT_TRUE(reading);
     EXPECT_DOUBLE_EQ(reading->downMbps, 93874563.21 / 1e6);
     EXPECT_EQ(reading->date, 1'800'000'000);
 
-    EXPECT_FALSE(SpeedTest::measure(fakeTool({fixtures + "failure.txt"}), clock));
-    EXPECT_FALSE(SpeedTest::measure({.path = fixtures + "no-such-tool", .arguments = {}, .timeout = 5}, clock));
-    EXPECT_FALSE(SpeedTest::measure({.path = fixtures + "reply.json", .arguments = {}, .timeout = 5}, clock));  // not executable
-    const auto began = std::chrono::steady_clock::now();
-    EXPECT_FALSE(SpeedTest::measure(fakeTool({"--sleep", "5", fixtures + "reply.json"}, 0.3), clock));
-    EXPECT_LT(std::chrono::steady_clock::now() - began, 3s);  // given up, not waited for
-    EXPECT_FALSE(SpeedTest::measure(fakeTool({"/dev/zero"}), clock));  // endless output is cut off
+    const std::string missing =
+        "속도를 재는 speedtest-cli 프로그램이 없어요. 'sudo apt install speedtest-cli'로 설치하면 잴 수 있어요.";
+    const std::string silent = "speedtest-cli가 제시간에 답하지 않았어요. 인터넷 연결을 확인하고 다시 재 주세요.";
+    const std::string unreached = "speedtest-cli가 속도 서버에 닿지 못했어요. 인터넷 연결을 확인하고 다시 재 주세요.";
+    struct Case {
+        const char* name;
+        SpeedTest::Tool tool;
+        std::string why;
+    };
+    const Case cases[] = {
+        {"an error report", fakeTool({fixtures + "failure.txt"}), unreached},
+        {"no such program", {.path = fixtures + "no-such-tool", .arguments = {}, .timeout = 5}, missing},
+        {"not executable", {.path = fixtures + "reply.json", .arguments = {}, .timeout = 5}, missing},
+        {"too slow", fakeTool({"--sleep", "5", fixtures + "reply.json"}, 0.3), silent},
+        {"endless output, cut off", fakeTool({"/dev/zero"}), silent},
+    };
+    for (const auto& c : cases) {
+        const auto began = std::chrono::steady_clock::now();
+        const auto failed = SpeedTest::measure(c.tool, clock);
+        const auto* why = std::get_if<std::string>(&failed);
+        ASSERT_TRUE(why) << c.name;
+        EXPECT_EQ(*why, c.why) << c.name;
+        EXPECT_LT(std::chrono::steady_clock::now() - began, 3s) << c.name << ": given up, not waited for";
+    }
+    EXPECT_EQ(SpeedTest::unavailable({.path = fixtures + "no-such-tool", .arguments = {}, .timeout = 5}), missing);
+    EXPECT_FALSE(SpeedTest::unavailable(fakeTool({})));
 }
 
 TEST(SpeedTest, StoresTheReadingWithItsDateCountedFrom2001) {
@@ -125,7 +145,8 @@ TEST(SpeedTest, AFailedRunKeepsTheEarlierReading) {
     test.save({1, 2, 3});
     test.run();
     finish(queue, test);
-    EXPECT_TRUE(test.failed.get());
+    ASSERT_TRUE(test.failed.get());
+    EXPECT_NE(test.failed.get()->find("인터넷 연결을 확인하고"), std::string::npos) << *test.failed.get();
     EXPECT_EQ(test.last.get(), (Reading{1, 2, 3}));
 }
 

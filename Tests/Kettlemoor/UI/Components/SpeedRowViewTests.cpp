@@ -31,24 +31,25 @@ TEST(SpeedRowView, ShowsTheFormThatFitsTheSpeedTestsState) {
     const double now = queue.clock().now();
     struct Case {
         const char* name;
-        bool running, failed;
+        bool running;
+        std::optional<std::string> failed;
         std::optional<SpeedTest::Reading> last;
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"first launch", false, false, std::nullopt, {"[인터넷 속도 재기]"}},
-        {"failed before any reading", false, true, std::nullopt, {"측정 실패", "[인터넷 속도 재기]"}},
-        {"running", true, false, SpeedTest::Reading{8.4, 312.7, now}, {"인터넷 속도 재는 중… (약 30초)"}},
+        {"first launch", false, std::nullopt, std::nullopt, {"[인터넷 속도 재기]"}},
+        {"failed before any reading", false, "이유", std::nullopt, {"[인터넷 속도 재기]", "측정 실패: 이유"}},
+        {"running", true, std::nullopt, SpeedTest::Reading{8.4, 312.7, now}, {"인터넷 속도 재는 중… (약 30초)"}},
         {"fresh reading",
          false,
-         false,
+         std::nullopt,
          SpeedTest::Reading{8.4, 312.7, now - 59},
          {"인터넷 속도 다운로드 8.4 Mbps, 업로드 313 Mbps", "방금 측정", "[다시 재기]"}},
         {"failed after a reading",
          false,
-         true,
+         "이유",
          SpeedTest::Reading{8.4, 312.7, now - 600},
-         {"인터넷 속도 다운로드 8.4 Mbps, 업로드 313 Mbps", "측정 실패, 연결을 확인해 주세요", "[다시 재기]"}},
+         {"인터넷 속도 다운로드 8.4 Mbps, 업로드 313 Mbps", "10분 전 측정", "[다시 재기]", "측정 실패: 이유"}},
     };
     for (const auto& c : cases) {
         SpeedTest speed(std::make_shared<platform::MemorySettingsStore>(), queue);
