@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "Kettlemoor/Services/Kit/DesktopHide.hpp"
@@ -30,9 +32,13 @@ struct Stores {
     CloneStore& clones;
 };
 
-std::vector<DesktopToggle> toggles(const Stores& stores);
-// Over the shared stores, reached each time a switch is read or set.
+// Turning the clones on while none was added yet tells `tell` where clones are added.
+std::vector<DesktopToggle> toggles(const Stores& stores, std::function<void(const std::string&)> tell = {});
+// Over the shared stores, reached each time a switch is read or set; the clones' hint is said by
+// the character.
 std::vector<DesktopToggle> toggles();
+// "복제 친구는 아직 없어요. …'하나 더'를 누르면 생겨요."
+std::string noClonesHint();
 // The same switches for the hide hot key, named by their untranslated titles.
 std::vector<DesktopHide::Switch> hideSwitches();
 

@@ -66,6 +66,26 @@ TEST(DesktopSettingsView, TheWeatherSwitchStandsBetweenTheCursorBuddyAndTheRug) 
     EXPECT_FALSE(page.store->value("weatherSize").has_value()) << "the switch writes only its own key";
 }
 
+// The menu's clone switch turned on with no clone added yet says where clones are added; with a
+// clone, or turned off, it says nothing.
+TEST(DesktopSettingsView, TheClonesSwitchSaysWhereClonesAreAddedWhileThereIsNone) {
+    Page page;
+    std::vector<std::string> told;
+    const auto toggles = DesktopFriends::toggles(
+        {page.motion, page.hanging, page.weather, page.meadow, page.folders, page.rug, page.clones},
+        [&](const std::string& hint) { told.push_back(hint); });
+    const DesktopToggle& clones = toggles.back();
+    clones.set(true);
+    EXPECT_TRUE(page.clones.prefs.get().on);
+    EXPECT_EQ(told, std::vector<std::string>{DesktopFriends::noClonesHint()});
+    clones.set(false);
+    auto prefs = page.clones.prefs.get();
+    prefs.clones.push_back(CloneSpot{"0F1E2D3C-0000-4000-8000-000000000001", std::nullopt, 0.5, 0});
+    page.clones.prefs.set(prefs);
+    clones.set(true);
+    EXPECT_EQ(told.size(), 1u) << "a clone is there to be seen";
+}
+
 TEST(DesktopSettingsView, TheFeatureCardsFollowInPageOrder) {
     Page page;
     page.host.rebuild();
