@@ -50,6 +50,11 @@ window=$(dashboards)
 [ -n "$window" ] || fail "\"설정 열기\" opened no window titled with the program's name"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 echo "dashboard window ${WIDTH}x$HEIGHT at $X,$Y"
+# The window takes its page's size, so the window manager offers no maximise.
+actions=""
+for _ in $(seq 30); do actions=$(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS 2>/dev/null) && [[ $actions == *ACTION_CLOSE* ]] && break; sleep 0.1; done
+[[ $actions == *ACTION_CLOSE* ]] || fail "the window manager tells no actions of the dashboard: $actions"
+[[ $actions != *MAXIMIZE* ]] || fail "the dashboard offers to be maximised: $actions"
 # The character followed the pointer to the menu's row and back, and may rest elsewhere now: it is
 # found again on the screen left of the window, whose own pages change as they like.
 lead_character 0 0 "$X" "$(xdotool getdisplaygeometry | cut -d' ' -f2)" ||

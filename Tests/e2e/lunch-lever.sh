@@ -53,3 +53,24 @@ wait_for "$log" '^QA celebrate' || fail "the pick asked nobody to celebrate"
 for _ in $(seq 100); do [ "$(picks)" = 1 ] && break; sleep 0.1; done
 [ "$(picks)" = 1 ] || fail "the pull kept no pick"
 echo "the lever picked a lunch and the characters celebrate"
+
+# With the result shown, every button of the panel lies inside its window: the bottom row is not
+# cut off.
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$panel")"
+boxes=$(awk '$0 == "QA lunch page" { n = 0 }
+    index($0, "QA lunch button ") == 1 { split(substr($0, 17), f, " "); box[++n] = f[1] " " f[2] " " f[3] " " f[4] }
+    END { for (i = 1; i <= n; i++) print box[i] }' "$log")
+[ -n "$boxes" ] || fail "the panel logged no buttons after the pick"
+while read -r left top width height; do
+    [ "$left" -ge "$X" ] && [ $((left + width)) -le $((X + WIDTH)) ] && [ "$top" -ge "$Y" ] &&
+        [ $((top + height)) -le $((Y + HEIGHT)) ] ||
+        fail "a button at $left,$top ${width}x$height lies outside the panel at $X,$Y ${WIDTH}x$HEIGHT"
+done <<<"$boxes"
+echo "every button of the panel is inside it"
+
+# Esc closes the panel.
+xdotool windowactivate --sync "$panel" key Escape
+for _ in $(seq 50); do xdotool search --all --onlyvisible --pid "$pid" --name '^점심 뽑기$' >/dev/null 2>&1 || break; sleep 0.1; done
+! xdotool search --all --onlyvisible --pid "$pid" --name '^점심 뽑기$' >/dev/null 2>&1 || fail "Esc did not close the panel"
+echo "Esc closed the panel"

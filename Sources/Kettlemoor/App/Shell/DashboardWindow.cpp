@@ -36,7 +36,11 @@ namespace kettlemoor {
 class DashboardWindow::Frame final : public QWidget {
 public:
     Frame(DashboardWindow& owner, std::unique_ptr<DashboardView> view)
-        : QWidget(nullptr, Qt::Window), owner_(owner), view_(std::move(view)) {
+        // The window takes the size of its page, so the window manager offers no maximise button.
+        : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+          owner_(owner),
+          view_(std::move(view)) {
         setWindowTitle(QString::fromStdString(tessel::L("브램블윅")));
         setAttribute(Qt::WA_DeleteOnClose, false);
         auto* layout = new QVBoxLayout(this);

@@ -1,5 +1,6 @@
 #include "Kettlemoor/UI/Office/LunchPanel.hpp"
 
+#include <QKeyEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -38,7 +39,7 @@ public:
         lever_ = std::make_unique<LunchLeverView>(lunch_);
         picked_ = lever_->changed.connect([this] {
             DesktopKit::celebrate().emit(PoseCard::cheer);
-            logButtonsSoon();
+            fitSoon();
         });
         host_ = new viewkit::HostWidget([lever = lever_.get()] { return lever->body(); }, viewkit::Environment{},
                                         &platform::MainQueue::shared(), this);
@@ -50,6 +51,13 @@ public:
     }
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Escape) {
+            close();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
     void moveEvent(QMoveEvent* event) override {
         QWidget::moveEvent(event);
         keepFrame();
@@ -61,6 +69,16 @@ protected:
     }
 
 private:
+    // A result or a new state may make the page taller: the window grows with it once the page
+    // has been laid out again, so its bottom row is never cut off.
+    void fitSoon() {
+        QTimer::singleShot(0, this, [this] {
+            if (!host_) return;
+            host_->updateGeometry();
+            adjustSize();
+            logButtonsSoon();
+        });
+    }
     // Once the page has been laid out and drawn in its new place.
     void logButtonsSoon() {
         QTimer::singleShot(0, this, [this] {
