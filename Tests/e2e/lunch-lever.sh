@@ -34,9 +34,9 @@ done
 [ -n "$panel" ] || fail "\"점심 뽑기\" opened no lever panel"
 echo "the lever panel is open"
 
-at=""
-for _ in $(seq 100); do at=$(page_button lunch "$log" "레버 당기기") && [ -n "$at" ] && break; sleep 0.1; done
-[ -n "$at" ] || fail "the lever panel shows no \"레버 당기기\""
+# The panel is logged where it is first laid out and again once the window manager has framed it:
+# the button is taken once it stays put.
+at=$(settled_page_button lunch "$log" "레버 당기기") || fail "the lever panel shows no \"레버 당기기\""
 [ "$(picks)" = 0 ] || fail "a lunch was picked before the lever was pulled"
 [ "$(grep -c '^QA celebrate' "$log" || true)" = 0 ] || fail "a celebration came before the pull"
 # The button's place is logged when the panel is laid out; the click waits until the window
