@@ -97,11 +97,12 @@ View InboxRows::accessRows() const {
         return note(L("다른 앱 알림은 세션 D-Bus에서 알림 호출을 지켜보며 앱마다 몇 번 왔는지만 세요. 제목과 내용은 이 컴퓨터에도 저장하지 않고 어디에도 보내지 않아요."));
     }
     AssistantSettings& assistant = state_->services.assistant;
+    AppOpener& opener = state_->services.opener ? *state_->services.opener : AppOpener::shared();
     return VStack(6, Alignment::leading,
                   {warning(*help),
                    Button(L("데스크톱 설정 열기"),
-                          [&assistant, settings = accessSettings(inbox.messages(), inbox.notifications())] {
-                              if (settings.open(AppOpener::shared())) assistant.integrationNotice.set(std::nullopt);
+                          [&assistant, &opener, settings = accessSettings(inbox.messages(), inbox.notifications())] {
+                              if (settings.open(opener)) assistant.integrationNotice.set(std::nullopt);
                               else assistant.integrationNotice.set(settings.missing());
                           })
                        .controlSize(ControlSize::small)});

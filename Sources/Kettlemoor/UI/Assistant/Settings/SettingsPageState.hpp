@@ -25,6 +25,7 @@ class SecretStore;
 
 namespace kettlemoor {
 
+class AppOpener;
 class AssistantSettings;
 class BYOStore;
 class InboxCenter;
@@ -81,6 +82,8 @@ struct SettingsPageServices {
     // The phone that takes text messages through KDE Connect; blocks, so it runs as background
     // work. Unset: no phone.
     std::function<KdeConnect::Found()> textsPhone;
+    // Starts the desktop's other programs; unset: the desktop's own launchers.
+    AppOpener* opener = nullptr;
 
     static SettingsPageServices shared();
 };

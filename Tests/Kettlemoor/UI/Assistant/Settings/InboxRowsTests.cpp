@@ -115,10 +115,14 @@ TEST_F(Rows, RowsThatAppearWithASourceOnProbeIt) {
     EXPECT_TRUE(shows("데스크톱 설정 열기"));
     EXPECT_EQ(probes, 1) << "redrawing the rows does not probe again";
 
-    // There is no settings pane to open for it: the button says so.
+    // Without the desktop's notification settings the button names the programs it looked for;
+    // with them it opens them.
     ASSERT_TRUE(press("데스크톱 설정 열기"));
-    ASSERT_TRUE(assistant.integrationNotice.get().has_value());
-    EXPECT_NE(assistant.integrationNotice.get()->find("설정 화면이 없어요"), std::string::npos);
+    EXPECT_EQ(programs.asked, (std::vector<std::string>{"gnome-notifications-panel.desktop", "kcm_notifications.desktop"}));
+    EXPECT_EQ(assistant.integrationNotice.get(), InboxRows::accessSettings(false, true).missing());
+    programs.installed = {"kcm_notifications.desktop"};
+    ASSERT_TRUE(press("데스크톱 설정 열기"));
+    EXPECT_FALSE(assistant.integrationNotice.get().has_value());
     EXPECT_TRUE(opened.empty());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "Kettlemoor/Mail/InboxMemory.hpp"
 #include "Kettlemoor/Mail/InboxSettings.hpp"
 #include "Kettlemoor/Mail/MailAccounts.hpp"
+#include "Kettlemoor/Services/Apps/AppOpener.hpp"
 #include "Kettlemoor/Services/Pictures/Pasteboard.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/SettingsPageState.hpp"
 #include "Platform/ManualQueue.hpp"
@@ -111,6 +113,15 @@ struct PageWorld {
     int promptsOpen = 0;
 
     std::vector<std::pair<std::string, std::optional<std::string>>> opened;  // url, anchor
+    // The desktop's programs: those installed start, each asked one is noted.
+    struct Programs final : AppOpener {
+        std::vector<std::string> installed, asked;
+        bool openApplication(std::string_view id) override {
+            asked.emplace_back(id);
+            return std::find(installed.begin(), installed.end(), id) != installed.end();
+        }
+        bool openURL(std::string_view) override { return false; }
+    } programs;
     int dismissed = 0;
     std::vector<std::function<void()>> work;
 
@@ -189,7 +200,8 @@ struct PageWorld {
                     answerQuestion = std::move(answered);
                 },
                 {},
-                [this] { return textsPhone; }};
+                [this] { return textsPhone; },
+                &programs};
     }
 
     // Runs the waiting background work, then what it handed to the main queue.
