@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -204,8 +205,14 @@ TEST_F(AgentBrowserPages, OnScreenBrowserClicksForRealAndGivesWayToTheOwner) {
     const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_LE(shown.window()->width(), room.width());
     EXPECT_LE(shown.window()->height(), room.height());
+    // A line set while the window is hidden is laid out again at the shown window's width.
+    const std::string line = "이 페이지에서 결제 단계로 넘어가서 여기부터는 직접 해 주세요";
+    shown.setStatus(line);
     shown.show();
     pause(300);
+    auto* label = shown.window()->findChild<QLabel*>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text().toStdString(), line);
     shown.open(server->url("/shop.html"));
     EXPECT_THAT(shown.click("e7").text, HasSubstr("눌렀어요 손으로"));
     const auto started = std::chrono::steady_clock::now();

@@ -230,6 +230,8 @@ void AgentBrowser::makeWindow(const std::optional<std::string>& name) {
 
 bool AgentBrowser::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
+    // A line set while the window was hidden was shortened to the hidden label's width.
+    if (type == QEvent::Resize && watched == statusLabel_.data()) fitStatus();
     if ((type == QEvent::MouseButtonPress || type == QEvent::KeyPress || type == QEvent::Wheel) && !synthesizing_ &&
         window_) {
         auto* widget = qobject_cast<QWidget*>(watched);
@@ -246,10 +248,14 @@ std::string AgentBrowser::status() const { return statusText_; }
 
 void AgentBrowser::setStatus(const std::optional<std::string>& line) {
     statusText_ = line.value_or("");
+    fitStatus();
+}
+
+void AgentBrowser::fitStatus() {
     if (!statusLabel_) return;
     const QString full = QString::fromStdString(statusText_);
     statusLabel_->setToolTip(full);
-    statusLabel_->setText(statusLabel_->fontMetrics().elidedText(full, Qt::ElideRight, std::max(statusLabel_->width(), 200)));
+    statusLabel_->setText(statusLabel_->fontMetrics().elidedText(full, Qt::ElideRight, statusLabel_->width()));
 }
 
 void AgentBrowser::takeBack() {

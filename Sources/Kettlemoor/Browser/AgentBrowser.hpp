@@ -73,6 +73,8 @@ private:
     using Clock = std::chrono::steady_clock;
 
     void gate();
+    // The status line, shortened to the label's width as it is now.
+    void fitStatus();
     void settle(bool grace);
     PageSnapshot read();
     std::string call(const std::string& op, const nlohmann::json& args);
