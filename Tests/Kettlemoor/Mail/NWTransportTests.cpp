@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
+#include <system_error>
 #include <thread>
 
 #include "Kettlemoor/Mail/IMAP/IMAPError.hpp"
@@ -103,7 +105,8 @@ TEST_F(NWTransportTest, ARefusedConnectionFailsAtOnceWithTheReason) {
         port = closed.port();
     }
     const IMAPError failure = failureOf([&] { NWTransport::open("127.0.0.1", port, 30); });
-    EXPECT_EQ(failure, IMAPError::network("Connection refused"));
+    // The system's own words for the refusal, in the user's language.
+    EXPECT_EQ(failure, IMAPError::network(std::generic_category().message(ECONNREFUSED)));
 }
 
 TEST_F(NWTransportTest, AHandshakeThatNeverCompletesEndsAtTheTimeLimit) {
