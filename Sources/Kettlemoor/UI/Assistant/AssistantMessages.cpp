@@ -143,8 +143,12 @@ View AssistantView::actionButton(AssistantAction action) {
     switch (action) {
         case AssistantAction::cleaner: tap = [this] { open(Sub::cleaner); }; break;
         case AssistantAction::activityMonitor:
+            // Without a monitor the answer comes in the chat, where the button was pressed.
             tap = [this] {
-                if (services_.openActivityMonitor) services_.openActivityMonitor();
+                if (!services_.openActivityMonitor) return;
+                if (auto missing = services_.openActivityMonitor()) {
+                    model_.append(ChatMessage::fresh(ChatMessage::Role::notice, std::move(*missing)));
+                }
             };
             break;
         case AssistantAction::security: tap = [this] { open(Sub::security); }; break;

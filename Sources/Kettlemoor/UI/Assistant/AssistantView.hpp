@@ -44,7 +44,8 @@ public:
     struct Services {
         // Makes the cleaner page's model; none: the page makes its own over this machine.
         std::function<std::shared_ptr<CleanerModel>()> cleanerModel;
-        std::function<void()> openActivityMonitor;
+        // Starts the system monitor; what was looked for when none is installed.
+        std::function<std::optional<std::string>()> openActivityMonitor;
         // The time the character's animation follows; none: the program's main queue.
         const platform::Clock* clock = nullptr;
         // The user's own-AI choice and the keyring of its keys; none: the program's own.

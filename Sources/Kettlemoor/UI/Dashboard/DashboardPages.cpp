@@ -178,7 +178,7 @@ void DashboardView::swapPage() {
                         monitor_, settings_, AssistantModel::shared(), backTo(Kind::main),
                         PopoverMemory::shared().assistantSettings,
                         AssistantView::Services{.cleanerModel = services_.cleanerModel,
-                                                .openActivityMonitor = [this] { openActivityMonitor(); },
+                                                .openActivityMonitor = [this] { return startSystemMonitor(); },
                                                 .clock = &services_.clock}));
                     break;
                 case Kind::pet:

@@ -47,14 +47,15 @@ viewkit::View DashboardView::buttons() {
                   });
 }
 
+std::optional<std::string> DashboardView::startSystemMonitor() {
+    if (!systemMonitors().open(services_.opener)) return systemMonitors().missing();
+    marloClosePopover().emit();
+    return std::nullopt;
+}
+
 void DashboardView::openActivityMonitor() {
-    if (systemMonitors().open(services_.opener)) {
-        monitorNote_.reset();
-        marloClosePopover().emit();
-        return;
-    }
-    monitorNote_ = systemMonitors().missing();
-    if (HotspotPanel::qaLog) HotspotPanel::qaLog("dash note " + *monitorNote_);
+    monitorNote_ = startSystemMonitor();
+    if (monitorNote_ && HotspotPanel::qaLog) HotspotPanel::qaLog("dash note " + *monitorNote_);
     changed.emit();
 }
 

@@ -111,6 +111,8 @@ public:
     // The tile column beside the statistics, and what its tiles and the more menu run.
     viewkit::View buttons();
     void openActivityMonitor();
+    // Starts the first system monitor installed; what was looked for when none is.
+    std::optional<std::string> startSystemMonitor();
     void checkUpdate();
 
     // The derivations the main page draws, over readings alone.

@@ -41,6 +41,7 @@ struct AssistantPage : ::testing::Test, testing::ChatFixture {
     AgentCenter center{store, folder.path() / "Agent", [this] { return agentReady; }, Executor::queueDelay(queue)};
     int backs = 0;
     int monitorsOpened = 0;
+    std::optional<std::string> noMonitor;  // what starting the monitor says when none is installed
     std::unique_ptr<AssistantView> page;
     std::unique_ptr<viewkit::ViewHost> host;
 
@@ -49,7 +50,11 @@ struct AssistantPage : ::testing::Test, testing::ChatFixture {
         center.around.queue = &queue;
         page = std::make_unique<AssistantView>(monitor, settings, model, [this] { ++backs; }, startOnSettings,
                                                AssistantView::Services{.cleanerModel = {},
-                                                                       .openActivityMonitor = [this] { ++monitorsOpened; },
+                                                                       .openActivityMonitor =
+                                                                           [this] {
+                                                                               ++monitorsOpened;
+                                                                               return noMonitor;
+                                                                           },
                                                                        .clock = &queue.clock(),
                                                                        .byo = &byo,
                                                                        .keyring = &keyring,
@@ -183,9 +188,17 @@ TEST_F(AssistantPage, AnswerButtonsOpenTheCleanerOrTheActivityMonitor) {
     const auto& actions = model.messages.get().back().actions;
     ASSERT_EQ(actions.size(), 3u);
     EXPECT_TRUE(shows("보안 점검 열기"));
+    const std::size_t before = model.messages.get().size();
     ASSERT_TRUE(press("시스템 모니터 열기"));
     EXPECT_EQ(monitorsOpened, 1);
     EXPECT_EQ(page->shown(), std::nullopt);
+    EXPECT_EQ(model.messages.get().size(), before) << "a monitor that starts needs no word";
+    // Without one, the answer comes in the chat where the button was pressed.
+    noMonitor = "찾아본 프로그램: GNOME System Monitor";
+    ASSERT_TRUE(press("시스템 모니터 열기"));
+    ASSERT_EQ(model.messages.get().size(), before + 1);
+    EXPECT_EQ(model.messages.get().back().role, ChatMessage::Role::notice);
+    EXPECT_EQ(model.messages.get().back().text, *noMonitor);
     ASSERT_TRUE(press("클리너 열기"));
     EXPECT_EQ(page->shown(), AssistantView::Sub::cleaner);
     EXPECT_FALSE(PopoverMemory::shared().assistantSettings);
