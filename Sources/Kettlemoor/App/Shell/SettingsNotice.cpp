@@ -1,5 +1,6 @@
 #include "Kettlemoor/App/Shell/SettingsNotice.hpp"
 
+#include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Platform/Settings/FileSettingsStore.hpp"
 #include "TesselCore/Text/Localization.hpp"
@@ -33,7 +34,14 @@ bool SettingsNotice::tell(const platform::SettingsTrouble& trouble, SpeechBubble
 void SettingsNotice::watchSaves(SpeechBubbleCenter& bubbles, platform::MainQueue& queue) {
     static platform::Subscription watching;
     watching = platform::FileSettingsStore::saveFailed().connect([&bubbles, &queue](const platform::SettingsTrouble& trouble) {
-        queue.post([&bubbles, trouble] { tell(trouble, bubbles); });
+        queue.post([&bubbles, trouble] {
+            // A start that found the folder unwritable has said so already: a save there that fails
+            // is the same news.
+            const auto known = AppDefaults::store()->trouble();
+            const bool told = known && known->kind == platform::SettingsTrouble::Kind::notKept &&
+                              (known->where == trouble.where || known->where == trouble.where.parent_path());
+            if (!told) tell(trouble, bubbles);
+        });
     });
 }
 
