@@ -26,11 +26,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string dayFromNow(std::chrono::seconds offset) {
+std::string dayAfter(std::chrono::system_clock::time_point now, std::chrono::seconds offset) {
     UErrorCode status = U_ZERO_ERROR;
     const std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
     if (U_FAILURE(status)) throw std::runtime_error(u_errorName(status));
-    return PluginRules::day(std::chrono::system_clock::now() + offset, *calendar);
+    return PluginRules::day(now + offset, *calendar);
 }
 
 struct Sample {
@@ -40,11 +40,12 @@ struct Sample {
     int coinCell = 0;
 };
 
-Sample sample(const SeasonManifest& season, const std::string& today) {
+Sample sample(const SeasonManifest& season, std::chrono::system_clock::time_point now) {
+    const std::string today = dayAfter(now, 0s);
     Sample s;
     s.season = season;
     s.season.starts = today;
-    s.season.ends = dayFromNow(1'728'000s);
+    s.season.ends = dayAfter(now, 1'728'000s);
     SeasonBoard board = SeasonRules::deal(s.season, 7);
     std::optional<int> coinCell;
     for (int index = 0; index < static_cast<int>(board.cells.size()); ++index) {
@@ -68,7 +69,7 @@ Sample sample(const SeasonManifest& season, const std::string& today) {
 }  // namespace
 
 void render(const std::filesystem::path& folder, const Stage& stage) {
-    const Sample s = sample(stage.season, dayFromNow(0s));
+    const Sample s = sample(stage.season, stage.now);
     SeasonCenter& center = stage.center;
     center.setOn(true);
     center.setManifest(s.season);
@@ -123,7 +124,7 @@ void render(const std::filesystem::path& folder, const Stage& stage) {
     DashboardSnapshot::snapshot(boardScene({})(), DashboardSnapshot::aqua, folder / "season-done-light.png");
 
     SeasonManifest soon = s.season;
-    soon.starts = dayFromNow(432'000s);
+    soon.starts = dayAfter(stage.now, 432'000s);
     SeasonState waiting = s.state;
     waiting.board.reset();
     center.setManifest(soon);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -10,13 +11,15 @@
 namespace kettlemoor::SeasonQA {
 
 // What the scenes draw over: the season center, the queue its board views use, the pet's coins
-// (read, and given) and the season the sample is made from.
+// (read, and given), the season the sample is made from and the moment its days count from (one
+// reading of the clock, so that a midnight during the drawing cannot split the sample's days).
 struct Stage {
     SeasonCenter& center;
     platform::MainQueue& queue;
     std::function<std::int64_t()> coins;
     std::function<void(std::int64_t)> receive;
     SeasonManifest season = SeasonManifest::bundled();
+    std::chrono::system_clock::time_point now = std::chrono::system_clock::now();
 };
 
 // Draws the season screens into the folder over a sample season that runs from today for 20

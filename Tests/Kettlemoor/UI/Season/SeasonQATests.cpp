@@ -16,20 +16,21 @@
 namespace kettlemoor {
 namespace {
 
-std::string realToday() {
+std::string dayOf(std::chrono::system_clock::time_point moment) {
     UErrorCode status = U_ZERO_ERROR;
     const std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
-    return PluginRules::day(std::chrono::system_clock::now(), *calendar);
+    return PluginRules::day(moment, *calendar);
 }
 
 TEST(SeasonQA, WritesTheFourteenSeasonPicturesInOrder) {
     qtTestApp();
     seasontest::CenterFixture f;
-    f.today = realToday();
+    const auto now = std::chrono::system_clock::now();
+    f.today = dayOf(now);
     auto center = f.make();
     updatetest::TempFolder folder;
     SeasonQA::render(folder.path(), {*center, f.queue, [&] { return f.coins; }, [&](std::int64_t n) { f.coins += n; },
-                                     SeasonManifest::bundled()});
+                                     SeasonManifest::bundled(), now});
 
     std::vector<std::string> names;
     for (const char* scene : {"board", "peel", "prize", "refund", "settings", "bubble"}) {
