@@ -71,6 +71,17 @@ tessel::RGBAImage unsmoothedImage(const Bitmap& bitmap) {
     return *tessel::RGBAImage::fromFrame(bitmap.cgReady(), bitmap.width, bitmap.height, false);
 }
 
+// Calls visit with each of the four pixels beside p that lie inside a width x height picture.
+template <typename Visit>
+void forEachSideNeighbour(int p, int width, int height, Visit&& visit) {
+    const int x = p % width;
+    const int y = p / width;
+    const std::array<std::array<int, 2>, 4> neighbours{{{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}}};
+    for (const auto& [nx, ny] : neighbours) {
+        if (nx >= 0 && nx < width && ny >= 0 && ny < height) visit(ny * width + nx);
+    }
+}
+
 }  // namespace
 
 bool hasTransparentBackground(const Bitmap& bitmap) {
@@ -126,18 +137,13 @@ void growFrom(const Bitmap& bitmap, const std::vector<int>& seeds, int reference
     }
     for (std::size_t read = 0; read < queue.size(); ++read) {
         const int p = queue[read];
-        const int x = p % w;
-        const int y = p / w;
-        const std::array<std::array<int, 2>, 4> neighbours{{{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}}};
-        for (const auto& [nx, ny] : neighbours) {
-            if (nx < 0 || nx >= w || ny < 0 || ny >= h) continue;
-            const int n = ny * w + nx;
-            if (reached[static_cast<std::size_t>(n)] || !open(n)) continue;
+        forEachSideNeighbour(p, w, h, [&](int n) {
+            if (reached[static_cast<std::size_t>(n)] || !open(n)) return;
             if (dist(bitmap, p, n) < step && dist(bitmap, n, reference) < total) {
                 reached[static_cast<std::size_t>(n)] = true;
                 queue.push_back(n);
             }
-        }
+        });
     }
 }
 
@@ -264,16 +270,11 @@ void dropGround(Mask& mask, const Bitmap& bitmap) {
     for (int step = 0; step < groundRim && !edge.empty(); ++step) {
         std::vector<int> next;
         for (const int p : edge) {
-            const int x = p % w;
-            const int y = p / w;
-            const std::array<std::array<int, 2>, 4> neighbours{{{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}}};
-            for (const auto& [nx, ny] : neighbours) {
-                if (nx < 0 || nx >= w || ny < 0 || ny >= h) continue;
-                const int n = ny * w + nx;
-                if (!rest(n) || !nearOutside(mask, w, h, n, groundRim)) continue;
+            forEachSideNeighbour(p, w, h, [&](int n) {
+                if (!rest(n) || !nearOutside(mask, w, h, n, groundRim)) return;
                 ground[static_cast<std::size_t>(n)] = true;
                 next.push_back(n);
-            }
+            });
         }
         edge = std::move(next);
     }
