@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -12,14 +14,36 @@ namespace platform::ResidentMemory {
 // resident, and what runs again is mapped again from the page cache on its next use.
 void handBack();
 
+// What is resident, in bytes, and how much of it is pages of files (code, fonts, data files) and
+// shared memory.
+struct Figures {
+    std::uint64_t resident = 0;
+    std::uint64_t files = 0;
+    bool operator==(const Figures&) const = default;
+};
+
+// The figures of a /proc/<pid>/statm text ("size resident shared text lib data dt", in pages).
+std::optional<Figures> figures(std::string_view statm, std::uint64_t pageBytes);
+// This process's figures, from /proc/self/statm: a few counters the kernel keeps, no page walked.
+std::optional<Figures> figures();
+
 struct CodeRange {
     std::uintptr_t start = 0;
     std::uintptr_t end = 0;
     bool operator==(const CodeRange&) const = default;
 };
 
-// The ranges of a /proc/<pid>/smaps text that can be dropped without losing anything: executable
-// mappings of a file that hold no private copy of a page (a patched page would be lost).
-std::vector<CodeRange> droppableCode(std::string_view smaps);
+// The mappings of program code read from a file in a /proc/<pid>/maps text: the candidates for
+// dropping, as long as none of their pages is a private copy.
+std::vector<CodeRange> codeMappings(std::string_view maps);
+
+// This process's code mappings that can be dropped: read from /proc/self/maps, with each range's
+// pages looked up in /proc/self/pagemap, so that no other mapping's pages are walked.
+std::vector<CodeRange> droppableCode();
+
+// Whether a range's /proc/<pid>/pagemap entries, one per page, hold a page that lives only in
+// this process (a breakpoint or a relocation written into code, or such a page swapped out):
+// dropping the range would lose it.
+bool holdsPrivatePage(std::span<const std::uint64_t> pagemap);
 
 }  // namespace platform::ResidentMemory

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -11,73 +15,142 @@ namespace memory = platform::ResidentMemory;
 
 namespace {
 
-// One smaps block: its head line and the two counts that tell a private page.
-std::string block(const std::string& head, int anonymousKb = 0, int privateDirtyKb = 0) {
-    return head + "\nSize:               1024 kB\nRss:                 512 kB\nPrivate_Dirty:  " +
-           std::to_string(privateDirtyKb) + " kB\nReferenced:          512 kB\nAnonymous:      " +
-           std::to_string(anonymousKb) + " kB\nVmFlags: rd ex mr mw me\n";
-}
-
-std::string ownSmaps() {
-    std::ifstream file("/proc/self/smaps");
+std::string ownFile(const char* path) {
+    std::ifstream file(path);
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
 }
 
+// Resident kB of the given ranges, in one reading of this process's smaps.
+long long residentKb(const std::vector<memory::CodeRange>& ranges) {
+    std::istringstream lines(ownFile("/proc/self/smaps"));
+    long long total = 0;
+    bool counting = false;
+    for (std::string line; std::getline(lines, line);) {
+        std::uintptr_t start = 0;
+        if (std::sscanf(line.c_str(), "%lx-", &start) == 1 && line.find(' ') > line.find('-')) {
+            counting = false;
+            for (const auto& r : ranges) counting = counting || r.start == start;
+        } else if (counting && line.starts_with("Rss:")) {
+            total += std::stoll(line.substr(4));
+        }
+    }
+    return total;
+}
+
 }  // namespace
 
-TEST(ResidentMemory, OnlyExecutableFileMappingsWithoutPrivatePagesAreDropped) {
+TEST(ResidentMemory, FiguresAreReadFromStatmInPages) {
+    struct Case {
+        const char* statm;
+        std::optional<memory::Figures> figures;
+    };
+    // A line of the program's own statm, 16 MB resident of which 9 MB are files' pages.
+    const Case cases[] = {
+        {"231090 4096 2304 23 0 21540 0", memory::Figures{16 << 20, 9 << 20}},
+        {"231090   4096  2304 23 0 21540 0", memory::Figures{16 << 20, 9 << 20}},
+        {"10 0 0 0 0 0 0", memory::Figures{0, 0}},
+        {"231090 4096", std::nullopt},
+        {"", std::nullopt},
+        {"231090 4096 23x 23 0 21540 0", std::nullopt},
+        {"231090 -4096 2304 23 0 21540 0", std::nullopt},
+        {"231090 4096 8192 23 0 21540 0", std::nullopt},  // more of files than resident at all
+    };
+    for (const Case& c : cases) EXPECT_EQ(memory::figures(c.statm, 4096), c.figures) << '"' << c.statm << '"';
+
+    const auto own = memory::figures();
+    ASSERT_TRUE(own);
+    EXPECT_GT(own->resident, 0u);
+    EXPECT_GT(own->files, 0u) << "this test program's own code is resident";
+}
+
+TEST(ResidentMemory, OnlyCodeMappedFromAFileIsACandidate) {
     struct Case {
         const char* what;
-        std::string smaps;
-        bool dropped;
+        const char* line;
+        bool candidate;
     };
     const Case cases[] = {
-        {"a library's code", block("7f0000000000-7f0000100000 r-xp 00001000 fd:01 4242 /usr/lib/libz.so.1"), true},
-        {"code with a path holding spaces", block("7f0000000000-7f0000100000 r-xp 00001000 fd:01 4242 /opt/my app/bin"), true},
-        {"code with a patched page", block("7f0000000000-7f0000100000 r-xp 00001000 fd:01 4242 /usr/lib/libz.so.1", 4, 4), false},
-        {"code with a dirty private page", block("7f0000000000-7f0000100000 r-xp 00001000 fd:01 4242 /usr/lib/libz.so.1", 0, 8), false},
-        {"read-only data, relocated once", block("7f0000100000-7f0000200000 r--p 00101000 fd:01 4242 /usr/lib/libz.so.1"), false},
-        {"writable data", block("7f0000200000-7f0000300000 rw-p 00201000 fd:01 4242 /usr/lib/libz.so.1"), false},
-        {"generated code in anonymous memory", block("7f0000300000-7f0000400000 r-xp 00000000 00:00 0"), false},
-        {"the kernel's page", block("7fff00000000-7fff00002000 r-xp 00000000 00:00 0 [vdso]"), false},
-        {"a shared mapping", block("7f0000400000-7f0000500000 r-xs 00000000 fd:01 4242 /dev/shm/x"), false},
-        {"a head that is no mapping", "garbage line\nAnonymous: 0 kB\n", false},
+        {"a library's code", "7f0000000000-7f0000100000 r-xp 00001000 fd:01 4242    /usr/lib/libz.so.1", true},
+        {"code with a path holding spaces", "7f0000000000-7f0000100000 r-xp 00001000 fd:01 4242    /opt/my app/bin", true},
+        {"code of a file since deleted", "7f0000000000-7f0000100000 r-xp 00001000 fd:01 4242    /usr/lib/libz.so.1 (deleted)", true},
+        {"read-only data, relocated once", "7f0000100000-7f0000200000 r--p 00101000 fd:01 4242    /usr/lib/libz.so.1", false},
+        {"writable data", "7f0000200000-7f0000300000 rw-p 00201000 fd:01 4242    /usr/lib/libz.so.1", false},
+        {"generated code in anonymous memory", "7f0000300000-7f0000400000 r-xp 00000000 00:00 0 ", false},
+        {"the kernel's page", "7fff00000000-7fff00002000 r-xp 00000000 00:00 0    [vdso]", false},
+        {"a shared mapping", "7f0000400000-7f0000500000 r-xs 00000000 fd:01 4242    /dev/shm/x", false},
+        {"a range that ends before it starts", "7f0000500000-7f0000400000 r-xp 00001000 fd:01 4242    /usr/lib/libz.so.1", false},
+        {"a line that is no mapping", "garbage line", false},
+        {"a cut line", "7f0000000000-7f0000100000 r-xp", false},
     };
-    for (const Case& c : cases) {
-        const auto ranges = memory::droppableCode(c.smaps);
-        EXPECT_EQ(ranges.size(), c.dropped ? 1u : 0u) << c.what;
-    }
-    const auto both = memory::droppableCode(
-        block("7f0000000000-7f0000100000 r-xp 00001000 fd:01 1 /usr/lib/a.so") +
-        block("7f0000200000-7f0000300000 rw-p 00201000 fd:01 1 /usr/lib/a.so", 8, 8) +
-        block("7f0000300000-7f0000380000 r-xp 00001000 fd:01 2 /usr/lib/b.so"));
+    for (const Case& c : cases) EXPECT_EQ(memory::codeMappings(c.line).size(), c.candidate ? 1u : 0u) << c.what;
+
+    const auto both = memory::codeMappings(
+        "5600000000-5600001000 r--p 00000000 fd:01 1    /usr/bin/app\n"
+        "7f0000000000-7f0000100000 r-xp 00001000 fd:01 1    /usr/lib/a.so\n"
+        "7f0000200000-7f0000300000 rw-p 00201000 fd:01 1    /usr/lib/a.so\n"
+        "7f0000300000-7f0000380000 r-xp 00001000 fd:01 2    /usr/lib/b.so");
     EXPECT_EQ(both, (std::vector<memory::CodeRange>{{0x7f0000000000, 0x7f0000100000}, {0x7f0000300000, 0x7f0000380000}}));
 }
 
-TEST(ResidentMemory, HandingBackLeavesLessCodeResidentAndTheProgramRunsOn) {
-    // Resident kB of the mappings that can be dropped, in one reading of smaps.
-    const auto residentCode = [] {
-        const std::string smaps = ownSmaps();
-        const auto ranges = memory::droppableCode(smaps);
-        long long total = 0;
-        bool counting = false;
-        std::istringstream lines(smaps);
-        for (std::string line; std::getline(lines, line);) {
-            std::uintptr_t start = 0;
-            if (std::sscanf(line.c_str(), "%lx-", &start) == 1 && line.find(' ') > line.find('-')) {
-                counting = false;
-                for (const auto& r : ranges) counting = counting || r.start == start;
-            } else if (counting && line.starts_with("Rss:")) {
-                total += std::stoll(line.substr(4));
-            }
-        }
-        return total;
+TEST(ResidentMemory, APagePrivateToTheProcessKeepsItsRange) {
+    constexpr std::uint64_t present = 1ULL << 63, swapped = 1ULL << 62, file = 1ULL << 61, exclusive = 1ULL << 56;
+    struct Case {
+        const char* what;
+        std::vector<std::uint64_t> pagemap;
+        bool held;
     };
-    const long long before = residentCode();
+    const Case cases[] = {
+        {"pages of the file, some never read", {present | file, 0, present | file | exclusive}, false},
+        {"no page read yet", {0, 0}, false},
+        {"nothing at all", {}, false},
+        {"a page copied on a write (a breakpoint)", {present | file, present | exclusive, present | file}, true},
+        {"such a page swapped out", {present | file, swapped | 0x1234}, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(memory::holdsPrivatePage(c.pagemap), c.held) << c.what;
+}
+
+TEST(ResidentMemory, CodeWithAPageWrittenIntoItIsNotDropped) {
+    // Two mappings of one file as code, read in; a byte is written into the second, as a debugger
+    // writes a breakpoint.
+    const auto path = std::filesystem::temp_directory_path() / ("resident-memory-" + std::to_string(::getpid()));
+    const long page = ::sysconf(_SC_PAGESIZE);
+    std::ofstream(path) << std::string(static_cast<std::size_t>(4 * page), 'x');
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    ASSERT_TRUE(file);
+    const auto map = [&] {
+        auto* code = static_cast<char*>(::mmap(nullptr, 4 * page, PROT_READ | PROT_EXEC, MAP_PRIVATE, ::fileno(file), 0));
+        EXPECT_NE(code, MAP_FAILED);
+        for (long at = 0; at < 4 * page; at += page) EXPECT_EQ(static_cast<volatile char*>(code)[at], 'x');
+        return code;
+    };
+    char* clean = map();
+    char* patched = map();
+    ASSERT_EQ(::mprotect(patched, page, PROT_READ | PROT_WRITE), 0);
+    patched[page / 2] = 'y';
+    ASSERT_EQ(::mprotect(patched, page, PROT_READ | PROT_EXEC), 0);
+
+    const auto droppable = memory::droppableCode();
+    const auto starts = [&](const char* at) {
+        return std::any_of(droppable.begin(), droppable.end(),
+                           [&](const memory::CodeRange& r) { return r.start == reinterpret_cast<std::uintptr_t>(at); });
+    };
+    EXPECT_TRUE(starts(clean));
+    EXPECT_FALSE(starts(patched)) << "the written page would be lost";
+    memory::handBack();
+    EXPECT_EQ(patched[page / 2], 'y');
+    ::munmap(clean, 4 * page);
+    ::munmap(patched, 4 * page);
+    std::fclose(file);
+    std::filesystem::remove(path);
+}
+
+TEST(ResidentMemory, HandingBackLeavesLessCodeResidentAndTheProgramRunsOn) {
+    const auto code = memory::codeMappings(ownFile("/proc/self/maps"));
+    const long long before = residentKb(code);
     ASSERT_GT(before, 0) << "this test program's own code is an executable file mapping";
     memory::handBack();
     // What runs from here on is mapped again from the file, page by page, with the same bytes.
-    EXPECT_LT(residentCode(), before);
+    EXPECT_LT(residentKb(code), before);
 }
