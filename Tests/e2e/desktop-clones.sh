@@ -13,7 +13,7 @@ import json, plistlib, sys
 spots = [{"id": "00000000-0000-4000-8000-00000000000%d" % i, "x": x, "y": 0.1} for i, x in enumerate((0.2, 0.5, 0.8))]
 clones = {"on": True, "clones": spots, "moves": True, "interacts": False, "tag": False, "train": False}
 with open(sys.argv[1], "wb") as f:
-    plistlib.dump({"cursorBuddy": False, "desktopClones": json.dumps(clones).encode()}, f, fmt=plistlib.FMT_BINARY)
+    plistlib.dump({"cursorBuddy": False, "nubbin.firstRun": True, "desktopClones": json.dumps(clones).encode()}, f, fmt=plistlib.FMT_BINARY)
 PY
 
 read -r width height < <(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')

@@ -11,7 +11,7 @@ own_home
 python3 - "$XDG_CONFIG_HOME/Kettlemoor/e2e.friends.plist" <<'PY'
 import plistlib, sys
 with open(sys.argv[1], "wb") as f:
-    plistlib.dump({"cursorBuddy": False, "hangingFriends": b'{"on":true}', "meadowFriends": b'{"on":true}'}, f,
+    plistlib.dump({"cursorBuddy": False, "nubbin.firstRun": True, "hangingFriends": b'{"on":true}', "meadowFriends": b'{"on":true}'}, f,
                   fmt=plistlib.FMT_BINARY)
 PY
 

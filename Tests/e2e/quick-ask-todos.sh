@@ -23,7 +23,7 @@ import json, plistlib, sys
 clones = {"on": True, "clones": [{"id": "00000000-0000-4000-8000-000000000001", "x": 0.5, "y": 0.1}],
           "moves": False, "interacts": False, "tag": False, "train": False}
 with open(sys.argv[1], "wb") as f:
-    plistlib.dump({"cursorBuddy": False, "assistant.reminders": True, "desktopClones": json.dumps(clones).encode()},
+    plistlib.dump({"cursorBuddy": False, "nubbin.firstRun": True, "assistant.reminders": True, "desktopClones": json.dumps(clones).encode()},
                   f, fmt=plistlib.FMT_BINARY)
 PY
 fail() { echo "$1"; tail -n 40 "$log"; exit 1; }

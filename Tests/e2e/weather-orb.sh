@@ -10,7 +10,7 @@ probe=$2
 own_home
 python3 - "$XDG_CONFIG_HOME/Kettlemoor/Kettlemoor.plist" <<'PY'
 import plistlib, sys
-plistlib.dump({"cursorBuddy": False, "weatherWindow": True}, open(sys.argv[1], "wb"), fmt=plistlib.FMT_BINARY)
+plistlib.dump({"cursorBuddy": False, "nubbin.firstRun": True, "weatherWindow": True}, open(sys.argv[1], "wb"), fmt=plistlib.FMT_BINARY)
 PY
 
 xdotool mousemove 0 0

@@ -15,7 +15,7 @@ friend=${BW_STORED_FRIEND:-}
 python3 - "$XDG_CONFIG_HOME/Kettlemoor/$suite.plist" "$nickname" "$edge" "$friend" "${BW_STORED_FRIEND_NAME:-Friend}" \
     "${BW_COPY_SETTINGS:-{\}}" <<'PY'
 import json, plistlib, sys
-settings = {"cursorBuddy": False, "social.on": True, "social.nickname": sys.argv[2], "social.room": True,
+settings = {"cursorBuddy": False, "nubbin.firstRun": True, "social.on": True, "social.nickname": sys.argv[2], "social.room": True,
             "social.room.edge": sys.argv[3]}
 if sys.argv[4]:
     settings["social.friends"] = json.dumps([{"id": sys.argv[4], "nickname": sys.argv[5], "look": {"character": "dog"},
