@@ -116,6 +116,26 @@ public:
         for (const TextRun& run : runs_) info.label += run.text.toStdString();
     }
 
+    int lines(const Element& element) const {
+        Scratch& s = scratch(element);
+        return int(layout(s, element.environment, Proposal::of(element.frame.size())).lines.size());
+    }
+
+    bool breaksWord(const Element& element) const {
+        Scratch& s = scratch(element);
+        const Laidout& l = layout(s, element.environment, Proposal::of(element.frame.size()));
+        const auto wordy = [](QChar c) { return c.isLetterOrNumber(); };
+        for (std::size_t i = 1; i < l.lines.size(); ++i) {
+            const Line& line = l.lines[i];
+            if (line.pieces.empty() || line.pieces.front().from <= 0) continue;
+            const int at = line.pieces.front().from;
+            const QChar before = s.text[at - 1], after = s.text[at];
+            if (wordy(before) && wordy(after)) return true;
+            if (before == u'-' && at >= 2 && wordy(s.text[at - 2]) && wordy(after)) return true;
+        }
+        return false;
+    }
+
     bool truncated(const Element& element) const {
         Scratch& s = scratch(element);
         const Laidout& l = layout(s, element.environment, Proposal::of(element.frame.size()));
@@ -320,6 +340,16 @@ std::vector<int> lineBreaks(const QString& text) {
 bool isTruncated(const Element& element) {
     const auto* text = dynamic_cast<const TextNode*>(&element.node());
     return text && text->truncated(element);
+}
+
+bool breaksWord(const Element& element) {
+    const auto* text = dynamic_cast<const TextNode*>(&element.node());
+    return text && text->breaksWord(element);
+}
+
+int lineCount(const Element& element) {
+    const auto* text = dynamic_cast<const TextNode*>(&element.node());
+    return text ? text->lines(element) : 0;
 }
 
 Text::Text(std::string_view utf8) : Text(QString::fromUtf8(utf8.data(), qsizetype(utf8.size()))) {}

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "TestApp.hpp"
 #include "ViewKit/GeometryReader.hpp"
 #include "ViewKit/Shape.hpp"
@@ -126,6 +129,42 @@ TEST(Layout, ATextKnowsWhenItsFrameCutsItShort) {
         frame.visit([&cut](Element& e) { cut = cut || isTruncated(e); });
         EXPECT_EQ(cut, c.cut) << c.name;
         EXPECT_FALSE(isTruncated(frame)) << c.name << ": the frame is no text";
+    }
+}
+
+// A line break inside a word is told apart from one between words, in English and in Korean.
+TEST(Layout, ATextKnowsWhenItsLinesBreakAWord) {
+    const auto wholeWidth = [](const char* text) {
+        return Laid(HStack(0, {Text(text).id("t"), Spacer()}), {400, 100}).frame("t").width();
+    };
+    struct Case {
+        const char* name;
+        const char* text;
+        double share;  // of the text's one-line width
+        int lines;
+        bool broken;
+    };
+    const Case cases[] = {
+        {"one line", "Outline", 1.0, 1, false},
+        {"a word wider than its line", "Outline", 0.7, 2, true},
+        {"between words", "Take a look", 0.7, 2, false},
+        {"after a hyphen inside a word", "Whack-a-mole", 0.75, 2, true},
+        {"between Korean words", "가져오기 상자 제목", 0.7, 2, false},
+        {"inside a Korean word", "브램블윅", 0.6, 2, true},
+    };
+    for (const Case& c : cases) {
+        const View view = Text(c.text).frame(std::ceil(wholeWidth(c.text) * c.share), std::nullopt).id("f");
+        Laid laid(view, {400, 400});
+        Element& frame = *laid.host.find("f");
+        int lines = 0;
+        bool broken = false;
+        frame.visit([&](Element& e) {
+            lines = std::max(lines, lineCount(e));
+            broken = broken || breaksWord(e);
+        });
+        EXPECT_EQ(lines, c.lines) << c.name;
+        EXPECT_EQ(broken, c.broken) << c.name;
+        EXPECT_EQ(lineCount(frame), 0) << c.name << ": the frame is no text";
     }
 }
 
