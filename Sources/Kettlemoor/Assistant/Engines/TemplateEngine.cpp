@@ -2,15 +2,19 @@
 
 #include "Kettlemoor/Assistant/Prompt/AssistantPrompt.hpp"
 #include "Kettlemoor/Assistant/Intents/Calc.hpp"
+#include "Kettlemoor/Assistant/Intents/FactChips.hpp"
 #include "Kettlemoor/Assistant/Prompt/ChatRequest.hpp"
 #include "Kettlemoor/Assistant/Intents/Feeling.hpp"
 #include "Kettlemoor/Assistant/Intents/MacTopic.hpp"
 #include "Kettlemoor/Assistant/Prompt/SpeechLevel.hpp"
 #include "TesselCore/Text/Localization.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor {
 
 namespace {
+
+using tessel::L;
 
 bool politeOf(const ChatRequest& request) { return request.persona.style == tessel::PersonaStyle::polite; }
 
@@ -21,17 +25,25 @@ std::string stated(const std::string& value, bool polite) {
     return value + (polite ? Banmal::particle(value, "이에요", "예요") : Banmal::particle(value, "이야", "야")) + ".";
 }
 
-std::string_view topicWord(MacTopic topic) {
+std::string topicWord(MacTopic topic) {
     switch (topic) {
     case MacTopic::cpu: return "CPU";
-    case MacTopic::memory: return "메모리";
-    case MacTopic::storage: return "저장 공간";
-    case MacTopic::battery: return "배터리";
-    case MacTopic::heat: return "발열";
-    case MacTopic::network: return "네트워크";
-    case MacTopic::uptime: return "켜진 시간";
+    case MacTopic::memory: return L("메모리");
+    case MacTopic::storage: return L("저장 공간");
+    case MacTopic::battery: return L("배터리");
+    case MacTopic::heat: return L("발열");
+    case MacTopic::network: return L("네트워크");
+    case MacTopic::uptime: return L("켜진 시간");
     }
     return "CPU";
+}
+
+bool inEnglish(const ChatRequest& request) { return request.language == tessel::Language::english; }
+
+// How a reading of the numbers is said: its English sentence, or the Korean note in the
+// persona's speech level.
+std::string hintSaid(const std::string& hint, const ChatRequest& request, bool polite) {
+    return inEnglish(request) ? L(hint) : AssistantPrompt::natural(hint, polite);
 }
 
 // The hints and the first fact of the asked topics; a topic this computer gives no reading of
@@ -40,17 +52,50 @@ std::string machineAnswer(const ChatRequest& request, bool polite) {
     const auto [facts, hints] = request.focused();
     std::string text;
     const auto add = [&text](const std::string& sentence) { text += (text.empty() ? "" : " ") + sentence; };
-    for (std::size_t i = 0; i < hints.size() && i < 2; ++i) add(AssistantPrompt::natural(hints[i], polite) + ".");
-    if (!facts.empty()) add(facts.front() + ".");
+    for (std::size_t i = 0; i < hints.size() && i < 2; ++i) add(hintSaid(hints[i], request, polite) + ".");
+    if (!facts.empty()) add(FactChips::localize(facts.front()) + ".");
     const auto asked = mactopic::asked(request.macQuestion());
     if (asked.size() < tessel::allCases<MacTopic>().size()) {
         for (const MacTopic topic : asked) {
             if (mactopic::focus(request.facts, {}, {topic}).first.empty()) {
-                add(spoken(tessel::L("이 컴퓨터에서는 %@ 정보를 읽을 수 없어.", std::string(topicWord(topic))), polite));
+                add(spoken(L("이 컴퓨터에서는 %@ 정보를 읽을 수 없어.", topicWord(topic)), polite));
             }
         }
     }
-    if (text.empty()) return spoken(tessel::L("지금은 이 컴퓨터 상태를 읽지 못했어."), polite);
+    if (text.empty()) return spoken(L("지금은 이 컴퓨터 상태를 읽지 못했어."), polite);
+    return text;
+}
+
+std::string commaJoined(const std::vector<std::string>& parts) {
+    std::string text;
+    for (const std::string& part : parts) text += (text.empty() ? "" : ", ") + part;
+    return text;
+}
+
+// Today's events and to-dos the request carries. Without the calendar it says what reading it
+// takes and where that is switched on, by the names the settings page shows.
+std::string scheduleAnswer(const ChatRequest& request, bool polite) {
+    constexpr std::string_view todoHead = "할 일:";
+    if (!request.calendarLinked) {
+        return polite ? L("오늘 일정은 캘린더를 읽어야 알 수 있어요. 비서 설정의 '연동'에서 '캘린더 일정 알림'을 켜시면 "
+                          "Evolution Data Server 캘린더에 있는 오늘 일정을 알려 드릴게요.")
+                      : L("오늘 일정은 캘린더를 읽어야 알 수 있어. 비서 설정의 '연동'에서 '캘린더 일정 알림'을 켜면 "
+                          "Evolution Data Server 캘린더에 있는 오늘 일정을 알려 줄게.");
+    }
+    std::vector<std::string> events, todos;
+    for (const std::string& line : request.personal) {
+        if (line.starts_with(todoHead)) {
+            todos.push_back(tessel::text::trimmed(std::string_view(line).substr(todoHead.size())));
+        } else {
+            events.push_back(line);
+        }
+    }
+    std::string text = events.empty() ? (polite ? L("오늘 남은 일정은 없어요.") : L("오늘 남은 일정은 없어."))
+                                      : (polite ? L("오늘 남은 일정이에요: %@.", commaJoined(events))
+                                                : L("오늘 남은 일정이야: %@.", commaJoined(events)));
+    if (request.remindersLinked && !todos.empty()) {
+        text += " " + (polite ? L("할 일도 있어요: %@.", commaJoined(todos)) : L("할 일도 있어: %@.", commaJoined(todos)));
+    }
     return text;
 }
 
@@ -74,7 +119,7 @@ std::optional<std::string> TemplateEngine::fixed(const ChatRequest& request) {
     case AssistantIntent::realtime: {
         const auto kind = assistantintent::realtimeKind(request.question);
         if (kind != assistantintent::RealtimeKind::time && kind != assistantintent::RealtimeKind::date) return std::nullopt;
-        return tessel::L("지금은 ") + stated(AssistantPrompt::nowLine(request.now), polite);
+        return L("지금은 ") + stated(AssistantPrompt::nowLine(request.now), polite);
     }
     default: return std::nullopt;
     }
@@ -104,6 +149,7 @@ std::string TemplateEngine::offline(const ChatRequest& request) {
     const bool polite = politeOf(request);
     switch (request.resolvedIntent()) {
     case AssistantIntent::mac: return machineAnswer(request, polite);
+    case AssistantIntent::schedule: return scheduleAnswer(request, polite);
     case AssistantIntent::inbox: {
         if (request.inbox) return request.inbox->answer(polite, request.now);
         InboxReport empty;
@@ -112,13 +158,14 @@ std::string TemplateEngine::offline(const ChatRequest& request) {
     }
     case AssistantIntent::realtime:
         if (const auto weather = weatherAnswer(request, polite)) return *weather;
-        return spoken(tessel::L("실시간 정보는 여기서 알 수 없어. 검색이나 관련 앱에서 확인해 봐."), polite);
+        return spoken(L("실시간 정보는 여기서 알 수 없어. 검색이나 관련 앱에서 확인해 봐."), polite);
     default:
         if (const auto* feeling = Feeling::kind(request.question)) {
-            return std::string(polite ? feeling->politeAck : feeling->banmalAck) + " " +
-                   std::string(polite ? feeling->politeTip : feeling->banmalTip);
+            return L(polite ? feeling->politeAck : feeling->banmalAck) + " " +
+                   L(polite ? feeling->politeTip : feeling->banmalTip);
         }
-        return spoken(tessel::L("그건 이 컴퓨터 안에서는 답하기 어려워. 내 AI를 연결하면 더 잘 답해 줄게."), polite);
+        return spoken(L("그건 이 컴퓨터 안에서는 답하기 어려워. 비서 설정의 'AI 엔진'에서 내 AI를 연결하면 더 잘 답해 줄게."),
+                      polite);
     }
 }
 

@@ -5,7 +5,8 @@
 
 namespace kettlemoor::FactChips {
 
-// A fact line with its words in the interface's language, for the chips under an answer.
+// A fact line with its words in the interface's language, for the chips under an answer and
+// the built-in answer that quotes it.
 std::string localize(std::string_view line);
 
 }  // namespace kettlemoor::FactChips

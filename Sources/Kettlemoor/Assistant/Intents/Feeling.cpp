@@ -2,6 +2,7 @@
 
 #include "Kettlemoor/Assistant/Prompt/AssistantPrompt.hpp"
 #include "Kettlemoor/Assistant/Prompt/TextMatch.hpp"
+#include "Kettlemoor/Services/Text/LanguageProbe.hpp"
 
 namespace kettlemoor::Feeling {
 
@@ -79,7 +80,8 @@ bool empathizes(std::string_view sentence) {
 
 std::vector<std::string> settle(std::vector<std::string> sentences, std::string_view question, bool polite) {
     const Kind* felt = kind(question);
-    if (!felt) return sentences;
+    // The endings it reads are Korean ones: an English answer is left as it was written.
+    if (!felt || appIsEnglish()) return sentences;
     const auto containsStem = [](std::string_view sentence, const Kind& k) {
         for (const auto stem : k.stems) {
             if (tm::contains(sentence, stem)) return true;

@@ -155,7 +155,8 @@ TEST_F(AssistantCLITest, AMissingAIProgramIsReportedWithTheOfflineAnswer) {
     const Outcome result = run({"--assistant-ask", "하늘은 왜 파래?", "--engine", "claude"});
     EXPECT_EQ(result.status, 1);
     EXPECT_TRUE(result.out.ends_with("== 오류: Claude 프로그램을 찾지 못했어요. 설치한 뒤 다시 해 주세요.\n== 기본 답변\n"
-                                     "그건 이 컴퓨터 안에서는 답하기 어려워. 내 AI를 연결하면 더 잘 답해 줄게.\n"))
+                                     "그건 이 컴퓨터 안에서는 답하기 어려워. 비서 설정의 'AI 엔진'에서 내 AI를 연결하면 더 잘 답해 "
+                                     "줄게.\n"))
         << result.out;
 }
 
