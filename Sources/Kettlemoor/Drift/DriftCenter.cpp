@@ -294,7 +294,7 @@ void DriftCenter::setDayAI(bool on) {
     const auto own = desk_.ownAI();
     if (!own) {
         desk_.ask({L("먼저 내 AI를 연결해 주세요"),
-                   L("AI 비서 설정의 내 AI 연결에서 Claude, ChatGPT, Gemini 중 하나를 연결하면 쓸 수 있어요. 그 전까지는 이 "
+                   L("비서 설정의 'AI 엔진'에서 Claude, ChatGPT, Gemini 중 하나를 연결하면 쓸 수 있어요. 그 전까지는 이 "
                      "컴퓨터 안의 규칙으로만 판단해요."),
                    {L("알겠어요")}});
         return;
@@ -304,8 +304,8 @@ void DriftCenter::setDayAI(bool on) {
     if (!allowed) {
         desk_.ask({name + L(" 구독 계정으로는 하루 기록을 맡길 수 없어요"),
                    L("탭 제목은 어느 사이트든 쓸 수 있어서, 읽기 도구를 가진 ") + name +
-                       L(" 프로그램에 보내면 제목 속 지시를 따를 수 있어요. 내 AI 연결에서 API 키로 바꾸거나 Claude를 고르면 "
-                         "쓸 수 있어요. 그 전까지는 이 컴퓨터 안의 규칙으로만 판단해요."),
+                       L(" 프로그램에 보내면 제목 속 지시를 따를 수 있어요. 비서 설정의 'AI 엔진'에서 연결 방법을 API 키로 "
+                         "바꾸거나 Claude를 고르면 쓸 수 있어요. 그 전까지는 이 컴퓨터 안의 규칙으로만 판단해요."),
                    {L("알겠어요")}});
         return;
     }

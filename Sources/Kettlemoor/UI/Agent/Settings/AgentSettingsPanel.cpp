@@ -113,7 +113,7 @@ View AgentSettingsPanel::body() const {
         note(L("메일 보내기, 일정·미리알림 추가, 쇼핑·항공권 찾기를 대신 준비하고, 맡긴 일은 적어 둬요. 하기 전에 카드로 보여 주고, "
                "확인해야 실행해요. 결제와 송금은 언제나 직접 해요.")),
         when(!byo_.provider.get().has_value(),
-             [] { return note(L("먼저 위의 '내 AI 연결'에서 Claude, ChatGPT 또는 Gemini를 연결해 주세요. 계획은 연결한 AI가 세워요.")); }),
+             [] { return note(L("먼저 위의 'AI 엔진'에서 Claude, ChatGPT 또는 Gemini를 연결해 주세요. 계획은 연결한 AI가 세워요.")); }),
         when(state_->askingConsent, [this] { return consentSection(); }),
         when(agent_.enabled.get() && agent_.consented.get(), [this] { return agentSections(); }),
     });

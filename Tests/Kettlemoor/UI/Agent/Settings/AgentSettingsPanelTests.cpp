@@ -64,7 +64,7 @@ TEST_F(AgentPanel, AfterConsentTheSwitchTurnsTheAgentOnAndOffDirectly) {
 }
 
 TEST_F(AgentPanel, TheConnectNoteAndTheFirstConsentPointFollowTheOwnAIChoice) {
-    const std::string connect = "먼저 위의 '내 AI 연결'에서 Claude, ChatGPT 또는 Gemini를 연결해 주세요. 계획은 연결한 AI가 세워요.";
+    const std::string connect = "먼저 위의 'AI 엔진'에서 Claude, ChatGPT 또는 Gemini를 연결해 주세요. 계획은 연결한 AI가 세워요.";
     struct Case {
         std::optional<BYOProvider> provider;
         std::string named;
