@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# The chat's own chip "What's on my calendar today?" is answered from the calendar once the
+# calendar switch is on, in English and without an AI of the user's own. With Evolution Data
+# Server on the desktop's session bus, "Calendar event alerts" (AI assistant > Assistant settings)
+# is turned on, another program adds an event that is under way, and the chip, pressed back in the
+# chat, gets an English answer that names the event.
+set -euo pipefail
+program=$1
+probe=$2
+eventprobe=$3
+. "$(dirname "$0")/../wait-for.sh"
+home=$(mktemp -d)
+pids=()
+pid=""
+trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done; rm -rf "$home"' EXIT
+export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" HOME="$home" LANGUAGE=en LANG=en_US.UTF-8
+log="$home/err.log"
+fail() {
+    echo "$1"
+    grep -v '^QA dash button' "$log" | tail -n 60
+    exit 1
+}
+chip="What's on my calendar today?"
+
+# The bus starts the store's registry and calendar factory when first asked, in its own home.
+[ -x /usr/libexec/evolution-source-registry ] || { echo "no Evolution Data Server here"; exit 77; }
+for service in org.gnome.evolution.dataserver.Sources5 org.gnome.evolution.dataserver.Calendar8 ca.desrt.dconf; do
+    if [ -f "/usr/share/dbus-1/services/$service.service" ]; then cp "/usr/share/dbus-1/services/$service.service" "$E2E_DBUS_SERVICES/"; fi
+done
+dbus-send --session --type=method_call --dest=org.freedesktop.DBus / org.freedesktop.DBus.ReloadConfig
+mkdir -p "$XDG_CONFIG_HOME/Kettlemoor"
+
+start_by_character e2e.schedulechip || fail "the program shows no character to open the dashboard from"
+menu_pick "$log" "$bx" "$by" "Open settings" || fail "the character's menu has no \"Open settings\""
+click_dash_button "$log" "AI assistant" || fail "the dashboard shows no \"AI assistant\""
+click_dash_button "$log" "Assistant settings" || fail "the chat shows no \"Assistant settings\" button"
+click_dash_button "$log" "Calendar event alerts" 0 || fail "the assistant's settings show no calendar switch turned off"
+wait_dash_button "$log" "Calendar event alerts" 1 >/dev/null || fail "the calendar switch did not turn on"
+
+# Half an hour from a minute ago: under way now, whatever the hour.
+"$eventprobe" "Team sync" -60 >"$home/event.log" 2>&1 || fail "no event added: $(cat "$home/event.log")"
+click_dash_button "$log" "Back" || fail "the settings page shows no \"Back\""
+click_dash_button "$log" "$chip" || fail "the chat shows no \"$chip\""
+
+answer=""
+for _ in $(seq 300); do
+    answer=$(awk -v question="$chip" '
+        $0 == "QA dash page" { asked = 0; answer = "" }
+        index($0, "QA dash text ") == 1 {
+            label = $0
+            sub(/^QA dash text [^ ]+ [^ ]+ [^ ]+ [^ ]+ /, "", label)
+            if (label == question) { asked = 1; answer = "" }
+            else if (asked && answer == "") answer = label
+        }
+        END { print answer }' "$log")
+    [[ "$answer" == *"Team sync"* ]] && break
+    sleep 0.1
+done
+[[ "$answer" == *"Left on your calendar today: "*"Team sync"* ]] || fail "the chip's answer does not name the event: $answer"
+korean=$(LC_ALL=C.UTF-8 grep -oP '[\x{1100}-\x{11FF}\x{3130}-\x{318F}\x{AC00}-\x{D7A3}]+' <<<"$answer" || true)
+[ -z "$korean" ] || fail "the chip's answer is not English ($korean): $answer"
+echo "\"$chip\": $answer"
