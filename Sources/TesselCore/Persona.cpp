@@ -15,13 +15,6 @@ namespace {
 
 constexpr std::string_view tanCatID = "original-tan-cat";
 
-std::vector<std::string> localized(std::initializer_list<std::string_view> keys) {
-    std::vector<std::string> texts;
-    texts.reserve(keys.size());
-    for (std::string_view key : keys) texts.push_back(L(key));
-    return texts;
-}
-
 bool isTanCat(const std::optional<std::string>& id) { return id && *id == tanCatID; }
 
 // The characters that the pattern "\s" matches: tab, line feed, form feed, carriage return and
@@ -96,10 +89,10 @@ std::string label(PersonaStyle style) {
 std::vector<std::string> leads(PersonaStyle style) {
     switch (style) {
         case PersonaStyle::auto_:
-        case PersonaStyle::friendly: return localized({"있지, ", "저기, "});
-        case PersonaStyle::shy: return localized({"저, 저기… ", "그, 그게… "});
-        case PersonaStyle::proud: return localized({"흥, ", "뭐, "});
-        case PersonaStyle::bright: return localized({"좋아! ", "자! "});
+        case PersonaStyle::friendly: return {L("있지, "), L("저기, ")};
+        case PersonaStyle::shy: return {L("저, 저기… "), L("그, 그게… ")};
+        case PersonaStyle::proud: return {L("흥, "), L("뭐, ")};
+        case PersonaStyle::bright: return {L("좋아! "), L("자! ")};
         case PersonaStyle::calm:
         case PersonaStyle::polite:
         case PersonaStyle::cry: return {};
@@ -110,10 +103,10 @@ std::vector<std::string> leads(PersonaStyle style) {
 std::vector<std::string> tails(PersonaStyle style) {
     switch (style) {
         case PersonaStyle::auto_:
-        case PersonaStyle::friendly: return localized({" 헤헤", " 히히"});
-        case PersonaStyle::shy: return localized({" (부끄)", " …헤헤"});
-        case PersonaStyle::proud: return localized({" 에헴", " 흥"});
-        case PersonaStyle::bright: return localized({" 파이팅!", " 아자!"});
+        case PersonaStyle::friendly: return {L(" 헤헤"), L(" 히히")};
+        case PersonaStyle::shy: return {L(" (부끄)"), L(" …헤헤")};
+        case PersonaStyle::proud: return {L(" 에헴"), L(" 흥")};
+        case PersonaStyle::bright: return {L(" 파이팅!"), L(" 아자!")};
         case PersonaStyle::calm:
         case PersonaStyle::polite:
         case PersonaStyle::cry: return {};
@@ -182,17 +175,17 @@ std::vector<std::string> Persona::defaultCries(SpriteCharacter character, const 
 }
 
 const std::vector<std::string>& Persona::dogCries() {
-    static const std::vector<std::string> cries = localized({"멍!", "왕왕", "끄응…"});
+    static const std::vector<std::string> cries = {L("멍!"), L("왕왕"), L("끄응…")};
     return cries;
 }
 
 const std::vector<std::string>& Persona::catCries() {
-    static const std::vector<std::string> cries = localized({"냐앙", "먀?", "냥냥"});
+    static const std::vector<std::string> cries = {L("냐앙"), L("먀?"), L("냥냥")};
     return cries;
 }
 
 const std::vector<std::string>& Persona::neutralCries() {
-    static const std::vector<std::string> cries = localized({"음!", "오!", "흠흠"});
+    static const std::vector<std::string> cries = {L("음!"), L("오!"), L("흠흠")};
     return cries;
 }
 

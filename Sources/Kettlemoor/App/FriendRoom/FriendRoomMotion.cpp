@@ -5,6 +5,7 @@
 
 #include "Kettlemoor/Services/Throw/ThrowRules.hpp"
 #include "Kettlemoor/Assistant/Prompt/SpeechLevel.hpp"
+#include "Kettlemoor/Services/Text/LanguageProbe.hpp"
 #include "Kettlemoor/Social/FriendRoom/RoomMotion.hpp"
 #include "Kettlemoor/UI/FriendRoom/BandLineView.hpp"
 #include "Kettlemoor/UI/FriendRoom/RunningCharacter.hpp"
@@ -140,7 +141,8 @@ void FriendRoom::flyIn(const std::string& name) {
     options.repeats = true;
     options.seconds = kFlyInLineSeconds;
     options.anchor = panelAnchor(panel, false);
-    sayRoomLine(tessel::L("%@%@ 던져서 날아왔어!", name, Banmal::particle(name, "이", "가")), std::move(options));
+    const std::string line = tessel::L("%@%@ 던져서 날아왔어!", name, koreanPiece(Banmal::particle(name, "이", "가")));
+    sayRoomLine(line, std::move(options));
 
     // The handle belongs to the room, so a room that is gone is never called; a later fly-in
     // replaces the handle, and this one only clears `flown` while it still holds its own panel.

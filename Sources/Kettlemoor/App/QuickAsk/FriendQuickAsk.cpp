@@ -4,6 +4,7 @@
 #include "Kettlemoor/Services/Text/LinePick.hpp"
 #include "Kettlemoor/App/QuickAsk/QuickAskClicks.hpp"
 #include "Kettlemoor/Assistant/Prompt/SpeechLevel.hpp"
+#include "Kettlemoor/Services/Text/LanguageProbe.hpp"
 #include "Kettlemoor/Assistant/Engines/TemplateEngine.hpp"
 #include "Kettlemoor/UI/Focus/FirstClickHost.hpp"
 #include "TesselCore/Text/Localization.hpp"
@@ -171,8 +172,8 @@ std::string FriendQuickAsk::nextEvent(const std::optional<Event>& event, bool li
                       : L("캘린더가 연결돼 있지 않아서 몰라. 비서 설정에서 캘린더를 켜 줘.");
     }
     if (!event) return polite ? L("오늘 남은 일정은 없어요.") : L("오늘 남은 일정은 없어.");
-    const std::string particle =
-        polite ? Banmal::particle(event->title, "이에요", "예요") : Banmal::particle(event->title, "이야", "야");
+    const std::string particle = koreanPiece(polite ? Banmal::particle(event->title, "이에요", "예요")
+                                                    : Banmal::particle(event->title, "이야", "야"));
     return L("다음 일정은 %@ '%@'%@.", clockText(event->start), event->title, particle);
 }
 

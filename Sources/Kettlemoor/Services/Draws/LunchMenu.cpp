@@ -49,6 +49,14 @@ std::span<const std::string_view> LunchMenu::catalogue(LunchCategory category) {
     return {};
 }
 
+std::string LunchMenu::shownName(std::string_view name) {
+    for (const LunchCategory category : tessel::EnumCases<LunchCategory>::values) {
+        for (const std::string_view builtIn : catalogue(category))
+            if (builtIn == name) return tessel::L(builtIn);
+    }
+    return std::string(name);
+}
+
 void to_json(nlohmann::json& json, const LunchMenu& menu) {
     json = {{"name", menu.name}, {"category", menu.category}};
 }

@@ -28,6 +28,9 @@ struct LunchMenu {
 
     // The built-in menus of a kind, in a fixed order; none for the user's own.
     static std::span<const std::string_view> catalogue(LunchCategory category);
+    // A menu's name as the user reads it: a built-in menu's (kept in Korean, also by friends'
+    // copies) in the user's language, anything else as it was written.
+    static std::string shownName(std::string_view name);
 };
 
 void to_json(nlohmann::json& json, const LunchMenu& menu);

@@ -27,4 +27,6 @@ const std::string& appLocale() {
     return locale;
 }
 
+std::string koreanPiece(std::string piece) { return appIsEnglish() ? std::string() : piece; }
+
 }  // namespace kettlemoor

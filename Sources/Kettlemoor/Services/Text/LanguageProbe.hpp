@@ -14,6 +14,9 @@ bool appIsEnglish();
 tessel::Language appLanguage();
 // "en_US" when appIsEnglish(), else "ko_KR"; for formatting what the user sees.
 const std::string& appLocale();
+// A piece that only a Korean sentence has, such as the particle chosen after a name: the piece
+// itself in Korean, nothing in English, whose texts leave its placeholder empty.
+std::string koreanPiece(std::string piece);
 
 namespace languageprobe {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Kettlemoor/Services/Draws/Fortune.hpp"
+#include "Kettlemoor/Services/Draws/LunchMenu.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Shape.hpp"
 #include "ViewKit/Stack.hpp"
@@ -45,6 +46,8 @@ View FriendCardView::row(std::string_view symbol, std::string_view title, const 
 View FriendCardView::body() const {
     const bool counts = card.note && FriendNote::current(card.note->day, today);
     const FriendNote* note = counts ? &*card.note : nullptr;
+    const std::optional<std::string> lunch =
+        note && note->lunch ? std::optional(LunchMenu::shownName(*note->lunch)) : std::nullopt;
 
     const View header = HStack(8, Alignment::center,
                                {Text(card.name).font(Font::system(15, FontWeight::bold)).lineLimit(1), Spacer(0),
@@ -62,7 +65,7 @@ View FriendCardView::body() const {
                   {header.id("card.header"), line.id("card.line"), Divider(),
                    row("sparkles", L("오늘 운세"), note ? std::optional(fortuneText(*note)) : std::nullopt)
                        .id("card.fortune"),
-                   row("fork.knife", L("오늘 점심"), note ? note->lunch : std::nullopt).id("card.lunch")})
+                   row("fork.knife", L("오늘 점심"), lunch).id("card.lunch")})
         .padding(14)
         .frame(width, std::nullopt, Alignment::leading)
         .accessibilityElement();

@@ -46,7 +46,7 @@ void LunchLeverView::pull() {
 
 View LunchLeverView::reel() const {
     View face = shown_ ? VStack(4, {Text(label(shown_->menu.category)).font(Font::system(11)).foregroundColor(Color::secondary),
-                                    Text(shown_->menu.name).font(Font::system(22, FontWeight::bold)).lineLimit(1)})
+                                    Text(LunchMenu::shownName(shown_->menu.name)).font(Font::system(22, FontWeight::bold)).lineLimit(1)})
                        : View(Text("? ? ?").font(Font::system(26, FontWeight::heavy)).foregroundColor(Color::secondary));
     return face.padding(Edges::horizontal, 10)
         .frame(220, 88)

@@ -2,6 +2,7 @@
 #include "Kettlemoor/UI/Pictures/DogPhoto.hpp"
 
 #include "Kettlemoor/UI/Pictures/PhotoLoader.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Image.hpp"
 #include "ViewKit/Shape.hpp"
 
@@ -17,7 +18,7 @@ viewkit::View DogPhoto::body() const {
         .frame(size, size)
         .clipShape(Circle())
         .overlay(Circle().strokeBorder(Color::primary.opacity(0.12), 1))
-        .accessibilityLabel("캐릭터 사진");
+        .accessibilityLabel(tessel::L("캐릭터 사진"));
 }
 
 }  // namespace kettlemoor
