@@ -19,6 +19,7 @@
 #include "Kettlemoor/Services/Draws/LunchMenu.hpp"
 #include "Kettlemoor/Services/Text/LanguageProbe.hpp"
 #include "Kettlemoor/Social/Bus/SocialFriend.hpp"
+#include "Kettlemoor/Sprite/Custom/CustomCharacter.hpp"
 #include "Kettlemoor/Texts/SourceTexts.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "TesselCore/Persona.hpp"
@@ -151,6 +152,13 @@ TEST(BubblesEnglish, TheVoiceStillFlavoursEnglishLines) {
     EXPECT_GT(flavoured, 0);
     EXPECT_EQ(tessel::leads(PersonaStyle::friendly), (std::vector<std::string>{"Hey, ", "Say, "}));
     EXPECT_EQ(Persona::dogCries().front(), "Woof!");
+}
+
+TEST(BubblesEnglish, ACharacterWithoutANameIsNotCalledByItsSectionsHeading) {
+    if (!textsAreEnglish()) GTEST_SKIP() << "runs with LANGUAGE=en";
+    EXPECT_EQ(CustomCharacter::defaultName(), "My character");
+    EXPECT_EQ(CustomCharacter::defaultName(2), "My character 2");
+    EXPECT_EQ(tessel::L("나만의 캐릭터"), "My own characters");
 }
 
 // Texts kept in tables by their Korean key and looked up when shown: every entry has English.

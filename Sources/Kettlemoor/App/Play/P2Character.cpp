@@ -63,7 +63,7 @@ std::vector<P2Choice> P2Character::choices(const AppSettings& settings, const Cu
     for (const auto& cat : CatCatalog::all()) offer(catPrefix, cat->id(), cat->displayName());
     for (const auto& original : OriginalCatalog::all()) offer(originalPrefix, original->id(), original->displayName());
     for (const auto& custom : customs.characters()) {
-        offer(customPrefix, custom.id, custom.name.empty() ? CustomCharacter::defaultName() : custom.name);
+        offer(customPrefix, custom.id, customs.shownName(custom));
     }
     return choices;
 }

@@ -29,9 +29,8 @@ std::optional<Kept>& kept() {
 
 }  // namespace
 
-const std::string& CustomCharacter::defaultName() {
-    static const std::string name = tessel::L("나만의 캐릭터");
-    return name;
+std::string CustomCharacter::defaultName(std::size_t number) {
+    return tessel::L("나만의 캐릭터%@", number > 1 ? " " + std::to_string(number) : std::string());
 }
 
 bool CustomCharacter::exceedsCanvas(const tessel::RGBAImage& picture) {

@@ -57,8 +57,10 @@ struct CustomCharacter {
     // last answer is remembered, so asking again for the same character and style is cheap.
     CustomCharacter styled(RenderStyle style, const CustomCharacterStore& store) const;
 
-    // The name shown for a character whose name is empty; localised on first use.
-    static const std::string& defaultName();
+    // The name shown for a character whose name is empty, the number-th of them in its store
+    // ("나만의 캐릭터", then "나만의 캐릭터 2"...); the section the characters sit under has a
+    // heading of its own.
+    static std::string defaultName(std::size_t number = 1);
 };
 
 }  // namespace kettlemoor

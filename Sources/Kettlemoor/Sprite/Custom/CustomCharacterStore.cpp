@@ -115,6 +115,16 @@ std::optional<CustomCharacter> CustomCharacterStore::character(const std::option
     return *found;
 }
 
+std::string CustomCharacterStore::shownName(const CustomCharacter& character) const {
+    if (!character.name.empty()) return character.name;
+    std::size_t number = 1;
+    for (const CustomCharacter& other : characters_) {
+        if (other.id == character.id) return CustomCharacter::defaultName(number);
+        if (other.name.empty()) ++number;
+    }
+    return CustomCharacter::defaultName();
+}
+
 void CustomCharacterStore::setRoot(std::filesystem::path root) {
     root_ = std::move(root);
     reload();

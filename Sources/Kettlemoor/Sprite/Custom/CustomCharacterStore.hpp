@@ -48,6 +48,10 @@ public:
     // is no UUID, or a UUID that matches no character.
     std::optional<CustomCharacter> character(const std::optional<std::string>& id) const;
 
+    // The character's name, or for one without a name the default name numbered by its place
+    // among the store's characters without a name.
+    std::string shownName(const CustomCharacter& character) const;
+
     // Reads the whole folder again; never fails. A folder that does not read is left out and left
     // on disk.
     void reload();

@@ -95,10 +95,10 @@ GPTPet::Exportable animated(const AnimatedCharacterPtr& character) {
             }};
 }
 
-GPTPet::Exportable custom(const CustomCharacter& character) {
+GPTPet::Exportable custom(const CustomCharacter& character, const CustomCharacterStore& store) {
     std::string id = "my-" + character.id.substr(0, 8);
     std::transform(id.begin(), id.end(), id.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return {id, character.name.empty() ? CustomCharacter::defaultName() : character.name, character.real.has_value(),
+    return {id, store.shownName(character), character.real.has_value(),
             [character](double pixelSize) {
                 if (character.real) return std::make_shared<const DogSpriteCache>(*character.real, pixelSize, std::nullopt);
                 return std::make_shared<const DogSpriteCache>(tessel::DogProfile::defaultDog(), character.frames, pixelSize,
@@ -118,7 +118,7 @@ std::vector<GPTPet::Exportable> GPTPet::exportables(const CustomCharacterStore& 
     }
     for (const auto& cat : CatCatalog::all()) list.push_back(animated(cat));
     for (const auto& original : OriginalCharacterSet2::all()) list.push_back(animated(original));
-    for (const auto& character : store.characters()) list.push_back(custom(character));
+    for (const auto& character : store.characters()) list.push_back(custom(character, store));
     return list;
 }
 

@@ -120,7 +120,7 @@ View DogPickerView::customsGrid() {
     const auto shownID = settings_.customCharacterID.get();
     std::vector<View> cells;
     for (const CustomCharacter& character : store_.characters()) {
-        const std::string& name = character.name.empty() ? CustomCharacter::defaultName() : character.name;
+        const std::string name = store_.shownName(character);
         const View chosen =
             cell(PresetThumbs::custom(character, store_, style), name, std::nullopt,
                  customShown && shownID == character.id, [this, character] { chooseCustom(character); });

@@ -3,6 +3,7 @@
 #include "Kettlemoor/Sprite/Custom/CustomCharacterFixtures.hpp"
 #include "Kettlemoor/Sprite/Custom/CustomCharacterStore.hpp"
 #include "TesselCore/FrameArt.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 namespace {
@@ -207,6 +208,31 @@ TEST_F(CustomCharacterStoreTest, ListsOldestFirstAndSameSecondsByID) {
     savePictures(uuid(3), one, {}, {}, kCreated - 60);
     savePictures(kFirstID, one, {}, {}, kCreated + 0.9);
     EXPECT_EQ(ids(), (std::vector<std::string>{uuid(3), kFirstID, kSecondID}));
+}
+
+TEST_F(CustomCharacterStoreTest, CharactersWithoutANameAreNumberedInTheirOrderAndStaySoAfterARestart) {
+    if (tessel::Localizer::shared().language() != tessel::Language::korean) GTEST_SKIP() << "runs in Korean";
+    const Pictures one{{CustomSlot::rest, test::blob(30, 24)}};
+    const auto save = [&](const std::string& id, const std::string& name, double created) {
+        return store.save(id, name, false, false, true, {}, one, {}, std::nullopt, created, std::nullopt, {});
+    };
+    const auto first = save(kFirstID, "", kCreated);
+    save(kSecondID, "보리", kCreated + 1);
+    const auto third = save(uuid(3), "", kCreated + 2);
+    const auto shown = [&] {
+        std::vector<std::string> names;
+        for (const auto& character : store.characters()) names.push_back(store.shownName(character));
+        return names;
+    };
+    EXPECT_EQ(shown(), (std::vector<std::string>{"나만의 캐릭터", "보리", "나만의 캐릭터 2"}));
+    EXPECT_EQ(record(kFirstID).at("name"), "") << "the file keeps the name empty";
+
+    reopen(root);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"나만의 캐릭터", "보리", "나만의 캐릭터 2"})) << "after a restart";
+    store.remove(kFirstID);
+    EXPECT_EQ(store.shownName(third), "나만의 캐릭터") << "the only one left without a name";
+    EXPECT_EQ(store.shownName(first), "나만의 캐릭터") << "a character the store no longer holds";
+    EXPECT_EQ(tessel::L("나만의 캐릭터"), "나만의 캐릭터") << "the heading of their section";
 }
 
 TEST_F(CustomCharacterStoreTest, LeavesOutFoldersThatDoNotReadButKeepsThemOnDisk) {
