@@ -186,7 +186,21 @@ View CharacterPreviewView::tile(FramesPlayer& player, const DogSpriteCache& smal
         .background(RoundedRectangle(10).fill(Color::primary.opacity(0.05)));
 }
 
+bool CharacterPreviewView::inUse() const {
+    const auto& chosen = settings_.originalID.get();
+    return settings_.shownCharacter() == tessel::SpriteCharacter::original && chosen &&
+           DogPickerView::baseID(*chosen) == DogPickerView::baseID(character_->id());
+}
+
 View CharacterPreviewView::footer() const {
+    if (inUse()) {
+        return Text(L("사용 중"))
+            .font(Font::system(13, FontWeight::semibold))
+            .foregroundColor(Color::secondary)
+            .frame(FrameLimits().maxWidth(infinity))
+            .padding(Edges::vertical, 4)
+            .padding(Edges::horizontal, 12);
+    }
     return Button(Text(L("이 캐릭터 쓰기")).frame(FrameLimits().maxWidth(infinity)), [this] { apply(); },
                   ButtonStyles::borderedProminent)
         .controlSize(ControlSize::large)

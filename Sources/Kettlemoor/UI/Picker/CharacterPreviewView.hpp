@@ -47,7 +47,10 @@ public:
     CharacterPreviewView& operator=(const CharacterPreviewView&) = delete;
 
     viewkit::View body() const;
+    // The button that takes the character, or "사용 중" while it is the one shown.
     viewkit::View footer() const;
+    // Whether the shown character is this one, in either of its render variants.
+    bool inUse() const;
     // Takes the character as the shown original and closes the dashboard.
     void apply() const;
 

@@ -9,6 +9,7 @@
 #include "Kettlemoor/App/Shell/PageMemory.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Custom/CustomCharacterStore.hpp"
+#include "Kettlemoor/Sprite/Packs/OriginalCatalog.hpp"
 #include "Kettlemoor/UI/Picker/CharacterPreviewView.hpp"
 #include "PickerTestSupport.hpp"
 #include "Platform/Settings/MemorySettingsStore.hpp"
@@ -181,6 +182,45 @@ TEST(CharacterPreviewView, TakingTheCharacterWritesItsIdBeforeTheKindAndEndsOnTh
 
     ASSERT_TRUE(hostlabels::press(p.host, "뒤로", true));
     EXPECT_EQ(p.backs, 1);
+}
+
+TEST(CharacterPreviewView, TheCharacterShownSaysInUseInsteadOfOfferingItself) {
+    // An imported sheet, as the pet row adds it: a pack at the end of the originals.
+    auto sheet = std::make_shared<Sample>();
+    sheet->identity = "pack-gpt-moss";
+    auto other = std::make_shared<Sample>();
+    other->identity = "pack-gpt-pebble";
+    const auto putBack = OriginalCatalog::all();
+    OriginalCatalog::replace({other, sheet});
+    struct Case {
+        const char* name;
+        tessel::SpriteCharacter kind;
+        std::optional<std::string> originalID;
+        std::vector<std::string> hidden;
+        bool inUse;
+    };
+    const Case cases[] = {
+        {"the dog is shown", tessel::SpriteCharacter::dog, "pack-gpt-moss", {}, false},
+        {"another original is shown", tessel::SpriteCharacter::original, "pack-gpt-pebble", {}, false},
+        {"this sheet is shown", tessel::SpriteCharacter::original, "pack-gpt-moss", {}, true},
+        {"this sheet is chosen but hidden, so the dog is shown", tessel::SpriteCharacter::original,
+         "pack-gpt-moss", {"pack-gpt-moss"}, false},
+    };
+    for (const auto& c : cases) {
+        Preview p(sheet);
+        p.settings.originalID.set(c.originalID);
+        p.settings.character.set(c.kind);
+        p.settings.hiddenCharacters.set(c.hidden);
+        EXPECT_EQ(p.says("사용 중"), c.inUse) << c.name;
+        EXPECT_EQ(p.says("이 캐릭터 쓰기"), !c.inUse) << c.name;
+    }
+
+    Preview p(sheet);
+    ASSERT_TRUE(hostlabels::press(p.host, "이 캐릭터 쓰기"));
+    EXPECT_TRUE(p.says("사용 중")) << "the page answers the press itself";
+    EXPECT_FALSE(p.says("이 캐릭터 쓰기"));
+    EXPECT_EQ(p.settings.activeOriginal()->id(), "pack-gpt-moss");
+    OriginalCatalog::replace(putBack);
 }
 
 TEST(PreviewCache, KeepsTheCachesOfOneCharacterInOneLookAndStyleAtATime) {
