@@ -24,12 +24,15 @@ View DogPickerView::animalsTab() {
         catThumb = PresetThumbs::ready(AnimatedCharacterPtr(AnimatedCharacterPtr(), &placeholders.front()),
                                        std::nullopt, std::nullopt, style);
     }
+    // The two cells switch the section below, and mark the kind of the character shown: an
+    // original or a custom character is neither, whichever section is open.
+    const SpriteCharacter shown = settings_.shownCharacter();
     const View species = FlexibleGrid(
         columns_, 8,
         {
             cell(PresetThumbs::dog(settings_.profile.get(), style), L("강아지"), std::nullopt,
-                 species_ == PickerSpecies::dog, [this] { setSpecies(PickerSpecies::dog); }),
-            cell(catThumb, L("고양이"), std::nullopt, species_ == PickerSpecies::cat,
+                 shown == SpriteCharacter::dog, [this] { setSpecies(PickerSpecies::dog); }),
+            cell(catThumb, L("고양이"), std::nullopt, shown == SpriteCharacter::cat,
                  [this] { setSpecies(PickerSpecies::cat); }),
         });
     return VStack(8, {species, species_ == PickerSpecies::dog ? dogSection() : catSection()});

@@ -323,6 +323,34 @@ TEST(DogPickerView, OpensOnTheTabAndSpeciesOfTheShownCharacterUnlessTold) {
     }
 }
 
+TEST(DogPickerView, TheAnimalCellsMarkTheKindShownWhicheverSectionIsOpen) {
+    const CustomCharacter mine = customCharacter(1);
+    struct Case {
+        SpriteCharacter shown;
+        bool dogMarked, catMarked;
+    };
+    // The cheese tabby of the packs is an original: it is not the cat kind.
+    const Case cases[] = {
+        {SpriteCharacter::dog, true, false},
+        {SpriteCharacter::cat, false, true},
+        {SpriteCharacter::original, false, false},
+        {SpriteCharacter::custom, false, false},
+    };
+    for (const auto& c : cases) {
+        Picker p({mine});
+        p.settings->catID.set(CatCatalog::all().front()->id());
+        p.settings->originalID.set(tanCat);
+        p.settings->customCharacterID.set(mine.id);
+        p.settings->character.set(c.shown);
+        p.open(PickerTab::animals);
+        for (const char* section : {"고양이", "강아지"}) {
+            ASSERT_TRUE(p.press(section)) << rawValue(c.shown);
+            EXPECT_EQ(p.selected("강아지"), c.dogMarked) << rawValue(c.shown) << ", open: " << section;
+            EXPECT_EQ(p.selected("고양이"), c.catMarked) << rawValue(c.shown) << ", open: " << section;
+        }
+    }
+}
+
 TEST(DogPickerView, TheSegmentedControlSwitchesTabsAndAsksForARedraw) {
     Picker p;
     auto& page = p.open(PickerTab::animals, PickerSpecies::dog);
