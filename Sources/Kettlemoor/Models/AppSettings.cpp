@@ -60,12 +60,13 @@ AppSettings::AppSettings(std::shared_ptr<platform::SettingsStore> defaults, cons
       outfits(*defaults_, "outfits", codec::json(std::map<std::string, Outfit>{}), willChange),
       hiddenCharacters(*defaults_, "hiddenCharacters", codec::json(std::vector<std::string>{}), willChange),
       renderStyle(*defaults_, "renderStyle", codec::enumeration<RenderStyle>(), willChange),
-      photoPath(*defaults_, "photoPath", photoPathCodec(std::move(bundledPhoto)), willChange),
+      photoPath(*defaults_, "photoPath", photoPathCodec(bundledPhoto), willChange),
       palette(*defaults_, "palette", codec::enumeration<AppPalette>(), willChange),
       motionLevel(*defaults_, "motionLevel", codec::enumeration<MotionLevel>(), willChange),
       friendSounds(*defaults_, "friendSounds", codec::strictSwitch(true), willChange),
       settingsTextLarge(*defaults_, "settingsTextLarge", codec::lenientSwitch(), willChange),
-      expandDetails(*defaults_, "expandDetails", codec::lenientSwitch(), willChange) {
+      expandDetails(*defaults_, "expandDetails", codec::lenientSwitch(), willChange),
+      bundledPhoto_(std::move(bundledPhoto)) {
     // Written back at every start, so a first start stores the sample photo's path.
     photoPath.set(photoPath.get());
 }
@@ -151,6 +152,20 @@ std::string AppSettings::characterName() const {
         case SpriteCharacter::dog: break;
     }
     return dogName();
+}
+
+bool AppSettings::wearsSampleLook() const {
+    tessel::DogProfile look = profile.get();
+    const tessel::DogProfile& sample = tessel::DogProfile::defaultDog();
+    look.name = sample.name;
+    return look == sample;
+}
+
+std::optional<std::string> AppSettings::shownPhoto() const {
+    if (shownCharacter() != tessel::SpriteCharacter::dog) return std::nullopt;
+    const auto& photo = photoPath.get();
+    if (photo && photo == bundledPhoto_ && !wearsSampleLook()) return std::nullopt;
+    return photo;
 }
 
 AppSettings::Voice AppSettings::shownVoice() const {

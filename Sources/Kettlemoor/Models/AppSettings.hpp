@@ -78,6 +78,11 @@ public:
     // The kind actually drawn: the chosen kind while its character exists and is not hidden, else the dog.
     tessel::SpriteCharacter shownCharacter() const;
     std::string characterName() const;
+    // The photo beside the character: the user's own photo of the dog in any look, the sample
+    // photo only while the dog wears the look it pictures, and none for every other character.
+    std::optional<std::string> shownPhoto() const;
+    // Whether the dog wears the sample photo's look, whatever its name.
+    bool wearsSampleLook() const;
 
     struct Voice {
         std::optional<tessel::PersonaStyle> style;
@@ -90,6 +95,8 @@ public:
 
 private:
     bool isHidden(const std::string& id) const;
+
+    std::optional<std::string> bundledPhoto_;
 };
 
 }  // namespace kettlemoor

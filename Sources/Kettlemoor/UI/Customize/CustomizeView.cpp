@@ -122,20 +122,21 @@ viewkit::View CustomizeView::livePreview() const { return previewCard(animated()
 viewkit::View CustomizeView::preview() const {
     using namespace viewkit;
     return previewCard(VStack(8, {HStack(14, Alignment::center,
-                                         {DogPhoto{in_->settings.photoPath.get(), 56}.body(), animated()}),
+                                         {DogPhoto{in_->settings.shownPhoto(), 56}.body(), animated()}),
                                   photoButtons()}));
 }
 
 viewkit::View CustomizeView::photoButtons() const {
     using namespace viewkit;
     AppSettings& settings = in_->settings;
-    if (settings.photoPath.get()) {
+    if (settings.shownPhoto()) {
         return HStack(8, {smallButton(L("사진 바꾸기…"), [in = in_] { CustomizeView(in).choosePhoto(); }),
                           smallButton(L("사진 빼기"), [&settings] { settings.photoPath.set(std::nullopt); })});
     }
+    // The sample pictures the first dog: offered only while the dog wears that look.
     const auto& bundled = in_->bundledPhoto;
     return HStack(8, {smallButton(L("사진 넣기…"), [in = in_] { CustomizeView(in).choosePhoto(); }),
-                      when(bundled.has_value(), [&] {
+                      when(bundled.has_value() && settings.wearsSampleLook(), [&] {
                           return smallButton(L("기본 사진"), [&settings, bundled] { settings.photoPath.set(bundled); });
                       })});
 }

@@ -250,10 +250,10 @@ View DashboardView::header() {
     const tessel::DogPose pose = poseFor(monitor_);
     const auto cache = sprites_.cache(settings_);
     const auto& snapshot = monitor_.snapshot.get();
+    const auto photo = settings_.shownPhoto();
     return HStack(12, Alignment::center,
                   {
-                      when(settings_.shownCharacter() == tessel::SpriteCharacter::dog,
-                           [&] { return DogPhoto{settings_.photoPath.get(), 46}.body(); }),
+                      when(photo.has_value(), [&] { return DogPhoto{photo, 46}.body(); }),
                       VStack(3, Alignment::leading,
                              {titleLine(), when(snapshot.has_value(), [&] { return statusRow(*snapshot); })})
                           .layoutPriority(1),

@@ -2,6 +2,7 @@
 
 #include "CustomizePageFixture.hpp"
 #include "Support/HostLabels.hpp"
+#include "TesselCore/Dog/DogPresets.hpp"
 
 using namespace customizetest;
 using tessel::SpriteCharacter;
@@ -93,19 +94,31 @@ TEST(CustomizeView, RemoveWithoutARemovableCharacterDoesNothing) {
 }
 
 TEST(CustomizeView, PhotoButtonsFollowThePhotoAndTheSamplePhoto) {
+    const tessel::DogProfile sampleLook = tessel::DogProfile::defaultDog();
+    const tessel::DogProfile otherLook = tessel::DogProfile::presets().at(2).profile;
+    ASSERT_FALSE(otherLook == sampleLook);
     struct Case {
         const char* name;
         std::optional<std::string> bundled;
         std::optional<std::string> photo;
+        tessel::DogProfile look;
         std::vector<std::string> shown, absent;
     };
+    // The sample pictures the first dog: beside another look it is neither shown nor offered.
     const Case cases[] = {
-        {"no photo, no sample", std::nullopt, std::nullopt, {"사진 넣기…"}, {"기본 사진", "사진 바꾸기…", "사진 빼기"}},
-        {"no photo, a sample", "/opt/marlo.jpg", std::nullopt, {"사진 넣기…", "기본 사진"}, {"사진 빼기"}},
-        {"a photo", "/opt/marlo.jpg", "/home/me/dog.png", {"사진 바꾸기…", "사진 빼기"}, {"사진 넣기…", "기본 사진"}},
+        {"no photo, no sample", std::nullopt, std::nullopt, sampleLook, {"사진 넣기…"},
+         {"기본 사진", "사진 바꾸기…", "사진 빼기"}},
+        {"no photo, a sample", "/opt/marlo.jpg", std::nullopt, sampleLook, {"사진 넣기…", "기본 사진"}, {"사진 빼기"}},
+        {"a photo", "/opt/marlo.jpg", "/home/me/dog.png", sampleLook, {"사진 바꾸기…", "사진 빼기"},
+         {"사진 넣기…", "기본 사진"}},
+        {"the sample, another look", "/opt/marlo.jpg", "/opt/marlo.jpg", otherLook, {"사진 넣기…"},
+         {"기본 사진", "사진 바꾸기…", "사진 빼기"}},
+        {"a photo, another look", "/opt/marlo.jpg", "/home/me/dog.png", otherLook, {"사진 바꾸기…", "사진 빼기"},
+         {"사진 넣기…", "기본 사진"}},
     };
     for (const auto& c : cases) {
         Page p(c.bundled);
+        p.settings->profile.set(c.look);
         p.settings->photoPath.set(c.photo);
         for (const auto& label : c.shown) EXPECT_TRUE(p.says(label)) << c.name << ": " << label;
         for (const auto& label : c.absent) EXPECT_FALSE(p.says(label)) << c.name << ": " << label;

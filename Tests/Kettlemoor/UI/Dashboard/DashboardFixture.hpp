@@ -80,12 +80,13 @@ struct Dashboard {
     std::unique_ptr<DashboardView> view;
     viewkit::ViewHost host{[this] { return view->dashboard(); }};
 
-    Dashboard() {
+    // samplePhoto: the photo the settings take for the one shipped with the program.
+    explicit Dashboard(std::optional<std::string> samplePhoto = std::nullopt) {
         qtTestApp();
         AppDefaults::setStore(store);
         DriftFile::setFolder(folder);
         queue.clock().setNow(drifttest::seoul(2026, 12, 18, 14, 20));
-        settings = std::make_unique<AppSettings>(store, customs, std::nullopt);
+        settings = std::make_unique<AppSettings>(store, customs, std::move(samplePhoto));
         drift = std::make_unique<DriftCenter>(store, queue, desk);
         drift->setCalendar(drifttest::seoulCalendar());
         updater = std::make_unique<Updater>(

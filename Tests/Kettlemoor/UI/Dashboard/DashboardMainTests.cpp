@@ -8,6 +8,7 @@
 #include "Kettlemoor/Sprite/Packs/OriginalCatalog.hpp"
 #include "Kettlemoor/UI/Dashboard/DashboardView.hpp"
 #include "Kettlemoor/UI/Dashboard/DashboardFixture.hpp"
+#include "TesselCore/Dog/DogPresets.hpp"
 
 namespace kettlemoor {
 namespace {
@@ -441,27 +442,49 @@ TEST(DashboardPage, DayRowPrefersTheDayRecordOverTheGuard) {
     }
 }
 
-TEST(DashboardPage, OnlyTheDogShowsAPhoto) {
-    Dashboard d;
-    const auto photo = d.folder / "photo.png";
-    std::filesystem::create_directories(d.folder);
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(Qt::darkYellow);
-    ASSERT_TRUE(image.save(QString::fromStdString(photo.string())));
-    d.settings->photoPath.set(photo.string());
-    d.settings->catID.set(CatCatalog::all().front()->id());
-    d.settings->originalID.set(OriginalCatalog::all().front()->id());
-
-    const std::pair<tessel::SpriteCharacter, bool> cases[] = {
-        {tessel::SpriteCharacter::dog, true},
-        {tessel::SpriteCharacter::cat, false},
-        {tessel::SpriteCharacter::original, false},
-    };
-    for (const auto& [character, shown] : cases) {
-        d.settings->character.set(character);
-        ASSERT_EQ(d.settings->shownCharacter(), character);
-        EXPECT_EQ(d.shows("캐릭터 사진"), shown) << int(character);
+TEST(DashboardPage, APhotoStandsBesideTheDogOnlyWhenItPicturesThatDog) {
+    const auto folder = std::filesystem::temp_directory_path() / ("dashboard-photos-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const auto sample = (folder / "marlo.jpg").string();
+    const auto own = (folder / "photo.png").string();
+    for (const auto& path : {sample, own}) {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::darkYellow);
+        ASSERT_TRUE(image.save(QString::fromStdString(path), "PNG"));
     }
+    const auto collie = [] {
+        for (const auto& preset : tessel::DogProfile::presets())
+            if (preset.id == "border-collie") return preset.profile;
+        return tessel::DogProfile::defaultDog();
+    }();
+    tessel::DogProfile namedSample = tessel::DogProfile::defaultDog();
+    namedSample.name = "몽이";
+    struct Case {
+        const char* name;
+        tessel::SpriteCharacter kind;
+        tessel::DogProfile look;
+        std::string photo;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"the sample's own dog, renamed", tessel::SpriteCharacter::dog, namedSample, sample, true},
+        {"a border collie beside the sample", tessel::SpriteCharacter::dog, collie, sample, false},
+        {"a border collie beside the user's photo", tessel::SpriteCharacter::dog, collie, own, true},
+        {"a cat", tessel::SpriteCharacter::cat, tessel::DogProfile::defaultDog(), sample, false},
+        {"a cat and the user's photo", tessel::SpriteCharacter::cat, collie, own, false},
+        {"an original", tessel::SpriteCharacter::original, tessel::DogProfile::defaultDog(), sample, false},
+    };
+    for (const auto& c : cases) {
+        Dashboard d(sample);
+        d.settings->catID.set(CatCatalog::all().front()->id());
+        d.settings->originalID.set(OriginalCatalog::all().front()->id());
+        d.settings->profile.set(c.look);
+        d.settings->photoPath.set(c.photo);
+        d.settings->character.set(c.kind);
+        ASSERT_EQ(d.settings->shownCharacter(), c.kind) << c.name;
+        EXPECT_EQ(d.shows("캐릭터 사진"), c.shown) << c.name;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(DashboardPage, EveryPublishOfAnObservedObjectAsksForARebuild) {
