@@ -11,6 +11,7 @@
 //                                        how many colours cover at least 20 pixels of the
 //                                        rectangle in b and none of it in a
 //   ScreenProbe differ <a.png> <b.png> x y w h  how many pixels of the rectangle differ between a and b
+//   ScreenProbe count <a.png> RRGGBB x y w h     how many pixels of the rectangle are of that colour
 //   ScreenProbe rows <a.png> x y w h     the bands of rows of the rectangle that hold anything
 //                                        but its most common colour, top to bottom: "top bottom"
 //                                        in screen pixels, one band a line
@@ -129,6 +130,16 @@ int main(int argc, char** argv) {
         std::printf("%lld\n", changed);
         return a.isNull() || b.isNull() ? 1 : 0;
     }
+    if (command == "count" && argc == 8) {
+        const QImage a(QString::fromLocal8Bit(argv[2]));
+        const QRgb wanted = 0xff000000u | std::strtoul(argv[3], nullptr, 16);
+        const QRect area = rectangle(argv + 4).intersected(a.rect());
+        long long found = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) found += a.pixel(x, y) == wanted ? 1 : 0;
+        std::printf("%lld\n", found);
+        return a.isNull() ? 1 : 0;
+    }
     if (command == "rows" && argc == 7) {
         const QImage a(QString::fromLocal8Bit(argv[2]));
         const QRect area = rectangle(argv + 3).intersected(a.rect());
@@ -149,7 +160,8 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr,
                  "usage: ScreenProbe shot <out.png> | where <a.png> <b.png> | colours <a.png> x y w h | "
-                 "newcolours <a.png> <b.png> x y w h | differ <a.png> <b.png> x y w h | rows <a.png> x y w h | "
+                 "newcolours <a.png> <b.png> x y w h | differ <a.png> <b.png> x y w h | count <a.png> RRGGBB x y w h | "
+                 "rows <a.png> x y w h | "
                  "window <class>\n");
     return 2;
 }

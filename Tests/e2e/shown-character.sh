@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# A user picks characters of each kind in 캐릭터 선택 and goes back to the dashboard's main page
+# after each: the first breed stands beside the sample photo, which pictures it; a border collie,
+# the cheese tabby cat and an imported Codex pet each stand in the header alone, the animals tab
+# marks the kind chosen (the cat, then neither for the imported pet), and the pet's preview
+# answers "이 캐릭터 쓰기" with "사용 중" while the pet takes the desktop.
+set -euo pipefail
+program=$1
+probe=$2
+source "$(dirname "$0")/wait-for.sh"
+own_home
+export LANGUAGE=ko LANG=C.UTF-8
+log="$home/err.log"
+suite=e2e.shown
+
+fail() { echo "$1"; tail -n 40 "$log"; exit 1; }
+
+# The pet is one square of this colour, drawn in every cell of its sheet.
+green=28A03C
+# pet FOLDER ID NAME: a Codex pet, its manifest and a sheet of 8 columns of 12 x 13 cells in 11
+# rows, each cell holding the square.
+pet() {
+    mkdir -p "$1"
+    printf '{"id": "%s", "displayName": "%s"}' "$2" "$3" >"$1/pet.json"
+    python3 - "$1/spritesheet.png" <<'PY'
+import struct, sys, zlib
+width, height = 96, 143
+rows = b""
+for y in range(height):
+    row = bytearray(width * 4)
+    for x in range(width):
+        if 2 <= x % 12 < 10 and 2 <= y % 13 < 12:
+            row[4 * x:4 * x + 4] = bytes((0x28, 0xA0, 0x3C, 255))
+    rows += b"\0" + bytes(row)
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+with open(sys.argv[1], "wb") as f:
+    f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+PY
+}
+pet "$HOME/.codex/pets/moss" moss 이끼
+
+# The first text of the last logged dashboard page whose label holds TEXT, as "x y w h".
+dash_text_holding() {
+    awk -v want="$1" '
+        $0 == "QA dash page" { found = "" }
+        index($0, "QA dash text ") == 1 && found == "" {
+            label = $0
+            sub(/^QA dash text [^ ]+ [^ ]+ [^ ]+ [^ ]+ /, "", label)
+            if (index(label, want)) found = $4 " " $5 " " $6 " " $7
+        }
+        END { if (found != "") print found }' "$log"
+}
+# main_page NAME: back to the main page, shot as NAME.png once the header names the character;
+# sets header to the header's band, as "x y w h".
+main_page() {
+    click_dash_button "$log" "뒤로" || fail "the picker has no 뒤로"
+    wait_dash_button "$log" "캐릭터 선택" >/dev/null || fail "back, the dashboard shows no main page"
+    sleep 1.5  # the header's character takes its first steps
+    "$probe" shot "$home/$1.png"
+    local title window
+    title=$(dash_text_holding " · ")
+    [ -n "$title" ] || fail "the main page has no title line"
+    read -r _ ty _ _ <<<"$title"
+    window=$(xdotool search --onlyvisible --name '^(브램블윅|Bramblewick)$' | head -n 1)
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    header="$((X + 14)) $((ty - 24)) $((WIDTH - 28)) 64"
+}
+# marked LABEL SHOT: whether the picker cell of that label is drawn chosen in SHOT: a chosen
+# cell's edge holds its border's colours, an unchosen one's only its fill.
+marked() {
+    local box x y w
+    box=$(page_button_box dash "$log" "$1")
+    [ -n "$box" ] || fail "the picker shows no \"$1\""
+    read -r x y w _ <<<"$box"
+    [ "$("$probe" colours "$home/$2.png" $((x + 15)) $((y + 1)) $((w - 30)) 3)" -gt 1 ]
+}
+
+start_by_character "$suite" || fail "the program shows no character"
+
+why=$(open_dashboard "$log" "$bx" "$by" "캐릭터 선택" "동물" "강아지" "마를로") || fail "$why"
+main_page sample
+photo=$(dash_text_holding "캐릭터 사진")
+[ -n "$photo" ] || fail "the first breed stands without the sample photo that pictures it"
+echo "the first breed stands beside the sample photo at $photo"
+
+click_dash_button "$log" "캐릭터 선택" && click_dash_button "$log" "보더콜리" || fail "the picker shows no 보더콜리"
+main_page collie
+[ -z "$(dash_text_holding "캐릭터 사진")" ] || fail "the border collie stands beside the sample photo's dog"
+# shellcheck disable=SC2086
+[ "$("$probe" differ "$home/sample.png" "$home/collie.png" $photo)" -gt 1000 ] ||
+    fail "the header still draws the sample photo where it stood beside the first breed"
+# shellcheck disable=SC2086
+[ "$("$probe" newcolours "$home/sample.png" "$home/collie.png" $header)" -gt 0 ] ||
+    fail "the header shows none of the border collie's colours"
+echo "the border collie stands in the header alone"
+
+click_dash_button "$log" "캐릭터 선택" && click_dash_button "$log" "동물" || fail "the picker has no 동물 tab"
+click_dash_button "$log" "고양이" && click_dash_button "$log" "치즈 태비" || fail "the picker shows no 치즈 태비"
+sleep 1
+"$probe" shot "$home/cat-picker.png"
+marked 고양이 cat-picker || fail "with the cheese tabby chosen, 고양이 is not marked"
+! marked 강아지 cat-picker || fail "with the cheese tabby chosen, 강아지 is still marked"
+main_page cat
+[ -z "$(dash_text_holding "캐릭터 사진")" ] || fail "the cat stands beside a photo"
+# shellcheck disable=SC2086
+[ "$("$probe" newcolours "$home/collie.png" "$home/cat.png" $header)" -gt 0 ] ||
+    fail "the header shows none of the cheese tabby's colours"
+echo "the cheese tabby is marked in the animals tab and stands in the header"
+
+click_dash_button "$log" "캐릭터 선택" && click_dash_button "$log" "캐릭터" || fail "the picker has no 캐릭터 tab"
+click_dash_button "$log" "이끼" || fail "the pet row shows no Codex pet 이끼"
+use=$(settled_dash_button "$log" "이 캐릭터 쓰기") || fail "the imported pet's preview offers no 이 캐릭터 쓰기"
+"$probe" shot "$home/preview.png"
+# shellcheck disable=SC2086
+xdotool mousemove $use click 1
+wait_page_text dash "$log" "사용 중" >/dev/null || fail "after 이 캐릭터 쓰기 the preview does not say 사용 중"
+[ -z "$(dash_button "$log" "이 캐릭터 쓰기")" ] || fail "after 이 캐릭터 쓰기 the preview still offers it"
+sleep 1
+"$probe" shot "$home/in-use.png"
+box=$(page_texts dash "$log" "사용 중" | tail -n 1)
+# shellcheck disable=SC2086
+[ "$("$probe" differ "$home/preview.png" "$home/in-use.png" $box)" -gt 0 ] ||
+    fail "the footer looks as it did before the press"
+window=$(xdotool search --onlyvisible --name '^(브램블윅|Bramblewick)$' | head -n 1)
+eval "$(xdotool getwindowgeometry --shell "$window")"
+on_screen=$("$probe" count "$home/in-use.png" $green 0 0 1280 800)
+in_window=$("$probe" count "$home/in-use.png" $green "$X" "$Y" "$WIDTH" "$HEIGHT")
+[ "$((on_screen - in_window))" -gt 0 ] || fail "the desktop's character is not the imported pet"
+echo "the imported pet's preview says 사용 중 and the pet walks on the desktop"
+
+click_dash_button "$log" "뒤로" || fail "the preview has no 뒤로"
+click_dash_button "$log" "동물" || fail "back, the picker has no 동물 tab"
+sleep 1
+"$probe" shot "$home/pet-picker.png"
+! marked 강아지 pet-picker || fail "with the imported pet chosen, 강아지 is marked"
+! marked 고양이 pet-picker || fail "with the imported pet chosen, 고양이 is marked"
+main_page pack
+# shellcheck disable=SC2086
+[ "$("$probe" count "$home/pack.png" $green $header)" -gt 0 ] || fail "the header does not show the imported pet"
+echo "the imported pet stands in the header, and the animals tab marks neither animal"
+stop_cleanly "$log"
