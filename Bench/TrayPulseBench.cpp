@@ -4,14 +4,20 @@
 // the focus clock with its emoji, which ticks each second; the picture without text; and a desktop
 // without a tray, which must cost nothing. "Afresh" draws every picture of the same second anew, as
 // the tray did before its pictures were kept: the ratio shows what keeping them saves.
+// A pose the tray has not shown before has its frames made then: SmoothFrameMade makes the small
+// pictures of one frame of a shipped character's size (272 x 160) in one pass of halvings,
+// SmoothFrameMadeSizeBySize as each size was made alone before; their ratio is the saving.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <QApplication>
 
@@ -23,6 +29,7 @@
 #include "Kettlemoor/Sprite/Packs/CharacterPack.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "TesselCore/Files/ResourcePath.hpp"
+#include "TesselCore/MenuBarArt.hpp"
 
 namespace {
 
@@ -87,6 +94,30 @@ void trayPulse(benchmark::State& state, Text text, bool tray, bool afresh) {
     reportShare(state, 1);
 }
 
+// A smooth frame as a pack of density 8 holds it, and the sizes the tray and the menus draw from.
+tessel::RGBAImage packFrame() {
+    constexpr int width = 272, height = 160;
+    tessel::Frame bytes;
+    bytes.reserve(width * height * 4);
+    for (int i = 0; i < width * height; ++i) {
+        bytes.insert(bytes.end(), {std::uint8_t(i * 7), std::uint8_t(i / width), std::uint8_t(i % 251), 255});
+    }
+    return *tessel::RGBAImage::fromFrame(bytes, width, height, true);
+}
+const std::vector<std::pair<int, int>> smallSizes{{34, 20}, {68, 40}};
+
+void SmoothFrameMade(benchmark::State& state) {
+    const auto art = packFrame();
+    for (auto _ : state) benchmark::DoNotOptimize(tessel::BarArt::downsampleEach(art, smallSizes));
+}
+
+void SmoothFrameMadeSizeBySize(benchmark::State& state) {
+    const auto art = packFrame();
+    for (auto _ : state) {
+        for (const auto& [width, height] : smallSizes) benchmark::DoNotOptimize(tessel::BarArt::downsample(art, width, height));
+    }
+}
+
 void LyingStill(benchmark::State& state) { buddyLyingStill(state); }
 void WithCpuBadge(benchmark::State& state) { trayPulse(state, Text::percent, true, false); }
 void WithFocusClock(benchmark::State& state) { trayPulse(state, Text::focusClock, true, false); }
@@ -104,3 +135,5 @@ BENCHMARK(WithoutText);
 BENCHMARK(WithoutATray);
 BENCHMARK(WithCpuBadgeAfresh);
 BENCHMARK(WithFocusClockAfresh);
+BENCHMARK(SmoothFrameMade);
+BENCHMARK(SmoothFrameMadeSizeBySize);

@@ -92,12 +92,27 @@ Frame BarArt::darkBarVariant(const Frame& frame, PixelColor outline, int width, 
 }
 
 std::optional<RGBAImage> BarArt::downsample(const RGBAImage& image, int width, int height) {
-    std::optional<RGBAImage> current = image;
-    while (current) {
-        if (2 * width >= current->width) return draw(*current, width, height, Interpolation::high);
-        current = draw(*current, current->width / 2, current->height / 2, Interpolation::high);
+    return std::move(downsampleEach(image, {{width, height}}).front());
+}
+
+std::vector<std::optional<RGBAImage>> BarArt::downsampleEach(const RGBAImage& image,
+                                                             const std::vector<std::pair<int, int>>& sizes) {
+    // Widest first: a narrower size goes on halving from where a wider one stopped.
+    std::vector<std::size_t> order(sizes.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return sizes[a].first > sizes[b].first; });
+    std::vector<std::optional<RGBAImage>> made(sizes.size());
+    std::optional<RGBAImage> halved;
+    const RGBAImage* current = &image;
+    for (const std::size_t i : order) {
+        const auto [width, height] = sizes[i];
+        while (current && 2 * width < current->width) {
+            halved = draw(*current, current->width / 2, current->height / 2, Interpolation::high);
+            current = halved ? &*halved : nullptr;
+        }
+        if (current) made[i] = draw(*current, width, height, Interpolation::high);
     }
-    return std::nullopt;
+    return made;
 }
 
 std::optional<RGBAImage> BarArt::draw(const RGBAImage& image, int width, int height, Interpolation quality) {

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "TesselCore/ArtGrid.hpp"
 #include "TesselCore/Dog/DogPalette.hpp"
@@ -27,6 +29,11 @@ struct BarArt {
     // Halves the image while it is more than twice the target width, then draws it once at
     // exactly width x height, with high-quality interpolation; nothing for a zero size.
     static std::optional<RGBAImage> downsample(const RGBAImage& image, int width, int height);
+
+    // Each width x height of the list downsampled as above, in the list's order; the halvings
+    // that the sizes share are done once, so the pictures are those of one downsample each.
+    static std::vector<std::optional<RGBAImage>> downsampleEach(const RGBAImage& image,
+                                                               const std::vector<std::pair<int, int>>& sizes);
 
     enum class Interpolation { none, high };
     // The image drawn to fill a new width x height bitmap: nearest pixels for none, area

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tessel {
@@ -93,6 +95,36 @@ TEST(BarArt, DownsampleEndsAtTheTargetSize) {
     }
     const auto image = RGBAImage::fromFrame(Frame(68 * 40 * 4, 255), 68, 40, true);
     EXPECT_FALSE(BarArt::downsample(*image, 0, 20).has_value());
+}
+
+// The sizes of one list are drawn as each alone: a narrower one goes on from where a wider
+// one stopped halving, in whatever order the list names them.
+TEST(BarArt, SeveralSizesAtOnceAreThoseDrawnOneByOne) {
+    const std::vector<std::pair<int, int>> cases[] = {
+        {{34, 20}, {68, 40}}, {{68, 40}, {34, 20}}, {{34, 20}, {34, 20}}, {{17, 10}, {68, 40}, {34, 20}}, {{0, 20}, {34, 20}},
+    };
+    for (const int width : {20, 68, 137, 272, 545}) {
+        const int height = width * 160 / 272 + 1;
+        Frame bytes;
+        for (int i = 0; i < width * height; ++i) {
+            bytes.insert(bytes.end(), {std::uint8_t(i * 7), std::uint8_t(i / width * 13), std::uint8_t(i % 251), std::uint8_t(i % 3 ? 255 : 90)});
+        }
+        const auto art = RGBAImage::fromFrame(bytes, width, height, true);
+        ASSERT_TRUE(art.has_value());
+        for (const auto& sizes : cases) {
+            const auto made = BarArt::downsampleEach(*art, sizes);
+            ASSERT_EQ(made.size(), sizes.size());
+            for (std::size_t i = 0; i < sizes.size(); ++i) {
+                const auto alone = BarArt::downsample(*art, sizes[i].first, sizes[i].second);
+                ASSERT_EQ(made[i].has_value(), alone.has_value()) << width << " to " << sizes[i].first;
+                if (alone) {
+                    EXPECT_EQ(made[i]->width, alone->width);
+                    EXPECT_EQ(made[i]->height, alone->height);
+                    EXPECT_EQ(made[i]->bytes, alone->bytes) << width << " to " << sizes[i].first;
+                }
+            }
+        }
+    }
 }
 
 TEST(BarArt, DrawingWithoutInterpolationKeepsHardEdges) {

@@ -25,12 +25,13 @@ SpriteImagePtr BarImage::image(const tessel::Frame& rgba, int width, int height)
 namespace {
 
 std::vector<tessel::RGBAImage> smoothReps(const tessel::RGBAImage& art) {
-    std::vector<tessel::RGBAImage> reps;
+    std::vector<std::pair<int, int>> sizes;
     for (const int target : {34, 68}) {
-        if (target >= art.width) continue;
-        if (auto small = tessel::BarArt::downsample(art, target, target * art.height / art.width)) {
-            reps.push_back(std::move(*small));
-        }
+        if (target < art.width) sizes.emplace_back(target, target * art.height / art.width);
+    }
+    std::vector<tessel::RGBAImage> reps;
+    for (auto& small : tessel::BarArt::downsampleEach(art, sizes)) {
+        if (small) reps.push_back(std::move(*small));
     }
     reps.push_back(art);
     return reps;
