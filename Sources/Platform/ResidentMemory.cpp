@@ -17,7 +17,7 @@ namespace {
 constexpr std::uint64_t pagePresent = 1ULL << 63;
 constexpr std::uint64_t pageSwapped = 1ULL << 62;
 constexpr std::uint64_t pageOfFile = 1ULL << 61;  // or shared memory
-// A pass over the code that would find less of it mapped again since the last pass is not worth
+// A pass that would find less of the files' pages mapped again since the last pass is not worth
 // its walk over the page tables.
 constexpr std::uint64_t worthAPass = 1 << 20;
 
@@ -42,21 +42,21 @@ std::optional<Number> number(std::string_view word, int base = 10) {
     return value;
 }
 
-// "start-end perms offset device inode path" of a code mapping read from a file, or nothing.
-std::optional<CodeRange> codeMapping(std::string_view line) {
+// "start-end perms offset device inode path" of a private read-only mapping of a file, or nothing.
+std::optional<MappedRange> readOnlyFileMapping(std::string_view line) {
     const std::string_view range = nextWord(line), perms = nextWord(line);
     nextWord(line);  // the offset
     nextWord(line);  // the device
     const auto inode = number<unsigned long long>(nextWord(line));
     const auto path = line.find_first_not_of(' ');
-    if (perms != "r-xp" || !inode || *inode == 0 || path == std::string_view::npos || line[path] != '/')
+    if ((perms != "r-xp" && perms != "r--p") || !inode || *inode == 0 || path == std::string_view::npos || line[path] != '/')
         return std::nullopt;
     const auto dash = range.find('-');
     if (dash == std::string_view::npos) return std::nullopt;
     const auto start = number<std::uintptr_t>(range.substr(0, dash), 16);
     const auto end = number<std::uintptr_t>(range.substr(dash + 1), 16);
     if (!start || !end || *end <= *start) return std::nullopt;
-    return CodeRange{*start, *end};
+    return MappedRange{*start, *end};
 }
 
 std::string wholeFile(const char* path) {
@@ -88,23 +88,23 @@ std::optional<Figures> figures() {
     return figures(statm, static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE)));
 }
 
-std::vector<CodeRange> codeMappings(std::string_view maps) {
-    std::vector<CodeRange> ranges;
+std::vector<MappedRange> readOnlyFileMappings(std::string_view maps) {
+    std::vector<MappedRange> ranges;
     while (!maps.empty()) {
         const auto newline = maps.find('\n');
-        if (auto range = codeMapping(maps.substr(0, newline))) ranges.push_back(*range);
+        if (auto range = readOnlyFileMapping(maps.substr(0, newline))) ranges.push_back(*range);
         maps.remove_prefix(newline == std::string_view::npos ? maps.size() : newline + 1);
     }
     return ranges;
 }
 
-std::vector<CodeRange> droppableCode() {
-    std::vector<CodeRange> droppable;
+std::vector<MappedRange> droppableMappings() {
+    std::vector<MappedRange> droppable;
     const int pagemap = ::open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
     if (pagemap < 0) return droppable;
     const auto pageBytes = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
     std::array<std::uint64_t, 512> entries{};
-    for (const CodeRange& r : codeMappings(wholeFile("/proc/self/maps"))) {
+    for (const MappedRange& r : readOnlyFileMappings(wholeFile("/proc/self/maps"))) {
         bool keep = false;
         for (std::uintptr_t page = r.start; page < r.end && !keep;) {
             const std::size_t count = std::min<std::size_t>(entries.size(), (r.end - page) / pageBytes);
@@ -130,11 +130,11 @@ bool holdsPrivatePage(std::span<const std::uint64_t> pagemap) {
 
 void handBack() {
     ::malloc_trim(0);
-    // The pages of files resident when the last pass over the code ended.
+    // The pages of files resident when the last pass ended.
     static std::uint64_t filesLeft = 0;
     const auto now = figures();
     if (now && now->files < filesLeft + worthAPass) return;
-    for (const CodeRange& r : droppableCode())
+    for (const MappedRange& r : droppableMappings())
         ::madvise(reinterpret_cast<void*>(r.start), r.end - r.start, MADV_DONTNEED);
     if (const auto after = figures()) filesLeft = after->files;
 }

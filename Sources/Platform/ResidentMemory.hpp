@@ -9,9 +9,10 @@
 // Handing memory the program no longer uses back to the system.
 namespace platform::ResidentMemory {
 
-// The heap's free pages, and this process's mappings of program code (its own and its
-// libraries'): code that ran once, at start or for a window that has closed, stops counting as
-// resident, and what runs again is mapped again from the page cache on its next use.
+// The heap's free pages, and this process's read-only mappings of files (its own and its
+// libraries' code and constant data, the data files it reads): what served once, at start or for
+// a window that has closed, stops counting as resident, and what is used again is mapped again
+// from the page cache on its next use.
 void handBack();
 
 // What is resident, in bytes, and how much of it is pages of files (code, fonts, data files) and
@@ -27,22 +28,23 @@ std::optional<Figures> figures(std::string_view statm, std::uint64_t pageBytes);
 // This process's figures, from /proc/self/statm: a few counters the kernel keeps, no page walked.
 std::optional<Figures> figures();
 
-struct CodeRange {
+struct MappedRange {
     std::uintptr_t start = 0;
     std::uintptr_t end = 0;
-    bool operator==(const CodeRange&) const = default;
+    bool operator==(const MappedRange&) const = default;
 };
 
-// The mappings of program code read from a file in a /proc/<pid>/maps text: the candidates for
-// dropping, as long as none of their pages is a private copy.
-std::vector<CodeRange> codeMappings(std::string_view maps);
+// The private read-only mappings of files (code, constant data) in a /proc/<pid>/maps text: the
+// candidates for dropping, as long as none of their pages is a private copy.
+std::vector<MappedRange> readOnlyFileMappings(std::string_view maps);
 
-// This process's code mappings that can be dropped: read from /proc/self/maps, with each range's
-// pages looked up in /proc/self/pagemap, so that no other mapping's pages are walked.
-std::vector<CodeRange> droppableCode();
+// This process's read-only mappings of files that can be dropped: read from /proc/self/maps, with
+// each range's pages looked up in /proc/self/pagemap, so that no other mapping's pages are walked.
+std::vector<MappedRange> droppableMappings();
 
 // Whether a range's /proc/<pid>/pagemap entries, one per page, hold a page that lives only in
-// this process (a breakpoint or a relocation written into code, or such a page swapped out):
+// this process (a breakpoint or a relocation written into code or constants before they were made
+// read-only, or such a page swapped out):
 // dropping the range would lose it.
 bool holdsPrivatePage(std::span<const std::uint64_t> pagemap);
 

@@ -23,7 +23,7 @@ std::string ownFile(const char* path) {
 }
 
 // Resident kB of the given ranges, in one reading of this process's smaps.
-long long residentKb(const std::vector<memory::CodeRange>& ranges) {
+long long residentKb(const std::vector<memory::MappedRange>& ranges) {
     std::istringstream lines(ownFile("/proc/self/smaps"));
     long long total = 0;
     bool counting = false;
@@ -65,7 +65,7 @@ TEST(ResidentMemory, FiguresAreReadFromStatmInPages) {
     EXPECT_GT(own->files, 0u) << "this test program's own code is resident";
 }
 
-TEST(ResidentMemory, OnlyCodeMappedFromAFileIsACandidate) {
+TEST(ResidentMemory, OnlyPrivateReadOnlyMappingsOfFilesAreCandidates) {
     struct Case {
         const char* what;
         const char* line;
@@ -75,23 +75,28 @@ TEST(ResidentMemory, OnlyCodeMappedFromAFileIsACandidate) {
         {"a library's code", "7f0000000000-7f0000100000 r-xp 00001000 fd:01 4242    /usr/lib/libz.so.1", true},
         {"code with a path holding spaces", "7f0000000000-7f0000100000 r-xp 00001000 fd:01 4242    /opt/my app/bin", true},
         {"code of a file since deleted", "7f0000000000-7f0000100000 r-xp 00001000 fd:01 4242    /usr/lib/libz.so.1 (deleted)", true},
-        {"read-only data, relocated once", "7f0000100000-7f0000200000 r--p 00101000 fd:01 4242    /usr/lib/libz.so.1", false},
+        {"a library's constants", "7f0000100000-7f0000200000 r--p 00101000 fd:01 4242    /usr/lib/libz.so.1", true},
+        {"a data file read in", "7f0000100000-7f0000200000 r--p 00000000 fd:01 4243    /usr/share/icu/icudt72l.dat", true},
         {"writable data", "7f0000200000-7f0000300000 rw-p 00201000 fd:01 4242    /usr/lib/libz.so.1", false},
         {"generated code in anonymous memory", "7f0000300000-7f0000400000 r-xp 00000000 00:00 0 ", false},
         {"the kernel's page", "7fff00000000-7fff00002000 r-xp 00000000 00:00 0    [vdso]", false},
         {"a shared mapping", "7f0000400000-7f0000500000 r-xs 00000000 fd:01 4242    /dev/shm/x", false},
+        {"a shared mapping read only", "7f0000400000-7f0000500000 r--s 00000000 fd:01 4242    /dev/shm/x", false},
+        {"a guard with no access", "7f0000400000-7f0000500000 ---p 00000000 fd:01 4242    /usr/lib/libz.so.1", false},
+        {"anonymous constants", "7f0000300000-7f0000400000 r--p 00000000 00:00 0 ", false},
         {"a range that ends before it starts", "7f0000500000-7f0000400000 r-xp 00001000 fd:01 4242    /usr/lib/libz.so.1", false},
         {"a line that is no mapping", "garbage line", false},
         {"a cut line", "7f0000000000-7f0000100000 r-xp", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(memory::codeMappings(c.line).size(), c.candidate ? 1u : 0u) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(memory::readOnlyFileMappings(c.line).size(), c.candidate ? 1u : 0u) << c.what;
 
-    const auto both = memory::codeMappings(
+    const auto several = memory::readOnlyFileMappings(
         "5600000000-5600001000 r--p 00000000 fd:01 1    /usr/bin/app\n"
         "7f0000000000-7f0000100000 r-xp 00001000 fd:01 1    /usr/lib/a.so\n"
         "7f0000200000-7f0000300000 rw-p 00201000 fd:01 1    /usr/lib/a.so\n"
         "7f0000300000-7f0000380000 r-xp 00001000 fd:01 2    /usr/lib/b.so");
-    EXPECT_EQ(both, (std::vector<memory::CodeRange>{{0x7f0000000000, 0x7f0000100000}, {0x7f0000300000, 0x7f0000380000}}));
+    EXPECT_EQ(several, (std::vector<memory::MappedRange>{
+                        {0x5600000000, 0x5600001000}, {0x7f0000000000, 0x7f0000100000}, {0x7f0000300000, 0x7f0000380000}}));
 }
 
 TEST(ResidentMemory, APagePrivateToTheProcessKeepsItsRange) {
@@ -131,10 +136,10 @@ TEST(ResidentMemory, CodeWithAPageWrittenIntoItIsNotDropped) {
     patched[page / 2] = 'y';
     ASSERT_EQ(::mprotect(patched, page, PROT_READ | PROT_EXEC), 0);
 
-    const auto droppable = memory::droppableCode();
+    const auto droppable = memory::droppableMappings();
     const auto starts = [&](const char* at) {
         return std::any_of(droppable.begin(), droppable.end(),
-                           [&](const memory::CodeRange& r) { return r.start == reinterpret_cast<std::uintptr_t>(at); });
+                           [&](const memory::MappedRange& r) { return r.start == reinterpret_cast<std::uintptr_t>(at); });
     };
     EXPECT_TRUE(starts(clean));
     EXPECT_FALSE(starts(patched)) << "the written page would be lost";
@@ -147,10 +152,10 @@ TEST(ResidentMemory, CodeWithAPageWrittenIntoItIsNotDropped) {
 }
 
 TEST(ResidentMemory, HandingBackLeavesLessCodeResidentAndTheProgramRunsOn) {
-    const auto code = memory::codeMappings(ownFile("/proc/self/maps"));
-    const long long before = residentKb(code);
-    ASSERT_GT(before, 0) << "this test program's own code is an executable file mapping";
+    const auto mapped = memory::readOnlyFileMappings(ownFile("/proc/self/maps"));
+    const long long before = residentKb(mapped);
+    ASSERT_GT(before, 0) << "this test program's own code is a read-only mapping of its file";
     memory::handBack();
     // What runs from here on is mapped again from the file, page by page, with the same bytes.
-    EXPECT_LT(residentKb(code), before);
+    EXPECT_LT(residentKb(mapped), before);
 }
