@@ -16,10 +16,14 @@
 # weather window, two clones), then all of them with the buddy, each over 30 s with the pointer
 # parked in a corner, and prints own + X server + compositor in percent of one core (budget 0.3 %
 # a scene, 1 % all together) and the resident memory (budget 150 MB all together).
-# With --memory it starts the buddy alone, waits 40 s and breaks the resident memory down
-# (budget 45 MB): anonymous memory, the heap, thread stacks and, mapping by mapping, the files
-# whose pages are resident (libraries, fonts, ICU data), largest first, from /proc/<pid>/smaps;
-# then the resident memory once more after the buddy has followed the pointer for 10 s.
+# With --memory it reads the resident memory every second from the program's first window on, for
+# 60 s, as a fresh user starts it (nothing stored) and as a typical user does (what that start
+# stored: the character chosen, the buddy on; a system tray on the desktop), and prints each
+# second and the peak (budget 45 MB at every moment); 10 s after the first window of the fresh
+# start it breaks the resident memory down: anonymous memory, the heap, thread stacks and, mapping
+# by mapping, the files whose pages are resident (libraries, fonts, ICU data), largest first, from
+# /proc/<pid>/smaps; at the end of the typical start, the resident memory once more after the
+# buddy has followed the pointer for 10 s.
 # With --against OLD it measures OLD (another build) and the program in turn, three times each:
 # still for 20 s without a system tray, still for 20 s with one (trayer; the tray picture carries
 # the CPU badge) and following the pointer for 20 s, and prints both means and their ratios: on a
@@ -29,6 +33,8 @@
 # compare the ratio of one run.
 # Usage: tools/buddy-cpu.sh [--peer | --guard | --scenes | --memory | --against OLD] [path/to/Kettlemoor]   (default: the first Kettlemoor under build/)
 set -euo pipefail
+# The figures are read back and compared by awk: a decimal comma would turn them into other numbers.
+export LC_ALL=C
 
 if [ "${1:-}" != "--inside" ]; then
     here=$(cd "$(dirname "$0")" && pwd)
@@ -55,7 +61,7 @@ if $peer && ! command -v oneko >/dev/null; then
 fi
 
 home=$(mktemp -d)
-pid=""
+pid="" tray=""
 stop() {  # asks the process to end, and ends it after 5 s if it has not
     if [ -n "$pid" ]; then
         kill -TERM "$pid" 2>/dev/null || true
@@ -67,6 +73,7 @@ stop() {  # asks the process to end, and ends it after 5 s if it has not
 }
 cleanup() {
     stop
+    [ -z "$tray" ] || tray_down
     rm -rf "$home"
 }
 trap cleanup EXIT
@@ -88,6 +95,16 @@ with open(sys.argv[1], "wb") as f:
     plistlib.dump(settings, f, fmt=plistlib.FMT_BINARY)
 PY
 }
+
+# A system tray along the top edge, as a desktop panel holds one.
+tray_up() {
+    command -v trayer >/dev/null || { echo "trayer is not installed (tools/install-deps.sh installs it)" >&2; exit 2; }
+    trayer --edge top --align right --widthtype request --height 32 --SetDockType true >/dev/null 2>&1 &
+    tray=$!
+    for _ in $(seq 50); do xwininfo -root -tree | grep -q '("panel" "trayer")' && break; sleep 0.1; done
+    sleep 1  # the tray takes its selection after its panel shows
+}
+tray_down() { kill "$tray" 2>/dev/null || true; wait "$tray" 2>/dev/null || true; tray=""; }
 
 ticks=$(getconf CLK_TCK)
 # utime + stime of the processes, in clock ticks (fields 14 and 15; the name may hold spaces).
@@ -137,20 +154,50 @@ measure() {
 }
 
 if $memory; then
-    store
-    launch Kettlemoor "$program"
-    sleep 35  # past the hand-back 30 s after start
-    echo "resident $(awk '/VmRSS/ {printf "%.1f MB", $2 / 1024}' "/proc/$pid/status"), threads $(awk '/Threads/ {print $2}' "/proc/$pid/status")"
-    awk '/^(Rss|Pss|Anonymous|Shared_Clean|Private_Clean|Private_Dirty):/ {printf "  %-15s %8.1f MB\n", $1, $2 / 1024}' "/proc/$pid/smaps_rollup"
-    # Resident kB by what a mapping holds: its file, [heap], [stack], or anonymous (thread stacks,
-    # allocator arenas, images).
-    awk '/^[0-9a-f]+-[0-9a-f]+ / { name = NF >= 6 ? $6 : "(anonymous)" }
-         /^Rss:/ { rss[name] += $2; total += $2 }
-         END { for (n in rss) if (rss[n] >= 256) printf "%8.1f MB  %s\n", rss[n] / 1024, n }' "/proc/$pid/smaps" | sort -rn | head -n 40
-    echo "mapped files: $(awk '/^[0-9a-f]+-[0-9a-f]+ / && NF >= 6 && $6 ~ /^\// {print $6}' "/proc/$pid/smaps" | sort -u | wc -l)"
+    # The resident MB of the process, and a breakdown of them.
+    resident() { awk '/VmRSS/ {printf "%.1f", $2 / 1024}' "/proc/$pid/status"; }
+    breakdown() {
+        echo "resident $(resident) MB, threads $(awk '/Threads/ {print $2}' "/proc/$pid/status")"
+        awk '/^(Rss|Pss|Anonymous|Shared_Clean|Private_Clean|Private_Dirty):/ {printf "  %-15s %8.1f MB\n", $1, $2 / 1024}' "/proc/$pid/smaps_rollup"
+        # Resident kB by what a mapping holds: its file, [heap], [stack], or anonymous (thread
+        # stacks, allocator arenas, images).
+        awk '/^[0-9a-f]+-[0-9a-f]+ / { name = NF >= 6 ? $6 : "(anonymous)" }
+             /^Rss:/ { rss[name] += $2; total += $2 }
+             END { for (n in rss) if (rss[n] >= 256) printf "%8.1f MB  %s\n", rss[n] / 1024, n }' "/proc/$pid/smaps" | sort -rn | head -n 40
+        echo "mapped files: $(awk '/^[0-9a-f]+-[0-9a-f]+ / && NF >= 6 && $6 ~ /^\// {print $6}' "/proc/$pid/smaps" | sort -u | wc -l)"
+    }
+    # Starts the program, waits for its first window on screen and reads the resident memory each
+    # second for 60 s from then on, breaking it down 10 s in when asked to (the first argument).
+    trace() {
+        local name=$1 detail=$2 first=$SECONDS series=() peak=0 at=0 mb
+        xdotool mousemove 400 300
+        "$program" >"$home/$name.log" 2>&1 &
+        pid=$!
+        until xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; do
+            kill -0 "$pid" 2>/dev/null || { cat "$home/$name.log"; echo "$name: the program ended on its own" >&2; exit 1; }
+            [ $((SECONDS - first)) -lt 30 ] || { echo "$name: no window in 30 s" >&2; exit 1; }
+            sleep 0.1
+        done
+        echo "$name: first window $((SECONDS - first)) s after start"
+        for second in $(seq 0 60); do
+            mb=$(resident)
+            series+=("$mb")
+            if awk -v a="$mb" -v b="$peak" 'BEGIN {exit !(a > b)}'; then peak=$mb at=$second; fi
+            [ "$second" = 10 ] && $detail && breakdown
+            [ "$second" = 60 ] || sleep 1
+        done
+        echo "$name: resident MB each second from the first window on: ${series[*]}"
+        echo "$name: peak $peak MB, $at s after the first window (budget 45 MB)"
+    }
+    rm -rf "$home/config" "$home/data"
+    trace fresh true
+    stop  # what the first start chose is stored as it ends
+    tray_up
+    trace typical false
     wander 10
-    echo "resident after following the pointer for 10 s: $(awk '/VmRSS/ {printf "%.1f MB", $2 / 1024}' "/proc/$pid/status")"
+    echo "typical: resident after following the pointer for 10 s: $(resident) MB"
     stop
+    tray_down
     exit 0
 fi
 
@@ -158,15 +205,6 @@ if [ -n "$against" ]; then
     [ -x "$against" ] || { echo "no program at $against" >&2; exit 2; }
     command -v trayer >/dev/null || { echo "trayer is not installed (tools/install-deps.sh installs it)" >&2; exit 2; }
     store
-    # A system tray along the top edge, as a desktop panel holds one.
-    tray_up() {
-        trayer --edge top --align right --widthtype request --height 32 --SetDockType true >/dev/null 2>&1 &
-        tray=$!
-        for _ in $(seq 50); do xwininfo -root -tree | grep -q '("panel" "trayer")' && break; sleep 0.1; done
-        sleep 1  # the tray takes its selection after its panel shows
-    }
-    tray_down() { kill "$tray" 2>/dev/null || true; wait "$tray" 2>/dev/null || true; tray=""; }
-    tray=""
     results=()
     for round in $(seq "${BUDDY_ROUNDS:-3}"); do
         for build in old new; do
@@ -191,9 +229,11 @@ if [ -n "$against" ]; then
                 printf "%-14s old: own %.2f %%, X + compositor %.2f %%; new: own %.2f %%, X + compositor %.2f %% (means of %d)\n",
                     k, own["old", k] / n["old", k], desk["old", k] / n["old", k], own["new", k] / n["new", k],
                     desk["new", k] / n["new", k], n["new", k]
-                printf "%-14s new / old: own %.2f, own + X server + compositor %.2f\n", k,
-                    (own["old", k] > 0 ? own["new", k] / own["old", k] : 0),
-                    (own["new", k] + desk["new", k]) / (own["old", k] + desk["old", k])
+                ownRatio = 0
+                if (own["old", k] > 0) ownRatio = own["new", k] / own["old", k]
+                totalRatio = 0
+                if (own["old", k] + desk["old", k] > 0) totalRatio = (own["new", k] + desk["new", k]) / (own["old", k] + desk["old", k])
+                printf "%-14s new / old: own %.2f, own + X server + compositor %.2f\n", k, ownRatio, totalRatio
             }
         }'
     exit 0
