@@ -41,6 +41,7 @@
 #include "Kettlemoor/Sprite/Looks/MotionStore.hpp"
 #include "Kettlemoor/Sprite/Packs/OriginalCatalog.hpp"
 #include "Platform/Files.hpp"
+#include "Platform/ResidentMemory.hpp"
 #include "TesselCore/Files/ResourcePath.hpp"
 
 namespace kettlemoor {
@@ -145,6 +146,9 @@ struct Program {
                         std::cerr << "내 캐릭터 팩 폴더를 읽지 못했어요: " << error.what() << "\n";
                     }
                     const auto loaded = CharacterPack::loadAllIn(roots);
+                    // Reading and checking every pack is the start's largest burst, and it ends
+                    // before the first window shows: what it and Qt's set-up used goes back now.
+                    platform::ResidentMemory::handBack();
                     return std::vector<AnimatedCharacterPtr>(loaded.begin(), loaded.end());
                 },
             .addOriginal = [](const AnimatedCharacterPtr& pack) { OriginalCatalog::add(pack); },
