@@ -157,9 +157,11 @@ int runDesktopCompanion(const Arguments& arguments, std::optional<std::string> t
     queue.post([&] {
         delegate.applicationDidFinishLaunching();
         delegate.open(openedFiles(arguments));
+        // The rest of the start's one-time work (the menus built, the tray's pictures drawn) is
+        // over: its code and freed heap need not count from then on.
+        platform::ResidentMemory::handBack();
     });
-    // By then start-up's one-time work (the packs read and checked, the menus built, the first
-    // update check 15 s in) is over: its code and freed heap need not stay resident all day.
+    // Half a minute in, what came after the first window (the first update check 15 s in) goes too.
     const platform::Cancellable settled = queue.after(settledSeconds, [] { platform::ResidentMemory::handBack(); });
     app.exec();
     SetupHandOff::stopListening();
