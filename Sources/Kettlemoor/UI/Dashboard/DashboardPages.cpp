@@ -168,9 +168,11 @@ void DashboardView::swapPage() {
                     for (const auto extra : tessel::EnumCases<tessel::ExtraMotion>::values) {
                         if (sprites->takeCount(extra) > 0) available.insert(extra);
                     }
-                    hold(services_.settingsPage
-                             ? services_.settingsPage(std::move(available), backTo(Kind::main))
-                             : std::make_shared<SettingsView>(settings_, std::move(available), backTo(Kind::main)));
+                    auto settings = services_.settingsPage
+                                        ? services_.settingsPage(std::move(available), backTo(Kind::main))
+                                        : std::make_shared<SettingsView>(settings_, std::move(available), backTo(Kind::main));
+                    if (page_.payload == SettingsView::updatesAnchor) settings->showUpdates();
+                    hold(std::move(settings));
                     break;
                 }
                 case Kind::assistant:

@@ -4,6 +4,7 @@
 #include "Kettlemoor/UI/Components/TileButton.hpp"
 #include "Kettlemoor/UI/Dashboard/DashboardView.hpp"
 #include "Kettlemoor/UI/Dashboard/MoreMenu.hpp"
+#include "Kettlemoor/UI/Settings/SettingsView.hpp"
 #include "Kettlemoor/Updates/Release/Updater.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Stack.hpp"
@@ -60,7 +61,10 @@ void DashboardView::openActivityMonitor() {
 }
 
 void DashboardView::checkUpdate() {
-    setPage(DashboardPage{DashboardPage::Kind::settings, {}});
+    // The settings page, made anew even while it is on show, comes to the update card whose
+    // status line answers the check, wherever the page was scrolled.
+    if (shown_) shown_->left = true;
+    setPage(DashboardPage{DashboardPage::Kind::settings, std::string(SettingsView::updatesAnchor)});
     updater_.check(true);
 }
 

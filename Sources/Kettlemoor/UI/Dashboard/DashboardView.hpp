@@ -113,6 +113,7 @@ public:
     void openActivityMonitor();
     // Starts the first system monitor installed; what was looked for when none is.
     std::optional<std::string> startSystemMonitor();
+    // The settings page, scrolled to the update card, then the check.
     void checkUpdate();
 
     // The derivations the main page draws, over readings alone.

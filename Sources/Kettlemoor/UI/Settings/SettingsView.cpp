@@ -155,7 +155,7 @@ View SettingsView::body() {
 }
 
 View SettingsView::page() {
-    return PageScaffold(L("설정"), onBack_, std::nullopt, std::nullopt,
+    return PageScaffold(L("설정"), onBack_, std::nullopt, scrollTo_,
                         VStack(8, Alignment::center,
                                {
                                    programPanel(),
@@ -164,7 +164,7 @@ View SettingsView::page() {
                                    when(services_.refine.route.get().has_value(), [this] { return aiPanel(); }),
                                    filePanel(),
                                    helpPanel(),
-                                   UpdateCard(services_.updater).body(),
+                                   UpdateCard(services_.updater).body().id(std::string(updatesAnchor)),
                                    footer(),
                                }));
 }

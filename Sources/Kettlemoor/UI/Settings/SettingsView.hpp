@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Kettlemoor/Sprite/Looks/MotionStore.hpp"
@@ -104,6 +105,12 @@ public:
     // "소스 코드 (GitHub)": closes the popover and opens the program's source-code page.
     void openSource();
 
+    // The view id of the update card, and the settings page's payload that opens the page there.
+    static constexpr std::string_view updatesAnchor = "settings.updates";
+    // Makes the page, when it comes on screen, scroll to the update card, whose status line tells
+    // how a check went.
+    void showUpdates() { scrollTo_ = std::string(updatesAnchor); }
+
 private:
     viewkit::View page();
     viewkit::View programPanel();
@@ -125,6 +132,7 @@ private:
     std::optional<std::string> helpReport_;
     std::unique_ptr<HelpSheet> help_;  // made anew for every report, so its copied mark starts unset
     bool guide_ = false;
+    std::optional<std::string> scrollTo_;
     std::vector<platform::Subscription> watch_;
     platform::Subscription helpWatch_;
     std::vector<platform::Subscription> hostWatch_;
