@@ -30,7 +30,7 @@ GamePiece& HideAndSeek::piece() {
 
 void HideAndSeek::start() {
     desk_.lendBuddy();
-    desk_.say(tessel::L("숨바꼭질 시작! 제가 어디 숨었는지 찾아 보세요"), std::nullopt);
+    // Nothing after this: a game that finds no place ends, and is gone, inside it.
     hide();
 }
 
@@ -76,6 +76,12 @@ void HideAndSeek::hide() {
         desk_.say(tessel::L("못 찾겠다 꾀꼬리! 다음에 또 해요"), std::nullopt);
         desk_.end();
     }));
+    // The game's first line is said from the first hiding place, over the peeking head: a bubble
+    // left where the buddy stood would talk for a character that is gone.
+    if (!announced_) {
+        announced_ = true;
+        desk_.say(tessel::L("숨바꼭질 시작! 제가 어디 숨었는지 찾아 보세요"), desktop::Point{spot_->x, spot_->edge.y + peek()});
+    }
 }
 
 double HideAndSeek::peek() const {

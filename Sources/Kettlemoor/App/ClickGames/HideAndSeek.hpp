@@ -65,6 +65,7 @@ private:
     HideRounds rounds_;
     std::optional<HideSpot> spot_;
     bool hidden_ = false;
+    bool announced_ = false;  // the game's first line was said
     std::vector<platform::Cancellable> timers_;
     std::vector<platform::Cancellable> wriggle_;
 };

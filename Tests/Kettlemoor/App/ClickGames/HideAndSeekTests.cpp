@@ -197,6 +197,8 @@ TEST_F(HideGame, StartBorrowsTheBuddyAndHidesTheHeadBehindAWindowTop) {
     EXPECT_EQ(buddy, (std::vector<std::string>{"lent"}));
     EXPECT_EQ(lines, (std::vector<std::string>{"숨바꼭질 시작! 제가 어디 숨었는지 찾아 보세요"}));
     ASSERT_TRUE(game().spot());
+    // The line stands over the peeking head, not where the buddy was.
+    EXPECT_EQ(anchors, (std::vector<std::optional<desktop::Point>>{desktop::Point{game().spot()->x, 716}}));
     EXPECT_TRUE(game().hidden());
     EXPECT_EQ(game().spot()->edge, (PlayPlatform{100, 600, 700, false}));
     // Only the top 16 points (0.4 of 40) of the picture stand above the window's edge.
@@ -281,7 +283,7 @@ TEST_F(HideGame, WithoutAScreenOrAPlaceTheGameEndsAtOnceAndTheBuddyComesBackAtTh
         buddy.clear();
         games->start(ClickGames::Kind::hide);
         EXPECT_FALSE(running()) << c.name;
-        EXPECT_EQ(lines.size(), 1u) << c.name;  // the start line only
+        EXPECT_EQ(lines, std::vector<std::string>{}) << c.name;  // no start line for a game that could not hide
         EXPECT_EQ(buddy, (std::vector<std::string>{"lent", "back"})) << c.name;
         EXPECT_EQ(returnedAt, (desktop::Point{700, 500})) << c.name;
     }
