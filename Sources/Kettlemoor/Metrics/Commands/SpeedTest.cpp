@@ -3,6 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QStandardPaths>
+#include <QString>
+
 #include <nlohmann/json.hpp>
 
 #include "Kettlemoor/Metrics/Samplers/ChildProcess.hpp"
@@ -25,8 +28,12 @@ bool isExecutableFile(const std::string& path) {
 }  // namespace
 
 SpeedTest::Tool SpeedTest::Tool::standard() {
-    // A full run (server choice, download, upload) takes 20 to 40 seconds.
-    return Tool{.path = "/usr/bin/speedtest-cli", .arguments = {"--json", "--secure"}, .timeout = 90};
+    // A full run (server choice, download, upload) takes 20 to 40 seconds. Not found: no path,
+    // which unavailable() reports.
+    const QString found = QStandardPaths::findExecutable(QStringLiteral("speedtest-cli"));
+    return Tool{.path = found.startsWith(u'/') ? found.toStdString() : std::string(),
+                .arguments = {"--json", "--secure"},
+                .timeout = 90};
 }
 
 SpeedTest::SpeedTest(std::shared_ptr<platform::SettingsStore> store, platform::MainQueue& queue, Tool tool)

@@ -26,7 +26,8 @@ public:
         friend bool operator==(const Reading&, const Reading&) = default;
     };
 
-    // The measuring program, called by its absolute path with its arguments as a list.
+    // The measuring program, called by its absolute path with its arguments as a list; the
+    // standard one is speedtest-cli as found on PATH.
     struct Tool {
         std::string path;
         std::vector<std::string> arguments;

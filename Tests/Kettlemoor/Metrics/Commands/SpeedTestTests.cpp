@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -10,6 +11,7 @@
 #include "Kettlemoor/Pet/PetSignals.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/Settings/MemorySettingsStore.hpp"
+#include "Support/ScopedVariable.hpp"
 
 using namespace std::chrono_literals;
 using kettlemoor::PetSignal;
@@ -90,6 +92,30 @@ TEST(SpeedTest, MeasuresWithTheToolAndSaysWhyItFailed) {
     }
     EXPECT_EQ(SpeedTest::unavailable({.path = fixtures + "no-such-tool", .arguments = {}, .timeout = 5}), missing);
     EXPECT_FALSE(SpeedTest::unavailable(fakeTool({})));
+}
+
+TEST(SpeedTest, TheStandardToolIsSpeedtestCliAsFoundOnPath) {
+    struct Case {
+        const char* name;
+        std::string path;
+        std::string found;
+    };
+    // The fixtures folder holds fake-speedtest-cli, not speedtest-cli: a folder of its own has one.
+    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "speedtest-on-path";
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(fixtures + "fake-speedtest-cli", folder / "speedtest-cli",
+                               std::filesystem::copy_options::overwrite_existing);
+    const Case cases[] = {
+        {"in a folder of PATH", fixtures + ":" + folder.string(), (folder / "speedtest-cli").string()},
+        {"in none", fixtures + ":/nonexistent", ""},
+    };
+    for (const auto& c : cases) {
+        const testsupport::ScopedVariable path("PATH", c.path.c_str());
+        const auto tool = SpeedTest::Tool::standard();
+        EXPECT_EQ(tool.path, c.found) << c.name;
+        EXPECT_EQ(SpeedTest::unavailable(tool).has_value(), c.found.empty()) << c.name;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(SpeedTest, StoresTheReadingWithItsDateCountedFrom2001) {
