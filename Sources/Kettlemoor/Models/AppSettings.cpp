@@ -140,7 +140,7 @@ std::string AppSettings::characterName() const {
     switch (shownCharacter()) {
         case SpriteCharacter::custom:
             if (const auto custom = activeCustom()) {
-                return custom->name.empty() ? CustomCharacter::defaultName() : custom->name;
+                return customs_.shownName(*custom);
             }
             break;
         case SpriteCharacter::cat:

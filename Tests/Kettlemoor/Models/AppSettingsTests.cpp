@@ -238,6 +238,15 @@ TEST(AppSettings, TheShownCharacterFallsBackToTheDog) {
     }
 }
 
+TEST(AppSettings, ASecondCharacterWithoutANameIsCalledByItsNumber) {
+    const std::string second = "7F9619FF-8B86-D011-B42D-00C04FC964FF";
+    const CustomCharacterStore customs{{CustomCharacter{kUUID, ""}, CustomCharacter{second, ""}}};
+    AppSettings settings(std::make_shared<platform::MemorySettingsStore>(), customs, std::nullopt);
+    settings.character.set(SpriteCharacter::custom);
+    settings.customCharacterID.set(second);
+    EXPECT_EQ(settings.characterName(), "나만의 캐릭터 2");
+}
+
 TEST(AppSettings, TheShownCharacterGivesItsNameAndVoice) {
     Settings s;
     const auto settings = s.make();
