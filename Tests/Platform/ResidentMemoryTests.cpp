@@ -39,6 +39,41 @@ long long residentKb(const std::vector<memory::MappedRange>& ranges) {
     return total;
 }
 
+// A temporary file of `size` bytes of 'x', mapped privately with `protection` and read in.
+struct MappedFile {
+    std::filesystem::path path;
+    std::size_t size;
+    char* bytes = nullptr;
+
+    MappedFile(const char* name, long bytesLong, int protection)
+        : path(std::filesystem::temp_directory_path() /
+               ("resident-memory-" + std::string(name) + "-" + std::to_string(::getpid()) + "-" + std::to_string(count()++))),
+          size(static_cast<std::size_t>(bytesLong)) {
+        std::ofstream(path) << std::string(size, 'x');
+        std::FILE* file = std::fopen(path.c_str(), "r");
+        EXPECT_TRUE(file);
+        if (!file) return;
+        void* at = ::mmap(nullptr, size, protection, MAP_PRIVATE, ::fileno(file), 0);
+        std::fclose(file);
+        EXPECT_NE(at, MAP_FAILED);
+        if (at == MAP_FAILED) return;
+        bytes = static_cast<char*>(at);
+        for (std::size_t i = 0; i < size; i += 4096) EXPECT_EQ(static_cast<volatile char*>(bytes)[i], 'x');
+    }
+    ~MappedFile() {
+        if (bytes) ::munmap(bytes, size);
+        std::filesystem::remove(path);
+    }
+    memory::MappedRange range() const {
+        const auto start = reinterpret_cast<std::uintptr_t>(bytes);
+        return {start, start + size};
+    }
+    static int& count() {
+        static int made = 0;
+        return made;
+    }
+};
+
 }  // namespace
 
 TEST(ResidentMemory, FiguresAreReadFromStatmInPages) {
@@ -119,43 +154,33 @@ TEST(ResidentMemory, APagePrivateToTheProcessKeepsItsRange) {
 TEST(ResidentMemory, CodeWithAPageWrittenIntoItIsNotDropped) {
     // Two mappings of one file as code, read in; a byte is written into the second, as a debugger
     // writes a breakpoint.
-    const auto path = std::filesystem::temp_directory_path() / ("resident-memory-" + std::to_string(::getpid()));
     const long page = ::sysconf(_SC_PAGESIZE);
-    std::ofstream(path) << std::string(static_cast<std::size_t>(4 * page), 'x');
-    std::FILE* file = std::fopen(path.c_str(), "r");
-    ASSERT_TRUE(file);
-    const auto map = [&] {
-        auto* code = static_cast<char*>(::mmap(nullptr, 4 * page, PROT_READ | PROT_EXEC, MAP_PRIVATE, ::fileno(file), 0));
-        EXPECT_NE(code, MAP_FAILED);
-        for (long at = 0; at < 4 * page; at += page) EXPECT_EQ(static_cast<volatile char*>(code)[at], 'x');
-        return code;
-    };
-    char* clean = map();
-    char* patched = map();
-    ASSERT_EQ(::mprotect(patched, page, PROT_READ | PROT_WRITE), 0);
-    patched[page / 2] = 'y';
-    ASSERT_EQ(::mprotect(patched, page, PROT_READ | PROT_EXEC), 0);
+    const MappedFile clean("code", 4 * page, PROT_READ | PROT_EXEC), patched("code", 4 * page, PROT_READ | PROT_EXEC);
+    ASSERT_EQ(::mprotect(patched.bytes, page, PROT_READ | PROT_WRITE), 0);
+    patched.bytes[page / 2] = 'y';
+    ASSERT_EQ(::mprotect(patched.bytes, page, PROT_READ | PROT_EXEC), 0);
 
     const auto droppable = memory::droppableMappings();
     const auto starts = [&](const char* at) {
         return std::any_of(droppable.begin(), droppable.end(),
                            [&](const memory::MappedRange& r) { return r.start == reinterpret_cast<std::uintptr_t>(at); });
     };
-    EXPECT_TRUE(starts(clean));
-    EXPECT_FALSE(starts(patched)) << "the written page would be lost";
+    EXPECT_TRUE(starts(clean.bytes));
+    EXPECT_FALSE(starts(patched.bytes)) << "the written page would be lost";
+    const MappedFile worthAPass("data", 4 << 20, PROT_READ);
     memory::handBack();
-    EXPECT_EQ(patched[page / 2], 'y');
-    ::munmap(clean, 4 * page);
-    ::munmap(patched, 4 * page);
-    std::fclose(file);
-    std::filesystem::remove(path);
+    EXPECT_EQ(residentKb({worthAPass.range()}), 0) << "the pass ran";
+    EXPECT_EQ(patched.bytes[page / 2], 'y');
 }
 
-TEST(ResidentMemory, HandingBackLeavesLessCodeResidentAndTheProgramRunsOn) {
+TEST(ResidentMemory, HandingBackLeavesLessResidentAndTheProgramRunsOn) {
+    // Megabytes of a file read in since any earlier pass: this pass is worth its walk.
+    const MappedFile data("data", 4 << 20, PROT_READ);
     const auto mapped = memory::readOnlyFileMappings(ownFile("/proc/self/maps"));
     const long long before = residentKb(mapped);
-    ASSERT_GT(before, 0) << "this test program's own code is a read-only mapping of its file";
+    ASSERT_GE(before, 4 << 10);
     memory::handBack();
     // What runs from here on is mapped again from the file, page by page, with the same bytes.
-    EXPECT_LT(residentKb(mapped), before);
+    EXPECT_LT(residentKb(mapped), before - (4 << 10) / 2);
+    EXPECT_EQ(data.bytes[12345], 'x');
 }
