@@ -23,28 +23,9 @@ window=$(xdotool search --onlyvisible --name '^(브램블윅|Bramblewick)$' 2>/d
 [ -n "$window" ] || fail "no dashboard window"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 button="바탕화면 폴더에 입히기"
-# The card lies low on the page: the wheel, 40 points a notch over the page's bare left margin,
-# brings the button into the window. A loaded machine may take its time over the notches, and
-# take some only after a pause: the button is looked for again once it stands where every notch
-# sent puts it (or, after 10 s, where the page's end stopped it) and the page has stood still.
-inside() { [ "$py" -ge $((Y + 40)) ] && [ $((py + ph)) -le $((Y + HEIGHT - 40)) ]; }
-for _ in $(seq 40); do
-    settled_dash_button "$log" "$button" >/dev/null || fail "the settings page shows no \"$button\""
-    read -r px py pw ph < <(page_button_box dash "$log" "$button")
-    inside && break
-    notches=$(((py + ph / 2 - Y - HEIGHT / 2) / 40))
-    if [ "$notches" -gt 0 ]; then wheel=5; else wheel=4 notches=$((-notches)); fi
-    [ "$notches" -ge 1 ] || notches=1
-    [ "$notches" -le 10 ] || notches=10
-    xdotool mousemove $((X + 4)) $((Y + HEIGHT / 2)) click --repeat "$notches" --delay 30 "$wheel"
-    moved=$((notches * 40))
-    [ "$wheel" = 5 ] || moved=$((-moved))
-    for _ in $(seq 100); do
-        [ "$(page_button_box dash "$log" "$button" | awk '{print $2}')" = $((py - moved)) ] && break
-        sleep 0.1
-    done
-done
-inside || fail "the wheel did not bring \"$button\" into the window (at $px,$py; the window at $Y..$((Y + HEIGHT)))"
+# The card lies low on the page: the wheel brings the button into the window.
+box=$(bring_dash_button "$log" "$button") || fail "$box"
+read -r px py pw ph <<<"$box"
 [ -z "$(page_texts dash "$log" "$note")" ] || fail "the card says why before anything was pressed"
 xdotool mousemove $((px + pw / 2)) $((py + ph / 2)) click 1
 echo "pressed \"$button\" at $px,$py"

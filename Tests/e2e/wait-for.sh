@@ -279,6 +279,38 @@ click_dash_button() {
     xdotool mousemove $at click 1
 }
 
+# bring_dash_button LOG LABEL: scrolls the dashboard's page until the button of that label stands
+# inside the window ($X $Y $WIDTH $HEIGHT, from xdotool getwindowgeometry --shell) and prints its
+# box, as "x y w h"; says why and fails when the page shows no such button or the wheel cannot
+# bring it in. The wheel turns 40 points a notch over the page's bare left margin. A loaded
+# machine may take its time over the notches, and take some only after a pause: the button is
+# looked for again once it stands where every notch sent puts it (or, after 10 s, where the
+# page's end stopped it) and the page has stood still.
+bring_dash_button() {
+    local log=$1 button=$2 px py pw ph notches wheel moved
+    for _ in $(seq 40); do
+        settled_dash_button "$log" "$button" >/dev/null || { echo "the page shows no \"$button\""; return 1; }
+        read -r px py pw ph < <(page_button_box dash "$log" "$button")
+        if [ "$py" -ge $((Y + 40)) ] && [ $((py + ph)) -le $((Y + HEIGHT - 40)) ]; then
+            echo "$px $py $pw $ph"
+            return 0
+        fi
+        notches=$(((py + ph / 2 - Y - HEIGHT / 2) / 40))
+        if [ "$notches" -gt 0 ]; then wheel=5; else wheel=4 notches=$((-notches)); fi
+        [ "$notches" -ge 1 ] || notches=1
+        [ "$notches" -le 10 ] || notches=10
+        xdotool mousemove $((X + 4)) $((Y + HEIGHT / 2)) click --repeat "$notches" --delay 30 "$wheel"
+        moved=$((notches * 40))
+        [ "$wheel" = 5 ] || moved=$((-moved))
+        for _ in $(seq 100); do
+            [ "$(page_button_box dash "$log" "$button" | awk '{print $2}')" = $((py - moved)) ] && break
+            sleep 0.1
+        done
+    done
+    echo "the wheel did not bring \"$button\" into the window (at $px,$py; the window at $Y..$((Y + HEIGHT)))"
+    return 1
+}
+
 # click_field LOG X Y: clicks a field of one of the program's windows at X,Y; fails when the
 # cursor friend keeps taking the click. Inside the program's own windows the friend waits outside
 # the edge nearest the pointer, but on its way there it crosses the window, and a click that meets
