@@ -68,6 +68,11 @@ void DashboardView::setPage(DashboardPage page) {
     changed.emit();
 }
 
+void DashboardView::setPageAnew(DashboardPage page) {
+    if (shown_) shown_->left = true;
+    setPage(std::move(page));
+}
+
 void DashboardView::attach(viewkit::ViewHost& host) { host_ = &host; }
 
 viewkit::View DashboardView::failedPage(const std::string& why) {

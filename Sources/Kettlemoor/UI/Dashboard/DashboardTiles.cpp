@@ -63,8 +63,7 @@ void DashboardView::openActivityMonitor() {
 void DashboardView::checkUpdate() {
     // The settings page, made anew even while it is on show, comes to the update card whose
     // status line answers the check, wherever the page was scrolled.
-    if (shown_) shown_->left = true;
-    setPage(DashboardPage{DashboardPage::Kind::settings, std::string(SettingsView::updatesAnchor)});
+    setPageAnew(DashboardPage{DashboardPage::Kind::settings, std::string(SettingsView::updatesAnchor)});
     updater_.check(true);
 }
 

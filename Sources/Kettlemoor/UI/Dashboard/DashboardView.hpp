@@ -154,6 +154,8 @@ private:
     void observe(platform::Signal<>& signal);
     // Builds the page on show when another one was chosen since the last draw.
     void swapPage();
+    // Chooses the page and builds it anew even while it is on show (it then opens at its anchor).
+    void setPageAnew(DashboardPage page);
     viewkit::View failedPage(const std::string& why);
 
     // The page on show with its own object (a cleaner model, a customize question), kept while
