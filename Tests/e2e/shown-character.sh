@@ -3,7 +3,8 @@
 # after each: the first breed stands beside the sample photo, which pictures it; a border collie,
 # the cheese tabby cat and an imported Codex pet each stand in the header alone, the animals tab
 # marks the kind chosen (the cat, then neither for the imported pet), and the pet's preview
-# answers "이 캐릭터 쓰기" with "사용 중" while the pet takes the desktop.
+# answers "이 캐릭터 쓰기" with "사용 중" while the pet takes the desktop. The pet taken again from
+# the pet row with a new picture wears it on the desktop at once.
 set -euo pipefail
 program=$1
 probe=$2
@@ -15,22 +16,24 @@ suite=e2e.shown
 
 fail() { echo "$1"; tail -n 40 "$log"; exit 1; }
 
-# The pet is one square of this colour, drawn in every cell of its sheet.
+# The pet is one square of this colour, drawn in every cell of its sheet; imported again, of red.
 green=28A03C
-# pet FOLDER ID NAME: a Codex pet, its manifest and a sheet of 8 columns of 12 x 13 cells in 11
-# rows, each cell holding the square.
+red=C82828
+# pet FOLDER ID NAME COLOUR: a Codex pet, its manifest and a sheet of 8 columns of 12 x 13 cells
+# in 11 rows, each cell holding the square.
 pet() {
     mkdir -p "$1"
     printf '{"id": "%s", "displayName": "%s"}' "$2" "$3" >"$1/pet.json"
-    python3 - "$1/spritesheet.png" <<'PY'
+    python3 - "$1/spritesheet.png" "$4" <<'PY'
 import struct, sys, zlib
 width, height = 96, 143
+colour = bytes.fromhex(sys.argv[2]) + b"\xff"
 rows = b""
 for y in range(height):
     row = bytearray(width * 4)
     for x in range(width):
         if 2 <= x % 12 < 10 and 2 <= y % 13 < 12:
-            row[4 * x:4 * x + 4] = bytes((0x28, 0xA0, 0x3C, 255))
+            row[4 * x:4 * x + 4] = colour
     rows += b"\0" + bytes(row)
 def chunk(kind, data):
     return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
@@ -39,7 +42,7 @@ with open(sys.argv[1], "wb") as f:
             + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 PY
 }
-pet "$HOME/.codex/pets/moss" moss 이끼
+pet "$HOME/.codex/pets/moss" moss 이끼 $green
 
 # The first text of the last logged dashboard page whose label holds TEXT, as "x y w h".
 dash_text_holding() {
@@ -66,6 +69,15 @@ main_page() {
     window=$(xdotool search --onlyvisible --name '^(브램블윅|Bramblewick)$' | head -n 1)
     eval "$(xdotool getwindowgeometry --shell "$window")"
     header="$((X + 14)) $((ty - 24)) $((WIDTH - 28)) 64"
+}
+# desktop_count COLOUR SHOT: the pixels of that colour in SHOT outside the dashboard's window.
+desktop_count() {
+    local window on_screen in_window
+    window=$(xdotool search --onlyvisible --name '^(브램블윅|Bramblewick)$' | head -n 1)
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    on_screen=$("$probe" count "$home/$2.png" "$1" 0 0 1280 800)
+    in_window=$("$probe" count "$home/$2.png" "$1" "$X" "$Y" "$WIDTH" "$HEIGHT")
+    echo $((on_screen - in_window))
 }
 # marked LABEL SHOT: whether the picker cell of that label is drawn chosen in SHOT: a chosen
 # cell's edge holds its border's colours, an unchosen one's only its fill.
@@ -123,11 +135,7 @@ box=$(page_texts dash "$log" "사용 중" | tail -n 1)
 # shellcheck disable=SC2086
 [ "$("$probe" differ "$home/preview.png" "$home/in-use.png" $box)" -gt 0 ] ||
     fail "the footer looks as it did before the press"
-window=$(xdotool search --onlyvisible --name '^(브램블윅|Bramblewick)$' | head -n 1)
-eval "$(xdotool getwindowgeometry --shell "$window")"
-on_screen=$("$probe" count "$home/in-use.png" $green 0 0 1280 800)
-in_window=$("$probe" count "$home/in-use.png" $green "$X" "$Y" "$WIDTH" "$HEIGHT")
-[ "$((on_screen - in_window))" -gt 0 ] || fail "the desktop's character is not the imported pet"
+[ "$(desktop_count $green in-use)" -gt 0 ] || fail "the desktop's character is not the imported pet"
 echo "the imported pet's preview says 사용 중 and the pet walks on the desktop"
 
 click_dash_button "$log" "뒤로" || fail "the preview has no 뒤로"
@@ -140,4 +148,19 @@ main_page pack
 # shellcheck disable=SC2086
 [ "$("$probe" count "$home/pack.png" $green $header)" -gt 0 ] || fail "the header does not show the imported pet"
 echo "the imported pet stands in the header, and the animals tab marks neither animal"
+
+# The Codex application gives the pet a new picture under the same id; taken again from the pet
+# row while it is the character shown, the desktop's character wears it without a restart.
+pet "$HOME/.codex/pets/moss" moss 이끼 $red
+click_dash_button "$log" "캐릭터 선택" && click_dash_button "$log" "캐릭터" || fail "the picker has no 캐릭터 tab"
+click_dash_button "$log" "이끼" || fail "the pet row shows no Codex pet 이끼"
+wait_page_text dash "$log" "사용 중" >/dev/null || fail "the pet imported again is not the one in use"
+for _ in $(seq 20); do
+    sleep 0.5
+    "$probe" shot "$home/again.png"
+    [ "$(desktop_count $red again)" -gt 0 ] && [ "$(desktop_count $green again)" -eq 0 ] && break
+done
+[ "$(desktop_count $red again)" -gt 0 ] || fail "the desktop's character does not wear the pet's new picture"
+[ "$(desktop_count $green again)" -eq 0 ] || fail "the desktop still shows the pet's first picture"
+echo "imported again with a new picture, the pet wears it on the desktop"
 stop_cleanly "$log"

@@ -29,6 +29,7 @@
 #include "Kettlemoor/Sprite/Looks/DogSpriteCache.hpp"
 #include "Kettlemoor/Sprite/Looks/MotionStore.hpp"
 #include "Kettlemoor/Sprite/Looks/SpriteLook.hpp"
+#include "Kettlemoor/Sprite/Packs/OriginalCatalog.hpp"
 #include "Platform/Clock.hpp"
 
 namespace kettlemoor {
@@ -96,7 +97,8 @@ CursorBuddy::Environment CursorBuddy::systemEnvironment(MotionStore& motion) {
     env.toyPlayed = [](const std::string& id, double dir) { ToyBox::shared().played(id, dir); };
     env.toySpot = spot;
 
-    env.settingsChanged = {&AppSettings::shared().willChange, &CustomCharacterStore::shared().changed, &motion.willChange};
+    env.settingsChanged = {&AppSettings::shared().willChange, &CustomCharacterStore::shared().changed, &motion.willChange,
+                           &OriginalCatalog::changed()};
     env.screensDidSleep = &session->screensDidSleep;
     env.screensDidWake = &session->screensDidWake;
     env.sessionDidResignActive = &session->sessionDidResignActive;

@@ -8,6 +8,7 @@
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Custom/CustomCharacterStore.hpp"
 #include "Kettlemoor/Sprite/Looks/MotionStore.hpp"
+#include "Kettlemoor/Sprite/Packs/OriginalCatalog.hpp"
 
 namespace kettlemoor {
 
@@ -17,7 +18,8 @@ DesktopSceneLife::Signals DesktopSceneLife::Signals::program(platform::Signal<>&
     return Signals{
         .queue = platform::MainQueue::shared(),
         .changed = {&ownStore, &AppSettings::shared().willChange, &CustomCharacterStore::shared().changed,
-                    &MotionStore::shared().willChange, &desktop::Screens::shared().changed},
+                    &MotionStore::shared().willChange, &desktop::Screens::shared().changed,
+                    &OriginalCatalog::changed()},
         .screensDidSleep = &session->screensDidSleep,
         .screensDidWake = &session->screensDidWake,
         .sessionDidResignActive = &session->sessionDidResignActive,

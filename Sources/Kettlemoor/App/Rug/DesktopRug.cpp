@@ -16,6 +16,7 @@
 #include "Kettlemoor/Assistant/Settings/AssistantSettings.hpp"
 #include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Custom/CustomCharacterStore.hpp"
+#include "Kettlemoor/Sprite/Packs/OriginalCatalog.hpp"
 #include "Platform/WorkerPool.hpp"
 #include "TesselCore/Text/Localization.hpp"
 
@@ -76,7 +77,8 @@ DesktopRug& DesktopRug::shared() {
         .menuChoices = [](const RugPrefs& prefs) { return RugMenu::choices(prefs); },
         .pickPhoto = [](std::function<void(std::optional<std::string>)> done) { RugMenu::pickPhoto(std::move(done)); },
         .screensChanged = &desktop::Screens::shared().changed,
-        .lookChanged = {&AppSettings::shared().willChange, &CustomCharacterStore::shared().changed},
+        .lookChanged = {&AppSettings::shared().willChange, &CustomCharacterStore::shared().changed,
+                        &OriginalCatalog::changed()},
         .screensDidSleep = &session->screensDidSleep,
         .screensDidWake = &session->screensDidWake,
         .sessionDidResignActive = &session->sessionDidResignActive,

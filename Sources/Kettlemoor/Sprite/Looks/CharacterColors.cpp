@@ -54,6 +54,7 @@ double unit(double x) { return std::isnan(x) ? 0 : std::clamp(x, 0.0, 1.0); }
 
 struct KeptOriginal {
     std::string key;
+    AnimatedCharacterPtr source;  // a pack imported again is a new character under the same id
     AnimatedCharacterPtr character;
 };
 struct KeptCat {
@@ -91,9 +92,9 @@ AnimatedCharacterPtr CharacterColors::apply(const std::optional<PartColors>& col
     if (!colors || colors->empty() || !dynamic_cast<const PaletteCharacter*>(character.get())) return character;
     const auto key = character->id() + signature(colors);
     auto& kept = keptOriginal();
-    if (kept && kept->key == key) return kept->character;
-    auto result = recolored(std::move(character), colors);
-    kept = KeptOriginal{key, result};
+    if (kept && kept->key == key && kept->source == character) return kept->character;
+    auto result = recolored(character, colors);
+    kept = KeptOriginal{key, std::move(character), result};
     return result;
 }
 

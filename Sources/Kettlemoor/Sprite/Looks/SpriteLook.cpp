@@ -32,7 +32,8 @@ SpriteLook::SpriteLook(const AppSettings& settings)
     : profile(nameless(settings.profile.get())),
       character(settings.shownCharacter()),
       custom(settings.activeCustom()),
-      style(settings.renderStyle.get()) {
+      style(settings.renderStyle.get()),
+      catalogue(OriginalCatalog::revision()) {
     using tessel::SpriteCharacter;
     if (custom) custom->name.clear();
     if (character == SpriteCharacter::original) {

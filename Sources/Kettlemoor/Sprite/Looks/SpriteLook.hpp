@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -28,6 +29,9 @@ struct SpriteLook {
     std::optional<tessel::CatProfile> cat;  // the chosen cat's edited look
     RenderStyle style = RenderStyle::auto_;
     std::optional<Outfit> outfit;
+    // The originals' catalogue as the look was read: a pack imported again keeps its id but not
+    // its frames.
+    std::uint64_t catalogue = 0;
 
     friend bool operator==(const SpriteLook&, const SpriteLook&) = default;
 

@@ -3,7 +3,6 @@
 #include <exception>
 #include <system_error>
 #include <utility>
-#include <vector>
 
 #include <QString>
 #include <QUrl>
@@ -46,11 +45,7 @@ std::optional<std::string> GPTPetFlow::add(const fs::path& path) const {
         return std::nullopt;
     }
     const std::string id = pack->id();
-    std::vector<AnimatedCharacterPtr> originals;
-    for (const auto& character : OriginalCatalog::all())
-        if (character->id() != id) originals.push_back(character);
-    originals.push_back(pack);
-    OriginalCatalog::replace(std::move(originals));
+    OriginalCatalog::put(pack);
     // A pet imported again under its id brings new art; the picker and the preview must not
     // show the old.
     PresetThumbs::forget(id);

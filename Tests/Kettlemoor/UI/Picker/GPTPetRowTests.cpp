@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -9,11 +10,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Kettlemoor/Models/AppSettings.hpp"
 #include "Kettlemoor/Services/Apps/AppOpener.hpp"
 #include "Kettlemoor/Sprite/Custom/CustomCharacterStore.hpp"
+#include "Kettlemoor/Sprite/Looks/DogSpriteCache.hpp"
+#include "Kettlemoor/Sprite/Looks/SpriteLook.hpp"
 #include "Kettlemoor/Sprite/Packs/OriginalCatalog.hpp"
 #include "Kettlemoor/UI/Picker/CharacterPreviewView.hpp"
 #include "Kettlemoor/UI/Picker/GPTPetRow.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Support/HostLabels.hpp"
 #include "Support/QtTestApp.hpp"
 #include "Support/TempFolder.hpp"
@@ -91,6 +96,41 @@ fs::path petFolder(const fs::path& into, const std::string& id) {
     return pet;
 }
 
+// A pet folder whose sheet draws one opaque square of the colour in each of its 8 x 11 cells of
+// 12 x 13 pixels.
+fs::path squarePet(const fs::path& into, const std::string& id, const std::array<std::uint8_t, 3>& colour) {
+    const fs::path pet = into / id;
+    fs::create_directories(pet);
+    std::ofstream(pet / "pet.json") << nlohmann::json{{"id", id}}.dump();
+    auto sheet = *tessel::RGBAImage::blank(96, 143);
+    for (int y = 0; y < sheet.height; ++y) {
+        for (int x = 0; x < sheet.width; ++x) {
+            if (x % 12 < 2 || x % 12 >= 10 || y % 13 < 2 || y % 13 >= 12) continue;
+            const auto at = sheet.bytes.begin() + (static_cast<std::ptrdiff_t>(y) * sheet.width + x) * 4;
+            std::copy(colour.begin(), colour.end(), at);
+            at[3] = 255;
+        }
+    }
+    std::ofstream(pet / "spritesheet.png", std::ios::binary) << GPTPet::png(sheet);
+    return pet;
+}
+
+// Whether the first walking frame of the cache holds a pixel of that colour.
+bool walksIn(const DogSpriteCache& cache, const std::array<std::uint8_t, 3>& colour) {
+    const auto frames = cache.frames(tessel::DogPose::walk, std::nullopt, 0);
+    if (frames.empty()) return false;
+    const auto& first = *frames.front();
+    const auto drawn = first.render(static_cast<int>(first.width()), static_cast<int>(first.height()),
+                                    Appearance::light, Interpolation::none);
+    for (std::size_t at = 0; at + 3 < drawn.bytes.size(); at += 4) {
+        if (std::equal(colour.begin(), colour.end(), drawn.bytes.begin() + static_cast<std::ptrdiff_t>(at)) &&
+            drawn.bytes[at + 3] == 255) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::size_t countOf(const std::string& id) {
     const auto& all = OriginalCatalog::all();
     return static_cast<std::size_t>(
@@ -121,6 +161,32 @@ TEST(GPTPetFlow, ImportingTheSamePetAgainLeavesOneEntryAtTheEnd) {
     EXPECT_EQ(countOf(*first), 1u);
     EXPECT_EQ(OriginalCatalog::all().back()->id(), *first);
     EXPECT_TRUE(PreviewCache::kept().empty()) << "the preview does not play the old art";
+}
+
+// The desktop's character keeps its frames while the look it was cut for stays the same, so the
+// chosen pet imported again must make a different look and say that the catalogue changed.
+TEST(GPTPetFlow, ImportingTheChosenPetAgainWithANewPictureRedrawsTheDesktopsCharacter) {
+    constexpr std::array<std::uint8_t, 3> green{0x28, 0xA0, 0x3C}, red{0xC8, 0x28, 0x28};
+    Flow f;
+    auto flow = f.make();
+    const auto id = flow.add(squarePet(f.root / "in", "moss", green));
+    ASSERT_TRUE(id.has_value());
+    const CustomCharacterStore customs;
+    AppSettings settings{std::make_shared<platform::MemorySettingsStore>(), customs, std::nullopt};
+    settings.originalID.set(*id);
+    settings.character.set(tessel::SpriteCharacter::original);
+    const SpriteLook shown(settings);
+    ASSERT_TRUE(walksIn(DogSpriteCache(shown, 2), green));
+
+    int announced = 0;
+    const auto watch = OriginalCatalog::changed().connect([&] { ++announced; });
+    ASSERT_EQ(flow.add(squarePet(f.root / "again", "moss", red)), id);
+    EXPECT_EQ(announced, 1);
+    const SpriteLook fresh(settings);
+    EXPECT_NE(fresh, shown) << "the desktop would keep the frames of the first picture";
+    const DogSpriteCache redrawn(fresh, 2);
+    EXPECT_TRUE(walksIn(redrawn, red));
+    EXPECT_FALSE(walksIn(redrawn, green));
 }
 
 TEST(GPTPetFlow, AFailedImportTellsWhyAndChangesNothing) {
