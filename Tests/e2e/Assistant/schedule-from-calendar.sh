@@ -3,7 +3,8 @@
 # calendar switch is on, in English and without an AI of the user's own. With Evolution Data
 # Server on the desktop's session bus, "Calendar event alerts" (AI assistant > Assistant settings)
 # is turned on, another program adds an event that is under way, and the chip, pressed back in the
-# chat, gets an English answer that names the event.
+# chat, gets an English answer that names the event. A quit then ends the program in time, with
+# status 0 and the switch kept in its settings.
 set -euo pipefail
 program=$1
 probe=$2
@@ -60,3 +61,18 @@ done
 korean=$(LC_ALL=C.UTF-8 grep -oP '[\x{1100}-\x{11FF}\x{3130}-\x{318F}\x{AC00}-\x{D7A3}]+' <<<"$answer" || true)
 [ -z "$korean" ] || fail "the chip's answer is not English ($korean): $answer"
 echo "\"$chip\": $answer"
+
+# Having used the calendar, the program quits on SIGTERM within 10 s, cleanly, and writes its settings.
+kill -TERM "$pid"
+for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "the program still runs 10 s after SIGTERM"
+status=0
+wait "$pid" || status=$?
+pids=()
+[ "$status" -eq 0 ] || fail "exit status after SIGTERM: $status"
+python3 - "$XDG_CONFIG_HOME/Kettlemoor/e2e.schedulechip.plist" <<'PY' || fail "the quit did not keep the calendar switch on"
+import plistlib, sys
+with open(sys.argv[1], "rb") as f:
+    sys.exit(0 if plistlib.load(f).get("assistant.calendar") is True else 1)
+PY
+echo "after SIGTERM the program ended with status 0 and kept the calendar switch"
