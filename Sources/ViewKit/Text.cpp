@@ -121,7 +121,7 @@ public:
         return int(layout(s, element.environment, Proposal::of(element.frame.size())).lines.size());
     }
 
-    bool breaksWord(const Element& element) const {
+    bool breaksWord(const Element& element, bool atHyphens) const {
         Scratch& s = scratch(element);
         const Laidout& l = layout(s, element.environment, Proposal::of(element.frame.size()));
         const auto wordy = [](QChar c) { return c.isLetterOrNumber(); };
@@ -131,7 +131,7 @@ public:
             const int at = line.pieces.front().from;
             const QChar before = s.text[at - 1], after = s.text[at];
             if (wordy(before) && wordy(after)) return true;
-            if (before == u'-' && at >= 2 && wordy(s.text[at - 2]) && wordy(after)) return true;
+            if (atHyphens && before == u'-' && at >= 2 && wordy(s.text[at - 2]) && wordy(after)) return true;
         }
         return false;
     }
@@ -329,7 +329,13 @@ std::vector<int> lineBreaks(const QString& text) {
         const icu::UnicodeString u(false, reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()));
         iterator->setText(u);
         for (int32_t b = iterator->next(); b != icu::BreakIterator::DONE; b = iterator->next()) {
-            if (b < text.size() && isHangul(text[b - 1].unicode()) && isHangul(text[b].unicode())) continue;
+            // Korean words join Latin letters and digits to their endings ("AI를", "3개"): no break
+            // inside such a word either.
+            if (b < text.size()) {
+                const QChar before = text[b - 1], after = text[b];
+                const bool hangul = isHangul(before.unicode()) || isHangul(after.unicode());
+                if (hangul && before.isLetterOrNumber() && after.isLetterOrNumber()) continue;
+            }
             breaks.push_back(int(b));
         }
     }
@@ -342,9 +348,9 @@ bool isTruncated(const Element& element) {
     return text && text->truncated(element);
 }
 
-bool breaksWord(const Element& element) {
+bool breaksWord(const Element& element, bool atHyphens) {
     const auto* text = dynamic_cast<const TextNode*>(&element.node());
-    return text && text->breaksWord(element);
+    return text && text->breaksWord(element, atHyphens);
 }
 
 int lineCount(const Element& element) {

@@ -46,7 +46,8 @@ private:
 };
 
 // Places where a line may break in `text`, in UTF-16 offsets, ending with text.size(): ICU's line
-// breaks, without the ones between two Hangul letters (Korean wraps between words).
+// breaks, without the ones between two Hangul letters or between Hangul and a Latin letter or
+// digit (Korean wraps between words, and "AI를" is one word).
 std::vector<int> lineBreaks(const QString& text);
 
 }  // namespace viewkit

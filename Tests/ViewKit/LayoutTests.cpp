@@ -181,9 +181,16 @@ TEST(Layout, TheSameTextInAnotherFontTakesItsOwnWidth) {
 }
 
 TEST(Layout, KoreanBreaksBetweenWordsNotSyllables) {
-    const QString text = QString::fromUtf8("메모리가 빠듯해요");
-    const auto breaks = lineBreaks(text);
-    EXPECT_EQ(breaks, (std::vector<int>{5, int(text.size())}));
+    struct Case {
+        const char* text;
+        std::vector<int> breaks;
+    };
+    const Case cases[] = {
+        {"메모리가 빠듯해요", {5, 9}},
+        {"AI를 연결하면", {4, 8}},      // a Latin word with its Korean ending
+        {"최근 3개까지 남아요", {3, 8, 11}},  // a figure with its counter
+    };
+    for (const Case& c : cases) EXPECT_EQ(lineBreaks(QString::fromUtf8(c.text)), c.breaks) << c.text;
 }
 
 TEST(Layout, GeometryReaderBuildsForTheOfferedSizeAndCustomLayoutsPlaceTheirSubviews) {
