@@ -43,6 +43,7 @@
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/UI/Bubbles/SpeechBubbleWindow.hpp"
 #include "Desktop/SleepWatcher.hpp"
+#include "Desktop/Windows/TitleRoom.hpp"
 #include "Platform/Settings/FileSettingsStore.hpp"
 #include "Platform/ResidentMemory.hpp"
 #include "Platform/qt/QtMainQueue.hpp"
@@ -108,6 +109,7 @@ int runDesktopCompanion(const Arguments& arguments, std::optional<std::string> t
 
     QApplication app(qtArgc, qtArgv);
     QApplication::setQuitOnLastWindowClosed(false);
+    desktop::keepBoxTitlesWhole(app);
     const auto qtTexts = installQtTranslations(tessel::Localizer::shared().language());
     // A start while a copy runs for these settings belongs to that copy, with the files it opens.
     const auto handOff = SetupHandOff::socketPath(testSuite.value_or(""));
