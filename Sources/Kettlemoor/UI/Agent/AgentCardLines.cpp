@@ -49,14 +49,18 @@ View AgentCardView::recipientLine(int index, const Recipient& recipient) const {
             },
             [state, index](std::string text) { state->retyped[index] = std::move(text); },
         };
-        return HStack(5, Alignment::center,
+        // The warning under the field, the card's whole width: beside it an address was cut.
+        return VStack(3, Alignment::leading,
                       {
-                          label,
-                          TextField(L("주소를 직접 입력"), typed).font(Font::system(11)).id(fieldID(index)),
+                          HStack(5, Alignment::center,
+                                 {
+                                     label,
+                                     TextField(L("주소를 직접 입력"), typed).font(Font::system(11)).id(fieldID(index)),
+                                 }),
                           Text(L("받은 메일에서 나온 주소예요: %@", recipient.address))
                               .font(Font::system(9))
                               .foregroundColor(Color::red)
-                              .lineLimit(2),
+                              .fixedSize(false, true),
                       });
     }
     const std::string shown =

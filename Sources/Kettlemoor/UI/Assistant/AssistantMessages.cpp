@@ -9,6 +9,7 @@
 #include "Kettlemoor/UI/Agent/AgentCardView.hpp"
 #include "Kettlemoor/UI/Assistant/AssistantView.hpp"
 #include "Kettlemoor/UI/Assistant/FlowChips.hpp"
+#include "Kettlemoor/UI/Drift/FlowRow.hpp"
 #include "Kettlemoor/UI/Components/QARender.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Controls/Button.hpp"
@@ -124,7 +125,9 @@ View AssistantView::characterBubble(const ChatMessage& message) {
                            }),
                       when(!chips.empty(),
                            [&] {
-                               return ScrollView(HStack(4, Alignment::center, std::move(chips)), Axis::horizontal, false)
+                               // On as many lines as they need: a row that scrolled sideways cut the
+                               // last chips off at the window's edge.
+                               return FlowRow{4, true}.body(std::move(chips))
                                    .accessibilityElement(false)
                                    .accessibilityLabel(L("답에 쓴 숫자: ") + chipsLabel);
                            }),

@@ -26,9 +26,14 @@ std::vector<View> SpeedRowView::body() const {
     }
     const auto& last = speed_.last.get();
     const auto& failed = speed_.failed.get();
-    // Why the last run failed, on a line of its own so that it wraps instead of being cut.
+    // Why the last run failed, on a line of its own so that it wraps instead of being cut: the
+    // section's one-line rows do not hold it.
     const auto why = [&failed] {
-        return Text(L("측정 실패: %@", *failed)).foregroundColor(Color::warn).font(Font::system(11)).fixedSize(false, true);
+        return Text(L("측정 실패: %@", *failed))
+            .foregroundColor(Color::warn)
+            .font(Font::system(11))
+            .lineLimit(std::nullopt)
+            .fixedSize(false, true);
     };
     if (!last) {
         return {measureButton(L("인터넷 속도 재기"), "speedometer"), when(failed.has_value(), why)};

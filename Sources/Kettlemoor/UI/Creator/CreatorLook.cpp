@@ -36,7 +36,11 @@ template <class Option>
 View CharacterCreatorView::lookRow(const std::string& title, Binding<Option> selection,
                                    std::vector<std::pair<std::string, Option>> options) {
     return HStack(8, {
-                         Text(title).foregroundColor(Color::secondary).frame(40, std::nullopt, Alignment::leading),
+                         // As wide as the title needs ("Outline"), the Korean ones' 40 at least.
+                         Text(title)
+                             .foregroundColor(Color::secondary)
+                             .fixedSize(true, false)
+                             .frame(FrameLimits().minWidth(40).alignment(Alignment::leading)),
                          Picker(title, std::move(selection), std::move(options), PickerStyle::segmented)
                              .controlSize(ControlSize::small),
                      });

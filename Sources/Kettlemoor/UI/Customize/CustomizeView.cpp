@@ -87,9 +87,11 @@ viewkit::View CustomizeView::removeRow(const std::string& id) const {
                                  .foregroundColor(Color::secondary)
                                  .fixedSize(false, true),
                              Spacer(8),
+                             // The button keeps its one line; the note beside it wraps.
                              Button(Text(L("목록에서 지우기…")).foregroundColor(Color::red),
                                     [in = in_] { CustomizeView(in).askRemove(); })
-                                 .controlSize(ControlSize::small)})})
+                                 .controlSize(ControlSize::small)
+                                 .fixedSize()})})
         .id("remove-" + id);
 }
 

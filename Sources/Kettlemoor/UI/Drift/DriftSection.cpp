@@ -173,7 +173,8 @@ View DriftSection::hoursRow() const {
     const double k = scale();
     const bool hoursOn = center.settings().hoursOn;
     return row(L("근무 시간"),
-               HStack(4, Alignment::center,
+               // The hours go on to a second line where they do not fit beside the switch.
+               FlowRow{4, true}.body(
                       {
                           onOff(L("근무 시간에 지켜보기"),
                                 {[&center] { return center.settings().hoursOn; }, [&center](bool on) { center.setHoursOn(on); }}),
@@ -190,6 +191,7 @@ View DriftSection::hoursRow() const {
                                             }},
                                            11 * k)
                                       .controlSize(ControlSize::small)})
+                              .fixedSize()
                               .disabled(!hoursOn),
                       }));
 }

@@ -27,16 +27,24 @@ QSizeF FlowRow::size(std::optional<double> proposedWidth, const std::vector<QSiz
 
 std::vector<QPointF> FlowRow::positions(const QRectF& bounds, const std::vector<QSizeF>& items) const {
     std::vector<QPointF> placed;
+    std::vector<std::size_t> lineOf;
+    std::vector<double> lineHeights;
     double x = bounds.left(), y = bounds.top(), lineHeight = 0;
     for (const QSizeF& item : items) {
         if (x > bounds.left() && x + item.width() > bounds.right()) {
             y += lineHeight + spacing;
             x = bounds.left();
+            lineHeights.push_back(lineHeight);
             lineHeight = 0;
         }
         placed.emplace_back(x, y);
+        lineOf.push_back(lineHeights.size());
         x += item.width() + spacing;
         lineHeight = std::max(lineHeight, item.height());
+    }
+    lineHeights.push_back(lineHeight);
+    if (centred) {
+        for (std::size_t i = 0; i < items.size(); ++i) placed[i].ry() += (lineHeights[lineOf[i]] - items[i].height()) / 2;
     }
     return placed;
 }

@@ -11,11 +11,12 @@
 
 namespace kettlemoor {
 
-// Items at their ideal sizes in lines from the leading edge, top-aligned, wrapping before an item
-// that would pass the width; `spacing` apart on a line and between lines. An item wider than the
-// width stands alone on its line.
+// Items at their ideal sizes in lines from the leading edge, top-aligned (or centred on their
+// line), wrapping before an item that would pass the width; `spacing` apart on a line and between
+// lines. An item wider than the width stands alone on its line.
 struct FlowRow {
     double spacing = 4;
+    bool centred = false;
 
     viewkit::View body(std::vector<viewkit::View> items) const;
 

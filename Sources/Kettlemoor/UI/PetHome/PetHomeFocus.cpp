@@ -36,7 +36,9 @@ viewkit::Text heading(const std::string& text) {
 viewkit::View sessionButton(const std::string& title, std::string_view symbol, std::function<void()> action,
                             viewkit::ButtonStyle style) {
     using namespace viewkit;
-    return View(Button(Label(title, symbol), std::move(action), std::move(style))).accessibilityLabel(title);
+    // Its title at its own width beside the clock: squeezed, "그만하기" was cut short.
+    return View(Button(HStack(4, {Symbol(symbol), Text(title).fixedSize()}), std::move(action), std::move(style)))
+        .accessibilityLabel(title);
 }
 
 viewkit::View grassCell(const FocusGrass::Cell& cell) {

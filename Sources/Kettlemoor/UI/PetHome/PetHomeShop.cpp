@@ -131,12 +131,21 @@ View PetHomeView::decorSection() {
                   });
 }
 
+namespace {
+
+// A row's name before its menu: 44 points at least, as wide as "Wallpaper" needs.
+View petSlotLabel(const std::string& label) {
+    return Text(label).font(Font::system(12)).fixedSize(true, false).frame(viewkit::FrameLimits().minWidth(44).alignment(Alignment::leading));
+}
+
+}  // namespace
+
 View PetHomeView::slotRow(std::size_t slot, const std::string& label, PetItem::Kind kind) {
     const auto& held = state().slots.at(slot);
     const PetItem* current = held ? PetCatalog::item(*held) : nullptr;
     return HStack(0, Alignment::center,
                   {
-                      Text(label).font(Font::system(12)).frame(44, std::nullopt, Alignment::leading),
+                      petSlotLabel(label),
                       menu(current ? current->name : L("비어 있음"), slotMenu(slot, kind)),
                       viewkit::Spacer(),
                   });
@@ -146,7 +155,7 @@ View PetHomeView::coverRow(const std::string& label, PetItem::Kind kind, const s
     const PetItem* item = PetCatalog::item(current);
     return HStack(0, Alignment::center,
                   {
-                      Text(label).font(Font::system(12)).frame(44, std::nullopt, Alignment::leading),
+                      petSlotLabel(label),
                       menu(item ? item->name : current, coverMenu(kind)),
                       viewkit::Spacer(),
                   });

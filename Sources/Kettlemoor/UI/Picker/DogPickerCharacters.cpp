@@ -146,7 +146,12 @@ View DogPickerView::createCell() const {
     const View label =
         VStack(3, {
                       Symbol("plus").frame(68, 40),
-                      Text(title).font(Font::system(11)).lineLimit(1),
+                      // A long English name takes a second line rather than being cut.
+                      Text(title)
+                          .font(Font::system(11))
+                          .multilineTextAlignment(TextAlignment::center)
+                          .lineLimit(2)
+                          .fixedSize(false, true),
                       when(full,
                            [] {
                                return View(Text(L("최대 %lld개 · 하나를 지우면 새로 만들 수 있어요",

@@ -147,7 +147,12 @@ View DogPickerView::cell(const SpriteImagePtr& image, const std::string& title, 
     const View label =
         VStack(3, {
                       thumbnail(image),
-                      Text(title).font(Font::system(11)).lineLimit(1),
+                      // A long English name takes a second line rather than being cut.
+                      Text(title)
+                          .font(Font::system(11))
+                          .multilineTextAlignment(TextAlignment::center)
+                          .lineLimit(2)
+                          .fixedSize(false, true),
                       when(note.has_value(), [&] {
                           return View(Text(*note).font(Font::system(9)).foregroundColor(Color::secondary));
                       }),

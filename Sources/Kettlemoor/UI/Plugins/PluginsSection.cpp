@@ -163,7 +163,7 @@ View PluginsSection::tile(PluginID plugin, const Look& look) {
                                   .opacity(open ? 1 : 0.5),
                               Text(plugins::name(plugin))
                                   .font(Font::system(12 * look.scale, FontWeight::semibold))
-                                  .lineLimit(1),
+                                  .fixedSize(false, true),
                               Spacer(),
                               when(toggle.has_value(),
                                    [&] {
@@ -176,7 +176,6 @@ View PluginsSection::tile(PluginID plugin, const Look& look) {
                    Text(plugins::line(plugin))
                        .font(Font::system(10 * look.scale))
                        .foregroundColor(Color::secondary)
-                       .lineLimit(2)
                        .fixedSize(false, true),
                    Text(state(plugin))
                        .font(Font::system(10 * look.scale, FontWeight::semibold))

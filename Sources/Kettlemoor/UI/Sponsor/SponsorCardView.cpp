@@ -167,6 +167,7 @@ View SponsorCardView::content() const {
 
     const View cta = Button(Text(text(card.cta))
                                 .font(Font::system(12, FontWeight::semibold))
+                                .fixedSize()
                                 .foregroundColor(textColor())
                                 .padding(Edges::horizontal, 14)
                                 .padding(Edges::vertical, 6)
@@ -180,8 +181,15 @@ View SponsorCardView::content() const {
                       HStack(8, Alignment::center,
                              {
                                  cta,
-                                 Spacer(0),
-                                 Text(status()).font(Font::system(10)).foregroundColor(Color::secondary).lineLimit(1),
+                                 // All the room beside the button, at its far end; English words
+                                 // take a second line.
+                                 Text(status())
+                                     .font(Font::system(10))
+                                     .foregroundColor(Color::secondary)
+                                     .multilineTextAlignment(TextAlignment::trailing)
+                                     .lineLimit(2)
+                                     .fixedSize(false, true)
+                                     .frame(FrameLimits().maxWidth(INFINITY).alignment(Alignment::trailing)),
                              }),
                   })
         .padding(12)

@@ -177,6 +177,10 @@ TEST(FlowRow, WrapsAtTheWidthAndGivesEachLineItsTallestItem) {
     const auto placed = flow.positions({10, 20, 100, 50}, {{40, 10}, {40, 16}, {40, 10}, {120, 10}});
     const std::vector<QPointF> expected = {{10, 20}, {54, 20}, {10, 40}, {10, 54}};
     EXPECT_EQ(placed, expected);
+    // Centred, a shorter item sits in the middle of its line's height.
+    const auto centred = FlowRow{4, true}.positions({10, 20, 100, 50}, {{40, 10}, {40, 16}, {40, 10}, {120, 10}});
+    const std::vector<QPointF> inTheMiddle = {{10, 23}, {54, 20}, {10, 40}, {10, 54}};
+    EXPECT_EQ(centred, inTheMiddle);
 }
 
 TEST(DriftRing, SharesCloseTheRingAndAnEmptyRingHasNoArcs) {

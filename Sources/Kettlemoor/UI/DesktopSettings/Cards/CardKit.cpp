@@ -62,7 +62,7 @@ View CardKit::badge(const std::string& emoji, const std::string& title, DesktopT
                           .scaleEffect(hops ? 1.25 : 1)
                           .accessibilityHidden()
                           .id("badge." + std::to_string(rawValue(tool))),
-                      Text(L(title)).font(Font::system(13 * k(), FontWeight::bold, FontDesign::rounded)),
+                      Text(L(title)).font(Font::system(13 * k(), FontWeight::bold, FontDesign::rounded)).fixedSize(false, true),
                   });
 }
 

@@ -4,6 +4,7 @@
 #include "Kettlemoor/Sprite/Looks/RenderStyleArt.hpp"
 #include "Kettlemoor/UI/Drift/TintedPanel.hpp"
 #include "Kettlemoor/UI/Components/PaletteAccent.hpp"
+#include "Kettlemoor/UI/Drift/FlowRow.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/RawEnum.hpp"
 #include "ViewKit/Controls/Button.hpp"
@@ -97,7 +98,8 @@ View DecorCard::body() const {
             title(),
             VStack(7, Alignment::leading,
                    {
-                       kit_.row("색 테마", HStack(6, Alignment::center, std::move(dots))),
+                       // The colour's name goes on to a second line where it does not fit.
+                       kit_.row("색 테마", FlowRow{6, true}.body(std::move(dots))),
                        kit_.row("글자 크기", Picker<bool>(L("글자 크기"), bind(settings_.settingsTextLarge),
                                                         {{L("보통"), false}, {L("크게"), true}}, PickerStyle::segmented)
                                                   .controlSize(ControlSize::small)

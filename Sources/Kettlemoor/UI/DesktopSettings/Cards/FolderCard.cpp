@@ -7,6 +7,7 @@
 #include "Kettlemoor/App/FolderFriends/FolderStore.hpp"
 #include "Kettlemoor/App/FolderIcons/FolderIconGift.hpp"
 #include "Kettlemoor/App/FolderIcons/FolderIcons.hpp"
+#include "Kettlemoor/UI/Drift/FlowRow.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Controls/Button.hpp"
 #include "ViewKit/Controls/Picker.hpp"
@@ -107,7 +108,8 @@ View FolderCard::iconRow() {
                                           .controlSize(ControlSize::small)
                                           .fixedSize()
                                           .id("folder.style")),
-                      kit_.row("폴더 아이콘", HStack(6, Alignment::center, std::move(buttons))),
+                      // The buttons go on to a second line where they do not fit beside the title.
+                      kit_.row("폴더 아이콘", FlowRow{6, true}.body(std::move(buttons))),
                       when(icons.note().has_value(),
                            [&icons] {
                                return Text(*icons.note())

@@ -7,6 +7,7 @@
 #include "Kettlemoor/App/Play/StarGame.hpp"
 #include "Kettlemoor/Sprite/Looks/SpriteImage.hpp"
 #include "Kettlemoor/UI/Components/NotYet.hpp"
+#include "Kettlemoor/UI/Drift/FlowRow.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Controls/Button.hpp"
 #include "ViewKit/Image.hpp"
@@ -131,7 +132,8 @@ View PlayCard::clickRow() {
         buttons.push_back(smallButton(clickLabel(kind, playing), [this, kind] { pressClickGame(kind); })
                               .id("play.click." + std::to_string(static_cast<int>(kind))));
     }
-    return kit_.row("클릭 놀이", HStack(6, Alignment::center, std::move(buttons)));
+    // The games' names wrap onto a second line of buttons where they do not fit beside the title.
+    return kit_.row("클릭 놀이", FlowRow{6, true}.body(std::move(buttons)));
 }
 
 View PlayCard::lunchRow() const {

@@ -54,10 +54,13 @@ View SponsorFriendCard::giftTile(SponsorGift gift, const Color& accent) const {
     return VStack(2, Alignment::center,
                   {
                       icon,
+                      // A long English name takes a second line rather than being cut.
                       Text(name)
                           .font(Font::system(10 * k, FontWeight::semibold))
                           .foregroundColor(open ? Color::primary : Color::secondary)
-                          .lineLimit(1),
+                          .multilineTextAlignment(TextAlignment::center)
+                          .lineLimit(2)
+                          .fixedSize(false, true),
                       // A locked tile keeps a blank place line, so open and locked tiles are equally tall.
                       Text(open ? place(gift) : std::string(" "))
                           .font(Font::system(9 * k))
