@@ -51,7 +51,7 @@ TEST_F(NoEds, AskingForEitherKindNamesWhatIsMissing) {
 TEST_F(NoEds, TheQuickAskAndTheChatSayTheyAreNotLinked) {
     FriendQuickAsk store(program().queue, FriendQuickAsk::systemHooks(), FriendQuickAsk::Desk{});
     const auto asked = [&](FriendQuickAsk::Chip chip) { return program().chipAnswer(store, chip); };
-    const std::string reminders = "미리알림이 연결돼 있지 않아서 몰라. 비서 설정에서 미리알림을 켜 줘.";
+    const std::string reminders = "미리알림이 연결돼 있지 않아서 몰라. 비서 설정의 '연동'에서 '미리알림 시간 알림'을 켜 줘.";
     EXPECT_EQ(asked(FriendQuickAsk::Chip::progress), reminders);
     EXPECT_EQ(store.progress(), std::nullopt);
     EXPECT_EQ(asked(FriendQuickAsk::Chip::now), reminders);

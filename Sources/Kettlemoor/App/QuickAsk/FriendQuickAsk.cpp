@@ -13,15 +13,6 @@ namespace kettlemoor {
 
 using tessel::L;
 
-namespace {
-
-std::string remindersNotLinked(bool polite) {
-    return polite ? L("미리알림이 연결돼 있지 않아서 알 수 없어요. 비서 설정에서 미리알림을 켜 주세요.")
-                  : L("미리알림이 연결돼 있지 않아서 몰라. 비서 설정에서 미리알림을 켜 줘.");
-}
-
-}  // namespace
-
 FriendQuickAsk::FriendQuickAsk(platform::MainQueue& queue, Hooks hooks, Desk desk)
     : queue_(queue), hooks_(std::move(hooks)), desk_(std::move(desk)) {}
 
@@ -109,7 +100,9 @@ void FriendQuickAsk::answerProgress(double now, bool polite) {
 }
 
 void FriendQuickAsk::answerTodos(double now, bool polite) {
-    if (!hooks_.remindersOn() || !hooks_.remindersAccess()) return finish(Chip::now, remindersNotLinked(polite), [] {});
+    if (!hooks_.remindersOn() || !hooks_.remindersAccess()) {
+        return finish(Chip::now, TodoProgress::answer(std::nullopt, polite), [] {});
+    }
     hooks_.todayTodos(now, [weak = std::weak_ptr<FriendQuickAsk*>(self_), polite](std::vector<std::string> titles) {
         const auto self = weak.lock();
         if (!self) return;

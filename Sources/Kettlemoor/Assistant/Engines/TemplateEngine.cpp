@@ -7,6 +7,7 @@
 #include "Kettlemoor/Assistant/Intents/Feeling.hpp"
 #include "Kettlemoor/Assistant/Intents/MacTopic.hpp"
 #include "Kettlemoor/Assistant/Prompt/SpeechLevel.hpp"
+#include "Kettlemoor/Services/Text/LinePick.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/Text/Text.hpp"
 
@@ -150,6 +151,12 @@ std::string TemplateEngine::offline(const ChatRequest& request) {
     switch (request.resolvedIntent()) {
     case AssistantIntent::mac: return machineAnswer(request, polite);
     case AssistantIntent::schedule: return scheduleAnswer(request, polite);
+    case AssistantIntent::cheer:
+    case AssistantIntent::dance: {
+        const bool cheer = request.resolvedIntent() == AssistantIntent::cheer;
+        const LinePair& pair = LinePick::pick(cheer ? "chat.cheer" : "chat.dance", cheer ? cheerLines() : danceLines());
+        return L(polite ? pair.polite : pair.casual);
+    }
     case AssistantIntent::inbox: {
         if (request.inbox) return request.inbox->answer(polite, request.now);
         InboxReport empty;

@@ -10,8 +10,8 @@ using tessel::L;
 
 std::string TodoProgress::answer(const std::optional<TodoProgress>& progress, bool polite) {
     if (!progress) {
-        return polite ? L("미리알림이 연결돼 있지 않아서 알 수 없어요. 비서 설정에서 미리알림을 켜 주세요.")
-                      : L("미리알림이 연결돼 있지 않아서 몰라. 비서 설정에서 미리알림을 켜 줘.");
+        return polite ? L("미리알림이 연결돼 있지 않아서 알 수 없어요. 비서 설정의 '연동'에서 '미리알림 시간 알림'을 켜 주세요.")
+                      : L("미리알림이 연결돼 있지 않아서 몰라. 비서 설정의 '연동'에서 '미리알림 시간 알림'을 켜 줘.");
     }
     const long long done = progress->done, total = progress->total;
     if (total == 0) return polite ? L("오늘까지 할 일은 없어요.") : L("오늘까지 할 일은 없어.");

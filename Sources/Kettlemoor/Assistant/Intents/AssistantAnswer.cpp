@@ -23,6 +23,13 @@ AssistantAnswer AssistantAnswer::make(const ChatRequest& request, ChatEngine& en
         const std::string tidy = cleaned(text);
         return tidy.empty() ? text : tidy;
     };
+    // The built-in cheers and dances are written in both speech levels already: clean-up would
+    // reword them ("춤 간다" into "춤 가").
+    const AssistantIntent intent = request.resolvedIntent();
+    if ((intent == AssistantIntent::cheer || intent == AssistantIntent::dance) && dynamic_cast<TemplateEngine*>(&engine)) {
+        std::string line = TemplateEngine::offline(request);
+        return {line, line, std::nullopt};
+    }
     ChatReply reply = engine.answer(request);
     if (const auto* error = std::get_if<ChatError>(&reply)) return {offline(), std::nullopt, *error};
     const std::string& raw = std::get<std::string>(reply);

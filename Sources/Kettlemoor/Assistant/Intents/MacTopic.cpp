@@ -36,7 +36,7 @@ const std::vector<TopicWords>& topicTable() {
         {MacTopic::cpu, {"cpu", "씨피유"}, {"바쁜 앱", "프로세스", "process", "busy app"}, {"CPU:", "바쁜 앱:"}, {"CPU", "느릴"}},
         {MacTopic::memory, {"메모리", " 램", " ram", "memory"}, {}, {"메모리:"}, {"메모리"}},
         {MacTopic::storage,
-         {"저장 공간", "저장공간", "남은 용량", "용량 남", "디스크", "ssd", " disk"},
+         {"저장 공간", "저장공간", "남은 용량", "용량 남", "디스크", "ssd", " disk", "my storage", "storage space"},
          {"저장", "용량", "storage"},
          {"저장 공간:"},
          {"저장"}},

@@ -120,7 +120,7 @@ TEST(FriendQuickAsk, ProgressAnswerCarriesTheBarAndTheLinkOnlyWhileRemindersAreO
 }
 
 TEST(FriendQuickAsk, WhatNowReadsTheRemindersOnlyWithTheSwitchAndFullAccess) {
-    const std::string notLinked = "미리알림이 연결돼 있지 않아서 몰라. 비서 설정에서 미리알림을 켜 줘.";
+    const std::string notLinked = "미리알림이 연결돼 있지 않아서 몰라. 비서 설정의 '연동'에서 '미리알림 시간 알림'을 켜 줘.";
     struct Case {
         bool on, access;
     };

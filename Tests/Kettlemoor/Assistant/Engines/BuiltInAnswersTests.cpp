@@ -73,6 +73,8 @@ TEST(BuiltInAnswers, FollowTheUsersLanguage) {
         const char* name;
         BuiltInAsk korean, english;
         Needles inKorean, inEnglish;
+        // A line picked from a list: the answer is one of its lines, in the row's speech level.
+        const std::vector<TemplateEngine::LinePair>* oneOf = nullptr;
     };
     const std::vector<std::string> today{"09:00 Standup", "할 일: Send the report"};
     const Case cases[] = {
@@ -82,6 +84,8 @@ TEST(BuiltInAnswers, FollowTheUsersLanguage) {
          {"메모리 넉넉해", "메모리: 37.5% (3.0 GB / 8.0 GB, 압력 보통)"},
          {"There's plenty of memory", "Memory: 37.5% (3.0 GB / 8.0 GB, pressure normal)"}},
         {"the storage", {"저장 공간 괜찮아?"}, {"How much disk space is left?"},
+         {"저장 공간: 400.0 GB 남음 (전체 500.0 GB)"}, {"Storage: 400.0 GB left (of 500.0 GB)"}},
+        {"the storage chip", {"저장 공간 괜찮아?"}, {"Is my storage OK?"},
          {"저장 공간: 400.0 GB 남음 (전체 500.0 GB)"}, {"Storage: 400.0 GB left (of 500.0 GB)"}},
         {"a battery the desktop has not", {"배터리 얼마나 남았어?"}, {"How much battery is left?"},
          {"이 컴퓨터에서는 배터리 정보를 읽을 수 없어"}, {"Can't read Battery information on this computer"}},
@@ -107,11 +111,21 @@ TEST(BuiltInAnswers, FollowTheUsersLanguage) {
         {"live information", {"비트코인 시세 얼마야?"}, {"How much is bitcoin now?"},
          {"실시간 정보는 여기서 알 수 없어"}, {"I can't get live information here"}},
         {"a sum", {"12*30은?"}, {"What is 12*30?"}, {"360"}, {"360"}},
+        {"the cheer chip", {"응원해 줘"}, {"Cheer me on"}, {}, {}, &TemplateEngine::cheerLines()},
+        {"the cheer chip, politely", {"응원해 줘", PersonaStyle::polite}, {"Cheer me on", PersonaStyle::polite}, {}, {},
+         &TemplateEngine::cheerLines()},
+        {"a dance asked for", {"춤춰 줘"}, {"Dance for me"}, {}, {}, &TemplateEngine::danceLines()},
     };
     for (const Case& c : cases) {
         const std::string answer = builtInAnswer(inEnglish ? c.english : c.korean);
         for (const std::string& needle : inEnglish ? c.inEnglish : c.inKorean) {
             EXPECT_NE(answer.find(needle), std::string::npos) << c.name << ": \"" << needle << "\" not in: " << answer;
+        }
+        if (c.oneOf) {
+            const bool polite = (inEnglish ? c.english : c.korean).style == PersonaStyle::polite;
+            bool found = false;
+            for (const auto& pair : *c.oneOf) found = found || answer == tessel::L(polite ? pair.polite : pair.casual);
+            EXPECT_TRUE(found) << c.name << ": not a line of its list: " << answer;
         }
         if (inEnglish) {
             EXPECT_FALSE(holdsHangul(answer)) << c.name << ": " << answer;

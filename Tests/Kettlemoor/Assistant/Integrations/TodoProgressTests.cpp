@@ -15,8 +15,8 @@ TEST(TodoProgress, AnswersTheProgressInBothSpeechLevels) {
         const char* polite;
     };
     const Case cases[] = {
-        {std::nullopt, "미리알림이 연결돼 있지 않아서 몰라. 비서 설정에서 미리알림을 켜 줘.",
-         "미리알림이 연결돼 있지 않아서 알 수 없어요. 비서 설정에서 미리알림을 켜 주세요."},
+        {std::nullopt, "미리알림이 연결돼 있지 않아서 몰라. 비서 설정의 '연동'에서 '미리알림 시간 알림'을 켜 줘.",
+         "미리알림이 연결돼 있지 않아서 알 수 없어요. 비서 설정의 '연동'에서 '미리알림 시간 알림'을 켜 주세요."},
         {TodoProgress{0, 0}, "오늘까지 할 일은 없어.", "오늘까지 할 일은 없어요."},
         {TodoProgress{3, 3}, "오늘 할 일 3개 다 했어!", "오늘 할 일 3개를 다 했어요!"},
         {TodoProgress{4, 3}, "오늘 할 일 3개 다 했어!", "오늘 할 일 3개를 다 했어요!"},
