@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "JSONRoundTrip.hpp"
-#include "Kettlemoor/Day/DayAI.hpp"
-#include "Kettlemoor/Day/DayLog.hpp"
+#include "Kettlemoor/Drift/Day/DayAI.hpp"
+#include "Kettlemoor/Drift/Day/DayLog.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -101,7 +101,7 @@ set(BW_UNITY_ALONE
   Tests/Kettlemoor/Cleaner/Clean/CleanerFilesTests.cpp
   Tests/Kettlemoor/Cleaner/Clean/CleaningRunTests.cpp
   Tests/Kettlemoor/Cleaner/Clean/NodeModulesTests.cpp
-  Tests/Kettlemoor/Day/DayViewsTests.cpp
+  Tests/Kettlemoor/Drift/Day/DayViewsTests.cpp
   Tests/Kettlemoor/Drift/DriftCenterTests.cpp
   Tests/Kettlemoor/Mail/InboxCenterTests.cpp
   Tests/Kettlemoor/Mail/MailAccountsTests.cpp

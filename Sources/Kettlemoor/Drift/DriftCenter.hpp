@@ -9,10 +9,10 @@
 
 #include <unicode/uversion.h>
 
-#include "Kettlemoor/Day/DayAI.hpp"
-#include "Kettlemoor/Day/DayLog.hpp"
-#include "Kettlemoor/Day/DayMemo.hpp"
-#include "Kettlemoor/Day/DayRecorder.hpp"
+#include "Kettlemoor/Drift/Day/DayAI.hpp"
+#include "Kettlemoor/Drift/Day/DayLog.hpp"
+#include "Kettlemoor/Drift/Day/DayMemo.hpp"
+#include "Kettlemoor/Drift/Day/DayRecorder.hpp"
 #include "Kettlemoor/Drift/DriftBlocker.hpp"
 #include "Kettlemoor/Drift/DriftDesk.hpp"
 #include "Kettlemoor/Drift/DriftLog.hpp"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Kettlemoor/Drift/DriftRules.hpp"
-#include "Kettlemoor/Day/DayExport.hpp"
+#include "Kettlemoor/Drift/Day/DayExport.hpp"
 #include "Kettlemoor/Drift/DriftCenter.hpp"
 #include "Kettlemoor/Drift/DriftFiles.hpp"
 #include "TesselCore/Text/Localization.hpp"

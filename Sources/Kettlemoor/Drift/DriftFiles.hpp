@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "Kettlemoor/Day/DayLog.hpp"
+#include "Kettlemoor/Drift/Day/DayLog.hpp"
 #include "Kettlemoor/Drift/DriftLog.hpp"
 
 namespace kettlemoor {

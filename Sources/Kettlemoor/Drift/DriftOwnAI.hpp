@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "Kettlemoor/Day/DayAI.hpp"
+#include "Kettlemoor/Drift/Day/DayAI.hpp"
 #include "Kettlemoor/Drift/DriftDesk.hpp"
 
 namespace kettlemoor {

@@ -4,7 +4,7 @@
 
 #include <unicode/uchar.h>
 
-#include "Kettlemoor/Day/DayContent.hpp"
+#include "Kettlemoor/Drift/Day/DayContent.hpp"
 #include "Kettlemoor/Drift/DriftURL.hpp"
 #include "TesselCore/Text/Text.hpp"
 

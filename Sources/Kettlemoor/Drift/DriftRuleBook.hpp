@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Kettlemoor/Day/DayMemo.hpp"
+#include "Kettlemoor/Drift/Day/DayMemo.hpp"
 #include "Kettlemoor/Drift/DriftTypes.hpp"
 
 namespace kettlemoor {

@@ -3,8 +3,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "Kettlemoor/Day/DayAI.hpp"
-#include "Kettlemoor/Day/DayExport.hpp"
+#include "Kettlemoor/Drift/Day/DayAI.hpp"
+#include "Kettlemoor/Drift/Day/DayExport.hpp"
 #include "Kettlemoor/Drift/DriftCenter.hpp"
 #include "Kettlemoor/Drift/DriftFiles.hpp"
 #include "Kettlemoor/Drift/DriftTestSupport.hpp"

@@ -6,9 +6,9 @@
 
 #include "Kettlemoor/Drift/DriftRules.hpp"
 #include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
-#include "Kettlemoor/Day/DayCalendar.hpp"
-#include "Kettlemoor/Day/DayMemo.hpp"
-#include "Kettlemoor/Day/DayRecorder.hpp"
+#include "Kettlemoor/Drift/Day/DayCalendar.hpp"
+#include "Kettlemoor/Drift/Day/DayMemo.hpp"
+#include "Kettlemoor/Drift/Day/DayRecorder.hpp"
 #include "Kettlemoor/Drift/DriftCalendar.hpp"
 #include "Kettlemoor/Drift/DriftCenter.hpp"
 #include "Kettlemoor/Drift/DriftFiles.hpp"

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFileDialog>
 
-#include "Kettlemoor/Day/DayExport.hpp"
+#include "Kettlemoor/Drift/Day/DayExport.hpp"
 #include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {

@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "Kettlemoor/Drift/DriftRules.hpp"
-#include "Kettlemoor/Day/DayCalendar.hpp"
+#include "Kettlemoor/Drift/Day/DayCalendar.hpp"
 #include "Kettlemoor/Drift/DriftCalendar.hpp"
 #include "Kettlemoor/UI/Drift/DriftColors.hpp"
 #include "Platform/Clock.hpp"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Kettlemoor/Day/DayLog.hpp"
+#include "Kettlemoor/Drift/Day/DayLog.hpp"
 #include "Kettlemoor/Drift/DriftCenter.hpp"
 #include "Platform/Signal.hpp"
 #include "ViewKit/Color.hpp"

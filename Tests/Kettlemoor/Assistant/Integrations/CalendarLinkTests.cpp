@@ -9,7 +9,7 @@
 #include <unicode/calendar.h>
 
 #include "Kettlemoor/Assistant/Integrations/CalendarLink.hpp"
-#include "Kettlemoor/Day/DayCalendar.hpp"
+#include "Kettlemoor/Drift/Day/DayCalendar.hpp"
 
 namespace kettlemoor {
 namespace {

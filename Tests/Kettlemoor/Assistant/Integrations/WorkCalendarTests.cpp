@@ -3,7 +3,7 @@
 #include <unicode/calendar.h>
 
 #include "Kettlemoor/Assistant/Integrations/WorkCalendar.hpp"
-#include "Kettlemoor/Day/DayCalendar.hpp"
+#include "Kettlemoor/Drift/Day/DayCalendar.hpp"
 
 namespace kettlemoor {
 namespace {

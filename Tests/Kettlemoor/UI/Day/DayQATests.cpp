@@ -8,7 +8,7 @@
 #include <QImage>
 
 #include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
-#include "Kettlemoor/Day/DayExport.hpp"
+#include "Kettlemoor/Drift/Day/DayExport.hpp"
 #include "Kettlemoor/Drift/DriftCalendar.hpp"
 #include "Kettlemoor/Drift/DriftCenter.hpp"
 #include "Kettlemoor/Drift/DriftFiles.hpp"

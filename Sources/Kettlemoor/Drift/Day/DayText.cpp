@@ -1,4 +1,4 @@
-#include "Kettlemoor/Day/DayText.hpp"
+#include "Kettlemoor/Drift/Day/DayText.hpp"
 
 #include "TesselCore/Text/Text.hpp"
 

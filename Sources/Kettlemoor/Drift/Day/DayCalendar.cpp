@@ -1,4 +1,4 @@
-#include "Kettlemoor/Day/DayCalendar.hpp"
+#include "Kettlemoor/Drift/Day/DayCalendar.hpp"
 
 #include <unicode/calendar.h>
 #include <unicode/dtptngen.h>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Kettlemoor/Day/DayAI.hpp"
+#include "Kettlemoor/Drift/Day/DayAI.hpp"
 
 using namespace kettlemoor;
 

@@ -1,10 +1,10 @@
-#include "Kettlemoor/Day/DayContent.hpp"
+#include "Kettlemoor/Drift/Day/DayContent.hpp"
 
 #include <regex>
 
 #include <unicode/uchar.h>
 
-#include "Kettlemoor/Day/DayText.hpp"
+#include "Kettlemoor/Drift/Day/DayText.hpp"
 #include "Kettlemoor/Drift/DriftRuleBook.hpp"
 #include "TesselCore/Text/Text.hpp"
 

@@ -1,11 +1,11 @@
 // Day holds the day record: blocks, recorder, memo, own-AI batch, CSV export.
-#include "Kettlemoor/Day/DayAI.hpp"
+#include "Kettlemoor/Drift/Day/DayAI.hpp"
 
 #include <charconv>
 #include <memory>
 
-#include "Kettlemoor/Day/DayContent.hpp"
-#include "Kettlemoor/Day/DayText.hpp"
+#include "Kettlemoor/Drift/Day/DayContent.hpp"
+#include "Kettlemoor/Drift/Day/DayText.hpp"
 #include "Kettlemoor/Drift/DriftRuleBook.hpp"
 #include "TesselCore/Text/Text.hpp"
 

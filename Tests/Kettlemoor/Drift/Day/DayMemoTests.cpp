@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Kettlemoor/Day/DayMemo.hpp"
+#include "Kettlemoor/Drift/Day/DayMemo.hpp"
 #include "TesselCore/Text/Text.hpp"
 
 using namespace kettlemoor;

@@ -1,4 +1,4 @@
-#include "Kettlemoor/Day/DayLog.hpp"
+#include "Kettlemoor/Drift/Day/DayLog.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Kettlemoor/Drift/DriftRules.hpp"
-#include "Kettlemoor/Day/DayCalendar.hpp"
+#include "Kettlemoor/Drift/Day/DayCalendar.hpp"
 #include "Kettlemoor/Drift/DriftCalendar.hpp"
 #include "TesselCore/Text/Localization.hpp"
 

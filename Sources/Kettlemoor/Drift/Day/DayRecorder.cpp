@@ -1,8 +1,8 @@
-#include "Kettlemoor/Day/DayRecorder.hpp"
+#include "Kettlemoor/Drift/Day/DayRecorder.hpp"
 
 #include <map>
 
-#include "Kettlemoor/Day/DayContent.hpp"
+#include "Kettlemoor/Drift/Day/DayContent.hpp"
 #include "Kettlemoor/Drift/DriftRuleBook.hpp"
 #include "TesselCore/Text/Text.hpp"
 

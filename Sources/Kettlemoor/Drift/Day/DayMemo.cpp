@@ -1,9 +1,9 @@
-#include "Kettlemoor/Day/DayMemo.hpp"
+#include "Kettlemoor/Drift/Day/DayMemo.hpp"
 
 #include <algorithm>
 
-#include "Kettlemoor/Day/DayContent.hpp"
-#include "Kettlemoor/Day/DayText.hpp"
+#include "Kettlemoor/Drift/Day/DayContent.hpp"
+#include "Kettlemoor/Drift/Day/DayText.hpp"
 #include "Kettlemoor/Drift/DriftRuleBook.hpp"
 #include "Kettlemoor/Drift/DriftURL.hpp"
 #include "TesselCore/Text/Localization.hpp"

@@ -1,4 +1,4 @@
-#include "Kettlemoor/Day/DayExport.hpp"
+#include "Kettlemoor/Drift/Day/DayExport.hpp"
 
 #include "Platform/Files.hpp"
 #include "TesselCore/Text/Localization.hpp"

@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 #include <unicode/calendar.h>
 
-#include "Kettlemoor/Day/DayCalendar.hpp"
-#include "Kettlemoor/Day/DayLog.hpp"
+#include "Kettlemoor/Drift/Day/DayCalendar.hpp"
+#include "Kettlemoor/Drift/Day/DayLog.hpp"
 
 using namespace kettlemoor;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Kettlemoor/Day/DayRecorder.hpp"
+#include "Kettlemoor/Drift/Day/DayRecorder.hpp"
 
 using namespace kettlemoor;
 

@@ -7,7 +7,7 @@
 
 #include <unicode/uversion.h>
 
-#include "Kettlemoor/Day/DayLog.hpp"
+#include "Kettlemoor/Drift/Day/DayLog.hpp"
 
 U_NAMESPACE_BEGIN
 class Calendar;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Kettlemoor/Day/DayContent.hpp"
+#include "Kettlemoor/Drift/Day/DayContent.hpp"
 
 using namespace kettlemoor;
 

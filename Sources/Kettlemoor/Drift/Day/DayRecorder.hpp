@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "Kettlemoor/Day/DayLog.hpp"
+#include "Kettlemoor/Drift/Day/DayLog.hpp"
 #include "Kettlemoor/Drift/DriftTypes.hpp"
 
 namespace kettlemoor {
