@@ -2,7 +2,7 @@
 // programs, the agent's mail reads.
 #include "Kettlemoor/Mail/InboxAccess.hpp"
 
-#include "Kettlemoor/Phone/KdeConnect.hpp"
+#include "Kettlemoor/Mail/Phone/KdeConnect.hpp"
 #include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor::InboxLine {

@@ -11,7 +11,7 @@
 #include "Kettlemoor/Agent/Native/NativeActionError.hpp"
 #include "Kettlemoor/Assistant/Settings/AssistantSettings.hpp"
 #include "Kettlemoor/Assistant/Integrations/Phone.hpp"
-#include "Kettlemoor/Phone/KdeConnect.hpp"
+#include "Kettlemoor/Mail/Phone/KdeConnect.hpp"
 #include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {

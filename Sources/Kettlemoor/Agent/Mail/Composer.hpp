@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Kettlemoor/Phone/KdeConnect.hpp"
+#include "Kettlemoor/Mail/Phone/KdeConnect.hpp"
 
 namespace kettlemoor {
 

@@ -40,7 +40,7 @@
 #include "Kettlemoor/Mail/NotificationWatch.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Pet/PetModel.hpp"
-#include "Kettlemoor/Phone/TextWatch.hpp"
+#include "Kettlemoor/Mail/Phone/TextWatch.hpp"
 #include "Kettlemoor/App/FriendRoom/FriendRoom.hpp"
 #include "Kettlemoor/Social/Meet/RemoteMeet.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"

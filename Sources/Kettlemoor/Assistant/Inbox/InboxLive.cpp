@@ -5,7 +5,7 @@
 #include "Kettlemoor/Mail/InboxCenter.hpp"
 #include "Kettlemoor/Mail/InboxSettings.hpp"
 #include "Kettlemoor/Mail/MailAccounts.hpp"
-#include "Kettlemoor/Phone/TextWatch.hpp"
+#include "Kettlemoor/Mail/Phone/TextWatch.hpp"
 #include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor::InboxLive {

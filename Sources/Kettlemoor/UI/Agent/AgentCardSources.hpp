@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Kettlemoor/Agent/Center/AgentAction.hpp"
-#include "Kettlemoor/Phone/KdeConnect.hpp"
+#include "Kettlemoor/Mail/Phone/KdeConnect.hpp"
 #include "Platform/Signal.hpp"
 
 namespace kettlemoor {

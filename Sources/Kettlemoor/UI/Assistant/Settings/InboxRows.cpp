@@ -7,7 +7,7 @@
 #include "Kettlemoor/Mail/InboxCenter.hpp"
 #include "Kettlemoor/Mail/InboxSettings.hpp"
 #include "Kettlemoor/Mail/NotificationsDB.hpp"
-#include "Kettlemoor/Phone/KdeConnect.hpp"
+#include "Kettlemoor/Mail/Phone/KdeConnect.hpp"
 #include "Kettlemoor/Services/Apps/AppOpener.hpp"
 #include "Platform/MainQueue.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/CheckRow.hpp"

@@ -13,7 +13,7 @@
 #include "Kettlemoor/Assistant/Integrations/CalendarStore.hpp"
 #include "Kettlemoor/Assistant/Engines/ChatError.hpp"
 #include "Kettlemoor/Assistant/Integrations/Phone.hpp"
-#include "Kettlemoor/Phone/KdeConnect.hpp"
+#include "Kettlemoor/Mail/Phone/KdeConnect.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/CalendarAccess.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/MailAccountsModel.hpp"
 #include "Platform/Signal.hpp"

@@ -1,4 +1,4 @@
-#include "Kettlemoor/Phone/KdeConnect.hpp"
+#include "Kettlemoor/Mail/Phone/KdeConnect.hpp"
 
 #include <unistd.h>
 

@@ -8,7 +8,7 @@
 #include "Kettlemoor/Assistant/Inbox/InboxItem.hpp"
 #include "Kettlemoor/Mail/InboxAccess.hpp"
 #include "Kettlemoor/Mail/SourceSwitch.hpp"
-#include "Kettlemoor/Phone/ConversationWatch.hpp"
+#include "Kettlemoor/Mail/Phone/ConversationWatch.hpp"
 #include "Platform/Cancellable.hpp"
 #include "Platform/Clock.hpp"
 #include "Platform/MainQueue.hpp"

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "Kettlemoor/Phone/ConversationWatch.hpp"
+#include "Kettlemoor/Mail/Phone/ConversationWatch.hpp"
 
 using namespace kettlemoor;
 

@@ -1,4 +1,4 @@
-#include "Kettlemoor/Phone/TextWatch.hpp"
+#include "Kettlemoor/Mail/Phone/TextWatch.hpp"
 
 #include <algorithm>
 

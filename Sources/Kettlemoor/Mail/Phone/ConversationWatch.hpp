@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "Kettlemoor/Phone/KdeConnect.hpp"
+#include "Kettlemoor/Mail/Phone/KdeConnect.hpp"
 
 typedef struct _GDBusConnection GDBusConnection;
 typedef struct _GVariant GVariant;

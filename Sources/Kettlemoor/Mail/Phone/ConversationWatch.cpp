@@ -1,4 +1,4 @@
-#include "Kettlemoor/Phone/ConversationWatch.hpp"
+#include "Kettlemoor/Mail/Phone/ConversationWatch.hpp"
 
 #include <gio/gio.h>
 

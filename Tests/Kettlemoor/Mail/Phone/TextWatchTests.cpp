@@ -5,7 +5,7 @@
 
 #include "Kettlemoor/Mail/InboxMemory.hpp"
 #include "Kettlemoor/Mail/InboxSettings.hpp"
-#include "Kettlemoor/Phone/TextWatch.hpp"
+#include "Kettlemoor/Mail/Phone/TextWatch.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/Settings/MemorySettingsStore.hpp"
 
