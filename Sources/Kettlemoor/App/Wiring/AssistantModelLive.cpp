@@ -8,7 +8,7 @@
 #include "Kettlemoor/Assistant/Engines/BYOEngine.hpp"
 #include "Kettlemoor/Assistant/Engines/BYOStore.hpp"
 #include "Kettlemoor/Assistant/Engines/OnDeviceEngine.hpp"
-#include "Kettlemoor/Assistant/Inbox/InboxLive.hpp"
+#include "Kettlemoor/Mail/InboxLive.hpp"
 #include "Kettlemoor/Assistant/Integrations/AssistantVoice.hpp"
 #include "Kettlemoor/Assistant/Integrations/CalendarLink.hpp"
 #include "Kettlemoor/Assistant/Settings/AssistantSettings.hpp"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Kettlemoor/Assistant/Chat/AssistantModel.hpp"
-#include "Kettlemoor/Assistant/Inbox/InboxLive.hpp"
+#include "Kettlemoor/Mail/InboxLive.hpp"
 #include "Kettlemoor/Assistant/Engines/ChatEngine.hpp"
 #include "Kettlemoor/Metrics/Samplers/SystemMonitor.hpp"
 #include "Platform/ManualQueue.hpp"

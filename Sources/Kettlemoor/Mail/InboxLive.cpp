@@ -1,4 +1,4 @@
-#include "Kettlemoor/Assistant/Inbox/InboxLive.hpp"
+#include "Kettlemoor/Mail/InboxLive.hpp"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include <unicode/calendar.h>
 
-#include "Kettlemoor/Assistant/Inbox/InboxLive.hpp"
+#include "Kettlemoor/Mail/InboxLive.hpp"
 #include "Kettlemoor/Drift/DriftCalendar.hpp"
 
 using namespace kettlemoor;
