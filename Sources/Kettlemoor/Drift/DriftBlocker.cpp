@@ -4,7 +4,7 @@
 #include <cmath>
 #include <map>
 
-#include "Kettlemoor/Drift/DriftCalendar.hpp"
+#include "Kettlemoor/Models/DriftCalendar.hpp"
 #include "Kettlemoor/Drift/DriftRuleBook.hpp"
 
 namespace kettlemoor {

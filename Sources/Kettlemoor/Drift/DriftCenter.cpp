@@ -7,7 +7,7 @@
 
 #include "Kettlemoor/Cleaner/Clean/Cleaner.hpp"
 #include "Kettlemoor/Cleaner/Clean/CleanerRules.hpp"
-#include "Kettlemoor/Drift/DriftCalendar.hpp"
+#include "Kettlemoor/Models/DriftCalendar.hpp"
 #include "Kettlemoor/Drift/DriftFiles.hpp"
 #include "Kettlemoor/Drift/DriftRuleBook.hpp"
 #include "Kettlemoor/Drift/DriftOwnAI.hpp"

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Kettlemoor/Drift/DriftRules.hpp"
-#include "Kettlemoor/Drift/DriftCalendar.hpp"
+#include "Kettlemoor/Models/DriftCalendar.hpp"
 
 namespace kettlemoor {
 

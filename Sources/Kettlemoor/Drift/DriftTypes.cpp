@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Kettlemoor/Drift/DriftCalendar.hpp"
+#include "Kettlemoor/Models/DriftCalendar.hpp"
 #include "Kettlemoor/Drift/DriftRuleBook.hpp"
 #include "TesselCore/Text/Localization.hpp"
 

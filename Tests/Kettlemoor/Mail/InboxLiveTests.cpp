@@ -3,7 +3,7 @@
 #include <unicode/calendar.h>
 
 #include "Kettlemoor/Mail/InboxLive.hpp"
-#include "Kettlemoor/Drift/DriftCalendar.hpp"
+#include "Kettlemoor/Models/DriftCalendar.hpp"
 
 using namespace kettlemoor;
 using Kind = InboxItem::Kind;

@@ -6,7 +6,7 @@
 #include "Kettlemoor/Agent/Reads/PersonalReads.hpp"
 #include "Kettlemoor/Assistant/Integrations/CalendarLink.hpp"
 #include "Kettlemoor/Assistant/Integrations/EdsModule.hpp"
-#include "Kettlemoor/Drift/DriftCalendar.hpp"
+#include "Kettlemoor/Models/DriftCalendar.hpp"
 #include "Kettlemoor/Mail/InboxCenter.hpp"
 #include "Kettlemoor/Mail/MailAccounts.hpp"
 #include "Kettlemoor/Mail/MailKeychain.hpp"

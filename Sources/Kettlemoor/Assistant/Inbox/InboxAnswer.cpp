@@ -11,7 +11,7 @@
 #include "Kettlemoor/Assistant/Inbox/InboxReport.hpp"
 #include "Kettlemoor/Assistant/Prompt/SpeechLevel.hpp"
 #include "Kettlemoor/Assistant/Prompt/TextMatch.hpp"
-#include "Kettlemoor/Drift/DriftCalendar.hpp"
+#include "Kettlemoor/Models/DriftCalendar.hpp"
 #include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {

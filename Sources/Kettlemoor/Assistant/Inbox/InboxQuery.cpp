@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "Kettlemoor/Assistant/Prompt/TextMatch.hpp"
-#include "Kettlemoor/Drift/DriftCalendar.hpp"
+#include "Kettlemoor/Models/DriftCalendar.hpp"
 #include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {

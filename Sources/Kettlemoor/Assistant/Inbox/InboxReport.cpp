@@ -8,7 +8,7 @@
 #include <unicode/calendar.h>
 
 #include "Kettlemoor/Assistant/Prompt/TextMatch.hpp"
-#include "Kettlemoor/Drift/DriftCalendar.hpp"
+#include "Kettlemoor/Models/DriftCalendar.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/Text/Text.hpp"
 

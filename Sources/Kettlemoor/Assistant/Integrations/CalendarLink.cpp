@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 #include <unicode/calendar.h>
 
-#include "Kettlemoor/Drift/DriftCalendar.hpp"
+#include "Kettlemoor/Models/DriftCalendar.hpp"
 #include "Kettlemoor/Assistant/Integrations/EdsModule.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/Text/Text.hpp"

@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 #include <unicode/calendar.h>
 
-#include "Kettlemoor/Drift/DriftCalendar.hpp"
+#include "Kettlemoor/Models/DriftCalendar.hpp"
 
 namespace kettlemoor::WorkCalendar {
 

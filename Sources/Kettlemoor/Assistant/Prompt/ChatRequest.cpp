@@ -4,7 +4,7 @@
 #include <unicode/calendar.h>
 
 #include "Kettlemoor/Assistant/Intents/MacTopic.hpp"
-#include "Kettlemoor/Drift/DriftCalendar.hpp"
+#include "Kettlemoor/Models/DriftCalendar.hpp"
 
 namespace kettlemoor {
 

@@ -7,7 +7,7 @@
 
 #include "Kettlemoor/Drift/DriftRules.hpp"
 #include "Kettlemoor/Drift/Day/DayCalendar.hpp"
-#include "Kettlemoor/Drift/DriftCalendar.hpp"
+#include "Kettlemoor/Models/DriftCalendar.hpp"
 #include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {

@@ -9,7 +9,7 @@
 #include "Kettlemoor/Drift/Day/DayCalendar.hpp"
 #include "Kettlemoor/Drift/Day/DayMemo.hpp"
 #include "Kettlemoor/Drift/Day/DayRecorder.hpp"
-#include "Kettlemoor/Drift/DriftCalendar.hpp"
+#include "Kettlemoor/Models/DriftCalendar.hpp"
 #include "Kettlemoor/Drift/DriftCenter.hpp"
 #include "Kettlemoor/Drift/DriftFiles.hpp"
 #include "Kettlemoor/Drift/DriftStillDesk.hpp"

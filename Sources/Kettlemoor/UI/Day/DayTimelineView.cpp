@@ -6,7 +6,7 @@
 
 #include "Kettlemoor/Drift/DriftRules.hpp"
 #include "Kettlemoor/Drift/Day/DayCalendar.hpp"
-#include "Kettlemoor/Drift/DriftCalendar.hpp"
+#include "Kettlemoor/Models/DriftCalendar.hpp"
 #include "Kettlemoor/UI/Drift/DriftColors.hpp"
 #include "Platform/Clock.hpp"
 #include "TesselCore/Text/Localization.hpp"

@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "Kettlemoor/Drift/DriftRules.hpp"
-#include "Kettlemoor/Drift/DriftCalendar.hpp"
+#include "Kettlemoor/Models/DriftCalendar.hpp"
 #include "Kettlemoor/UI/Drift/DriftColors.hpp"
 #include "Kettlemoor/UI/GroupDraw/DrawCanvas.hpp"
 #include "TesselCore/Text/Localization.hpp"

@@ -6,7 +6,7 @@
 
 #include "Kettlemoor/Drift/DriftTestSupport.hpp"
 #include "Kettlemoor/Assistant/Inbox/InboxQuery.hpp"
-#include "Kettlemoor/Drift/DriftCalendar.hpp"
+#include "Kettlemoor/Models/DriftCalendar.hpp"
 
 namespace kettlemoor {
 namespace {

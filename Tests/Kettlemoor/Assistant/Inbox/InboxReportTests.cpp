@@ -10,7 +10,7 @@
 #include "Kettlemoor/Assistant/Inbox/InboxReport.hpp"
 #include "Kettlemoor/Assistant/Intents/AssistantAnswer.hpp"
 #include "Kettlemoor/Assistant/Prompt/ChatRequest.hpp"
-#include "Kettlemoor/Drift/DriftCalendar.hpp"
+#include "Kettlemoor/Models/DriftCalendar.hpp"
 
 namespace kettlemoor {
 namespace {

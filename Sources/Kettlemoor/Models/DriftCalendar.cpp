@@ -1,4 +1,4 @@
-#include "Kettlemoor/Drift/DriftCalendar.hpp"
+#include "Kettlemoor/Models/DriftCalendar.hpp"
 
 #include <unicode/calendar.h>
 
