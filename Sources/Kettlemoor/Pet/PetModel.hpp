@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Kettlemoor/Pet/LocalCalendar.hpp"
-#include "Kettlemoor/Pet/PetSignals.hpp"
+#include "Kettlemoor/Models/PetSignals.hpp"
 #include "Kettlemoor/Pet/PetState.hpp"
 #include "Platform/Cancellable.hpp"
 #include "Platform/MainQueue.hpp"

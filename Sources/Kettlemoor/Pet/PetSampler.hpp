@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "Kettlemoor/Models/BatteryStats.hpp"
-#include "Kettlemoor/Pet/PetSignals.hpp"
+#include "Kettlemoor/Models/PetSignals.hpp"
 #include "Platform/Cancellable.hpp"
 #include "Platform/MainQueue.hpp"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "Kettlemoor/Pet/LocalCalendar.hpp"
-#include "Kettlemoor/Pet/PetSignals.hpp"
+#include "Kettlemoor/Models/PetSignals.hpp"
 #include "TesselCore/RawEnum.hpp"
 
 namespace kettlemoor {

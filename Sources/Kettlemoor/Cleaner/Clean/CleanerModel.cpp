@@ -18,7 +18,7 @@
 #include "Kettlemoor/Metrics/Samplers/Sysctl.hpp"
 #include "Kettlemoor/Metrics/Samplers/SystemMonitor.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
-#include "Kettlemoor/Pet/PetSignals.hpp"
+#include "Kettlemoor/Models/PetSignals.hpp"
 #include "Platform/WorkerPool.hpp"
 #include "TesselCore/Text/Localization.hpp"
 

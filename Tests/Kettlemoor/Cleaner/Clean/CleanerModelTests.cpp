@@ -3,7 +3,7 @@
 #include "CleanerModelFixture.hpp"
 #include "Kettlemoor/Cleaner/Clean/CleanerRules.hpp"
 #include "Kettlemoor/Metrics/Samplers/SystemMonitor.hpp"
-#include "Kettlemoor/Pet/PetSignals.hpp"
+#include "Kettlemoor/Models/PetSignals.hpp"
 
 using namespace kettlemoor;
 using namespace kettlemoor::testing;

@@ -8,7 +8,7 @@
 
 #include "Kettlemoor/Metrics/Commands/SpeedRow.hpp"
 #include "Kettlemoor/Metrics/Commands/SpeedTest.hpp"
-#include "Kettlemoor/Pet/PetSignals.hpp"
+#include "Kettlemoor/Models/PetSignals.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Support/ScopedVariable.hpp"

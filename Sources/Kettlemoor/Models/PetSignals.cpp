@@ -1,4 +1,4 @@
-#include "Kettlemoor/Pet/PetSignals.hpp"
+#include "Kettlemoor/Models/PetSignals.hpp"
 
 namespace kettlemoor {
 
