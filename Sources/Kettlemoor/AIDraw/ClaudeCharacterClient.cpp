@@ -9,7 +9,7 @@
 #include "Kettlemoor/AIDraw/ChatGPTCharacterClient.hpp"
 #include "Kettlemoor/AIDraw/ChildEnvironment.hpp"
 #include "Kettlemoor/AIDraw/ClaudeToken.hpp"
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/Sprite/PetSheets/PetSheet.hpp"
 #include "Kettlemoor/Sprite/Looks/SpritePreview.hpp"
 #include "TesselCore/Text/Localization.hpp"

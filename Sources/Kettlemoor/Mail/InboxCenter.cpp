@@ -12,7 +12,7 @@
 #include "Kettlemoor/Mail/NotificationWatch.hpp"
 #include "Kettlemoor/Mail/NotificationsDB.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/Mail/Phone/TextWatch.hpp"
 #include "Platform/MainQueue.hpp"
 #include "Platform/WorkerPool.hpp"

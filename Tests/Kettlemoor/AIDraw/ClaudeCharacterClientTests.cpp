@@ -16,7 +16,7 @@
 #include "Kettlemoor/AIDraw/FakePrograms.hpp"
 #include "Kettlemoor/AIDraw/ClaudeToken.hpp"
 #include "Kettlemoor/Services/Text/LanguageProbe.hpp"
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Platform/Clock.hpp"
 #include "Platform/Settings/MemorySettingsStore.hpp"
 #include "TesselCore/Original/OriginalArt.hpp"

@@ -27,7 +27,7 @@ constexpr std::int64_t kBreaksCleanerFocusDay = kFeedPetWashDay - 1;          //
 
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/Assistant/Settings/AssistantSettings.hpp"
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/Pet/PetModel.hpp"
 #include "Kettlemoor/Sprite/Custom/CustomCharacter.hpp"
 #include "Platform/ManualQueue.hpp"

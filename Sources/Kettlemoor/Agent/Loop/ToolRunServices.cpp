@@ -8,7 +8,7 @@
 #include "Kettlemoor/Agent/Loop/ClaudeAgentRun.hpp"
 #include "Kettlemoor/Assistant/Engines/AIKeychain.hpp"
 #include "Kettlemoor/Assistant/Engines/BYOAPIClient.hpp"
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/Assistant/Engines/BYOStore.hpp"
 #include "Platform/SecretStore.hpp"
 

@@ -35,7 +35,7 @@
 #include "Kettlemoor/Cleaner/Apps/AppActivity.hpp"
 #include "Kettlemoor/Metrics/Samplers/Processes.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Packs/CharacterPack.hpp"
 #include "Kettlemoor/Sprite/Looks/CatCharacter.hpp"
 #include "Kettlemoor/Sprite/Looks/MotionStore.hpp"

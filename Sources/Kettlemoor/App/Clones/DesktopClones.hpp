@@ -21,7 +21,7 @@
 #include "Kettlemoor/App/Kit/FriendCry.hpp"
 #include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/App/Kit/MarkColor.hpp"
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Looks/SpriteLook.hpp"
 #include "Platform/Cancellable.hpp"
 #include "Platform/MainQueue.hpp"

@@ -9,7 +9,7 @@
 #include "Kettlemoor/Assistant/Integrations/CalendarLink.hpp"
 #include "Kettlemoor/Assistant/Settings/AssistantSettings.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/UI/Focus/FocusBubble.hpp"
 
 namespace kettlemoor {

@@ -13,7 +13,7 @@
 #include "Kettlemoor/App/FolderFriends/FolderFriend.hpp"
 #include "Kettlemoor/App/FolderFriends/SceneLayer.hpp"
 #include "Kettlemoor/App/Kit/MarkColor.hpp"
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Looks/DogSpriteCache.hpp"
 #include "Kettlemoor/Sprite/Looks/MotionStore.hpp"
 #include "Kettlemoor/Sprite/Looks/SpriteLook.hpp"

@@ -13,7 +13,7 @@
 #include "Kettlemoor/App/FolderFriends/FolderStore.hpp"
 #include "Kettlemoor/App/FolderFriends/FolderStripWindow.hpp"
 #include "Kettlemoor/App/Meadow/MeadowReaction.hpp"
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 
 namespace kettlemoor {
 namespace {

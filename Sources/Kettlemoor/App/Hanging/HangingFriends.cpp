@@ -11,7 +11,7 @@
 #include "Kettlemoor/App/Kit/ChimeSound.hpp"
 #include "Kettlemoor/App/Kit/DesktopFriendSprites.hpp"
 #include "Kettlemoor/App/Kit/FriendMenu.hpp"
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Making/CustomSprite.hpp"
 
 namespace kettlemoor {

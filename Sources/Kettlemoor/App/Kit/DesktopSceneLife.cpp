@@ -5,7 +5,7 @@
 #include "Desktop/Screens.hpp"
 #include "Desktop/SessionWatcher.hpp"
 #include "Kettlemoor/Services/Kit/DesktopKit.hpp"
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Custom/CustomCharacterStore.hpp"
 #include "Kettlemoor/Sprite/Looks/MotionStore.hpp"
 #include "Kettlemoor/Sprite/Packs/OriginalCatalog.hpp"

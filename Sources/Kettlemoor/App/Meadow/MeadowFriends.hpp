@@ -20,7 +20,7 @@
 #include "Kettlemoor/App/Meadow/MeadowStrip.hpp"
 #include "Kettlemoor/App/Meadow/PetRub.hpp"
 #include "Kettlemoor/Services/Bubbles/PoseCard.hpp"
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Looks/SpriteLook.hpp"
 #include "Platform/MainQueue.hpp"
 #include "Platform/Settings/SettingsStore.hpp"

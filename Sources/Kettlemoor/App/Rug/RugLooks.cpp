@@ -11,7 +11,7 @@
 #include "Kettlemoor/App/RugCloth/RugPatterns.hpp"
 #include "Kettlemoor/App/Rug/RugPhoto.hpp"
 #include "Kettlemoor/App/RugCloth/RugTuft.hpp"
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Packs/CharacterPack.hpp"
 #include "Kettlemoor/Sprite/Looks/DogSpriteCache.hpp"
 #include "Kettlemoor/Sprite/Packs/OriginalCatalog.hpp"

@@ -1,7 +1,7 @@
 #include "Kettlemoor/App/Rug/RugTextures.hpp"
 
 #include "Kettlemoor/App/Rug/RugPhoto.hpp"
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 
 namespace kettlemoor {
 

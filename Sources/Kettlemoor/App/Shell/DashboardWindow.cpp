@@ -21,7 +21,7 @@
 #include "Kettlemoor/Services/Apps/AppOpener.hpp"
 #include "Kettlemoor/Drift/DriftCenter.hpp"
 #include "Kettlemoor/Metrics/Samplers/SystemMonitor.hpp"
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/UI/Dashboard/DashboardView.hpp"
 #include "Kettlemoor/Updates/Release/Updater.hpp"
 #include "Platform/Clock.hpp"

@@ -17,7 +17,7 @@
 #include "Kettlemoor/Assistant/Settings/AssistantSettings.hpp"
 #include "Kettlemoor/Assistant/Engines/BYOStore.hpp"
 #include "Kettlemoor/Assistant/Engines/OnDeviceEngine.hpp"
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/Updates/Release/Updater.hpp"
 #include "Platform/PercentEncoding.hpp"
 #include "TesselCore/Text/Localization.hpp"

@@ -14,7 +14,7 @@
 #include "Kettlemoor/App/StatusMenu/StatusMenu.hpp"
 #include "Kettlemoor/App/StatusMenu/StatusMenuIcon.hpp"
 #include "Kettlemoor/Metrics/Samplers/SystemMonitor.hpp"
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {

@@ -17,7 +17,7 @@
 #include "Kettlemoor/App/Sponsor/SponsorCenter.hpp"
 #include "Kettlemoor/App/Sponsor/SponsorRules.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/UI/Sponsor/SponsorCardWindow.hpp"
 #include "Kettlemoor/UI/Sponsor/SponsorCourier.hpp"
 #include "Kettlemoor/UI/Sponsor/SponsorFrame.hpp"

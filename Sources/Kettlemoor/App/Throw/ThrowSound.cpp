@@ -7,7 +7,7 @@
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/Services/Draws/SplitMix64.hpp"
 #include "Kettlemoor/Services/Throw/ThrowRules.hpp"
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -15,7 +15,7 @@
 #include "Kettlemoor/Metrics/Commands/SystemSnapshotText.hpp"
 #include "Kettlemoor/Metrics/Situation/RunawayTracker.hpp"
 #include "Kettlemoor/Metrics/Weather/WeatherService.hpp"
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/Services/Kit/DesktopKit.hpp"
 #include "Kettlemoor/Services/Kit/HotkeyTargets.hpp"

@@ -17,7 +17,7 @@
 #include "Kettlemoor/Metrics/Situation/RunawayRules.hpp"
 #include "Kettlemoor/Metrics/Situation/RunawayTracker.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/Services/Text/LanguageProbe.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Platform/Clock.hpp"

@@ -11,7 +11,7 @@
 #include "Desktop/Windows/WindowList.hpp"
 #include "Kettlemoor/Services/Kit/DesktopKit.hpp"
 #include "Kettlemoor/Drift/DriftCenter.hpp"
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 
 namespace kettlemoor {
 

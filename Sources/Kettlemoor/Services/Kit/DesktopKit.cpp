@@ -1,7 +1,7 @@
 #include "Kettlemoor/Services/Kit/DesktopKit.hpp"
 
 #include "Desktop/MotionPreference.hpp"
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 
 namespace kettlemoor {
 namespace {

@@ -1,7 +1,7 @@
 #include "Kettlemoor/Social/FriendRoom/RoomSeat.hpp"
 
 #include "Kettlemoor/Sprite/Chairs/ChairCatalog.hpp"
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Looks/DogSpriteCache.hpp"
 #include "Kettlemoor/Sprite/Looks/SpriteLook.hpp"
 

@@ -10,7 +10,7 @@
 #include "Kettlemoor/Social/FriendVisit/FriendVisit.hpp"
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/Social/Meet/MeetCode.hpp"
 #include "Kettlemoor/Social/Meet/MeetRelay.hpp"
 #include "Kettlemoor/Social/Meet/MeetRelayClient.hpp"

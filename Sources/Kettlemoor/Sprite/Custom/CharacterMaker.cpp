@@ -6,7 +6,7 @@
 #include <set>
 #include <stdexcept>
 
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/Services/Commands/FolderMode.hpp"
 #include "Kettlemoor/Sprite/Making/CustomSprite.hpp"
 #include "Kettlemoor/Sprite/Looks/PreviewBoard.hpp"

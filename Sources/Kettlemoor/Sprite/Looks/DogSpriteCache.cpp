@@ -1,6 +1,6 @@
 #include "Kettlemoor/Sprite/Looks/DogSpriteCache.hpp"
 
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Looks/BarImage.hpp"
 #include "Kettlemoor/Sprite/Looks/RenderStyleArt.hpp"
 #include "Kettlemoor/Sprite/Looks/SpriteLook.hpp"

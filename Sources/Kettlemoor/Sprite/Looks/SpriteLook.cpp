@@ -1,6 +1,6 @@
 #include "Kettlemoor/Sprite/Looks/SpriteLook.hpp"
 
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Looks/CatCharacter.hpp"
 #include "Kettlemoor/Sprite/Looks/CharacterColors.hpp"
 #include "Kettlemoor/Sprite/Packs/OriginalCatalog.hpp"

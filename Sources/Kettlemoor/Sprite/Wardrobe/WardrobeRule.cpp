@@ -1,5 +1,5 @@
 #include "Kettlemoor/Updates/Plugins/PluginCenter.hpp"
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/Social/Bus/SocialQA.hpp"
 #include "Kettlemoor/Sprite/Looks/SpriteLook.hpp"
 #include "Kettlemoor/Sprite/Wardrobe/Wardrobe.hpp"

@@ -13,7 +13,7 @@
 #include "Kettlemoor/Mail/InboxCenter.hpp"
 #include "Kettlemoor/Mail/InboxSettings.hpp"
 #include "Kettlemoor/Mail/MailAccounts.hpp"
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/UI/Agent/Settings/AgentPanelState.hpp"
 #include "Kettlemoor/UI/Agent/Settings/AgentSettingsPanel.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/IntegrationsPanel.hpp"

@@ -8,7 +8,7 @@
 
 #include "Kettlemoor/AIDraw/AutoRefine.hpp"
 #include "Kettlemoor/App/Kit/FriendCry.hpp"
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Custom/CharacterFileError.hpp"
 #include "Kettlemoor/Sprite/Custom/CustomCharacterStore.hpp"
 #include "Kettlemoor/Sprite/Making/RealSprite.hpp"

@@ -4,7 +4,7 @@
 
 #include "Kettlemoor/AIDraw/AutoRefine.hpp"
 #include "Kettlemoor/AIDraw/ChatGPTCharacterClient.hpp"
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/UI/Creator/CreatorModelShared.hpp"
 #include "Platform/Uuid.hpp"
 #include "Platform/WorkerPool.hpp"

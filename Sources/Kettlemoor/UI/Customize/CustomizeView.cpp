@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/UI/Components/PageScaffold.hpp"
 #include "Kettlemoor/UI/Customize/CustomizeInputs.hpp"
 #include "Kettlemoor/UI/Customize/OptionGrid.hpp"

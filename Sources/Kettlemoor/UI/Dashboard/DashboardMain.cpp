@@ -10,7 +10,7 @@
 #include "Kettlemoor/Metrics/Situation/RestartAdvice.hpp"
 #include "Kettlemoor/Metrics/Commands/SpeedTest.hpp"
 #include "Kettlemoor/Metrics/Samplers/SystemMonitor.hpp"
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/UI/Components/FillBar.hpp"
 #include "Kettlemoor/UI/Components/Sparkline.hpp"
 #include "Kettlemoor/UI/Components/StatSection.hpp"

@@ -11,7 +11,7 @@
 #include "Kettlemoor/App/Shell/PageMemory.hpp"
 #include "Kettlemoor/Assistant/Chat/AssistantModel.hpp"
 #include "Kettlemoor/Metrics/Samplers/SystemMonitor.hpp"
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/Pet/PetModel.hpp"
 #include "Kettlemoor/Sprite/Looks/CharacterColors.hpp"
 #include "Kettlemoor/Sprite/Custom/CustomCharacterStore.hpp"

@@ -1,6 +1,6 @@
 #include "Kettlemoor/UI/Day/DaySection.hpp"
 
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/UI/Day/DaySavePanel.hpp"
 #include "Kettlemoor/UI/Day/DayWindow.hpp"
 #include "Kettlemoor/UI/Drift/DriftColors.hpp"

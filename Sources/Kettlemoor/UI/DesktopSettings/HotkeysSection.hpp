@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Kettlemoor/App/Hotkeys/Hotkeys.hpp"
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Platform/Signal.hpp"
 #include "ViewKit/View.hpp"
 

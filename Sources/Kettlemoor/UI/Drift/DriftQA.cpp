@@ -15,7 +15,7 @@
 #include "Kettlemoor/Drift/PawCat/PawCatArt.hpp"
 #include "Kettlemoor/Drift/PawCat/PawCatCoat.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Looks/DogSpriteCache.hpp"
 #include "Kettlemoor/UI/Shots/DashboardSnapshot.hpp"
 #include "Kettlemoor/UI/Drift/DriftCardView.hpp"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Looks/SpriteLook.hpp"
 #include "Kettlemoor/UI/Components/AnimatedSpriteView.hpp"
 #include "ViewKit/Image.hpp"

@@ -4,7 +4,7 @@
 
 #include "Desktop/Windows/OverlayWindow.hpp"
 #include "Desktop/Screens.hpp"
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/UI/FriendVisit/VisitClickView.hpp"
 #include "Kettlemoor/Sprite/Looks/DogSpriteCache.hpp"
 #include "Kettlemoor/Sprite/Looks/SpriteLook.hpp"

@@ -10,7 +10,7 @@
 #include "Desktop/Windows/WindowCentre.hpp"
 #include "Kettlemoor/App/GroupDraw/GroupDraw.hpp"
 #include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/UI/GroupDraw/GroupDrawView.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Host/HostWidget.hpp"

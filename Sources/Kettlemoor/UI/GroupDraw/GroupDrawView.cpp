@@ -4,7 +4,7 @@
 
 #include "Kettlemoor/Services/Kit/DesktopKit.hpp"
 #include "Kettlemoor/Services/Draws/DrawRules.hpp"
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/UI/GroupDraw/FlowItems.hpp"
 #include "Kettlemoor/UI/GroupDraw/LadderView.hpp"
 #include "Kettlemoor/UI/GroupDraw/LotsView.hpp"

@@ -7,7 +7,7 @@
 #include <QCursor>
 #include <QMenu>
 
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/Pet/PetModel.hpp"
 #include "Kettlemoor/UI/Components/FillBar.hpp"
 #include "Kettlemoor/UI/Components/PageScaffold.hpp"

@@ -6,7 +6,7 @@
 #include "Desktop/Windows/WindowCentre.hpp"
 #include "Kettlemoor/App/Kit/FriendMenu.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/Pet/PetModel.hpp"
 #include "Kettlemoor/UI/Components/PaletteAccent.hpp"
 #include "TesselCore/Text/Localization.hpp"

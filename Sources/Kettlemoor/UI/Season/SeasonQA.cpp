@@ -10,7 +10,7 @@
 #include <unicode/calendar.h>
 
 #include "Kettlemoor/Updates/Seasons/SeasonRules.hpp"
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/Pet/PetModel.hpp"
 #include "Kettlemoor/UI/Shots/DashboardSnapshot.hpp"
 #include "Kettlemoor/UI/Components/PaletteAccent.hpp"

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "Kettlemoor/Updates/Seasons/SeasonCenter.hpp"
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "ViewKit/View.hpp"
 
 namespace kettlemoor {

@@ -16,7 +16,7 @@
 #include "Kettlemoor/Assistant/Settings/Nudge.hpp"
 #include "Kettlemoor/Assistant/Engines/TemplateEngine.hpp"
 #include "Kettlemoor/Drift/DriftCenter.hpp"
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/Pet/PetModel.hpp"
 #include "Kettlemoor/Sprite/Custom/CustomCharacterStore.hpp"
 #include "Kettlemoor/Sprite/Making/CustomSprite.hpp"

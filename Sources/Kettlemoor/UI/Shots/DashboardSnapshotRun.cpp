@@ -1,7 +1,7 @@
 #include <cstdlib>
 
 #include "Kettlemoor/Metrics/Samplers/SystemMonitor.hpp"
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/UI/Shots/DashboardRenderRun.hpp"
 #include "Kettlemoor/UI/Shots/DashboardSnapshot.hpp"
 #include "Platform/MainQueue.hpp"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "Kettlemoor/Updates/Seasons/SeasonCenter.hpp"
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Looks/CatCharacter.hpp"
 #include "Kettlemoor/Sprite/Looks/CharacterColors.hpp"
 #include "Kettlemoor/Sprite/Looks/DogSpriteCache.hpp"

@@ -8,7 +8,7 @@
 #include "Kettlemoor/App/Rug/RugLooks.hpp"
 #include "Kettlemoor/App/Rug/RugPaint.hpp"
 #include "Kettlemoor/App/RugCloth/RugPatterns.hpp"
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Packs/CharacterPack.hpp"
 #include "Kettlemoor/Sprite/Looks/DogSpriteCache.hpp"
 #include "Kettlemoor/Sprite/Packs/OriginalCatalog.hpp"

@@ -7,7 +7,7 @@
 #include "Kettlemoor/Services/Text/LanguageProbe.hpp"
 #include "Kettlemoor/App/Sponsor/SponsorCenter.hpp"
 #include "Kettlemoor/App/Sponsor/SponsorRules.hpp"
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/UI/Shots/SponsorQA.hpp"
 #include "Kettlemoor/Updates/Sponsors/SponsorManifest.hpp"

@@ -2,7 +2,7 @@
 
 #include "Kettlemoor/Drift/DriftCenter.hpp"
 #include "Kettlemoor/Drift/DriftTestSupport.hpp"
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/UI/Day/DaySection.hpp"
 #include "Kettlemoor/UI/Day/DayTimelineView.hpp"
 #include "Platform/ManualQueue.hpp"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Kettlemoor/Updates/Plugins/PluginCenter.hpp"
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Looks/BarImage.hpp"
 #include "Kettlemoor/UI/Components/AnimatedSpriteView.hpp"
 #include "Kettlemoor/UI/Components/SpriteHolder.hpp"

@@ -4,7 +4,7 @@
 
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/Assistant/Settings/AssistantSettings.hpp"
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/Pet/PetModel.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/Settings/SettingsStore.hpp"

@@ -4,7 +4,7 @@
 
 #include "Kettlemoor/Services/Apps/AppOpener.hpp"
 #include "Kettlemoor/Updates/Plugins/PluginCenter.hpp"
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Custom/CustomCharacterStore.hpp"
 #include "Kettlemoor/UI/Plugins/PluginReleaseText.hpp"
 #include "Kettlemoor/UI/Plugins/PluginsSection.hpp"

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "Kettlemoor/Services/Bubbles/PoseCard.hpp"
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/UI/DesktopSettings/Details.hpp"
 #include "Kettlemoor/UI/Drift/FocusThemeColors.hpp"
 #include "Kettlemoor/UI/Drift/TintedPanel.hpp"

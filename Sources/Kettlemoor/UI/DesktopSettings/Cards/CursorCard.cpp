@@ -1,6 +1,6 @@
 #include "Kettlemoor/UI/DesktopSettings/Cards/CursorCard.hpp"
 
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Looks/MotionStore.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/RawEnum.hpp"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "../../Components/SheetHost.hpp"
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Custom/CustomCharacterStore.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/IntegrationsPanel.hpp"
 #include "SettingsPageFixture.hpp"

@@ -7,7 +7,7 @@
 
 #include "../../Components/SheetHost.hpp"
 #include "Kettlemoor/Assistant/Integrations/Phone.hpp"
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/Models/KeyringNotice.hpp"
 #include "Kettlemoor/Sprite/Custom/CustomCharacterStore.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/PhonePushRows.hpp"

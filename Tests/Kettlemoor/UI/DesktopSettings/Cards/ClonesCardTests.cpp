@@ -6,7 +6,7 @@
 
 #include "Kettlemoor/App/Clones/CloneStore.hpp"
 #include "Kettlemoor/Services/Bubbles/PoseCard.hpp"
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Custom/CustomCharacterStore.hpp"
 #include "Kettlemoor/UI/DesktopSettings/Cards/ClonesCard.hpp"
 #include "Platform/ManualQueue.hpp"

@@ -15,7 +15,7 @@
 #include "Kettlemoor/Services/Bubbles/PoseCard.hpp"
 #include "Kettlemoor/UI/DesktopSettings/Cards/PageFixture.hpp"
 #include "Kettlemoor/App/FolderIcons/FakeFolderWorkspace.hpp"
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Custom/CustomCharacterStore.hpp"
 #include "Kettlemoor/UI/DesktopSettings/Cards/FolderCard.hpp"
 #include "Platform/ManualQueue.hpp"

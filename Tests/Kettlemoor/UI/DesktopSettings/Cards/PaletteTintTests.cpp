@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Custom/CustomCharacterStore.hpp"
 #include "Kettlemoor/UI/DesktopSettings/Cards/CardKit.hpp"
 #include "Kettlemoor/UI/Components/PaletteAccent.hpp"

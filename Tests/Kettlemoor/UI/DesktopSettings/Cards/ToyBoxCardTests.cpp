@@ -8,7 +8,7 @@
 #include "Kettlemoor/App/Sponsor/GiftChoice.hpp"
 #include "Kettlemoor/Services/Bubbles/PoseCard.hpp"
 #include "Kettlemoor/App/ToyBox/ToyStore.hpp"
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Custom/CustomCharacterStore.hpp"
 #include "Kettlemoor/UI/DesktopSettings/Cards/ToyBoxCard.hpp"
 #include "Platform/ManualQueue.hpp"

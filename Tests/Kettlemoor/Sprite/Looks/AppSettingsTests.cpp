@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Looks/CatCharacter.hpp"
 #include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Support/ScopedVariable.hpp"

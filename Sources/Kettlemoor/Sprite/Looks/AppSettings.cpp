@@ -1,4 +1,4 @@
-#include "Kettlemoor/Models/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 
 #include <algorithm>
 #include <filesystem>
