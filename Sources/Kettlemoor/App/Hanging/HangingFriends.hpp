@@ -17,7 +17,7 @@
 #include "Kettlemoor/App/Hanging/HangPanel.hpp"
 #include "Kettlemoor/App/Hanging/HangingPrefs.hpp"
 #include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
-#include "Kettlemoor/Social/Cards/Outfit.hpp"
+#include "Kettlemoor/Sprite/Wardrobe/Outfit.hpp"
 #include "Kettlemoor/Sprite/Looks/SpriteLook.hpp"
 #include "Platform/Cancellable.hpp"
 #include "TesselCore/Models.hpp"

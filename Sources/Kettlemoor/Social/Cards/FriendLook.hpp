@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "Kettlemoor/Social/Cards/Outfit.hpp"
+#include "Kettlemoor/Sprite/Wardrobe/Outfit.hpp"
 #include "TesselCore/Cat/CatProfile.hpp"
 #include "TesselCore/Models.hpp"
 

@@ -8,7 +8,7 @@
 
 #include "Kettlemoor/Services/Kit/MotionLevel.hpp"
 #include "Kettlemoor/Models/Setting.hpp"
-#include "Kettlemoor/Social/Cards/Outfit.hpp"
+#include "Kettlemoor/Sprite/Wardrobe/Outfit.hpp"
 #include "Kettlemoor/Sprite/Looks/AnimatedCharacter.hpp"
 #include "Kettlemoor/Sprite/Custom/CustomCharacter.hpp"
 #include "Kettlemoor/Sprite/Looks/RenderStyle.hpp"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Kettlemoor/Social/Cards/Outfit.hpp"
+#include "Kettlemoor/Sprite/Wardrobe/Outfit.hpp"
 #include "Kettlemoor/Sprite/Looks/AnimatedCharacter.hpp"
 #include "Kettlemoor/Sprite/Making/RealSprite.hpp"
 #include "Kettlemoor/Sprite/Looks/RenderStyle.hpp"

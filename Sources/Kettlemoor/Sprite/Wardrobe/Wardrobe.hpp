@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Kettlemoor/Social/Cards/Outfit.hpp"
+#include "Kettlemoor/Sprite/Wardrobe/Outfit.hpp"
 #include "Kettlemoor/Sprite/Looks/SpriteImage.hpp"
 #include "TesselCore/ArtGrid.hpp"
 #include "TesselCore/Dog/DogPalette.hpp"

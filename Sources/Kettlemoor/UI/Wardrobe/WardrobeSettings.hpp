@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "Kettlemoor/Social/Cards/Outfit.hpp"
+#include "Kettlemoor/Sprite/Wardrobe/Outfit.hpp"
 #include "Kettlemoor/Sprite/Wardrobe/Wardrobe.hpp"
 #include "Platform/Signal.hpp"
 #include "ViewKit/View.hpp"

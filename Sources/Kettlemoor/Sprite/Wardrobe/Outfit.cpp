@@ -1,4 +1,4 @@
-#include "Kettlemoor/Social/Cards/Outfit.hpp"
+#include "Kettlemoor/Sprite/Wardrobe/Outfit.hpp"
 
 #include "TesselCore/RawEnum.hpp"
 
