@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "Kettlemoor/Social/Cards/FriendLook.hpp"
+#include "Kettlemoor/Sprite/Looks/FriendLook.hpp"
 #include "TesselCore/RawEnum.hpp"
 
 namespace kettlemoor {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "Kettlemoor/Social/Cards/FriendLook.hpp"
+#include "Kettlemoor/Sprite/Looks/FriendLook.hpp"
 
 namespace kettlemoor {
 

@@ -6,7 +6,7 @@
 #include <type_traits>
 #include <variant>
 
-#include "Kettlemoor/Social/Cards/FriendLook.hpp"
+#include "Kettlemoor/Sprite/Looks/FriendLook.hpp"
 
 namespace kettlemoor {
 

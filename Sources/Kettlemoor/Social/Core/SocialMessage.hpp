@@ -10,7 +10,7 @@
 #include "Kettlemoor/Services/Draws/DrawShare.hpp"
 #include "Kettlemoor/Social/Core/NetPlay.hpp"
 #include "Kettlemoor/Social/Cards/Doodle.hpp"
-#include "Kettlemoor/Social/Cards/FriendLook.hpp"
+#include "Kettlemoor/Sprite/Looks/FriendLook.hpp"
 #include "Kettlemoor/Social/Cards/FriendNote.hpp"
 #include "Kettlemoor/Social/FriendRoom/RoomEffect.hpp"
 #include "Kettlemoor/Social/Photo/PhotoPart.hpp"

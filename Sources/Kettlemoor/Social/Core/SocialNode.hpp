@@ -13,7 +13,7 @@
 #include "Kettlemoor/Social/Core/PairStep.hpp"
 #include "Kettlemoor/Social/Core/SocialLink.hpp"
 #include "Kettlemoor/Social/Core/SocialMessage.hpp"
-#include "Kettlemoor/Social/Cards/FriendLook.hpp"
+#include "Kettlemoor/Sprite/Looks/FriendLook.hpp"
 #include "Kettlemoor/Social/Bus/SocialFriend.hpp"
 #include "Platform/Cancellable.hpp"
 #include "Platform/Clock.hpp"

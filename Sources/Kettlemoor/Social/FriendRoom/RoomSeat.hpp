@@ -8,7 +8,7 @@
 
 #include "Desktop/Geometry.hpp"
 #include "Kettlemoor/Services/Kit/Fling.hpp"
-#include "Kettlemoor/Social/Cards/FriendLook.hpp"
+#include "Kettlemoor/Sprite/Looks/FriendLook.hpp"
 #include "Kettlemoor/Social/FriendRoom/RoomEffect.hpp"
 #include "Kettlemoor/Social/FriendRoom/RoomHang.hpp"
 #include "Kettlemoor/Social/FriendRoom/RoomPanel.hpp"

@@ -8,7 +8,7 @@
 
 #include "Kettlemoor/Services/Draws/DrawShare.hpp"
 #include "Kettlemoor/Social/Cards/Doodle.hpp"
-#include "Kettlemoor/Social/Cards/FriendLook.hpp"
+#include "Kettlemoor/Sprite/Looks/FriendLook.hpp"
 #include "Kettlemoor/Social/Cards/FriendNote.hpp"
 #include "Kettlemoor/Social/Bus/SocialFriend.hpp"
 #include "TesselCore/RawEnum.hpp"

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Kettlemoor/Social/Cards/FriendLook.hpp"
+#include "Kettlemoor/Sprite/Looks/FriendLook.hpp"
 
 namespace kettlemoor {
 

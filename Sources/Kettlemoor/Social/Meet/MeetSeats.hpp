@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "Kettlemoor/Social/Cards/FriendLook.hpp"
+#include "Kettlemoor/Sprite/Looks/FriendLook.hpp"
 #include "Kettlemoor/Social/FriendRoom/SeatTalk.hpp"
 #include "Kettlemoor/Social/Meet/MeetWire.hpp"
 #include "Kettlemoor/Social/Bus/SocialFriend.hpp"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "Kettlemoor/Social/Cards/FriendLook.hpp"
+#include "Kettlemoor/Sprite/Looks/FriendLook.hpp"
 #include "Kettlemoor/Sprite/Wardrobe/Outfit.hpp"
 #include "Kettlemoor/Sprite/Looks/AnimatedCharacter.hpp"
 #include "Kettlemoor/Sprite/Custom/CustomCharacter.hpp"
