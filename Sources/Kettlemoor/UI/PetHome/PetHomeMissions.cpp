@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "Kettlemoor/Metrics/Commands/SpeedTest.hpp"
-#include "Kettlemoor/Sprite/PetRoom/PetRoomArt.hpp"
+#include "Kettlemoor/Pet/PetRoomArt.hpp"
 #include "Kettlemoor/UI/Components/Panel.hpp"
 #include "Kettlemoor/UI/PetHome/PetHomeView.hpp"
 #include "TesselCore/Text/Localization.hpp"

@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "Kettlemoor/Pet/PetModel.hpp"
-#include "Kettlemoor/Sprite/PetRoom/PetRoomArt.hpp"
+#include "Kettlemoor/Pet/PetRoomArt.hpp"
 #include "Kettlemoor/UI/Components/Panel.hpp"
 #include "Kettlemoor/UI/PetHome/PetHomeView.hpp"
 #include "Kettlemoor/UI/Components/FlexibleGrid.hpp"

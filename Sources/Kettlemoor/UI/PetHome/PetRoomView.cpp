@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Kettlemoor/Sprite/PetRoom/PetRoomArt.hpp"
+#include "Kettlemoor/Pet/PetRoomArt.hpp"
 #include "TesselCore/Dog/DogRenderer.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Image.hpp"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "Kettlemoor/Sprite/PetRoom/PetRoomArt.hpp"
+#include "Kettlemoor/Pet/PetRoomArt.hpp"
 
 namespace kettlemoor {
 

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "Kettlemoor/Sprite/Looks/DogSpriteCache.hpp"
-#include "Kettlemoor/Sprite/PetRoom/PetRoomArt.hpp"
+#include "Kettlemoor/Pet/PetRoomArt.hpp"
 #include "Kettlemoor/UI/PetHome/PetRoomView.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Support/HostLabels.hpp"

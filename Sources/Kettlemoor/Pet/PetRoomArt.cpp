@@ -1,4 +1,4 @@
-#include "Kettlemoor/Sprite/PetRoom/PetRoomArt.hpp"
+#include "Kettlemoor/Pet/PetRoomArt.hpp"
 
 #include <algorithm>
 

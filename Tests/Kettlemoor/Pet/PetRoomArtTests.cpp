@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Kettlemoor/Sprite/PetRoom/PetRoomArt.hpp"
+#include "Kettlemoor/Pet/PetRoomArt.hpp"
 
 namespace kettlemoor {
 namespace {
