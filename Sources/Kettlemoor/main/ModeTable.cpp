@@ -15,7 +15,7 @@
 #include "Kettlemoor/Cleaner/Security/SecurityScanner.hpp"
 #include "Kettlemoor/Drift/DriftCLI.hpp"
 #include "Kettlemoor/Metrics/Commands/MetricsCommands.hpp"
-#include "Kettlemoor/Sprite/Custom/CharacterMaker.hpp"
+#include "Kettlemoor/AIDraw/CharacterMaker.hpp"
 #include "Kettlemoor/Sprite/Custom/MakeCommands.hpp"
 #include "Kettlemoor/Sprite/Packs/PackCommands.hpp"
 #include "Kettlemoor/UI/GroupDraw/GroupDrawQA.hpp"

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "Kettlemoor/Models/AppDefaults.hpp"
-#include "Kettlemoor/Sprite/Custom/CharacterMaker.hpp"
+#include "Kettlemoor/AIDraw/CharacterMaker.hpp"
 #include "Kettlemoor/Sprite/Looks/PreviewBoard.hpp"
 #include "Platform/Settings/MemorySettingsStore.hpp"
 #include "TesselCore/Original/OriginalArt.hpp"
@@ -83,9 +83,9 @@ std::vector<std::string> lines(const std::string& text) {
 
 // A Codex stand-in signed in with ChatGPT that draws the slots named in its "draws" file. The
 // client attaches the style guide the program ships.
-class FakeCodex {
+class MakerCodex {
 public:
-    FakeCodex() {
+    MakerCodex() {
         writePNG(subject(256, 256, {255, 0, 255}), folder_.path() / "drawn.png");
         draws({"rest", "normal", "busy"});
         const auto path = folder_.path() / "codex";
@@ -100,15 +100,15 @@ if grep -qx "$slot" "$here/draws"; then cp "$here/drawn.png" "$out"; fi
         if (const char* before = std::getenv("KETTLEMOOR_RESOURCES")) resourcesBefore_ = before;
         ::setenv("KETTLEMOOR_RESOURCES", BW_SOURCE_DIR "/Resources", 1);
     }
-    ~FakeCodex() {
+    ~MakerCodex() {
         if (resourcesBefore_) {
             ::setenv("KETTLEMOOR_RESOURCES", resourcesBefore_->c_str(), 1);
         } else {
             ::unsetenv("KETTLEMOOR_RESOURCES");
         }
     }
-    FakeCodex(const FakeCodex&) = delete;
-    FakeCodex& operator=(const FakeCodex&) = delete;
+    MakerCodex(const MakerCodex&) = delete;
+    MakerCodex& operator=(const MakerCodex&) = delete;
 
     void draws(const Strings& slots) const {
         std::string text;
@@ -309,7 +309,7 @@ TEST(CharacterMaker, APictureThatIsNoImageFailsAfterTheSlotsBeforeIt) {
 }
 
 TEST(CharacterMaker, ChatGPTDrawsThenTheMakingRunsOnItsDrawings) {
-    const FakeCodex codex;
+    const MakerCodex codex;
     const test::TempFolder root;
     const auto photo = root.path() / "photo.png";
     writePNG(subject(320, 240, {230, 230, 230}), photo);
@@ -331,7 +331,7 @@ TEST(CharacterMaker, ChatGPTDrawsThenTheMakingRunsOnItsDrawings) {
 TEST(CharacterMaker, ClaudeDrawsFramesThatBecomeTheCharactersFiles) {
     AppDefaults::setStore(std::make_shared<platform::MemorySettingsStore>());  // not the user's settings
     ::setenv("MARLO_CLAUDE_CLI_LOGIN", "1", 1);  // Claude Code's own login: no keyring needed
-    const FakeCodex resources;                  // the style guide the program ships
+    const MakerCodex resources;                  // the style guide the program ships
     const FakeClaudeCode claude;
     const test::TempFolder root;
     const auto photo = root.path() / "photo.png";
@@ -357,7 +357,7 @@ TEST(CharacterMaker, ChatGPTDrawingsMustFitTheSlots) {
         {{"normal"}, 0, {"쉴 때 그림이 오지 않았어요", "바쁠 때 그림이 오지 않았어요"}, {"ai-normal.png", "cutout-normal.png", "sheet.png"}},
     };
     for (const auto& c : cases) {
-        const FakeCodex codex;
+        const MakerCodex codex;
         codex.draws(c.draws);
         const test::TempFolder root;
         const auto photo = root.path() / "photo.png";
@@ -377,7 +377,7 @@ TEST(CharacterMaker, ChatGPTDrawingsMustFitTheSlots) {
 }
 
 TEST(CharacterMaker, ChatGPTRefusesTwoPhotosBeforeCodexRuns) {
-    const FakeCodex codex;
+    const MakerCodex codex;
     const test::TempFolder root;
     const auto photo = root.path() / "photo.png";
     writePNG(subject(160, 120, {230, 230, 230}), photo);

@@ -1,4 +1,4 @@
-#include "Kettlemoor/Sprite/Custom/CharacterMaker.hpp"
+#include "Kettlemoor/AIDraw/CharacterMaker.hpp"
 
 #include <chrono>
 #include <cstdlib>
