@@ -4,7 +4,7 @@
 #include "Kettlemoor/App/SocialMenu/SocialAlerts.hpp"
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/Models/KeyringNotice.hpp"
-#include "Kettlemoor/Social/Core/SocialText.hpp"
+#include "Kettlemoor/Services/Text/SocialText.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "TesselCore/Text/Localization.hpp"
 

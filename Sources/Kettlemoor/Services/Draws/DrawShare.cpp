@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Kettlemoor/Social/Core/SocialText.hpp"
+#include "Kettlemoor/Services/Text/SocialText.hpp"
 #include "Platform/Uuid.hpp"
 
 namespace kettlemoor {

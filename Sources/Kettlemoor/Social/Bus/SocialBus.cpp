@@ -10,7 +10,7 @@
 #include "Kettlemoor/Models/WorkHours.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Social/Core/SocialRecords.hpp"
-#include "Kettlemoor/Social/Core/SocialText.hpp"
+#include "Kettlemoor/Services/Text/SocialText.hpp"
 #include "Kettlemoor/Social/Meet/RemoteMeet.hpp"
 #include "Kettlemoor/Social/Bus/SocialQA.hpp"
 #include "Platform/Uuid.hpp"

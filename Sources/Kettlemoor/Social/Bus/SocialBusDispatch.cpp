@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <variant>
 
-#include "Kettlemoor/Social/Core/SocialText.hpp"
+#include "Kettlemoor/Services/Text/SocialText.hpp"
 #include "Kettlemoor/Social/Meet/MeetLook.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "TesselCore/Text/Localization.hpp"

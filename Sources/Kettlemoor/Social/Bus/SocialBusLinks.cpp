@@ -2,7 +2,7 @@
 
 #include "Kettlemoor/Assistant/Prompt/SpeechLevel.hpp"
 #include "Kettlemoor/Services/Text/LanguageProbe.hpp"
-#include "Kettlemoor/Social/Core/SocialText.hpp"
+#include "Kettlemoor/Services/Text/SocialText.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Platform/Uuid.hpp"
 #include "TesselCore/Text/Localization.hpp"

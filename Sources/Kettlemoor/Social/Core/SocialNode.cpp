@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "Kettlemoor/Social/Core/SocialText.hpp"
+#include "Kettlemoor/Services/Text/SocialText.hpp"
 #include "Platform/Uuid.hpp"
 #include "TesselCore/Text/Localization.hpp"
 

@@ -8,7 +8,7 @@
 #include "Kettlemoor/Social/Core/PairSession.hpp"
 #include "Kettlemoor/Social/Core/SocialCrypto.hpp"
 #include "Kettlemoor/Social/Core/SocialNode.hpp"
-#include "Kettlemoor/Social/Core/SocialText.hpp"
+#include "Kettlemoor/Services/Text/SocialText.hpp"
 #include "Kettlemoor/Social/Meet/MeetLook.hpp"
 #include "Platform/Text.hpp"
 #include "TesselCore/Text/Localization.hpp"

@@ -6,7 +6,7 @@
 #include "Kettlemoor/Services/Draws/DrawRules.hpp"
 #include "Kettlemoor/Services/Throw/ThrowRules.hpp"
 #include "Kettlemoor/Services/Throw/Throwables.hpp"
-#include "Kettlemoor/Social/Core/SocialText.hpp"
+#include "Kettlemoor/Services/Text/SocialText.hpp"
 #include "Kettlemoor/Social/Meet/MeetLook.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/Text/Text.hpp"

@@ -2,7 +2,7 @@
 
 #include <QMimeData>
 
-#include "Kettlemoor/Social/Core/SocialText.hpp"
+#include "Kettlemoor/Services/Text/SocialText.hpp"
 #include "Kettlemoor/Social/Photo/PhotoTransfer.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Kettlemoor/UI/Photo/ChatPhotoView.hpp"

@@ -1,4 +1,4 @@
-#include "Kettlemoor/Social/Core/SocialText.hpp"
+#include "Kettlemoor/Services/Text/SocialText.hpp"
 
 #include "TesselCore/Text/Text.hpp"
 

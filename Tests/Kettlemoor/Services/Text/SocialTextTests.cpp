@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Kettlemoor/Social/Core/SocialText.hpp"
+#include "Kettlemoor/Services/Text/SocialText.hpp"
 
 using namespace kettlemoor;
 
