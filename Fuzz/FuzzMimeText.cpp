@@ -10,7 +10,7 @@
 #include "Kettlemoor/Mail/IMAP/IMAPError.hpp"
 #include "Kettlemoor/Mail/IMAP/IMAPSession.hpp"
 #include "Kettlemoor/Mail/MIMEText.hpp"
-#include "Kettlemoor/Mail/MailRead.hpp"
+#include "Kettlemoor/Agent/Reads/MailRead.hpp"
 #include "TesselCore/Text/Text.hpp"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "Kettlemoor/Agent/Center/AgentTexts.hpp"
 #include "Kettlemoor/Agent/Reads/PersonalReads.hpp"
 #include "Kettlemoor/Mail/IMAP/IMAPError.hpp"
-#include "Kettlemoor/Mail/MailRead.hpp"
+#include "Kettlemoor/Agent/Reads/MailRead.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/Text/Text.hpp"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Kettlemoor/Mail/IMAP/IMAPError.hpp"
-#include "Kettlemoor/Mail/MailRead.hpp"
+#include "Kettlemoor/Agent/Reads/MailRead.hpp"
 #include "Kettlemoor/Agent/Mail/ScriptedTransport.hpp"
 
 using namespace kettlemoor;
@@ -9,11 +9,11 @@ using mailtest::ScriptedTransport;
 
 namespace {
 
-std::string literal(const std::string& bytes) { return "{" + std::to_string(bytes.size()) + "}\r\n" + bytes; }
+std::string imapLiteral(const std::string& bytes) { return "{" + std::to_string(bytes.size()) + "}\r\n" + bytes; }
 
 std::string headerFetch(int uid, const std::string& subject) {
     return "* " + std::to_string(uid) + " FETCH (UID " + std::to_string(uid) + " BODY[HEADER.FIELDS (FROM SUBJECT DATE)] " +
-           literal("Subject: " + subject + "\r\n\r\n") + ")\r\n";
+           imapLiteral("Subject: " + subject + "\r\n\r\n") + ")\r\n";
 }
 
 const std::string kReadCommand =
@@ -21,8 +21,8 @@ const std::string kReadCommand =
     "BODY.PEEK[TEXT]<0.200000>)\r\n";
 
 std::string fullFetch(const std::string& headers, const std::string& body, bool bodyFirst = false) {
-    const std::string head = "BODY[HEADER.FIELDS (FROM SUBJECT DATE CONTENT-TYPE CONTENT-TRANSFER-ENCODING)] " + literal(headers);
-    const std::string text = "BODY[TEXT]<0> " + literal(body);
+    const std::string head = "BODY[HEADER.FIELDS (FROM SUBJECT DATE CONTENT-TYPE CONTENT-TRANSFER-ENCODING)] " + imapLiteral(headers);
+    const std::string text = "BODY[TEXT]<0> " + imapLiteral(body);
     return "* 3 FETCH (UID 7 " + (bodyFirst ? text + " " + head : head + " " + text) + ")\r\n";
 }
 
@@ -113,9 +113,9 @@ TEST(MailRead, ReadGivesNothingWithoutAUsableResponse) {
     struct Case { const char* name; std::string answer; };
     const Case cases[] = {
         {"no such uid", "a1 OK done\r\n"},
-        {"one literal", "* 3 FETCH (UID 7 BODY[TEXT]<0> " + literal("x") + ")\r\na1 OK\r\n"},
-        {"not a fetch", "* 3 EXPUNGE " + literal("a") + " " + literal("b") + "\r\na1 OK\r\n"},
-        {"no header marker", "* 3 FETCH (UID 7 BODY[1] " + literal("a") + " BODY[TEXT] " + literal("b") + ")\r\na1 OK\r\n"},
+        {"one literal", "* 3 FETCH (UID 7 BODY[TEXT]<0> " + imapLiteral("x") + ")\r\na1 OK\r\n"},
+        {"not a fetch", "* 3 EXPUNGE " + imapLiteral("a") + " " + imapLiteral("b") + "\r\na1 OK\r\n"},
+        {"no header marker", "* 3 FETCH (UID 7 BODY[1] " + imapLiteral("a") + " BODY[TEXT] " + imapLiteral("b") + ")\r\na1 OK\r\n"},
     };
     for (const auto& c : cases) {
         ScriptedTransport server({c.answer});

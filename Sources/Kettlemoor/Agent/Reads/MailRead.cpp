@@ -1,4 +1,4 @@
-#include "Kettlemoor/Mail/MailRead.hpp"
+#include "Kettlemoor/Agent/Reads/MailRead.hpp"
 
 #include <algorithm>
 
