@@ -11,7 +11,7 @@
 #include "Kettlemoor/Agent/Browsing/BrowserError.hpp"
 #include "Kettlemoor/Agent/Browsing/BrowserService.hpp"
 #include "Kettlemoor/Agent/Browsing/DeferredBrowsing.hpp"
-#include "Kettlemoor/Updates/Release/ShippedVersion.hpp"
+#include "Kettlemoor/Services/Apps/ShippedVersion.hpp"
 #include "Platform/LateModule.hpp"
 
 // Qt's own; the engine reads it back through QOpenGLContext::globalShareContext().

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "Kettlemoor/Updates/SelfUpdate/SelfUpdateBundle.hpp"
+#include "Kettlemoor/Services/Apps/ProgramBundle.hpp"
 
 namespace kettlemoor {
 

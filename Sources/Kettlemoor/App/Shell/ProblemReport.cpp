@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "Kettlemoor/Services/Apps/AppInfo.hpp"
-#include "Kettlemoor/Updates/SelfUpdate/SelfUpdateBundle.hpp"
+#include "Kettlemoor/Services/Apps/ProgramBundle.hpp"
 #include "Kettlemoor/Assistant/Settings/AssistantSettings.hpp"
 #include "Kettlemoor/Assistant/Engines/BYOStore.hpp"
 #include "Kettlemoor/Assistant/Engines/OnDeviceEngine.hpp"

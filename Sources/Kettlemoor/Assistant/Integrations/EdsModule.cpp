@@ -5,7 +5,7 @@
 #include <mutex>
 #include <string>
 
-#include "Kettlemoor/Updates/Release/ShippedVersion.hpp"
+#include "Kettlemoor/Services/Apps/ShippedVersion.hpp"
 #include "Platform/LateModule.hpp"
 
 namespace kettlemoor::EdsModule {

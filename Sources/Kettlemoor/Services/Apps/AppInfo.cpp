@@ -1,6 +1,6 @@
 #include "Kettlemoor/Services/Apps/AppInfo.hpp"
 
-#include "Kettlemoor/Updates/Release/RunningProgram.hpp"
+#include "Kettlemoor/Services/Apps/RunningProgram.hpp"
 
 namespace kettlemoor {
 

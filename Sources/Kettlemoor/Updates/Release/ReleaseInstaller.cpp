@@ -10,7 +10,7 @@
 
 #include "Kettlemoor/Updates/SelfUpdate/SelfUpdate.hpp"
 #include "Kettlemoor/Updates/SelfUpdate/SelfUpdateArchive.hpp"
-#include "Kettlemoor/Updates/SelfUpdate/SelfUpdateBundle.hpp"
+#include "Kettlemoor/Services/Apps/ProgramBundle.hpp"
 #include "Platform/Crypto/SelfUpdateCrypto.hpp"
 #include "Kettlemoor/Updates/SelfUpdate/SelfUpdateSwap.hpp"
 #include "Kettlemoor/Updates/Release/Relaunch.hpp"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "Kettlemoor/Updates/Release/RunningProgram.hpp"
+#include "Kettlemoor/Services/Apps/RunningProgram.hpp"
 
 namespace kettlemoor::UpdateCheck {
 

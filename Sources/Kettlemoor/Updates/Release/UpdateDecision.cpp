@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "Kettlemoor/Updates/SelfUpdate/SelfUpdateBundle.hpp"
+#include "Kettlemoor/Services/Apps/ProgramBundle.hpp"
 
 namespace kettlemoor::UpdateCheck {
 namespace {

@@ -8,7 +8,7 @@
 
 #include <random>
 
-#include "Kettlemoor/Updates/SelfUpdate/SelfUpdateBundle.hpp"
+#include "Kettlemoor/Services/Apps/ProgramBundle.hpp"
 #include "Kettlemoor/Updates/Release/UpdateCheck.hpp"
 
 namespace kettlemoor::UpdateInstall {

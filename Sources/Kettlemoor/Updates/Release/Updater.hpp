@@ -10,7 +10,7 @@
 
 #include "Kettlemoor/Updates/Release/ReleaseInstaller.hpp"
 #include "Kettlemoor/Updates/Release/ReleaseManifest.hpp"
-#include "Kettlemoor/Updates/Release/RunningProgram.hpp"
+#include "Kettlemoor/Services/Apps/RunningProgram.hpp"
 #include "Kettlemoor/Updates/Release/UpdateInstall.hpp"
 #include "Platform/Cancellable.hpp"
 #include "Platform/MainQueue.hpp"

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "Kettlemoor/Updates/SelfUpdate/SelfUpdateBundle.hpp"
+#include "Kettlemoor/Services/Apps/ProgramBundle.hpp"
 #include "Platform/Net/SelfUpdateFetch.hpp"
 #include "Kettlemoor/Updates/SelfUpdate/SelfUpdateManifest.hpp"
 #include "Platform/Cancellable.hpp"

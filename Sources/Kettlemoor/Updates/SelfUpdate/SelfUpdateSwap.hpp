@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "Kettlemoor/Updates/SelfUpdate/SelfUpdateBundle.hpp"
+#include "Kettlemoor/Services/Apps/ProgramBundle.hpp"
 
 namespace kettlemoor {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Kettlemoor/Updates/SelfUpdate/SelfUpdateBundle.hpp"
+#include "Kettlemoor/Services/Apps/ProgramBundle.hpp"
 #include "Platform/Crypto/SelfUpdateCrypto.hpp"
 #include "Kettlemoor/Updates/SelfUpdate/UpdateTestSupport.hpp"
 #include "Kettlemoor/Updates/Release/ReleaseInstaller.hpp"

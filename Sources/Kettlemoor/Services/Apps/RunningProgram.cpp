@@ -1,9 +1,9 @@
-#include "Kettlemoor/Updates/Release/RunningProgram.hpp"
+#include "Kettlemoor/Services/Apps/RunningProgram.hpp"
 
 #include <nlohmann/json.hpp>
 
-#include "Kettlemoor/Updates/SelfUpdate/SelfUpdateBundle.hpp"
-#include "Kettlemoor/Updates/Release/ShippedVersion.hpp"
+#include "Kettlemoor/Services/Apps/ProgramBundle.hpp"
+#include "Kettlemoor/Services/Apps/ShippedVersion.hpp"
 #include "TesselCore/Files/ResourcePath.hpp"
 #include "TesselCore/Files/SafeFile.hpp"
 
