@@ -20,7 +20,7 @@
 #include "Kettlemoor/App/Shell/EditMenu.hpp"
 #include "Kettlemoor/App/Shell/SecondStart.hpp"
 #include "Kettlemoor/App/Shell/SettingsNotice.hpp"
-#include "Kettlemoor/Services/Kit/DesktopKit.hpp"
+#include "Kettlemoor/Sprite/Looks/DesktopKit.hpp"
 #include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/App/Kit/MenuRowLog.hpp"
 #include "Kettlemoor/Updates/SelfUpdate/SelfUpdate.hpp"

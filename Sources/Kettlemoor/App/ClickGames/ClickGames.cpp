@@ -10,7 +10,7 @@
 #include "Desktop/Screens.hpp"
 #include "Desktop/SessionWatcher.hpp"
 #include "Kettlemoor/App/Buddy/CursorBuddy.hpp"
-#include "Kettlemoor/Services/Kit/DesktopKit.hpp"
+#include "Kettlemoor/Sprite/Looks/DesktopKit.hpp"
 #include "Kettlemoor/App/Rug/DesktopRug.hpp"
 #include "Kettlemoor/App/Kit/FriendMenu.hpp"
 #include "Kettlemoor/App/Play/PlayMode.hpp"

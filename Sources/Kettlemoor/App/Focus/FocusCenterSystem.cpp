@@ -1,5 +1,5 @@
 #include "Kettlemoor/App/Breath/BreathCenter.hpp"
-#include "Kettlemoor/Services/Kit/DesktopKit.hpp"
+#include "Kettlemoor/Sprite/Looks/DesktopKit.hpp"
 #include "Kettlemoor/App/Focus/FocusCenter.hpp"
 #include "Kettlemoor/App/Focus/FocusChime.hpp"
 #include "Kettlemoor/Services/Bubbles/FriendSpeaker.hpp"

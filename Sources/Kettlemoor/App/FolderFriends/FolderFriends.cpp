@@ -9,7 +9,7 @@
 
 #include "Kettlemoor/App/BuddyFrames/BuddyCut.hpp"
 #include "Kettlemoor/App/Kit/DesktopFriendSprites.hpp"
-#include "Kettlemoor/Services/Kit/DesktopKit.hpp"
+#include "Kettlemoor/Sprite/Looks/DesktopKit.hpp"
 #include "Kettlemoor/App/FolderFriends/FolderPerch.hpp"
 #include "Kettlemoor/App/FolderFriends/FolderStore.hpp"
 #include "Kettlemoor/App/Kit/FriendMark.hpp"

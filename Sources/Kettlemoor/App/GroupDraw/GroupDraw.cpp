@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Kettlemoor/Services/Kit/DesktopKit.hpp"
+#include "Kettlemoor/Sprite/Looks/DesktopKit.hpp"
 #include "Kettlemoor/Services/Draws/DrawRandom.hpp"
 #include "Kettlemoor/Services/Draws/DrawRules.hpp"
 #include "Kettlemoor/App/GroupDraw/SocialDrawPeers.hpp"

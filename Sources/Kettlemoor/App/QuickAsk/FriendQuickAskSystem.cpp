@@ -8,7 +8,7 @@
 #include "Desktop/DesktopPresses.hpp"
 #include "Desktop/Screens.hpp"
 #include "Kettlemoor/App/Kit/ChimeSound.hpp"
-#include "Kettlemoor/Services/Kit/DesktopKit.hpp"
+#include "Kettlemoor/Sprite/Looks/DesktopKit.hpp"
 #include "Kettlemoor/App/QuickAsk/FriendQuickAsk.hpp"
 #include "Kettlemoor/Assistant/Chat/AssistantModel.hpp"
 #include "Kettlemoor/Assistant/Integrations/CalendarLink.hpp"

@@ -5,7 +5,7 @@
 #include <random>
 
 #include "Desktop/Screens.hpp"
-#include "Kettlemoor/Services/Kit/DesktopKit.hpp"
+#include "Kettlemoor/Sprite/Looks/DesktopKit.hpp"
 #include "Kettlemoor/App/ToyBox/ToyStore.hpp"
 
 namespace kettlemoor {

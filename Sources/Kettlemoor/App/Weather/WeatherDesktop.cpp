@@ -2,7 +2,7 @@
 
 #include "Desktop/Screens.hpp"
 #include "Desktop/SessionWatcher.hpp"
-#include "Kettlemoor/Services/Kit/DesktopKit.hpp"
+#include "Kettlemoor/Sprite/Looks/DesktopKit.hpp"
 #include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/App/Weather/WeatherDesktopPanel.hpp"
 #include "Kettlemoor/App/Weather/WeatherFrame.hpp"

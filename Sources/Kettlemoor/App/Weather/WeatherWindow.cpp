@@ -6,7 +6,7 @@
 #include <QRandomGenerator>
 
 #include "Desktop/Screens.hpp"
-#include "Kettlemoor/Services/Kit/DesktopKit.hpp"
+#include "Kettlemoor/Sprite/Looks/DesktopKit.hpp"
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/App/Weather/WeatherCityPrompt.hpp"
 #include "Kettlemoor/Metrics/Weather/WeatherService.hpp"

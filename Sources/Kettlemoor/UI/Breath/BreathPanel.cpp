@@ -8,7 +8,7 @@
 #include "Desktop/Windows/OverlayWindow.hpp"
 #include "Desktop/Screens.hpp"
 #include "Kettlemoor/App/Breath/BreathCenter.hpp"
-#include "Kettlemoor/Services/Kit/DesktopKit.hpp"
+#include "Kettlemoor/Sprite/Looks/DesktopKit.hpp"
 #include "Kettlemoor/UI/Breath/BreathView.hpp"
 #include "ViewKit/Host/HostWidget.hpp"
 #include "ViewKit/Host/ViewHost.hpp"

@@ -5,7 +5,7 @@
 
 #include "Kettlemoor/App/Breath/BreathCenter.hpp"
 #include "Kettlemoor/App/Breath/BreathPlan.hpp"
-#include "Kettlemoor/Services/Kit/DesktopKit.hpp"
+#include "Kettlemoor/Sprite/Looks/DesktopKit.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Looks/DogSpriteCache.hpp"

@@ -14,7 +14,7 @@
 #include "Kettlemoor/App/ClickGames/ClickGames.hpp"
 #include "Kettlemoor/App/Clones/CloneStore.hpp"
 #include "Kettlemoor/App/Clones/DesktopClones.hpp"
-#include "Kettlemoor/Services/Kit/DesktopKit.hpp"
+#include "Kettlemoor/Sprite/Looks/DesktopKit.hpp"
 #include "Kettlemoor/App/Kit/FriendCry.hpp"
 #include "Kettlemoor/App/Focus/FocusCenter.hpp"
 #include "Kettlemoor/App/FolderFriends/FolderStore.hpp"

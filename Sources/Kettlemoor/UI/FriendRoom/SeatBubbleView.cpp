@@ -1,6 +1,6 @@
 #include "Kettlemoor/UI/FriendRoom/SeatBubbleView.hpp"
 
-#include "Kettlemoor/Services/Kit/DesktopKit.hpp"
+#include "Kettlemoor/Sprite/Looks/DesktopKit.hpp"
 #include "Kettlemoor/Updates/Seasons/SeasonCenter.hpp"
 #include "Kettlemoor/UI/FriendRoom/TypingBubble.hpp"
 #include "Kettlemoor/UI/Bubbles/SpeechBubbleView.hpp"

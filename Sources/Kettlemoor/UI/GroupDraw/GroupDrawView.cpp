@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "Kettlemoor/Services/Kit/DesktopKit.hpp"
+#include "Kettlemoor/Sprite/Looks/DesktopKit.hpp"
 #include "Kettlemoor/Services/Draws/DrawRules.hpp"
 #include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/UI/GroupDraw/FlowItems.hpp"

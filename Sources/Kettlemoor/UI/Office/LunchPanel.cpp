@@ -10,7 +10,7 @@
 
 #include "Desktop/Windows/WindowCentre.hpp"
 #include "Kettlemoor/App/Kit/ButtonLog.hpp"
-#include "Kettlemoor/Services/Kit/DesktopKit.hpp"
+#include "Kettlemoor/Sprite/Looks/DesktopKit.hpp"
 #include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/Services/Draws/Lunch.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"

@@ -10,7 +10,7 @@
 #include <QPalette>
 
 #include "Kettlemoor/App/Buddy/CursorBuddy.hpp"
-#include "Kettlemoor/Services/Kit/DesktopKit.hpp"
+#include "Kettlemoor/Sprite/Looks/DesktopKit.hpp"
 #include "Kettlemoor/Services/Apps/AppOpener.hpp"
 #include "Kettlemoor/App/Shell/ProgramChoice.hpp"
 #include "Kettlemoor/App/Bubbles/PoseCardArt.hpp"

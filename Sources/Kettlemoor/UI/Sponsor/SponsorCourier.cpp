@@ -8,7 +8,7 @@
 #include "Desktop/Windows/OverlayWindow.hpp"
 #include "Desktop/Pointer.hpp"
 #include "Desktop/Screens.hpp"
-#include "Kettlemoor/Services/Kit/DesktopKit.hpp"
+#include "Kettlemoor/Sprite/Looks/DesktopKit.hpp"
 #include "Kettlemoor/App/Kit/FriendMark.hpp"
 #include "Kettlemoor/App/Kit/PixelPicture.hpp"
 #include "Kettlemoor/Sprite/Looks/DogSpriteCache.hpp"

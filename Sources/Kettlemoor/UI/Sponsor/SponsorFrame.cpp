@@ -4,7 +4,7 @@
 #include <QWidget>
 
 #include "Desktop/Windows/OverlayWindow.hpp"
-#include "Kettlemoor/Services/Kit/DesktopKit.hpp"
+#include "Kettlemoor/Sprite/Looks/DesktopKit.hpp"
 
 namespace kettlemoor {
 

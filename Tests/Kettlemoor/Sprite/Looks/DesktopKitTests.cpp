@@ -1,4 +1,4 @@
-#include "Kettlemoor/Services/Kit/DesktopKit.hpp"
+#include "Kettlemoor/Sprite/Looks/DesktopKit.hpp"
 
 #include <gtest/gtest.h>
 
