@@ -10,7 +10,7 @@
 #include "Kettlemoor/Sprite/Looks/DesktopKit.hpp"
 #include "Kettlemoor/Updates/Plugins/PluginCenter.hpp"
 #include "Kettlemoor/App/Rug/DesktopRug.hpp"
-#include "Kettlemoor/Social/Bus/SocialQA.hpp"
+#include "Kettlemoor/Services/Commands/SocialQA.hpp"
 #include "Kettlemoor/Sprite/Looks/MotionStore.hpp"
 
 namespace kettlemoor {

@@ -9,7 +9,7 @@
 #include "Kettlemoor/App/Play/P2Character.hpp"
 #include "Kettlemoor/App/Play/PlayKeyPanel.hpp"
 #include "Kettlemoor/App/Play/PlayerPiece.hpp"
-#include "Kettlemoor/Social/Bus/SocialQA.hpp"
+#include "Kettlemoor/Services/Commands/SocialQA.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Custom/CustomCharacterStore.hpp"

@@ -16,7 +16,7 @@
 #include "Kettlemoor/App/SocialQA/SocialQALines.hpp"
 #include "Kettlemoor/App/SocialQA/SocialQARun.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
-#include "Kettlemoor/Social/Bus/SocialQA.hpp"
+#include "Kettlemoor/Services/Commands/SocialQA.hpp"
 #include "Kettlemoor/Social/RemoteHelp/RemoteHelp.hpp"
 #include "Kettlemoor/Social/RemoteHelp/VncAddress.hpp"
 #include "TesselCore/Text/Localization.hpp"

@@ -8,7 +8,7 @@
 
 #include "Kettlemoor/Assistant/Prompt/SpeechLevel.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
-#include "Kettlemoor/Social/Bus/SocialQA.hpp"
+#include "Kettlemoor/Services/Commands/SocialQA.hpp"
 #include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor::SocialAlerts {

@@ -18,7 +18,7 @@
 #include "Kettlemoor/Social/Meet/MeetWire.hpp"
 #include "Kettlemoor/Social/Meet/RemoteMeet.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
-#include "Kettlemoor/Social/Bus/SocialQA.hpp"
+#include "Kettlemoor/Services/Commands/SocialQA.hpp"
 #include "Platform/Files.hpp"
 #include "Platform/MainQueue.hpp"
 

@@ -12,7 +12,7 @@
 #include "Kettlemoor/Social/Core/SocialRecords.hpp"
 #include "Kettlemoor/Services/Text/SocialText.hpp"
 #include "Kettlemoor/Social/Meet/RemoteMeet.hpp"
-#include "Kettlemoor/Social/Bus/SocialQA.hpp"
+#include "Kettlemoor/Services/Commands/SocialQA.hpp"
 #include "Platform/Uuid.hpp"
 #include "TesselCore/Text/Localization.hpp"
 

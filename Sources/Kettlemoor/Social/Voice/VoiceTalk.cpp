@@ -6,7 +6,7 @@
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/Updates/Plugins/PluginCenter.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
-#include "Kettlemoor/Social/Bus/SocialQA.hpp"
+#include "Kettlemoor/Services/Commands/SocialQA.hpp"
 #include "Kettlemoor/Social/Voice/VoiceTone.hpp"
 #include "TesselCore/Text/Localization.hpp"
 

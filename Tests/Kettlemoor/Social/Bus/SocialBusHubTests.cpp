@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
-#include "Kettlemoor/Social/Bus/SocialQA.hpp"
+#include "Kettlemoor/Services/Commands/SocialQA.hpp"
 #include "SocialBusFixture.hpp"
 
 using namespace kettlemoor;
