@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Kettlemoor/Assistant/Intents/AssistantIntent.hpp"
+#include "Kettlemoor/Services/Text/Undash.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/Persona.hpp"
 
@@ -17,9 +18,7 @@ namespace kettlemoor::AssistantPrompt {
 
 // Text tidying.
 
-// The line with its long dashes (U+2014, U+2015) used as punctuation replaced by punctuation that
-// reads well in a bubble and aloud; code spans and web addresses keep theirs.
-std::string undash(std::string_view text);
+using kettlemoor::undash;
 // A model reply as one line of plain sentences: no markdown, list markers, short bracketed or
 // starred stage directions, or emoji.
 std::string plain(std::string_view text);

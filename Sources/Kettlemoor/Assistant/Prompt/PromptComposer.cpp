@@ -1,3 +1,4 @@
+// Assistant/Prompt holds prompt composition, history window, speech levels, reply clean-up.
 // AssistantPrompt's instructions and prompt: the two texts every engine sends to a model.
 
 #include <memory>

@@ -1,11 +1,10 @@
-// Assistant/Prompt holds prompt composition, history window, speech levels, reply clean-up.
-#include "Kettlemoor/Assistant/Prompt/AssistantPrompt.hpp"
+#include "Kettlemoor/Services/Text/Undash.hpp"
 
 #include <unicode/uchar.h>
 
 #include "TesselCore/Text/Text.hpp"
 
-namespace kettlemoor::AssistantPrompt {
+namespace kettlemoor {
 namespace {
 
 bool isDash(char32_t c) { return c == U'\u2014' || c == U'\u2015'; }
@@ -64,4 +63,4 @@ std::string undash(std::string_view text) {
     return tessel::text::encodeUTF8(out);
 }
 
-}  // namespace kettlemoor::AssistantPrompt
+}  // namespace kettlemoor
