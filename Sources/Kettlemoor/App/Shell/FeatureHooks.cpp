@@ -34,7 +34,11 @@
 #include "Kettlemoor/App/Wiring/PhonePushes.hpp"
 #include "Kettlemoor/Assistant/Alerts/CalendarAlerts.hpp"
 #include "Kettlemoor/Assistant/Intents/AssistantAnswer.hpp"
+#include "Kettlemoor/Assistant/Integrations/AssistantVoice.hpp"
+#include "Kettlemoor/Assistant/Integrations/MeetingMute.hpp"
 #include "Kettlemoor/Assistant/Nudges/NudgeCenter.hpp"
+#include "Kettlemoor/Assistant/Settings/AssistantSettings.hpp"
+#include "Kettlemoor/Drift/DriftX11Desk.hpp"
 #include "Kettlemoor/Mail/InboxSettings.hpp"
 #include "Kettlemoor/Mail/MailWatch.hpp"
 #include "Kettlemoor/Mail/NotificationWatch.hpp"
@@ -62,6 +66,15 @@ void install() {
         const MeadowFriends& meadow = MeadowFriends::shared();
         if (!meadow.head(0)) return {};
         return [&meadow] { return meadow.head(0); };
+    };
+    SpeechBubbleCenter::launch = {
+        .meetingInFront =
+            [] {
+                const auto front = DriftX11Desk::shared().frontApp();
+                return front && MeetingMute::apps().contains(MeetingMute::tableId(front->id));
+            },
+        .voiceOn = [] { return AssistantSettings::shared().voice.get(); },
+        .speak = [](const std::string& text) { AssistantVoice::shared().speak(text); },
     };
     auto& menu = FriendMenu::services();
     menu.fortuneItems = [] {

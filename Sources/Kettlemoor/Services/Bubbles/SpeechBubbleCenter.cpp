@@ -1,11 +1,7 @@
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 
-#include "Kettlemoor/Assistant/Integrations/AssistantVoice.hpp"
-#include "Kettlemoor/Assistant/Integrations/MeetingMute.hpp"
-#include "Kettlemoor/Assistant/Prompt/AssistantPrompt.hpp"
-#include "Kettlemoor/Assistant/Settings/AssistantSettings.hpp"
-#include "Kettlemoor/Drift/DriftX11Desk.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
+#include "Kettlemoor/Services/Text/Undash.hpp"
 #include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor {
@@ -16,10 +12,7 @@ constexpr std::size_t kLongestLine = 200;
 
 // A meeting or screen-sharing program in front keeps the character quiet; the friend visits read
 // the same list.
-bool SpeechBubbleCenter::meetingInFront() {
-    const auto front = DriftX11Desk::shared().frontApp();
-    return front && MeetingMute::apps().contains(MeetingMute::tableId(front->id));
-}
+bool SpeechBubbleCenter::meetingInFront() { return launch.meetingInFront && launch.meetingInFront(); }
 
 bool SpeechBubbleCenter::mutedBy(const platform::SettingsStore& defaults, double now, bool meetingInFront) {
     const auto until = defaults.value("assistant.mutedUntil");
@@ -36,9 +29,10 @@ SpeechBubbleCenter& SpeechBubbleCenter::shared() {
             const double now = platform::MainQueue::shared().clock().now();
             return mutedBy(*store, now, false) || mutedBy(*store, now, meetingInFront());
         },
-        [] { return AssistantSettings::shared().voice.get(); });
-    static const platform::Subscription spoken =
-        center.readAloud.connect([](const std::string& text) { AssistantVoice::shared().speak(text); });
+        [] { return launch.voiceOn && launch.voiceOn(); });
+    static const platform::Subscription spoken = center.readAloud.connect([](const std::string& text) {
+        if (launch.speak) launch.speak(text);
+    });
     return center;
 }
 
@@ -47,7 +41,7 @@ SpeechBubbleCenter::SpeechBubbleCenter(platform::MainQueue& queue, std::function
     : queue_(queue), muted_(std::move(muted)), voiceOn_(std::move(voiceOn)) {}
 
 std::string SpeechBubbleCenter::tidy(std::string_view text) {
-    return tessel::text::prefix(tessel::text::trimmed(AssistantPrompt::undash(text)), kLongestLine);
+    return tessel::text::prefix(tessel::text::trimmed(undash(text)), kLongestLine);
 }
 
 bool SpeechBubbleCenter::say(std::string text, std::string_view source, Options options) {

@@ -54,6 +54,16 @@ public:
     // Whether the window in front belongs to a meeting program.
     static bool meetingInFront();
 
+    // What shared() takes from the rooms above the bubbles: the guard's front window against the
+    // assistant's list of meeting programs, the assistant's voice switch and its voice. The shell
+    // gives them at launch; until then no meeting program is in front and nothing is read aloud.
+    struct Launch {
+        std::function<bool()> meetingInFront;
+        std::function<bool()> voiceOn;
+        std::function<void(const std::string&)> speak;
+    };
+    inline static Launch launch;
+
     // The text as it is said: dashes tidied, white space trimmed at both ends, at most 200
     // characters as the user sees them.
     static std::string tidy(std::string_view text);
