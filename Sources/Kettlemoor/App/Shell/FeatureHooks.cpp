@@ -67,6 +67,7 @@ void install() {
         if (!meadow.head(0)) return {};
         return [&meadow] { return meadow.head(0); };
     };
+    Lunch::shareNoteOfShared = [] { SocialBus::shared().shareNote(); };
     SpeechBubbleCenter::launch = {
         .meetingInFront =
             [] {

@@ -7,7 +7,6 @@
 
 #include "Kettlemoor/Services/Draws/LunchRules.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
-#include "Kettlemoor/Social/Bus/SocialBus.hpp"
 
 namespace kettlemoor {
 namespace {
@@ -30,7 +29,9 @@ Lunch::Lunch(std::shared_ptr<platform::SettingsStore> store, std::function<void(
       history_(*store_, "lunch.history", codec::json(std::vector<LunchPick>{}), willChange) {}
 
 Lunch& Lunch::shared() {
-    static Lunch lunch(AppDefaults::store(), [] { SocialBus::shared().shareNote(); });
+    static Lunch lunch(AppDefaults::store(), [] {
+        if (shareNoteOfShared) shareNoteOfShared();
+    });
     return lunch;
 }
 

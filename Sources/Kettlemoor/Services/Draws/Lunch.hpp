@@ -40,6 +40,9 @@ public:
 
     // The picker over AppDefaults::store(), made on first use.
     static Lunch& shared();
+    // How shared() tells friends the day's note: the friends' bus stands above the draws, so the
+    // shell gives it at launch. Until then nothing is told.
+    inline static std::function<void()> shareNoteOfShared;
 
     // Announced before every change.
     platform::Signal<> willChange;
