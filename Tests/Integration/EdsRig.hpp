@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "Kettlemoor/App/QuickAsk/FriendQuickAsk.hpp"
-#include "Kettlemoor/Assistant/Integrations/EdsModule.hpp"
+#include "Kettlemoor/Agent/Native/EdsModule.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Platform/LateModule.hpp"
 #include "Platform/ManualQueue.hpp"

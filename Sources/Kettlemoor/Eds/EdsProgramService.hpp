@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Kettlemoor/Assistant/Integrations/EdsModule.hpp"
+#include "Kettlemoor/Agent/Native/EdsModule.hpp"
 
 namespace kettlemoor::eds {
 

@@ -1,7 +1,7 @@
 // The program's contacts store, Evolution Data Server's address books, and the lookup over it;
 // kept apart from the finder's matching so that the matching builds without the store.
 #include "Kettlemoor/Agent/Mail/ContactsFinder.hpp"
-#include "Kettlemoor/Assistant/Integrations/EdsModule.hpp"
+#include "Kettlemoor/Agent/Native/EdsModule.hpp"
 
 namespace kettlemoor::ContactsFinder {
 

@@ -5,7 +5,7 @@
 #include "Kettlemoor/Agent/Mail/ContactsFinder.hpp"
 #include "Kettlemoor/Agent/Reads/PersonalReads.hpp"
 #include "Kettlemoor/Assistant/Integrations/CalendarLink.hpp"
-#include "Kettlemoor/Assistant/Integrations/EdsModule.hpp"
+#include "Kettlemoor/Agent/Native/EdsModule.hpp"
 #include "Kettlemoor/Models/DriftCalendar.hpp"
 #include "Kettlemoor/Mail/InboxCenter.hpp"
 #include "Kettlemoor/Mail/MailAccounts.hpp"

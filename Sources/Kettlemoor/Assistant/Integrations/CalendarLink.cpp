@@ -7,7 +7,7 @@
 #include <unicode/calendar.h>
 
 #include "Kettlemoor/Models/DriftCalendar.hpp"
-#include "Kettlemoor/Assistant/Integrations/EdsModule.hpp"
+#include "Kettlemoor/Agent/Native/EdsModule.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/Text/Text.hpp"
 

@@ -1,4 +1,4 @@
-#include "Kettlemoor/Assistant/Integrations/EdsModule.hpp"
+#include "Kettlemoor/Agent/Native/EdsModule.hpp"
 
 #include <atomic>
 #include <iostream>
