@@ -12,6 +12,7 @@
 
 #include "Kettlemoor/App/QuickAsk/FriendQuickAsk.hpp"
 #include "Kettlemoor/Agent/Native/EdsModule.hpp"
+#include "Kettlemoor/Assistant/Integrations/CalendarLink.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Platform/LateModule.hpp"
 #include "Platform/ManualQueue.hpp"
@@ -47,6 +48,7 @@ struct Program {
         kettlemoor::AppDefaults::setStore(settings);
         settings->set("assistant.calendar", true);
         settings->set("assistant.reminders", true);
+        kettlemoor::CalendarLink::programStore = kettlemoor::EdsModule::store;
 #ifdef BW_EDS_LINKED
         kettlemoor::EdsModule::install(kettlemoor::eds::programService());
 #else

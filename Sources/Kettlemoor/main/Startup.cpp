@@ -13,6 +13,7 @@
 #include <memory>
 #include <thread>
 
+#include "Kettlemoor/Agent/Native/EdsModule.hpp"
 #include "Kettlemoor/App/Shell/AppDelegate.hpp"
 #include "Kettlemoor/App/Buddy/CursorFriendLaunch.hpp"
 #include "Kettlemoor/Drift/DriftFiles.hpp"
@@ -28,6 +29,7 @@
 #include "Kettlemoor/App/SettingsFile/SetupHandOff.hpp"
 #include "Kettlemoor/App/SettingsFile/SetupHandOffLock.hpp"
 #include "Kettlemoor/Assistant/Chat/AssistantCenter.hpp"
+#include "Kettlemoor/Assistant/Integrations/CalendarLink.hpp"
 #include "Kettlemoor/Assistant/Nudges/NudgeCenter.hpp"
 #include "Kettlemoor/App/SocialQA/SocialQARun.hpp"
 #include "Kettlemoor/Mail/MailAccounts.hpp"
@@ -247,6 +249,7 @@ void endProcess(int status) {
 }
 
 int startup(const Arguments& arguments, const std::vector<Mode>& table) {
+    CalendarLink::programStore = EdsModule::store;
     const Mode* mode = selectMode(table, arguments);
     if (!mode) return runDesktopCompanion(arguments);
     switch (mode->kind) {

@@ -7,7 +7,6 @@
 #include <unicode/calendar.h>
 
 #include "Kettlemoor/Models/DriftCalendar.hpp"
-#include "Kettlemoor/Agent/Native/EdsModule.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/Text/Text.hpp"
 
@@ -55,7 +54,7 @@ CalendarLink::CalendarLink(CalendarStore& store, std::unique_ptr<icu::Calendar> 
 CalendarLink::~CalendarLink() = default;
 
 CalendarLink& CalendarLink::shared() {
-    static CalendarLink link(EdsModule::store(), driftcalendar::current());
+    static CalendarLink link(programStore(), driftcalendar::current());
     return link;
 }
 
