@@ -7,6 +7,7 @@
 #include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Looks/DogSpriteCache.hpp"
 #include "Kettlemoor/Sprite/Looks/SpriteLook.hpp"
+#include "Kettlemoor/main/ProgramSeams.hpp"
 #include "Platform/Settings/MemorySettingsStore.hpp"
 #include "TesselCore/Dog/DogRenderer.hpp"
 
@@ -37,6 +38,7 @@ void BM_CompareEqualTexts(benchmark::State& state) {
 BENCHMARK(BM_CompareEqualTexts);
 
 void BM_CompareUnchangedLook(benchmark::State& state) {
+    installProgramSeams();  // the wardrobe as the program has it
     auto store = std::make_shared<platform::MemorySettingsStore>();
     CustomCharacterStore customs;
     AppSettings settings(store, customs, std::nullopt);

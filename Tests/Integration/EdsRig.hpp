@@ -12,8 +12,8 @@
 
 #include "Kettlemoor/App/QuickAsk/FriendQuickAsk.hpp"
 #include "Kettlemoor/Agent/Native/EdsModule.hpp"
-#include "Kettlemoor/Assistant/Integrations/CalendarLink.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
+#include "Kettlemoor/main/ProgramSeams.hpp"
 #include "Platform/LateModule.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/Settings/MemorySettingsStore.hpp"
@@ -48,7 +48,7 @@ struct Program {
         kettlemoor::AppDefaults::setStore(settings);
         settings->set("assistant.calendar", true);
         settings->set("assistant.reminders", true);
-        kettlemoor::CalendarLink::programStore = kettlemoor::EdsModule::store;
+        kettlemoor::installProgramSeams();
 #ifdef BW_EDS_LINKED
         kettlemoor::EdsModule::install(kettlemoor::eds::programService());
 #else

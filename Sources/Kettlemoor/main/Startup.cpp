@@ -13,7 +13,6 @@
 #include <memory>
 #include <thread>
 
-#include "Kettlemoor/Agent/Native/EdsModule.hpp"
 #include "Kettlemoor/App/Shell/AppDelegate.hpp"
 #include "Kettlemoor/App/Buddy/CursorFriendLaunch.hpp"
 #include "Kettlemoor/Drift/DriftFiles.hpp"
@@ -29,7 +28,6 @@
 #include "Kettlemoor/App/SettingsFile/SetupHandOff.hpp"
 #include "Kettlemoor/App/SettingsFile/SetupHandOffLock.hpp"
 #include "Kettlemoor/Assistant/Chat/AssistantCenter.hpp"
-#include "Kettlemoor/Assistant/Integrations/CalendarLink.hpp"
 #include "Kettlemoor/Assistant/Nudges/NudgeCenter.hpp"
 #include "Kettlemoor/App/SocialQA/SocialQARun.hpp"
 #include "Kettlemoor/Mail/MailAccounts.hpp"
@@ -41,6 +39,7 @@
 #include "Kettlemoor/Pet/PetSampler.hpp"
 #include "Kettlemoor/Services/Commands/FolderMode.hpp"
 #include "Kettlemoor/main/DisplayLoss.hpp"
+#include "Kettlemoor/main/ProgramSeams.hpp"
 #include "Kettlemoor/main/QtTranslations.hpp"
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/UI/Bubbles/SpeechBubbleWindow.hpp"
@@ -249,7 +248,7 @@ void endProcess(int status) {
 }
 
 int startup(const Arguments& arguments, const std::vector<Mode>& table) {
-    CalendarLink::programStore = EdsModule::store;
+    installProgramSeams();
     const Mode* mode = selectMode(table, arguments);
     if (!mode) return runDesktopCompanion(arguments);
     switch (mode->kind) {

@@ -43,7 +43,7 @@ public:
     // Over the program's store in the user's time zone, made on first use.
     static CalendarLink& shared();
     // The program's store: Evolution Data Server's, behind the module the agent's room loads with
-    // its books and contacts. main gives it before any mode runs, so before the first shared().
+    // its books and contacts; main gives it (installProgramSeams) before any mode runs.
     inline static CalendarStore& (*programStore)() = nullptr;
 
     CalendarStore& store() { return store_; }

@@ -83,7 +83,11 @@ struct Wardrobe {
     // The outfit when it sets an item and the wardrobe is available; else none.
     static std::optional<Outfit> worn(const std::optional<Outfit>& outfit);
     static bool setsItem(const Outfit& outfit);
+    // During the social test run, or while the wardrobe plugin is installed or open.
     static bool isAvailable();
+    // Whether the wardrobe plugin is installed or open: the plugins stand above the characters, so
+    // main gives the test before any mode runs. Until then only the social test run opens it.
+    inline static bool (*pluginOpen)() = nullptr;
 };
 
 std::string_view rawValue(Wardrobe::Slot slot);

@@ -1,4 +1,3 @@
-#include "Kettlemoor/Updates/Plugins/PluginCenter.hpp"
 #include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/Services/Commands/SocialQA.hpp"
 #include "Kettlemoor/Sprite/Looks/SpriteLook.hpp"
@@ -30,8 +29,7 @@ std::string Wardrobe::key(const SpriteLook& look) {
 
 bool Wardrobe::isAvailable() {
     if (SocialQA::active) return true;
-    if (plugins::isInstalled(PluginID::wardrobe)) return true;
-    return PluginCenter::shared().open.get().contains(PluginID::wardrobe);
+    return pluginOpen && pluginOpen();
 }
 
 std::optional<Outfit> Wardrobe::worn(const std::optional<Outfit>& outfit) {

@@ -1,0 +1,17 @@
+#include "Kettlemoor/main/ProgramSeams.hpp"
+
+#include "Kettlemoor/Agent/Native/EdsModule.hpp"
+#include "Kettlemoor/Assistant/Integrations/CalendarLink.hpp"
+#include "Kettlemoor/Sprite/Wardrobe/Wardrobe.hpp"
+#include "Kettlemoor/Updates/Plugins/PluginCenter.hpp"
+
+namespace kettlemoor {
+
+void installProgramSeams() {
+    CalendarLink::programStore = EdsModule::store;
+    Wardrobe::pluginOpen = [] {
+        return plugins::isInstalled(PluginID::wardrobe) || PluginCenter::shared().open.get().contains(PluginID::wardrobe);
+    };
+}
+
+}  // namespace kettlemoor
