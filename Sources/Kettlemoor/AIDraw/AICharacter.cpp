@@ -1,4 +1,4 @@
-// AIDraw holds drawing characters through the user's AI programs.
+// AIDraw holds drawing characters through the user's AI programs, and the --make-character modes.
 #include "Kettlemoor/AIDraw/AICharacter.hpp"
 
 #include <fcntl.h>

@@ -1,5 +1,5 @@
 // Mail holds mail accounts, the TLS transport, the inbox centre and its count of notifying
-// programs, the agent's mail reads.
+// programs, the inbox's live sources.
 #include "Kettlemoor/Mail/InboxAccess.hpp"
 
 #include "Kettlemoor/Mail/Phone/KdeConnect.hpp"

@@ -1,4 +1,4 @@
-// Models holds AppDefaults, AppSettings, the machine's snapshot records.
+// Models holds AppDefaults, the calendar helpers, the pet's signals, the machine's snapshot records.
 #include "Kettlemoor/Models/AppDefaults.hpp"
 
 #include <mutex>

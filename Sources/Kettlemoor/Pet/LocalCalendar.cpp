@@ -1,4 +1,4 @@
-// Pet holds the pet's state, rules, model and lines.
+// Pet holds the pet's state, rules, model and lines, and the pet room's art.
 #include "Kettlemoor/Pet/LocalCalendar.hpp"
 
 #include <cmath>

@@ -1,4 +1,4 @@
-// Agent/Native holds native acts over the calendar seam.
+// Agent/Native holds native acts over the calendar seam, and the calendar module's loader.
 #include "Kettlemoor/Agent/Native/AgentCalendar.hpp"
 
 #include <chrono>

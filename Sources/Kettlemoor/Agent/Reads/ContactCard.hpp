@@ -1,4 +1,4 @@
-// Agent/Reads holds personal reads.
+// Agent/Reads holds personal reads and the mail reads.
 #pragma once
 
 #include <string>

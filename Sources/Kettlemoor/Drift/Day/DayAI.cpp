@@ -1,4 +1,4 @@
-// Day holds the day record: blocks, recorder, memo, own-AI batch, CSV export.
+// Drift/Day holds the day record: blocks, recorder, memo, own-AI batch, CSV export.
 #include "Kettlemoor/Drift/Day/DayAI.hpp"
 
 #include <charconv>

@@ -1,4 +1,4 @@
-// Social/Cards holds friend looks, outfits, notes, doodles.
+// Social/Cards holds friend cards, the own look, notes, doodles.
 #include "Kettlemoor/Social/Cards/Doodle.hpp"
 
 

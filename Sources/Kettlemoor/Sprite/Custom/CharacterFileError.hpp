@@ -1,4 +1,4 @@
-// Sprite/Custom holds the user's own characters: folder, record, store, --make-character modes.
+// Sprite/Custom holds the user's own characters: folder, record, store.
 #pragma once
 
 #include <stdexcept>

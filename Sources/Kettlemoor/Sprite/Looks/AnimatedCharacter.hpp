@@ -1,4 +1,5 @@
-// Sprite/Looks holds looks, the sprite cache, colours, render styles, previews.
+// Sprite/Looks holds looks, the character's settings, the sprite cache, colours, render styles,
+// previews, the desktop kit's display options.
 #pragma once
 
 #include <map>

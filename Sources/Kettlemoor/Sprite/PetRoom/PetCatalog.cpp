@@ -1,4 +1,4 @@
-// Sprite/PetRoom holds the pet room's catalogue and art.
+// Sprite/PetRoom holds the pet room's catalogue.
 #include "Kettlemoor/Sprite/PetRoom/PetCatalog.hpp"
 
 #include "TesselCore/Text/Localization.hpp"

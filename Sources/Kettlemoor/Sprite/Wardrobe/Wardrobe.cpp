@@ -1,4 +1,4 @@
-// Sprite/Wardrobe holds hats, glasses, neckwear and shirts.
+// Sprite/Wardrobe holds outfits: hats, glasses, neckwear and shirts.
 #include "Kettlemoor/Sprite/Wardrobe/Wardrobe.hpp"
 
 #include <algorithm>
