@@ -1,5 +1,5 @@
 // The entry points of kettlemoor-eds.so, the module that holds Evolution Data Server's clients
-// (see Assistant/Integrations/EdsModule).
+// (see Agent/Native/EdsModule).
 #include "Kettlemoor/Eds/EdsProgramService.hpp"
 
 const char* kettlemoor_eds_version() { return BW_MODULE_VERSION; }
