@@ -3,7 +3,10 @@
 // of the buddy lying still in the same run. Cases: the CPU badge, whose number changes each second;
 // the focus clock with its emoji, which ticks each second; the picture without text; and a desktop
 // without a tray, which must cost nothing. "Afresh" draws every picture of the same second anew, as
-// the tray did before its pictures were kept: the ratio shows what keeping them saves.
+// the tray did before its pictures were kept: the ratio shows what keeping them saves. "AtRest" is
+// an idle machine: the character lies (a frame each 0.6 s) while the number moves between a few
+// values, whose pictures are kept by text and frame. The counter "pictures" is how many pictures
+// a second hands to the tray, each a repaint of its window: a new number waits for the next frame.
 // A pose the tray has not shown before has its frames made then: SmoothFrameMade makes the small
 // pictures of one frame of a shipped character's size (272 x 160) in one pass of halvings,
 // SmoothFrameMadeSizeBySize as each size was made alone before; their ratio is the saving.
@@ -11,6 +14,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -59,8 +63,11 @@ std::shared_ptr<const DogSpriteCache> shippedSprites() {
 
 enum class Text { percent, focusClock, none };
 
-// Seconds of the pulse at a load of 50 to 59 % (the running pose, its frames quick), the text as asked.
-void trayPulse(benchmark::State& state, Text text, bool tray, bool afresh) {
+enum class Load { running, atRest };
+
+// Seconds of the pulse, the text as asked: running is a load of 50 to 59 % (the running pose, its
+// frames quick), at rest one of 1 to 4 % (lying).
+void trayPulse(benchmark::State& state, Text text, bool tray, bool afresh, Load load = Load::running) {
     application();
     const auto sprites = shippedSprites();
     if (!sprites) {
@@ -70,18 +77,22 @@ void trayPulse(benchmark::State& state, Text text, bool tray, bool afresh) {
     platform::ManualQueue queue;
     TrayPictures kept;
     int second = 0;
+    std::int64_t pictures = 0;
     TrayPulse pulse{{
         .queue = queue,
-        .cpu = [&second] { return 0.5 + second % 10 / 100.0; },  // the number changes, the pose stays
+        .cpu =  // the number changes, the pose stays
+            [&second, load] { return load == Load::running ? 0.5 + second % 10 / 100.0 : 0.01 + second % 4 / 100.0; },
         .showPercent = [text] { return text == Text::percent; },
         .focusClock =
             [text, &second]() -> std::optional<std::string> {
                 if (text != Text::focusClock) return std::nullopt;
                 return "🍇 " + std::to_string(24 - second / 60 % 25) + ":" + std::to_string(10 + second % 50);
             },
-        .draw = [&](const StatusFace& face) {
-            benchmark::DoNotOptimize(afresh ? StatusMenuIcon::icon(face) : kept.icon(face));
-        },
+        .draw =
+            [&](const StatusFace& face) {
+                ++pictures;
+                benchmark::DoNotOptimize(afresh ? StatusMenuIcon::icon(face) : kept.icon(face));
+            },
         .trayShown = [tray] { return tray; },
     }};
     StatusFace still;
@@ -92,6 +103,7 @@ void trayPulse(benchmark::State& state, Text text, bool tray, bool afresh) {
         queue.advance(1s);
     }
     reportShare(state, 1);
+    state.counters["pictures"] = benchmark::Counter(static_cast<double>(pictures) / std::max(second, 1));
 }
 
 // A smooth frame as a pack of density 8 holds it, and the sizes the tray and the menus draw from.
@@ -125,6 +137,8 @@ void WithoutText(benchmark::State& state) { trayPulse(state, Text::none, true, f
 void WithoutATray(benchmark::State& state) { trayPulse(state, Text::percent, false, false); }
 void WithCpuBadgeAfresh(benchmark::State& state) { trayPulse(state, Text::percent, true, true); }
 void WithFocusClockAfresh(benchmark::State& state) { trayPulse(state, Text::focusClock, true, true); }
+void WithCpuBadgeAtRest(benchmark::State& state) { trayPulse(state, Text::percent, true, false, Load::atRest); }
+void WithCpuBadgeAtRestAfresh(benchmark::State& state) { trayPulse(state, Text::percent, true, true, Load::atRest); }
 
 }  // namespace
 
@@ -135,5 +149,7 @@ BENCHMARK(WithoutText);
 BENCHMARK(WithoutATray);
 BENCHMARK(WithCpuBadgeAfresh);
 BENCHMARK(WithFocusClockAfresh);
+BENCHMARK(WithCpuBadgeAtRest);
+BENCHMARK(WithCpuBadgeAtRestAfresh);
 BENCHMARK(SmoothFrameMade);
 BENCHMARK(SmoothFrameMadeSizeBySize);

@@ -81,7 +81,9 @@ QIcon StatusMenuIcon::icon(const StatusFace& face) { return TrayPictures().icon(
 
 void StatusMenuIcon::showFace(const StatusFace& face) {
     tray_->setIcon(pictures_.icon(face));
-    tray_->setToolTip(qt(face.tooltip));
+    // The tooltip mostly stays while the frames play; setting it sends the tray window an event.
+    const QString tooltip = qt(face.tooltip);
+    if (tray_->toolTip() != tooltip) tray_->setToolTip(tooltip);
 }
 
 void StatusMenuIcon::show(const StatusFace& face, const std::vector<StatusMenuItem>& items) {

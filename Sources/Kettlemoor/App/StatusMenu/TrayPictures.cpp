@@ -81,7 +81,6 @@ void TrayPictures::forget() {
     band_ = {};
     bandText_.clear();
     icons_.clear();
-    iconsText_.clear();
 }
 
 QImage TrayPictures::scaled(const StatusFace& face, double scale) {
@@ -134,13 +133,15 @@ QIcon TrayPictures::draw(const StatusFace& face) {
 }
 
 QIcon TrayPictures::icon(const StatusFace& face) {
-    const std::string text = face.title + '\n' + face.badge;
-    if (text != iconsText_ || icons_.size() >= keptPictures) {
-        icons_.clear();
-        iconsText_ = text;
+    auto key = std::pair{face.title + '\n' + face.badge, face.image.get()};
+    auto found = icons_.find(key);
+    if (found == icons_.end()) {
+        // Full, the pictures of the text shown now stay: a number that keeps changing costs no
+        // more than drawing each text's frames once.
+        if (icons_.size() >= keptPictures) std::erase_if(icons_, [&](const auto& kept) { return kept.first.first != key.first; });
+        if (icons_.size() >= keptPictures) icons_.clear();
+        found = icons_.emplace(std::move(key), std::pair{face.image, draw(face)}).first;
     }
-    auto found = icons_.find(face.image.get());
-    if (found == icons_.end()) found = icons_.emplace(face.image.get(), std::pair{face.image, draw(face)}).first;
     return found->second.second;
 }
 

@@ -12,8 +12,8 @@
 namespace kettlemoor {
 
 // Draws the status item's pictures and keeps what they are made of: each frame scaled once for
-// the tray, the badge's text once per text, and the finished pictures of the text shown now, so
-// frames played over and over and a clock that ticks each second cost a copy, not a drawing.
+// the tray, the badge's text once per text, and the finished pictures by text and frame, so frames
+// played over and over and a number that comes back cost a copy, not a drawing.
 // forget() drops it all (the look or the panel's colours changed). Main thread.
 class TrayPictures {
 public:
@@ -34,8 +34,9 @@ private:
     std::map<std::pair<const SpriteImage*, double>, std::pair<SpriteImagePtr, QImage>> frames_;
     std::string bandText_;
     QImage band_;
-    std::string iconsText_;
-    std::map<const SpriteImage*, std::pair<SpriteImagePtr, QIcon>> icons_;
+    // The finished pictures, by text and frame: a number that comes back (a load that moves
+    // between a few values) finds its pictures drawn, and the tray finds their scaled copies.
+    std::map<std::pair<std::string, const SpriteImage*>, std::pair<SpriteImagePtr, QIcon>> icons_;
 };
 
 }  // namespace kettlemoor
