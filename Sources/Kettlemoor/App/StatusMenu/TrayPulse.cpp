@@ -56,8 +56,11 @@ void TrayPulse::sample() {
         frame_ = 0;
         nextFrame_.cancel();
     }
+    // While frames play, a new number rides on the next frame: each picture the tray shows costs
+    // a repaint of its window, in this process and in the X server.
+    if (drawn_ && nextFrame_.pending()) return;
     drawIfChanged();
-    if (!nextFrame_.pending()) scheduleFrame();
+    scheduleFrame();
 }
 
 void TrayPulse::advance() {

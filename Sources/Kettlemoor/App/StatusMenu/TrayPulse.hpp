@@ -17,7 +17,8 @@ class DogSpriteCache;
 // Keeps the status item's picture alive: once a second it reads the processor share, which picks
 // the character's pose and how fast its frames follow each other, and it draws into the picture
 // the focus clock while the focus timer shows one, else the percentage while its switch is on.
-// A picture is drawn only when its frame or its text has changed. While the desktop has no tray
+// A picture is drawn only when its frame or its text has changed; while frames play, a new text
+// waits for the next frame rather than drawing a picture of its own. While the desktop has no tray
 // to show it in, nothing is read, played or drawn; the next second after a tray comes up, the
 // picture is. Main thread.
 class TrayPulse {

@@ -159,6 +159,26 @@ TEST(TrayPulse, ReadsTheLoadOnceASecondAndDrawsOnlyWhatChanged) {
     EXPECT_EQ(p.drawn.size(), 3u);
 }
 
+// Each picture costs the tray a repaint: a number that changes every second must not add pictures
+// between the frames, yet shows from the next frame on.
+TEST(TrayPulse, WhileFramesPlayANewNumberComesWithTheNextFrame) {
+    Pulse p;
+    p.load = 0.01;
+    p.start();
+    constexpr int seconds = 12;
+    for (int second = 1; second <= seconds; ++second) {
+        p.load = 0.01 * (second % 4 + 1);  // lying all along, its number new each second
+        p.queue.advance(1s);
+    }
+    const double period = tessel::FrameTiming::pose(DogPose::lying, p.load);
+    EXPECT_NEAR(static_cast<double>(p.drawn.size() - 1), seconds / period, 1.5) << "one picture a frame";
+    const int played = static_cast<int>(p.drawn.size());
+    p.queue.advance(std::chrono::duration<double>(period));
+    ASSERT_GT(p.drawn.size(), static_cast<std::size_t>(played));
+    EXPECT_EQ(p.drawn.back().badge, std::to_string(p.pulse.percent()) + "%");
+    EXPECT_EQ(p.drawn.back().tooltip, "브램블윅\nCPU " + std::to_string(p.pulse.percent()) + "%");
+}
+
 TEST(TrayPulse, TheFocusClockTakesThePictureWhileItShows) {
     Pulse p(1);
     p.load = 0.5;
