@@ -1,6 +1,7 @@
 #include "Kettlemoor/Assistant/Settings/LineOverrides.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include <unicode/uchar.h>
 
@@ -18,6 +19,19 @@ bool isPlaceholderName(std::string_view name) {
         if (c == U'{' || c == U'}' || u_isUWhiteSpace(static_cast<UChar32>(c))) return false;
     }
     return true;
+}
+
+// Each placeholder's English name, which an English reader is shown and which fills the same
+// value as the Korean one in either language.
+constexpr std::pair<std::string_view, std::string_view> englishNames[] = {
+    {"배터리", "battery"}, {"분", "minutes"}, {"제목", "title"}, {"코인", "coins"}};
+
+// The name the values and the slots know a placeholder by: the Korean one.
+std::string_view valueName(std::string_view name) {
+    for (const auto& [korean, english] : englishNames) {
+        if (name == english) return korean;
+    }
+    return name;
 }
 
 struct Placeholder {
@@ -57,7 +71,7 @@ std::optional<std::string> line(std::string_view key, const Values& values, cons
     std::string filled;
     std::size_t at = 0;
     for (const Placeholder& placeholder : placeholders(pattern)) {
-        const auto value = values.find(std::string(placeholder.name));
+        const auto value = values.find(std::string(valueName(placeholder.name)));
         if (value == values.end()) continue;
         filled.append(pattern, at, placeholder.open - at);
         filled += value->second;
@@ -70,11 +84,20 @@ std::optional<std::string> line(std::string_view key, const Values& values, cons
 std::vector<std::string> unknown(std::string_view text, const std::vector<std::string>& allowed) {
     std::vector<std::string> names;
     for (const Placeholder& placeholder : placeholders(text)) {
-        if (std::find(allowed.begin(), allowed.end(), placeholder.name) == allowed.end()) {
+        if (std::find(allowed.begin(), allowed.end(), valueName(placeholder.name)) == allowed.end()) {
             names.emplace_back(placeholder.name);
         }
     }
     return names;
+}
+
+std::string shownName(std::string_view name) {
+    if (tessel::Localizer::shared().language() == tessel::Language::english) {
+        for (const auto& [korean, english] : englishNames) {
+            if (name == korean) return std::string(english);
+        }
+    }
+    return std::string(name);
 }
 
 std::vector<Slot> slots() {

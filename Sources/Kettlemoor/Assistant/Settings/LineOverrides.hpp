@@ -23,13 +23,17 @@ struct Slot {
 std::vector<Slot> slots();
 
 // Every placeholder name of the text, in order and with repeats, that is not exactly one of
-// allowed.
+// allowed nor the English name of one.
 std::vector<std::string> unknown(std::string_view text, const std::vector<std::string>& allowed);
 
-// The user's own line for a line key, with each placeholder written in braces ("{코인}": a name of
-// 1 to 10 characters without braces or white space) that values holds filled in; others stay as
-// written. None when no non-empty line is saved for the key. saved: none means the assistant
-// settings' lines.
+// A placeholder's name as the editor shows it: in English its English name ("{coins}" for
+// "{코인}"), which fills the same value in either language.
+std::string shownName(std::string_view name);
+
+// The user's own line for a line key, with each placeholder written in braces ("{코인}" or its
+// English name; a name of 1 to 10 characters without braces or white space) that values holds
+// filled in; others stay as written. None when no non-empty line is saved for the key. saved:
+// none means the assistant settings' lines.
 std::optional<std::string> line(std::string_view key, const Values& values,
                                 const std::optional<Values>& saved = std::nullopt);
 

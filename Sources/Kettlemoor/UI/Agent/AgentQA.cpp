@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "Kettlemoor/Agent/Shop/ShopSummary.hpp"
 #include "Kettlemoor/UI/Agent/AgentCardView.hpp"
 #include "Kettlemoor/UI/Shots/DashboardRenderRun.hpp"
 #include "Kettlemoor/UI/Shots/DashboardSnapshot.hpp"
@@ -80,8 +81,8 @@ std::vector<Sample> samples(AgentDate now) {
         {"event", {AgentAction::EventAdd{dentist}}, Tier::confirm},
         {"flight", {AgentAction::FlightSearch{jeju}}, Tier::prepareOnly},
         {"shop", {AgentAction::ShopSearch{"하기스 네이처메이드 4단계", std::nullopt}}, Tier::auto_, false, std::nullopt,
-         {CardState::Done{"1. 하기스 네이처메이드 4단계 4팩 · 89,900원 · 네이버쇼핑\n"
-                          "2. 하기스 네이처메이드 4단계 3팩 · 71,200원 · 쿠팡",
+         {CardState::Done{ShopSummary::lines({{"하기스 네이처메이드 4단계 4팩", 89900, "쿠팡", std::nullopt, "1"},
+                                              {"하기스 네이처메이드 4단계 3팩", 71200, "G마켓", std::nullopt, "2"}}),
                           std::nullopt}}},
         {"goal", {AgentAction::GoalCreate{{"에어팟 프로 가격 지켜보기", PriceWatch{"에어팟 프로 2", 280000, std::nullopt}, 180}}},
          Tier::confirm},

@@ -270,7 +270,9 @@ View DashboardView::titleLine() {
     return (Text(settings_.characterName()).bold() +
             Text(" · " + tessel::label(pose)).foregroundColor(Color::secondary))
         .font(Font::system(15))
-        .lineLimit(1);
+        // A long English mood ("Panting and sweating") goes on to a second line rather than being cut.
+        .lineLimit(2)
+        .fixedSize(false, true);
 }
 
 View DashboardView::statusRow(const SystemSnapshot& snapshot) {

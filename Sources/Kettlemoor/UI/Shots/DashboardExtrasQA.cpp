@@ -67,7 +67,9 @@ std::vector<SampleBubble> sampleBubbles(double now) {
         {"whatsnew", L("업데이트됐어요! ") + WhatsNew::line()},
         {"calendar-moment", Nudge{Nudge::Calendar{"디자인 리뷰", 15, "3층 회의실"}}.templates(false).front()},
         {"morning",
-         Nudge{Nudge::Morning{"오늘 일정 2개 · 첫 일정 10:00 '팀 회의' · 미리알림 3개"}}.templates(true).front()},
+         Nudge{Nudge::Morning{L("오늘 일정 %@개 · 첫 일정 %@ '%@' · 미리알림 %@개", "2", "10:00", L("팀 회의"), "3")}}
+             .templates(true)
+             .front()},
         {"lunch", Nudge{Nudge::Lunch{}}.templatePairs().front().casual},
         {"leave", Nudge{Nudge::Leave{10}}.templatePairs().front().polite},
         {"dance", L(dances.at(3).casual)},

@@ -18,6 +18,7 @@ TEST(LineOverrides, UnknownNamesEveryPlaceholderOutsideTheAllowedOnesInOrder) {
     };
     const Case cases[] = {
         {"{분} 뒤 {제목}", {"분", "제목"}, {}},
+        {"{title} in {minutes} min, {coins}", {"분", "제목"}, {"coins"}},
         {"{배터리}% 남고 {시간} {날짜} {시간}", {"배터리"}, {"시간", "날짜", "시간"}},
         {"뜨거워 {배터리}", {}, {"배터리"}},
         {"{배터리 잔량} {} {열한글자가넘는자리표시}", {}, {}},
@@ -31,6 +32,9 @@ TEST(LineOverrides, FillsOnlyTheNamesItIsGiven) {
     const LineOverrides::Values saved{{"nudge.calendar", "{분}분 뒤 {제목} {장소} {분 뒤}"}};
     EXPECT_EQ(LineOverrides::line("nudge.calendar", {{"분", "10"}, {"제목", "회의"}}, saved), "10분 뒤 회의 {장소} {분 뒤}");
     EXPECT_EQ(LineOverrides::line("nudge.hot", {}, saved), std::nullopt);
+    // A line written with the placeholders' English names fills the same values.
+    const LineOverrides::Values english{{"nudge.calendar", "{title} in {minutes} min {Title}"}};
+    EXPECT_EQ(LineOverrides::line("nudge.calendar", {{"분", "10"}, {"제목", "회의"}}, english), "회의 in 10 min {Title}");
 }
 
 TEST(LineOverrides, SlotsComeInTheEditorsOrderWithTheirPlaceholders) {

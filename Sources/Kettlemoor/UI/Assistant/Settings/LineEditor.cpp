@@ -76,7 +76,7 @@ View LineEditor::row(const LineOverrides::Slot& slot) const {
         message = Text(L("모르는 자리표시예요: {%@}", unknown.front())).font(Font::system(11)).foregroundColor(Color::warn);
     } else if (!slot.vars.empty()) {
         std::string names;
-        for (const auto& name : slot.vars) names += (names.empty() ? "{" : " {") + name + "}";
+        for (const auto& name : slot.vars) names += (names.empty() ? "{" : " {") + LineOverrides::shownName(name) + "}";
         message = Text(L("%@ 쓸 수 있어요", names)).font(Font::system(11)).foregroundColor(Color::secondary);
     }
     const Binding<std::string> field{[text] { return text; },

@@ -61,11 +61,14 @@ View SponsorFriendCard::giftTile(SponsorGift gift, const Color& accent) const {
                           .multilineTextAlignment(TextAlignment::center)
                           .lineLimit(2)
                           .fixedSize(false, true),
-                      // A locked tile keeps a blank place line, so open and locked tiles are equally tall.
+                      // A locked tile keeps a blank place line, so open and locked tiles are equally tall;
+                      // a long English place ("Rug and widget colors") takes a second line.
                       Text(open ? place(gift) : std::string(" "))
                           .font(Font::system(9 * k))
                           .foregroundColor(Color::secondary)
-                          .lineLimit(1),
+                          .multilineTextAlignment(TextAlignment::center)
+                          .lineLimit(2)
+                          .fixedSize(false, true),
                   })
         .padding(Edges::vertical, 6)
         .padding(Edges::horizontal, 3)
