@@ -18,6 +18,7 @@
 #include "Kettlemoor/UI/Components/TodayAt.hpp"
 #include "Platform/Clock.hpp"
 #include "Platform/Uuid.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Shape.hpp"
 #include "ViewKit/Stack.hpp"
 
@@ -70,7 +71,7 @@ void fillSampleLog(TalkLog& log) {
         return entry;
     };
     log.entries.set({
-        line(-86'400, "meet", "nabi", "모임에 들어왔어요", false, std::nullopt),
+        line(-86'400, "meet", "nabi", tessel::L("모임에 들어왔어요"), false, std::nullopt),
         line(-86'000, "qa-a", "", "내일 회의 몇 시죠?", false, std::nullopt),
         line(0, "meet", "nabi", MeetWire::chat(kNabiLine), false, std::nullopt),
         line(40, "meet", "", "좋아! 8시까지 갈게", true, TalkState::sent),

@@ -143,9 +143,10 @@ View OfficeBoardView::body() const {
     rows.push_back(HStack(6, Alignment::center,
                           {Button(L("그룹 뽑기"), [&draws = draws_] { draws.show(); }).controlSize(ControlSize::small),
                            caption(L("항목 %d개", static_cast<int>(draws_.items().size())), Color::secondary)}));
-    rows.push_back(caption(L("상태는 친구에게만 보여요. 회의·집중·자리 비움은 저절로 바뀌고, 직접 고르면 그대로 둬요."),
-                           Color::secondary)
-                       .lineLimit(std::nullopt)
+    // The note wraps: a caption's single line would cut it (the inner line limit wins).
+    rows.push_back(Text(L("상태는 친구에게만 보여요. 회의·집중·자리 비움은 저절로 바뀌고, 직접 고르면 그대로 둬요."))
+                       .font(Font::system(11))
+                       .foregroundColor(Color::secondary)
                        .fixedSize(false, true));
     return VStack(8, Alignment::leading, std::move(rows)).font(Font::system(12));
 }

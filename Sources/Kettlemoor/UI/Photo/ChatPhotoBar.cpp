@@ -39,7 +39,7 @@ viewkit::View ChatPhotoBar::body() const {
                    Text(note_.get().value_or(hint()))
                        .font(Font::system(10))
                        .foregroundColor(Color::secondary)
-                       .lineLimit(2),
+                       .fixedSize(false, true),
                    Spacer(0)})
         .controlSize(ControlSize::small);
 }

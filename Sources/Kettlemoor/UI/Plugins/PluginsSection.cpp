@@ -161,9 +161,12 @@ View PluginsSection::tile(PluginID plugin, const Look& look) {
                               Text(std::string(plugins::emoji(plugin)))
                                   .font(Font::system(14 * look.scale))
                                   .opacity(open ? 1 : 0.5),
+                              // The name is offered the row before the space beside it, so a
+                              // long name wraps between its words rather than inside one.
                               Text(plugins::name(plugin))
                                   .font(Font::system(12 * look.scale, FontWeight::semibold))
-                                  .fixedSize(false, true),
+                                  .fixedSize(false, true)
+                                  .layoutPriority(1),
                               Spacer(),
                               when(toggle.has_value(),
                                    [&] {

@@ -6,6 +6,7 @@
 #include "Kettlemoor/Services/Bubbles/PoseCard.hpp"
 #include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/UI/DesktopSettings/Details.hpp"
+#include "Kettlemoor/UI/Drift/FlowRow.hpp"
 #include "Kettlemoor/UI/Drift/FocusThemeColors.hpp"
 #include "Kettlemoor/UI/Drift/TintedPanel.hpp"
 #include "Kettlemoor/UI/Components/PaletteAccent.hpp"
@@ -152,6 +153,15 @@ View CardKit::swatch(const std::array<std::string_view, 3>& hexes, const std::st
         .help(label)
         .accessibilityLabel(label)
         .accessibilitySelected(chosen);
+}
+
+View CardKit::swatchRow(std::vector<View> swatches, const std::string& chosenName, const std::string& nameId) const {
+    swatches.push_back(Text(chosenName)
+                           .font(Font::system(11 * k()))
+                           .foregroundColor(Color::secondary)
+                           .padding(Edges::leading, 2)
+                           .id(nameId));
+    return FlowRow{6, true}.body(std::move(swatches));
 }
 
 void CardKit::withAnimation(const Animation& animation, const std::function<void()>& change) const {

@@ -66,6 +66,10 @@ public:
     // A colour button drawn from a theme's fill, ink and accent ("#RRGGBB"), named by its label.
     viewkit::View swatch(const std::array<std::string_view, 3>& hexes, const std::string& label, bool chosen,
                          std::function<void()> pick) const;
+    // Swatches followed by the chosen colour's name, which goes on to a second line where it does
+    // not fit beside them.
+    viewkit::View swatchRow(std::vector<viewkit::View> swatches, const std::string& chosenName,
+                            const std::string& nameId) const;
 
     // The header switch's binding: writing on over off greets on the card, anything else only
     // writes.

@@ -4,7 +4,6 @@
 #include "Kettlemoor/Sprite/Looks/RenderStyleArt.hpp"
 #include "Kettlemoor/UI/Drift/TintedPanel.hpp"
 #include "Kettlemoor/UI/Components/PaletteAccent.hpp"
-#include "Kettlemoor/UI/Drift/FlowRow.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/RawEnum.hpp"
 #include "ViewKit/Controls/Button.hpp"
@@ -81,14 +80,8 @@ View DecorCard::renderStylePicker() const {
 }
 
 View DecorCard::body() const {
-    const double k = kit_.k();
     std::vector<View> dots;
     for (const AppPalette palette : tessel::allCases<AppPalette>()) dots.push_back(paletteDot(palette));
-    dots.push_back(Text(label(settings_.palette.get()))
-                       .font(Font::system(11 * k))
-                       .foregroundColor(Color::secondary)
-                       .padding(Edges::leading, 2)
-                       .id("decor.paletteName"));
     std::vector<std::pair<std::string, MotionLevel>> levels;
     for (const MotionLevel level : tessel::allCases<MotionLevel>()) levels.emplace_back(label(level), level);
 
@@ -98,8 +91,7 @@ View DecorCard::body() const {
             title(),
             VStack(7, Alignment::leading,
                    {
-                       // The colour's name goes on to a second line where it does not fit.
-                       kit_.row("색 테마", FlowRow{6, true}.body(std::move(dots))),
+                       kit_.row("색 테마", kit_.swatchRow(std::move(dots), label(settings_.palette.get()), "decor.paletteName")),
                        kit_.row("글자 크기", Picker<bool>(L("글자 크기"), bind(settings_.settingsTextLarge),
                                                         {{L("보통"), false}, {L("크게"), true}}, PickerStyle::segmented)
                                                   .controlSize(ControlSize::small)

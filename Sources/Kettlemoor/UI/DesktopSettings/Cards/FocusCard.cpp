@@ -47,7 +47,6 @@ View FocusCard::rows() {
         swatches.push_back(kit_.swatch(theme, theme == current, [focus, theme] { focus->setTheme(theme); })
                                .id("focus.theme." + std::string(rawValue(theme))));
     }
-    swatches.push_back(small(label(current)).padding(Edges::leading, 2).id("focus.themeName"));
 
     std::vector<std::pair<std::string, FocusSize>> sizes;
     for (const FocusSize size : tessel::allCases<FocusSize>()) sizes.emplace_back(label(size), size);
@@ -55,7 +54,7 @@ View FocusCard::rows() {
     const int breaks = breath->todayCount();
     return VStack(7, Alignment::leading,
                   {
-                      kit_.row("위젯 색", HStack(6, Alignment::center, std::move(swatches))),
+                      kit_.row("위젯 색", kit_.swatchRow(std::move(swatches), label(current), "focus.themeName")),
                       kit_.row("목표 시간", Picker<std::int64_t>(L("목표 시간"),
                                                                {[focus] { return focus->goalMinutes(); },
                                                                 [focus](std::int64_t minutes) { focus->setGoalMinutes(minutes); }},

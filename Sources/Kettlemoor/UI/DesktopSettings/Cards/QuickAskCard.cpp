@@ -45,14 +45,10 @@ View QuickAskCard::rows() const {
     for (const QuickAskTheme theme : tessel::allCases<QuickAskTheme>()) {
         swatches.push_back(quickSwatch(theme).id("quickAsk.theme." + std::string(rawValue(theme))));
     }
-    swatches.push_back(Text(label(motion->quickAskTheme.get()))
-                           .font(Font::system(11 * kit_.k()))
-                           .foregroundColor(Color::secondary)
-                           .padding(Edges::leading, 2)
-                           .id("quickAsk.themeName"));
     return VStack(7, Alignment::leading,
                   {
-                      kit_.row("색 테마", HStack(6, Alignment::center, std::move(swatches))),
+                      kit_.row("색 테마", kit_.swatchRow(std::move(swatches), label(motion->quickAskTheme.get()),
+                                                         "quickAsk.themeName")),
                       kit_.row("글자 크기", Picker<QuickAskTextSize>(L("글자 크기"),
                                                                {[motion] { return motion->quickAskTextSize.get(); },
                                                                 [motion](QuickAskTextSize size) { motion->quickAskTextSize.set(size); }},

@@ -75,7 +75,6 @@ View RugCard::rows() {
         swatches.push_back(kit_.swatch(theme, theme == prefs.color, [this, theme] { edit([&](RugPrefs& p) { p.color = theme; }); })
                                .id("rug.color." + std::string(rawValue(theme))));
     }
-    swatches.push_back(note(label(prefs.color)).padding(Edges::leading, 2));
 
     const bool hasPhoto = services_.hasPhoto && services_.hasPhoto();
     return VStack(7, Alignment::leading,
@@ -89,7 +88,7 @@ View RugCard::rows() {
                                              [this](std::optional<std::string> id) { edit([&](RugPrefs& p) { p.character = id; }); },
                                              std::move(characters), PickerStyle::menu, "rug.character")
                                              .fixedSize()),
-                      kit_.row("러그 색", HStack(6, Alignment::center, std::move(swatches))),
+                      kit_.row("러그 색", kit_.swatchRow(std::move(swatches), label(prefs.color), "rug.colorName")),
                       kit_.row("모양", picker<RugShape>("모양", prefs.shape, [this](RugShape s) { edit([&](RugPrefs& p) { p.shape = s; }); },
                                                      {{L("네모"), RugShape::rect}, {L("캐릭터 모양"), RugShape::character}},
                                                      PickerStyle::segmented, "rug.shape")
