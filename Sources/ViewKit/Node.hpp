@@ -90,6 +90,9 @@ public:
     virtual void appeared(Element&) const {}
     // Whether clicks outside the element's frame miss its children (scroll views, clipping).
     virtual bool clipsContent() const { return false; }
+    // The axis along which the content moves under the frame, so a child it cuts off can be
+    // scrolled into view; none for a node that does not scroll.
+    virtual std::optional<Axis> scrollAxis() const { return std::nullopt; }
 
 private:
     std::vector<View> children_;

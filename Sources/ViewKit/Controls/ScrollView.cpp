@@ -13,6 +13,7 @@ class ScrollNode final : public Node {
 public:
     ScrollNode(View content, Axis axis, bool indicators) : Node({std::move(content)}), axis_(axis), indicators_(indicators) {}
     bool clipsContent() const override { return true; }
+    std::optional<Axis> scrollAxis() const override { return axis_; }
 
     QSizeF sizeThatFits(Element& element, const Proposal& p) const override {
         const QSizeF content = contentSize(element, p);

@@ -71,15 +71,16 @@ void DashboardSnapshot::snapshot(const viewkit::View& view, std::string_view app
     viewkit::ViewHost host([view] { return view; }, environmentNamed(appearance));
     host.setSize({400, 700});
     host.rebuild();
-    desktop::turnEventLoop(settle);
+    if (!readInstead) desktop::turnEventLoop(settle);
     for (int resize = 0; resize < 3; ++resize) {
         // The window takes whole points, so the picture's sides come out even at two pixels per
         // point and the content is never cut.
         const QSizeF fitting = host.fittingSize();
         host.setSize({std::ceil(fitting.width()), std::ceil(fitting.height())});
         host.rebuild();
-        desktop::turnEventLoop(settle);
+        if (!readInstead) desktop::turnEventLoop(settle);
     }
+    if (readInstead) return readInstead(host, to);
 
     const QImage image = viewkit::renderHost(host, scale, viewkit::Color::windowBackground);
     if (image.isNull()) throw std::system_error(FileError::fileWriteUnknown);

@@ -1,12 +1,17 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 
 #include "ViewKit/View.hpp"
+
+namespace viewkit {
+class ViewHost;
+}
 
 namespace kettlemoor {
 
@@ -37,6 +42,9 @@ public:
     // there is nothing to draw or the PNG cannot be made, the file system's error when the write
     // fails. Main thread only; the Qt application must exist and its loop must not be running.
     static void snapshot(const viewkit::View& view, std::string_view appearance, const std::filesystem::path& to);
+    // While set, snapshot hands each view, laid out at its fitting size, to this instead of
+    // drawing it: the label check reads every screen the run shows without writing pictures.
+    static inline std::function<void(viewkit::ViewHost&, const std::filesystem::path& to)> readInstead;
 
     // The body of --render-dashboard: samples the machine, then writes the group QA_ONLY names or
     // the full sequence of dashboard screens into the folder. Throws the first error of any step;

@@ -1,0 +1,250 @@
+// Every text the program's pages, cards, dialogs and bubbles show, read whole in the language the
+// process speaks. These cases run once in Korean and once in the English process (see
+// Tests/CMakeLists.txt).
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QMessageBox>
+
+#include <unistd.h>
+
+#include "DashboardPages.hpp"
+#include "Desktop/Windows/TitleRoom.hpp"
+#include "Kettlemoor/App/Shell/RestartPrompt.hpp"
+#include "Kettlemoor/Metrics/Commands/SpeedTest.hpp"
+#include "Kettlemoor/Models/AppDefaults.hpp"
+#include "Kettlemoor/UI/Agent/AgentQA.hpp"
+#include "Kettlemoor/UI/Breath/BreathView.hpp"
+#include "Kettlemoor/UI/Dashboard/MoreMenu.hpp"
+#include "Kettlemoor/UI/Shots/DashboardSnapshot.hpp"
+#include "Kettlemoor/UI/Shots/RenderRunFixture.hpp"
+#include "Kettlemoor/UI/Shots/SocialScreensQA.hpp"
+#include "Kettlemoor/UI/Shots/SponsorQA.hpp"
+#include "Kettlemoor/main/ModeTable.hpp"
+#include "Platform/Clock.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
+#include "Support/LabelFaults.hpp"
+#include "Support/QtTestApp.hpp"
+#include "Support/ScopedVariable.hpp"
+#include "TesselCore/Text/Localization.hpp"
+
+namespace kettlemoor {
+namespace {
+
+bool readInEnglish() { return tessel::Localizer::shared().language() == tessel::Language::english; }
+
+const char* sizeName(bool large) { return large ? "large text" : "regular text"; }
+
+// The dashboard's pages as their tiles open them, in both text sizes and with every description
+// open or shut: the main page's rows and the settings page with its desktop cards.
+TEST(LabelsWhole, EveryPageTheTilesOpenShowsItsLabelsWhole) {
+    struct Case {
+        const char* tile;  // the tile that opens the page, by its Korean title; none: the main page
+        bool open;
+    };
+    const Case cases[] = {
+        {nullptr, false}, {"설정", false}, {"설정", true}, {"클리너", false}, {"보안", false},
+        {"캐릭터 선택", false}, {"꾸미기", false}, {"펫 키우기", false}, {"AI 비서", false},
+    };
+    // Why a speed test failed, as a run of a speed program that answers nothing gives it: the
+    // main page shows it under the speed row.
+    const platform::ManualClock clock;
+    const auto failure = SpeedTest::measure({"/bin/true", {}, 5}, clock);
+    ASSERT_TRUE(std::holds_alternative<std::string>(failure));
+    for (const bool large : {false, true}) {
+        for (const Case& c : cases) {
+            dashtest::Pages p;
+            for (AppSettings* settings : {p.d.settings.get(), &p.stores.desk.settings}) {
+                settings->settingsTextLarge.set(large);
+                settings->expandDetails.set(c.open);
+            }
+            p.d.speed.failed.set(std::get<std::string>(failure));
+            if (c.tile) p.press(tessel::L(c.tile));
+            const std::string faults = labelfaults::faults(p.window, readInEnglish());
+            EXPECT_TRUE(faults.empty()) << (c.tile ? tessel::L(c.tile) : "the main page") << ", " << sizeName(large)
+                                        << (c.open ? ", descriptions open" : "") << ":\n" << faults;
+        }
+    }
+}
+
+// Every screen of the dashboard render: the picker's tabs, the creator, the pet's tabs, the
+// assistant's chat, settings and bubbles, the update on offer, in both text sizes.
+TEST(LabelsWhole, EveryScreenOfTheDashboardRenderShowsItsLabelsWhole) {
+    for (const bool large : {false, true}) {
+        testsupport::ScopedVariable only("QA_ONLY", nullptr);
+        rendertest::RenderRun r;
+        for (AppSettings* settings : {r.settings.get(), &r.stores.desk.settings}) settings->settingsTextLarge.set(large);
+        testsupport::ScopedVariable photo("QA_CHARACTER", rendertest::writePhoto(r.folder).c_str());
+        std::string faults;
+        r.onHost = [&faults](const std::string& file, viewkit::ViewHost& host) {
+            const std::string found = labelfaults::faults(host, readInEnglish());
+            if (!found.empty()) faults += file + ":\n" + found;
+        };
+        r.run.render(r.monitor, "/out");
+        EXPECT_TRUE(faults.empty()) << sizeName(large) << ":\n" << faults;
+    }
+}
+
+// The renders of the desktop's cards, windows and bubbles: the sponsor friend's cards and the
+// desktop settings page around them, the breathing break, the agent's approval cards, and the
+// extras (the help and guide sheets, the chat's chips, the bubbles of the tour, the update, the
+// nudges and the personas), in both text sizes.
+TEST(LabelsWhole, EveryCardAndBubbleOfTheDesktopRendersShowsItsLabelsWhole) {
+    qtTestApp();
+    dashtest::Dashboard d;
+    // The sponsor render writes its frame's picture itself.
+    const std::filesystem::path to =
+        std::filesystem::temp_directory_path() / ("labels-whole-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(to);
+    std::string faults;
+    DashboardSnapshot::readInstead = [&faults](viewkit::ViewHost& host, const std::filesystem::path& file) {
+        const std::string found = labelfaults::faults(host, readInEnglish());
+        if (!found.empty()) faults += file.filename().string() + ":\n" + found;
+    };
+    struct Forget {
+        std::filesystem::path folder;
+        ~Forget() {
+            DashboardSnapshot::readInstead = nullptr;
+            std::filesystem::remove_all(folder);
+        }
+    } forget{to};
+    AppSettings& settings = AppSettings::shared();
+    const bool was = settings.settingsTextLarge.get();
+    for (const bool large : {false, true}) {
+        settings.settingsTextLarge.set(large);
+        SponsorQA::render(to);
+        BreathView::render(to);
+        AgentQA::render(to);
+        DashboardSnapshot::renderExtras(d.monitor, settings, to);
+        EXPECT_TRUE(faults.empty()) << sizeName(large) << ":\n" << faults;
+        faults.clear();
+    }
+    settings.settingsTextLarge.set(was);
+}
+
+// The windows the render modes draw (the games, the lunch draw, the meetings, the guard and its day
+// record, the hot keys, the friends' notes and photos) and the friends' screens, each with settings
+// of its own as the modes run them, in both text sizes.
+TEST(LabelsWhole, EveryWindowOfTheRenderModesShowsItsLabelsWhole) {
+    qtTestApp();
+    const std::string_view options[] = {
+        "--render-season", "--render-lunch",  "--render-meet",  "--render-drift", "--render-day",
+        "--render-hotkeys", "--render-draw",  "--render-throw", "--render-remote", "--render-edges",
+        "--render-play",   "--render-photo",  "--render-friend-notes", "--render-sticky",
+    };
+    // What the samples' users and friends wrote is cut where the window shows it on one line by
+    // design: the draw's twelve long entries, the long sticky note, a friend's line in the
+    // meeting's recent log.
+    const std::pair<std::string_view, std::string_view> theirs[] = {
+        {"--render-draw", "이름이 조금 긴"}, {"--render-sticky", "다음 주 발표 준비"}, {"--render-meet", "콩이: "}};
+    // The faults of the program's own texts: a picture's name stays only above a fault it keeps.
+    const auto ownFaults = [&theirs](std::string_view option, const std::string& found) {
+        std::string kept, picture;
+        std::istringstream lines(found);
+        for (std::string line; std::getline(lines, line);) {
+            if (!line.starts_with("  ")) {
+                picture = line + "\n";
+                continue;
+            }
+            const bool written = std::ranges::any_of(
+                theirs, [&](const auto& t) { return t.first == option && line.find(t.second) != std::string::npos; });
+            if (written) continue;
+            kept += std::exchange(picture, std::string()) + line + "\n";
+        }
+        return kept;
+    };
+    std::vector<Mode> table = modeTable();
+    const auto body = [&table](std::string_view option) {
+        for (const Mode& mode : table) {
+            if (mode.option == option) return mode.body;
+        }
+        return FolderBody{};
+    };
+    const std::filesystem::path to =
+        std::filesystem::temp_directory_path() / ("labels-windows-" + std::to_string(::getpid()));
+    std::string faults;
+    DashboardSnapshot::readInstead = [&faults](viewkit::ViewHost& host, const std::filesystem::path& file) {
+        const std::string found = labelfaults::faults(host, readInEnglish());
+        if (!found.empty()) faults += file.filename().string() + ":\n" + found;
+    };
+    struct Forget {
+        std::filesystem::path folder;
+        ~Forget() {
+            DashboardSnapshot::readInstead = nullptr;
+            AppDefaults::setStore(AppDefaults::owner());
+            std::filesystem::remove_all(folder);
+        }
+    } forget{to};
+    for (const bool large : {false, true}) {
+        for (const std::string_view option : options) {
+            const FolderBody render = body(option);
+            ASSERT_TRUE(render) << option;
+            std::filesystem::remove_all(to);
+            std::filesystem::create_directories(to);
+            AppDefaults::setStore(std::make_shared<platform::MemorySettingsStore>());
+            AppSettings::shared().settingsTextLarge.set(large);
+            render(to);
+            const std::string own = ownFaults(option, faults);
+            EXPECT_TRUE(own.empty()) << option << ", " << sizeName(large) << ":\n" << own;
+            faults.clear();
+        }
+        std::filesystem::remove_all(to);
+        std::filesystem::create_directories(to);
+        AppDefaults::setStore(std::make_shared<platform::MemorySettingsStore>());
+        AppSettings::shared().settingsTextLarge.set(large);
+        SocialScreensQA::render(to);
+        EXPECT_TRUE(faults.empty()) << "the friends' screens, " << sizeName(large) << ":\n" << faults;
+        faults.clear();
+    }
+}
+
+// The window manager shows a box's title whole: the box the program shows is as wide as its
+// title needs beside the bar's buttons, however short its texts.
+TEST(LabelsWhole, EveryMessageBoxIsAsWideAsItsTitleNeeds) {
+    static const bool watching = [] {
+        desktop::keepBoxTitlesWhole(qtTestApp());
+        return true;
+    }();
+    ASSERT_TRUE(watching);
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<QMessageBox>()> make;
+    };
+    const Case cases[] = {
+        {"about", [] { return MoreMenu::makeAbout(); }},
+        {"the restart question", [] { return makeRestartPrompt(); }},
+        {"a refused restart", [] { return makeRestartFailure("Access denied"); }},
+        {"a short note", [] {
+             auto box = std::make_unique<QMessageBox>();
+             box->setWindowTitle(QString::fromStdString(tessel::L("브램블윅")));
+             box->setText("OK");
+             return box;
+         }},
+    };
+    for (const Case& c : cases) {
+        const auto box = c.make();
+        box->show();
+        QApplication::processEvents();
+        EXPECT_GE(box->width(), desktop::titleBarWidth(box->windowTitle())) << c.name;
+        // A second showing lays the box out again and keeps the room.
+        box->hide();
+        box->setInformativeText("Again");
+        box->show();
+        QApplication::processEvents();
+        EXPECT_GE(box->width(), desktop::titleBarWidth(box->windowTitle())) << c.name << ", shown again";
+        box->hide();
+    }
+}
+
+}  // namespace
+}  // namespace kettlemoor
