@@ -9,19 +9,7 @@ set -euo pipefail
 program=$1
 probe=$2
 eventprobe=$3
-. "$(dirname "$0")/../wait-for.sh"
-home=$(mktemp -d)
-pids=()
-pid=""
-trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done; rm -rf "$home"' EXIT
-export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" HOME="$home" LANGUAGE=en LANG=en_US.UTF-8
-log="$home/err.log"
-fail() {
-    echo "$1"
-    grep -v '^QA dash button' "$log" | tail -n 60
-    exit 1
-}
-chip="What's on my calendar today?"
+. "$(dirname "$0")/english-chat.sh"
 
 # The bus starts the store's registry and calendar factory when first asked, in its own home.
 [ -x /usr/libexec/evolution-source-registry ] || { echo "no Evolution Data Server here"; exit 77; }
@@ -31,9 +19,7 @@ done
 dbus-send --session --type=method_call --dest=org.freedesktop.DBus / org.freedesktop.DBus.ReloadConfig
 mkdir -p "$XDG_CONFIG_HOME/Kettlemoor"
 
-start_by_character e2e.schedulechip || fail "the program shows no character to open the dashboard from"
-menu_pick "$log" "$bx" "$by" "Open settings" || fail "the character's menu has no \"Open settings\""
-click_dash_button "$log" "AI assistant" || fail "the dashboard shows no \"AI assistant\""
+open_chat e2e.schedulechip
 click_dash_button "$log" "Assistant settings" || fail "the chat shows no \"Assistant settings\" button"
 click_dash_button "$log" "Calendar event alerts" 0 || fail "the assistant's settings show no calendar switch turned off"
 wait_dash_button "$log" "Calendar event alerts" 1 >/dev/null || fail "the calendar switch did not turn on"
@@ -43,23 +29,9 @@ wait_dash_button "$log" "Calendar event alerts" 1 >/dev/null || fail "the calend
 click_dash_button "$log" "Back" || fail "the settings page shows no \"Back\""
 click_dash_button "$log" "$chip" || fail "the chat shows no \"$chip\""
 
-answer=""
-for _ in $(seq 300); do
-    answer=$(awk -v question="$chip" '
-        $0 == "QA dash page" { asked = 0; answer = "" }
-        index($0, "QA dash text ") == 1 {
-            label = $0
-            sub(/^QA dash text [^ ]+ [^ ]+ [^ ]+ [^ ]+ /, "", label)
-            if (label == question) { asked = 1; answer = "" }
-            else if (asked && answer == "") answer = label
-        }
-        END { print answer }' "$log")
-    [[ "$answer" == *"Team sync"* ]] && break
-    sleep 0.1
-done
+answer=$(answer_to "$chip") || fail "the chat shows no answer to \"$chip\""
 [[ "$answer" == *"Left on your calendar today: "*"Team sync"* ]] || fail "the chip's answer does not name the event: $answer"
-korean=$(LC_ALL=C.UTF-8 grep -oP '[\x{1100}-\x{11FF}\x{3130}-\x{318F}\x{AC00}-\x{D7A3}]+' <<<"$answer" || true)
-[ -z "$korean" ] || fail "the chip's answer is not English ($korean): $answer"
+[ -z "$(korean_in "$answer")" ] || fail "the chip's answer is not English ($(korean_in "$answer")): $answer"
 echo "\"$chip\": $answer"
 
 # Having used the calendar, the program quits on SIGTERM within 10 s, cleanly, and writes its settings.
