@@ -2,10 +2,8 @@
 // load in the same browser: the ratio shows what reading a page costs next to opening it.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 
-#include <QApplication>
 #include <QEventLoop>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -13,6 +11,8 @@
 #include "Integration/FixtureWebServer.hpp"
 #include "Kettlemoor/Browser/AgentBrowser.hpp"
 #include "Kettlemoor/Browser/BrowserSetup.hpp"
+
+#include "OffscreenApplication.hpp"
 
 namespace {
 
@@ -33,12 +33,8 @@ struct Rig {
 
     static Rig& shared() {
         static bool ready = [] {
-            setenv("QT_QPA_PLATFORM", "offscreen", 0);
             kettlemoor::BrowserSetup::install();
-            static int argc = 1;
-            static char name[] = "AgentSnapshotBench";
-            static char* argv[] = {name, nullptr};
-            new QApplication(argc, argv);
+            offscreenApplication();
             return true;
         }();
         (void)ready;

@@ -7,27 +7,17 @@
 // A leaning buddy, whose pixels change every frame, is measured beside it as the baseline.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QPaintEvent>
 #include <QWidget>
 
 #include "Kettlemoor/App/BuddyFrames/BuddyWindow.hpp"
 #include "Platform/ManualQueue.hpp"
 
+#include "OffscreenApplication.hpp"
+
 namespace {
 
 using namespace kettlemoor;
-
-QApplication& application() {
-    static QApplication* app = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "bench";
-        static char* argv[] = {name, nullptr};
-        return new QApplication(argc, argv);
-    }();
-    return *app;
-}
 
 // Adds up the pixels of every paint the panel receives.
 class PaintCounter final : public QObject {
@@ -79,7 +69,7 @@ struct Rig {
     }
 
     struct App {
-        App() { application(); }
+        App() { offscreenApplication(); }
     } app;  // before the window's panels
     platform::ManualQueue queue;
     BuddyWindow window{queue};

@@ -20,6 +20,8 @@
 #include "Kettlemoor/UI/Dashboard/DashboardView.hpp"
 #include "Platform/qt/QtMainQueue.hpp"
 
+#include "OffscreenApplication.hpp"
+
 namespace {
 
 using namespace kettlemoor;
@@ -32,11 +34,7 @@ QApplication& application() {
         setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
         setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
         setenv("XDG_CACHE_HOME", (home + "/cache").c_str(), 1);
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "bench";
-        static char* argv[] = {name, nullptr};
-        auto* made = new QApplication(argc, argv);
+        QApplication* made = &offscreenApplication();
         static platform::QtMainQueue queue;
         platform::MainQueue::setShared(queue);
         return made;
