@@ -78,3 +78,31 @@ TEST(OwnWindows, TheWindowAtAPointIsTheShownOneThere) {
     window.hide();
     EXPECT_EQ(desktop::ownWindowAt(inside), std::nullopt) << "once it is hidden";
 }
+
+// The list is kept between calls: a window made after it was read, one deleted while shown and
+// one whose kind changes must still be seen as they are now.
+TEST(OwnWindows, TheKeptListFollowsWindowsMadeDeletedAndRetyped) {
+    qtTestApp();
+    (void)desktop::ownWindows();  // read once before the window is made
+
+    auto later = std::make_unique<QWidget>(nullptr, Qt::Window);
+    later->setGeometry(120, 110, 200, 150);
+    later->show();
+    EXPECT_TRUE(listed(*later)) << "a window made after the list was read";
+    const desktop::Rect frame = globalFrame(*later);
+    later.reset();
+    const auto frames = desktop::ownWindows();
+    EXPECT_EQ(std::find(frames.begin(), frames.end(), frame), frames.end()) << "a shown window deleted";
+    EXPECT_EQ(desktop::ownWindowAt({frame.midX(), frame.midY()}), std::nullopt);
+
+    QWidget panel(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+    panel.setGeometry(320, 210, 180, 120);
+    panel.show();
+    EXPECT_FALSE(listed(panel));
+    panel.setWindowFlags(Qt::Tool | Qt::WindowTitleHint);
+    panel.show();
+    EXPECT_TRUE(listed(panel)) << "a panel that became a titled tool window";
+    panel.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    panel.show();
+    EXPECT_FALSE(listed(panel)) << "and back";
+}

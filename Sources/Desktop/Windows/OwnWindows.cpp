@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QWidget>
 #include <QWindow>
 
 #include <cmath>
+#include <vector>
 
 #include "Desktop/Screens.hpp"
 
@@ -22,7 +24,11 @@ bool shown(const QWidget& window) { return window.isVisible() && !window.isMinim
 
 bool widgetsRun() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
 
-// Hears the changes of the program's top-level windows from Qt's own events.
+// Hears the changes of the program's top-level windows from Qt's own events, and keeps the
+// windows of the kinds the user works in: reading them afresh walks every widget of the program,
+// which the friends' ticks would do many times a second. Whether each is shown, and where, is
+// read at each call; the list is made again after a window is shown (a new one, or one whose
+// kind changed) or changes its parent or flags, and a window that is gone drops out by itself.
 class WindowEvents final : public QObject {
 public:
     platform::Signal<> changed;
@@ -30,6 +36,15 @@ public:
     WindowEvents() { qApp->installEventFilter(this); }
 
     bool eventFilter(QObject* object, QEvent* event) override {
+        if (!object->isWidgetType()) return false;
+        const auto* widget = static_cast<QWidget*>(object);
+        switch (event->type()) {
+            case QEvent::Show:
+            case QEvent::ParentChange:
+                if (widget->isWindow()) stale_ = true;
+                break;
+            default: break;
+        }
         switch (event->type()) {
             case QEvent::Show:
             case QEvent::Hide:
@@ -38,13 +53,34 @@ public:
             case QEvent::WindowStateChange:
             case QEvent::WindowActivate:
             case QEvent::WindowDeactivate:
-                if (object->isWidgetType() && worksIn(*static_cast<QWidget*>(object))) changed.emit();
+                if (worksIn(*widget)) changed.emit();
                 break;
             default: break;
         }
         return false;
     }
+
+    // The program's windows of the kinds the user works in, shown or not.
+    const std::vector<QPointer<QWidget>>& workWindows() {
+        if (stale_) {
+            windows_.clear();
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (worksIn(*window)) windows_.emplace_back(window);
+            }
+            stale_ = false;
+        }
+        return windows_;
+    }
+
+private:
+    bool stale_ = true;
+    std::vector<QPointer<QWidget>> windows_;
 };
+
+WindowEvents* windowEvents() {
+    static WindowEvents* events = widgetsRun() ? new WindowEvents() : nullptr;
+    return events;
+}
 
 }  // namespace
 
@@ -58,20 +94,22 @@ bool worksIn(const QWidget& window) {
 
 std::vector<Rect> ownWindows() {
     std::vector<Rect> frames;
-    if (!widgetsRun()) return frames;
-    for (const QWidget* window : QApplication::topLevelWidgets()) {
-        if (shown(*window)) frames.push_back(globalFrame(*window));
+    WindowEvents* events = windowEvents();
+    if (!events) return frames;
+    for (const QWidget* window : events->workWindows()) {
+        if (window && shown(*window)) frames.push_back(globalFrame(*window));
     }
     return frames;
 }
 
 std::optional<Rect> ownWindowAt(Point global) {
-    if (!widgetsRun()) return std::nullopt;
+    WindowEvents* events = windowEvents();
+    if (!events) return std::nullopt;
     const Point local = Screens::shared().space().toDesktop(global);
     const QPoint at(int(std::floor(local.x)), int(std::floor(local.y)));
     std::vector<const QWidget*> under;
-    for (const QWidget* window : QApplication::topLevelWidgets()) {
-        if (shown(*window) && window->frameGeometry().contains(at)) under.push_back(window);
+    for (const QWidget* window : events->workWindows()) {
+        if (window && shown(*window) && window->frameGeometry().contains(at)) under.push_back(window);
     }
     if (under.empty()) return std::nullopt;
     // The active window stands in front; asking the window server what is on top costs a round trip.
@@ -88,8 +126,8 @@ std::optional<Rect> ownWindowAt(Point global) {
 }
 
 platform::Signal<>& ownWindowsChanged() {
-    static WindowEvents* events = widgetsRun() ? new WindowEvents() : nullptr;
     static platform::Signal<> never;
+    WindowEvents* events = windowEvents();
     return events ? events->changed : never;
 }
 
