@@ -34,6 +34,7 @@
 #include "Platform/Clock.hpp"
 #include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Support/LabelFaults.hpp"
+#include "Support/LastingQueue.hpp"
 #include "Support/QtTestApp.hpp"
 #include "Support/ScopedVariable.hpp"
 #include "TesselCore/Text/Localization.hpp"
@@ -44,6 +45,31 @@ namespace {
 bool readInEnglish() { return tessel::Localizer::shared().language() == tessel::Language::english; }
 
 const char* sizeName(bool large) { return large ? "large text" : "regular text"; }
+
+// Reads the labels of every picture the renders would write, in place of writing it, into
+// `faults`, each under its picture's name; the renders' folder goes at the end.
+struct SnapshotReader {
+    std::filesystem::path folder;
+    std::string faults;
+
+    explicit SnapshotReader(std::string_view name)
+        : folder(std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(folder);
+        DashboardSnapshot::readInstead = [this](viewkit::ViewHost& host, const std::filesystem::path& file) {
+            const std::string found = labelfaults::faults(host, readInEnglish());
+            if (!found.empty()) faults += file.filename().string() + ":\n" + found;
+        };
+    }
+    ~SnapshotReader() {
+        DashboardSnapshot::readInstead = nullptr;
+        std::filesystem::remove_all(folder);
+    }
+    SnapshotReader(const SnapshotReader&) = delete;
+    SnapshotReader& operator=(const SnapshotReader&) = delete;
+
+    // The faults read since the last call.
+    std::string take() { return std::exchange(faults, std::string()); }
+};
 
 // The dashboard's pages as their tiles open them, in both text sizes and with every description
 // open or shut: the main page's rows and the settings page with its desktop cards.
@@ -101,23 +127,11 @@ TEST(LabelsWhole, EveryScreenOfTheDashboardRenderShowsItsLabelsWhole) {
 // nudges and the personas), in both text sizes.
 TEST(LabelsWhole, EveryCardAndBubbleOfTheDesktopRendersShowsItsLabelsWhole) {
     qtTestApp();
+    installLastingQueue();
     dashtest::Dashboard d;
     // The sponsor render writes its frame's picture itself.
-    const std::filesystem::path to =
-        std::filesystem::temp_directory_path() / ("labels-whole-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(to);
-    std::string faults;
-    DashboardSnapshot::readInstead = [&faults](viewkit::ViewHost& host, const std::filesystem::path& file) {
-        const std::string found = labelfaults::faults(host, readInEnglish());
-        if (!found.empty()) faults += file.filename().string() + ":\n" + found;
-    };
-    struct Forget {
-        std::filesystem::path folder;
-        ~Forget() {
-            DashboardSnapshot::readInstead = nullptr;
-            std::filesystem::remove_all(folder);
-        }
-    } forget{to};
+    SnapshotReader reader("labels-whole");
+    const std::filesystem::path& to = reader.folder;
     AppSettings& settings = AppSettings::shared();
     const bool was = settings.settingsTextLarge.get();
     for (const bool large : {false, true}) {
@@ -126,8 +140,8 @@ TEST(LabelsWhole, EveryCardAndBubbleOfTheDesktopRendersShowsItsLabelsWhole) {
         BreathView::render(to);
         AgentQA::render(to);
         DashboardSnapshot::renderExtras(d.monitor, settings, to);
+        const std::string faults = reader.take();
         EXPECT_TRUE(faults.empty()) << sizeName(large) << ":\n" << faults;
-        faults.clear();
     }
     settings.settingsTextLarge.set(was);
 }
@@ -137,6 +151,7 @@ TEST(LabelsWhole, EveryCardAndBubbleOfTheDesktopRendersShowsItsLabelsWhole) {
 // of its own as the modes run them, in both text sizes.
 TEST(LabelsWhole, EveryWindowOfTheRenderModesShowsItsLabelsWhole) {
     qtTestApp();
+    installLastingQueue();
     const std::string_view options[] = {
         "--render-season", "--render-lunch",  "--render-meet",  "--render-drift", "--render-day",
         "--render-hotkeys", "--render-draw",  "--render-throw", "--render-remote", "--render-edges",
@@ -170,41 +185,30 @@ TEST(LabelsWhole, EveryWindowOfTheRenderModesShowsItsLabelsWhole) {
         }
         return FolderBody{};
     };
-    const std::filesystem::path to =
-        std::filesystem::temp_directory_path() / ("labels-windows-" + std::to_string(::getpid()));
-    std::string faults;
-    DashboardSnapshot::readInstead = [&faults](viewkit::ViewHost& host, const std::filesystem::path& file) {
-        const std::string found = labelfaults::faults(host, readInEnglish());
-        if (!found.empty()) faults += file.filename().string() + ":\n" + found;
+    SnapshotReader reader("labels-windows");
+    struct OwnStoreBack {
+        ~OwnStoreBack() { AppDefaults::setStore(AppDefaults::owner()); }
+    } storeBack;
+    // Each render starts in an empty folder with settings of its own.
+    const auto fresh = [&reader](bool large) {
+        std::filesystem::remove_all(reader.folder);
+        std::filesystem::create_directories(reader.folder);
+        AppDefaults::setStore(std::make_shared<platform::MemorySettingsStore>());
+        AppSettings::shared().settingsTextLarge.set(large);
     };
-    struct Forget {
-        std::filesystem::path folder;
-        ~Forget() {
-            DashboardSnapshot::readInstead = nullptr;
-            AppDefaults::setStore(AppDefaults::owner());
-            std::filesystem::remove_all(folder);
-        }
-    } forget{to};
     for (const bool large : {false, true}) {
         for (const std::string_view option : options) {
             const FolderBody render = body(option);
             ASSERT_TRUE(render) << option;
-            std::filesystem::remove_all(to);
-            std::filesystem::create_directories(to);
-            AppDefaults::setStore(std::make_shared<platform::MemorySettingsStore>());
-            AppSettings::shared().settingsTextLarge.set(large);
-            render(to);
-            const std::string own = ownFaults(option, faults);
+            fresh(large);
+            render(reader.folder);
+            const std::string own = ownFaults(option, reader.take());
             EXPECT_TRUE(own.empty()) << option << ", " << sizeName(large) << ":\n" << own;
-            faults.clear();
         }
-        std::filesystem::remove_all(to);
-        std::filesystem::create_directories(to);
-        AppDefaults::setStore(std::make_shared<platform::MemorySettingsStore>());
-        AppSettings::shared().settingsTextLarge.set(large);
-        SocialScreensQA::render(to);
+        fresh(large);
+        SocialScreensQA::render(reader.folder);
+        const std::string faults = reader.take();
         EXPECT_TRUE(faults.empty()) << "the friends' screens, " << sizeName(large) << ":\n" << faults;
-        faults.clear();
     }
 }
 
