@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -27,6 +28,7 @@
 #include "Kettlemoor/UI/Breath/BreathView.hpp"
 #include "Kettlemoor/UI/Dashboard/MoreMenu.hpp"
 #include "Kettlemoor/UI/Shots/DashboardSnapshot.hpp"
+#include "Kettlemoor/UI/Shots/DesktopQA.hpp"
 #include "Kettlemoor/UI/Shots/RenderRunFixture.hpp"
 #include "Kettlemoor/UI/Shots/SocialScreensQA.hpp"
 #include "Kettlemoor/UI/Shots/SponsorQA.hpp"
@@ -45,6 +47,25 @@ namespace {
 bool readInEnglish() { return tessel::Localizer::shared().language() == tessel::Language::english; }
 
 const char* sizeName(bool large) { return large ? "large text" : "regular text"; }
+
+// The faults left once the texts that a sample's user or friend wrote are let through: those a
+// window cuts by design, where it gives them one line. A picture's name stays only above a fault
+// it keeps.
+std::string ownFaults(const std::string& found, const std::vector<std::string_view>& theirs) {
+    std::string kept, picture;
+    std::istringstream lines(found);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with("  ")) {
+            picture = line + "\n";
+            continue;
+        }
+        const bool written =
+            std::ranges::any_of(theirs, [&](std::string_view t) { return line.find(t) != std::string::npos; });
+        if (written) continue;
+        kept += std::exchange(picture, std::string()) + line + "\n";
+    }
+    return kept;
+}
 
 // Reads the labels of every picture the renders would write, in place of writing it, into
 // `faults`, each under its picture's name; the renders' folder goes at the end.
@@ -139,8 +160,10 @@ TEST(LabelsWhole, EveryCardAndBubbleOfTheDesktopRendersShowsItsLabelsWhole) {
         SponsorQA::render(to);
         BreathView::render(to);
         AgentQA::render(to);
+        DesktopQA::render(to);
         DashboardSnapshot::renderExtras(d.monitor, settings, to);
-        const std::string faults = reader.take();
+        // The focus widget's sample task, which the widget gives one line.
+        const std::string faults = ownFaults(reader.take(), {tessel::L("주간 회의 자료 정리")});
         EXPECT_TRUE(faults.empty()) << sizeName(large) << ":\n" << faults;
     }
     settings.settingsTextLarge.set(was);
@@ -157,27 +180,10 @@ TEST(LabelsWhole, EveryWindowOfTheRenderModesShowsItsLabelsWhole) {
         "--render-hotkeys", "--render-draw",  "--render-throw", "--render-remote", "--render-edges",
         "--render-play",   "--render-photo",  "--render-friend-notes", "--render-sticky",
     };
-    // What the samples' users and friends wrote is cut where the window shows it on one line by
-    // design: the draw's twelve long entries, the long sticky note, a friend's line in the
-    // meeting's recent log.
-    const std::pair<std::string_view, std::string_view> theirs[] = {
-        {"--render-draw", "이름이 조금 긴"}, {"--render-sticky", "다음 주 발표 준비"}, {"--render-meet", "콩이: "}};
-    // The faults of the program's own texts: a picture's name stays only above a fault it keeps.
-    const auto ownFaults = [&theirs](std::string_view option, const std::string& found) {
-        std::string kept, picture;
-        std::istringstream lines(found);
-        for (std::string line; std::getline(lines, line);) {
-            if (!line.starts_with("  ")) {
-                picture = line + "\n";
-                continue;
-            }
-            const bool written = std::ranges::any_of(
-                theirs, [&](const auto& t) { return t.first == option && line.find(t.second) != std::string::npos; });
-            if (written) continue;
-            kept += std::exchange(picture, std::string()) + line + "\n";
-        }
-        return kept;
-    };
+    // The samples' own long texts: the draw's twelve entries, the sticky note, a friend's line in
+    // the meeting's recent log.
+    const std::map<std::string_view, std::vector<std::string_view>> theirs = {
+        {"--render-draw", {"이름이 조금 긴"}}, {"--render-sticky", {"다음 주 발표 준비"}}, {"--render-meet", {"콩이: "}}};
     std::vector<Mode> table = modeTable();
     const auto body = [&table](std::string_view option) {
         for (const Mode& mode : table) {
@@ -202,7 +208,9 @@ TEST(LabelsWhole, EveryWindowOfTheRenderModesShowsItsLabelsWhole) {
             ASSERT_TRUE(render) << option;
             fresh(large);
             render(reader.folder);
-            const std::string own = ownFaults(option, reader.take());
+            const auto sample = theirs.find(option);
+            const std::string own =
+                ownFaults(reader.take(), sample == theirs.end() ? std::vector<std::string_view>{} : sample->second);
             EXPECT_TRUE(own.empty()) << option << ", " << sizeName(large) << ":\n" << own;
         }
         fresh(large);

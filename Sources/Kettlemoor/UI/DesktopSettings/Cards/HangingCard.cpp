@@ -13,6 +13,7 @@
 #include "Kettlemoor/App/Weather/WeatherWindow.hpp"
 #include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Packs/OriginalCatalog.hpp"
+#include "Kettlemoor/UI/Drift/FlowRow.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Controls/Button.hpp"
 #include "ViewKit/Controls/Picker.hpp"
@@ -136,17 +137,21 @@ View HangingCard::slotRow(std::size_t index) {
                                  if (choose(prefs.slots, index, value, pick)) store.prefs.set(std::move(prefs));
                              }};
     const std::string id = "hanging.slot" + std::to_string(index + 1);
-    return HStack(6, Alignment::center,
-                  {
-                      slotNumber(kit_, index, kTool),
-                      whoPicker(std::move(who)).id(id + ".who"),
-                      Picker<Charm>(L("장식"), slotField(store, index, &HangSlot::charm), labelled<Charm>(), PickerStyle::menu)
-                          .frame(90, std::nullopt)
-                          .id(id + ".charm"),
-                      Picker<Rope>(L("줄"), slotField(store, index, &HangSlot::rope), labelled<Rope>(), PickerStyle::menu)
-                          .frame(76, std::nullopt)
-                          .id(id + ".rope"),
-                  })
+    // The pickers are at least as wide as the row's design gives them, and as wide as their
+    // choice's name needs; a row that does not fit goes on to a second line.
+    return FlowRow{6, true}
+        .body({
+            slotNumber(kit_, index, kTool),
+            whoPicker(std::move(who)).fixedSize().id(id + ".who"),
+            Picker<Charm>(L("장식"), slotField(store, index, &HangSlot::charm), labelled<Charm>(), PickerStyle::menu)
+                .frame(FrameLimits().minWidth(90))
+                .fixedSize()
+                .id(id + ".charm"),
+            Picker<Rope>(L("줄"), slotField(store, index, &HangSlot::rope), labelled<Rope>(), PickerStyle::menu)
+                .frame(FrameLimits().minWidth(76))
+                .fixedSize()
+                .id(id + ".rope"),
+        })
         .id(id);
 }
 

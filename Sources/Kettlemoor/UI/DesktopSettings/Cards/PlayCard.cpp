@@ -117,12 +117,11 @@ View PlayCard::starRow() const {
             if (!services_.stars.isOn()) tellNotYet(duel ? L("2인 대결") : L("별 줍기"));
         };
     };
-    return kit_.row("미니 게임", HStack(10, Alignment::center,
-                                       {
-                                           smallButton(L("별 줍기"), star(false)).id("play.stars"),
-                                           smallButton(L("2인 대결"), star(true)).id("play.duel"),
-                                           when(best.has_value(), [&] { return smallText(*best).id("play.best"); }),
-                                       }));
+    // The best score goes on to a second line where it does not fit beside the games.
+    std::vector<View> items{smallButton(L("별 줍기"), star(false)).id("play.stars"),
+                            smallButton(L("2인 대결"), star(true)).id("play.duel")};
+    if (best) items.push_back(smallText(*best).id("play.best"));
+    return kit_.row("미니 게임", FlowRow{10, true}.body(std::move(items)));
 }
 
 View PlayCard::clickRow() {
