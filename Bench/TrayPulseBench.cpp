@@ -17,13 +17,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <QApplication>
 
 #include "CoreShare.hpp"
 #include "Kettlemoor/App/StatusMenu/StatusMenuIcon.hpp"
@@ -35,21 +32,12 @@
 #include "TesselCore/Files/ResourcePath.hpp"
 #include "TesselCore/MenuBarArt.hpp"
 
+#include "OffscreenApplication.hpp"
+
 namespace {
 
 using namespace kettlemoor;
 using namespace std::chrono_literals;
-
-void application() {
-    static QApplication* app = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "bench";
-        static char* argv[] = {name, nullptr};
-        return new QApplication(argc, argv);
-    }();
-    (void)app;
-}
 
 // The first shipped character, as a fresh user's tray shows it; none when the packs are missing.
 std::shared_ptr<const DogSpriteCache> shippedSprites() {
@@ -68,7 +56,7 @@ enum class Load { running, atRest };
 // Seconds of the pulse, the text as asked: running is a load of 50 to 59 % (the running pose, its
 // frames quick), at rest one of 1 to 4 % (lying).
 void trayPulse(benchmark::State& state, Text text, bool tray, bool afresh, Load load = Load::running) {
-    application();
+    offscreenApplication();
     const auto sprites = shippedSprites();
     if (!sprites) {
         state.SkipWithError("no shipped character packs (set KETTLEMOOR_RESOURCES to the build's bin/Resources)");
