@@ -36,27 +36,17 @@ public:
     WindowEvents() { qApp->installEventFilter(this); }
 
     bool eventFilter(QObject* object, QEvent* event) override {
-        if (!object->isWidgetType()) return false;
+        // Only the kinds of event below are looked at: every other event of every object passes
+        // here, some to objects already being taken apart, which must not be asked anything.
+        const QEvent::Type type = event->type();
+        const bool remakesList = type == QEvent::Show || type == QEvent::ParentChange;
+        const bool moved = type == QEvent::Show || type == QEvent::Hide || type == QEvent::Move ||
+                           type == QEvent::Resize || type == QEvent::WindowStateChange ||
+                           type == QEvent::WindowActivate || type == QEvent::WindowDeactivate;
+        if ((!remakesList && !moved) || !object->isWidgetType()) return false;
         const auto* widget = static_cast<QWidget*>(object);
-        switch (event->type()) {
-            case QEvent::Show:
-            case QEvent::ParentChange:
-                if (widget->isWindow()) stale_ = true;
-                break;
-            default: break;
-        }
-        switch (event->type()) {
-            case QEvent::Show:
-            case QEvent::Hide:
-            case QEvent::Move:
-            case QEvent::Resize:
-            case QEvent::WindowStateChange:
-            case QEvent::WindowActivate:
-            case QEvent::WindowDeactivate:
-                if (worksIn(*widget)) changed.emit();
-                break;
-            default: break;
-        }
+        if (remakesList && widget->isWindow()) stale_ = true;
+        if (moved && worksIn(*widget)) changed.emit();
         return false;
     }
 
