@@ -20,6 +20,7 @@
 #include "Kettlemoor/UI/Drift/DriftSummaryRow.hpp"
 #include "Kettlemoor/UI/FriendRoom/AnimatedDog.hpp"
 #include "Kettlemoor/UI/Components/SpeedRowView.hpp"
+#include "Kettlemoor/UI/Drift/FlowRow.hpp"
 #include "Kettlemoor/Updates/Release/Updater.hpp"
 #include "Platform/Clock.hpp"
 #include "TesselCore/Text/Localization.hpp"
@@ -279,16 +280,14 @@ View DashboardView::statusRow(const SystemSnapshot& snapshot) {
     const bool restart =
         RestartAdvice::recommend(snapshot.uptime, snapshot.memory.swapUsed, snapshot.memory.pressureLevel);
     const auto thermal = thermalText(snapshot.thermalState);
-    return HStack(6, Alignment::center,
-                  {
-                      Text(L("켜진 지 %@", Fmt::uptime(snapshot.uptime))).foregroundColor(Color::secondary).monospacedDigit(),
-                      when(restart, Label(L("재시동 권장"), "arrow.clockwise").foregroundColor(Color::warn)),
-                      when(memoryTight(monitor_), Label(L("메모리가 빠듯해요"), "memorychip").foregroundColor(Color::warn)),
-                      when(thermal.has_value(),
-                           [&] { return Label(*thermal, "thermometer.medium").foregroundColor(Color::warn); }),
-                  })
-        .font(Font::system(11))
-        .lineLimit(1);
+    std::vector<View> items{
+        Text(L("켜진 지 %@", Fmt::uptime(snapshot.uptime))).foregroundColor(Color::secondary).monospacedDigit()};
+    if (restart) items.push_back(Label(L("재시동 권장"), "arrow.clockwise").foregroundColor(Color::warn));
+    if (memoryTight(monitor_)) items.push_back(Label(L("메모리가 빠듯해요"), "memorychip").foregroundColor(Color::warn));
+    if (thermal) items.push_back(Label(*thermal, "thermometer.medium").foregroundColor(Color::warn));
+    // With every warning up (and in English) the row is longer than the header: a warning that
+    // does not fit goes on to a second line rather than cutting the others short.
+    return FlowRow{6, true}.body(std::move(items)).font(Font::system(11)).lineLimit(1);
 }
 
 View DashboardView::updateLine(const ReleaseManifest& update) {
