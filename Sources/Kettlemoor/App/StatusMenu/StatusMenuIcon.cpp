@@ -80,7 +80,7 @@ std::unique_ptr<QMenu> StatusMenuIcon::buildMenu(const std::vector<StatusMenuIte
 QIcon StatusMenuIcon::icon(const StatusFace& face) { return TrayPictures().icon(face); }
 
 void StatusMenuIcon::showFace(const StatusFace& face) {
-    tray_->setIcon(pictures_.icon(face));
+    canvas_.show(*tray_, pictures_.icon(face));
     // The tooltip mostly stays while the frames play; setting it sends the tray window an event.
     const QString tooltip = qt(face.tooltip);
     if (tray_->toolTip() != tooltip) tray_->setToolTip(tooltip);

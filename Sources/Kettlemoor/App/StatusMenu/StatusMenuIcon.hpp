@@ -8,6 +8,7 @@
 
 #include "Kettlemoor/App/StatusMenu/StatusMenu.hpp"
 #include "Kettlemoor/App/StatusMenu/StatusMenuItem.hpp"
+#include "Kettlemoor/App/StatusMenu/TrayCanvas.hpp"
 #include "Kettlemoor/App/StatusMenu/TrayPictures.hpp"
 #include "Platform/MainQueue.hpp"
 
@@ -50,6 +51,7 @@ private:
     std::unique_ptr<QSystemTrayIcon> tray_;
     std::unique_ptr<QMenu> menu_;
     TrayPictures pictures_;
+    TrayCanvas canvas_;
 };
 
 }  // namespace kettlemoor

@@ -1,0 +1,113 @@
+#include "Kettlemoor/App/StatusMenu/TrayCanvas.hpp"
+
+#include <cmath>
+#include <cstdint>
+
+#include <QApplication>
+#include <QEvent>
+#include <QPainter>
+#include <QSystemTrayIcon>
+#include <QWidget>
+#include <QWindow>
+
+namespace kettlemoor {
+
+TrayCanvas::~TrayCanvas() {
+    letQtPaint();
+    if (watched_) watched_->removeEventFilter(this);
+}
+
+void TrayCanvas::show(QSystemTrayIcon& tray, const QIcon& icon) {
+    icon_ = icon;
+    if (held_ && !held_->isVisible()) {
+        letQtPaint();
+        held_ = nullptr;
+    }
+    QWidget* window = held_ ? held_.data() : trayWindow(tray);
+    // Qt's window must be held before it is given the icon, or it queues a repaint of its own.
+    const bool direct = window && hold(window);
+    tray.setIcon(icon);
+    if (direct && paint()) return;
+    letQtPaint();
+}
+
+// Qt's XEmbed window for `tray`: its own class, and the tooltip that Qt keeps equal to the item's.
+// None when the item lives elsewhere (a tray over D-Bus, or none), or when two items match.
+QWidget* TrayCanvas::trayWindow(const QSystemTrayIcon& tray) {
+    QWidget* found = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (!widget->inherits("QSystemTrayIconSys") || !widget->isVisible() || widget->toolTip() != tray.toolTip())
+            continue;
+        if (found) return nullptr;
+        found = widget;
+    }
+    return found && found->internalWinId() ? found : nullptr;
+}
+
+bool TrayCanvas::hold(QWidget* window) {
+    if (held_ != window) {
+        letQtPaint();
+        held_ = window;
+    }
+    QWindow* handle = window->windowHandle();
+    if (!handle) return false;
+    if (handle != watched_) {
+        if (watched_) watched_->removeEventFilter(this);
+        watched_ = handle;
+        handle->installEventFilter(this);
+    }
+    if (!holding_) {
+        window->setUpdatesEnabled(false);
+        holding_ = true;
+    }
+    return true;
+}
+
+bool TrayCanvas::paint() {
+    QWidget* window = held_;
+    if (!window || !window->isVisible() || !window->internalWinId()) return false;
+    const double ratio = window->devicePixelRatioF();
+    const QSize size = window->size();
+    const QSize pixels(int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio)));
+    return onScreen_.put(static_cast<std::uint32_t>(window->internalWinId()), picture(pixels, ratio, size));
+}
+
+// The icon drawn at the window's size. The tray's pictures come back as the frames loop, so each
+// is drawn once and kept by the icon it shows, while the window keeps its size.
+const QImage& TrayCanvas::picture(QSize pixels, double ratio, QSize size) {
+    if (pixels != drawnSize_ || drawn_.size() > maxDrawn) {
+        drawn_.clear();
+        drawnSize_ = pixels;
+    }
+    auto [at, fresh] = drawn_.try_emplace(icon_.cacheKey());
+    if (fresh) {
+        QImage& image = at->second;
+        image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        icon_.paint(&p, QRect(QPoint(0, 0), size));
+    }
+    return at->second;
+}
+
+void TrayCanvas::letQtPaint() {
+    // Turned back on, the window repaints itself from the icon Qt holds.
+    if (holding_ && held_) held_->setUpdatesEnabled(true);
+    holding_ = false;
+}
+
+bool TrayCanvas::eventFilter(QObject* watched, QEvent* event) {
+    // While held, Qt draws nothing on an exposure: the canvas draws the picture again.
+    if (event->type() == QEvent::Expose && holding_ && watched == watched_) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (holding_ && !paint()) letQtPaint();
+            },
+            Qt::QueuedConnection);
+    }
+    return false;
+}
+
+}  // namespace kettlemoor

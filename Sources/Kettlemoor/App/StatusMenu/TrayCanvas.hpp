@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstddef>
+#include <map>
+
+#include <QIcon>
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+
+#include "Desktop/Windows/EmbeddedPicture.hpp"
+
+class QSystemTrayIcon;
+class QWidget;
+class QWindow;
+
+namespace kettlemoor {
+
+// Hands the tray item's pictures to Qt's XEmbed tray window in a few requests of our own. Qt
+// repaints that window whole for every new picture (a posted request, its store's set-up, a wait
+// on the server, a flush), which for a character whose frames play in the tray costs more than
+// the rest of a still desktop. While the canvas draws the window, the window takes no repaint of
+// its own, and the canvas answers its exposures. Where it cannot draw (no X server, a tray that
+// takes pictures over D-Bus, a server without picture formats for the window), Qt paints the
+// picture as before. Main thread.
+class TrayCanvas : public QObject {
+public:
+    TrayCanvas() = default;
+    TrayCanvas(const TrayCanvas&) = delete;
+    TrayCanvas& operator=(const TrayCanvas&) = delete;
+    ~TrayCanvas() override;
+
+    // Sets `icon` on `tray` and puts it on screen.
+    void show(QSystemTrayIcon& tray, const QIcon& icon);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    static QWidget* trayWindow(const QSystemTrayIcon& tray);
+    bool hold(QWidget* window);
+    bool paint();
+    const QImage& picture(QSize pixels, double ratio, QSize size);
+    void letQtPaint();
+
+    QPointer<QWidget> held_;  // Qt's tray window, its own repaints off while holding_
+    QPointer<QWindow> watched_;
+    bool holding_ = false;
+    QIcon icon_;
+    // The icons drawn at the window's size in device pixels, by icon.
+    std::map<qint64, QImage> drawn_;
+    QSize drawnSize_;
+    static constexpr std::size_t maxDrawn = 64;
+    desktop::EmbeddedPicture onScreen_;
+};
+
+}  // namespace kettlemoor
