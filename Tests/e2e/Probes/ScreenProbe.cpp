@@ -12,11 +12,14 @@
 //                                        rectangle in b and none of it in a
 //   ScreenProbe differ <a.png> <b.png> x y w h  how many pixels of the rectangle differ between a and b
 //   ScreenProbe count <a.png> RRGGBB x y w h     how many pixels of the rectangle are of that colour
+//   ScreenProbe pixel <a.png> x y        the colour of one pixel, RRGGBB
 //   ScreenProbe rows <a.png> x y w h     the bands of rows of the rectangle that hold anything
 //                                        but its most common colour, top to bottom: "top bottom"
 //                                        in screen pixels, one band a line
 //   ScreenProbe window <class>           a plain 640 x 480 window whose WM_CLASS is <class>, in
 //                                        front until the probe is ended
+//   ScreenProbe cover x y w h            a plain window over that rectangle, above every other
+//                                        (the window manager leaves it be), until the probe is ended
 // What both shots share (the rug, say) is left out, so what remains is what moved between them.
 #include <cstdio>
 #include <cstdlib>
@@ -92,6 +95,13 @@ int main(int argc, char** argv) {
         window.requestActivate();
         return app.exec();
     }
+    if (command == "cover" && argc == 6) {
+        QRasterWindow window;
+        window.setFlags(Qt::X11BypassWindowManagerHint | Qt::FramelessWindowHint);
+        window.setGeometry(rectangle(argv + 2));
+        window.show();
+        return app.exec();
+    }
     if (command == "shot" && argc == 3) {
         const QImage image = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
         return image.save(QString::fromLocal8Bit(argv[2]), "PNG") ? 0 : 1;
@@ -129,6 +139,13 @@ int main(int argc, char** argv) {
             for (int x = area.left(); x <= area.right(); ++x) changed += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
         std::printf("%lld\n", changed);
         return a.isNull() || b.isNull() ? 1 : 0;
+    }
+    if (command == "pixel" && argc == 5) {
+        const QImage a(QString::fromLocal8Bit(argv[2]));
+        const QPoint at(std::atoi(argv[3]), std::atoi(argv[4]));
+        if (!a.rect().contains(at)) return 1;
+        std::printf("%06x\n", a.pixel(at) & 0xffffffu);
+        return 0;
     }
     if (command == "count" && argc == 8) {
         const QImage a(QString::fromLocal8Bit(argv[2]));
