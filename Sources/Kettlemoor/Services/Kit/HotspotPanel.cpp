@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include <QPainterPath>
 #include <QTransform>
 
 #include "Desktop/Pointer.hpp"
@@ -89,6 +92,52 @@ QRegion banded(std::vector<QRect> pixels) {
     QRegion region;
     if (!rects.empty()) region.setRects(rects.data(), int(rects.size()));
     return region;
+}
+
+// A tilted or freely outlined shape: the pixels whose middles its path covers (winding rule), row
+// by row from where the outline's edges cross the row's middle. A character that leans and grows
+// as it runs has a new outline every frame: joining the path's polygons into a region took a
+// quarter of that frame, and Qt's painter fills a path with the help of other threads.
+QRegion filledPixels(const QPainterPath& path) {
+    struct Edge {
+        QPointF top, bottom;
+        int winding;
+    };
+    std::vector<Edge> edges;
+    double top = INFINITY, bottom = -INFINITY;
+    for (const QPolygonF& polygon : path.toSubpathPolygons()) {
+        for (qsizetype i = 0; i < polygon.size(); ++i) {
+            const QPointF a = polygon[i], b = polygon[(i + 1) % polygon.size()];
+            if (a.y() == b.y()) continue;
+            edges.push_back(a.y() < b.y() ? Edge{a, b, 1} : Edge{b, a, -1});
+            top = std::min({top, a.y(), b.y()});
+            bottom = std::max({bottom, a.y(), b.y()});
+        }
+    }
+    if (edges.empty()) return {};
+    std::vector<QRect> runs;
+    std::vector<std::pair<double, int>> crossings;
+    for (int y = int(std::floor(top)); y < int(std::ceil(bottom)); ++y) {
+        const double middle = y + 0.5;
+        crossings.clear();
+        for (const Edge& e : edges)
+            if (middle >= e.top.y() && middle < e.bottom.y())
+                crossings.emplace_back(e.top.x() + (middle - e.top.y()) * (e.bottom.x() - e.top.x()) /
+                                                       (e.bottom.y() - e.top.y()),
+                                       e.winding);
+        std::sort(crossings.begin(), crossings.end());
+        int winding = 0;
+        double from = 0;
+        for (const auto& [x, turn] : crossings) {
+            const int before = std::exchange(winding, winding + turn);
+            if (before == 0) from = x;
+            if (before == 0 || winding != 0) continue;
+            // The pixels whose middles lie in [from, x).
+            const int left = int(std::ceil(from - 0.5)), right = int(std::ceil(x - 0.5));
+            if (right > left) runs.emplace_back(left, y, right - left, 1);
+        }
+    }
+    return banded(std::move(runs));
 }
 
 }  // namespace
@@ -196,11 +245,7 @@ QRegion HotspotPanel::outlineRegion(const HotspotShape& shape, int height, doubl
         }
         return banded(std::move(pixels));
     }
-    // A tilted or freely outlined shape: the pixels its filled path covers.
-    QRegion region;
-    const QPainterPath local = QTransform(k, 0, 0, -k, 0, height).map(shape.path());
-    for (const QPolygonF& polygon : local.toFillPolygons()) region += QRegion(polygon.toPolygon(), Qt::WindingFill);
-    return region;
+    return filledPixels(QTransform(k, 0, 0, -k, 0, height).map(shape.path()));
 }
 
 void HotspotPanel::grow(desktop::Point at) {

@@ -1,8 +1,12 @@
 #include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include <QImage>
+#include <QPainterPath>
+#include <QTransform>
 
 #include <gtest/gtest.h>
 
@@ -45,6 +49,17 @@ struct PanelFixture : ::testing::Test {
         return region;
     }
     static bool samePixels(const QRegion& a, const QRegion& b) { return (a ^ b).isEmpty(); }
+    // Rectangles that never overlap, band by band from the top and left to right in a band.
+    static bool inBands(const QRegion& region) {
+        const std::vector<QRect> rects(region.begin(), region.end());
+        for (std::size_t i = 1; i < rects.size(); ++i) {
+            const QRect &a = rects[i - 1], &b = rects[i];
+            const bool inOrder =
+                a.top() == b.top() ? a.bottom() == b.bottom() && a.right() < b.left() : a.bottom() < b.top();
+            if (!inOrder) return false;
+        }
+        return true;
+    }
     static HotspotShape sprite() {
         HotspotShape s;
         s.hit = AlphaHit::from(QImage(QStringLiteral(BW_FIXTURES "/hotspot-sprite.png")));
@@ -137,14 +152,51 @@ TEST_F(PanelFixture, TheOutlineIsTheRegionOfItsPixelsJoined) {
             const QRegion& made = panel.inputRegion();
             EXPECT_TRUE(samePixels(made, joined)) << c.name << " flipped " << flipped;
             EXPECT_LE(made.rectCount(), joined.rectCount()) << c.name << " flipped " << flipped;
-            const std::vector<QRect> rects(made.begin(), made.end());
-            for (std::size_t i = 1; i < rects.size(); ++i) {
-                const QRect &a = rects[i - 1], &b = rects[i];
-                const bool inOrder = a.top() == b.top() ? a.bottom() == b.bottom() && a.right() < b.left()
-                                                        : a.bottom() < b.top();
-                EXPECT_TRUE(inOrder) << c.name << " flipped " << flipped << " rectangle " << i;
-            }
+            EXPECT_TRUE(inBands(made)) << c.name << " flipped " << flipped;
         }
+    }
+}
+
+// A leaning character's outline, or one drawn freely, takes the pixels whose middles the shape
+// covers, as rectangles in bands. Turned both ways and far, mirrored, with a rug strip beside it,
+// and a free outline that crosses itself.
+TEST_F(PanelFixture, ATiltedOutlineTakesThePixelsWhoseMiddlesItCovers) {
+    struct Case {
+        const char* name;
+        double angle;
+        bool flipped;
+        std::vector<desktop::Rect> extra;
+        std::optional<std::vector<HotspotShape::Polygon>> outline;
+    };
+    const std::vector<HotspotShape::Polygon> star = {
+        {{2.3, 1.2}, {10.6, 9.4}, {1.7, 8.1}, {11.2, 2.6}, {6.1, 10.9}}};
+    const Case cases[] = {
+        {"leaning forward", 0.2, false, {}, std::nullopt},
+        {"leaning back, mirrored", -0.35, true, {}, std::nullopt},
+        {"turned far over", 1.1, false, {}, std::nullopt},
+        {"with a strip beside", 0.15, false, {{12.3, 0.4, 3.1, 2.2}}, std::nullopt},
+        {"a free outline", 0, false, {}, star},
+    };
+    for (const Case& c : cases) {
+        HotspotShape shape = sprite();
+        shape.flipped = c.flipped;
+        shape.extra = c.extra;
+        shape.outline = c.outline;
+        shape.transform = desktop::AffineTransform::translation(6, 4)
+                              .after(desktop::AffineTransform::rotation(c.angle))
+                              .after(desktop::AffineTransform::translation(-6, -4));
+        const int height = 16;
+        panel.place({100, 100, 18, double(height)}, shape, 3);
+        const QPainterPath local = QTransform(1, 0, 0, -1, 0, height).map(shape.path());
+        QRegion covered;
+        const QRect box = local.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                if (local.contains(QPointF(x + 0.5, y + 0.5))) covered += QRect(x, y, 1, 1);
+        const QRegion& made = panel.inputRegion();
+        EXPECT_FALSE(covered.isEmpty()) << c.name;
+        EXPECT_TRUE(samePixels(made, covered)) << c.name << ": " << (made ^ covered).rectCount() << " rectangles apart";
+        EXPECT_TRUE(inBands(made)) << c.name;
     }
 }
 
