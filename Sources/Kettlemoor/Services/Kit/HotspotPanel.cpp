@@ -115,16 +115,22 @@ QRegion filledPixels(const QPainterPath& path) {
         }
     }
     if (edges.empty()) return {};
+    // Most edges span a row or two (a mask's strips are a row high): only those that cross the
+    // row are looked at, taken in as the rows reach them.
+    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.top.y() < b.top.y(); });
+    std::vector<const Edge*> crossing;
+    std::size_t next = 0;
     std::vector<QRect> runs;
     std::vector<std::pair<double, int>> crossings;
     for (int y = int(std::floor(top)); y < int(std::ceil(bottom)); ++y) {
         const double middle = y + 0.5;
+        for (; next < edges.size() && edges[next].top.y() <= middle; ++next) crossing.push_back(&edges[next]);
+        std::erase_if(crossing, [middle](const Edge* e) { return e->bottom.y() <= middle; });
         crossings.clear();
-        for (const Edge& e : edges)
-            if (middle >= e.top.y() && middle < e.bottom.y())
-                crossings.emplace_back(e.top.x() + (middle - e.top.y()) * (e.bottom.x() - e.top.x()) /
-                                                       (e.bottom.y() - e.top.y()),
-                                       e.winding);
+        for (const Edge* e : crossing)
+            crossings.emplace_back(e->top.x() + (middle - e->top.y()) * (e->bottom.x() - e->top.x()) /
+                                                    (e->bottom.y() - e->top.y()),
+                                   e->winding);
         std::sort(crossings.begin(), crossings.end());
         int winding = 0;
         double from = 0;
