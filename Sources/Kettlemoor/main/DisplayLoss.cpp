@@ -1,6 +1,9 @@
 #include "Kettlemoor/main/DisplayLoss.hpp"
 
+#include <dlfcn.h>
 #include <glib.h>
+
+#include <cstring>
 
 #include <QGuiApplication>
 
@@ -34,6 +37,49 @@ gboolean dispatch(GSource* source, GSourceFunc, gpointer) {
 
 GSourceFuncs watchFuncs = {prepare, check, dispatch, nullptr, nullptr, nullptr};
 
+// Qt's X11 platform reads its events from a source of its own at the default priority, and ends
+// the process as soon as it finds the connection broken. The reader thread breaks it at any
+// moment, also after GLib asked the watch above and before it runs Qt's source in the same turn.
+// Qt's source therefore goes through this guard, which calls `lost` in Qt's stead: GLib takes a
+// source's functions from the source each time, so the guard's copy stands in for Qt's table.
+// There is one guard, as there is one connection.
+struct PlatformGuard {
+    GSource* source = nullptr;
+    const GSourceFuncs* qtFuncs = nullptr;
+    GSourceFuncs funcs{};
+    xcb_connection_t* connection = nullptr;
+    std::function<void()>* lost = nullptr;
+};
+PlatformGuard guard;
+
+gboolean guardedDispatch(GSource* source, GSourceFunc callback, gpointer data) {
+    if (xcb_connection_has_error(guard.connection)) {
+        (*guard.lost)();
+        return G_SOURCE_CONTINUE;
+    }
+    return guard.qtFuncs->dispatch(source, callback, data);
+}
+
+bool fromQtsX11Platform(const GSource* source) {
+    Dl_info where{};
+    return dladdr(reinterpret_cast<const void*>(source->source_funcs->dispatch), &where) != 0 &&
+           where.dli_fname && std::strstr(where.dli_fname, "XcbQpa");
+}
+
+// GLib lists no context's sources, but it numbers them in turn: those attached so far have
+// numbers below that of a source attached now.
+GSource* qtsX11Source(GMainContext* context) {
+    GSource* probe = g_idle_source_new();
+    const guint next = g_source_attach(probe, context);
+    g_source_destroy(probe);
+    g_source_unref(probe);
+    for (guint id = 1; id < next; ++id) {
+        GSource* source = g_main_context_find_source_by_id(context, id);
+        if (source && fromQtsX11Platform(source)) return source;
+    }
+    return nullptr;
+}
+
 // Xlib's own answer to a broken connection prints and exits; the call that met it fails instead,
 // and the watch above ends the program.
 int failTheCall(Display*) { return 0; }
@@ -52,6 +98,15 @@ DisplayLoss::DisplayLoss(std::function<void()> lost) {
     // events, at the default priority, waits while this one is ready.
     g_source_set_priority(source_, G_PRIORITY_HIGH);
     g_source_attach(source_, g_main_context_default());
+    if (GSource* qt = qtsX11Source(g_main_context_default())) {
+        guard.source = g_source_ref(qt);
+        guard.qtFuncs = qt->source_funcs;
+        guard.funcs = *qt->source_funcs;
+        guard.funcs.dispatch = guardedDispatch;
+        guard.connection = connection;
+        guard.lost = watch->lost;
+        qt->source_funcs = &guard.funcs;
+    }
     if (auto* x = qGuiApp->nativeInterface<QNativeInterface::QX11Application>(); x && x->display()) {
         XSetIOErrorExitHandler(x->display(), stayAlive, nullptr);
         qtHandler_ = XSetIOErrorHandler(failTheCall);
@@ -61,6 +116,11 @@ DisplayLoss::DisplayLoss(std::function<void()> lost) {
 DisplayLoss::~DisplayLoss() {
     if (!source_) return;
     if (qtHandler_) XSetIOErrorHandler(qtHandler_);
+    if (guard.source) {
+        guard.source->source_funcs = guard.qtFuncs;
+        g_source_unref(guard.source);
+        guard = {};
+    }
     delete reinterpret_cast<Watch*>(source_)->lost;
     g_source_destroy(source_);
     g_source_unref(source_);

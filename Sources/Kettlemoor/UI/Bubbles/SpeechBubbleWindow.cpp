@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include <QCoreApplication>
+
 #include "Desktop/Windows/BubbleWindowPlacement.hpp"
 #include "Desktop/Windows/OwnWindows.hpp"
 #include "Desktop/Pointer.hpp"
@@ -27,10 +29,17 @@ constexpr double kBelowPointer = 24;
 SpeechBubbleWindow::SpeechBubbleWindow(SpeechBubbleCenter& center, platform::MainQueue& queue, Desk desk)
     : center_(center), queue_(queue), desk_(std::move(desk)) {
     changes_ = center_.didChange.connect([this] { follow(); });
+    // The shared bubble lives on after the application, and its window cannot be taken down then.
+    if (auto* application = QCoreApplication::instance())
+        quitting_ = QObject::connect(application, &QCoreApplication::aboutToQuit, [this] {
+            hide();
+            changes_ = {};
+            window_.reset();
+        });
     follow();
 }
 
-SpeechBubbleWindow::~SpeechBubbleWindow() = default;
+SpeechBubbleWindow::~SpeechBubbleWindow() { QObject::disconnect(quitting_); }
 
 SpeechBubbleWindow& SpeechBubbleWindow::shared() {
     static SpeechBubbleWindow window(SpeechBubbleCenter::shared(), platform::MainQueue::shared(),

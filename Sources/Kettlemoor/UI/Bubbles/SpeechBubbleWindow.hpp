@@ -5,6 +5,8 @@
 #include <memory>
 #include <optional>
 
+#include <QMetaObject>
+
 #include "Desktop/Windows/BubbleWindow.hpp"
 #include "Desktop/ScreenSpace.hpp"
 #include "Kettlemoor/App/Bubbles/PoseCardArt.hpp"
@@ -88,6 +90,7 @@ private:
     platform::Cancellable hideTimer_;
     platform::Cancellable followTimer_;
     platform::Subscription changes_;
+    QMetaObject::Connection quitting_;
 };
 
 }  // namespace kettlemoor
