@@ -55,10 +55,31 @@ dash_text_holding() {
         }
         END { if (found != "") print found }' "$log"
 }
+# press LABEL: clicks the dashboard's button of that label once the character is off it. With the
+# pointer in the window the character runs to the window's edge nearest the pointer, across the
+# window when that edge changes, and steps aside from the pointer once it has seen it: a click made
+# as the pointer jumps onto the button meets the character where it ran and never reaches the
+# button. So the pointer goes first, and the click comes once the button looks the same in two
+# shots a moment apart (a button that never stops changing is clicked after 20 looks).
+press() {
+    local at box
+    at=$(settled_dash_button "$log" "$1") || return 1
+    box=$(page_button_box dash "$log" "$1")
+    # shellcheck disable=SC2086
+    xdotool mousemove $at
+    for _ in $(seq 20); do
+        "$probe" shot "$home/press-before.png"
+        sleep 0.2
+        "$probe" shot "$home/press-after.png"
+        # shellcheck disable=SC2086
+        [ "$("$probe" differ "$home/press-before.png" "$home/press-after.png" $box)" -eq 0 ] && break
+    done
+    xdotool click 1
+}
 # main_page NAME: back to the main page, shot as NAME.png once the header names the character;
 # sets header to the header's band, as "x y w h".
 main_page() {
-    click_dash_button "$log" "뒤로" || fail "the picker has no 뒤로"
+    press "뒤로" || fail "the picker has no 뒤로"
     wait_dash_button "$log" "캐릭터 선택" >/dev/null || fail "back, the dashboard shows no main page"
     sleep 1.5  # the header's character takes its first steps
     "$probe" shot "$home/$1.png"
@@ -91,13 +112,14 @@ marked() {
 
 start_by_character "$suite" || fail "the program shows no character"
 
-why=$(open_dashboard "$log" "$bx" "$by" "캐릭터 선택" "동물" "강아지" "마를로") || fail "$why"
+why=$(open_dashboard "$log" "$bx" "$by") || fail "$why"
+for button in "캐릭터 선택" "동물" "강아지" "마를로"; do press "$button" || fail "the dashboard shows no \"$button\""; done
 main_page sample
 photo=$(dash_text_holding "캐릭터 사진")
 [ -n "$photo" ] || fail "the first breed stands without the sample photo that pictures it"
 echo "the first breed stands beside the sample photo at $photo"
 
-click_dash_button "$log" "캐릭터 선택" && click_dash_button "$log" "보더콜리" || fail "the picker shows no 보더콜리"
+press "캐릭터 선택" && press "보더콜리" || fail "the picker shows no 보더콜리"
 main_page collie
 [ -z "$(dash_text_holding "캐릭터 사진")" ] || fail "the border collie stands beside the sample photo's dog"
 # shellcheck disable=SC2086
@@ -108,8 +130,8 @@ main_page collie
     fail "the header shows none of the border collie's colours"
 echo "the border collie stands in the header alone"
 
-click_dash_button "$log" "캐릭터 선택" && click_dash_button "$log" "동물" || fail "the picker has no 동물 tab"
-click_dash_button "$log" "고양이" && click_dash_button "$log" "치즈 태비" || fail "the picker shows no 치즈 태비"
+press "캐릭터 선택" && press "동물" || fail "the picker has no 동물 tab"
+press "고양이" && press "치즈 태비" || fail "the picker shows no 치즈 태비"
 sleep 1
 "$probe" shot "$home/cat-picker.png"
 marked 고양이 cat-picker || fail "with the cheese tabby chosen, 고양이 is not marked"
@@ -121,12 +143,11 @@ main_page cat
     fail "the header shows none of the cheese tabby's colours"
 echo "the cheese tabby is marked in the animals tab and stands in the header"
 
-click_dash_button "$log" "캐릭터 선택" && click_dash_button "$log" "캐릭터" || fail "the picker has no 캐릭터 tab"
-click_dash_button "$log" "이끼" || fail "the pet row shows no Codex pet 이끼"
-use=$(settled_dash_button "$log" "이 캐릭터 쓰기") || fail "the imported pet's preview offers no 이 캐릭터 쓰기"
+press "캐릭터 선택" && press "캐릭터" || fail "the picker has no 캐릭터 tab"
+press "이끼" || fail "the pet row shows no Codex pet 이끼"
+settled_dash_button "$log" "이 캐릭터 쓰기" >/dev/null || fail "the imported pet's preview offers no 이 캐릭터 쓰기"
 "$probe" shot "$home/preview.png"
-# shellcheck disable=SC2086
-xdotool mousemove $use click 1
+press "이 캐릭터 쓰기"
 wait_page_text dash "$log" "사용 중" >/dev/null || fail "after 이 캐릭터 쓰기 the preview does not say 사용 중"
 [ -z "$(dash_button "$log" "이 캐릭터 쓰기")" ] || fail "after 이 캐릭터 쓰기 the preview still offers it"
 sleep 1
@@ -138,8 +159,8 @@ box=$(page_texts dash "$log" "사용 중" | tail -n 1)
 [ "$(desktop_count $green in-use)" -gt 0 ] || fail "the desktop's character is not the imported pet"
 echo "the imported pet's preview says 사용 중 and the pet walks on the desktop"
 
-click_dash_button "$log" "뒤로" || fail "the preview has no 뒤로"
-click_dash_button "$log" "동물" || fail "back, the picker has no 동물 tab"
+press "뒤로" || fail "the preview has no 뒤로"
+press "동물" || fail "back, the picker has no 동물 tab"
 sleep 1
 "$probe" shot "$home/pet-picker.png"
 ! marked 강아지 pet-picker || fail "with the imported pet chosen, 강아지 is marked"
@@ -152,8 +173,8 @@ echo "the imported pet stands in the header, and the animals tab marks neither a
 # The Codex application gives the pet a new picture under the same id; taken again from the pet
 # row while it is the character shown, the desktop's character wears it without a restart.
 pet "$HOME/.codex/pets/moss" moss 이끼 $red
-click_dash_button "$log" "캐릭터 선택" && click_dash_button "$log" "캐릭터" || fail "the picker has no 캐릭터 tab"
-click_dash_button "$log" "이끼" || fail "the pet row shows no Codex pet 이끼"
+press "캐릭터 선택" && press "캐릭터" || fail "the picker has no 캐릭터 tab"
+press "이끼" || fail "the pet row shows no Codex pet 이끼"
 wait_page_text dash "$log" "사용 중" >/dev/null || fail "the pet imported again is not the one in use"
 for _ in $(seq 20); do
     sleep 0.5
