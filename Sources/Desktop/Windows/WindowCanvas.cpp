@@ -51,7 +51,7 @@ bool WindowCanvas::paint(std::uint32_t window, QSize size, double ratio, const Q
                          const std::function<void(QPainter&)>& draw) {
     xcb_connection_t* c = x11::connection();
     if (!c || !window) return false;
-    const QSize pixels(int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio)));
+    const QSize pixels = devicePixels(QRect(QPoint(0, 0), size), ratio).size();
     // A new window or size starts on new memory, so a part the server never copied (its window
     // gone first) does not hold the canvas back.
     if (!bind(window, pixels) || copying()) return false;

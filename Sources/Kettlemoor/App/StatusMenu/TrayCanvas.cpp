@@ -1,6 +1,5 @@
 #include "Kettlemoor/App/StatusMenu/TrayCanvas.hpp"
 
-#include <cmath>
 #include <cstdint>
 
 #include <QApplication>
@@ -9,6 +8,8 @@
 #include <QSystemTrayIcon>
 #include <QWidget>
 #include <QWindow>
+
+#include "Desktop/Windows/WindowCanvas.hpp"
 
 namespace kettlemoor {
 
@@ -23,12 +24,22 @@ void TrayCanvas::show(QSystemTrayIcon& tray, const QIcon& icon) {
         letQtPaint();
         held_ = nullptr;
     }
-    QWidget* window = held_ ? held_.data() : trayWindow(tray);
+    QWidget* window = held_ ? held_.data() : lookForTrayWindow(tray);
     // Qt's window must be held before it is given the icon, or it queues a repaint of its own.
     const bool direct = window && hold(window);
     tray.setIcon(icon);
     if (direct && paint()) return;
     letQtPaint();
+}
+
+// A tray that takes pictures over D-Bus has no window of Qt's: after a miss, the widgets are looked
+// through again only a while later, not for every frame. Qt paints the pictures meanwhile.
+QWidget* TrayCanvas::lookForTrayWindow(const QSystemTrayIcon& tray) {
+    const auto now = std::chrono::steady_clock::now();
+    if (missedAt_ && now - *missedAt_ < lookAgainAfter) return nullptr;
+    QWidget* found = trayWindow(tray);
+    missedAt_ = found ? std::nullopt : std::optional(now);
+    return found;
 }
 
 // Qt's XEmbed window for `tray`: its own class, and the tooltip that Qt keeps equal to the item's.
@@ -68,7 +79,7 @@ bool TrayCanvas::paint() {
     if (!window || !window->isVisible() || !window->internalWinId()) return false;
     const double ratio = window->devicePixelRatioF();
     const QSize size = window->size();
-    const QSize pixels(int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio)));
+    const QSize pixels = desktop::WindowCanvas::devicePixels(QRect(QPoint(0, 0), size), ratio).size();
     return onScreen_.put(static_cast<std::uint32_t>(window->internalWinId()), picture(pixels, ratio, size));
 }
 

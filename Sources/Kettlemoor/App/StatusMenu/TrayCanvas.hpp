@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <map>
+#include <optional>
 
 #include <QIcon>
 #include <QImage>
@@ -37,6 +39,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QWidget* lookForTrayWindow(const QSystemTrayIcon& tray);
     static QWidget* trayWindow(const QSystemTrayIcon& tray);
     bool hold(QWidget* window);
     bool paint();
@@ -45,6 +48,8 @@ private:
 
     QPointer<QWidget> held_;  // Qt's tray window, its own repaints off while holding_
     QPointer<QWindow> watched_;
+    std::optional<std::chrono::steady_clock::time_point> missedAt_;  // when no window was found
+    static constexpr std::chrono::seconds lookAgainAfter{2};
     bool holding_ = false;
     QIcon icon_;
     // The icons drawn at the window's size in device pixels, by icon.
