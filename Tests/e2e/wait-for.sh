@@ -272,11 +272,23 @@ settled_page_button() {
 settled_dash_button() { settled_page_button dash "$@"; }
 
 # click_dash_button LOG LABEL [VALUE]: clicks the middle of the button once it has settled there.
+# The cursor friend crossing the window steps aside from the pointer only once it has seen it, so
+# the pointer goes first; a click that still meets the friend (its panel logs "QA hot down" in
+# LOG) is made again.
 click_dash_button() {
-    local at
+    local log=$1 at before
     at=$(settled_dash_button "$@") || return 1
     # shellcheck disable=SC2086
-    xdotool mousemove $at click 1
+    xdotool mousemove $at
+    for _ in 1 2 3; do
+        sleep 0.3
+        before=$(grep -c '^QA hot down' "$log" || true)
+        xdotool click 1
+        sleep 0.3
+        [ "$(grep -c '^QA hot down' "$log" || true)" = "$before" ] && return 0
+    done
+    echo "every click on \"$2\" reached the cursor friend"
+    return 1
 }
 
 # bring_dash_button LOG LABEL: scrolls the dashboard's page until the button of that label stands
