@@ -80,7 +80,15 @@ bool TrayCanvas::paint() {
     const double ratio = window->devicePixelRatioF();
     const QSize size = window->size();
     const QSize pixels = desktop::WindowCanvas::devicePixels(QRect(QPoint(0, 0), size), ratio).size();
-    return onScreen_.put(static_cast<std::uint32_t>(window->internalWinId()), picture(pixels, ratio, size));
+    const QImage& next = picture(pixels, ratio, size);
+    // A pose's frames may look alike at the tray's size (a character lying still): what the window
+    // already shows need not go to the server again, nor have the compositor redraw the panel.
+    const auto id = static_cast<std::uint32_t>(window->internalWinId());
+    if (id == shownOn_ && !shown_.isNull() && next == shown_) return true;
+    if (!onScreen_.put(id, next)) return false;
+    shown_ = next;
+    shownOn_ = id;
+    return true;
 }
 
 // The icon drawn at the window's size. The tray's pictures come back as the frames loop, so each
@@ -106,6 +114,7 @@ void TrayCanvas::letQtPaint() {
     // Turned back on, the window repaints itself from the icon Qt holds.
     if (holding_ && held_) held_->setUpdatesEnabled(true);
     holding_ = false;
+    shown_ = {};
 }
 
 bool TrayCanvas::eventFilter(QObject* watched, QEvent* event) {
@@ -114,6 +123,7 @@ bool TrayCanvas::eventFilter(QObject* watched, QEvent* event) {
         QMetaObject::invokeMethod(
             this,
             [this] {
+                shown_ = {};
                 if (holding_ && !paint()) letQtPaint();
             },
             Qt::QueuedConnection);

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
 
@@ -57,6 +58,8 @@ private:
     QSize drawnSize_;
     static constexpr std::size_t maxDrawn = 64;
     desktop::EmbeddedPicture onScreen_;
+    QImage shown_;  // what the held window shows from the canvas; none while Qt paints it
+    std::uint32_t shownOn_ = 0;
 };
 
 }  // namespace kettlemoor
