@@ -80,6 +80,7 @@ void trayPulse(benchmark::State& state, Text text, bool tray, bool afresh, Load 
             [&](const StatusFace& face) {
                 ++pictures;
                 benchmark::DoNotOptimize(afresh ? StatusMenuIcon::icon(face) : kept.icon(face));
+                return true;
             },
         .trayShown = [tray] { return tray; },
     }};

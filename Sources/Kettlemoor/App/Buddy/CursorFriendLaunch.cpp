@@ -179,15 +179,17 @@ struct Program {
             .focusClock = [] { return FocusCenter::shared().menuTitle(); },
             .draw =
                 [told = std::make_shared<std::string>()](const StatusFace& face) {
-                    if (!program().item) return;
-                    program().item->showFace(face);
+                    if (!program().item) return true;
+                    const bool changed = program().item->showFace(face);
                     // What the picture carries, for the test run, each time that changes.
-                    if (!HotspotPanel::qaLog || (!told->empty() && *told == face.badge + "\n" + face.tooltip)) return;
+                    if (!HotspotPanel::qaLog || (!told->empty() && *told == face.badge + "\n" + face.tooltip))
+                        return changed;
                     *told = face.badge + "\n" + face.tooltip;
                     const QSize drawn = program().item->tray().icon().availableSizes().value(0);
                     HotspotPanel::qaLog("tray picture " + std::to_string(drawn.width()) + "x" +
                                         std::to_string(drawn.height()) + " badge " +
                                         (face.badge.empty() ? std::string("-") : face.badge));
+                    return changed;
                 },
             .trayShown = [] { return StatusMenuIcon::trayAvailable(); },
         };

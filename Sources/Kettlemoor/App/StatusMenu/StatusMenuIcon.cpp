@@ -79,11 +79,12 @@ std::unique_ptr<QMenu> StatusMenuIcon::buildMenu(const std::vector<StatusMenuIte
 
 QIcon StatusMenuIcon::icon(const StatusFace& face) { return TrayPictures().icon(face); }
 
-void StatusMenuIcon::showFace(const StatusFace& face) {
-    canvas_.show(*tray_, pictures_.icon(face));
+bool StatusMenuIcon::showFace(const StatusFace& face) {
+    const bool changed = canvas_.show(*tray_, pictures_.icon(face));
     // The tooltip mostly stays while the frames play; setting it sends the tray window an event.
     const QString tooltip = qt(face.tooltip);
     if (tray_->toolTip() != tooltip) tray_->setToolTip(tooltip);
+    return changed;
 }
 
 void StatusMenuIcon::show(const StatusFace& face, const std::vector<StatusMenuItem>& items) {

@@ -30,8 +30,9 @@ public:
     ~StatusMenuIcon();
 
     void show(const StatusFace& face, const std::vector<StatusMenuItem>& items);
-    // Only the picture and the tooltip, keeping the menu (TrayPictures keeps what it drew).
-    void showFace(const StatusFace& face);
+    // Only the picture and the tooltip, keeping the menu (TrayPictures keeps what it drew); false
+    // when the tray's picture looks as it did.
+    bool showFace(const StatusFace& face);
 
     static bool trayAvailable();
     // Says once per process, on standard error, that there is no tray to show an item in.

@@ -18,7 +18,7 @@ TrayCanvas::~TrayCanvas() {
     if (watched_) watched_->removeEventFilter(this);
 }
 
-void TrayCanvas::show(QSystemTrayIcon& tray, const QIcon& icon) {
+bool TrayCanvas::show(QSystemTrayIcon& tray, const QIcon& icon) {
     icon_ = icon;
     if (held_ && !held_->isVisible()) {
         letQtPaint();
@@ -28,8 +28,11 @@ void TrayCanvas::show(QSystemTrayIcon& tray, const QIcon& icon) {
     // Qt's window must be held before it is given the icon, or it queues a repaint of its own.
     const bool direct = window && hold(window);
     tray.setIcon(icon);
-    if (direct && paint()) return;
+    if (direct) {
+        if (const auto changed = paint()) return *changed;
+    }
     letQtPaint();
+    return true;
 }
 
 // A tray that takes pictures over D-Bus has no window of Qt's: after a miss, the widgets are looked
@@ -74,9 +77,9 @@ bool TrayCanvas::hold(QWidget* window) {
     return true;
 }
 
-bool TrayCanvas::paint() {
+std::optional<bool> TrayCanvas::paint() {
     QWidget* window = held_;
-    if (!window || !window->isVisible() || !window->internalWinId()) return false;
+    if (!window || !window->isVisible() || !window->internalWinId()) return std::nullopt;
     const double ratio = window->devicePixelRatioF();
     const QSize size = window->size();
     const QSize pixels = desktop::WindowCanvas::devicePixels(QRect(QPoint(0, 0), size), ratio).size();
@@ -84,8 +87,8 @@ bool TrayCanvas::paint() {
     // A pose's frames may look alike at the tray's size (a character lying still): what the window
     // already shows need not go to the server again, nor have the compositor redraw the panel.
     const auto id = static_cast<std::uint32_t>(window->internalWinId());
-    if (id == shownOn_ && !shown_.isNull() && next == shown_) return true;
-    if (!onScreen_.put(id, next)) return false;
+    if (id == shownOn_ && !shown_.isNull() && next == shown_) return false;
+    if (!onScreen_.put(id, next)) return std::nullopt;
     shown_ = next;
     shownOn_ = id;
     return true;
@@ -124,7 +127,7 @@ bool TrayCanvas::eventFilter(QObject* watched, QEvent* event) {
             this,
             [this] {
                 shown_ = {};
-                if (holding_ && !paint()) letQtPaint();
+                if (holding_ && !paint().has_value()) letQtPaint();
             },
             Qt::QueuedConnection);
     }

@@ -33,8 +33,9 @@ public:
     TrayCanvas& operator=(const TrayCanvas&) = delete;
     ~TrayCanvas() override;
 
-    // Sets `icon` on `tray` and puts it on screen.
-    void show(QSystemTrayIcon& tray, const QIcon& icon);
+    // Sets `icon` on `tray` and puts it on screen; false when the picture on screen was already
+    // alike, so nothing changed there.
+    bool show(QSystemTrayIcon& tray, const QIcon& icon);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -43,7 +44,8 @@ private:
     QWidget* lookForTrayWindow(const QSystemTrayIcon& tray);
     static QWidget* trayWindow(const QSystemTrayIcon& tray);
     bool hold(QWidget* window);
-    bool paint();
+    // Whether the window's picture changed; none when the canvas cannot draw it.
+    std::optional<bool> paint();
     const QImage& picture(QSize pixels, double ratio, QSize size);
     void letQtPaint();
 

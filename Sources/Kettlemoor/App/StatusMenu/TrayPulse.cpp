@@ -28,6 +28,7 @@ void TrayPulse::show(std::shared_ptr<const DogSpriteCache> sprites, StatusFace s
     sprites_ = std::move(sprites);
     still_ = std::move(still);
     drawn_ = false;
+    alike_ = 0;
     if (first) {
         sampling_ = env_.queue.every(sampleEvery, sampleEvery / 10, [this] { sample(); });
         sample();
@@ -54,6 +55,7 @@ void TrayPulse::sample() {
     if (pose != pose_) {
         pose_ = pose;
         frame_ = 0;
+        alike_ = 0;
         nextFrame_.cancel();
     }
     // While frames play, a new number rides on the next frame: each picture the tray shows costs
@@ -71,8 +73,10 @@ void TrayPulse::advance() {
 
 void TrayPulse::scheduleFrame() {
     nextFrame_.cancel();
-    // A pose of one frame has nothing to play.
-    if (!sprites_ || sprites_->frames(pose_, std::nullopt, 0).size() < 2) return;
+    // A pose of one frame has nothing to play, nor frames that a whole loop showed alike.
+    if (!sprites_) return;
+    const std::size_t frames = sprites_->frames(pose_, std::nullopt, 0).size();
+    if (frames < 2 || alike_ >= frames) return;
     nextFrame_ = env_.queue.after(sprites_->frameDuration(pose_, share_, std::nullopt), [this] { advance(); });
 }
 
@@ -92,10 +96,14 @@ void TrayPulse::drawIfChanged() {
     face.tooltip = tooltip(still_.tooltip, percent_, percentOn, clock);
     const bool same = drawn_ && face.image == shown_.image && face.title == shown_.title &&
                       face.badge == shown_.badge && face.tooltip == shown_.tooltip;
-    if (same) return;
+    if (same) {
+        ++alike_;
+        return;
+    }
     shown_ = std::move(face);
     drawn_ = true;
-    if (env_.draw) env_.draw(shown_);
+    const bool changed = !env_.draw || env_.draw(shown_);
+    alike_ = changed ? 0 : alike_ + 1;
 }
 
 }  // namespace kettlemoor

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,7 +19,8 @@ class DogSpriteCache;
 // the character's pose and how fast its frames follow each other, and it draws into the picture
 // the focus clock while the focus timer shows one, else the percentage while its switch is on.
 // A picture is drawn only when its frame or its text has changed; while frames play, a new text
-// waits for the next frame rather than drawing a picture of its own. While the desktop has no tray
+// waits for the next frame rather than drawing a picture of its own. Frames that a whole loop
+// showed alike in the tray stop until the pose or the text changes. While the desktop has no tray
 // to show it in, nothing is read, played or drawn; the next second after a tray comes up, the
 // picture is. Main thread.
 class TrayPulse {
@@ -28,7 +30,8 @@ public:
         std::function<double()> cpu;  // the processor share, 0...1
         std::function<bool()> showPercent;
         std::function<std::optional<std::string>()> focusClock;  // none when the focus shows none
-        std::function<void(const StatusFace&)> draw;
+        // Shows the face; false when the tray's picture looks as it did (frames alike at its size).
+        std::function<bool(const StatusFace&)> draw;
         std::function<bool()> trayShown;  // none: a tray is always there
     };
 
@@ -69,6 +72,7 @@ private:
     int percent_ = 0;
     tessel::DogPose pose_ = tessel::DogPose::lying;
     int frame_ = 0;
+    std::size_t alike_ = 0;  // frames in a row that left the tray's picture as it was
     platform::Cancellable sampling_;
     platform::Cancellable nextFrame_;
 };

@@ -47,6 +47,9 @@ struct Pulse {
     std::optional<std::string> clock;
     bool tray = true;
     int reads = 0;
+    // Frames that look alike in the tray: only a new text or pose changes its picture.
+    bool framesAlike = false;
+    DogPose drawnPose = DogPose::lying;
     std::vector<StatusFace> drawn;
     std::shared_ptr<const DogSpriteCache> sprites;
     TrayPulse pulse{{
@@ -58,7 +61,14 @@ struct Pulse {
             },
         .showPercent = [this] { return percentOn; },
         .focusClock = [this] { return clock; },
-        .draw = [this](const StatusFace& face) { drawn.push_back(face); },
+        .draw =
+            [this](const StatusFace& face) {
+                const bool differs =
+                    !framesAlike || drawn.empty() || face.badge != drawn.back().badge || pulse.pose() != drawnPose;
+                drawnPose = pulse.pose();
+                drawn.push_back(face);
+                return differs;
+            },
         .trayShown = [this] { return tray; },
     }};
 
@@ -177,6 +187,39 @@ TEST(TrayPulse, WhileFramesPlayANewNumberComesWithTheNextFrame) {
     ASSERT_GT(p.drawn.size(), static_cast<std::size_t>(played));
     EXPECT_EQ(p.drawn.back().badge, std::to_string(p.pulse.percent()) + "%");
     EXPECT_EQ(p.drawn.back().tooltip, "브램블윅\nCPU " + std::to_string(p.pulse.percent()) + "%");
+}
+
+// A character lying still may play frames that look alike at the tray's size: after one loop that
+// changed nothing there, the frames wait, and a new number or pose plays them again.
+TEST(TrayPulse, FramesAlikeInTheTrayStopAfterALoopUntilTheTextOrPoseChanges) {
+    Pulse p(4);
+    p.framesAlike = true;
+    p.load = 0.01;
+    p.start();
+    p.queue.advance(10s);
+    EXPECT_EQ(p.drawn.size(), 5u) << "the first picture and a loop of the four frames after it";
+
+    p.load = 0.02;
+    p.queue.advance(1s);
+    const std::size_t renumbered = p.drawn.size();
+    EXPECT_EQ(p.drawn.back().badge, "2%") << "a new number is drawn at once";
+    p.queue.advance(10s);
+    EXPECT_EQ(p.drawn.size(), renumbered + 4) << "and plays one loop again";
+
+    p.load = 0.5;
+    p.queue.advance(1s);
+    const std::size_t posed = p.drawn.size();
+    EXPECT_EQ(p.drawn.back().image, p.sprites->frames(p.pulse.pose(), std::nullopt, 0)[0]);
+    p.queue.advance(10s);
+    EXPECT_EQ(p.drawn.size(), posed + 4) << "a new pose plays one loop";
+
+    // Frames that do change the picture play on.
+    p.framesAlike = false;
+    p.load = 0.51;
+    p.queue.advance(1s);
+    const std::size_t playing = p.drawn.size();
+    p.queue.advance(10s);
+    EXPECT_GT(p.drawn.size(), playing + 8);
 }
 
 TEST(TrayPulse, TheFocusClockTakesThePictureWhileItShows) {
