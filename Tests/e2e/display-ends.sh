@@ -32,13 +32,5 @@ read -r width height < <(xdotool getdisplaygeometry)
 (while xdotool mousemove $((RANDOM % width)) $((RANDOM % height)) 2>/dev/null; do :; done) &
 mover=$!
 sleep 2
-kill "$E2E_XSERVER_PID"
-for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && fail "the program still runs 30 s after the X server went"
-status=0
-wait "$pid" || status=$?
-pid=""
-[ "$status" -eq 0 ] || fail "the program ended with status $status after the X server went"
-! grep -E 'Sanitizer|runtime error:|X11 connection broke' "$log" || fail "the program's end went wrong"
-pet_state_saved "$XDG_CONFIG_HOME" || fail "the settings were not written at the end"
+end_session "$log" || fail "the busy program did not end in order"
 echo "the busy program ended by itself with status 0 after the X server went, its settings written"

@@ -166,15 +166,7 @@ echo "the checkout page was handed over and its pay button left alone"
 
 if [ "${E2E_WEB_STEP_END:-quit}" = display ]; then
     # The session ends while the browser lies before the owner: the X server goes, no signal comes.
-    kill "$E2E_XSERVER_PID"
-    for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$pid" 2>/dev/null && fail "the program still runs 30 s after the X server went"
-    status=0
-    wait "$pid" || status=$?
-    pid=""
-    [ "$status" -eq 0 ] || fail "the program ended with status $status after the X server went"
-    ! grep -E 'Sanitizer|runtime error:|X11 connection broke' "$log" || fail "the program's end went wrong"
-    pet_state_saved "$XDG_CONFIG_HOME" || fail "the settings were not written at the end"
+    end_session "$log" || fail "the program did not end in order"
     grep -q '"type":"web_step"' "$XDG_DATA_HOME/Kettlemoor/Agent/actions.jsonl" ||
         fail "the agent's record lost the web step"
     echo "the program ended by itself with status 0 after the X server went, its settings written"
