@@ -227,8 +227,10 @@ void CursorBuddy::takeClicks(desktop::Point origin, desktop::Size box, double ri
     }
     clickShape_.drawn = drawn;
     clickShape_.transform = AffineTransform::translation(-low.x, -low.y).after(turned);
-    clickShape_.extra.clear();
-    if (r > 0) clickShape_.extra.push_back({0, 0, box.width, box.height});
+    // The spot stays where it is while the sprite spins over it: a quick second click there still
+    // finds the buddy instead of the window under it.
+    clickShape_.unturned.clear();
+    if (r > 0) clickShape_.unturned.push_back({-low.x, -low.y, box.width, box.height});
     surface_->placeClicks({origin.x + low.x, origin.y - r + low.y, high.x - low.x, high.y - low.y}, clickShape_);
 }
 

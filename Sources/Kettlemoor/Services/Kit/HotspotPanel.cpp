@@ -242,7 +242,9 @@ const QRegion& HotspotPanel::region(const HotspotShape& shape, int height, doubl
 QRegion HotspotPanel::outlineRegion(const HotspotShape& shape, int height, double k) {
     if (!shape.outline && shape.transform.isIdentity()) {
         std::vector<QRect> pixels;
-        for (const desktop::Rect& r : shape.strips()) {
+        std::vector<desktop::Rect> rects = shape.strips();
+        rects.insert(rects.end(), shape.unturned.begin(), shape.unturned.end());
+        for (const desktop::Rect& r : rects) {
             if (r.isEmpty()) continue;
             // Whole pixels that the strip touches, flipped to a top-left origin.
             const int left = int(std::floor(r.minX() * k)), right = int(std::ceil(r.maxX() * k));

@@ -56,6 +56,7 @@ QPainterPath HotspotShape::path() const {
         for (const Polygon& polygon : *outline) path.addPolygon(transformed(polygon, transform));
     }
     for (const desktop::Rect& r : strips()) path.addPolygon(transformed(corners(r), transform));
+    for (const desktop::Rect& r : unturned) path.addPolygon(transformed(corners(r), {}));
     return path;
 }
 

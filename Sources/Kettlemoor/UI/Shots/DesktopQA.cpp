@@ -51,7 +51,7 @@ void drawSprite(QPainter& painter, const SpriteImage& image, const desktop::Rect
 HotspotPicture spritePicture(std::string name, desktop::Size frame, const SpriteImagePtr& walk, const AlphaHit& hit,
                              desktop::Rect drawn, bool flipped, std::vector<desktop::Rect> extra,
                              desktop::AffineTransform transform) {
-    HotspotShape shape{hit, drawn, flipped, std::nullopt, std::move(extra), transform};
+    HotspotShape shape{hit, drawn, flipped, std::nullopt, std::move(extra), transform, {}};
     return {std::move(name), frame, std::move(shape), [walk, drawn, flipped, transform](QPainter& painter) {
                 painter.save();
                 painter.setTransform(qtransform(transform), true);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "CursorBuddyTestSupport.hpp"
 
@@ -276,22 +277,39 @@ TEST(CursorBuddyClicks, TheIdleTimeIsReadAtMostOnceASecondAndGrowsWithTheClock) 
     EXPECT_EQ(rig.idleReads, 2);
 }
 
+// Lifted, the buddy's panel takes clicks on the spot it rose from as well, where it stands
+// however the sprite above it turns: three quick clicks during a spinning hop all find the buddy.
 TEST(CursorBuddyClicks, TheClickPanelCoversTheLiftedSpriteAndTheSpotItRoseFrom) {
     struct Case {
         double rise;
-        desktop::Rect frame;
-        std::size_t extras;
+        double angle;
+        std::size_t spots;
     };
-    const Case cases[] = {{0, {100, 100, 68, 40}, 0}, {10.2, {100, 89, 68, 51}, 1}, {NAN, {100, 100, 68, 40}, 0}};
+    const Case cases[] = {{0, 0, 0}, {10.2, 0, 1}, {NAN, 0, 0}, {10.2, 1.0, 1}, {6, 3.14159, 1}, {0, 0.3, 0}};
     for (const auto& c : cases) {
         BuddyRig rig;
         rig.buddy->start();
-        rig.buddy->takeClicks({100, 100}, {68, 40}, c.rise);
+        rig.buddy->takeClicks({100, 100}, {68, 40}, c.rise, {c.angle, 1, 1}, 0.5);
         ASSERT_TRUE(rig.surface->clicks) << c.rise;
-        EXPECT_EQ(*rig.surface->clicks, c.frame) << c.rise;
-        EXPECT_EQ(rig.surface->clickShape.extra.size(), c.extras) << c.rise;
-        EXPECT_TRUE(rig.surface->clickShape.hit) << c.rise;
-        EXPECT_EQ(rig.surface->clickShape.drawn, (desktop::Rect{0, c.frame.height - 40, 68, 40})) << c.rise;
+        const desktop::Rect panel = *rig.surface->clicks;
+        const HotspotShape& shape = rig.surface->clickShape;
+        EXPECT_TRUE(shape.hit) << c.rise;
+        if (c.angle == 0) {
+            const double r = std::isnan(c.rise) ? 0 : std::ceil(c.rise);
+            EXPECT_EQ(panel, (desktop::Rect{100, 100 - r, 68, 40 + r})) << c.rise;
+            EXPECT_EQ(shape.drawn, (desktop::Rect{0, r, 68, 40})) << c.rise;
+        }
+        ASSERT_EQ(shape.unturned.size(), c.spots) << c.rise << " turned " << c.angle;
+        if (c.spots == 0) continue;
+        const desktop::Rect spot = shape.unturned.front();
+        EXPECT_EQ(spot.size(), (desktop::Size{68, 40})) << c.angle;
+        EXPECT_EQ((desktop::Point{panel.x + spot.x, panel.y + spot.y}), (desktop::Point{100, 100 - std::ceil(c.rise)}))
+            << c.angle;
+        const QPainterPath outline = shape.path();
+        for (const double fx : {0.05, 0.5, 0.95})
+            for (const double fy : {0.05, 0.5, 0.95})
+                EXPECT_TRUE(outline.contains(QPointF(spot.x + fx * spot.width, spot.y + fy * spot.height)))
+                    << "turned " << c.angle << " at " << fx << ", " << fy;
     }
     BuddyRig hidden;
     hidden.buddy->start();

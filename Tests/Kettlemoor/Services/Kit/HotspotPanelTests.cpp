@@ -200,6 +200,24 @@ TEST_F(PanelFixture, ATiltedOutlineTakesThePixelsWhoseMiddlesItCovers) {
     }
 }
 
+// The spot a character rose from takes its pixels where it lies in the panel, however the
+// outline above it turns, and whether or not it turns at all.
+TEST_F(PanelFixture, TheUnturnedSpotTakesItsPixelsHoweverTheOutlineTurns) {
+    for (const double angle : {0.0, 0.6, 3.1}) {
+        HotspotShape shape = sprite();
+        shape.drawn = {0, 6, 12, 8};
+        shape.unturned = {{2, 0, 8, 5}};
+        shape.transform = desktop::AffineTransform::translation(6, 10)
+                              .after(desktop::AffineTransform::rotation(angle))
+                              .after(desktop::AffineTransform::translation(-6, -10));
+        const int height = 20;
+        panel.place({100, 100, 18, double(height)}, shape, 3);
+        const QRegion spot(QRect(2, height - 5, 8, 5));
+        EXPECT_TRUE((spot - panel.inputRegion()).isEmpty()) << "turned " << angle;
+        EXPECT_TRUE(inBands(panel.inputRegion())) << "turned " << angle;
+    }
+}
+
 // A walking character comes back to outlines it showed a moment ago; each must come back as the
 // region a panel that never saw the others makes of it.
 TEST_F(PanelFixture, OutlinesShownBeforeComeBackAsTheyWereMade) {
