@@ -28,10 +28,12 @@
 # still for 20 s without a system tray, still for 20 s with one (trayer; the tray picture carries
 # the CPU badge) and following the pointer for 20 s, and prints both means and their ratios: on a
 # shared machine the shares move with the load, so only builds measured in turn compare.
+# With --scenes --against OLD it measures each scene of --scenes in OLD and in the program in turn,
+# in BUDDY_ROUNDS rounds, and prints both means and their ratios the same way.
 # BUDDY_ROUNDS sets how many rounds --against runs (3).
 # It is a benchmark, not a test: CI does not run it. The figures are noisy on a busy machine;
 # compare the ratio of one run.
-# Usage: tools/buddy-cpu.sh [--peer | --guard | --scenes | --memory | --against OLD] [path/to/Kettlemoor]   (default: the first Kettlemoor under build/)
+# Usage: tools/buddy-cpu.sh [--peer | --guard | --scenes [--against OLD] | --memory | --against OLD] [path/to/Kettlemoor]   (default: the first Kettlemoor under build/)
 set -euo pipefail
 # The figures are read back and compared by awk: a decimal comma would turn them into other numbers.
 export LC_ALL=C
@@ -47,7 +49,11 @@ case "${1:-}" in
     --memory) memory=true; shift ;;
     --peer) peer=true; shift ;;
     --guard) guard=true; shift ;;
-    --scenes) scenes=true; shift ;;
+    --scenes)
+        scenes=true
+        shift
+        [ "${1:-}" != --against ] || { against=${2:?--against needs the other build}; shift 2; }
+        ;;
 esac
 program=${1:-}
 if [ -z "$program" ]; then
@@ -153,6 +159,24 @@ measure() {
     stop
 }
 
+# Reads rows of "build setup own desktop" (build old or new) and prints, for each setup, the means
+# of both builds and the ratios new / old of the own share and of the total.
+compare() {
+    awk '{k = $2; own[$1, k] += $3; desk[$1, k] += $4; n[$1, k]++; setups[k] = 1}
+        END {
+            for (k in setups) {
+                printf "%-14s old: own %.2f %%, X + compositor %.2f %%; new: own %.2f %%, X + compositor %.2f %% (means of %d)\n",
+                    k, own["old", k] / n["old", k], desk["old", k] / n["old", k], own["new", k] / n["new", k],
+                    desk["new", k] / n["new", k], n["new", k]
+                ownRatio = 0
+                if (own["old", k] > 0) ownRatio = own["new", k] / own["old", k]
+                totalRatio = 0
+                if (own["old", k] + desk["old", k] > 0) totalRatio = (own["new", k] + desk["new", k]) / (own["old", k] + desk["old", k])
+                printf "%-14s new / old: own %.2f, own + X server + compositor %.2f\n", k, ownRatio, totalRatio
+            }
+        }'
+}
+
 if $memory; then
     # The resident MB of the process, and a breakdown of them.
     resident() { awk '/VmRSS/ {printf "%.1f", $2 / 1024}' "/proc/$pid/status"; }
@@ -201,7 +225,7 @@ if $memory; then
     exit 0
 fi
 
-if [ -n "$against" ]; then
+if [ -n "$against" ] && ! $scenes; then
     [ -x "$against" ] || { echo "no program at $against" >&2; exit 2; }
     command -v trayer >/dev/null || { echo "trayer is not installed (tools/install-deps.sh installs it)" >&2; exit 2; }
     store
@@ -223,19 +247,7 @@ if [ -n "$against" ]; then
             done
         done
     done
-    printf '%s\n' "${results[@]}" | awk '{k = $2; own[$1, k] += $3; desk[$1, k] += $4; n[$1, k]++; setups[k] = 1}
-        END {
-            for (k in setups) {
-                printf "%-14s old: own %.2f %%, X + compositor %.2f %%; new: own %.2f %%, X + compositor %.2f %% (means of %d)\n",
-                    k, own["old", k] / n["old", k], desk["old", k] / n["old", k], own["new", k] / n["new", k],
-                    desk["new", k] / n["new", k], n["new", k]
-                ownRatio = 0
-                if (own["old", k] > 0) ownRatio = own["new", k] / own["old", k]
-                totalRatio = 0
-                if (own["old", k] + desk["old", k] > 0) totalRatio = (own["new", k] + desk["new", k]) / (own["old", k] + desk["old", k])
-                printf "%-14s new / old: own %.2f, own + X server + compositor %.2f\n", k, ownRatio, totalRatio
-            }
-        }'
+    printf '%s\n' "${results[@]}" | compare
     exit 0
 fi
 
@@ -267,6 +279,28 @@ if $scenes; then
         echo "$name $own $desk $(awk -v a="$own" -v b="$desk" 'BEGIN {printf "%.2f", a + b}') $(awk '/VmRSS/ {print $2}' "/proc/$pid/status")"
         stop
     }
+    if [ -n "$against" ]; then
+        [ -x "$against" ] || { echo "no program at $against" >&2; exit 2; }
+        newer=$program results=()
+        for round in $(seq "${BUDDY_ROUNDS:-3}"); do
+            for one in buddy hanging calm meadow weather clones all; do
+                for build in old new; do
+                    program=$newer
+                    [ "$build" = old ] && program=$against
+                    case $one in
+                        buddy) row=$(scene buddy) ;;
+                        all) row=$(scene all "$hanging" "$meadow" "$weather" "$clones") ;;
+                        *) row=$(scene "$one" cursorBuddy=false "${!one}") ;;
+                    esac
+                    read -r name own desk _ <<<"$row"
+                    results+=("$build $name $own $desk")
+                    echo "round $round, ${results[-1]}"
+                done
+            done
+        done
+        printf '%s\n' "${results[@]}" | compare
+        exit 0
+    fi
     rows=("$(scene buddy)")
     # The buddy off: each scene alone.
     for one in hanging calm meadow weather clones; do rows+=("$(scene "$one" cursorBuddy=false "${!one}")"); done
