@@ -160,11 +160,12 @@ measure() {
 }
 
 # Reads rows of "build setup own desktop" (build old or new) and prints, for each setup, the means
-# of both builds and the ratios new / old of the own share and of the total.
+# of both builds and the ratios new / old of the own share and of the total, in the order measured.
 compare() {
-    awk '{k = $2; own[$1, k] += $3; desk[$1, k] += $4; n[$1, k]++; setups[k] = 1}
+    awk '{k = $2; own[$1, k] += $3; desk[$1, k] += $4; n[$1, k]++; if (!(k in seen)) { seen[k] = 1; order[++count] = k }}
         END {
-            for (k in setups) {
+            for (i = 1; i <= count; i++) {
+                k = order[i]
                 printf "%-14s old: own %.2f %%, X + compositor %.2f %%; new: own %.2f %%, X + compositor %.2f %% (means of %d)\n",
                     k, own["old", k] / n["old", k], desk["old", k] / n["old", k], own["new", k] / n["new", k],
                     desk["new", k] / n["new", k], n["new", k]
