@@ -295,19 +295,11 @@ settled_dash_button() { settled_page_button dash "$@"; }
 # the pointer goes first; a click that still meets the friend (its panel logs "QA hot down" in
 # LOG) is made again.
 click_dash_button() {
-    local log=$1 at before
+    local log=$1 at
     at=$(settled_dash_button "$@") || return 1
     # shellcheck disable=SC2086
     xdotool mousemove $at
-    for _ in 1 2 3; do
-        sleep 0.3
-        before=$(grep -c '^QA hot down' "$log" || true)
-        xdotool click 1
-        sleep 0.3
-        [ "$(grep -c '^QA hot down' "$log" || true)" = "$before" ] && return 0
-    done
-    echo "every click on \"$2\" reached the cursor friend"
-    return 1
+    click_past_friend "$log" 3 0.3 0.3 || { echo "every click on \"$2\" reached the cursor friend"; return 1; }
 }
 
 # bring_dash_button LOG LABEL: scrolls the dashboard's page until the button of that label stands
@@ -349,15 +341,21 @@ bring_dash_button() {
 # pointer goes there first, the click comes once the friend has had time to get out of the way,
 # and it is made again when the friend took it.
 click_field() {
-    local log=$1 before
     xdotool mousemove "$2" "$3"
-    for _ in $(seq 5); do
-        sleep 2
+    click_past_friend "$1" 5 2 1 || { echo "every click at $2,$3 reached the cursor friend"; return 1; }
+}
+
+# click_past_friend LOG TRIES BEFORE AFTER: clicks where the pointer stands, BEFORE seconds after
+# it came there, until a click has not reached the cursor friend AFTER seconds later (its panel
+# logs "QA hot down" in LOG for each click it takes); fails when all TRIES clicks reached it.
+click_past_friend() {
+    local log=$1 before
+    for _ in $(seq "$2"); do
+        sleep "$3"
         before=$(grep -c '^QA hot down' "$log" || true)
         xdotool click 1
-        sleep 1
+        sleep "$4"
         [ "$(grep -c '^QA hot down' "$log" || true)" = "$before" ] && return 0
     done
-    echo "every click at $2,$3 reached the cursor friend"
     return 1
 }
