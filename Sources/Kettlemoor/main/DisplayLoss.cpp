@@ -11,6 +11,7 @@
 
 // Xlib comes last: its macros (None, Bool, Status...) clash with Qt's names.
 #include <X11/Xlib.h>
+#include <X11/Xlibint.h>
 
 namespace kettlemoor {
 namespace {
@@ -82,7 +83,16 @@ GSource* qtsX11Source(GMainContext* context) {
 
 // Xlib's own answer to a broken connection prints and exits; the call that met it fails instead,
 // and the watch above ends the program.
-int failTheCall(Display*) { return 0; }
+//
+// Between requests Xlib lends its output buffer's room to xcb by closing it (its end at its start)
+// and opens it again when it takes the connection back, which it never does once the connection
+// is broken: the next request (Qt titles every window it makes through Xlib) then finds no room and
+// writes through a null pointer. The buffer opened again to the least size Xlib ever gives it,
+// later requests fill it and are dropped, as everything Xlib sends after the break is.
+int failTheCall(Display* display) {
+    if (display->bufmax == display->buffer) display->bufmax = display->buffer + BUFSIZE;
+    return 0;
+}
 void stayAlive(Display*, void*) {}
 
 }  // namespace
