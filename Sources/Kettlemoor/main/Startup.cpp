@@ -109,6 +109,9 @@ int runDesktopCompanion(const Arguments& arguments, std::optional<std::string> t
     if (std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "xcb", 0);
 
     QApplication app(qtArgc, qtArgv);
+    // At the end of a session the X server may go before any signal comes, also while the program
+    // is still starting; the program then ends as on a quit, with no window left to close.
+    const DisplayLoss displayLoss([] { QCoreApplication::exit(0); });
     QApplication::setQuitOnLastWindowClosed(false);
     desktop::keepBoxTitlesWhole(app);
     const auto qtTexts = installQtTranslations(tessel::Localizer::shared().language());
@@ -147,9 +150,6 @@ int runDesktopCompanion(const Arguments& arguments, std::optional<std::string> t
     SettingsNotice::watchSaves(SpeechBubbleCenter::shared(), queue);
     const auto mainMenu = EditMenu::make();
     const platform::TerminationSignals termination([](int) { QCoreApplication::quit(); });
-    // At the end of a session the X server may go before any signal comes; the program then ends
-    // as on a quit, with no window left to close.
-    const DisplayLoss displayLoss([] { QCoreApplication::exit(0); });
     const auto saveState = [] {
         PetModel::shared().flush();
         platform::FileSettingsStore::flushAll();
