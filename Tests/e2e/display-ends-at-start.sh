@@ -21,14 +21,7 @@ if [ "${1:-}" = --one ]; then
         sleep 0.1
     done
     sleep "$seconds"
-    kill "$E2E_XSERVER_PID"
-    for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$pid" 2>/dev/null && { echo "the program still runs 30 s after its server went ${seconds} s after it connected"; exit 1; }
-    status=0
-    wait "$pid" || status=$?
-    pid=""
-    [ "$status" -eq 0 ] || { tail -n 20 "$log"; echo "the program ended with status $status after its server went ${seconds} s after it connected"; exit 1; }
-    ! grep -E 'Sanitizer|runtime error:|X11 connection broke' "$log" || { echo "the program's end went wrong after its server went ${seconds} s after it connected"; exit 1; }
+    server_gone "$log" || { tail -n 20 "$log"; echo "(its server went ${seconds} s after it connected)"; exit 1; }
     exit 0
 fi
 

@@ -54,11 +54,10 @@ watch_scene() {
     "$probe" shot "$home/last.png"
 }
 
-# end_session LOG: ends the X server under the program started as $pid, as at the end of a
-# session, with no signal; says why and fails unless the program then ends by itself within 30 s,
-# with status 0, nothing wrong in LOG (a sanitizer's report, Qt's own end for a broken connection)
-# and its settings written.
-end_session() {
+# server_gone LOG: ends the X server under the program started as $pid, with no signal; says why
+# and fails unless the program then ends by itself within 30 s, with status 0 and nothing wrong in
+# LOG (a sanitizer's report, Qt's own end for a broken connection).
+server_gone() {
     local status=0
     kill "$E2E_XSERVER_PID"
     for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
@@ -70,6 +69,12 @@ end_session() {
     pid=""
     [ "$status" -eq 0 ] || { echo "the program ended with status $status after the X server went"; return 1; }
     ! grep -E 'Sanitizer|runtime error:|X11 connection broke' "$1" || { echo "the program's end went wrong"; return 1; }
+}
+
+# end_session LOG: the X server goes as at the end of a session (server_gone), and the program's
+# settings must have been written.
+end_session() {
+    server_gone "$1" || return 1
     pet_state_saved "$XDG_CONFIG_HOME" || { echo "the settings were not written at the end"; return 1; }
 }
 
