@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <thread>
+#include <vector>
 
 #include <QApplication>
 #include <QEventLoop>
@@ -23,6 +26,10 @@
 #include "Kettlemoor/Browser/BrowserSetup.hpp"
 #include "Kettlemoor/Browser/SharedAgentBrowser.hpp"
 #include "Platform/ManualQueue.hpp"
+#include "Platform/ProgramEnd.hpp"
+#include "Platform/ResidentMemory.hpp"
+#include "Platform/qt/ProgramQuit.hpp"
+#include "Platform/qt/QtMainQueue.hpp"
 
 namespace kettlemoor {
 
@@ -192,6 +199,67 @@ TEST_F(AgentBrowserPages, APageThatNeverFinishesLoadingTimesOut) {
     EXPECT_EQ(failure([] { browser->open(server->url("/slow")); }), BrowserError::timeout());
 }
 
+// Told to end while a page still loads, the browser stops at once: from then on every nested
+// loop leaves at once, and a wait that went on would spin until the loading deadline, piling up
+// memory as it went.
+TEST_F(AgentBrowserPages, AnOpenUnderWayFailsAtOnceWhenTheProgramEnds) {
+    using Clock = std::chrono::steady_clock;
+    server->set("/endless", {.neverFinishes = true});
+    std::optional<BrowserError> error;
+    Clock::time_point told, failed;
+    std::uint64_t residentTold = 0, residentFailed = 0;
+    QTimer::singleShot(0, app, [&] {
+        QTimer::singleShot(1000, app, [&] {
+            residentTold = platform::ResidentMemory::figures()->resident;
+            told = Clock::now();
+            platform::quitProgram();
+        });
+        try {
+            browser->open(server->url("/endless"));
+        } catch (const BrowserError& given) {
+            error = given;
+        }
+        failed = Clock::now();
+        residentFailed = platform::ResidentMemory::figures()->resident;
+    });
+    app->exec();
+    platform::ProgramEnd::resetForTesting();
+    ASSERT_TRUE(error);
+    EXPECT_EQ(*error, AgentBrowser::ending());
+    EXPECT_LT(failed - told, std::chrono::seconds(1));
+    EXPECT_LT(residentFailed, residentTold + 32 * 1024 * 1024);
+}
+
+// The tools ask from a thread of their own: an operation under way on the main thread when the
+// program ends fails there, one asked after that fails at once, and the thread is done in time
+// for the end's wait.
+TEST_F(AgentBrowserPages, SharedBrowserFailsAThreadsOperationsOnceTheProgramEnds) {
+    server->set("/endless", {.neverFinishes = true});
+    platform::QtMainQueue queue;
+    SharedAgentBrowser shared(AgentBrowser::Options{}, queue);
+    std::vector<BrowserError> errors;
+    std::thread worker([&, claim = platform::ProgramEnd::claim()]() mutable {
+        for (int i = 0; i < 2; ++i) {
+            try {
+                shared.open(server->url("/endless"));
+            } catch (const BrowserError& given) {
+                errors.push_back(given);
+            }
+        }
+        claim.release();
+    });
+    QTimer::singleShot(1500, app, &platform::quitProgram);
+    app->exec();
+    const auto started = std::chrono::steady_clock::now();
+    const bool done = platform::ProgramEnd::finish(std::chrono::seconds(2), [] { QCoreApplication::processEvents(); });
+    const auto waited = std::chrono::steady_clock::now() - started;
+    worker.join();
+    platform::ProgramEnd::resetForTesting();
+    EXPECT_TRUE(done);
+    EXPECT_LT(waited, std::chrono::seconds(1));
+    EXPECT_EQ(errors, (std::vector<BrowserError>{AgentBrowser::ending(), AgentBrowser::ending()}));
+}
+
 // The on-screen browser: a window of its own with a private profile, real clicks, and the
 // owner's "내가 할게".
 TEST_F(AgentBrowserPages, OnScreenBrowserClicksForRealAndGivesWayToTheOwner) {
@@ -251,7 +319,7 @@ TEST_F(AgentBrowserPages, SharedBrowserEndsWithTheEventLoop) {
     QTimer::singleShot(0, app, &QCoreApplication::quit);
     app->exec();
     EXPECT_FALSE(shared.running());
-    EXPECT_EQ(failure([&] { shared.open(server->url("/second.html")); }), BrowserError::noPage());
+    EXPECT_EQ(failure([&] { shared.open(server->url("/second.html")); }), AgentBrowser::ending());
     shared.setStatus("일하는 중");
     EXPECT_FALSE(shared.running());
 }

@@ -28,6 +28,7 @@
 #include "Kettlemoor/Services/Text/LanguageProbe.hpp"
 #include "Kettlemoor/Browser/AgentBrowserPage.hpp"
 #include "Kettlemoor/Browser/PageScript.hpp"
+#include "Platform/ProgramEnd.hpp"
 #include "Platform/Text.hpp"
 #include "TesselCore/Text/Localization.hpp"
 
@@ -58,6 +59,22 @@ const char* const errorMark = "\x01agent-error:";
 
 double since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The code with which the browser ends its own nested loops; the application's quit ends them
+// with another.
+constexpr int loopDone = 1;
+
+// Runs a nested event loop until it is ended with loopDone or `seconds` pass. Once the program
+// is told to end, every nested loop leaves at once and a new one returns without running, so a
+// wait that went on would spin: it fails instead, and the operation with it.
+void runNested(QEventLoop& loop, double seconds) {
+    if (platform::ProgramEnd::begun()) throw AgentBrowser::ending();
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, [&loop] { loop.exit(loopDone); });
+    deadline.start(static_cast<int>(seconds * 1000));
+    if (loop.exec() != loopDone || platform::ProgramEnd::begun()) throw AgentBrowser::ending();
 }
 
 std::string lowerScheme(const QUrl& url) { return url.scheme().toLower().toStdString(); }
@@ -291,27 +308,34 @@ void AgentBrowser::onNavigation(const QUrl& url, bool mainFrame, bool& accept) {
     loadError_ = tessel::L("열 수 없는 주소예요 (%@)", scheme);
 }
 
+BrowserError AgentBrowser::ending() { return BrowserError::blocked(tessel::L("프로그램이 끝나는 중이라 멈췄어요")); }
+
 void AgentBrowser::wait(double seconds) {
     QEventLoop loop;
-    QTimer::singleShot(static_cast<int>(seconds * 1000), &loop, &QEventLoop::quit);
-    loop.exec();
+    runNested(loop, seconds);
 }
 
 QVariant AgentBrowser::evaluate(const QString& source, unsigned world, double timeout) {
     struct Answer {
         bool done = false;
         QVariant value;
-        QEventLoop loop;
+        QEventLoop* loop = nullptr;
     };
+    // Shared with the callback, which may come after this has given up.
     auto answer = std::make_shared<Answer>();
     page_->runJavaScript(source, world, [answer](const QVariant& value) {
         answer->done = true;
         answer->value = value;
-        answer->loop.quit();
+        if (answer->loop) answer->loop->exit(loopDone);
     });
     if (!answer->done) {
-        QTimer::singleShot(static_cast<int>(timeout * 1000), &answer->loop, &QEventLoop::quit);
-        answer->loop.exec();
+        QEventLoop loop;
+        answer->loop = &loop;
+        struct Forget {
+            Answer& answer;
+            ~Forget() { answer.loop = nullptr; }
+        } forget{*answer};
+        runNested(loop, timeout);
     }
     if (!answer->done) throw BrowserError::load(tessel::L("페이지가 답하지 않아요"));
     return answer->value;

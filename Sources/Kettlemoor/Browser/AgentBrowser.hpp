@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Kettlemoor/Agent/Browsing/BrowserError.hpp"
 #include "Kettlemoor/Agent/Browsing/PageSnapshot.hpp"
 
 class QLabel;
@@ -68,6 +69,9 @@ public:
     std::string evaluateInPage(const std::string& expression);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // What every operation fails with once the program is ending.
+    static BrowserError ending();
 
 private:
     using Clock = std::chrono::steady_clock;

@@ -1,6 +1,9 @@
 #include "Kettlemoor/Browser/SharedAgentBrowser.hpp"
 
 #include "Kettlemoor/Agent/Browsing/BrowserError.hpp"
+#include "Platform/ProgramEnd.hpp"
+
+#include <mutex>
 
 #include <QCoreApplication>
 #include <QWidget>
@@ -24,11 +27,13 @@ void SharedAgentBrowser::end() {
 template <class Work>
 auto SharedAgentBrowser::onMain(Work work, bool start) -> decltype(work(std::declval<AgentBrowser&>())) {
     using Result = decltype(work(std::declval<AgentBrowser&>()));
-    auto run = [this, &work, start]() -> Result {
+    // A status line or a take-back has nothing to do once the program is ending.
+    const auto pointless = [this, start] { return !start && (ended_ || platform::ProgramEnd::begun()); };
+    auto run = [this, &work, start, &pointless]() -> Result {
         if constexpr (std::is_void_v<Result>) {
-            if (!browser_ && (!start || ended_)) return;
+            if (pointless() || (!browser_ && (!start || ended_))) return;
         }
-        if (ended_) throw BrowserError::noPage();
+        if (ended_ || platform::ProgramEnd::begun()) throw AgentBrowser::ending();
         idle_.cancel();
         if (!browser_) browser_ = std::make_unique<AgentBrowser>(options_);
         struct Rearm {
@@ -38,20 +43,46 @@ auto SharedAgentBrowser::onMain(Work work, bool start) -> decltype(work(std::dec
         return work(*browser_);
     };
     if (queue_.isMainThread()) return run();
-    std::promise<Result> promise;
-    auto future = promise.get_future();
-    queue_.post([&] {
+    if (ended_ || platform::ProgramEnd::begun()) {
+        if constexpr (std::is_void_v<Result>) {
+            if (pointless()) return;
+        }
+        throw AgentBrowser::ending();
+    }
+    // The asking thread may give up on work the main thread has not begun, once the program ends:
+    // then the main thread finds it abandoned and leaves it, as it points into the asker's frame.
+    struct Handoff {
+        std::mutex mutex;
+        bool begun = false;
+        bool abandoned = false;
+        std::promise<Result> promise;
+    };
+    auto handoff = std::make_shared<Handoff>();
+    auto future = handoff->promise.get_future();
+    queue_.post([handoff, &run] {
+        {
+            const std::lock_guard lock(handoff->mutex);
+            if (handoff->abandoned) return;
+            handoff->begun = true;
+        }
         try {
             if constexpr (std::is_void_v<Result>) {
                 run();
-                promise.set_value();
+                handoff->promise.set_value();
             } else {
-                promise.set_value(run());
+                handoff->promise.set_value(run());
             }
         } catch (...) {
-            promise.set_exception(std::current_exception());
+            handoff->promise.set_exception(std::current_exception());
         }
     });
+    while (future.wait_for(endLook) != std::future_status::ready) {
+        if (!ended_ && !platform::ProgramEnd::begun()) continue;
+        const std::lock_guard lock(handoff->mutex);
+        if (handoff->begun) continue;  // under way on the main thread, where it fails at its next wait
+        handoff->abandoned = true;
+        throw AgentBrowser::ending();
+    }
     return future.get();
 }
 

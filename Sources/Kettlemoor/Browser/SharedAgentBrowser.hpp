@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <future>
 #include <memory>
 
@@ -14,7 +16,8 @@ namespace kettlemoor {
 // The agent's browser as the tools hold it: the web engine starts at the first operation, runs
 // every operation on the main thread whatever thread asks, and is ended after five minutes
 // without one, unless its window is open before the owner. The engine ends with the application's
-// event loop, before the application object goes, and is not started again after that.
+// event loop, before the application object goes, and is not started again after that; once the
+// program is ending, every operation fails at once, from whichever thread it is asked.
 class SharedAgentBrowser final : public AgentBrowsing {
 public:
     static constexpr double idleSeconds = 300;
@@ -47,12 +50,15 @@ private:
     void endWhenIdle();
     void end();
 
+    // How often a thread waiting for the main thread looks whether the program is ending.
+    static constexpr std::chrono::milliseconds endLook{50};
+
     AgentBrowser::Options options_;
     platform::MainQueue& queue_;
     std::unique_ptr<AgentBrowser> browser_;
     platform::Cancellable idle_;
     QMetaObject::Connection quitting_;
-    bool ended_ = false;
+    std::atomic<bool> ended_ = false;
 };
 
 }  // namespace kettlemoor

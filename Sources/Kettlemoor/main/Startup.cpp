@@ -1,10 +1,12 @@
 #include "Kettlemoor/main/Startup.hpp"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QMenuBar>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -46,7 +48,9 @@
 #include "Desktop/SleepWatcher.hpp"
 #include "Desktop/Windows/TitleRoom.hpp"
 #include "Platform/Settings/FileSettingsStore.hpp"
+#include "Platform/ProgramEnd.hpp"
 #include "Platform/ResidentMemory.hpp"
+#include "Platform/qt/ProgramQuit.hpp"
 #include "Platform/qt/QtMainQueue.hpp"
 #include "Platform/qt/TerminationSignals.hpp"
 #include "TesselCore/Text/Localization.hpp"
@@ -61,6 +65,8 @@ char* qtArgv[] = {qtProgramName, nullptr};
 
 // Seconds after start when the desktop companion hands back what starting took.
 constexpr double settledSeconds = 30;
+// How long the end waits for the threads still at work to stop.
+constexpr std::chrono::milliseconds workersGrace{2000};
 
 bool hasDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
 
@@ -111,7 +117,7 @@ int runDesktopCompanion(const Arguments& arguments, std::optional<std::string> t
     QApplication app(qtArgc, qtArgv);
     // At the end of a session the X server may go before any signal comes, also while the program
     // is still starting; the program then ends as on a quit, with no window left to close.
-    const DisplayLoss displayLoss([] { QCoreApplication::exit(0); });
+    const DisplayLoss displayLoss(platform::quitProgram);
     QApplication::setQuitOnLastWindowClosed(false);
     desktop::keepBoxTitlesWhole(app);
     const auto qtTexts = installQtTranslations(tessel::Localizer::shared().language());
@@ -149,7 +155,7 @@ int runDesktopCompanion(const Arguments& arguments, std::optional<std::string> t
     SpeechBubbleWindow::shared();  // every line said from now on reaches the screen
     SettingsNotice::watchSaves(SpeechBubbleCenter::shared(), queue);
     const auto mainMenu = EditMenu::make();
-    const platform::TerminationSignals termination([](int) { QCoreApplication::quit(); });
+    const platform::TerminationSignals termination([](int) { platform::quitProgram(); });
     const auto saveState = [] {
         PetModel::shared().flush();
         platform::FileSettingsStore::flushAll();
@@ -169,7 +175,17 @@ int runDesktopCompanion(const Arguments& arguments, std::optional<std::string> t
     app.exec();
     SetupHandOff::stopListening();
     delegate.applicationWillTerminate();
+    // The threads still at work for the program stop and are waited for, while the main thread
+    // runs what they may still wait for there, before anything they point at goes.
+    const bool workersDone =
+        platform::ProgramEnd::finish(workersGrace, [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 10); });
     saveState();
+    if (!workersDone) {
+        // A worker caught in a call that cannot be cut short would find the program gone under it.
+        std::cerr << tessel::L("끝나지 않은 작업을 두고 프로그램을 끝내요") << "\n";
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
     return 0;
 }
 

@@ -38,69 +38,9 @@ fail() {
     exit 1
 }
 
-# The shop: a product page whose cart button posts a form, the cart, and a checkout page whose
-# pay button posts another. Every request is logged as "METHOD PATH [FORM]".
-python3 -u - "$home/shop.log" >"$home/shop.out" 2>&1 <<'PY' &
-import http.server, sys
-pages = {
-    "/shop.html": ("우산 가게", "<h1>접이식 우산</h1><p>12,000원. 가볍고 튼튼한 접이식 우산이에요. 가방에 쏙 들어가요.</p>"
-                   "<form method='post' action='/cart'>"
-                   "<input type='hidden' name='item' value='umbrella'><button type='submit'>장바구니 담기</button></form>"),
-    "/cart": ("장바구니", "<p>접이식 우산 1개를 장바구니에 담았어요. 주문하려면 아래 버튼을 눌러 주세요.</p>"
-              "<a href='/checkout'>주문하기</a>"),
-    "/checkout": ("주문/결제", "<p>접이식 우산 1개, 12,000원. 배송비는 없어요. 결제 수단을 고르고 결제해 주세요.</p>"
-                  "<form method='post' action='/pay'>"
-                  "<button type='submit'>결제하기</button></form>"),
-}
-log = open(sys.argv[1], "a", buffering=1)
-class Shop(http.server.BaseHTTPRequestHandler):
-    def answer(self, form=""):
-        print(self.command, self.path, form, file=log)
-        title, body = pages.get(self.path, ("없음", ""))
-        page = f"<!doctype html><meta charset='utf-8'><title>{title}</title>{body}".encode()
-        self.send_response(200 if self.path in pages else 404)
-        self.send_header("Content-Type", "text/html; charset=utf-8")
-        self.send_header("Content-Length", str(len(page)))
-        self.end_headers()
-        self.wfile.write(page)
-    def do_GET(self):
-        self.answer()
-    def do_POST(self):
-        self.answer(self.rfile.read(int(self.headers.get("Content-Length", 0))).decode())
-    def log_message(self, *args):
-        pass
-server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Shop)
-print("port", server.server_address[1], flush=True)
-server.serve_forever()
-PY
-pids+=($!)
-touch "$home/shop.log"
-wait_for "$home/shop.out" '^port [0-9]'
-shop="http://127.0.0.1:$(awk '/^port/ {print $2; exit}' "$home/shop.out")/shop.html"
-
-# The user's Claude Code, and the settings that hand the chat's errands to the agent through it.
-bin="$home/.local/bin"
-mkdir -p "$bin" "$XDG_CONFIG_HOME/Kettlemoor"
-cp "$(dirname "$0")/claude-shopper.py" "$bin/claude"
-chmod 755 "$bin/claude"
-python3 - "$XDG_CONFIG_HOME/Kettlemoor/e2e.web.plist" <<'PY'
-import plistlib, sys
-with open(sys.argv[1], "wb") as f:
-    plistlib.dump({"assistant.byo.provider": "claude", "assistant.byo.method": "cli",
-                   "assistant.agent.enabled": True, "assistant.agent.consent": True}, f, fmt=plistlib.FMT_BINARY)
-PY
-
-start_by_character e2e.web || fail "the program shows no character to open the dashboard from"
-why=$(open_dashboard "$log" "$bx" "$by" "AI 비서") || fail "$why"
-send=$(settled_dash_button "$log" "보내기") || fail "the chat shows no send button"
-dashboard=$(xdotool getactivewindow)
-
-# The request, typed into the field beside the send button.
-read -r sx sy <<<"$send"
-why=$(click_field "$log" $((sx - 150)) "$sy") || fail "$why"
-type_text "$keymap" "$shop 에서 접이식 우산 장바구니에 담아 줘" || fail "the errand could not be typed"
-sleep 0.5
-xdotool key Return
+. "$(dirname "$0")/web-errand.sh"
+start_shop || fail "the shop did not start"
+ask_errand e2e.web "$keymap" || fail "the errand was not asked"
 
 browser_windows() { xdotool search --onlyvisible --name ' 쓰는 중$' 2>/dev/null || true; }
 wait_for "$home/shop.log" '^GET /shop.html' 60 || fail "the run never opened the shop"

@@ -13,6 +13,7 @@
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Platform/Files.hpp"
 #include "Platform/WorkerPool.hpp"
+#include "Platform/ProgramEnd.hpp"
 
 namespace kettlemoor {
 
@@ -49,6 +50,7 @@ AgentCenter::AgentCenter(std::shared_ptr<platform::SettingsStore> defaults, cons
 AgentCenter& AgentCenter::shared() {
     static AgentCenter center(AppDefaults::store(), platform::files::dataFolder() / "Agent", chosenProvider,
                               Executor::queueDelay(platform::MainQueue::shared()));
+    static const platform::Subscription ending = platform::ProgramEnd::stopping().connect([] { center.stopRun(); });
     return center;
 }
 

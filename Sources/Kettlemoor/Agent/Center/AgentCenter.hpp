@@ -87,6 +87,8 @@ public:
     platform::Published<std::optional<std::string>> progress;
     std::function<void()> runCancel;
     bool runCancelled = false;
+    // Stops the run in progress and its wait for a card: the chat's stop, and the program's end.
+    void stopRun();
     std::vector<std::string> runChoices;
     // The last agent turn expects the owner's next message to continue it.
     bool wantsFollowUp = false;

@@ -10,6 +10,7 @@
 #include "Kettlemoor/Agent/Mail/MailSender.hpp"
 #include "Kettlemoor/Assistant/Prompt/AssistantPrompt.hpp"
 #include "Kettlemoor/Services/Text/LanguageProbe.hpp"
+#include "Platform/ProgramEnd.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/Text/Text.hpp"
 
@@ -234,12 +235,31 @@ void AgentCenter::drive(const AgentAI& engine, ToolRunJob job, std::shared_ptr<A
             if (!alive.expired()) note(event);
         });
     };
-    runServices.spawn([runner = std::move(runner), job = std::move(job), host = std::move(host),
-                       onEvent = std::move(onEvent), stopper, &mainQueue, done = std::move(done)]() mutable {
-        const LoopStop stop =
-            runner(job, *host, onEvent, [stopper](std::function<void()> cancel) { stopper->install(std::move(cancel)); });
-        mainQueue.post([stop, done = std::move(done)] { done(stop); });
+    // The program's end waits for the run's claim, which goes last, after all the run holds.
+    struct Run {
+        ToolRunServices::Runner runner;
+        ToolRunJob job;
+        std::shared_ptr<AgentToolHost> host;
+        ToolRunServices::OnEvent onEvent;
+        std::shared_ptr<RunStopper> stopper;
+        std::function<void(LoopStop)> done;
+    };
+    auto run = std::make_shared<Run>(Run{std::move(runner), std::move(job), std::move(host), std::move(onEvent), stopper,
+                                         std::move(done)});
+    auto claim = std::make_shared<platform::ProgramEnd::Claim>(platform::ProgramEnd::claim());
+    runServices.spawn([run, claim, &mainQueue]() mutable {
+        const LoopStop stop = run->runner(run->job, *run->host, run->onEvent, [stopper = run->stopper](std::function<void()> cancel) {
+            stopper->install(std::move(cancel));
+        });
+        mainQueue.post([stop, done = std::move(run->done)] { done(stop); });
+        run.reset();
+        claim->release();
     });
+}
+
+void AgentCenter::stopRun() {
+    runCancelled = true;
+    if (runCancel) runCancel();
 }
 
 AgentToolHost::Reads AgentCenter::reads(std::shared_ptr<const PersonalReads> personal, const OwnerMemory& memory) {

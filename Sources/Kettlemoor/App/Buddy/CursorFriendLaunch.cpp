@@ -6,7 +6,6 @@
 #include <iostream>
 #include <string>
 
-#include <QCoreApplication>
 #include <QIcon>
 #include <QSize>
 #include <QSystemTrayIcon>
@@ -43,6 +42,7 @@
 #include "Platform/Files.hpp"
 #include "Platform/ResidentMemory.hpp"
 #include "TesselCore/Files/ResourcePath.hpp"
+#include "Platform/qt/ProgramQuit.hpp"
 
 namespace kettlemoor {
 namespace {
@@ -196,7 +196,7 @@ struct Program {
     }
 
     // The tray's "종료" and Ctrl+Q: the event loop ends, and the settings are saved on the way out.
-    static void quit() { QCoreApplication::quit(); }
+    static void quit() { platform::quitProgram(); }
 
     static StatusMenu::Services menuServices() {
         return {

@@ -21,6 +21,7 @@
 #include "Platform/Clock.hpp"
 #include "Platform/Settings/FileSettingsStore.hpp"
 #include "TesselCore/Text/Localization.hpp"
+#include "Platform/qt/ProgramQuit.hpp"
 
 namespace kettlemoor::SetupFlow {
 namespace {
@@ -188,7 +189,7 @@ void relaunch() {
     if (!QProcess::startDetached(QCoreApplication::applicationFilePath(), {})) {
         alert(L("다시 시작하지 못했어요"), L("가져온 설정은 저장됐어요. 브램블윅을 직접 다시 열어 주세요."), "");
     }
-    QCoreApplication::quit();
+    platform::quitProgram();
 }
 
 }  // namespace kettlemoor::SetupFlow

@@ -28,6 +28,7 @@
 #include "Platform/ResidentMemory.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Host/HostWidget.hpp"
+#include "Platform/qt/ProgramQuit.hpp"
 
 namespace kettlemoor {
 
@@ -166,7 +167,7 @@ DashboardWindow& DashboardWindow::shared() {
             .makeView =
                 [monitor](const DashboardPage& first) {
                     return std::make_unique<DashboardView>(*monitor, AppSettings::shared(),
-                                                           [] { QCoreApplication::quit(); }, first,
+                                                           platform::quitProgram, first,
                                                            Updater::shared(), DriftCenter::shared());
                 },
             .closeRequest = &marloClosePopover(),

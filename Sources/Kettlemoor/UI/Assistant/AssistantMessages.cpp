@@ -223,8 +223,7 @@ void AssistantView::showBrowser() {
 
 void AssistantView::stopRun() {
     AgentCenter& center = agent();
-    center.runCancelled = true;
-    if (center.runCancel) center.runCancel();
+    center.stopRun();
     center.progress.set(L("멈추는 중"));
 }
 

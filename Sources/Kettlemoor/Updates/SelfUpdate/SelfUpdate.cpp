@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
 
 #include "Kettlemoor/Updates/SelfUpdate/SelfUpdateArchive.hpp"
 #include "Platform/Crypto/SelfUpdateCrypto.hpp"
@@ -13,6 +12,7 @@
 #include "Kettlemoor/Updates/Release/Relaunch.hpp"
 #include "Kettlemoor/Updates/Release/Updater.hpp"
 #include "Platform/Files.hpp"
+#include "Platform/qt/ProgramQuit.hpp"
 
 namespace kettlemoor {
 namespace {
@@ -63,7 +63,7 @@ NubbinUpdate& NubbinUpdate::shared() {
     static NubbinUpdate update(Site::build(),
                                Environment{platform::MainQueue::shared(), platform::WorkerPool::shared(), fetcher,
                                            &ProgramBundle::running, platform::files::dataFolder(), &relaunchBundle,
-                                           [] { QCoreApplication::quit(); }, &automaticUpdates});
+                                           platform::quitProgram, &automaticUpdates});
     return update;
 }
 
