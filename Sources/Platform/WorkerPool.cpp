@@ -28,28 +28,30 @@ WorkerPool& WorkerPool::shared() {
 void WorkerPool::run(std::function<void()> work) {
     {
         std::lock_guard lock(mutex_);
-        work_.push_back(std::move(work));
+        work_.push_back({std::move(work), ProgramEnd::claim()});
     }
     wake_.notify_one();
 }
 
 void WorkerPool::loop() {
     for (;;) {
-        std::function<void()> work;
+        Job job;
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [this] { return stopping_ || !work_.empty(); });
             if (work_.empty()) return;
-            work = std::move(work_.front());
+            job = std::move(work_.front());
             work_.pop_front();
         }
         try {
-            work();
+            job.work();
         } catch (const std::exception& error) {
             std::fprintf(stderr, "Kettlemoor: background work failed: %s\n", error.what());
         } catch (...) {
             std::fprintf(stderr, "Kettlemoor: background work failed\n");
         }
+        job.work = nullptr;
+        job.claim.release();
     }
 }
 

@@ -13,11 +13,14 @@
 
 #include "Platform/Cancellable.hpp"
 #include "Platform/MainQueue.hpp"
+#include "Platform/ProgramEnd.hpp"
 
 namespace platform {
 
 // A small fixed set of background threads. Work that throws is reported on standard error and
-// does not take the thread down. The destructor lets queued work finish.
+// does not take the thread down. The destructor lets queued work finish. Work holds the program's
+// end (ProgramEnd) from when it is queued until it is done and let go, so the queue it posts to
+// is still there.
 class WorkerPool {
 public:
     explicit WorkerPool(std::size_t threads = 2);
@@ -58,11 +61,15 @@ public:
     }
 
 private:
+    struct Job {
+        std::function<void()> work;
+        ProgramEnd::Claim claim;
+    };
     void loop();
 
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<std::function<void()>> work_;
+    std::deque<Job> work_;
     bool stopping_ = false;
     std::vector<std::thread> threads_;
 };

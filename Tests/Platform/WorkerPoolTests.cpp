@@ -63,3 +63,25 @@ TEST(WorkerPool, WorkThatThrowsDoesNotStopThePool) {
     while (done == 0 && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(done, 1);
 }
+
+namespace platform {
+
+// The program's end waits for queued and running work, which may still post to the main queue,
+// and no longer once it is done.
+TEST(WorkerPool, TheProgramsEndWaitsForItsWork) {
+    WorkerPool pool(1);
+    std::atomic<bool> release = false;
+    std::atomic<int> done = 0;
+    pool.run([&] {
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ++done;
+    });
+    pool.run([&] { ++done; });
+    EXPECT_FALSE(ProgramEnd::finish(std::chrono::milliseconds(50), [] {}));
+    release = true;
+    EXPECT_TRUE(ProgramEnd::finish(std::chrono::seconds(10), [] {}));
+    EXPECT_EQ(done, 2);
+    ProgramEnd::resetForTesting();
+}
+
+}  // namespace platform
