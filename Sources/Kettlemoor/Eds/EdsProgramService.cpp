@@ -3,6 +3,7 @@
 #include "Kettlemoor/Eds/EdsCalendarBook.hpp"
 #include "Kettlemoor/Eds/EdsCalendarStore.hpp"
 #include "Kettlemoor/Eds/EdsContacts.hpp"
+#include "Kettlemoor/Eds/EdsMailStores.hpp"
 #include "Platform/MainQueue.hpp"
 
 namespace kettlemoor::eds {
@@ -36,6 +37,7 @@ EdsService programService() {
         for (auto& [id, list, item] : *found) tasks.push_back({id, std::move(item.title), item.due, item.completed});
         return tasks;
     };
+    service.mailStores = [] { return mailStores(EdsSession::shared()); };
     return service;
 }
 

@@ -20,6 +20,7 @@ const char* extensionOf(SourceKind kind) {
     case SourceKind::calendar: return E_SOURCE_EXTENSION_CALENDAR;
     case SourceKind::tasks: return E_SOURCE_EXTENSION_TASK_LIST;
     case SourceKind::contacts: return E_SOURCE_EXTENSION_ADDRESS_BOOK;
+    case SourceKind::mail: return E_SOURCE_EXTENSION_MAIL_ACCOUNT;
     }
     return E_SOURCE_EXTENSION_CALENDAR;
 }
@@ -94,6 +95,7 @@ bool EdsSession::connect() {
             calendars_.clear();
             tasks_.clear();
             contacts_.clear();
+            mail_.clear();
             return false;
         }
         for (const char* signal : {"source-added", "source-removed", "source-enabled", "source-disabled", "source-changed"})
@@ -117,6 +119,7 @@ void EdsSession::refresh() {
         calendars_ = listed(registry_, SourceKind::calendar);
         tasks_ = listed(registry_, SourceKind::tasks);
         contacts_ = listed(registry_, SourceKind::contacts);
+        mail_ = listed(registry_, SourceKind::mail);
         defaultCalendar_ = uidOf(e_source_registry_ref_default_calendar(registry_));
         defaultTasks_ = uidOf(e_source_registry_ref_default_task_list(registry_));
         defaultContacts_ = uidOf(e_source_registry_ref_default_address_book(registry_));
@@ -150,6 +153,7 @@ std::vector<EdsSession::Source> EdsSession::sources(SourceKind kind) const {
     case SourceKind::calendar: return calendars_;
     case SourceKind::tasks: return tasks_;
     case SourceKind::contacts: return contacts_;
+    case SourceKind::mail: return mail_;
     }
     return {};
 }
@@ -160,6 +164,7 @@ std::optional<std::string> EdsSession::defaultSource(SourceKind kind) const {
     case SourceKind::calendar: return defaultCalendar_;
     case SourceKind::tasks: return defaultTasks_;
     case SourceKind::contacts: return defaultContacts_;
+    case SourceKind::mail: return std::nullopt;
     }
     return std::nullopt;
 }

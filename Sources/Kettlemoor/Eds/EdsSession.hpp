@@ -17,10 +17,10 @@ typedef struct _ICalTimezone ICalTimezone;
 namespace kettlemoor::eds {
 
 // The kinds of data source Evolution Data Server keeps.
-enum class SourceKind : std::uint8_t { calendar, tasks, contacts };
+enum class SourceKind : std::uint8_t { calendar, tasks, contacts, mail };
 
 // The program's connection to Evolution Data Server's source registry on the session bus: which
-// calendars, task lists and address books are switched on, which are the defaults, and the
+// calendars, task lists, address books and mail accounts are switched on, which are the defaults, and the
 // user's own addresses. Connecting starts the registry by D-Bus activation when it is installed.
 // The lists are kept current by the registry's signals and may be read from any thread; the
 // registry itself belongs to the EDS thread.
@@ -73,7 +73,7 @@ private:
 
     mutable std::mutex mutex_;  // guards what follows
     bool answered_ = false;
-    std::vector<Source> calendars_, tasks_, contacts_;
+    std::vector<Source> calendars_, tasks_, contacts_, mail_;
     std::optional<std::string> defaultCalendar_, defaultTasks_, defaultContacts_;
     std::set<std::string> identities_;
 };

@@ -123,6 +123,12 @@ ContactsFinder::Store contacts() {
             [] { return std::vector<ContactCard>{}; }};
 }
 
+std::optional<std::vector<MailLink::Store>> mailStores() {
+    const auto* eds = service();
+    if (!eds || !eds->mailStores) return std::nullopt;
+    return eds->mailStores();
+}
+
 }  // namespace kettlemoor::EdsModule
 
 namespace kettlemoor {

@@ -7,12 +7,13 @@
 #include "Kettlemoor/Agent/Mail/ContactsFinder.hpp"
 #include "Kettlemoor/Agent/Native/CalendarBook.hpp"
 #include "Kettlemoor/Agent/Reads/PersonalReads.hpp"
+#include "Kettlemoor/Assistant/Inbox/MailAppLink.hpp"
 #include "Kettlemoor/Assistant/Integrations/CalendarStore.hpp"
 
 namespace kettlemoor {
 
 // What the program reads and writes in Evolution Data Server: calendars, task lists and address
-// books. The service and what it points at live for the rest of the run.
+// books, and where the mail accounts keep their stores. The service and what it points at live for the rest of the run.
 struct EdsService {
     CalendarStore* store = nullptr;
     CalendarBook* book = nullptr;
@@ -20,6 +21,8 @@ struct EdsService {
     // Wait: the events overlapping [start, end), and every task; none when not linked.
     std::function<std::optional<std::vector<PersonalReads::Event>>(double start, double end)> events;
     std::function<std::optional<std::vector<CalendarStore::Reminder>>()> tasks;
+    // Wait: the stores of the mail accounts; none when not linked.
+    std::function<std::optional<std::vector<MailLink::Store>>()> mailStores;
 };
 
 }  // namespace kettlemoor
@@ -43,6 +46,9 @@ namespace kettlemoor::EdsModule {
 CalendarStore& store();
 // Loads the module at its first call, as CalendarBook::program() does.
 ContactsFinder::Store contacts();
+// Waits for the stores of the mail accounts, loading the module at its first call; none when it
+// cannot be loaded or Evolution Data Server does not answer.
+std::optional<std::vector<MailLink::Store>> mailStores();
 // The module's service, loading it the first time; null when it cannot be loaded.
 const EdsService* service();
 

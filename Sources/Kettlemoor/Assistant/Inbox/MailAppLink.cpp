@@ -1,6 +1,14 @@
 #include "Kettlemoor/Assistant/Inbox/MailAppLink.hpp"
 
-#include <charconv>
+#include <unistd.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "Kettlemoor/Assistant/Inbox/EvolutionSummary.hpp"
+#include "Kettlemoor/Metrics/Samplers/Processes.hpp"
+#include "Platform/MainQueue.hpp"
+#include "Platform/WorkerPool.hpp"
 
 namespace kettlemoor::MailLink {
 namespace {
@@ -21,18 +29,6 @@ std::string_view trimmed(std::string_view text, std::string_view characters) {
     return text.substr(first, text.find_last_not_of(characters) - first + 1);
 }
 
-// An optional sign and digits, nothing else.
-std::optional<std::int64_t> decimal(std::string_view text) {
-    const bool signed_ = text.starts_with('+') || text.starts_with('-');
-    const std::string_view digits = signed_ ? text.substr(1) : text;
-    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
-    if (text.starts_with('+')) text.remove_prefix(1);
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
 std::string oneLine(std::string_view text) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -42,27 +38,57 @@ std::string oneLine(std::string_view text) {
     return out;
 }
 
+bool evolutionRuns() {
+    const std::uint32_t uid = ::getuid();
+    bool found = false;
+    Processes::forEach("/", [&](Processes::Reading&& reading) {
+        found = found || (reading.row.uid == uid && reading.row.name == "evolution");
+    });
+    return found;
+}
+
 }  // namespace
 
-void poll(const std::function<void(Poll)>& done) { done(Poll{Poll::Kind::unavailable, {}}); }
+Evolution Evolution::program() {
+    return {evolutionRuns, []() -> std::optional<std::vector<Store>> {
+                if (!programStores) return std::vector<Store>{};
+                return programStores();
+            }};
+}
 
-std::optional<std::vector<Item>> items(std::string_view text) {
-    const auto parts = pieces(trimmed(text, "\r\n"), recordSep);
-    if (parts.front() != "OK") return std::nullopt;
-    std::vector<Item> found;
-    for (std::size_t i = 1; i < parts.size(); ++i) {
-        const auto fields = pieces(parts[i], fieldSep);
-        if (fields.size() < 2) continue;
-        const auto id = decimal(fields[0]);
-        if (!id) continue;
-        std::string subject;
-        for (std::size_t f = 2; f < fields.size(); ++f) {
-            if (f > 2) subject += ' ';
-            subject += fields[f];
-        }
-        found.push_back({*id, name(fields[1]), std::string(trimmed(oneLine(subject), " \t"))});
+void poll(const std::function<void(Poll)>& done) { poll(Evolution::program(), done); }
+
+void poll(Evolution evolution, std::function<void(Poll)> done) {
+    if (!evolution.running()) return done(Poll{Poll::Kind::unavailable, {}});
+    platform::WorkerPool::shared().run([evolution = std::move(evolution), done = std::move(done)] {
+        platform::MainQueue::shared().post([done, answer = read(evolution)] { done(answer); });
+    });
+}
+
+Poll read(const Evolution& evolution) {
+    using Kind = EvolutionSummary::Unread::Kind;
+    const auto deadline = std::chrono::steady_clock::now() + evolution.timeLimit;
+    const auto stores = evolution.stores();
+    if (!stores) return {Poll::Kind::unavailable, {}};
+    bool anyRead = false, anyDenied = false;
+    std::vector<EvolutionSummary::Message> messages;
+    for (const Store& store : *stores) {
+        auto inbox = EvolutionSummary::unreadInbox(store.summary, limit, deadline);
+        anyRead = anyRead || inbox.kind == Kind::read;
+        anyDenied = anyDenied || inbox.kind == Kind::denied;
+        messages.insert(messages.end(), inbox.messages.begin(), inbox.messages.end());
     }
-    return found;
+    if (std::chrono::steady_clock::now() >= deadline) return {Poll::Kind::unavailable, {}};
+    if (!anyRead) return {anyDenied ? Poll::Kind::denied : Poll::Kind::unavailable, {}};
+    std::stable_sort(messages.begin(), messages.end(), [](const auto& a, const auto& b) { return a.received > b.received; });
+    if (messages.size() > static_cast<std::size_t>(limit)) messages.resize(limit);
+    Poll answer{Poll::Kind::unread, {}};
+    for (const auto& message : messages) answer.items.push_back(item(message.uid, message.from, message.subject));
+    return answer;
+}
+
+Item item(std::string_view uid, std::string_view from, std::string_view subject) {
+    return {std::string(uid), name(from), std::string(trimmed(oneLine(subject), " \t"))};
 }
 
 std::string name(std::string_view sender) {

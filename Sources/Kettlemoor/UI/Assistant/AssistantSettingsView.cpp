@@ -71,7 +71,9 @@ SettingsPageServices SettingsPageServices::shared() {
                 askRemoval(title, message, tessel::L("빼기"), std::move(answered));
             },
             [] { return AssistantVoice::shared().whySilent(); },
-            [] { return KdeConnect::find(); }};
+            [] { return KdeConnect::find(); },
+            nullptr,
+            [](std::function<void(MailLink::Poll)> done) { MailLink::poll(done); }};
 }
 
 AssistantSettingsView::AssistantSettingsView(AppSettings& settings, std::function<void()> onBack)

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "Kettlemoor/Assistant/Settings/AssistantSettings.hpp"
+#include "Kettlemoor/Mail/InboxSettings.hpp"
+#include "Kettlemoor/UI/Assistant/Settings/CheckRow.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/InboxRows.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/PhonePushRows.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/SettingsRows.hpp"
@@ -16,6 +18,7 @@
 namespace kettlemoor {
 
 using namespace viewkit;
+using SettingsRows::check;
 using SettingsRows::note;
 using SettingsRows::switchRow;
 using SettingsRows::title;
@@ -67,6 +70,34 @@ Binding<bool> IntegrationsPanel::permissionBinding(CalendarEntity type) const {
             }};
 }
 
+Binding<bool> IntegrationsPanel::mailBinding() const {
+    auto state = state_;
+    return {[state] { return state->services.assistant.mail.get(); },
+            [state](bool on) {
+                AssistantSettings& a = state->services.assistant;
+                state->mailNote.reset();
+                a.integrationNotice.set(std::nullopt);
+                const auto turn = ++state->mailTurns;
+                a.mail.set(on);
+                state->changed.emit();
+                if (!on || !state->services.mailPoll) return;
+                state->services.mailPoll([state, turn](MailLink::Poll poll) {
+                    if (state->mailTurns != turn) return;
+                    switch (poll.kind) {
+                    case MailLink::Poll::Kind::unread: return;
+                    case MailLink::Poll::Kind::unavailable:
+                        state->mailNote = L("Evolution이 열려 있지 않거나 받은편지함을 읽지 못했어요. Evolution을 연 뒤 스위치를 껐다가 다시 켜 보세요.");
+                        break;
+                    case MailLink::Poll::Kind::denied:
+                        state->mailNote = L("이 사용자는 Evolution의 메일 보관함을 읽을 수 없어요. ~/.cache/evolution/mail과 ~/.local/share/evolution/mail의 읽기 권한을 확인해 주세요.");
+                        state->services.assistant.mail.set(false);
+                        break;
+                    }
+                    state->changed.emit();
+                });
+            }};
+}
+
 View IntegrationsPanel::noticeRow() const {
     AssistantSettings& a = state_->services.assistant;
     const auto& notice = a.integrationNotice.get();
@@ -99,6 +130,22 @@ View IntegrationsPanel::calendarRows() const {
                   });
 }
 
+View IntegrationsPanel::mailRows() const {
+    AssistantSettings& a = state_->services.assistant;
+    InboxSettings& inbox = state_->services.inbox;
+    return VStack(8, Alignment::leading,
+                  {
+                      switchRow(L("Evolution 메일 연결"), mailBinding(), false),
+                      when(state_->mailNote.has_value(), [&] { return warning(*state_->mailNote); }),
+                      when(a.mail.get(),
+                           [&] {
+                               return check(L("메일 제목도 말하기"),
+                                            {[&inbox] { return inbox.mailSubject(); }, [&inbox](bool on) { inbox.setMailSubject(on); }});
+                           }),
+                      note(L("켜는 순간 Evolution이 열려 있으면 받은편지함에서 안 읽은 메일의 보낸 사람과 제목을 한 번 읽어 봐요. 메일을 읽음으로 바꾸지 않고, 그 뒤로 저절로 다시 보거나 알려 주지는 않아요. 새 메일을 말해 주는 건 아래 메일 계정이에요.")),
+                  });
+}
+
 View IntegrationsPanel::body() const {
     AssistantSettings& a = state_->services.assistant;
     const PhonePushRows phone(state_, settings_);
@@ -110,6 +157,8 @@ View IntegrationsPanel::body() const {
                       noticeRow(),
                       Divider(),
                       calendarRows(),
+                      Divider(),
+                      mailRows(),
                       Divider(),
                       InboxRows(state_).body(),
                       Divider(),

@@ -12,6 +12,7 @@
 #include "Kettlemoor/Assistant/Engines/BYOSettings.hpp"
 #include "Kettlemoor/Assistant/Integrations/CalendarStore.hpp"
 #include "Kettlemoor/Assistant/Engines/ChatError.hpp"
+#include "Kettlemoor/Assistant/Inbox/MailAppLink.hpp"
 #include "Kettlemoor/Assistant/Integrations/Phone.hpp"
 #include "Kettlemoor/Mail/Phone/KdeConnect.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/CalendarAccess.hpp"
@@ -84,6 +85,8 @@ struct SettingsPageServices {
     std::function<KdeConnect::Found()> textsPhone;
     // Starts the desktop's other programs; unset: the desktop's own launchers.
     AppOpener* opener = nullptr;
+    // One look at Evolution's unread mail, answered on the main thread (the mail link's poll).
+    std::function<void(std::function<void(MailLink::Poll)>)> mailPoll;
 
     static SettingsPageServices shared();
 };
@@ -103,11 +106,13 @@ struct SettingsPageState {
     std::optional<std::string> anchor;  // the panel to scroll to when the page opens
     std::optional<std::string> calendarNote;   // under the calendar switch
     std::optional<std::string> remindersNote;  // under the reminders switch
+    std::optional<std::string> mailNote;       // under the Evolution mail switch
     std::optional<std::string> phoneNote;      // the test push's result line
     bool sending = false;                      // a test push is on its way
     // How often each access switch has been changed, so that only the answer to its latest
     // turn-on counts.
     std::map<CalendarEntity, unsigned> accessTurns;
+    unsigned mailTurns = 0;  // the same for the Evolution mail switch
 
     // After each change of the state above.
     platform::Signal<> changed;

@@ -113,6 +113,75 @@ TEST_F(Integrations, AnAnswerOvertakenByALaterChangeOfTheSwitchIsDropped) {
     EXPECT_EQ(state->calendarNote, std::nullopt) << "only the latest turn-on decides";
 }
 
+const std::string mailSwitch = "Evolution 메일 연결";
+const std::string evolutionClosed =
+    "Evolution이 열려 있지 않거나 받은편지함을 읽지 못했어요. Evolution을 연 뒤 스위치를 껐다가 다시 켜 보세요.";
+const std::string storeClosed =
+    "이 사용자는 Evolution의 메일 보관함을 읽을 수 없어요. ~/.cache/evolution/mail과 ~/.local/share/evolution/mail의 읽기 권한을 확인해 주세요.";
+
+TEST_F(Integrations, TheEvolutionSwitchLooksOnceAndKeepsWhatTheLookFound) {
+    struct Case {
+        const char* name;
+        MailLink::Poll poll;
+        bool staysOn;
+        std::optional<std::string> note;
+    };
+    const Case cases[] = {
+        {"unread mail", {MailLink::Poll::Kind::unread, {{"101", "Kim", "회의"}}}, true, std::nullopt},
+        {"no unread mail", {MailLink::Poll::Kind::unread, {}}, true, std::nullopt},
+        {"no usable answer", {MailLink::Poll::Kind::unavailable, {}}, true, evolutionClosed},
+        {"a store closed to the user", {MailLink::Poll::Kind::denied, {}}, false, storeClosed},
+    };
+    for (const auto& c : cases) {
+        mailPolls.clear();
+        assistant.integrationNotice.set("알림");
+        ASSERT_TRUE(press(mailSwitch)) << c.name;
+        EXPECT_TRUE(assistant.mail.get()) << c.name << ": on at once, before the answer";
+        EXPECT_EQ(assistant.integrationNotice.get(), std::nullopt) << c.name;
+        ASSERT_EQ(mailPolls.size(), 1U) << c.name;
+        mailPolls[0](c.poll);
+        EXPECT_EQ(assistant.mail.get(), c.staysOn) << c.name;
+        EXPECT_EQ(state->mailNote, c.note) << c.name;
+        if (c.note) {
+            EXPECT_TRUE(shows(*c.note)) << c.name;
+        }
+        EXPECT_TRUE(holdAnchors.empty()) << c.name << ": no prompt comes on this desktop";
+
+        if (!c.staysOn) continue;
+        ASSERT_TRUE(press(mailSwitch)) << c.name;
+        EXPECT_FALSE(assistant.mail.get()) << c.name;
+        EXPECT_EQ(state->mailNote, std::nullopt) << c.name << ": turning it off clears the note";
+        EXPECT_EQ(mailPolls.size(), 1U) << c.name << ": turning it off looks at nothing";
+    }
+}
+
+TEST_F(Integrations, AnEvolutionAnswerOvertakenByALaterChangeOfTheSwitchIsDropped) {
+    panel.mailBinding().set(true);
+    panel.mailBinding().set(false);
+    mailPolls[0]({MailLink::Poll::Kind::unavailable, {}});
+    EXPECT_FALSE(assistant.mail.get());
+    EXPECT_EQ(state->mailNote, std::nullopt) << "the user turned it off while Evolution was looked at";
+
+    panel.mailBinding().set(true);
+    panel.mailBinding().set(true);
+    mailPolls[2]({MailLink::Poll::Kind::unread, {}});
+    mailPolls[1]({MailLink::Poll::Kind::denied, {}});
+    EXPECT_TRUE(assistant.mail.get()) << "only the latest turn-on decides";
+    EXPECT_EQ(state->mailNote, std::nullopt);
+}
+
+TEST_F(Integrations, TheSubjectChoiceShowsWhileTheEvolutionSwitchIsOnAndWhatTheSwitchDoesAlways) {
+    const std::string what = "켜는 순간 Evolution이 열려 있으면 받은편지함에서 안 읽은 메일의 보낸 사람과 제목을 한 번 읽어 봐요. "
+                             "메일을 읽음으로 바꾸지 않고, 그 뒤로 저절로 다시 보거나 알려 주지는 않아요. 새 메일을 말해 주는 건 아래 메일 계정이에요.";
+    EXPECT_TRUE(shows(what));
+    EXPECT_FALSE(shows("메일 제목도 말하기"));
+    ASSERT_TRUE(press(mailSwitch));
+    EXPECT_TRUE(shows(what));
+    ASSERT_TRUE(press("메일 제목도 말하기"));
+    EXPECT_TRUE(inbox.mailSubject());
+    for (const auto& label : labels()) EXPECT_EQ(label.find("Apple"), std::string::npos) << label;
+}
+
 TEST_F(Integrations, TheAlertTimesShowWhileCalendarAlertsAreOnAndStoreTheWholePreset) {
     EXPECT_FALSE(shows("시작할 때까지 말풍선이 떠 있고 캐릭터가 특별 모션을 보여 줘요. 취소·불참·한가함 일정은 건너뛰어요."));
     assistant.calendar.set(true);

@@ -112,6 +112,9 @@ struct PageWorld {
     std::vector<std::optional<std::string>> holdAnchors;  // one per prompt held
     int promptsOpen = 0;
 
+    // Looks at Evolution's mail, each waiting for the test's answer.
+    std::vector<std::function<void(MailLink::Poll)>> mailPolls;
+
     std::vector<std::pair<std::string, std::optional<std::string>>> opened;  // url, anchor
     // The desktop's programs: those installed start, each asked one is noted.
     struct Programs final : AppOpener {
@@ -201,7 +204,8 @@ struct PageWorld {
                 },
                 {},
                 [this] { return textsPhone; },
-                &programs};
+                &programs,
+                [this](std::function<void(MailLink::Poll)> done) { mailPolls.push_back(std::move(done)); }};
     }
 
     // Runs the waiting background work, then what it handed to the main queue.
