@@ -19,10 +19,13 @@ trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/
 export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" HOME="$home" LANGUAGE=ko LANG=C.UTF-8
 log="$home/err.log"
 # Qt WebEngine's own code frees some objects with a sized delete of another size; the sanitized
-# builds would stop at that inside the engine, which is not ours to mend. The leak checker's scan
-# at the very end reads the whole heap and adds 40 to 100 MB and a second of its own to what is
-# measured here, the program's end; the other walks keep it.
-if [ -n "${ASAN_OPTIONS:-}" ]; then export ASAN_OPTIONS="$ASAN_OPTIONS:new_delete_type_mismatch=0:detect_leaks=0"; fi
+# builds would stop at that inside the engine, which is not ours to mend. What is measured here
+# is the program's own memory: the leak checker's scan at the very end reads the whole heap and
+# adds 40 to 100 MB and a second of its own, and the sanitizer's quarantine keeps freed memory
+# resident, so both are off for this walk (the other walks keep them).
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+    export ASAN_OPTIONS="$ASAN_OPTIONS:new_delete_type_mismatch=0:detect_leaks=0:quarantine_size_mb=0"
+fi
 fail() {
     echo "$1"
     tail -n 60 "$log"
@@ -67,8 +70,10 @@ status=0
 wait "$pid" || status=$?
 pid=""
 [ "$status" -eq 0 ] || fail "the program ended with status $status ($end)"
+# The web engine, started for the errand a second before, is still taking its memory then; a wait
+# that spun took 0.8 GB a second.
 grew=$(((most - before) / 1024))
-[ "$grew" -lt 64 ] || fail "the program's resident memory grew by $grew MB while it ended ($end); MB every 0.1 s:$samples"
+[ "$grew" -lt 128 ] || fail "the program's resident memory grew by $grew MB while it ended ($end); MB every 0.1 s:$samples"
 ! grep -E 'Sanitizer|runtime error:|X11 connection broke|startTimer' "$log" || fail "the program's end went wrong"
 pet_state_saved "$XDG_CONFIG_HOME" || fail "the settings were not written at the end ($end)"
 echo "ended ($end) 1 s into a loading page: status 0, resident at most $grew MB above its $((before / 1024)) MB (MB every 0.1 s:$samples), settings written"
