@@ -147,7 +147,7 @@ int runDesktopCompanion(const Arguments& arguments, std::optional<std::string> t
     settings->removeLeftovers();
     starting.reset();
     SpeechBubbleWindow::shared();  // every line said from now on reaches the screen
-    SettingsNotice::watchSaves(SpeechBubbleCenter::shared(), queue);
+    const auto saveNotices = SettingsNotice::watchSaves(SpeechBubbleCenter::shared(), queue);
     const auto mainMenu = EditMenu::make();
     const platform::TerminationSignals termination([](int) { QCoreApplication::quit(); });
     const auto saveState = [] {
