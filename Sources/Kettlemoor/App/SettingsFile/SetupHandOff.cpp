@@ -142,6 +142,7 @@ void takeMark(const std::string& mark) {
     held.fd = ::open(mark.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (held.fd >= 0 && ::flock(held.fd, LOCK_EX | LOCK_NB) == 0 && ::ftruncate(held.fd, 0) == 0) return;
     std::cerr << "다른 실행이 찾을 표시(" << mark << ")를 남기지 못했어요: " << std::strerror(errno) << "\n";
+    if (held.fd >= 0) ::close(std::exchange(held.fd, -1));
 }
 
 void writeDownSocket(const std::string& socket) {
