@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # One copy of the program per user and display: with the pet resting and a system tray on the
 # desktop, a second start with the same home ends at once with status 0, leaves one status item
-# in the tray, and the running copy's pet comes back from its rest. A copy killed with SIGKILL
-# leaves its socket behind, and the next start still runs and takes the later starts over.
+# in the tray, and the running copy's pet comes back from its rest. So do later starts whose
+# environment names another runtime folder, none, or one whose path is too long for a local
+# socket's address (which that start says on standard error). A copy killed with SIGKILL leaves
+# its socket behind, and the next start still runs, here with the too long runtime folder, and
+# takes the later starts over.
 set -euo pipefail
 program=$1
 probe=$2
@@ -17,9 +20,14 @@ with open(sys.argv[1], "wb") as f:
 PY
 start_tray "$home"
 
-# started LOG: starts the program as $pid and waits until its status item is docked.
+# The runtime folders of other sessions: another one, and one too long for a socket's address.
+other="$home/run-other" long="$home/run-$(printf 'r%.0s' $(seq 110))"
+mkdir -m 700 "$other" "$long"
+
+# started LOG [NAME=VALUE...]: starts the program, in the environment changed so, as $pid and
+# waits until its status item is docked.
 started() {
-    "$program" >>"$1" 2>&1 &
+    env "${@:2}" "$program" >>"$1" 2>&1 &
     pid=$!
     for _ in $(seq 200); do
         kill -0 "$pid" 2>/dev/null || { cat "$1"; echo "the program ended on its own"; exit 1; }
@@ -31,11 +39,13 @@ started() {
     exit 1
 }
 
-# later_start LOG: a start while a copy runs; it must end by itself with status 0.
+# later_start LOG [NAME=VALUE | -u NAME...]: a start while a copy runs, in the environment changed
+# so; it must end by itself with status 0 (a second copy would keep running).
 later_start() {
     local status=0
-    "$program" >>"$1" 2>&1 || status=$?
-    [ "$status" -eq 0 ] || { cat "$1"; echo "the second start ended with status $status"; exit 1; }
+    timeout 60 env "${@:2}" "$program" >>"$1" 2>&1 || status=$?
+    [ "$status" -ne 124 ] || { cat "$1"; echo "the later start ($*) ran beside the running copy"; exit 1; }
+    [ "$status" -eq 0 ] || { cat "$1"; echo "the later start ($*) ended with status $status"; exit 1; }
 }
 
 # pet_seen BEFORE: waits for a character that BEFORE (a shot) does not show, below the tray.
@@ -65,17 +75,27 @@ kill -0 "$first" || { echo "the first copy ended"; exit 1; }
 [ "$(docked | wc -l)" -eq 1 ] || { xwininfo -tree -id "$tray_panel"; echo "more than one status item is docked"; exit 1; }
 echo "one status item is docked"
 
+later_start "$home/other.log" XDG_RUNTIME_DIR="$other"
+later_start "$home/none.log" -u XDG_RUNTIME_DIR
+later_start "$home/long.log" XDG_RUNTIME_DIR="$long"
+grep -qF "XDG_RUNTIME_DIR($long)의 경로가 너무 길어서" "$home/long.log" ||
+    { cat "$home/long.log"; echo "the start with the too long runtime folder did not say what went wrong"; exit 1; }
+kill -0 "$first" || { echo "the first copy ended"; exit 1; }
+[ "$(docked | wc -l)" -eq 1 ] || { xwininfo -tree -id "$tray_panel"; echo "more than one status item is docked"; exit 1; }
+echo "starts with another runtime folder, none or one too long for a socket ended too, and one status item is docked"
+
 # A crash: the socket stays behind, but nobody answers there.
 kill -9 "$first"
 wait "$first" 2>/dev/null || true
 pid=""
 ls "$XDG_RUNTIME_DIR"/kettlemoor-* | grep -qv '\.lock$' || { echo "the killed copy left no socket to test with"; exit 1; }
 for _ in $(seq 100); do [ -z "$(docked)" ] && break; sleep 0.1; done
-started "$home/third.log"
+started "$home/third.log" XDG_RUNTIME_DIR="$long"
 sleep 2
 kill -0 "$pid" 2>/dev/null || { cat "$home/third.log"; echo "the start after the crash did not keep running"; exit 1; }
 echo "the start after a crash runs"
 later_start "$home/fourth.log"
+later_start "$home/fifth.log" -u XDG_RUNTIME_DIR
 kill -0 "$pid" || { echo "the copy that started after the crash ended"; exit 1; }
 [ "$(docked | wc -l)" -eq 1 ] || { echo "more than one status item is docked after the crash"; exit 1; }
 stop_cleanly "$home/third.log"

@@ -86,6 +86,12 @@ kept_off() {
     echo "$name: the character kept off the window and the click reached the control"
 }
 
+# The user switched the friend link on before, so the character's menu offers the nearby page.
+python3 - "$XDG_CONFIG_HOME/Kettlemoor/e2e.petoffwindows.plist" <<'PY'
+import plistlib, sys
+with open(sys.argv[1], "wb") as f:
+    plistlib.dump({"social.on": True}, f, fmt=plistlib.FMT_BINARY)
+PY
 start_by_character e2e.petoffwindows || fail "the program shows no character"
 
 # The lunch window, its lever under the pointer: the click pulls it.

@@ -3,6 +3,8 @@
 # beside the settings file (and nothing else of the folder); then, with the settings folder turned
 # read-only, a switch changed on the settings page brings the character's bubble saying once that
 # the settings cannot be kept, a second change says nothing more, and the file keeps what it held.
+# Once the folder can be written again a change is saved, and when the folder turns read-only once
+# more, the next change brings the bubble again: a new run of failed saves is news.
 set -euo pipefail
 program=$1
 probe=$2
@@ -18,6 +20,15 @@ unlock() {
     [ -n "$locked" ] || return 0
     if [ "$(id -u)" -eq 0 ]; then chattr -i "$folder"; else chmod u+w "$folder"; fi
     locked=""
+}
+lock() {
+    if [ "$(id -u)" -eq 0 ]; then
+        # Root may write anywhere: the folder is marked immutable.
+        chattr +i "$folder" 2>/dev/null || { echo "cannot make a folder read-only for root here"; exit 77; }
+    else
+        chmod a-w "$folder"
+    fi
+    locked=yes
 }
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; unlock; rm -rf "$home"' EXIT
 fail() { echo "$1"; grep -v '^QA dash \(button\|text\)' "$log" | tail -n 40; exit 1; }
@@ -39,31 +50,31 @@ sleep 1  # the first run's settings reach the file
 [ -f "$file" ] || fail "the settings were never saved"
 cp "$file" "$home/before.plist"
 
-if [ "$(id -u)" -eq 0 ]; then
-    # Root may write anywhere: the folder is marked immutable.
-    chattr +i "$folder" 2>/dev/null || { echo "cannot make a folder read-only for root here"; exit 77; }
-else
-    chmod a-w "$folder"
-fi
-locked=yes
+lock
 # shellcheck disable=SC2086
 xdotool mousemove $at click 1
 echo "changed \"$switch\" at $at with the settings folder read-only"
 
 notice="$file에 쓸 수 없어서 설정을 저장할 수 없어요. 이번에 바꾼 설정은 앱을 끄면 사라져요."
-line=""
-for _ in $(seq 300); do
-    line=$(grep -F -m1 "$notice" "$log" | grep '^QA bubble shown' || true)
-    [ -n "$line" ] && break
-    kill -0 "$pid" 2>/dev/null || fail "the program ended on its own"
-    sleep 0.1
-done
-[ -n "$line" ] || fail "no bubble said \"$notice\" within 30 s of the change"
-frame=$(awk '{print $4}' <<<"$line")
-size=${frame%%+*} spot=${frame#"$size"}
-xwininfo -root -tree | awk -v size="$size" -v at="$spot" '$NF == at && index($(NF - 1), size "+") == 1 {found = 1} END {exit !found}' ||
-    fail "no window of the bubble at $frame"
-echo "the bubble says: ${line#* * * * }"
+# told COUNT: waits until the bubble has said the notice COUNT times and its window stands where
+# the last of those lines puts it.
+told() {
+    local line=""
+    for _ in $(seq 300); do
+        line=$(grep -F "$notice" "$log" | grep '^QA bubble shown' | sed -n "$1p" || true)
+        [ -n "$line" ] && break
+        kill -0 "$pid" 2>/dev/null || fail "the program ended on its own"
+        sleep 0.1
+    done
+    [ -n "$line" ] || fail "no bubble said \"$notice\" a ${1}. time within 30 s of the change"
+    local frame size spot
+    frame=$(awk '{print $4}' <<<"$line")
+    size=${frame%%+*} spot=${frame#"$size"}
+    xwininfo -root -tree | awk -v size="$size" -v at="$spot" '$NF == at && index($(NF - 1), size "+") == 1 {found = 1} END {exit !found}' ||
+        fail "no window of the bubble at $frame"
+    echo "the bubble says: ${line#* * * * }"
+}
+told 1
 
 # Another change while the folder is still read-only fails as well, and is not told again.
 # shellcheck disable=SC2086
@@ -72,6 +83,23 @@ sleep 3
 [ "$(grep -cF "$notice" "$log")" -eq 1 ] || fail "the notice was shown more than once"
 kill -0 "$pid" 2>/dev/null || fail "the program ended after its notice"
 cmp -s "$file" "$home/before.plist" || fail "the read-only folder's settings file changed"
+echo "a save that fails while the program runs is told once, on screen, and the file keeps what it held"
+
+# The folder can be written again: the next change is saved.
+unlock
+# shellcheck disable=SC2086
+xdotool mousemove $at click 1
+for _ in $(seq 100); do cmp -s "$file" "$home/before.plist" || break; sleep 0.1; done
+! cmp -s "$file" "$home/before.plist" || fail "a change was not saved once the folder could be written again"
+echo "with the folder writable again the change was saved"
+cp "$file" "$home/saved.plist"
+# Read-only again, well within the bubble's ten minutes: the failed save is told again.
+lock
+# shellcheck disable=SC2086
+xdotool mousemove $at click 1
+told 2
+[ "$(grep -cF "$notice" "$log")" -eq 2 ] || fail "the notice was shown $(grep -cF "$notice" "$log") times"
+cmp -s "$file" "$home/saved.plist" || fail "the read-only folder's settings file changed"
 unlock
 stop_cleanly "$log"
-echo "a save that fails while the program runs is told once, on screen, and the file keeps what it held"
+echo "a save that fails again after one that worked is told again on screen"

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Platform/Files.hpp"
+#include "Platform/SetAside.hpp"
 #include "Platform/UtcDate.hpp"
 
 namespace kettlemoor {
@@ -47,13 +48,13 @@ T readRecord(const std::filesystem::path& file) {
     try {
         bytes = platform::files::readFileNoFollow(file, maxRecordBytes);
     } catch (const platform::files::FileError& error) {
-        if (error.kind() != platform::files::FileError::Kind::notFound) setAside(file);
+        if (error.kind() != platform::files::FileError::Kind::notFound) platform::files::setAside(file, ".corrupt");
         return T{};
     }
     try {
         return nlohmann::json::parse(bytes).get<T>();
     } catch (const nlohmann::json::exception&) {
-        setAside(file);
+        platform::files::setAside(file, ".corrupt");
         return T{};
     }
 }
@@ -132,15 +133,6 @@ void DriftLogLine::write(std::string_view text) {
         append(file, line);
     } catch (const std::exception&) {
         // The copy on standard error is all that is left.
-    }
-}
-
-void setAside(const std::filesystem::path& file) {
-    for (int n = 1; n < 1000; ++n) {
-        auto target = file;
-        target += n == 1 ? std::string(".corrupt") : ".corrupt-" + std::to_string(n);
-        if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return;
-        if (errno != EEXIST) return;
     }
 }
 

@@ -26,8 +26,9 @@ struct DriftFile {
 
     // Atomic; a failure leaves the old file and is not reported.
     static void write(const DriftLog& log);
-    // The stored log, or an empty one. A file that does not decode is moved aside (see setAside)
-    // so that the next write cannot replace it unseen.
+    // The stored log, or an empty one. A file that does not decode is moved aside to
+    // "<name>.corrupt" (numbered from the second copy on) so that the next write cannot replace it
+    // unseen.
     static DriftLog read();
 };
 
@@ -46,8 +47,5 @@ struct DriftLogLine {
     // Appends "<UTC time> <text>\n" and echoes it to standard error; failures are not reported.
     static void write(std::string_view text);
 };
-
-// Renames a damaged file to "<name>.corrupt" (or "<name>.corrupt-2", ...), never over an earlier one.
-void setAside(const std::filesystem::path& file);
 
 }  // namespace kettlemoor

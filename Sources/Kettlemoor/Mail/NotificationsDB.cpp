@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "Platform/Files.hpp"
+#include "Platform/SetAside.hpp"
 
 namespace kettlemoor {
 namespace {
@@ -122,7 +123,7 @@ void NotificationsDB::close() {
 void NotificationsDB::restart() {
     close();
     std::error_code ignored;
-    std::filesystem::rename(path_, path_.string() + ".damaged", ignored);
+    platform::files::setAside(path_, ".damaged");
     for (const char* journal : {"-wal", "-shm"}) std::filesystem::remove(path_.string() + journal, ignored);
     open();
 }

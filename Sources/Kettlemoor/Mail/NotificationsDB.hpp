@@ -14,7 +14,7 @@ namespace kettlemoor {
 // Our own record of which programs notify: one row per notification with its sender and its time,
 // nothing else; rows older than `window` are deleted whenever the store is written or read. The
 // file is private to the user (0600). A file that is not a sound store is set aside beside it
-// (".damaged") and the store starts afresh. Calls may come from any thread; they take turns.
+// (".damaged", numbered from the second copy on) and the store starts afresh. Calls may come from any thread; they take turns.
 class NotificationsDB {
 public:
     static constexpr double window = 30 * 86'400;  // seconds

@@ -189,6 +189,7 @@ std::vector<Mode> modeTable() {
          .run =
              [](const Arguments&) {
                  writeUsage(modeTable(), std::cout);
+                 writeSocialTestUsage(socialTestOptions(), std::cout);
                  return 0;
              },
          .usage = {"", "이 도움말을 보여 줘요"},
@@ -234,6 +235,36 @@ void writeUsage(const std::vector<Mode>& table, std::ostream& out) {
     for (const auto& [call, summary] : lines) {
         const std::size_t width = textWidth(call);
         out << "  " << call << std::string(width < column ? column - width + 2 : 2, ' ') << summary << "\n";
+    }
+}
+
+std::vector<TestRunOption> socialTestOptions() {
+    return {
+        {"--qa-host", {"<파일>", "친구 맺기 코드를 보여 주고 그 코드를 파일에 쓴 뒤 호스트 쪽 시험을 해요"}},
+        {"--qa-join", {"<파일>", "호스트가 파일에 쓴 코드로 친구를 맺고 참가하는 쪽 시험을 해요"}},
+        {"--qa-pair-only", {"", "호스트와 참가 시험을 친구 맺기까지만 해요"}},
+        {"--qa-relay", {"<https 주소>", "--qa-meet와 함께 쓰면 이 중계 서버로 원격 모임 시험을 해요"}},
+        {"--qa-meet", {"<파일|->", "원격 모임 방 코드를 나만 읽을 수 있는 파일이나 표준 입력(-)에서 읽어요"}},
+        {"--qa-first", {"", "원격 모임 시험에서 먼저 들어온 쪽을 맡아요"}},
+    };
+}
+
+void writeSocialTestUsage(const std::vector<TestRunOption>& options, std::ostream& out) {
+    std::size_t column = 0;
+    std::vector<std::pair<std::string, std::string>> lines;
+    for (const TestRunOption& option : options) {
+        std::string call(option.option);
+        if (!option.usage.arguments.empty()) call += " " + tessel::L(option.usage.arguments);
+        column = std::max(column, textWidth(call));
+        lines.emplace_back(std::move(call), tessel::L(option.usage.summary));
+    }
+    out << "\n"
+        << tessel::L("--qa-defaults 뒤에 붙이는 친구 기능 시험 옵션이에요. --qa-host, --qa-join, 또는 --qa-relay와 "
+                     "--qa-meet를 함께 줄 때만 시험이 돌아요. 그때는 이 설정 묶음에 친구 기능을 켜 두고, 친구 맺기 "
+                     "요청은 확인 숫자를 묻지 않고 받아들여요.")
+        << "\n";
+    for (const auto& [call, summary] : lines) {
+        out << "    " << call << std::string(column - textWidth(call) + 2, ' ') << summary << "\n";
     }
 }
 

@@ -56,6 +56,16 @@ const Mode* selectMode(const std::vector<Mode>& table, const Arguments& argument
 
 // --help: how to start the program, then every mode of the table on a line of its own.
 void writeUsage(const std::vector<Mode>& table, std::ostream& out);
+
+// The options of the social test between two copies, read only after --qa-defaults: the host's,
+// the joiner's and the meet's scripts run only when one of them is named.
+struct TestRunOption {
+    std::string_view option;
+    Usage usage;
+};
+std::vector<TestRunOption> socialTestOptions();
+// --help after the modes: what each option of the social test does, and what naming one changes.
+void writeSocialTestUsage(const std::vector<TestRunOption>& options, std::ostream& out);
 // --version: the program's name and its version, on one line.
 void writeVersion(std::ostream& out);
 

@@ -122,11 +122,11 @@ int runDesktopCompanion(const Arguments& arguments, std::optional<std::string> t
     desktop::keepBoxTitlesWhole(app);
     const auto qtTexts = installQtTranslations(tessel::Localizer::shared().language());
     // A start while a copy runs for these settings belongs to that copy, with the files it opens.
-    const auto handOff = SetupHandOff::socketPath(testSuite.value_or(""));
+    const auto handOff = SetupHandOff::place(testSuite.value_or(""));
     std::optional<SetupHandOffLock> starting;
     if (handOff) {
-        starting.emplace(*handOff + ".lock");
-        if (SetupHandOff::handToRunningInstance(*handOff, openedFiles(arguments))) return 0;
+        starting.emplace(handOff->lock);
+        if (const auto status = SetupHandOff::handToRunningInstance(*handOff, openedFiles(arguments))) return *status;
     }
     platform::QtMainQueue queue;
     platform::MainQueue::setShared(queue);
@@ -153,7 +153,7 @@ int runDesktopCompanion(const Arguments& arguments, std::optional<std::string> t
     settings->removeLeftovers();
     starting.reset();
     SpeechBubbleWindow::shared();  // every line said from now on reaches the screen
-    SettingsNotice::watchSaves(SpeechBubbleCenter::shared(), queue);
+    const auto saveNotices = SettingsNotice::watchSaves(SpeechBubbleCenter::shared(), queue);
     const auto mainMenu = EditMenu::make();
     const platform::TerminationSignals termination([](int) { platform::quitProgram(); });
     const auto saveState = [] {

@@ -20,6 +20,7 @@
 
 #include "Platform/Files.hpp"
 #include "Platform/PropertyList.hpp"
+#include "Platform/SetAside.hpp"
 
 namespace platform {
 namespace {
@@ -70,21 +71,14 @@ void checkSuiteName(std::string_view name) {
 
 // Renames an unreadable file beside itself, never over an earlier copy; answers its new name.
 std::optional<std::filesystem::path> keepAside(const std::filesystem::path& path) {
-    int error = EEXIST;
-    for (int attempt = 1; attempt <= 1000 && error == EEXIST; ++attempt) {
-        std::string kept = path.string() + ".unreadable";
-        if (attempt > 1) kept += "-" + std::to_string(attempt);
-        // link fails when the name is taken, so no earlier copy is replaced.
-        if (::link(path.c_str(), kept.c_str()) == 0) {
-            ::unlink(path.c_str());
-            report("읽을 수 없는 설정 파일을 " + kept + "(으)로 옮기고 새로 시작해요");
-            return kept;
-        }
-        error = errno;
+    auto kept = files::setAside(path, ".unreadable");
+    if (kept) {
+        report("읽을 수 없는 설정 파일을 " + kept->string() + "(으)로 옮기고 새로 시작해요");
+    } else {
+        report("읽을 수 없는 설정 파일을 옮기지 못해 이번 실행의 변경은 저장하지 않아요: " + path.string() + ": " +
+               std::strerror(errno));
     }
-    report("읽을 수 없는 설정 파일을 옮기지 못해 이번 실행의 변경은 저장하지 않아요: " + path.string() + ": " +
-           std::strerror(error));
-    return std::nullopt;
+    return kept;
 }
 
 // Where a path's symbolic links lead, link after link: the path itself when it is none. A link

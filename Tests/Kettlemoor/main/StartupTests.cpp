@@ -129,6 +129,22 @@ TEST(Usage, LinesUpEveryBuiltModeOnALineOfItsOwn) {
     EXPECT_TRUE(out.str().starts_with(tessel::L("사용법: Kettlemoor [옵션]") + "\n")) << out.str();
 }
 
+TEST(Usage, HelpSaysWhatEachSocialTestOptionDoesAfterTheModes) {
+    const auto [status, help] = printed(args({"--help"}));
+    ASSERT_EQ(status, 0);
+    const auto block = help.find("\n    --qa-");
+    ASSERT_NE(block, std::string::npos) << help;
+    EXPECT_EQ(help.find("\n  -", block), std::string::npos) << "a mode after the test options";
+    for (const char* option : {"--qa-host", "--qa-join", "--qa-pair-only", "--qa-relay", "--qa-meet", "--qa-first"}) {
+        const auto at = help.find("\n    " + std::string(option) + " ");
+        ASSERT_NE(at, std::string::npos) << option << " in\n" << help;
+        EXPECT_GE(at, block) << option;
+        const std::string line = help.substr(at + 1, help.find('\n', at + 1) - at - 1);
+        const auto summary = line.rfind("  ");
+        EXPECT_GT(line.size(), summary + 2) << "no summary: " << line;
+    }
+}
+
 TEST(Usage, HelpAndVersionPrintAndReturnZeroWithoutStartingAnything) {
     const auto [status, help] = printed(args({"--help"}));
     EXPECT_EQ(status, 0);

@@ -5,7 +5,7 @@
 # With BW_STORED_FRIEND set, the copy starts already paired with a friend of that install id: the
 # friend is in its settings (named BW_STORED_FRIEND_NAME, "Friend" without it) and the friend's key
 # in its keyring. BW_COPY_SETTINGS, a JSON object, adds settings of its own (the copy's install id,
-# a switch).
+# a switch). The path of the settings file goes into the state folder's "settings".
 # Usage: friend-copy.sh <display> <state folder> <suite> <nickname> <edge> <program> [arguments...]
 set -euo pipefail
 display=$1 state=$2 suite=$3 nickname=$4 edge=$5 program=$6
@@ -29,6 +29,7 @@ if [ -n "$friend" ]; then
     printf '%032d' 7 | secret-tool store --label Friend xdg:schema com.marlo.bramblewick.Secret \
         service com.marlo.bramblewick.friend account "$friend"
 fi
+echo "$XDG_CONFIG_HOME/Kettlemoor/$suite.plist" >"$state/settings"
 echo $$ >"$state/pid"
 export DISPLAY=$display
 exec "$program" "$@"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # On a desktop where no Avahi daemon runs (the test desktop has no system bus), the nearby page
 # opened from the character's menu ("데스크톱 친구" > "친구" > "친구 추가…") shows "근처 친구 켜기"
-# on (a test run stores the friend link on) and says that nobody on the same network can be found
-# and this computer cannot be seen; switched off, it still says so.
+# on (the user switched the friend link on before) and says that nobody on the same network can be
+# found and this computer cannot be seen; switched off, it still says so.
 set -euo pipefail
 program=$1
 probe=$2
@@ -24,6 +24,11 @@ shows_note() {
         fail "the note at $at lies outside the page's window at $X,$Y ${WIDTH}x$HEIGHT"
 }
 
+python3 - "$XDG_CONFIG_HOME/Kettlemoor/e2e.nearby.plist" <<'PY'
+import plistlib, sys
+with open(sys.argv[1], "wb") as f:
+    plistlib.dump({"social.on": True}, f, fmt=plistlib.FMT_BINARY)
+PY
 start_by_character e2e.nearby || fail "the program shows no character"
 menu_pick "$log" "$bx" "$by" "데스크톱 친구" "친구" "친구 추가…" ||
     fail "the character's menu has no \"데스크톱 친구\" > \"친구\" > \"친구 추가…\""

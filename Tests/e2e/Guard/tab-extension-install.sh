@@ -5,7 +5,9 @@
 # a release Firefox profile and a Chromium profile say what the user must do. Nothing in a profile
 # changes before the press; the press puts the add-on package into the ESR profile's extensions
 # folder and the signature setting off into its user.js, leaving its prefs.js and the other
-# profiles as they were, and the row then says the extension is in place.
+# profiles as they were, and the row then says the extension is in place. A second ESR profile
+# whose user.js is a link into a folder that is gone offers no press, says why on its row, and
+# keeps no add-on package.
 set -euo pipefail
 program=$1
 probe=$2
@@ -24,9 +26,14 @@ with open(sys.argv[1], "wb") as f:
 PY
 
 firefox="$home/.mozilla/firefox"
-esr="$firefox/e2e.default-esr" release="$firefox/e2e.release"
-mkdir -p "$esr" "$release" "$XDG_CONFIG_HOME/chromium/Default"
+esr="$firefox/e2e.default-esr" release="$firefox/e2e.release" linked="$firefox/e2e.linked-esr"
+mkdir -p "$esr" "$release" "$linked" "$XDG_CONFIG_HOME/chromium/Default"
 cat >"$firefox/profiles.ini" <<'INI'
+[Profile2]
+Name=linked
+IsRelative=1
+Path=e2e.linked-esr
+
 [Profile1]
 Name=release
 IsRelative=1
@@ -46,6 +53,9 @@ printf '[Compatibility]\nLastVersion=115.6.0_20231211000000/20231211000000\nLast
     >"$esr/compatibility.ini"
 printf '[Compatibility]\nLastVersion=121.0_20231218000000/20231218000000\nLastPlatformDir=/usr/lib/firefox\n' \
     >"$release/compatibility.ini"
+cp "$esr/compatibility.ini" "$linked/compatibility.ini"
+# The user keeps user.js among dotfiles that are not there on this machine.
+ln -s "$home/dotfiles/firefox/user.js" "$linked/user.js"
 echo 'user_pref("browser.startup.page", 3);' >"$esr/prefs.js"
 echo '{"extensions":{"settings":{}}}' >"$XDG_CONFIG_HOME/chromium/Default/Preferences"
 # The files of the three profiles (tab reading also puts its host's manifests beside them).
@@ -59,6 +69,8 @@ wait_dash_button "$log" "계속 두기" >/dev/null || fail "the guard's card off
     fail "more than the Firefox ESR profile offers \"계속 두기\""
 grep -q '^QA dash text .*Firefox ESR · .*서명 확인(xpinstall.signatures.required)을 꺼요. 그러면 이 프로필에는 서명 없는 다른 부가 기능도 설치될 수 있어요.' "$log" ||
     fail "the Firefox ESR row does not say before the press that it lets unsigned add-ons into the profile"
+grep -qF "Firefox ESR · linked: 이 프로필의 user.js($linked/user.js)가 쓸 수 없는 곳을 가리켜서 서명 확인을 끌 수 없고, 그래서 확장을 넣지 않았어요." "$log" ||
+    fail "the row of the profile whose user.js leads into a missing folder does not say why it takes no extension"
 [ "$(profiles)" = "$before" ] || fail "a profile changed before any press: $(comm -3 <(echo "$before") <(profiles))"
 
 # The card lies low on the settings page: the wheel brings the button into the window, 40 points
@@ -111,4 +123,7 @@ grep -qx 'user_pref("xpinstall.signatures.required", false);' "$esr/user.js" ||
 changed=$(comm -13 <(echo "$before") <(profiles) | awk '{print $1}' | tr '\n' ' ')
 [ "$changed" = "e2e.default-esr/extensions/tabs@kettlemoor.marlo.com.xpi e2e.default-esr/user.js " ] ||
     fail "the press changed more than the ESR profile's add-on and user.js: $changed"
+[ ! -e "$linked/extensions" ] && [ -L "$linked/user.js" ] && [ ! -e "$home/dotfiles" ] ||
+    fail "the profile whose user.js leads into a missing folder changed"
 echo "the press installed the extension into the Firefox ESR profile to last and left the rest as it was"
+echo "the profile whose user.js leads into a missing folder says why and keeps no add-on package"

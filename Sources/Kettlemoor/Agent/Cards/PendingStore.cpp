@@ -5,8 +5,8 @@
 #include "Kettlemoor/Agent/Cards/AgentFolder.hpp"
 #include "Kettlemoor/Agent/Cards/CardJSON.hpp"
 #include "Kettlemoor/Agent/Cards/CardStateJSON.hpp"
-#include "Kettlemoor/Drift/DriftFiles.hpp"
 #include "Platform/Files.hpp"
+#include "Platform/SetAside.hpp"
 #include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
@@ -62,12 +62,12 @@ void PendingStore::load() {
     }
     if (problem.empty()) return;
     // Kept for the owner to look at: the next save writes only the cards that could be read.
-    setAside(file);
+    const auto kept = platform::files::setAside(file, ".corrupt");
     fileKeptInPlace_ = stillThere(file);
     loadProblem_ = file.string() + " could not be read (" + problem + "); " +
-                   (fileKeptInPlace_ ? "it could not be moved aside, so it is not written over."
-                                     : "it was kept beside it as pending.json.corrupt, and " +
-                                           std::to_string(actions_.size()) + " readable cards were kept.");
+                   (!kept || fileKeptInPlace_ ? "it could not be moved aside, so it is not written over."
+                                              : "it was kept beside it as " + kept->filename().string() + ", and " +
+                                                    std::to_string(actions_.size()) + " readable cards were kept.");
 }
 
 void PendingStore::save(AgentDate now) {
@@ -81,7 +81,7 @@ void PendingStore::save(AgentDate now) {
     });
     const auto file = url();
     if (fileKeptInPlace_) {
-        setAside(file);
+        platform::files::setAside(file, ".corrupt");
         fileKeptInPlace_ = stillThere(file);
         if (fileKeptInPlace_) {
             saveProblem_ = file.string() + " is damaged and could not be moved aside; the cards were not saved.";

@@ -7,8 +7,8 @@
 
 #include "Kettlemoor/Agent/Cards/AgentFolder.hpp"
 #include "Kettlemoor/Agent/Cards/CardJSON.hpp"
-#include "Kettlemoor/Drift/DriftFiles.hpp"
 #include "Platform/Files.hpp"
+#include "Platform/SetAside.hpp"
 #include "Platform/Uuid.hpp"
 #include "TesselCore/Text/Text.hpp"
 
@@ -47,7 +47,7 @@ void OwnerMemory::load() {
         if (error.kind() == platform::files::FileError::Kind::notFound) return;
     } catch (const std::exception&) {
     }
-    setAside(url_);
+    platform::files::setAside(url_, ".corrupt");
     fileKeptInPlace_ = stillThere(url_);
 }
 
@@ -91,7 +91,7 @@ std::vector<std::string> OwnerMemory::linesForAI() const {
 
 void OwnerMemory::save() {
     if (fileKeptInPlace_) {
-        setAside(url_);
+        platform::files::setAside(url_, ".corrupt");
         fileKeptInPlace_ = stillThere(url_);
         if (fileKeptInPlace_) return;
     }

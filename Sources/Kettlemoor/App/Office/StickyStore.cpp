@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "Platform/Files.hpp"
+#include "Platform/SetAside.hpp"
 #include "Platform/Uuid.hpp"
 
 namespace kettlemoor {
@@ -17,11 +18,11 @@ constexpr double kStep = 24;
 constexpr std::size_t kSteps = 8;
 
 std::vector<StickyNote> setAside(const std::filesystem::path& file, const std::exception& error) {
-    std::filesystem::path aside = file;
-    aside += ".broken";
-    std::error_code ignored;
-    std::filesystem::rename(file, aside, ignored);
-    std::cerr << "포스트잇 파일을 읽지 못해 " << aside.string() << "(으)로 옮겼어요: " << error.what() << "\n";
+    if (const auto aside = platform::files::setAside(file, ".broken")) {
+        std::cerr << "포스트잇 파일을 읽지 못해 " << aside->string() << "(으)로 옮겼어요: " << error.what() << "\n";
+    } else {
+        std::cerr << "포스트잇 파일을 읽지 못했고 옮기지도 못했어요: " << file.string() << ": " << error.what() << "\n";
+    }
     return {};
 }
 

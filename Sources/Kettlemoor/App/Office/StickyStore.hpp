@@ -21,7 +21,8 @@ public:
     static constexpr std::size_t limit = 20;
 
     // Reads the notes file; a missing file is no notes. A file that cannot be read as notes is
-    // moved aside to "<name>.broken", so that the next save does not overwrite what was in it.
+    // moved aside to "<name>.broken" (numbered from the second copy on), so that the next save
+    // does not overwrite what was in it.
     explicit StickyStore(std::filesystem::path file);
     StickyStore(const StickyStore&) = delete;
     StickyStore& operator=(const StickyStore&) = delete;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -14,22 +15,43 @@ namespace kettlemoor {
 // link reaches the running features and a second pet never starts beside the first.
 namespace SetupHandOff {
 
-// The local socket of the copy for this display and these settings (the settings folder and, in
-// a test run, its suite): "kettlemoor-" and a digest of the three, in $XDG_RUNTIME_DIR, the
-// user's own private folder, or without one in "kettlemoor-<uid>" of the temporary folder, made
-// 0700. None when that folder is a link, not this user's or open to others; then the start runs
+// Where the copy for this display and these settings (the settings folder and, in a test run, its
+// suite) is found; every name is "kettlemoor-" and a digest of the three.
+struct Place {
+    // The start lock (SetupHandOffLock) and the mark the running copy holds while it runs, which
+    // also names its socket. They lie in a folder that depends on the user alone: the runtime
+    // folder logind makes ("/run/user/<uid>"), else "kettlemoor-<uid>" in /tmp, made 0700. So two
+    // starts whose environments name different runtime folders, or none, still meet.
+    std::string lock;
+    std::string mark;
+    // In $XDG_RUNTIME_DIR, the user's own private folder, unless the path is too long for a local
+    // socket's address (said on standard error); then, and without one, beside the lock.
+    std::string socket;
+};
+// None when the meeting folder is a link, not this user's or open to others; then the start runs
 // on its own.
-std::optional<std::string> socketPath(std::string_view suite = {});
+std::optional<Place> place(std::string_view suite = {});
 
-// In a starting process: hands the start to the copy listening at path: the first settings file
-// among the arguments (paths or file URLs) and every program link, or nothing for a plain
-// start. True when the running copy took it; the process then ends.
-bool handToRunningInstance(const std::string& path, const std::vector<std::string>& arguments);
+// The folder where the starts of this user meet: userRuntime ("/run/user/<uid>") when it is this
+// user's private folder, else "kettlemoor-<uid>" in temporary ("/tmp", not $TMPDIR, which a start
+// may name otherwise), made 0700 and used only while it is a folder (not a link) of this user that
+// nobody else may enter, since anyone can make names in /tmp first.
+std::optional<std::filesystem::path> meetingFolder(const std::filesystem::path& userRuntime,
+                                                   const std::filesystem::path& temporary);
 
-// In the running copy (main thread, with the event loop): takes the socket at path, replacing one
-// nobody answers at, and calls open with what each later start hands over: its files and links,
-// none for a plain start. Nothing happens when the socket cannot be taken.
-void listen(const std::string& path, std::function<void(const std::vector<std::string>&)> open);
+// In a starting process that holds the start lock: when a copy runs (it holds the mark), hands it
+// the start: the first settings file among the arguments (paths or file URLs) and every program
+// link, or nothing for a plain start. Answers the status the process then ends with: 0 when the
+// running copy took it, 1 (with the reason on standard error) when it could not be reached; none
+// when no copy runs.
+std::optional<int> handToRunningInstance(const Place& place, const std::vector<std::string>& arguments);
+
+// In the copy that runs (main thread, with the event loop): takes the mark, then the socket,
+// replacing one nobody answers at, writes the socket's path into the mark and calls open with what
+// each later start hands over: its files and links, none for a plain start. A socket that cannot
+// be taken is said on standard error; the mark still keeps a second copy from running.
+void listen(const Place& place, std::function<void(const std::vector<std::string>&)> open);
+// Gives up the socket and the mark, so that a copy started now runs (the relaunch after an import).
 void stopListening();
 
 }  // namespace SetupHandOff

@@ -11,6 +11,7 @@
 
 #include "Kettlemoor/App/SettingsFile/SetupExport.hpp"
 #include "TesselCore/Text/Localization.hpp"
+#include "Platform/SetAside.hpp"
 #include "Platform/Uuid.hpp"
 
 namespace kettlemoor::SetupFile {
@@ -250,12 +251,9 @@ ImportedFiles importStaged(const Staged& staged, const fs::path& root) {
     fs::create_directories(root);
     const Dirs dirs{root};
     const fs::path aside = swapIn(staged, dirs);
-    const fs::path kept = dirs.backups() / "before-import";
-    removeQuietly(kept);
     std::error_code error;
     fs::create_directories(dirs.backups(), error);
-    if (!error) fs::rename(aside, kept, error);
-    if (error) removeQuietly(aside);
+    if (error || !platform::files::moveAside(aside, dirs.backups() / "before-import")) removeQuietly(aside);
     return {staged.packs, staged.characters, staged.settings};
 }
 

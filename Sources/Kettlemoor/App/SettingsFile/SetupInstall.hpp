@@ -53,7 +53,8 @@ struct ImportedFiles {
     int characters = 0;
     Settings settings;
 };
-// Swaps the staged folders into root; the replaced ones are kept as Backups/before-import.
+// Swaps the staged folders into root; the replaced ones are kept as Backups/before-import (numbered
+// from the second import on, so no earlier one is lost).
 ImportedFiles importStaged(const Staged& staged, const std::filesystem::path& root);
 // Inspects the file, then importStaged; the staging folder is removed whatever happens.
 ImportedFiles importFiles(const std::filesystem::path& file, const std::filesystem::path& root);

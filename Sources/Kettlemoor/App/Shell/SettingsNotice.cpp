@@ -28,12 +28,14 @@ bool SettingsNotice::tell(const platform::SettingsTrouble& trouble, SpeechBubble
     options.hold = true;
     options.closable = true;
     options.asked = true;
+    // A store tells each run of failed saves once, so the same words again are news: a save that
+    // fails again after one that worked must not be taken for a repeat.
+    options.repeats = true;
     return bubbles.say(line(trouble), SpeechSource::system, std::move(options));
 }
 
-void SettingsNotice::watchSaves(SpeechBubbleCenter& bubbles, platform::MainQueue& queue) {
-    static platform::Subscription watching;
-    watching = platform::FileSettingsStore::saveFailed().connect([&bubbles, &queue](const platform::SettingsTrouble& trouble) {
+platform::Subscription SettingsNotice::watchSaves(SpeechBubbleCenter& bubbles, platform::MainQueue& queue) {
+    return platform::FileSettingsStore::saveFailed().connect([&bubbles, &queue](const platform::SettingsTrouble& trouble) {
         queue.post([&bubbles, trouble] {
             // A start that found the folder unwritable has said so already: a save there that fails
             // is the same news.

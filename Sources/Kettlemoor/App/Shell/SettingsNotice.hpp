@@ -5,6 +5,7 @@
 #include "Platform/MainQueue.hpp"
 #include "Platform/Settings/SettingsStore.hpp"
 #include "Platform/Settings/SettingsTrouble.hpp"
+#include "Platform/Signal.hpp"
 
 namespace kettlemoor {
 
@@ -13,14 +14,15 @@ class SpeechBubbleCenter;
 // What the settings store found when it was opened, told once at launch in the character's
 // bubble: a settings file set aside under its new name with the defaults in use, or settings that
 // cannot be kept. It shows even while the character is muted. A save that fails later (the folder
-// turned read-only, a full disk) is told the same way, once until a save works again.
+// turned read-only, a full disk) is told the same way, once until a save works again, and again
+// when a later save fails after that.
 struct SettingsNotice {
     static std::string line(const platform::SettingsTrouble& trouble);
     // Says the line of the store's trouble, if it has one; true when the bubble took it.
     static bool tell(const platform::SettingsStore& store, SpeechBubbleCenter& bubbles);
     static bool tell(const platform::SettingsTrouble& trouble, SpeechBubbleCenter& bubbles);
-    // From now on, says on the main queue each failed save of any settings file.
-    static void watchSaves(SpeechBubbleCenter& bubbles, platform::MainQueue& queue);
+    // While the subscription lives, says on the main queue each failed save of any settings file.
+    [[nodiscard]] static platform::Subscription watchSaves(SpeechBubbleCenter& bubbles, platform::MainQueue& queue);
 };
 
 }  // namespace kettlemoor

@@ -4,10 +4,12 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "Kettlemoor/Assistant/Prompt/SpeechLevel.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
+#include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/Services/Commands/SocialQA.hpp"
 #include "TesselCore/Text/Localization.hpp"
 
@@ -42,6 +44,12 @@ int ask(const std::string& title, const std::string& text, const std::vector<std
     }
     box.setDefaultButton(onReturn);
     onReturn->setFocus();
+    if (HotspotPanel::qaLog) {
+        // A test run's log: what the question says, on one line.
+        std::string said = title + " / " + text;
+        std::replace(said.begin(), said.end(), '\n', ' ');
+        HotspotPanel::qaLog("alert " + said);
+    }
 
     bool timedOut = false;
     QTimer limit;

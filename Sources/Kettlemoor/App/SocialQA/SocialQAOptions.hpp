@@ -20,6 +20,9 @@ struct SocialQAOptions {
     bool first = false;                // --qa-first: the first of the two meet copies
 
     static SocialQAOptions read(const Arguments& arguments);
+    // Whether a script is named: the host's, the joiner's, or the meet's (a relay and a room). Only
+    // then does the run switch the social features on and answer for the user.
+    bool namesAScript() const { return host || join || (relay && meet); }
 
     // The room code, read from where --qa-meet points: "-" is standard input, anything else a
     // file that is the user's own and that no one else may read or write. The code is the room's

@@ -162,13 +162,19 @@ SocialQASteps joinScript(const std::string& codeFile) {
 }  // namespace
 
 void SocialQARun::start(const Arguments& arguments) {
+    const auto options = SocialQAOptions::read(arguments);
+    if (!options.namesAScript()) {
+        // A bare suite keeps the user's own answers and switches: it only logs.
+        observe();
+        return;
+    }
+    // Before the hub is made, so that it takes the run's in-memory keys.
     SocialQA::active = true;
     SocialQA::heard = [](std::int64_t played) { SocialQARun::record().heard(played, SocialQARun::now()); };
     auto& bus = SocialBus::shared();
     for (const auto* key : {"social.on", "social.voice", "social.remoteHelp", "office.on", "netplay.on", "social.throw"}) {
         bus.defaults().set(key, true);
     }
-    const auto options = SocialQAOptions::read(arguments);
     observe();
     bringHubUp();
     auto& queue = platform::MainQueue::shared();

@@ -14,14 +14,17 @@
 
 namespace kettlemoor {
 
-// The scripted social test run between two copies of the program (started by --qa-defaults):
-// the host, join and remote-meet scripts over the real social features, the record of what
-// arrived from the friend and the observers that print state changes. Main thread only.
+// The scripted social test run between two copies of the program (--qa-defaults with --qa-host,
+// --qa-join, or --qa-relay and --qa-meet): the host, join and remote-meet scripts over the real
+// social features, the record of what arrived from the friend and the observers that print state
+// changes. Main thread only.
 struct SocialQARun {
     SocialQARun() = delete;
 
-    // Turns the run on (SocialQA::active), switches the social features on in the settings,
-    // starts the observers and the scripts the options ask for. Needs the main queue.
+    // Starts the observers. When the options name a script, also turns the run on
+    // (SocialQA::active), switches the social features on in the settings and starts the
+    // scripts asked for; a bare suite changes no setting and leaves every question to the user.
+    // Needs the main queue.
     static void start(const Arguments& arguments);
 
     static SocialQARecord& record();

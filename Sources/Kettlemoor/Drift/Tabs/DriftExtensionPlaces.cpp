@@ -118,6 +118,16 @@ std::optional<std::string> prefIn(const fs::path& file, std::string_view pref) {
     return text ? prefValue(*text, pref) : std::nullopt;
 }
 
+// Whether a file can be written at path: it is a plain file this process may write, or it is
+// missing from a folder that is there and takes new files.
+bool canWrite(const fs::path& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0) return S_ISREG(status.st_mode) && ::access(path.c_str(), W_OK) == 0;
+    if (errno != ENOENT) return false;
+    const auto folder = path.parent_path();
+    return ::stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode) && ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
 fs::path addonFile(const fs::path& profile) {
     return profile / "extensions" / (std::string(tabhost::TabExtension::firefoxId) + ".xpi");
 }
@@ -154,7 +164,10 @@ PlaceState firefoxState(PlaceBrowser browser, const fs::path& profile) {
     if (!set) set = prefIn(profile / "prefs.js", DriftExtensionPlaces::signaturePref);
     if (set && *set != "false") return PlaceState::signatureOn;
     std::error_code error;
-    return set && fs::exists(addonFile(profile), error) ? PlaceState::added : PlaceState::canInstall;
+    if (set && fs::exists(addonFile(profile), error)) return PlaceState::added;
+    // The install writes the setting where user.js leads.
+    const auto userJs = linkEnd(profile / "user.js");
+    return set || !userJs || canWrite(*userJs) ? PlaceState::canInstall : PlaceState::prefsUnwritable;
 }
 
 void firefoxPlaces(const DriftTabHosts::Homes& homes, const DriftExtensionPlaces::Programs& programs,
@@ -254,7 +267,9 @@ std::vector<ExtensionPlace> DriftExtensionPlaces::find(const DriftTabHosts::Home
 }
 
 bool DriftExtensionPlaces::install(const ExtensionPlace& place, const fs::path& extension, std::string& why) {
-    if (place.browser != PlaceBrowser::firefoxEsr || place.state != PlaceState::canInstall) {
+    // A place whose user.js cannot take the line is refused below, saying why.
+    const bool installable = place.state == PlaceState::canInstall || place.state == PlaceState::prefsUnwritable;
+    if (place.browser != PlaceBrowser::firefoxEsr || !installable) {
         why = tessel::L("이 프로필에는 설치할 수 없어요");
         return false;
     }
@@ -276,21 +291,32 @@ bool DriftExtensionPlaces::install(const ExtensionPlace& place, const fs::path& 
         why = tessel::L("프로필의 user.js를 읽을 수 없어서 아무것도 바꾸지 않았어요: %@", userJsPath.string());
         return false;
     }
+    // The line goes in only when no pref file of the profile names the setting: one the user set
+    // stays as it is.
+    auto text = userPrefs.text.value_or("");
+    const bool addsLine = !prefValue(text, signaturePref) && !prefIn(place.folder / "prefs.js", signaturePref);
+    if (addsLine && !canWrite(*userJs)) {
+        why = tessel::L("프로필의 user.js(%@)가 쓸 수 없는 곳(%@)을 가리켜서 아무것도 바꾸지 않았어요", userJsPath.string(),
+                        userJs->string());
+        return false;
+    }
     std::error_code error;
     const auto addon = addonFile(place.folder);
+    const bool hadExtensions = fs::is_directory(addon.parent_path(), error);
     fs::create_directories(addon.parent_path(), error);
     if (error || !replaceFile(addon, DriftXpi::archive(files))) {
         why = tessel::L("확장을 프로필에 쓰지 못했어요: %@", addon.string());
         return false;
     }
-    // Only when no pref file of the profile names the setting: one the user set stays as it is.
-    auto text = userPrefs.text.value_or("");
-    if (prefValue(text, signaturePref) || prefIn(place.folder / "prefs.js", signaturePref)) return true;
+    if (!addsLine) return true;
     if (!text.empty() && text.back() != '\n') text += '\n';
     text += "// Kettlemoor: keeps its unsigned tab extension installed\n";
     text += "user_pref(\"" + std::string(signaturePref) + "\", false);\n";
     if (!replaceFile(*userJs, text)) {
-        why = tessel::L("프로필의 user.js에 쓰지 못했어요: %@", userJsPath.string());
+        // Without the line the browser would drop the package at its next start.
+        fs::remove(addon, error);
+        if (!hadExtensions) fs::remove(addon.parent_path(), error);
+        why = tessel::L("프로필의 user.js에 쓰지 못해서 확장을 다시 뺐어요: %@", userJsPath.string());
         return false;
     }
     return true;

@@ -21,6 +21,7 @@ struct DriftExtensionPlaces {
         added,         // put in place; the browser takes it at its next start, once the user allows it
         canInstall,    // install() puts it there to last
         signatureOn,   // the user's own prefs keep the signature check on, and they are left alone
+        prefsUnwritable,  // the setting would go into a user.js that leads where nothing can be written
         sessionOnly,   // this Firefox takes it for one session only (about:debugging)
         loadUnpacked,  // Chromium: the user loads the folder once in developer mode
     };
@@ -44,8 +45,9 @@ struct DriftExtensionPlaces {
     // user set that pref: from then on the profile takes every unsigned add-on, which the row
     // says before the press. A user.js that is a link stays one and the file it leads to gets the
     // line. False, with why, when the place takes no install, its user.js exists but cannot be
-    // read (then nothing is changed), or a file could not be written. Chromium's "System Profile"
-    // and "Guest Profile" are no places.
+    // read or the line could not be written where it leads (then nothing is changed: no package
+    // stays behind), or the package could not be written. Chromium's "System Profile" and "Guest
+    // Profile" are no places.
     static bool install(const Place& place, const std::filesystem::path& extension, std::string& why);
 
     static std::string name(Browser browser);

@@ -9,6 +9,7 @@
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Platform/Files.hpp"
 #include "Platform/MainQueue.hpp"
+#include "Platform/SetAside.hpp"
 #include "Platform/Uuid.hpp"
 
 namespace kettlemoor {
@@ -142,10 +143,7 @@ void TalkLog::load() {
         if (error.kind() == platform::files::FileError::Kind::notFound) return;
     }
     if (file) entries.set(TalkFile::trimmed(file->entries, clock_.now()));
-    if (!file || !file->complete) {
-        std::error_code ignored;
-        fs::rename(*url_, fs::path(url_->string() + ".damaged"), ignored);
-    }
+    if (!file || !file->complete) platform::files::setAside(*url_, ".damaged");
 }
 
 void TalkLog::add(TalkEntry entry) {

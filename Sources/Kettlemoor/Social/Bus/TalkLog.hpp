@@ -44,7 +44,8 @@ public:
     static constexpr std::size_t maxFileBytes = 4 << 20;
 
     // With keeping on and a file at url, starts from the file's entries (trimmed). A file that
-    // cannot be read as a log is moved aside to url + ".damaged" so the next write loses nothing.
+    // cannot be read as a log is moved aside to url + ".damaged" (numbered from the second copy
+    // on) so the next write loses nothing.
     TalkLog(std::shared_ptr<platform::SettingsStore> defaults, const platform::Clock& clock,
             std::optional<std::filesystem::path> url);
     // Over AppDefaults::store() and TalkLog.json in the data folder; made on first use.

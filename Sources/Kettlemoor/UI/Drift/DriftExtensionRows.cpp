@@ -32,6 +32,11 @@ std::string placeStatus(const ExtensionPlace& place) {
             return L("직접 켜 둔 서명 확인 설정(xpinstall.signatures.required) 때문에 계속 둘 수 없어요. "
                      "about:debugging에서 켤 때마다 이 폴더를 불러오세요: %@",
                      tabExtensionFolder());
+        case PlaceState::prefsUnwritable:
+            return L("이 프로필의 user.js(%@)가 쓸 수 없는 곳을 가리켜서 서명 확인을 끌 수 없고, 그래서 확장을 넣지 "
+                     "않았어요. 그 링크가 가리키는 폴더를 만들어 주거나, about:debugging에서 켤 때마다 이 폴더를 "
+                     "불러오세요: %@",
+                     (place.folder / "user.js").string(), tabExtensionFolder());
         case PlaceState::sessionOnly:
             return L("이 Firefox는 서명 없는 확장을 다시 켤 때 지워요. about:debugging에서 켤 때마다 이 폴더를 "
                      "불러오거나 Firefox ESR을 쓰세요: %@",

@@ -116,6 +116,17 @@ TEST_F(StickyStoreTest, AFileThatIsNotNotesIsMovedAsideAndNotOverwritten) {
     }
 }
 
+TEST_F(StickyStoreTest, ASecondFileThatIsNotNotesIsKeptBesideTheFirstCopy) {
+    for (const char* contents : {"{not json", "[{\"id\""}) {
+        std::ofstream(file()) << contents;
+        StickyStore store(file());
+        store.add({0, 0, 1440, 900});
+    }
+    EXPECT_EQ(read(fs::path(file()) += ".broken"), "{not json");
+    EXPECT_EQ(read(fs::path(file()) += ".broken-2"), "[{\"id\"");
+    EXPECT_EQ(StickyStore(file()).notes().size(), 1u);
+}
+
 TEST_F(StickyStoreTest, ALinkInPlaceOfTheFileIsNotFollowed) {
     const fs::path elsewhere = folder_ / "elsewhere.json";
     std::ofstream(elsewhere) << R"([{"id":"a","text":"secret","color":"lemon","folded":false,"x":0,"y":0}])";

@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +10,8 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <iostream>
+#include <sstream>
 #include <thread>
 
 #include "Kettlemoor/App/SettingsFile/SetupHandOff.hpp"
@@ -55,7 +58,7 @@ protected:
     bool handOver(const std::vector<std::string>& arguments) {
         std::atomic<bool> done = false, taken = false;
         std::thread second([&] {
-            taken = SetupHandOff::handToRunningInstance(path_, arguments);
+            taken = SetupHandOff::handToRunningInstance(place_, arguments) == 0;
             done = true;
         });
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -68,17 +71,17 @@ protected:
     }
 
     void listen() {
-        SetupHandOff::listen(path_, [this](const std::vector<std::string>& files) { received_.push_back(files); });
+        SetupHandOff::listen(place_, [this](const std::vector<std::string>& files) { received_.push_back(files); });
     }
 
     TempFolder runtime_;
     ScopedEnv runtimeEnv_{"XDG_RUNTIME_DIR", runtime_.path().string()};
-    std::string path_ = SetupHandOff::socketPath().value_or("");
+    SetupHandOff::Place place_ = SetupHandOff::place().value_or(SetupHandOff::Place{});
     std::vector<std::vector<std::string>> received_;
 };
 
 TEST_F(SetupHandOffTest, ASecondStartHandsItsSettingsFileToTheRunningProgram) {
-    setuptest::writeBytes(path_, "left by a program that crashed");
+    setuptest::writeBytes(place_.socket, "left by a program that crashed");
     listen();
     const std::string file = (runtime_.path() / "my setup.BRAMBLEWICK").string();
     EXPECT_TRUE(handOver({"/tmp/picture.png", file, "/tmp/second.bramblewick"}));
@@ -97,10 +100,25 @@ TEST_F(SetupHandOffTest, AnInvitationLinkGoesToTheRunningProgramWithTheSettingsF
 }
 
 TEST_F(SetupHandOffTest, APlainStartIsHandedOverWithNothingToOpen) {
-    EXPECT_FALSE(handOver({}));  // nobody listens: the start runs on its own
+    EXPECT_EQ(SetupHandOff::handToRunningInstance(place_, {}), std::nullopt);  // no copy runs: the start runs
     listen();
     EXPECT_TRUE(handOver({"/tmp/picture.png", "--qa-defaults"}));
     EXPECT_EQ(received_, (std::vector<std::vector<std::string>>{{}}));
+    // Given up for a relaunch: the new copy runs.
+    SetupHandOff::stopListening();
+    EXPECT_EQ(SetupHandOff::handToRunningInstance(place_, {}), std::nullopt);
+}
+
+TEST_F(SetupHandOffTest, ACopyThatRunsButCannotBeReachedStillKeepsASecondOneFromStarting) {
+    listen();
+    // The socket goes (a cleaner of the runtime folder), the running copy's mark stays.
+    ASSERT_TRUE(fs::remove(place_.socket));
+    std::ostringstream said;
+    auto* const previous = std::cerr.rdbuf(said.rdbuf());
+    const auto status = SetupHandOff::handToRunningInstance(place_, {});
+    std::cerr.rdbuf(previous);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(said.str().find(place_.socket), std::string::npos) << said.str();
 }
 
 TEST(SetupHandOffSocket, OneCopyPerDisplayAndSettingsInTheUsersRuntimeFolder) {
@@ -119,66 +137,118 @@ TEST(SetupHandOffSocket, OneCopyPerDisplayAndSettingsInTheUsersRuntimeFolder) {
         {"a test run's suite", ":1", "/home/a/.config", {}, "qa.e2e", false},
         {"a Wayland display without X", {}, "/home/a/.config", "wayland-0", "", false},
     };
-    std::optional<std::string> first;
+    std::optional<SetupHandOff::Place> first;
     for (const Case& c : cases) {
         const ScopedEnv display("DISPLAY", c.display), config("XDG_CONFIG_HOME", c.config),
             wayland("WAYLAND_DISPLAY", c.wayland);
-        const auto path = SetupHandOff::socketPath(c.suite);
-        ASSERT_TRUE(path) << c.label;
-        EXPECT_TRUE(path->starts_with("/run/user/1000/kettlemoor-")) << *path;
-        if (!first) first = path;
-        EXPECT_EQ(*path == *first, c.same) << c.label;
+        const auto place = SetupHandOff::place(c.suite);
+        ASSERT_TRUE(place) << c.label;
+        EXPECT_TRUE(place->socket.starts_with("/run/user/1000/kettlemoor-")) << place->socket;
+        if (!first) first = place;
+        EXPECT_EQ(place->socket == first->socket, c.same) << c.label;
+        EXPECT_EQ(place->lock == first->lock, c.same) << c.label;
+        EXPECT_EQ(place->mark == first->mark, c.same) << c.label;
     }
 }
 
-TEST(SetupHandOffSocket, WithoutARuntimeFolderGoesToThisUsersOwnFolderInTheTemporaryOneOrNowhere) {
+// What place() said on standard error.
+struct Told {
+    std::optional<SetupHandOff::Place> place;
+    std::string said;
+};
+Told placeFor(std::optional<std::string> runtime, std::string_view suite = {}) {
+    const ScopedEnv variable("XDG_RUNTIME_DIR", std::move(runtime));
+    std::ostringstream said;
+    auto* const previous = std::cerr.rdbuf(said.rdbuf());
+    auto place = SetupHandOff::place(suite);
+    std::cerr.rdbuf(previous);
+    return {std::move(place), said.str()};
+}
+
+TEST(SetupHandOffSocket, StartsWithOtherRuntimeFoldersOrNoneMeetAtOneLockAndOneMark) {
+    const TempFolder first, second;
+    const fs::path tooLong = first.path() / std::string(sizeof(sockaddr_un::sun_path), 'r');
+    const auto mine = placeFor(first.path().string());
+    ASSERT_TRUE(mine.place);
+    const fs::path meeting = fs::path(mine.place->lock).parent_path();
+    EXPECT_NE(meeting, first.path()) << "the lock must not depend on the environment";
+    EXPECT_EQ(fs::path(mine.place->mark).parent_path(), meeting);
+    struct Case {
+        const char* what;
+        std::optional<std::string> runtime;
+        fs::path socketFolder;
+        bool saysWhy;
+    };
+    const Case cases[] = {
+        {"the first start's runtime folder", first.path().string(), first.path(), false},
+        {"another runtime folder", second.path().string(), second.path(), false},
+        {"none", std::nullopt, meeting, false},
+        {"a relative one", "run/user", meeting, false},
+        {"one too long for a socket's address", tooLong.string(), meeting, true},
+    };
+    for (const auto& c : cases) {
+        const auto told = placeFor(c.runtime);
+        ASSERT_TRUE(told.place) << c.what;
+        EXPECT_EQ(told.place->lock, mine.place->lock) << c.what;
+        EXPECT_EQ(told.place->mark, mine.place->mark) << c.what;
+        EXPECT_EQ(fs::path(told.place->socket).parent_path(), c.socketFolder) << c.what;
+        EXPECT_EQ(fs::path(told.place->socket).filename(), fs::path(mine.place->socket).filename()) << c.what;
+        EXPECT_LT(told.place->socket.size(), sizeof(sockaddr_un::sun_path)) << c.what;
+        if (c.saysWhy) {
+            EXPECT_NE(told.said.find("XDG_RUNTIME_DIR"), std::string::npos) << told.said;
+            EXPECT_NE(told.said.find(meeting.string()), std::string::npos) << told.said;
+        } else {
+            EXPECT_EQ(told.said, "") << c.what;
+        }
+    }
+}
+
+TEST(SetupHandOffSocket, StartsMeetInTheUsersRuntimeFolderOrItsOwnFolderInTheTemporaryOneOrNowhere) {
     const TempFolder temporary;
-    const ScopedEnv tmp("TMPDIR", temporary.path().string());
     const fs::path own = temporary.path() / ("kettlemoor-" + std::to_string(::getuid()));
+    const fs::path userRuntime = temporary.path() / "run-user";
     const fs::path elsewhere = temporary.path() / "elsewhere";
     fs::create_directory(elsewhere);
     fs::permissions(elsewhere, fs::perms::owner_all);
     const bool root = ::geteuid() == 0;
     struct Case {
         const char* label;
-        std::optional<std::string> runtime;
         std::function<void()> before;
-        bool kept;  // the socket lies in own
+        std::optional<fs::path> meeting;
     };
     const Case cases[] = {
-        {"no runtime folder, none made yet", std::nullopt, [] {}, true},
-        {"a relative runtime folder", "run", [] {}, true},
-        {"the folder made before", std::nullopt, [] {}, true},
-        {"the folder open to others", std::nullopt, [&] { fs::permissions(own, fs::perms::all); }, false},
+        {"no runtime folder of logind's, none made yet", [] {}, own},
+        {"the folder made before", [] {}, own},
+        {"the folder open to others", [&] { fs::permissions(own, fs::perms::all); }, std::nullopt},
         // Only root can give a folder away; for anyone else the folder stays theirs.
-        {"the folder another user's", std::nullopt,
+        {"the folder another user's",
          [&] {
              fs::permissions(own, fs::perms::owner_all);
              if (root) {
                  ASSERT_EQ(::chown(own.c_str(), ::getuid() + 1, ::getgid()), 0);
              }
          },
-         !root},
-        {"a link to a folder of this user's", std::nullopt,
+         root ? std::nullopt : std::optional(own)},
+        {"a link to a folder of this user's",
          [&] {
              fs::remove(own);
              fs::create_directory_symlink(elsewhere, own);
          },
-         false},
-        {"a file in its place", std::nullopt,
+         std::nullopt},
+        {"a file in its place",
          [&] {
              fs::remove(own);
              setuptest::writeBytes(own, "");
          },
-         false},
+         std::nullopt},
+        {"logind's runtime folder, open to others", [&] { fs::create_directory(userRuntime); }, std::nullopt},
+        {"logind's runtime folder", [&] { fs::permissions(userRuntime, fs::perms::owner_all); }, userRuntime},
     };
     for (const Case& c : cases) {
-        const ScopedEnv runtime("XDG_RUNTIME_DIR", c.runtime);
         c.before();
-        const auto path = SetupHandOff::socketPath();
-        EXPECT_EQ(path.has_value(), c.kept) << c.label;
-        if (!path) continue;
-        EXPECT_EQ(fs::path(*path).parent_path(), own) << c.label;
+        const auto folder = SetupHandOff::meetingFolder(userRuntime, temporary.path());
+        EXPECT_EQ(folder, c.meeting) << c.label;
+        if (folder != own) continue;
         EXPECT_TRUE(fs::is_directory(fs::symlink_status(own))) << c.label;
         EXPECT_EQ(fs::status(own).permissions() & fs::perms::all, fs::perms::owner_all) << c.label;
     }

@@ -42,6 +42,27 @@ TEST(SocialQAOptions, ReadsEachValueAfterTheFirstOccurrenceOfItsOption) {
     }
 }
 
+TEST(SocialQAOptions, AScriptIsNamedOnlyByAHostAJoinOrARelayWithARoom) {
+    struct Case {
+        std::vector<std::string> arguments;
+        bool named;
+    };
+    const std::vector<Case> cases{
+        {{"Kettlemoor", "--qa-defaults", "qa.a"}, false},
+        {{"Kettlemoor", "--qa-defaults", "qa.a", "--qa-pair-only", "--qa-first", "--qa-drift-block", "2"}, false},
+        {{"Kettlemoor", "--qa-defaults", "qa.a", "--qa-host"}, false},
+        {{"Kettlemoor", "--qa-defaults", "qa.a", "--qa-relay", "https://relay.test"}, false},
+        {{"Kettlemoor", "--qa-defaults", "qa.a", "--qa-meet", "-"}, false},
+        {{"Kettlemoor", "--qa-defaults", "qa.a", "--qa-host", "/tmp/code"}, true},
+        {{"Kettlemoor", "--qa-defaults", "qa.a", "--qa-join", "/tmp/code"}, true},
+        {{"Kettlemoor", "--qa-defaults", "qa.a", "--qa-relay", "https://relay.test", "--qa-meet", "-"}, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SocialQAOptions::read(Arguments(c.arguments)).namesAScript(), c.named)
+            << c.arguments[c.arguments.size() - 2] << " " << c.arguments.back();
+    }
+}
+
 TEST(SocialQAOptions, TheRoomCodeComesOnlyFromStandardInputOrAPrivateFile) {
     const auto folder = std::filesystem::temp_directory_path() / ("qa-meet-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);

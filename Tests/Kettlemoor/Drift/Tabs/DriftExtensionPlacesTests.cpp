@@ -243,5 +243,31 @@ TEST_F(ExtensionHome, InstallAddsTheLineWhereUserJsLeadsAndNeverReplacesOneThatC
     }
 }
 
+TEST_F(ExtensionHome, AUserJsLeadingIntoAMissingFolderGetsNoPackageAndTheRowSaysWhy) {
+    const auto folder = profile("ab12.default-esr", {{"compatibility.ini", esrCompat}, {"prefs.js", "user_pref(\"a\", 1);\n"}});
+    const auto userJs = folder / "user.js";
+    const auto gone = home / "dotfiles-gone/firefox/user.js";
+    fs::create_symlink(gone, userJs);
+    ASSERT_EQ(find()[0].state, PlaceState::prefsUnwritable) << "the row offers no press that cannot work";
+
+    std::string why;
+    EXPECT_FALSE(ExtPlaces::install(find()[0], extension, why));
+    EXPECT_NE(why.find(userJs.string()), std::string::npos) << why;
+    EXPECT_NE(why.find(gone.string()), std::string::npos) << why;
+    EXPECT_FALSE(fs::exists(folder / "extensions")) << "the package went in all the same";
+    EXPECT_TRUE(fs::is_symlink(userJs));
+    EXPECT_FALSE(fs::exists(home / "dotfiles-gone"));
+    EXPECT_EQ(fileText(folder / "prefs.js"), "user_pref(\"a\", 1);\n");
+    EXPECT_EQ(find()[0].state, PlaceState::prefsUnwritable);
+
+    // Once the folder the link leads to is there, the press puts both in.
+    fs::create_directories(gone.parent_path());
+    ASSERT_EQ(find()[0].state, PlaceState::canInstall);
+    ASSERT_TRUE(ExtPlaces::install(find()[0], extension, why)) << why;
+    EXPECT_TRUE(fs::exists(folder / "extensions/tabs@kettlemoor.marlo.com.xpi"));
+    EXPECT_NE(fileText(gone).find("user_pref(\"xpinstall.signatures.required\", false);"), std::string::npos);
+    EXPECT_EQ(find()[0].state, PlaceState::added);
+}
+
 }  // namespace
 }  // namespace kettlemoor
