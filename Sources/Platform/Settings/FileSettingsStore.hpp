@@ -51,6 +51,8 @@ public:
     // may not change the path: an empty name, a '/', "..", a leading '.', NUL or another control
     // character, more than 200 bytes or the user's domain name throw SettingsError.
     static std::shared_ptr<FileSettingsStore> openSuite(std::string_view name);
+    // Throws the SettingsError openSuite would for a name no suite may take, and opens nothing.
+    static void checkSuiteName(std::string_view name);
 
     // What opening found.
     struct Loaded {
