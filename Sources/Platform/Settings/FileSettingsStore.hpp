@@ -18,8 +18,8 @@ struct SettingsError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// A settings domain kept in one binary property list under the configuration folder
-// ($XDG_CONFIG_HOME/Kettlemoor, "<name>.plist"). Reads and writes work on memory; a change is
+// A settings domain kept in one binary property list, "<name>.plist", in the configuration folder
+// (files::configFolder(): $XDG_CONFIG_HOME/Kettlemoor, or a test run's suite folder). Reads and writes work on memory; a change is
 // written to the file shortly afterwards by one writer thread for all stores, which folds a burst
 // of changes into one atomic replacement of the file. An empty domain has no file.
 //
