@@ -114,7 +114,11 @@ std::filesystem::path dataFolder() {
 std::filesystem::path configFolder() { return programFolder("XDG_CONFIG_HOME", ".config"); }
 
 void useSuite(std::optional<std::string> suite) {
-    if (suite && (suite->empty() || *suite == "." || *suite == ".." || suite->find_first_of(std::string_view("/\0", 2)) != std::string::npos))
+    const auto plainName = [](const std::string& name) {
+        return !name.empty() && name != "." && name != ".." &&
+               name.find_first_of(std::string_view("/\0", 2)) == std::string::npos;
+    };
+    if (suite && !plainName(*suite))
         throw FileError(FileError::Kind::notRegularFile, *suite, "not a folder name for a settings suite: " + *suite);
     std::lock_guard lock(suiteMutex);
     chosenSuite = std::move(suite);
