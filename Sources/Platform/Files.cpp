@@ -52,8 +52,17 @@ void makeFolders(const std::filesystem::path& folder) {
         throw FileError(FileError::Kind::notRegularFile, folder.string(), "not a folder: " + folder.string());
 }
 
+std::mutex suiteMutex;  // guards chosenSuite
+std::optional<std::string> chosenSuite;
+
+// The folder of the user's own use under the XDG base, or the suite's own one when a suite is in use.
+std::filesystem::path programFolderPath(const char* variable, const char* fallbackUnderHome) {
+    if (const auto suite = suiteInUse()) return xdgBase("XDG_DATA_HOME", ".local/share") / "Kettlemoor-suites" / *suite;
+    return xdgBase(variable, fallbackUnderHome) / "Kettlemoor";
+}
+
 std::filesystem::path programFolder(const char* variable, const char* fallbackUnderHome) {
-    const auto folder = xdgBase(variable, fallbackUnderHome) / "Kettlemoor";
+    const auto folder = programFolderPath(variable, fallbackUnderHome);
     makeFolders(folder);
     return folder;
 }
@@ -98,11 +107,27 @@ std::filesystem::path dataFolder() {
     try {
         return programFolder("XDG_DATA_HOME", ".local/share");
     } catch (const FileError& error) {
-        return sessionFolder(xdgBase("XDG_DATA_HOME", ".local/share"), error);
+        return sessionFolder(programFolderPath("XDG_DATA_HOME", ".local/share"), error);
     }
 }
 
 std::filesystem::path configFolder() { return programFolder("XDG_CONFIG_HOME", ".config"); }
+
+void useSuite(std::optional<std::string> suite) {
+    const auto plainName = [](const std::string& name) {
+        return !name.empty() && name != "." && name != ".." &&
+               name.find_first_of(std::string_view("/\0", 2)) == std::string::npos;
+    };
+    if (suite && !plainName(*suite))
+        throw FileError(FileError::Kind::notRegularFile, *suite, "not a folder name for a settings suite: " + *suite);
+    std::lock_guard lock(suiteMutex);
+    chosenSuite = std::move(suite);
+}
+
+std::optional<std::string> suiteInUse() {
+    std::lock_guard lock(suiteMutex);
+    return chosenSuite;
+}
 
 std::filesystem::path resourcePath(std::string_view relative) { return tessel::resourcePath(relative); }
 

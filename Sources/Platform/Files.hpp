@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,10 +17,19 @@ namespace platform::files {
 
 using FileError = tessel::FileError;
 
-// $XDG_DATA_HOME/Kettlemoor (default ~/.local/share/Kettlemoor), made with mode 0700 when missing.
+// Where every file of the program's own lives. For the user's own use: the settings in
+// $XDG_CONFIG_HOME/Kettlemoor (default ~/.config/Kettlemoor), the rest in $XDG_DATA_HOME/Kettlemoor
+// (default ~/.local/share/Kettlemoor). In a test run over a settings suite both are that suite's
+// own folder, $XDG_DATA_HOME/Kettlemoor-suites/<suite>, and nothing in the user's own two is
+// opened. Each is made with mode 0700 when missing.
 std::filesystem::path dataFolder();
-// $XDG_CONFIG_HOME/Kettlemoor (default ~/.config/Kettlemoor), made with mode 0700 when missing.
 std::filesystem::path configFolder();
+
+// From now on the program's folders are the suite's (the user's own for none). Called by the entry
+// before any file is opened. A name that is not one plain folder name ("", ".", "..", a '/' or a
+// NUL) throws FileError and changes nothing.
+void useSuite(std::optional<std::string> suite);
+std::optional<std::string> suiteInUse();
 
 // A shipped resource; see tessel::resourcePath.
 std::filesystem::path resourcePath(std::string_view relative);

@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Platform/Files.hpp"
 
@@ -29,6 +30,7 @@ protected:
         root = name;
     }
     void TearDown() override {
+        platform::files::useSuite(std::nullopt);
         for (const auto& [variable, value] : saved) {
             if (value) ::setenv(variable.c_str(), value->c_str(), 1);
             else ::unsetenv(variable.c_str());
@@ -92,6 +94,45 @@ TEST_F(FilesFixture, DataFolderThatCannotBeMadeGivesWayToAPrivateFolderForTheRun
     EXPECT_EQ(modeOf(data), 0700u);
     EXPECT_EQ(platform::files::dataFolder(), data) << "the run keeps one folder";
     EXPECT_THROW(platform::files::configFolder(), platform::files::FileError) << "settings are not kept there";
+}
+
+// The program's folders for the user's own use and in a test run over a suite: every file of a
+// suite's run is in the suite's own folder, and the user's own folders are not even made.
+TEST_F(FilesFixture, ASuiteInUseIsTheHomeOfEveryFileAndTheUsersFoldersStayUntouched) {
+    setEnv("XDG_DATA_HOME", (root / "data").string());
+    setEnv("XDG_CONFIG_HOME", (root / "config").string());
+    struct Case {
+        std::optional<std::string> suite;
+        fs::path data, config;
+    };
+    const Case cases[] = {
+        {"qa.run", root / "data" / "Kettlemoor-suites" / "qa.run", root / "data" / "Kettlemoor-suites" / "qa.run"},
+        {"e2e-other", root / "data" / "Kettlemoor-suites" / "e2e-other", root / "data" / "Kettlemoor-suites" / "e2e-other"},
+        {std::nullopt, root / "data" / "Kettlemoor", root / "config" / "Kettlemoor"},
+    };
+    for (const auto& c : cases) {
+        platform::files::useSuite(c.suite);
+        EXPECT_EQ(platform::files::suiteInUse(), c.suite);
+        EXPECT_EQ(platform::files::dataFolder(), c.data) << c.suite.value_or("(none)");
+        EXPECT_EQ(platform::files::configFolder(), c.config) << c.suite.value_or("(none)");
+        EXPECT_EQ(modeOf(c.data), 0700u);
+        if (c.suite) {
+            EXPECT_FALSE(fs::exists(root / "data" / "Kettlemoor")) << *c.suite;
+            EXPECT_FALSE(fs::exists(root / "config")) << *c.suite;
+        }
+    }
+}
+
+TEST_F(FilesFixture, ASuiteNameThatWouldLeaveItsFolderIsRefusedAndChangesNothing) {
+    setEnv("XDG_DATA_HOME", (root / "data").string());
+    platform::files::useSuite("qa.before");
+    for (const std::string& name : std::vector<std::string>{"", ".", "..", "../escape", "a/b", std::string("a\0b", 3)}) {
+        EXPECT_THROW(platform::files::useSuite(name), FileError) << name;
+        EXPECT_EQ(platform::files::suiteInUse(), "qa.before") << name;
+    }
+    EXPECT_EQ(platform::files::dataFolder(), root / "data" / "Kettlemoor-suites" / "qa.before");
+    platform::files::useSuite(std::nullopt);
+    EXPECT_FALSE(fs::exists(root / "escape"));
 }
 
 TEST_F(FilesFixture, ResourcePathHonoursTheOverride) {

@@ -39,5 +39,5 @@ sleep 1
 grep -q '^QA hot down' "$home/err.log" || { cat "$home/err.log"; echo "the click on the character did not reach it"; exit 1; }
 
 stop_cleanly "$home/err.log" || exit 1
-pet_state_saved "$XDG_CONFIG_HOME" || { echo "the pet state was not saved"; exit 1; }
+pet_state_saved "$XDG_DATA_HOME/Kettlemoor-suites" || { echo "the pet state was not saved"; exit 1; }
 echo "the character follows the pointer, takes a click and keeps its pet state"

@@ -8,7 +8,7 @@ source "$(dirname "$0")/wait-for.sh"
 program=$1
 probe=$2
 own_home
-python3 - "$XDG_CONFIG_HOME/Kettlemoor/e2e.clones.plist" <<'PY'
+python3 - "$(suite_folder e2e.clones)/e2e.clones.plist" <<'PY'
 import json, plistlib, sys
 spots = [{"id": "00000000-0000-4000-8000-00000000000%d" % i, "x": x, "y": 0.1} for i, x in enumerate((0.2, 0.5, 0.8))]
 clones = {"on": True, "clones": spots, "moves": True, "interacts": False, "tag": False, "train": False}

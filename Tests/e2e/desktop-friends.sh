@@ -8,7 +8,7 @@ source "$(dirname "$0")/wait-for.sh"
 program=$1
 probe=$2
 own_home
-python3 - "$XDG_CONFIG_HOME/Kettlemoor/e2e.friends.plist" <<'PY'
+python3 - "$(suite_folder e2e.friends)/e2e.friends.plist" <<'PY'
 import plistlib, sys
 with open(sys.argv[1], "wb") as f:
     plistlib.dump({"cursorBuddy": False, "nubbin.firstRun": True, "hangingFriends": b'{"on":true}', "meadowFriends": b'{"on":true}'}, f,

@@ -14,7 +14,7 @@ pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done; rm -rf "$home"' EXIT
 export LANGUAGE=ko LANG=C.UTF-8
 log="$home/err.log"
-python3 - "$XDG_CONFIG_HOME/Kettlemoor/e2e.folder.plist" <<'PY'
+python3 - "$(suite_folder e2e.folder)/e2e.folder.plist" <<'PY'
 import plistlib, sys
 with open(sys.argv[1], "wb") as f:
     plistlib.dump({"folderFriends": b'{"on": true}'}, f, fmt=plistlib.FMT_BINARY)

@@ -12,7 +12,7 @@ own_home
 export LANGUAGE=ko LANG=C.UTF-8
 log="$home/err.log"
 suite=e2e.packs
-packs="$XDG_DATA_HOME/Kettlemoor/Suites/$suite/Packs"
+packs="$XDG_DATA_HOME/Kettlemoor-suites/$suite/Packs"
 
 fail() { echo "$1"; tail -n 40 "$log"; exit 1; }
 

@@ -11,7 +11,7 @@ pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done; rm -rf "$home"' EXIT
 export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" HOME="$home" LANGUAGE=ko LANG=C.UTF-8
 log="$home/err.log"
-settings="$XDG_CONFIG_HOME/Kettlemoor/e2e.lunch.plist"
+settings="$(suite_folder e2e.lunch)/e2e.lunch.plist"
 
 fail() { echo "$1"; tail -n 40 "$log"; exit 1; }
 picks() {  # how many picks the stored lunch history holds

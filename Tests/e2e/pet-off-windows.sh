@@ -87,7 +87,7 @@ kept_off() {
 }
 
 # The user switched the friend link on before, so the character's menu offers the nearby page.
-python3 - "$XDG_CONFIG_HOME/Kettlemoor/e2e.petoffwindows.plist" <<'PY'
+python3 - "$(suite_folder e2e.petoffwindows)/e2e.petoffwindows.plist" <<'PY'
 import plistlib, sys
 with open(sys.argv[1], "wb") as f:
     plistlib.dump({"social.on": True}, f, fmt=plistlib.FMT_BINARY)

@@ -9,7 +9,7 @@ home=$(mktemp -d)
 pid=""
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; rm -rf "$home"' EXIT
 export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" HOME="$home"
-settings="$XDG_CONFIG_HOME/Kettlemoor/e2e.pet.plist"
+settings="$(suite_folder e2e.pet)/e2e.pet.plist"
 
 attended() {  # the stored pet state's attendance, as "day streak coins", once there is one
     [ -f "$settings" ] || return 1

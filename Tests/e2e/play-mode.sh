@@ -15,7 +15,7 @@ pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done; rm -rf "$home"' EXIT
 export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" HOME="$home" LANGUAGE=ko LANG=C.UTF-8
 log="$home/err.log"
-settings="$XDG_CONFIG_HOME/Kettlemoor/e2e.play.plist"
+settings="$(suite_folder e2e.play)/e2e.play.plist"
 mkdir -p "$(dirname "$settings")"
 python3 - "$settings" <<'PY'
 import plistlib, sys

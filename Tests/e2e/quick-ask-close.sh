@@ -8,7 +8,7 @@ probe=$2
 window_probe=$3
 own_home
 export LANGUAGE=ko LANG=C.UTF-8
-python3 - "$XDG_CONFIG_HOME/Kettlemoor/e2e.quickask.plist" <<'PY'
+python3 - "$(suite_folder e2e.quickask)/e2e.quickask.plist" <<'PY'
 import json, plistlib, sys
 clones = {"on": True, "clones": [{"id": "00000000-0000-4000-8000-000000000001", "x": 0.5, "y": 0.1}],
           "moves": False, "interacts": False, "tag": False, "train": False}

@@ -18,7 +18,7 @@ export XDG_DATA_DIRS="$home/desk:/usr/share"
 for id in org.gnome.Todo io.github.alainm23.planify com.github.alainm23.planner org.gnome.Evolution; do
     [ ! -e "/usr/share/applications/$id.desktop" ] || { echo "this machine has $id installed"; exit 77; }
 done
-python3 - "$XDG_CONFIG_HOME/Kettlemoor/e2e.quicktodos.plist" <<'PY'
+python3 - "$(suite_folder e2e.quicktodos)/e2e.quicktodos.plist" <<'PY'
 import json, plistlib, sys
 clones = {"on": True, "clones": [{"id": "00000000-0000-4000-8000-000000000001", "x": 0.5, "y": 0.1}],
           "moves": False, "interacts": False, "tag": False, "train": False}

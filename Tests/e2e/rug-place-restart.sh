@@ -8,7 +8,7 @@ program=$1
 probe=$2
 own_home
 log="$home/err.log"
-python3 - "$XDG_CONFIG_HOME/Kettlemoor/e2e.rugplace.plist" <<'PY'
+python3 - "$(suite_folder e2e.rugplace)/e2e.rugplace.plist" <<'PY'
 import plistlib, sys
 with open(sys.argv[1], "wb") as f:
     plistlib.dump({"cursorBuddy": False, "desktopRug": b'{"on":true,"face":"stripes"}'}, f, fmt=plistlib.FMT_BINARY)

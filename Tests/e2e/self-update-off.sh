@@ -42,7 +42,7 @@ touch "$home/site.log"
 
 # run SWITCH: the program in a test run whose stored "자동 업데이트" is SWITCH, reaching the stand-in.
 run() {
-    python3 - "$XDG_CONFIG_HOME/Kettlemoor/e2e.update.plist" "$1" <<'PY'
+    python3 - "$(suite_folder e2e.update)/e2e.update.plist" "$1" <<'PY'
 import plistlib, sys
 plistlib.dump({"autoUpdate": sys.argv[2] == "on"}, open(sys.argv[1], "wb"), fmt=plistlib.FMT_BINARY)
 PY

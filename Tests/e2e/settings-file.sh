@@ -98,11 +98,11 @@ notice() {
 
 # A settings file linked from a dotfiles folder: read (its first run is over, so the first-run
 # defaults are not applied again) and saved through the link when the program ends.
-folder="$work/link/config/Kettlemoor"
+folder="$work/link/data/Kettlemoor-suites/e2e.link"
 mkdir -p "$folder" "$work/link/dotfiles"
 target="$work/link/dotfiles/e2e.link.plist"
 write_plist "$target"
-ln -s ../../dotfiles/e2e.link.plist "$folder/e2e.link.plist"
+ln -s ../../../dotfiles/e2e.link.plist "$folder/e2e.link.plist"
 start link e2e.link
 shown
 stop_cleanly "$log"
@@ -114,7 +114,7 @@ pet_state_saved "$work/link/dotfiles" || fail "the pet's state was not saved thr
 echo "a linked settings file is read and saved where the link leads, and stays a link"
 
 # A read-only settings folder.
-folder="$work/locked/config/Kettlemoor"
+folder="$work/locked/data/Kettlemoor-suites/e2e.locked"
 mkdir -p "$folder"
 write_plist "$folder/e2e.locked.plist"
 cp "$folder/e2e.locked.plist" "$work/locked.before"
@@ -130,12 +130,12 @@ echo "a read-only settings folder: the program runs and says its changes cannot 
 mkdir -p "$work/homeless"
 read_only "$work/homeless"
 start homeless e2e.homeless bare
-notice "$work/homeless/.config에 쓸 수 없어서 설정을 저장할 수 없어요"
+notice "$work/homeless/.local에 쓸 수 없어서 설정을 저장할 수 없어요"
 stop_cleanly "$log"
 echo "a read-only home: the program runs and says its changes cannot be kept"
 
 # A truncated settings file.
-folder="$work/truncated/config/Kettlemoor"
+folder="$work/truncated/data/Kettlemoor-suites/e2e.truncated"
 mkdir -p "$folder"
 write_plist "$work/whole.plist"
 head -c 40 "$work/whole.plist" >"$folder/e2e.truncated.plist"

@@ -13,7 +13,7 @@ own_home
 export LANGUAGE=ko LANG=C.UTF-8
 log="$home/err.log"
 pids=()
-folder="$XDG_CONFIG_HOME/Kettlemoor"
+folder=$(suite_folder e2e.savefails)
 file="$folder/e2e.savefails.plist"
 locked=""
 unlock() {

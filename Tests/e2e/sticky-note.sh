@@ -11,7 +11,7 @@ pid=""
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; rm -rf "$home"' EXIT
 export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" HOME="$home" LANGUAGE=ko LANG=C.UTF-8
 log="$home/err.log"
-notes="$XDG_DATA_HOME/Kettlemoor/StickyNotes.json"
+notes="$XDG_DATA_HOME/Kettlemoor-suites/e2e.sticky/StickyNotes.json"
 
 fail() { echo "$1"; tail -n 40 "$log"; exit 1; }
 ours() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | sort || true; }

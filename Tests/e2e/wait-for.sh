@@ -27,6 +27,13 @@ own_home() {
     mkdir -p "$XDG_CONFIG_HOME/Kettlemoor"
 }
 
+# suite_folder SUITE: the folder where a test run over SUITE keeps every file of its own, its
+# settings as "SUITE.plist" too; made when missing.
+suite_folder() {
+    mkdir -p "$XDG_DATA_HOME/Kettlemoor-suites/$1"
+    echo "$XDG_DATA_HOME/Kettlemoor-suites/$1"
+}
+
 # stop_cleanly LOG: ends the program started as $pid with SIGTERM and fails, showing LOG, unless it
 # exits with status 0.
 stop_cleanly() {
@@ -75,13 +82,13 @@ server_gone() {
 # settings must have been written.
 end_session() {
     server_gone "$1" || return 1
-    pet_state_saved "$XDG_CONFIG_HOME" || { echo "the settings were not written at the end"; return 1; }
+    pet_state_saved "$XDG_CONFIG_HOME" "$XDG_DATA_HOME/Kettlemoor-suites" || { echo "the settings were not written at the end"; return 1; }
 }
 
-# pet_state_saved FOLDER: whether a settings file under FOLDER holds the pet's state.
+# pet_state_saved FOLDER...: whether a settings file under one of the FOLDERs holds the pet's state.
 pet_state_saved() {
     local saved
-    saved=$(find "$1" -name '*.plist' -print0 | xargs -0 python3 -c '
+    saved=$(find "$@" -name '*.plist' -print0 2>/dev/null | xargs -0 python3 -c '
 import plistlib, sys
 print(any("petState" in plistlib.load(open(p, "rb")) for p in sys.argv[1:]))')
     [ "$saved" = True ]

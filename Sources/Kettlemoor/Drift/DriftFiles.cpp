@@ -9,7 +9,6 @@
 #include <ctime>
 #include <iostream>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <system_error>
 
@@ -26,9 +25,8 @@ namespace {
 // Day.json holds at most 30 days of three-minute blocks, far below this.
 constexpr std::size_t maxRecordBytes = 64 * 1024 * 1024;
 
-std::mutex folderMutex;  // guards chosenFolder and suiteInUse
+std::mutex folderMutex;  // guards chosenFolder
 std::filesystem::path chosenFolder;
-std::optional<std::string> suiteInUse;
 
 void writeRecord(const std::filesystem::path& file, const nlohmann::json& json) {
     if (DriftFile::off) return;
@@ -88,19 +86,11 @@ bool append(const std::filesystem::path& file, const std::string& line) {
 }  // namespace
 
 std::filesystem::path DriftFile::folder() {
-    std::optional<std::string> suite;
     {
         std::lock_guard lock(folderMutex);
         if (!chosenFolder.empty()) return chosenFolder;
-        suite = suiteInUse;
     }
-    const std::filesystem::path data = platform::files::dataFolder();
-    return suite ? data / "Suites" / *suite : data;
-}
-
-void DriftFile::useSuite(std::optional<std::string> suite) {
-    std::lock_guard lock(folderMutex);
-    suiteInUse = std::move(suite);
+    return platform::files::dataFolder();
 }
 
 void DriftFile::setFolder(std::filesystem::path folder) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,18 +9,14 @@
 
 namespace kettlemoor {
 
-// The guard's log, Drift.json in the program's data folder; a test run over a settings suite keeps
-// it in the suite's folder of the data folder ("Suites/<suite>"), beside its characters.
+// The guard's log, Drift.json in the program's data folder (the suite's own in a test run).
 struct DriftFile {
     // While set, neither Drift.json nor Day.json is read or written (screenshot renders).
     static inline bool off = false;
 
-    // The program's data folder or the suite's, or the folder a test chose.
+    // The program's data folder, or the folder a test chose.
     static std::filesystem::path folder();
     static void setFolder(std::filesystem::path folder);  // empty: the data folder again
-    // From now on the records are the suite's (the user's own for none). The name is one the
-    // settings accepted (no "/" or "..", no leading ".").
-    static void useSuite(std::optional<std::string> suite);
     static std::filesystem::path url();
 
     // Atomic; a failure leaves the old file and is not reported.

@@ -183,7 +183,7 @@ std::vector<Mode> modeTable() {
         {"--render-friend-notes", K::folder, {}, {}, FriendNotesQA::render, {},
          {"<폴더>", "친구 카드와 낙서 쪽지 화면을 PNG 파일로 저장해요"}},
         {"--qa-defaults", K::testRun, {}, {}, {}, {},
-         {"<설정 묶음> [--qa-drift-block <초>]", "따로 둔 설정 묶음으로 프로그램을 시험 실행해요"}},
+         {"<설정 묶음> [--qa-drift-block <초>]", "내 설정과 데이터는 그대로 두고, 그 설정 묶음만의 폴더(Kettlemoor-suites/<설정 묶음>)에 모든 파일을 두고 시험 실행해요"}},
         {.option = "--help",
          .kind = K::info,
          .run =

@@ -17,7 +17,6 @@
 
 #include "Kettlemoor/App/Shell/AppDelegate.hpp"
 #include "Kettlemoor/App/Buddy/CursorFriendLaunch.hpp"
-#include "Kettlemoor/Drift/DriftFiles.hpp"
 #include "Kettlemoor/Drift/DriftRules.hpp"
 #include "Kettlemoor/App/Shell/EditMenu.hpp"
 #include "Kettlemoor/App/Shell/SecondStart.hpp"
@@ -36,10 +35,10 @@
 #include "Kettlemoor/Mail/MailWatch.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Mail/Phone/TextWatch.hpp"
-#include "Kettlemoor/Sprite/Custom/CharacterFolders.hpp"
 #include "Kettlemoor/Pet/PetModel.hpp"
 #include "Kettlemoor/Pet/PetSampler.hpp"
 #include "Kettlemoor/Services/Commands/FolderMode.hpp"
+#include "Kettlemoor/Services/Commands/RelaunchArguments.hpp"
 #include "Kettlemoor/main/DisplayLoss.hpp"
 #include "Kettlemoor/main/ProgramSeams.hpp"
 #include "Kettlemoor/main/QtTranslations.hpp"
@@ -47,6 +46,7 @@
 #include "Kettlemoor/UI/Bubbles/SpeechBubbleWindow.hpp"
 #include "Desktop/SleepWatcher.hpp"
 #include "Desktop/Windows/TitleRoom.hpp"
+#include "Platform/Files.hpp"
 #include "Platform/Settings/FileSettingsStore.hpp"
 #include "Platform/ProgramEnd.hpp"
 #include "Platform/ResidentMemory.hpp"
@@ -227,15 +227,22 @@ std::optional<std::filesystem::path> checkFolder(const Mode& mode, const Argumen
 
 bool beginTestRun(const Arguments& arguments, std::ostream& err) {
     const auto name = arguments.valueAfter("--qa-defaults");
-    if (!name || name->starts_with("--")) return false;
-    try {
-        AppDefaults::setStore(AppDefaults::openSuite(*name));
-        CharacterFolders::useSuite(*name);
-        DriftFile::useSuite(*name);
-    } catch (const std::exception& error) {
-        err << "--qa-defaults: " << error.what() << "\n";
+    const auto refuse = [&err](const std::string& why) {
+        err << "--qa-defaults: " << why << "\n"
+            << tessel::L("사용법: Kettlemoor --qa-defaults <설정 묶음> [--qa-drift-block <초>]") << "\n";
         return false;
+    };
+    if (!name) return refuse(tessel::L("설정 묶음의 이름이 빠졌어요"));
+    if (name->starts_with("--")) return refuse(tessel::L("%@은(는) 옵션이라서 설정 묶음의 이름이 될 수 없어요", *name));
+    try {
+        platform::FileSettingsStore::checkSuiteName(*name);
+        // Every file of the run is the suite's from here on, its settings too.
+        platform::files::useSuite(*name);
+        AppDefaults::setStore(AppDefaults::openSuite(*name));
+    } catch (const std::exception& error) {
+        return refuse(error.what());
     }
+    RelaunchArguments::keep(arguments);
     if (const auto seconds = shortenedWait(arguments, "--qa-drift-block", 2)) {
         DriftRules::blockSeconds = *seconds;
         DriftRules::sampleEvery = std::max(*seconds / 5, 1.0);
@@ -277,7 +284,7 @@ int startup(const Arguments& arguments, const std::vector<Mode>& table) {
             endProcess(runScreenshotMode(*mode, arguments, std::cerr, makeHeadlessApplication));
         case ModeKind::check: endProcess(runCheckMode(*mode, arguments));
         case ModeKind::testRun:
-            if (!beginTestRun(arguments, std::cerr)) return runDesktopCompanion(arguments);
+            if (!beginTestRun(arguments, std::cerr)) return 2;
             return runDesktopCompanion(arguments, arguments.valueAfter("--qa-defaults"));
         case ModeKind::info: return mode->run(arguments);
     }

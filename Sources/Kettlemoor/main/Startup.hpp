@@ -26,9 +26,10 @@ int runScreenshotMode(const Mode& mode, const Arguments& arguments, std::ostream
 // The folder of a manifest check: the argument after the option unless it is another option.
 std::optional<std::filesystem::path> checkFolder(const Mode& mode, const Arguments& arguments);
 
-// --qa-defaults: installs the named suite and the test hooks, and answers whether the scripted
-// test run starts. Without a suite name, or with one that names no suite of its own (a note on
-// err says why), nothing is touched and the program starts as without the option.
+// --qa-defaults: makes the named suite's folder the home of every file of the run, installs its
+// settings and the test hooks. False, with the reason and the usage line on err, when no name
+// follows, when another option does, or when the name may not be used; nothing has then been read
+// or written, and the process ends with status 2.
 bool beginTestRun(const Arguments& arguments, std::ostream& err);
 
 // Flushes the settings and ends the process.

@@ -58,7 +58,7 @@ bool hasControlCharacter(std::string_view name) {
     return false;
 }
 
-void checkSuiteName(std::string_view name) {
+void refuseBadSuiteName(std::string_view name) {
     const auto refuse = [&](const char* why) { throw SettingsError(std::string(why) + ": \"" + printable(name) + "\""); };
     if (name.empty()) throw SettingsError("설정 모음 이름이 비어 있어요");
     if (name.size() > maxSuiteNameBytes) refuse("설정 모음 이름이 200바이트보다 길어요");
@@ -191,6 +191,8 @@ private:
 };
 
 std::shared_ptr<FileSettingsStore> FileSettingsStore::openUserDomain() { return open(userDomain); }
+
+void FileSettingsStore::checkSuiteName(std::string_view name) { refuseBadSuiteName(name); }
 
 std::shared_ptr<FileSettingsStore> FileSettingsStore::openSuite(std::string_view name) {
     checkSuiteName(name);

@@ -18,8 +18,8 @@ struct SettingsError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// A settings domain kept in one binary property list under the configuration folder
-// ($XDG_CONFIG_HOME/Kettlemoor, "<name>.plist"). Reads and writes work on memory; a change is
+// A settings domain kept in one binary property list, "<name>.plist", in the configuration folder
+// (files::configFolder(): $XDG_CONFIG_HOME/Kettlemoor, or a test run's suite folder). Reads and writes work on memory; a change is
 // written to the file shortly afterwards by one writer thread for all stores, which folds a burst
 // of changes into one atomic replacement of the file. An empty domain has no file.
 //
@@ -51,6 +51,8 @@ public:
     // may not change the path: an empty name, a '/', "..", a leading '.', NUL or another control
     // character, more than 200 bytes or the user's domain name throw SettingsError.
     static std::shared_ptr<FileSettingsStore> openSuite(std::string_view name);
+    // Throws the SettingsError openSuite would for a name no suite may take, and opens nothing.
+    static void checkSuiteName(std::string_view name);
 
     // What opening found.
     struct Loaded {

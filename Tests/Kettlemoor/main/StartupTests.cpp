@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -11,7 +12,9 @@
 #include "Kettlemoor/UI/FriendNotes/ModeRows.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Pet/PetSampler.hpp"
+#include "Kettlemoor/Services/Commands/RelaunchArguments.hpp"
 #include "Kettlemoor/main/Startup.hpp"
+#include "Platform/Files.hpp"
 #include "TesselCore/Text/Localization.hpp"
 
 using namespace kettlemoor;
@@ -33,7 +36,8 @@ std::vector<Mode> wiredTable() {
     return table;
 }
 
-// A private settings folder and working directory for one test.
+// Private settings and data folders and working directory for one test; a test run's suite and
+// relaunch arguments are undone afterwards.
 class StartupFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -41,17 +45,36 @@ protected:
                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root_);
         fs::create_directories(root_);
+        for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
+            const char* value = std::getenv(variable);
+            saved_.emplace_back(variable, value ? std::optional<std::string>(value) : std::nullopt);
+        }
         setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
         previousDirectory_ = fs::current_path();
         fs::current_path(root_);
     }
     void TearDown() override {
         fs::current_path(previousDirectory_);
         AppDefaults::setStore(AppDefaults::owner());
+        platform::files::useSuite(std::nullopt);
+        RelaunchArguments::keep(args({}));
+        for (const auto& [variable, value] : saved_) {
+            if (value) setenv(variable.c_str(), value->c_str(), 1);
+            else unsetenv(variable.c_str());
+        }
         fs::remove_all(root_);
+    }
+    // Every file and folder under the test's root, as paths relative to it.
+    std::vector<std::string> made() const {
+        std::vector<std::string> paths;
+        for (const auto& entry : fs::recursive_directory_iterator(root_)) paths.push_back(fs::relative(entry.path(), root_));
+        std::sort(paths.begin(), paths.end());
+        return paths;
     }
     fs::path root_;
     fs::path previousDirectory_;
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
 // What startup() writes on standard output while it runs, and the status it returns.
@@ -289,39 +312,64 @@ TEST_F(StartupFixture, TestRunInstallsItsSuiteAndReadsItsShortenedWaitsOnlyWhenS
     reset();
 }
 
-TEST_F(StartupFixture, TestRunKeepsItsSuiteAndLogsHotspotEvents) {
+TEST_F(StartupFixture, TestRunKeepsItsSuiteInItsOwnFolderAndLogsHotspotEvents) {
+    const fs::path folder = root_ / "data" / "Kettlemoor-suites" / "qa.keep";
+    platform::files::useSuite("qa.keep");
     AppDefaults::openSuite("qa.keep")->set("kept", platform::SettingsValue(std::int64_t{7}));
+    platform::files::useSuite(std::nullopt);
     HotspotPanel::qaLog = nullptr;
 
     std::ostringstream err;
-    EXPECT_TRUE(beginTestRun(args({"--qa-defaults", "qa.keep"}), err));
+    EXPECT_TRUE(beginTestRun(args({"--qa-defaults", "qa.keep", "--qa-drift-block", "10", "--qa-first", "shot.bramblewick"}), err));
     EXPECT_FALSE(AppDefaults::isOwner(*AppDefaults::store()));
     EXPECT_EQ(AppDefaults::store()->integer("kept"), 7);
+    EXPECT_EQ(platform::files::dataFolder(), folder);
+    EXPECT_EQ(platform::files::configFolder(), folder);
     EXPECT_TRUE(static_cast<bool>(HotspotPanel::qaLog));
+    // A relaunch from inside stays in the suite, and does not open the handed file again.
+    EXPECT_EQ(RelaunchArguments::get(),
+              (std::vector<std::string>{"--qa-defaults", "qa.keep", "--qa-drift-block", "10", "--qa-first"}));
     HotspotPanel::qaLog = nullptr;
+    DriftRules::blockSeconds = 180;
+    DriftRules::sampleEvery = 10;
 }
 
-TEST_F(StartupFixture, WithoutASuiteOfItsOwnTheTestRunDoesNotStartAndTouchesNothing) {
+// A test run that cannot have a suite of its own must not run on the user's own settings: it ends
+// at once, with the reason and the usage line, before any file is read or written.
+TEST_F(StartupFixture, WithoutASuiteOfItsOwnTheTestRunEndsWithStatusTwoAndTouchesNothing) {
     struct Case {
         std::vector<std::string> rest;
-        bool noted;  // a suite name was given but refused
+        std::string why;  // a piece of the reason on standard error
     };
     const Case cases[] = {
-        {{"--qa-defaults"}, false},
-        {{"--qa-drift-block", "10", "--qa-defaults"}, false},
-        {{"--qa-defaults", "--qa-host", "code.txt"}, false},
-        {{"--qa-defaults", "", "--qa-drift-block", "10"}, true},
-        {{"--qa-defaults", "../../escape", "--qa-drift-block", "10"}, true},
-        {{"--qa-defaults", "Kettlemoor"}, true},
+        {{"--qa-defaults"}, "설정 묶음의 이름이 빠졌어요"},
+        {{"--qa-drift-block", "10", "--qa-defaults"}, "설정 묶음의 이름이 빠졌어요"},
+        {{"--qa-defaults", "--version"}, "--version은(는) 옵션이라서"},
+        {{"--qa-defaults", "--qa-host", "code.txt"}, "--qa-host은(는) 옵션이라서"},
+        {{"--qa-defaults", "", "--qa-drift-block", "10"}, "설정 모음 이름이 비어 있어요"},
+        {{"--qa-defaults", "../evil", "--qa-drift-block", "10"}, "'.'로 시작할 수 없어요"},
+        {{"--qa-defaults", "qa/../../evil"}, "'/'나 '..'"},
+        {{"--qa-defaults", ".hidden"}, "'.'로 시작할 수 없어요"},
+        {{"--qa-defaults", "Kettlemoor"}, "사용자 설정의 이름"},
     };
+    const auto own = AppDefaults::store();
+    const auto atStart = made();
     for (const auto& c : cases) {
         HotspotPanel::qaLog = nullptr;
         std::ostringstream err;
-        EXPECT_FALSE(beginTestRun(args(c.rest), err)) << c.rest[1 % c.rest.size()];
-        EXPECT_EQ(!err.str().empty(), c.noted) << err.str();
-        EXPECT_TRUE(AppDefaults::isOwner(*AppDefaults::store()));
+        EXPECT_FALSE(beginTestRun(args(c.rest), err)) << c.why;
+        EXPECT_NE(err.str().find(c.why), std::string::npos) << err.str();
+        EXPECT_NE(err.str().find("사용법: Kettlemoor --qa-defaults <설정 묶음>"), std::string::npos) << err.str();
+        EXPECT_EQ(AppDefaults::store(), own);
+        EXPECT_EQ(platform::files::suiteInUse(), std::nullopt) << c.why;
+        EXPECT_TRUE(RelaunchArguments::get().empty()) << c.why;
         EXPECT_FALSE(static_cast<bool>(HotspotPanel::qaLog));
         EXPECT_EQ(DriftRules::blockSeconds, 180);
+        EXPECT_EQ(made(), atStart) << c.why;
+
+        // Through the entry: it ends with 2, and does not go on to start on the user's settings.
+        const auto [status, out] = printed(args(c.rest));
+        EXPECT_EQ(status, 2) << c.why;
+        EXPECT_EQ(made(), atStart) << c.why;
     }
-    EXPECT_FALSE(fs::exists(root_ / "escape.plist"));
 }

@@ -44,7 +44,7 @@ json.dump(cases, open(sys.argv[2], "w", encoding="utf-8"), ensure_ascii=False)
 PY
 cp "$(dirname "$0")/claude-addresses.py" "$bin/claude"
 chmod 755 "$bin/claude"
-python3 - "$XDG_CONFIG_HOME/Kettlemoor/e2e.bad.plist" <<'PY'
+python3 - "$(suite_folder e2e.bad)/e2e.bad.plist" <<'PY'
 import plistlib, sys
 with open(sys.argv[1], "wb") as f:
     plistlib.dump({"assistant.byo.provider": "claude", "assistant.byo.method": "cli",
@@ -72,7 +72,7 @@ done
 
 # What the run heard of each address, and the cards the chat shows as the agent keeps them: each
 # holds exactly its address's row and was refused.
-python3 - "$bin/claude.log" "$XDG_DATA_HOME/Kettlemoor/Agent/pending.json" "$home/rows.json" <<'PY' ||
+python3 - "$bin/claude.log" "$XDG_DATA_HOME/Kettlemoor-suites/e2e.bad/Agent/pending.json" "$home/rows.json" <<'PY' ||
 import json, os, sys
 def addresses(value):
     if isinstance(value, dict):

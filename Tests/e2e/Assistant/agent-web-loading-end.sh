@@ -75,5 +75,5 @@ pid=""
 grew=$(((most - before) / 1024))
 [ "$grew" -lt 128 ] || fail "the program's resident memory grew by $grew MB while it ended ($end); MB every 0.1 s:$samples"
 ! grep -E 'Sanitizer|runtime error:|X11 connection broke|startTimer' "$log" || fail "the program's end went wrong"
-pet_state_saved "$XDG_CONFIG_HOME" || fail "the settings were not written at the end ($end)"
+pet_state_saved "$(suite_folder e2e.loadingend)" || fail "the settings were not written at the end ($end)"
 echo "ended ($end) 1 s into a loading page: status 0, resident at most $grew MB above its $((before / 1024)) MB (MB every 0.1 s:$samples), settings written"

@@ -90,7 +90,7 @@ dashboard_above_browser || fail "the browser stays above the dashboard and its c
 xdotool mousemove $approve click 1
 wait_for "$home/shop.log" '^POST /cart item=umbrella' 30 || fail "approving the card did not post the cart"
 # The agent's own record has the card carried out.
-wait_for "$XDG_DATA_HOME/Kettlemoor/Agent/actions.jsonl" '"state":"done","summary":"'"'"'장바구니 담기'"'"' 눌렀어요".*"type":"web_step"' ||
+wait_for "$XDG_DATA_HOME/Kettlemoor-suites/e2e.web/Agent/actions.jsonl" '"state":"done","summary":"'"'"'장바구니 담기'"'"' 눌렀어요".*"type":"web_step"' ||
     fail "the agent's record has no web step done"
 echo "approved, the cart button was pressed: $(grep '^POST /cart' "$home/shop.log")"
 
@@ -107,7 +107,7 @@ echo "the checkout page was handed over and its pay button left alone"
 if [ "${E2E_WEB_STEP_END:-quit}" = display ]; then
     # The session ends while the browser lies before the owner: the X server goes, no signal comes.
     end_session "$log" || fail "the program did not end in order"
-    grep -q '"type":"web_step"' "$XDG_DATA_HOME/Kettlemoor/Agent/actions.jsonl" ||
+    grep -q '"type":"web_step"' "$XDG_DATA_HOME/Kettlemoor-suites/e2e.web/Agent/actions.jsonl" ||
         fail "the agent's record lost the web step"
     echo "the program ended by itself with status 0 after the X server went, its settings written"
     exit 0

@@ -24,7 +24,7 @@ done
 dbus-send --session --type=method_call --dest=org.freedesktop.DBus / org.freedesktop.DBus.ReloadConfig
 
 mkdir -p "$XDG_CONFIG_HOME/Kettlemoor"
-python3 - "$XDG_CONFIG_HOME/Kettlemoor/e2e.eds.plist" <<'PY'
+python3 - "$(suite_folder e2e.eds)/e2e.eds.plist" <<'PY'
 import plistlib, sys
 with open(sys.argv[1], "wb") as f:
     plistlib.dump({"assistant.calendarLeads": [15, 5]}, f, fmt=plistlib.FMT_BINARY)

@@ -67,7 +67,7 @@ PY
     server=$!
     for _ in $(seq 100); do [ -s "$HOME/port" ] && break; sleep 0.1; done
     port=$(cat "$HOME/port")
-    python3 - "$XDG_CONFIG_HOME/Kettlemoor/e2e.mail.plist" "$port" <<'PY'
+    python3 - "$(suite_folder e2e.mail)/e2e.mail.plist" "$port" <<'PY'
 import json, plistlib, sys
 account = {"preset": "custom", "host": "localhost", "port": int(sys.argv[2]), "user": "me@example.com", "on": True}
 plistlib.dump({"assistant.mail.accounts": json.dumps([account]).encode()}, open(sys.argv[1], "wb"),

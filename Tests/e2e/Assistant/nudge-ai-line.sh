@@ -33,7 +33,7 @@ for entry in "${cases[@]}"; do
     heard="$run/.local/bin/heard.txt"
     printf '#!/bin/sh\ncat >>"%s"\n%s\n' "$heard" "$answer" >"$run/.local/bin/claude"
     chmod 755 "$run/.local/bin/claude"
-    python3 - "$XDG_CONFIG_HOME/Kettlemoor/e2e.nudgeai.plist" "$switch" <<'PY'
+    python3 - "$(suite_folder e2e.nudgeai)/e2e.nudgeai.plist" "$switch" <<'PY'
 import plistlib, sys
 plistlib.dump({"assistant.nudges": "often", "assistant.byo.provider": "claude", "assistant.byo.method": "cli",
                "assistant.aiNudges": sys.argv[2] == "True"}, open(sys.argv[1], "wb"), fmt=plistlib.FMT_BINARY)

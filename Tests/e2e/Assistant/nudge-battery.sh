@@ -16,7 +16,7 @@ printf '1\n' >"$battery/present"
 printf 'Discharging\n' >"$battery/status"
 printf '8\n' >"$battery/capacity"
 
-python3 - "$XDG_CONFIG_HOME/Kettlemoor/e2e.nudge.plist" <<'PY'
+python3 - "$(suite_folder e2e.nudge)/e2e.nudge.plist" <<'PY'
 import plistlib, sys
 plistlib.dump({"assistant.nudges": "often"}, open(sys.argv[1], "wb"), fmt=plistlib.FMT_BINARY)
 PY

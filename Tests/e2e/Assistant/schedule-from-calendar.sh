@@ -42,7 +42,7 @@ status=0
 wait "$pid" || status=$?
 pids=()
 [ "$status" -eq 0 ] || fail "exit status after SIGTERM: $status"
-python3 - "$XDG_CONFIG_HOME/Kettlemoor/e2e.schedulechip.plist" <<'PY' || fail "the quit did not keep the calendar switch on"
+python3 - "$(suite_folder e2e.schedulechip)/e2e.schedulechip.plist" <<'PY' || fail "the quit did not keep the calendar switch on"
 import plistlib, sys
 with open(sys.argv[1], "rb") as f:
     sys.exit(0 if plistlib.load(f).get("assistant.calendar") is True else 1)

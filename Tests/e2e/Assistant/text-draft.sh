@@ -36,7 +36,7 @@ printf '%s\n' "\$@" >"$home/sms.args"
 SH
 chmod 755 "$bin/claude" "$bin/kdeconnect-sms"
 export PATH="$bin:$PATH"
-python3 - "$XDG_CONFIG_HOME/Kettlemoor/e2e.text.plist" <<'PY'
+python3 - "$(suite_folder e2e.text)/e2e.text.plist" <<'PY'
 import plistlib, sys
 with open(sys.argv[1], "wb") as f:
     plistlib.dump({"assistant.byo.provider": "claude", "assistant.byo.method": "cli",

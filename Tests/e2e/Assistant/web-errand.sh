@@ -58,10 +58,10 @@ PY
 ask_errand() {
     local why send sx sy
     bin="$home/.local/bin"
-    mkdir -p "$bin" "$XDG_CONFIG_HOME/Kettlemoor"
+    mkdir -p "$bin"
     cp "$(dirname "${BASH_SOURCE[0]}")/claude-shopper.py" "$bin/claude"
     chmod 755 "$bin/claude"
-    python3 - "$XDG_CONFIG_HOME/Kettlemoor/$1.plist" <<'PY'
+    python3 - "$(suite_folder "$1")/$1.plist" <<'PY'
 import plistlib, sys
 with open(sys.argv[1], "wb") as f:
     plistlib.dump({"assistant.byo.provider": "claude", "assistant.byo.method": "cli",

@@ -10,9 +10,12 @@
 set -euo pipefail
 display=$1 state=$2 suite=$3 nickname=$4 edge=$5 program=$6
 shift 6
-mkdir -p "$state" "$XDG_CONFIG_HOME/Kettlemoor"
+# A test run's suite lives in a folder of its own; "Kettlemoor" is the user's own settings.
+suite_home="$XDG_DATA_HOME/Kettlemoor-suites/$suite"
+[ "$suite" != Kettlemoor ] || suite_home="$XDG_CONFIG_HOME/Kettlemoor"
+mkdir -p "$state" "$suite_home"
 friend=${BW_STORED_FRIEND:-}
-python3 - "$XDG_CONFIG_HOME/Kettlemoor/$suite.plist" "$nickname" "$edge" "$friend" "${BW_STORED_FRIEND_NAME:-Friend}" \
+python3 - "$suite_home/$suite.plist" "$nickname" "$edge" "$friend" "${BW_STORED_FRIEND_NAME:-Friend}" \
     "${BW_COPY_SETTINGS:-{\}}" <<'PY'
 import json, plistlib, sys
 settings = {"cursorBuddy": False, "nubbin.firstRun": True, "social.on": True, "social.nickname": sys.argv[2], "social.room": True,
@@ -29,7 +32,7 @@ if [ -n "$friend" ]; then
     printf '%032d' 7 | secret-tool store --label Friend xdg:schema com.marlo.bramblewick.Secret \
         service com.marlo.bramblewick.friend account "$friend"
 fi
-echo "$XDG_CONFIG_HOME/Kettlemoor/$suite.plist" >"$state/settings"
+echo "$suite_home/$suite.plist" >"$state/settings"
 echo $$ >"$state/pid"
 export DISPLAY=$display
 exec "$program" "$@"

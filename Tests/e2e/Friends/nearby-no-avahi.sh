@@ -24,7 +24,7 @@ shows_note() {
         fail "the note at $at lies outside the page's window at $X,$Y ${WIDTH}x$HEIGHT"
 }
 
-python3 - "$XDG_CONFIG_HOME/Kettlemoor/e2e.nearby.plist" <<'PY'
+python3 - "$(suite_folder e2e.nearby)/e2e.nearby.plist" <<'PY'
 import plistlib, sys
 with open(sys.argv[1], "wb") as f:
     plistlib.dump({"social.on": True}, f, fmt=plistlib.FMT_BINARY)

@@ -34,7 +34,7 @@ play="http://127.0.0.1:$port/play.html"
 # settings PAW: the guard on all day, one drift block enough for a nudge, tab reading on, and the
 # cat with its paw when PAW is 1.
 settings() {
-    python3 - "$XDG_CONFIG_HOME/Kettlemoor/e2e.tabs.plist" "$1" <<'PY'
+    python3 - "$(suite_folder e2e.tabs)/e2e.tabs.plist" "$1" <<'PY'
 import json, plistlib, sys
 paw = sys.argv[2] == "1"
 lists = {"focus": ["localhost"], "drift": ["127.0.0.1"], "corrections": []}
@@ -61,7 +61,7 @@ stop_program() {
 # guard_read_tab_of HOST: waits until the guard's log holds a block whose top site is HOST, which
 # only a tab read gives.
 guard_read_tab_of() {
-    local log="$XDG_DATA_HOME/Kettlemoor/Suites/e2e.tabs/Drift.json"
+    local log="$XDG_DATA_HOME/Kettlemoor-suites/e2e.tabs/Drift.json"
     for _ in $(seq 300); do
         [ -f "$log" ] && python3 - "$log" "$1" <<'PY' && return 0
 import json, sys
@@ -140,7 +140,7 @@ echo "the card brought the focus tab back"
 # Again with the paw allowed: the cat is not caught, so its paw closes the drifting tab.
 stop_program
 settings 1
-rm -f "$XDG_DATA_HOME/Kettlemoor/Suites/e2e.tabs/Drift.json"
+rm -f "$XDG_DATA_HOME/Kettlemoor-suites/e2e.tabs/Drift.json"
 start_program "$home/err2.log"
 xdotool mousemove 600 500  # input, so the guard does not take the user for away
 guard_read_tab_of localhost

@@ -10,7 +10,7 @@ pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done; rm -rf "$home"' EXIT
 export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" HOME="$home" LANGUAGE=ko LANG=C.UTF-8
 mkdir -p "$XDG_CONFIG_HOME/Kettlemoor"
-python3 - "$XDG_CONFIG_HOME/Kettlemoor/e2e.day.plist" <<'PY'
+python3 - "$(suite_folder e2e.day)/e2e.day.plist" <<'PY'
 import plistlib, sys
 with open(sys.argv[1], "wb") as f:
     plistlib.dump({"day.on": True, "day.ring": True}, f, fmt=plistlib.FMT_BINARY)

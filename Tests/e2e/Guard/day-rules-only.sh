@@ -14,7 +14,7 @@ export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" HOME="$home" LA
 log="$home/err.log"
 fail() { echo "$1"; tail -n 40 "$log"; exit 1; }
 mkdir -p "$XDG_CONFIG_HOME/Kettlemoor"
-python3 - "$XDG_CONFIG_HOME/Kettlemoor/e2e.dayrules.plist" <<'PY'
+python3 - "$(suite_folder e2e.dayrules)/e2e.dayrules.plist" <<'PY'
 import plistlib, sys
 with open(sys.argv[1], "wb") as f:
     plistlib.dump({"day.on": True}, f, fmt=plistlib.FMT_BINARY)

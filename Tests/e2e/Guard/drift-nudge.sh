@@ -10,10 +10,10 @@ home=$(mktemp -d)
 pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done; rm -rf "$home"' EXIT
 export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" HOME="$home"
-mkdir -p "$XDG_CONFIG_HOME/Kettlemoor" "$XDG_DATA_HOME/Kettlemoor/Suites/e2e.drift"
-printf '{"blocks": [' >"$XDG_DATA_HOME/Kettlemoor/Suites/e2e.drift/Drift.json"
+mkdir -p "$XDG_CONFIG_HOME/Kettlemoor" "$XDG_DATA_HOME/Kettlemoor-suites/e2e.drift"
+printf '{"blocks": [' >"$XDG_DATA_HOME/Kettlemoor-suites/e2e.drift/Drift.json"
 # The whole day on every day, one drift block enough for a nudge.
-python3 - "$XDG_CONFIG_HOME/Kettlemoor/e2e.drift.plist" <<'PY'
+python3 - "$(suite_folder e2e.drift)/e2e.drift.plist" <<'PY'
 import plistlib, sys
 with open(sys.argv[1], "wb") as f:
     plistlib.dump({"drift.on": True, "drift.needed": 1,
@@ -35,5 +35,5 @@ size=${frame%%+*} at=${frame#"$size"}
 # A window of that size whose place on the screen (xwininfo's last field) is the card's.
 xwininfo -root -tree | awk -v size="$size" -v at="$at" '$NF == at && index($(NF - 1), size "+") == 1 {found = 1} END {exit !found}' ||
     { xwininfo -root -tree; echo "no window of the card at $frame"; exit 1; }
-[ -f "$XDG_DATA_HOME/Kettlemoor/Suites/e2e.drift/Drift.json.corrupt" ] || { ls -la "$XDG_DATA_HOME/Kettlemoor/Suites/e2e.drift"; echo "the damaged log was not kept aside"; exit 1; }
+[ -f "$XDG_DATA_HOME/Kettlemoor-suites/e2e.drift/Drift.json.corrupt" ] || { ls -la "$XDG_DATA_HOME/Kettlemoor-suites/e2e.drift"; echo "the damaged log was not kept aside"; exit 1; }
 echo "the stored guard samples from the start and shows its card at $frame"

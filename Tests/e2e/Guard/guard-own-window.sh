@@ -14,12 +14,12 @@ export LANGUAGE=ko LANG=C.UTF-8
 # The window manager brings the windows to the front: it must be up first.
 for _ in $(seq 300); do xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW && break; sleep 0.1; done
 log="$home/err.log"
-day="$XDG_DATA_HOME/Kettlemoor/Suites/e2e.guardself/Day.json"
+day="$XDG_DATA_HOME/Kettlemoor-suites/e2e.guardself/Day.json"
 
 fail() { echo "$1"; tail -n 40 "$log"; [ -f "$day" ] && cat "$day"; exit 1; }
 
 # The whole day on every day.
-python3 - "$XDG_CONFIG_HOME/Kettlemoor/e2e.guardself.plist" <<'PY'
+python3 - "$(suite_folder e2e.guardself)/e2e.guardself.plist" <<'PY'
 import plistlib, sys
 with open(sys.argv[1], "wb") as f:
     plistlib.dump({"drift.on": True, "day.on": True,
@@ -95,7 +95,7 @@ wait_for_block qa.bramblewick.work "$back"
 
 mine=$(own_blocks "$day")
 [ -z "$mine" ] || fail "the day record holds blocks of the program itself: $mine"
-mine=$(own_blocks "$XDG_DATA_HOME/Kettlemoor/Suites/e2e.guardself/Drift.json")
+mine=$(own_blocks "$XDG_DATA_HOME/Kettlemoor-suites/e2e.guardself/Drift.json")
 [ -z "$mine" ] || fail "the guard's log holds blocks of the program itself: $mine"
 for record in Drift.json Day.json; do
     [ ! -e "$XDG_DATA_HOME/Kettlemoor/$record" ] || fail "the test run wrote the user's own $record"

@@ -26,7 +26,7 @@ start_tray "$home"
 # row COPY SWITCH TEXT: COPY started with "자동 업데이트" stored SWITCH shows TEXT after its version
 # in the menu a click on its tray item opens.
 row() {
-    python3 - "$XDG_CONFIG_HOME/Kettlemoor/e2e.versionrow.plist" "$2" <<'PY'
+    python3 - "$(suite_folder e2e.versionrow)/e2e.versionrow.plist" "$2" <<'PY'
 import plistlib, sys
 plistlib.dump({"autoUpdate": sys.argv[2] == "on"}, open(sys.argv[1], "wb"), fmt=plistlib.FMT_BINARY)
 PY

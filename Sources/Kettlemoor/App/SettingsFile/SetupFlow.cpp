@@ -16,6 +16,7 @@
 
 #include "Kettlemoor/App/SettingsFile/SetupExport.hpp"
 #include "Kettlemoor/App/SettingsFile/SetupHandOff.hpp"
+#include "Kettlemoor/Services/Commands/RelaunchArguments.hpp"
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Platform/Clock.hpp"
@@ -186,7 +187,9 @@ void relaunch() {
     // The new instance reads the settings file at once, so the imported settings go to disk first.
     platform::FileSettingsStore::flushAll();
     SetupHandOff::stopListening();
-    if (!QProcess::startDetached(QCoreApplication::applicationFilePath(), {})) {
+    QStringList arguments;
+    for (const auto& argument : RelaunchArguments::get()) arguments << qt(argument);
+    if (!QProcess::startDetached(QCoreApplication::applicationFilePath(), arguments)) {
         alert(L("다시 시작하지 못했어요"), L("가져온 설정은 저장됐어요. 브램블윅을 직접 다시 열어 주세요."), "");
     }
     platform::quitProgram();
