@@ -19,7 +19,8 @@ TraylessHint& TraylessHint::shared() {
                                   SpeechOptions options;
                                   options.hold = true;
                                   options.closable = true;
-                                  options.asked = true;  // what the user needs to find the menu: neither the mute nor quiet mode holds it
+                                  // What the user needs to find the menu: neither the mute nor quiet mode holds it.
+                                  options.asked = true;
                                   options.seconds = 60;
                                   return SpeechBubbleCenter::shared().say(text, SpeechSource::system, std::move(options));
                               }});
