@@ -111,6 +111,34 @@ TEST(Interaction, KeysRunTheButtonsWithTheirShortcuts) {
     }
 }
 
+// A page whose way back is Escape, and over it a layer that holds Escape too: the one in front
+// takes the key, whether it lies over the page as an overlay or as a later layer of a z-stack,
+// and the page's button is not pressed with it.
+TEST(Interaction, TheLayerInFrontTakesAKeyThatALayerBehindItAlsoHolds) {
+    test::app();
+    std::vector<std::string> pressed;
+    const auto button = [&](const char* title, const char* name) {
+        return Button(title, [&pressed, name] { pressed.push_back(name); }).keyboardShortcut(Key::escape);
+    };
+    const auto page = [&] { return VStack(8, {button("뒤로", "back"), Text("긴 페이지")}); };
+    struct Case { const char* name; std::function<View()> body; std::vector<std::string> pressed; };
+    const Case cases[] = {
+        {"no layer over the page", page, {"back"}},
+        {"an overlay", [&] { return page().overlay(button("닫기", "close")); }, {"close"}},
+        {"a z-stack's later layer", [&] { return ZStack({page(), button("닫기", "close")}); }, {"close"}},
+        {"a background behind the page", [&] { return page().background(button("닫기", "close")); }, {"back"}},
+        {"a disabled layer", [&] { return page().overlay(button("닫기", "close").disabled()); }, {"back"}},
+    };
+    for (const auto& c : cases) {
+        HostWidget widget(c.body, {}, nullptr);
+        widget.resize(200, 100);
+        pressed.clear();
+        QKeyEvent event(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(&widget, &event);
+        EXPECT_EQ(pressed, c.pressed) << c.name;
+    }
+}
+
 TEST(Interaction, ATextFieldKeepsItsEditorTextAndFocusAcrossRebuilds) {
     test::app();
     platform::ManualQueue queue;

@@ -12,7 +12,7 @@ mkdir -p "$(dirname "$settings")"
 python3 - "$settings" <<'PY'
 import plistlib, sys
 with open(sys.argv[1], "wb") as f:
-    plistlib.dump({"hotkeys.on": True, "hotkeys.map": b'{"friends":{"key":4,"mods":6144}}'}, f, fmt=plistlib.FMT_BINARY)
+    plistlib.dump({"hotkeys.on": True, "hotkeys.map": b'{"friends":{"key":4,"mods":6144}}', "nubbin.traylessHint": True}, f, fmt=plistlib.FMT_BINARY)
 PY
 
 shown() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l; }

@@ -26,9 +26,21 @@ Element* hitIn(Element& element, QPointF point) {
     return nullptr;
 }
 
+// The children from the one drawn last (in front) to the one drawn first.
+std::vector<Element*> frontToBack(Element& element) {
+    std::vector<Element*> order;
+    for (const Element* drawn : element.node().paintOrder(element)) {
+        for (auto& child : element.children)
+            if (child.get() == drawn) order.insert(order.begin(), child.get());
+    }
+    return order;
+}
+
+// As with clicks, the frontmost layer is asked first: a sheet over a page takes its keys before the
+// page under it does.
 Element* shortcutIn(Element& element, Key key) {
     if (element.node().shortcut() == key && element.environment.enabled) return &element;
-    for (auto& child : element.children) {
+    for (Element* child : frontToBack(element)) {
         if (Element* found = shortcutIn(*child, key)) return found;
     }
     return nullptr;

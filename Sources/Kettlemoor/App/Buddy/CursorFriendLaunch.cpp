@@ -28,6 +28,7 @@
 #include "Kettlemoor/App/StatusMenu/StatusMenu.hpp"
 #include "Kettlemoor/App/StatusMenu/StatusMenuIcon.hpp"
 #include "Kettlemoor/App/StatusMenu/TrayPulse.hpp"
+#include "Kettlemoor/App/StatusMenu/TraylessHint.hpp"
 #include "Kettlemoor/App/Focus/FocusCenter.hpp"
 #include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/Metrics/Samplers/CPUSampler.hpp"
@@ -241,6 +242,9 @@ void launch() {
                                 [](std::int32_t pid) { return Processes::controlGroup(pid); });
     Program::program().launch.launch();
     SettingsNotice::tell(*AppDefaults::store(), SpeechBubbleCenter::shared());
+    // The hint belongs to the user's own first start: a test run over a suite of its own sets up
+    // its desktop itself.
+    if (AppDefaults::isOwner(*AppDefaults::store())) TraylessHint::shared().start();
 }
 
 const std::vector<AnimatedCharacterPtr>& packs() { return Program::program().launch.packs(); }

@@ -8,10 +8,13 @@ namespace kettlemoor::SecondStart {
 
 void answer() {
     MotionStore& motion = MotionStore::shared();
-    if (!motion.cursorBuddy.get()) motion.cursorBuddy.set(true);
+    const bool resting = !motion.cursorBuddy.get();
+    if (resting) motion.cursorBuddy.set(true);
     RestNotice::dismiss();
+    // A pet that comes back is answer enough; with the pet out already, the start asked for the
+    // program's window.
     DashboardWindow& dashboard = DashboardWindow::shared();
-    if (dashboard.isOpen()) dashboard.open();
+    if (!resting || dashboard.isOpen()) dashboard.open();
 }
 
 }  // namespace kettlemoor::SecondStart

@@ -28,7 +28,7 @@ const std::vector<std::string>& AssistantView::starters() {
 
 bool AssistantView::showsChips() const {
     const auto& list = model_.messages.get();
-    return !list.empty() && list.back().role != ChatMessage::Role::user && !model_.thinking.get() && draft_.empty();
+    return (list.empty() || list.back().role != ChatMessage::Role::user) && !model_.thinking.get() && draft_.empty();
 }
 
 void AssistantView::ask(const std::string& text) {
@@ -44,14 +44,10 @@ void AssistantView::setDraft(std::string draft) {
     changed.emit();
 }
 
-View AssistantView::startersBlock() {
-    std::vector<View> rows{Text(L("무엇이든 물어보세요. 지금 컴퓨터의 숫자를 보고 답해요."))
-                               .font(Font::system(11))
-                               .foregroundColor(Color::secondary)};
-    for (const std::string& question : starters()) {
-        rows.push_back(Button(question, [this, question] { ask(question); }).controlSize(ControlSize::small));
-    }
-    return VStack(6, Alignment::leading, std::move(rows));
+View AssistantView::welcome() {
+    return Text(L("무엇이든 물어보세요. 지금 컴퓨터의 숫자를 보고 답해요."))
+        .font(Font::system(11))
+        .foregroundColor(Color::secondary);
 }
 
 View AssistantView::quickChips() {
@@ -59,7 +55,9 @@ View AssistantView::quickChips() {
     for (const std::string& question : starters()) {
         chips.push_back(Button(question, [this, question] { ask(question); }).controlSize(ControlSize::small));
     }
-    return ChipFlow{4}(std::move(chips));
+    const View row = ChipFlow{4}(std::move(chips));
+    // The row keeps its room while it is away, so the input field under it never moves.
+    return showsChips() ? row : row.opacity(0).disabled().accessibilityHidden();
 }
 
 View AssistantView::inputBar() {

@@ -51,7 +51,7 @@ View AssistantView::messages() {
         });
         std::vector<View> rows;
         rows.push_back(when(list.empty(), [this] {
-            return startersBlock().frame(FrameLimits().maxWidth(infinity).alignment(Alignment::leading)).padding(
+            return welcome().frame(FrameLimits().maxWidth(infinity).alignment(Alignment::leading)).padding(
                 Edges::vertical, 6);
         }));
         for (const ChatMessage& message : list) {

@@ -119,7 +119,7 @@ View AssistantView::chat() {
                       header(),
                       waitingBadge(),
                       messages(),
-                      when(showsChips(), [this] { return quickChips().padding(Edges::horizontal, 12); }),
+                      quickChips().padding(Edges::horizontal, 12),
                       inputBar().padding(Edges::horizontal, 12),
                   })
         .padding(Edges::vertical, 12)

@@ -75,9 +75,9 @@ public:
     std::optional<Sub> shown() const;
     void open(std::optional<Sub> sub);
 
-    // The questions of an empty chat, also offered as chips after each answer.
+    // The questions offered as chips over the input field, in an empty chat and after each answer.
     static const std::vector<std::string>& starters();
-    // The chips show after an answer while nothing is typed.
+    // The chips show in an empty chat and after an answer, while nothing is typed.
     bool showsChips() const;
     // Sends one question, trimmed; ignored while empty or while an answer is being made. An
     // accepted question empties the draft.
@@ -108,7 +108,9 @@ private:
     viewkit::View thinkingRow();
     void showBrowser();
     void stopRun();
-    viewkit::View startersBlock();
+    // The line an empty chat begins with.
+    viewkit::View welcome();
+    // The chips, or their empty room while they do not show.
     viewkit::View quickChips();
     viewkit::View inputBar();
     viewkit::View subPage();

@@ -99,19 +99,22 @@ desktop::Point SpeechBubbleWindow::offOwnWindows(desktop::Point origin, desktop:
     return desktop::BubbleWindowPlacement::outside(origin, size, desk_.ownWindows(), desk_.screens());
 }
 
-desktop::Point SpeechBubbleWindow::origin(const SpeechLine& line, desktop::Size size) const {
+desktop::Point SpeechBubbleWindow::origin(const SpeechLine& line, desktop::Size size) {
     const Placement placed = placement(line, size);
     const desktop::Point at = offOwnWindows(placed.origin, size);
-    // The pointer may come to a bubble, which then follows its anchor under it; a bubble never
-    // comes to the pointer.
+    // The pointer may come to a bubble, which then follows its anchor under it, standing off its
+    // place as it stood when the pointer came: a bubble that stood aside for the pointer does not
+    // drop back to its place from under the pointer about to click it. A bubble never comes to
+    // the pointer.
     const bool pointerOnBubble =
         !appearing_ && window_ && window_->isVisible() && window_->frame().contains(desk_.pointer());
-    if (pointerOnBubble) return at;
+    if (pointerOnBubble) return at + aside_;
     const desktop::Point clear = clearOfPointer(at, size, placed.tailUp);
-    if (clear == at) return at;
     // Standing aside for the pointer keeps off the windows too, unless that brings it back under it.
-    const desktop::Point aside = offOwnWindows(clear, size);
-    return onPointer(aside, size) ? clear : aside;
+    const desktop::Point aside = clear == at ? at : offOwnWindows(clear, size);
+    const desktop::Point shown = clear != at && onPointer(aside, size) ? clear : aside;
+    aside_ = shown - at;
+    return shown;
 }
 
 void SpeechBubbleWindow::present(const SpeechLine& line, bool tailUp) {

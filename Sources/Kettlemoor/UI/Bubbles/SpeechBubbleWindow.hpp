@@ -21,8 +21,9 @@ namespace kettlemoor {
 // gives (below it for a line placed under); a line without an anchor of its own is said by the
 // character on screen, else it goes under the tray icon, else above the pointer. The tail always
 // points at what the bubble stands for, and the bubble goes when the anchor it follows does. It
-// never comes up or moves under the pointer: it stands aside, above or below it; nor over the
-// program's own windows, while there is room beside them. It goes after the
+// never comes up or moves under the pointer: it stands aside, above or below it, and stays so off
+// its place once the pointer comes onto it; nor over the program's own windows, while there is
+// room beside them. It goes after the
 // line's seconds (else the service's duration rule), a clock that stands still while the pointer
 // rests on it, and a click runs the line's tap or takes it down.
 class SpeechBubbleWindow {
@@ -70,7 +71,7 @@ private:
     };
     Placement placement(const SpeechLine& line, desktop::Size size) const;
     // The placement's origin, moved off the pointer unless the pointer is on the bubble already.
-    desktop::Point origin(const SpeechLine& line, desktop::Size size) const;
+    desktop::Point origin(const SpeechLine& line, desktop::Size size);
     desktop::Point clearOfPointer(desktop::Point origin, desktop::Size size, bool tailUp) const;
     desktop::Point offOwnWindows(desktop::Point origin, desktop::Size size) const;
     bool onPointer(desktop::Point origin, desktop::Size size) const;
@@ -86,6 +87,7 @@ private:
     SpeechAnchor anchor_;  // the shown line's, or the speaker's
     bool tailUp_ = false;
     bool appearing_ = false;  // a new line's bubble is being put up
+    desktop::Vector aside_;   // how far the bubble last stood off its place, for the pointer
     double pausedLeft_ = 0;  // the seconds that were left when the pointer came onto the bubble
     platform::Cancellable hideTimer_;
     platform::Cancellable followTimer_;

@@ -10,7 +10,10 @@ using namespace viewkit;
 View Sheet(const View& content, double width, std::function<void()> onClose) {
     const Shape card = RoundedRectangle(14, Corners::continuous);
     return ZStack(Alignment::center,
-                  {Rectangle().fill(Color::black.opacity(0.28)).onTapGesture(std::move(onClose)),
+                  {Rectangle()
+                       .fill(Color::black.opacity(0.28))
+                       .onTapGesture(std::move(onClose))
+                       .keyboardShortcut(Key::escape),
                    content.padding(14)
                        .frame(width, std::nullopt)
                        .background(card.fill(Color::windowBackground))

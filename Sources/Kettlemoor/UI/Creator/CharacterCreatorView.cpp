@@ -8,6 +8,7 @@
 
 #include "Kettlemoor/AIDraw/AutoRefine.hpp"
 #include "Kettlemoor/App/Kit/FriendCry.hpp"
+#include "Kettlemoor/App/StatusMenu/StatusMenuIcon.hpp"
 #include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Custom/CharacterFileError.hpp"
 #include "Kettlemoor/Sprite/Custom/CustomCharacterStore.hpp"
@@ -55,6 +56,7 @@ CharacterCreatorView::CharacterCreatorView(AppSettings& settings, CustomCharacte
       refine_(services.refine ? *services.refine : AutoRefine::shared()),
       cry_(services.cry ? *services.cry : FriendCry::shared()),
       dialogs_(services.dialogs ? std::move(*services.dialogs) : Dialogs::standard()),
+      trayShown_(services.trayShown ? std::move(services.trayShown) : StatusMenuIcon::trayAvailable),
       model_(std::make_unique<CreatorModel>(editing, store, initialLook,
                                             services.model ? std::move(*services.model) : CreatorModel::Services::live())),
       self_(std::make_shared<CharacterCreatorView*>(this)) {
@@ -179,6 +181,12 @@ bool CharacterCreatorView::canSave() const {
     return model_->working().empty() && (!model_->inputs().empty() || model_->art().has_value());
 }
 
+std::string CharacterCreatorView::saveTitle() const {
+    if (!isNew()) return L("변경 저장");
+    // Where no tray shows the status icon, saving makes the new character the shown one, and no more.
+    return trayShown_() ? L("저장하고 트레이에 두기") : L("저장하고 이 캐릭터로 바꾸기");
+}
+
 View CharacterCreatorView::footer() {
     return HStack(8, Alignment::center,
                   {
@@ -186,7 +194,7 @@ View CharacterCreatorView::footer() {
                           return View(Button(Text(L("삭제…")).foregroundColor(Color::red), [this] { askDelete(); }));
                       }),
                       Spacer(),
-                      Button(isNew() ? L("저장하고 트레이에 두기") : L("변경 저장"), [this] { save(); },
+                      Button(saveTitle(), [this] { save(); },
                              ButtonStyles::borderedProminent)
                           .keyboardShortcut(Key::enter)
                           .disabled(!canSave()),

@@ -52,6 +52,8 @@ public:
         FriendCry* cry = nullptr;
         std::optional<Dialogs> dialogs;
         std::optional<CreatorModel::Services> model;
+        // Whether the desktop has a system tray for the character's status icon.
+        std::function<bool()> trayShown;
     };
 
     CharacterCreatorView(AppSettings& settings, CustomCharacterStore& store, std::optional<CustomCharacter> editing,
@@ -83,6 +85,8 @@ public:
     viewkit::View autoLine() const;
     std::string privacyLine() const;
     viewkit::View footer();
+    // The main button's title: what saving does here.
+    std::string saveTitle() const;
     bool canSave() const;
     void save();
     // "삭제…": asks first; "지우기" deletes.
@@ -136,6 +140,7 @@ private:
     AutoRefine& refine_;
     FriendCry& cry_;
     Dialogs dialogs_;
+    std::function<bool()> trayShown_;
     std::unique_ptr<CreatorModel> model_;
     bool confirmDelete_ = false;
     bool showMore_ = false;

@@ -223,7 +223,8 @@ View DashboardView::dashboard() {
                       header(),
                       when(update.has_value(), [&] { return updateLine(*update); }),
                       when(attention, [&] { return securityLine(); }),
-                      when(bannerShown_, [&] { return busyBanner(); }),
+                      // The banner's room stays while it is away, so nothing under it moves when it comes.
+                      bannerShown_ ? busyBanner() : busyBanner().opacity(0).disabled().accessibilityHidden(),
                       dayRow(),
                       HStack(10, Alignment::top, {statsPanel(), buttons().frame(96, std::nullopt)})
                           .fixedSize(false, true),

@@ -142,9 +142,10 @@ public:
 
     // After every publish of an observed object and every change of page; hosts rebuild on it.
     platform::Signal<> changed;
-    // Whether the pointer is over the window that shows the dashboard. While it is, the busy
-    // banner neither comes nor goes, so the tiles under the pointer do not move; it catches up at
-    // the first rebuild after the pointer left.
+    // Whether the pointer is over the window that shows the dashboard. The busy banner's room is
+    // kept while it is away, so the tiles never move for it; while the pointer is over the window
+    // the banner neither comes nor goes under it either, and catches up at the first rebuild after
+    // the pointer left.
     std::function<bool()> pointerOver;
 
 private:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -105,9 +106,9 @@ TEST_F(AssistantPage, AnEmptyChatOffersTheStartersAndATapSendsOneAsIs) {
     EXPECT_FALSE(shows("무엇이든 물어보세요. 지금 컴퓨터의 숫자를 보고 답해요."));
 }
 
-TEST_F(AssistantPage, TheQuickChipsShowAfterAnAnswerWhileNothingIsTyped) {
+TEST_F(AssistantPage, TheQuickChipsShowInAnEmptyChatAndAfterAnAnswerWhileNothingIsTyped) {
     open();
-    EXPECT_FALSE(page->showsChips()) << "an empty chat shows the starters instead";
+    EXPECT_TRUE(page->showsChips()) << "an empty chat offers the starters as its chips";
     holdJobs = true;
     page->ask("하늘은 왜 파래?");
     EXPECT_FALSE(page->showsChips()) << "while thinking";
@@ -118,6 +119,38 @@ TEST_F(AssistantPage, TheQuickChipsShowAfterAnAnswerWhileNothingIsTyped) {
     EXPECT_FALSE(page->showsChips()) << "a draft of blanks counts as typed";
     page->setDraft("");
     EXPECT_TRUE(page->showsChips());
+}
+
+// The chips stand in one row over the input field from the empty chat on: neither they nor the
+// field move when the chips go (an answer being made, a draft typed) and come back.
+TEST_F(AssistantPage, TheChipsAndTheInputFieldKeepTheirPlacesAsAnswersCome) {
+    open();
+    const auto frame = [this](std::string_view label) {
+        host->rebuild();
+        for (const auto& item : host->accessibleItems())
+            if (item.info.label == label) return std::optional<QRectF>(item.frame);
+        return std::optional<QRectF>();
+    };
+    const std::string chip = AssistantView::starters().front();
+    const auto firstChip = frame(chip), send = frame("보내기");
+    const QSizeF size = host->fittingSize();
+    ASSERT_TRUE(firstChip && send);
+
+    holdJobs = true;
+    page->ask("하늘은 왜 파래?");
+    EXPECT_EQ(frame(chip), std::nullopt) << "no chip while the answer is being made";
+    EXPECT_EQ(frame("보내기"), send) << "while the answer is being made";
+    EXPECT_EQ(host->fittingSize(), size) << "while the answer is being made";
+
+    jobs.front()();
+    queue.runPending();
+    EXPECT_EQ(frame(chip), firstChip) << "after the answer";
+    EXPECT_EQ(frame("보내기"), send) << "after the answer";
+    EXPECT_EQ(host->fittingSize(), size) << "after the answer";
+
+    page->setDraft("내일은");
+    EXPECT_EQ(frame(chip), std::nullopt) << "no chip while a draft is typed";
+    EXPECT_EQ(frame("보내기"), send) << "while a draft is typed";
 }
 
 TEST_F(AssistantPage, AskSendsTrimmedQuestionsAndKeepsTheDraftOtherwise) {

@@ -174,11 +174,23 @@ TEST(SpeechBubbleWindow, NeverComesUpOrMovesUnderThePointer) {
     world.wait(0.1);
     EXPECT_FALSE(world.frame().contains(world.pointer)) << "the bubble stands aside";
 
-    // The pointer that comes onto the bubble keeps it: it follows its anchor under the pointer.
-    world.pointer = {world.frame().midX(), world.frame().y + 5};
-    world.anchor = desktop::Point{world.frame().midX() + 3, 300};
+    // The pointer that comes onto the bubble keeps it: it follows its anchor under the pointer,
+    // as far off its place as it stood aside, and does not drop back to its place from under
+    // the pointer that came to click it.
+    const desktop::Rect aside = world.frame();
+    ASSERT_NE(aside.y, 296) << "the bubble stood aside by going up or down";
+    world.pointer = {aside.midX(), aside.y + 5};
+    world.wait(0.1);
+    EXPECT_EQ(world.frame(), aside) << "the pointer came onto the bubble";
+    world.anchor = desktop::Point{world.anchor->x + 3, 300};
     world.wait(0.1);
     EXPECT_TRUE(world.frame().contains(world.pointer));
+    EXPECT_DOUBLE_EQ(world.frame().y, aside.y);
+    EXPECT_DOUBLE_EQ(world.frame().x, aside.x + 3) << "it follows its anchor";
+
+    // Once the pointer has left, the bubble goes back to its place.
+    world.pointer = {100, 100};
+    world.wait(0.1);
     EXPECT_DOUBLE_EQ(world.frame().y, 296);
 }
 

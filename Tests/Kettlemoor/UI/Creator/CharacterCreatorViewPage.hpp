@@ -70,6 +70,7 @@ struct Page {
     std::optional<fs::path> pictureAnswer;
 
     int backs = 0;
+    bool tray = true;  // whether the desktop has a system tray
     std::unique_ptr<CharacterCreatorView> page;
     viewkit::ViewHost host{[this] { return page->body(); }};
 
@@ -108,7 +109,7 @@ struct Page {
             return pictureAnswer;
         };
         dialogs.chooseSounds = [](const std::string&) { return std::vector<fs::path>{}; };
-        return {&refine, &cry, std::move(dialogs), std::move(model)};
+        return {&refine, &cry, std::move(dialogs), std::move(model), [this] { return tray; }};
     }
 
     // Opens the page for a new character, or for the saved character of that id.

@@ -8,6 +8,7 @@ using tessel::SpriteCharacter;
 namespace {
 
 const std::string makeButton = "저장하고 트레이에 두기";
+const std::string makeWithoutTray = "저장하고 이 캐릭터로 바꾸기";
 const std::string saveButton = "변경 저장";
 const std::string deleteButton = "삭제…";
 const std::string otherID = "1A2B3C4D-5E6F-4A1B-8C2D-3E4F5A6B7C8D";
@@ -18,14 +19,18 @@ TEST(CharacterCreatorView, ANewAndASavedCharacterGetTheirOwnTitleAndFooter) {
     struct Case {
         const char* name;
         bool saved;
+        bool tray;
         std::vector<std::string> shown, absent;
     };
     const Case cases[] = {
-        {"new", false, {"새 캐릭터 만들기", makeButton}, {"꾸미기", deleteButton, saveButton}},
-        {"saved", true, {"꾸미기", deleteButton, saveButton}, {"새 캐릭터 만들기", makeButton}},
+        {"new", false, true, {"새 캐릭터 만들기", makeButton}, {"꾸미기", deleteButton, saveButton, makeWithoutTray}},
+        {"new, no tray", false, false, {"새 캐릭터 만들기", makeWithoutTray}, {makeButton, deleteButton, saveButton}},
+        {"saved", true, true, {"꾸미기", deleteButton, saveButton}, {"새 캐릭터 만들기", makeButton}},
+        {"saved, no tray", true, false, {"꾸미기", deleteButton, saveButton}, {makeButton, makeWithoutTray}},
     };
     for (const auto& c : cases) {
         Page p;
+        p.tray = c.tray;
         if (c.saved) p.saveCharacter(savedID);
         p.open(c.saved ? std::optional(savedID) : std::nullopt);
         for (const auto& label : c.shown) EXPECT_TRUE(p.says(label)) << c.name << ": " << label;

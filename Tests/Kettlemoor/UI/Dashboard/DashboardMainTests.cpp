@@ -391,6 +391,40 @@ TEST(DashboardPage, BusyBannerWaitsForThePointerToLeaveSoNoTileMovesUnderIt) {
     EXPECT_TRUE(d.shows("컴퓨터가 바빠요 · 클리너로 정리하기")) << "it does not go while the pointer is over it either";
 }
 
+// Every view of the page with its place, the busy banner left out.
+std::vector<std::pair<std::string, QRectF>> placesBesideTheBanner(Dashboard& d) {
+    d.host.rebuild();
+    std::vector<std::pair<std::string, QRectF>> places;
+    for (const auto& item : d.host.accessibleItems())
+        if (item.info.label.find("컴퓨터가 바빠요") == std::string::npos) places.emplace_back(item.info.label, item.frame);
+    return places;
+}
+
+TEST(DashboardPage, TheTilesStayWhereTheyAreWhenTheBusyBannerComesAndGoes) {
+    Dashboard d;
+    d.monitor.snapshot.set(reading());
+    d.monitor.cpuUsage.set(0.3);
+    const auto calm = placesBesideTheBanner(d);
+    const QSizeF calmSize = d.host.fittingSize();
+    ASSERT_GT(calm.size(), 10u);
+
+    d.monitor.cpuUsage.set(0.9);
+    ASSERT_TRUE(d.shows("컴퓨터가 바빠요 · 클리너로 정리하기"));
+    EXPECT_EQ(placesBesideTheBanner(d), calm) << "the banner came";
+    EXPECT_EQ(d.host.fittingSize(), calmSize) << "the window would change its size";
+    QRectF banner;
+    for (const auto& item : d.host.accessibleItems())
+        if (item.info.label.find("컴퓨터가 바빠요") != std::string::npos) banner = item.frame;
+
+    d.monitor.cpuUsage.set(0.2);
+    EXPECT_FALSE(d.shows("컴퓨터가 바빠요"));
+    EXPECT_EQ(placesBesideTheBanner(d), calm) << "the banner went";
+    // Its kept room is empty: a click there opens nothing.
+    d.host.pointerDown(banner.center());
+    d.host.pointerUp(banner.center());
+    EXPECT_EQ(d.view->page().kind, Kind::main);
+}
+
 TEST(DashboardPage, SecurityLineShowsOnlyForAReportThatNeedsAttentionAndOpensTheSecurityPage) {
     ProtectionRow danger;
     danger.id = "autologin";

@@ -319,6 +319,37 @@ TEST(SettingsView, TheGuideLiesAboveTheHelpSheet) {
     EXPECT_EQ(p.view->helpReport(), "report 1");
 }
 
+// Escape goes to the frontmost layer: with a sheet up it closes the sheet and the page stays;
+// only the next one leaves the page.
+TEST(SettingsView, OneEscapeClosesTheSheetOnTopAndKeepsThePage) {
+    struct Case {
+        const char* name;
+        std::function<void(Page&)> open;
+        std::function<bool(Page&)> up;  // which sheets are still up, front first
+        int sheets;
+    };
+    const auto guide = [](Page& p) { return p.view->guide(); };
+    const auto help = [](Page& p) { return p.view->helpSheet() != nullptr; };
+    const Case cases[] = {
+        {"the guide", [](Page& p) { p.press("사용법 다시 보기"); }, guide, 1},
+        {"the help sheet", [](Page& p) { p.press("문제 보내기"); }, help, 1},
+        {"the guide over the help sheet", [](Page& p) { p.press("문제 보내기"); p.view->showGuide(); },
+         [&](Page& p) { return guide(p) || help(p); }, 2},
+    };
+    for (const auto& c : cases) {
+        Page p;
+        c.open(p);
+        ASSERT_TRUE(c.up(p)) << c.name;
+        for (int left = c.sheets; left > 0; --left) {
+            ASSERT_TRUE(p.host.key(viewkit::Key::escape)) << c.name;
+            EXPECT_EQ(p.backs, 0) << c.name << ": the page was left with a sheet up";
+        }
+        EXPECT_FALSE(c.up(p)) << c.name;
+        EXPECT_TRUE(p.host.key(viewkit::Key::escape)) << c.name;
+        EXPECT_EQ(p.backs, 1) << c.name << ": without a sheet Escape is the way back";
+    }
+}
+
 TEST(SettingsView, TheTourStartsAfterTheGuideClosesAndIsRememberedOnlyWhenSaid) {
     struct Case {
         const char* name;
