@@ -4,9 +4,9 @@
 // 60 MB of resident memory and gives it back once closed: the memory case reports both, in MB,
 // after the window has shown every page of its tile column. The creator case does what a user
 // does in one sitting: opens the dashboard, makes a character from the sample photo, leaves the
-// page for another character and walks the pages for two minutes; the memory a page held comes back
-// once it is left (within 20 MB of the level before the window opened) and nothing grows while
-// the pages merely stay open.
+// page for another character, walks the pages for two minutes and leaves the main page open for
+// one more; the memory a page held comes back once it is left (within 20 MB of the level before
+// the window opened) and nothing grows while the pages merely stay open.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -250,6 +250,11 @@ void CreatorPageMemory(benchmark::State& state) {
             walked = peak.now();
             if (!walkStart) walkStart = walked;
         }
+        // Then the main page merely stays open, its readings coming in every second.
+        runFor(5, peak);
+        const double stayStart = peak.now();
+        runFor(walkSeconds / 2, peak);
+        const double stayed = peak.now();
         dashboard.close();
         drain();
         runFor(1, peak);
@@ -258,6 +263,7 @@ void CreatorPageMemory(benchmark::State& state) {
         state.counters["leftMB"] = left;
         state.counters["leftAboveBeforeMB"] = left - before;
         state.counters["walkGrowthMB"] = walked - walkStart.value_or(walked);
+        state.counters["stayGrowthMB"] = stayed - stayStart;
         state.counters["closedMB"] = residentMB();
     }
 }
