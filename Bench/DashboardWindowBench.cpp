@@ -2,7 +2,11 @@
 // stay under 300 ms and switching pages under 50 ms; both are measured beside their baseline, a
 // bare window of the same size shown to its first painted frame. The open window may add at most
 // 60 MB of resident memory and gives it back once closed: the memory case reports both, in MB,
-// after the window has shown every page of its tile column.
+// after the window has shown every page of its tile column. The creator case does what a user
+// does in one sitting: opens the dashboard, makes a character from the sample photo, leaves the
+// page for another character, walks the pages for two minutes and leaves the main page open for
+// one more; the memory a page held comes back once it is left (within 20 MB of the level before
+// the window opened) and nothing grows while the pages merely stay open.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -11,14 +15,24 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include <QApplication>
+#include <QMimeData>
+#include <QUrl>
 #include <QWidget>
 
 #include "Kettlemoor/App/Shell/DashboardWindow.hpp"
+#include "Kettlemoor/Sprite/Custom/CustomSlot.hpp"
+#include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/UI/Dashboard/DashboardView.hpp"
+#include "Platform/Clock.hpp"
+#include "Platform/ResidentMemory.hpp"
 #include "Platform/qt/QtMainQueue.hpp"
+#include "Support/HostLabels.hpp"
+#include "TesselCore/Text/Localization.hpp"
+#include "ViewKit/Host/HostWidget.hpp"
 
 #include "OffscreenApplication.hpp"
 
@@ -147,6 +161,113 @@ void DashboardWindowMemory(benchmark::State& state) {
     }
 }
 
+// The resident memory at its highest since the watch began.
+struct PeakWatch {
+    double most = residentMB();
+    double now() {
+        const double figure = residentMB();
+        most = std::max(most, figure);
+        return figure;
+    }
+};
+
+// Runs the event loop for a while, watching the memory.
+void runFor(double seconds, PeakWatch& peak) {
+    const double end = platform::SystemClock::shared().now() + seconds;
+    while (platform::SystemClock::shared().now() < end) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        peak.now();
+    }
+}
+
+viewkit::ViewHost& hostOf(DashboardWindow& dashboard) {
+    return dashboard.window()->findChild<viewkit::HostWidget*>()->host();
+}
+
+// The creator page makes a character of the sample photo dropped on its main slot and saves it,
+// which leaves for the picker; false when it did not within a minute.
+bool makePhotoCharacter(DashboardWindow& dashboard, PeakWatch& peak) {
+    using Kind = DashboardPage::Kind;
+    dashboard.view()->setPage(DashboardPage{Kind::creator, {}});
+    untilPainted(*dashboard.window());
+    auto& host = hostOf(dashboard);
+    host.rebuild();
+    const std::string slot = label(CustomSlot::normal) + tessel::L(" 그림");
+    QMimeData photo;
+    photo.setUrls({QUrl::fromLocalFile(BW_SOURCE_DIR "/Resources/marlo.jpg")});
+    bool dropped = false;
+    for (const auto& item : host.accessibleItems()) {
+        if (item.info.label != slot) continue;
+        dropped = host.drop(item.frame.center(), photo);
+        break;
+    }
+    if (!dropped) return false;
+    // The save button takes the press once the cut-out and the previews are done.
+    for (int tries = 0; tries < 600 && dashboard.view()->page().kind == Kind::creator; ++tries) {
+        runFor(0.1, peak);
+        hostlabels::press(host, tessel::L("저장하고 트레이에 두기"));
+    }
+    runFor(0.5, peak);
+    return dashboard.view()->page().kind != Kind::creator;
+}
+
+void CreatorPageMemory(benchmark::State& state) {
+    using Kind = DashboardPage::Kind;
+    application();
+    auto& dashboard = DashboardWindow::shared();
+    auto& settings = AppSettings::shared();
+    const auto walkSeconds = static_cast<double>(state.range(0));
+    for (auto _ : state) {
+        settings.character.set(tessel::SpriteCharacter::dog);
+        drain();
+        platform::ResidentMemory::handBack();
+        const double before = residentMB();
+        PeakWatch peak;
+        dashboard.open(DashboardPage{});
+        untilPainted(*dashboard.window());
+        if (!makePhotoCharacter(dashboard, peak)) {
+            state.SkipWithError("the creator did not make the character");
+            return;
+        }
+        // Another character is chosen, as from the picker the save left for.
+        settings.character.set(tessel::SpriteCharacter::dog);
+        runFor(1, peak);
+        const double left = peak.now();
+        // The pages of the tile column in turn, each staying a few seconds. The first round shows
+        // every page once; the growth is what the main page stands at after the last round above
+        // where it stood after the first.
+        const Kind pages[] = {Kind::main, Kind::settings, Kind::dog, Kind::customize, Kind::pet,
+                              Kind::assistant, Kind::cleaner, Kind::security};
+        std::optional<double> walkStart;
+        double walked = left;
+        const double end = platform::SystemClock::shared().now() + walkSeconds;
+        for (std::size_t next = 0; next <= std::size(pages) || platform::SystemClock::shared().now() < end; ++next) {
+            const Kind page = pages[next % std::size(pages)];
+            dashboard.view()->setPage(DashboardPage{page, {}});
+            untilPainted(*dashboard.window());
+            runFor(2, peak);
+            if (page != Kind::main || next == 0) continue;
+            walked = peak.now();
+            if (!walkStart) walkStart = walked;
+        }
+        // Then the main page merely stays open, its readings coming in every second.
+        runFor(5, peak);
+        const double stayStart = peak.now();
+        runFor(walkSeconds / 2, peak);
+        const double stayed = peak.now();
+        dashboard.close();
+        drain();
+        runFor(1, peak);
+        state.counters["beforeMB"] = before;
+        state.counters["peakMB"] = peak.most;
+        state.counters["leftMB"] = left;
+        state.counters["leftAboveBeforeMB"] = left - before;
+        state.counters["walkGrowthMB"] = walked - walkStart.value_or(walked);
+        state.counters["stayGrowthMB"] = stayed - stayStart;
+        state.counters["closedMB"] = residentMB();
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BareWindowFirstFrame)->Unit(benchmark::kMillisecond);
@@ -154,3 +275,5 @@ BENCHMARK(DashboardWindowFirstFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(DashboardPageSwitch)->Unit(benchmark::kMillisecond);
 // One pass after the others have run: what the window's pages keep only while it is open.
 BENCHMARK(DashboardWindowMemory)->Unit(benchmark::kMillisecond)->Iterations(2);
+// Two minutes of walking the pages after the creator, a compressed form of a user's session.
+BENCHMARK(CreatorPageMemory)->Unit(benchmark::kSecond)->Arg(120)->Iterations(1);

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# --make-character as a user runs it on two photos: an 800 x 800 head-and-shoulders portrait, whose
-# shoulders the frame cuts at the bottom and both sides, keeps head and shoulders (the printed
-# "잘라낸 WxH" and the written cut-out reach the frame's sides and nearly its top to bottom); the
-# shipped sample photo keeps its dog without the grass under it (the cut ends at the dog's feet).
+# --make-character as a user runs it on three photos: an 800 x 800 head-and-shoulders portrait,
+# whose shoulders the frame cuts at the bottom and both sides, keeps head and shoulders (the printed
+# "잘라낸 WxH" and the written cut-out reach the frame's sides and nearly its top to bottom); so does
+# a close portrait whose shirt leaves the frame at both sides 5 % of the height below the shoulder
+# line, a band across the picture's lower part as grass would be; the shipped sample photo keeps its
+# dog without the grass under it (the cut ends at the dog's feet).
 set -euo pipefail
 program=$1
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -26,6 +28,13 @@ read -r w h <<<"$(cut "$home/portrait" "$root/Tests/Kettlemoor/Fixtures/portrait
 [ "$w" -ge 780 ] && [ "$h" -ge 650 ] || fail "the portrait was cut to ${w}x$h: its shoulders are gone"
 [ "$(png_size "$home/portrait/cutout-normal.png")" = "$w $h" ] || fail "the written cut-out is not ${w}x$h"
 echo "the portrait keeps head and shoulders: ${w}x$h"
+
+read -r w h <<<"$(cut "$home/close" "$root/Tests/Kettlemoor/Fixtures/portrait-close-shoulders.png")"
+[ -n "${w:-}" ] || fail "the close portrait's line shows no cut-out size"
+# The head's top is at y 70: head, neck and shirt make 800 x 730; the head and neck alone 250 x 417.
+[ "$w" -ge 780 ] && [ "$h" -ge 700 ] || fail "the close portrait was cut to ${w}x$h: its shirt is gone"
+[ "$(png_size "$home/close/cutout-normal.png")" = "$w $h" ] || fail "the written cut-out is not ${w}x$h"
+echo "the close portrait keeps head and shoulders: ${w}x$h"
 
 read -r w h <<<"$(cut "$home/sample" "$root/Resources/marlo.jpg")"
 [ -n "${w:-}" ] || fail "the sample's line shows no cut-out size"

@@ -32,6 +32,13 @@
 
 namespace kettlemoor {
 
+namespace {
+
+// Seconds a page stays on show before what the page left before it held is handed back.
+constexpr double pageSettleSeconds = 1;
+
+}  // namespace
+
 // The window itself: the dashboard's host widget, sized to the page on show. It owns the
 // dashboard, so deleting the window frees every page.
 class DashboardWindow::Frame final : public QWidget {
@@ -119,7 +126,18 @@ private:
             fitPosted_ = false;
             fit();
             logButtons();
+            handBackWhenSettled();
         });
+    }
+
+    // A page left hands back what it held (a creator's pictures, cut-outs and previews, a
+    // picker's or importer's sprites, the code that made them) as the window's close does: once
+    // the page shown after it has settled, so that what that page made on its way in goes too,
+    // and once for a quick walk through several pages.
+    void handBackWhenSettled() {
+        if (view_->page() == shownPage_) return;
+        shownPage_ = view_->page();
+        handBack_ = owner_.env_.queue.after(pageSettleSeconds, [] { platform::ResidentMemory::handBack(); });
     }
 
     void logButtons() {
@@ -142,6 +160,8 @@ private:
     platform::Subscription repaint_;
     bool fitPosted_ = false;
     ButtonLog buttonLog_{"dash"};
+    DashboardPage shownPage_ = view_->page();
+    platform::Cancellable handBack_;
     std::shared_ptr<char> alive_ = std::make_shared<char>();
 };
 

@@ -211,6 +211,32 @@ bool nearOutside(const Mask& mask, int width, int height, int i, int reach) {
 // line softened by the lens or the picture's compression).
 constexpr int groundRim = 3;
 
+// Ground's top may lie lower at the picture's sides than at its highest point by 1 in this many
+// of the picture's rows, and a side is 1 in this many of its columns.
+constexpr int levelSlack = 50;
+
+// Whether the top edge of the ground, at both sides of the picture, lies within a fiftieth of the
+// picture's height of its highest point: ground seen to the horizon runs level, while shoulders
+// the frame cuts fall away towards both sides, in a close portrait by 3 % of the height or more.
+// Ground in a tilted picture fails the test too, and stays.
+bool runsLevel(const Mask& ground, int width, int height) {
+    std::vector<int> top(static_cast<std::size_t>(width), height);
+    for (int y = height - 1; y >= 0; --y)
+        for (int x = 0; x < width; ++x)
+            if (ground[static_cast<std::size_t>(y * width + x)]) top[static_cast<std::size_t>(x)] = y;
+    const int highest = *std::min_element(top.begin(), top.end());
+    // The median top of the outermost columns: a blade of grass or a speck of compression at the
+    // edge moves it no more than the ground's own line.
+    const int columns = std::max(1, width / levelSlack);
+    const auto side = [&](int from) {
+        std::vector<int> tops(top.begin() + from, top.begin() + from + columns);
+        std::nth_element(tops.begin(), tops.begin() + columns / 2, tops.end());
+        return tops[static_cast<std::size_t>(columns / 2)];
+    };
+    const int slack = height / levelSlack;
+    return side(0) - highest <= slack && side(width - columns) - highest <= slack;
+}
+
 }  // namespace
 
 void dropGround(Mask& mask, const Bitmap& bitmap) {
@@ -241,10 +267,12 @@ void dropGround(Mask& mask, const Bitmap& bitmap) {
     // A shirt or a body in the subject's own colours is no ground.
     const auto fromSubject = nearestDistance(colour, palette(bitmap, rest));
     if (!fromSubject || *fromSubject < 2 * floodStep) return;
-    // Ground runs across the picture under the subject: it fills, with the subject, every row it
-    // holds from edge to edge, where shoulders leave the background beside them; or it lies in the
-    // lowest quarter of the subject with the colours of the background beside and below it, as the
-    // grass or floor that the background took around the subject's feet.
+    // A body cut away cannot be brought back, while ground left over is one tap of the editor: the
+    // ground goes only where it is sure. It runs across the picture under the subject: it fills,
+    // with the subject, every row it holds from edge to edge, and its top runs level to both sides
+    // of the picture, where shoulders leave the background beside them or fall away to the frame;
+    // or it lies in the lowest quarter of the subject with the colours of the background beside
+    // and below it, as the grass or floor that the background took around the subject's feet.
     std::int64_t inFullRows = 0;
     std::int64_t inRows = 0;
     for (int y = reach->minY; y <= reach->maxY; ++y) {
@@ -260,7 +288,7 @@ void dropGround(Mask& mask, const Bitmap& bitmap) {
     const auto fromBackground = nearestDistance(colour, palette(bitmap, [&](int i) {
         return !mask[static_cast<std::size_t>(i)] && i / w >= reach->minY;
     }));
-    const bool band = 10 * inFullRows >= 9 * inRows;
+    const bool band = 10 * inFullRows >= 9 * inRows && runsLevel(ground, w, h);
     const bool underFeet = 4 * (reach->minY - box->minY) >= 3 * (box->maxY - box->minY);
     const bool likeBackground = underFeet && fromBackground && 2 * *fromBackground < *fromSubject;
     if (!band && !likeBackground) return;

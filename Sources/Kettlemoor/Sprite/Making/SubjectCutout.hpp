@@ -40,10 +40,12 @@ inline constexpr int floodTotal = 110;
 // A photo's ground: the part of the subject grown from its lowest row over colours within the
 // border fill's drift of that row's median colour, in steps of any size below it, leaves the mask
 // when its colour is none of the rest's and it either fills, with the rest, every row it holds
-// from edge to edge (grass or floor across the picture) or lies in the subject's lowest quarter
-// with the colours of the background beside and below it; a rim of blur up to three pixels wide between it and the background goes
-// with it. A shirt or a body cut by the frame stays, and so does everything when less than a
-// tenth of the subject would be left.
+// from edge to edge and runs level at its top to both sides of the picture (grass or floor seen
+// to the horizon), or lies in the subject's lowest quarter with the colours of the background
+// beside and below it; a rim of blur up to three pixels wide between it and the background goes
+// with it. A shirt stays, whether the frame cuts it with the background beside the shoulders or
+// the shoulders fall away to the frame's sides, and so does everything when less than a tenth of
+// the subject would be left.
 void dropGround(Mask& mask, const Bitmap& bitmap);
 
 // Drops every connected part smaller than 8 % of the biggest; corners joins diagonal neighbours.

@@ -41,32 +41,27 @@ AnimatedCharacterPtr OriginalCharacterSet2::recolored(const tessel::FrameArt::Pa
     return std::make_shared<const OriginalCharacterSet2>(id_, displayName_, specialName_, blurb_, json_, palette);
 }
 
-const OriginalCharacterSet2::Images& OriginalCharacterSet2::images() const {
-    if (!images_) {
-        const auto adaptive = [this](const std::vector<tessel::Frame>& list) {
-            SpriteFrames frames;
-            for (const auto& frame : list) frames.push_back(BarImage::adaptive(frame, outline_, 34, 20));
-            return frames;
-        };
-        Images made;
-        for (const auto& pose : poseRGBA_) made.poses.push_back(adaptive(pose));
-        for (const auto& [extra, list] : extraRGBA_) made.extras.emplace(extra, adaptive(list));
-        images_ = std::move(made);
-    }
-    return *images_;
+SpriteFrames OriginalCharacterSet2::images(const std::vector<tessel::Frame>& frames) const {
+    SpriteFrames made;
+    for (const auto& frame : frames) made.push_back(BarImage::adaptive(frame, outline_, 34, 20));
+    return made;
 }
 
 SpriteFrames OriginalCharacterSet2::frames(tessel::DogPose pose) const {
-    const auto& poses = images().poses;
     const auto index = static_cast<std::size_t>(tessel::rawValue(pose));
-    return index < poses.size() ? poses[index] : SpriteFrames{};
+    if (index >= poseRGBA_.size()) return {};
+    poseImages_.resize(poseRGBA_.size());
+    auto& made = poseImages_[index];
+    if (!made) made = images(poseRGBA_[index]);
+    return *made;
 }
 
 std::optional<SpriteFrames> OriginalCharacterSet2::frames(tessel::ExtraMotion extra) const {
-    const auto& extras = images().extras;
-    const auto found = extras.find(extra);
-    if (found == extras.end()) return std::nullopt;
-    return found->second;
+    const auto art = extraRGBA_.find(extra);
+    if (art == extraRGBA_.end()) return std::nullopt;
+    auto made = extraImages_.find(extra);
+    if (made == extraImages_.end()) made = extraImages_.emplace(extra, images(art->second)).first;
+    return made->second;
 }
 
 }  // namespace kettlemoor

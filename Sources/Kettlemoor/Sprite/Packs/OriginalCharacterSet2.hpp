@@ -13,7 +13,8 @@
 namespace kettlemoor {
 
 // A built-in original character: pixel art shipped with the program, painted from its letter
-// palette. Its images, made on first use, draw the dark-bar variant under the dark appearance.
+// palette. Its images, made on first use of each pose or motion, draw the dark-bar variant under
+// the dark appearance.
 class OriginalCharacterSet2 final : public PaletteCharacter {
 public:
     // Paints the art at once; a given palette replaces the art's own as a whole.
@@ -41,18 +42,17 @@ public:
     tessel::PixelColor outline() const { return outline_; }
 
 private:
-    struct Images {
-        std::vector<SpriteFrames> poses;
-        std::map<tessel::ExtraMotion, SpriteFrames> extras;
-    };
-    const Images& images() const;
+    // The images of one pose or motion's frames, made when they are first asked for: the picker
+    // asks every original for its walk alone, and the shared originals keep what they made.
+    SpriteFrames images(const std::vector<tessel::Frame>& frames) const;
 
     std::string id_, displayName_, specialName_, blurb_, json_;
     std::vector<std::vector<tessel::Frame>> poseRGBA_;
     std::map<tessel::ExtraMotion, std::vector<tessel::Frame>> extraRGBA_;
     tessel::PixelColor outline_;
     tessel::FrameArt::Palette palette_;
-    mutable std::optional<Images> images_;
+    mutable std::vector<std::optional<SpriteFrames>> poseImages_;
+    mutable std::map<tessel::ExtraMotion, SpriteFrames> extraImages_;
 };
 
 }  // namespace kettlemoor

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -126,6 +127,23 @@ Scene headAndShoulders() {
     return scene;
 }
 
+// A 200 x 200 close portrait: a head on a neck over a shirt whose shoulders leave the frame at
+// both sides `fall` of the picture's height below the shoulder line, before a light wall. The
+// shirt fills the picture's lower part from edge to edge, as grass under a figure does.
+Scene closePortrait(double fall) {
+    Scene scene(backdrop(200, 200));
+    constexpr double shoulderLine = 120, depth = 200;
+    const double side = 1 - fall * 200 / depth;  // the ellipse's height at the frame's sides, of its depth
+    scene.ellipse(100, shoulderLine + depth, 100 / std::sqrt(1 - side * side), depth, {52, 78, 140, 255}, 24);
+    scene.box(85, 90, 30, 34, {214, 170, 140, 255});    // the neck
+    scene.ellipse(100, 56, 31, 40, {70, 48, 34, 255});  // the hair
+    scene.ellipse(100, 63, 26, 33, {224, 182, 150, 255});
+    scene.ellipse(90, 60, 4, 3, {40, 30, 30, 255});
+    scene.ellipse(110, 60, 4, 3, {40, 30, 30, 255});
+    scene.ellipse(100, 80, 8, 3, {170, 80, 80, 255});
+    return scene;
+}
+
 // A 240 x 180 photo of a brown figure standing on speckled grass that fills the picture's lowest
 // quarter under a light sky: the grass, far in colour from the sky the border mostly shows, is no
 // background to the border fill.
@@ -180,6 +198,9 @@ TEST(SubjectCutout, KeepsTheSubjectAndLeavesTheGroundUnderItOut) {
     };
     const Case cases[] = {
         {"head and shoulders cut by the frame", headAndShoulders(), {true, false}},
+        {"a close portrait, shoulders out of the frame 3 % lower", closePortrait(0.03), {true, false}},
+        {"a close portrait, shoulders out of the frame 5 % lower", closePortrait(0.05), {true, false}},
+        {"a close portrait, shoulders out of the frame 8 % lower", closePortrait(0.08), {true, false}},
         {"a figure on grass across the picture", figureOnGrass(), {true, false}},
         {"a shirt like a stripe behind the person", personOnStripes(), {true}},
     };
