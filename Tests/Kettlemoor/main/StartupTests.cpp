@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "Kettlemoor/Drift/DriftRules.hpp"
@@ -12,6 +13,8 @@
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Pet/PetSampler.hpp"
 #include "Kettlemoor/main/Startup.hpp"
+#include "Platform/Settings/FileSettingsStore.hpp"
+#include "Support/ScopedVariable.hpp"
 #include "TesselCore/Text/Localization.hpp"
 
 using namespace kettlemoor;
@@ -41,17 +44,21 @@ protected:
                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root_);
         fs::create_directories(root_);
-        setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
+        config_.emplace("XDG_CONFIG_HOME", (root_ / "config").c_str());
         previousDirectory_ = fs::current_path();
         fs::current_path(root_);
     }
     void TearDown() override {
         fs::current_path(previousDirectory_);
         AppDefaults::setStore(AppDefaults::owner());
+        // The suites' writes run on the settings' writer thread: done before their folder goes.
+        platform::FileSettingsStore::flushAll();
         fs::remove_all(root_);
+        config_.reset();
     }
     fs::path root_;
     fs::path previousDirectory_;
+    std::optional<testsupport::ScopedVariable> config_;
 };
 
 // What startup() writes on standard output while it runs, and the status it returns.
