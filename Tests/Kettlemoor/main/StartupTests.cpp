@@ -6,12 +6,15 @@
 #include <optional>
 #include <sstream>
 
+#include "Kettlemoor/Assistant/Nudges/NudgeCenter.hpp"
+#include "Kettlemoor/Drift/DriftFiles.hpp"
 #include "Kettlemoor/Drift/DriftRules.hpp"
 #include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/Services/Apps/AppInfo.hpp"
 #include "Kettlemoor/UI/FriendNotes/ModeRows.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Pet/PetSampler.hpp"
+#include "Kettlemoor/Sprite/Custom/CharacterFolders.hpp"
 #include "Kettlemoor/main/Startup.hpp"
 #include "Platform/Settings/FileSettingsStore.hpp"
 #include "Support/ScopedVariable.hpp"
@@ -47,10 +50,21 @@ protected:
         config_.emplace("XDG_CONFIG_HOME", (root_ / "config").c_str());
         previousDirectory_ = fs::current_path();
         fs::current_path(root_);
+        // The cases start as the program does, in the user's own settings.
+        previousStore_ = AppDefaults::store();
+        AppDefaults::setStore(AppDefaults::owner());
     }
+    // A test run changes the program-wide waits, folders and log; they go back after each case.
     void TearDown() override {
         fs::current_path(previousDirectory_);
-        AppDefaults::setStore(AppDefaults::owner());
+        AppDefaults::setStore(previousStore_);
+        CharacterFolders::useSuite(std::nullopt);
+        DriftFile::useSuite(std::nullopt);
+        DriftRules::blockSeconds = blockSeconds_;
+        DriftRules::sampleEvery = sampleEvery_;
+        PetSampler::interval = petSample_;
+        NudgeCenter::held = nudgesHeld_;
+        HotspotPanel::qaLog = nullptr;
         // The suites' writes run on the settings' writer thread: done before their folder goes.
         platform::FileSettingsStore::flushAll();
         fs::remove_all(root_);
@@ -59,6 +73,11 @@ protected:
     fs::path root_;
     fs::path previousDirectory_;
     std::optional<testsupport::ScopedVariable> config_;
+    std::shared_ptr<platform::SettingsStore> previousStore_;
+    const double blockSeconds_ = DriftRules::blockSeconds;
+    const double sampleEvery_ = DriftRules::sampleEvery;
+    const double petSample_ = PetSampler::interval;
+    const bool nudgesHeld_ = NudgeCenter::held;
 };
 
 // What startup() writes on standard output while it runs, and the status it returns.
