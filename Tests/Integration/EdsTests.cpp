@@ -65,6 +65,15 @@ public:
     // Adds a component given as iCalendar lines; its id as the program names it.
     std::string event(const std::string& lines) { return add(events_, "VEVENT", lines, calendarID()); }
     std::string task(const std::string& lines) { return add(tasks_, "VTODO", lines, taskListID()); }
+    // Puts a task back as the given lines (its UID among them) say.
+    void replaceTask(const std::string& lines) {
+        const std::string text = fmt::format("BEGIN:VTODO\r\n{}END:VTODO\r\n", lines);
+        ICalComponent* component = i_cal_component_new_from_string(text.c_str());
+        const bool replaced = e_cal_client_modify_object_sync(tasks_, component, E_CAL_OBJ_MOD_ALL, E_CAL_OPERATION_FLAG_NONE,
+                                                              nullptr, nullptr);
+        g_object_unref(component);
+        ASSERT_TRUE(replaced);
+    }
     void removeEvent(const std::string& id) {
         ASSERT_TRUE(e_cal_client_remove_object_sync(events_, uidOf(id).c_str(), nullptr, E_CAL_OBJ_MOD_ALL,
                                                     E_CAL_OPERATION_FLAG_NONE, nullptr, nullptr));
@@ -127,6 +136,7 @@ private:
 // Today's calendar and reminders, written once for the whole program: the user's other programs
 // fill the default sources before the program first reads them.
 struct Today {
+    static constexpr const char* shoppingLines = "UID:shopping\r\nSUMMARY:장보기\r\nDUE;VALUE=DATE:20300305\r\n";
     std::string meeting, lunch, report, shopping, cleaning, yesterday, someday;
 
     static Today& shared() {
@@ -152,7 +162,7 @@ struct Today {
             apps.event("UID:long\r\nSUMMARY:" + std::string(3000, 'x') + "\r\nDTSTART;TZID=Asia/Seoul:20300305T200000\r\n"
                        "DESCRIPTION:" + std::string(1 << 20, 'd') + "\r\n");
             made.report = apps.task("UID:report\r\nSUMMARY:보고서\r\nDUE;TZID=Asia/Seoul:20300305T170000\r\n");
-            made.shopping = apps.task("UID:shopping\r\nSUMMARY:장보기\r\nDUE;VALUE=DATE:20300305\r\n");
+            made.shopping = apps.task(shoppingLines);
             made.cleaning = apps.task("UID:cleaning\r\nSUMMARY:청소\r\nDUE;VALUE=DATE:20300305\r\nSTATUS:COMPLETED\r\n"
                                       "COMPLETED:" + utc(tuesday - 30 * 60) + "\r\n");
             made.yesterday = apps.task("UID:yesterday\r\nSUMMARY:어제 일\r\nDUE;VALUE=DATE:20300304\r\n");
@@ -288,6 +298,9 @@ TEST_F(Eds, AFocusSessionTakesTodaysFirstTaskAndCompletesIt) {
     EXPECT_NE(OtherApps::shared().stored(id).find("STATUS:COMPLETED"), std::string::npos);
     EXPECT_EQ(link().todayProgress(tuesday, true), (TodoProgress{2, 3})) << "read back at once";
     center.stop();
+    // The other cases read today's tasks as the user's programs wrote them.
+    OtherApps::shared().replaceTask(Today::shoppingLines);
+    EXPECT_TRUE(program().until([] { return link().todayProgress(tuesday, true) == TodoProgress{1, 3}; }));
 }
 
 TEST_F(Eds, TheAgentWritesIntoItsOwnListAndTakesBackOnlyWhatItWrote) {

@@ -28,6 +28,7 @@ protected:
         // The store's libraries assert on the console when asked for what a missing store cannot
         // have (its default sources): any such assertion ends the test.
         g_log_set_always_fatal(static_cast<GLogLevelFlags>(G_LOG_FATAL_MASK | G_LOG_LEVEL_CRITICAL));
+        program();  // the program's seams and its modules' folder, before a case reads through them
     }
     static Program& program() { return Program::shared(); }
 };

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "Kettlemoor/Drift/Day/DayAI.hpp"
 #include "Kettlemoor/Drift/Day/DayExport.hpp"
@@ -30,6 +31,7 @@ protected:
         fs::remove_all(folder_);
         fs::create_directories(folder_);
         DriftFile::setFolder(folder_);
+        filesWereOff_ = std::exchange(DriftFile::off, false);  // a render in this process turns them off
         previousStore_ = AppDefaults::store();
         AppDefaults::setStore(std::make_shared<platform::MemorySettingsStore>());
         queue_.clock().setNow(ten);
@@ -43,6 +45,7 @@ protected:
         DayAI::remote = nullptr;
         DayExport::savePanel = nullptr;
         DriftFile::setFolder({});
+        DriftFile::off = filesWereOff_;
         fs::remove_all(folder_);
         AppDefaults::setStore(previousStore_);
     }
@@ -56,6 +59,7 @@ protected:
 
     const double ten = seoul(2026, 12, 19, 10, 0);
     fs::path folder_;
+    bool filesWereOff_ = false;
     std::shared_ptr<platform::MemorySettingsStore> store_ = std::make_shared<platform::MemorySettingsStore>();
     platform::ManualQueue queue_;
     FakeDesk desk_;

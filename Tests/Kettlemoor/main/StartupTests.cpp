@@ -4,8 +4,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
+#include "Kettlemoor/Assistant/Nudges/NudgeCenter.hpp"
+#include "Kettlemoor/Drift/DriftFiles.hpp"
 #include "Kettlemoor/Drift/DriftRules.hpp"
 #include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/Services/Apps/AppInfo.hpp"
@@ -15,6 +18,8 @@
 #include "Kettlemoor/Services/Commands/RelaunchArguments.hpp"
 #include "Kettlemoor/main/Startup.hpp"
 #include "Platform/Files.hpp"
+#include "Platform/Settings/FileSettingsStore.hpp"
+#include "Support/ScopedVariable.hpp"
 #include "TesselCore/Text/Localization.hpp"
 
 using namespace kettlemoor;
@@ -45,25 +50,30 @@ protected:
                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root_);
         fs::create_directories(root_);
-        for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
-            const char* value = std::getenv(variable);
-            saved_.emplace_back(variable, value ? std::optional<std::string>(value) : std::nullopt);
-        }
-        setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
+        config_.emplace("XDG_CONFIG_HOME", (root_ / "config").c_str());
+        data_.emplace("XDG_DATA_HOME", (root_ / "data").c_str());
         previousDirectory_ = fs::current_path();
         fs::current_path(root_);
+        // The cases start as the program does, in the user's own settings.
+        previousStore_ = AppDefaults::store();
+        AppDefaults::setStore(AppDefaults::owner());
     }
+    // A test run changes the program-wide waits, folders and log; they go back after each case.
     void TearDown() override {
         fs::current_path(previousDirectory_);
-        AppDefaults::setStore(AppDefaults::owner());
+        AppDefaults::setStore(previousStore_);
         platform::files::useSuite(std::nullopt);
         RelaunchArguments::keep(args({}));
-        for (const auto& [variable, value] : saved_) {
-            if (value) setenv(variable.c_str(), value->c_str(), 1);
-            else unsetenv(variable.c_str());
-        }
+        DriftRules::blockSeconds = blockSeconds_;
+        DriftRules::sampleEvery = sampleEvery_;
+        PetSampler::interval = petSample_;
+        NudgeCenter::held = nudgesHeld_;
+        HotspotPanel::qaLog = nullptr;
+        // The suites' writes run on the settings' writer thread: done before their folder goes.
+        platform::FileSettingsStore::flushAll();
         fs::remove_all(root_);
+        data_.reset();
+        config_.reset();
     }
     // Every file and folder under the test's root, as paths relative to it.
     std::vector<std::string> made() const {
@@ -74,7 +84,13 @@ protected:
     }
     fs::path root_;
     fs::path previousDirectory_;
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+    std::optional<testsupport::ScopedVariable> config_;
+    std::optional<testsupport::ScopedVariable> data_;
+    std::shared_ptr<platform::SettingsStore> previousStore_;
+    const double blockSeconds_ = DriftRules::blockSeconds;
+    const double sampleEvery_ = DriftRules::sampleEvery;
+    const double petSample_ = PetSampler::interval;
+    const bool nudgesHeld_ = NudgeCenter::held;
 };
 
 // What startup() writes on standard output while it runs, and the status it returns.

@@ -6,9 +6,10 @@
 # scripted test run's pairing (the code one shows reaches the other in a file; reading it off the
 # nearby page would need text recognition), then each seats the other on its screen edge (Anna's
 # room along the bottom, Bram's along the top), a click on a seat opens that friend's chat
-# window, and a line typed in Anna's chat window shows in Bram's. Last, with the throwing game
+# window, and a line typed in Anna's chat window shows in Bram's. Then, with the throwing game
 # that the test run turns on, Anna throws at Bram five times from his seat's menu: the hits reach
-# his copy, and the fifth knocks his character out, which her copy is told.
+# his copy, and the fifth knocks his character out, which her copy is told. Last, each copy ends
+# in order on a SIGTERM.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../.." && pwd)
@@ -32,9 +33,7 @@ for _ in $(seq 200); do
 done
 ip netns exec "$BW_HOST_A_NETNS" ss -Hltnp | grep -q "pid=$solo," || fail "a start with the friend link stored on does not bring it up"
 echo "a plain start with the friend link stored on listens for friends"
-kill "$solo"
-for _ in $(seq 50); do kill -0 "$solo" 2>/dev/null || break; sleep 0.1; done
-rm -f "$work/solo/pid"
+end_copy solo
 
 pair_copies --qa-pair-only
 find_seats
@@ -63,3 +62,8 @@ for _ in $(seq 100); do [ "$(hits)" -ge 5 ] && break; sleep 0.1; done
 [ "$(hits)" -ge 5 ] || fail "five throws from the seat's menu brought Bram $(hits) hits"
 wait_for "$work/anna.log" '^QA ko in 6$' || fail "five hits did not knock Bram's character out"
 echo "five throws from the seat's menu hit Bram, and his knocked-out character was told to Anna"
+
+# A paired copy ends in order on a SIGTERM: its discovery and links go while Qt still runs them.
+end_copy anna
+end_copy bram
+echo "both paired copies ended in order on a SIGTERM"

@@ -2,6 +2,8 @@
 # folder $work, the PIDs in pids of what was started in the background, and
 #   fail MESSAGE   says why, shows the end of each copy's log and ends the walk
 #   pause_copy NAME / resume_copy NAME   stop and continue the copy NAME (kill -STOP / -CONT)
+#   end_copy NAME  sends the copy NAME a SIGTERM and fails unless it ends within 10 s with no
+#                  word from Qt of a timer started where no event loop runs any more
 #   cut_network NETNS / restore_network NETNS   take that host off the network (its end of the
 #                        wire between the hosts down) and back
 #   vnc_stand_in NETNS   a stand-in VNC server on the display's port of that host, noting each
@@ -33,6 +35,16 @@ trap two_copies_cleanup EXIT
 copy_pid() { cat "$work/$1/pid" 2>/dev/null || fail "no copy $1"; }
 pause_copy() { kill -STOP "$(copy_pid "$1")"; }
 resume_copy() { kill -CONT "$(copy_pid "$1")"; }
+end_copy() {
+    local pid said
+    pid=$(copy_pid "$1")
+    kill "$pid"
+    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$pid" 2>/dev/null; then fail "the copy $1 did not end within 10 s of a SIGTERM"; fi
+    rm -f "$work/$1/pid"
+    said=$(grep -m 1 'QObject::[a-zA-Z]*Timer' "$work/$1.log" || true)
+    [ -z "$said" ] || fail "the copy $1, ended by a SIGTERM, wrote: $said"
+}
 
 # The host's end of the wire between the two hosts (tools/zeroconf-hosts.sh).
 wire_of() { ip -n "$1" -o link show type veth | awk -F': ' '{print $2}' | cut -d@ -f1; }

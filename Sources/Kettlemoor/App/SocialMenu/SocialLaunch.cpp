@@ -163,6 +163,8 @@ void start() {
     };
     // The seats' panels are windows: they go before the application does.
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { RoomSeating::shared().clear(); });
+    // The discovery's adverts and browses are freed through Qt's timers: before Qt goes.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { SocialBus::shared().end(); });
     seating.update();
 }
 

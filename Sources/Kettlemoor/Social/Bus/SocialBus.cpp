@@ -62,10 +62,13 @@ SocialBus::SocialBus(std::shared_ptr<platform::SettingsStore> defaults, const Lu
     friends.set(loadFriends());
 }
 
-SocialBus::~SocialBus() {
+SocialBus::~SocialBus() { end(); }
+
+void SocialBus::end() {
     *self_ = nullptr;
     bag_.clear();
-    if (node_) node_->stop();
+    nodeMaker_ = nullptr;
+    if (auto node = std::move(node_)) node->stop();
 }
 
 SocialBus& SocialBus::shared() {

@@ -51,6 +51,10 @@ public:
     SocialBus(const SocialBus&) = delete;
     SocialBus& operator=(const SocialBus&) = delete;
     ~SocialBus();
+    // Takes the link down for good at the application's end, while the event loop that the
+    // discovery's timers run on is still there (the program's hub is destroyed only after it):
+    // the advert and browse are withdrawn, the links closed, and nothing brings them up again.
+    void end();
 
     // The program's hub over AppDefaults::store() and the keyring, made on first use; it posts to
     // RemoteMeet::shared() and reaches the program's friend room, visits, season board and pet.

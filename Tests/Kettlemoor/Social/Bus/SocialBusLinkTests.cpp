@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -204,4 +205,25 @@ TEST_F(PairedHubs, ForgettingWithATellRemovesTheFriendOnBothSides) {
     EXPECT_FALSE(a.keys.load("BBBB"));
     EXPECT_TRUE(a.from("BBBB", M::Kind::bye).empty()) << "no bye comes back";
     EXPECT_FALSE(a.bus->online.get().contains("BBBB"));
+}
+
+TEST_F(PairedHubs, AtTheEndTheHubWithdrawsItsAdvertClosesItsLinksAndStaysDown) {
+    linkUp();
+    ASSERT_TRUE(b.bus->online.get().contains("AAAA"));
+    const auto advertisedBy = [this](const std::string& host) {
+        const auto services = net.registry.services(std::string(SocialNode::serviceType));
+        return std::ranges::count(services, host, &platform::ZeroconfResult::host);
+    };
+    ASSERT_EQ(advertisedBy("192.168.1.10"), 1);
+
+    a.bus->end();
+    EXPECT_EQ(advertisedBy("192.168.1.10"), 0);
+    net.advance(0.1);
+    EXPECT_FALSE(b.bus->online.get().contains("AAAA")) << "the friend sees the link close";
+    // A look at the switch while the program ends raises nothing, and the friend's dialer finds
+    // nobody to come back to.
+    a.bus->sync();
+    net.advance(10);
+    EXPECT_FALSE(a.bus->node());
+    EXPECT_FALSE(b.bus->online.get().contains("AAAA"));
 }

@@ -8,6 +8,7 @@
 
 #include "Kettlemoor/UI/Agent/AgentCardView.hpp"
 #include "Kettlemoor/UI/Agent/AgentQA.hpp"
+#include "Support/LastingQueue.hpp"
 #include "Support/QtTestApp.hpp"
 #include "Support/TempFolder.hpp"
 #include "ViewKit/Host/ViewHost.hpp"
@@ -65,6 +66,7 @@ TEST(AgentQA, SamplesCoverTheKindsTiersAndStates) {
 
 TEST(AgentQA, CountdownAndUndoShowOnlyWhereTheSheetAsksForThem) {
     qtTestApp();
+    installLastingQueue();  // the text card asks the program-wide phone look-up, which answers on it
     const auto samples = AgentQA::samples(now);
     std::set<std::string> captions;
     for (const auto& s : samples) captions.insert(s.label);
@@ -81,6 +83,7 @@ TEST(AgentQA, CountdownAndUndoShowOnlyWhereTheSheetAsksForThem) {
 
 TEST(AgentQA, RenderWritesTheLightThenTheDarkSheet) {
     qtTestApp();
+    installLastingQueue();  // the text card asks the program-wide phone look-up, which answers on it
     testsupport::TempFolder folder;
     { std::ofstream(folder.path() / "agent-cards-dark.png") << "old"; }
     AgentQA::render(folder.path());

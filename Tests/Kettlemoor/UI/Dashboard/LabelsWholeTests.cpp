@@ -22,8 +22,10 @@
 #include "DashboardPages.hpp"
 #include "Desktop/Windows/TitleRoom.hpp"
 #include "Kettlemoor/App/Shell/RestartPrompt.hpp"
+#include "Kettlemoor/Drift/DriftFiles.hpp"
 #include "Kettlemoor/Metrics/Commands/SpeedTest.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
+#include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/UI/Agent/AgentQA.hpp"
 #include "Kettlemoor/UI/Breath/BreathView.hpp"
 #include "Kettlemoor/UI/Dashboard/MoreMenu.hpp"
@@ -92,6 +94,17 @@ struct SnapshotReader {
     std::string take() { return std::exchange(faults, std::string()); }
 };
 
+// The switches a render mode throws for a process that only renders (panels that never show,
+// no guard files written), put back after a case that runs the renders in this one.
+struct RenderSwitchesBack {
+    const bool inert = HotspotPanel::qaInert;
+    const bool filesOff = DriftFile::off;
+    ~RenderSwitchesBack() {
+        HotspotPanel::qaInert = inert;
+        DriftFile::off = filesOff;
+    }
+};
+
 // The dashboard's pages as their tiles open them, in both text sizes and with every description
 // open or shut: the main page's rows and the settings page with its desktop cards.
 TEST(LabelsWhole, EveryPageTheTilesOpenShowsItsLabelsWhole) {
@@ -127,6 +140,7 @@ TEST(LabelsWhole, EveryPageTheTilesOpenShowsItsLabelsWhole) {
 // Every screen of the dashboard render: the picker's tabs, the creator, the pet's tabs, the
 // assistant's chat, settings and bubbles, the update on offer, in both text sizes.
 TEST(LabelsWhole, EveryScreenOfTheDashboardRenderShowsItsLabelsWhole) {
+    const RenderSwitchesBack switchesBack;
     for (const bool large : {false, true}) {
         testsupport::ScopedVariable only("QA_ONLY", nullptr);
         rendertest::RenderRun r;
@@ -149,6 +163,7 @@ TEST(LabelsWhole, EveryScreenOfTheDashboardRenderShowsItsLabelsWhole) {
 TEST(LabelsWhole, EveryCardAndBubbleOfTheDesktopRendersShowsItsLabelsWhole) {
     qtTestApp();
     installLastingQueue();
+    const RenderSwitchesBack switchesBack;
     dashtest::Dashboard d;
     // The sponsor render writes its frame's picture itself.
     SnapshotReader reader("labels-whole");
@@ -191,6 +206,7 @@ TEST(LabelsWhole, EveryWindowOfTheRenderModesShowsItsLabelsWhole) {
         }
         return FolderBody{};
     };
+    const RenderSwitchesBack switchesBack;
     SnapshotReader reader("labels-windows");
     struct OwnStoreBack {
         ~OwnStoreBack() { AppDefaults::setStore(AppDefaults::owner()); }

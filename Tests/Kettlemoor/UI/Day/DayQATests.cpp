@@ -17,6 +17,7 @@
 #include "Kettlemoor/UI/Day/DayQA.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/Settings/MemorySettingsStore.hpp"
+#include "Support/LastingQueue.hpp"
 #include "Support/QtTestApp.hpp"
 
 namespace kettlemoor {
@@ -73,8 +74,7 @@ TEST(DayQA, TheSampleWeekIsTodayThroughTheRecorderAndSixReadyDays) {
 
 TEST(DayQA, RenderWritesElevenFilesInOrderAndNoRecordFile) {
     qtTestApp();
-    platform::ManualQueue queue;
-    platform::MainQueue::setShared(queue);
+    installLastingQueue();  // the program-wide parts the render makes keep the queue past the case
     const auto before = AppDefaults::store();
     AppDefaults::setStore(std::make_shared<platform::MemorySettingsStore>());
     const fs::path data = fs::temp_directory_path() / ("day-qa-data-" + std::to_string(::getpid()));

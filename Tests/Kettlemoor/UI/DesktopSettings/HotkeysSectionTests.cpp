@@ -15,6 +15,7 @@
 #include "Kettlemoor/UI/DesktopSettings/HotkeysSection.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/Settings/MemorySettingsStore.hpp"
+#include "Support/LastingQueue.hpp"
 #include "Support/QtTestApp.hpp"
 #include "ViewKit/Host/ViewHost.hpp"
 
@@ -142,8 +143,7 @@ TEST(HotkeysSection, ResetShowsTheDefaultsAgain) {
 
 TEST(HotkeysQA, WritesTheCardAndTheCollectedTalkInBothAppearancesInOrder) {
     qtTestApp();
-    platform::ManualQueue queue;
-    platform::MainQueue::setShared(queue);
+    installLastingQueue();  // the program-wide parts the render makes keep the queue past the case
     const auto before = AppDefaults::store();
     AppDefaults::setStore(std::make_shared<platform::MemorySettingsStore>());
     const auto folder = std::filesystem::temp_directory_path() / ("hotkeys-qa-" + std::to_string(::getpid()));

@@ -89,8 +89,30 @@ protected:
         qtTestApp();
         platform::MainQueue::setShared(queue());
         AppDefaults::setStore(std::make_shared<platform::MemorySettingsStore>());
+        inert_ = HotspotPanel::qaInert;
+        boost_ = MotionStore::shared().buddyBoost.get();
+        weatherOn_ = WeatherWindow::shared().on();
+        hanging_ = HangingStore::shared().prefs.get();
+        clones_ = CloneStore::shared().prefs.get();
+        meadow_ = MeadowStore::shared().prefs.get();
     }
-    void TearDown() override { AppDefaults::setStore(AppDefaults::owner()); }
+    // A run leaves its scenes' features as they were last drawn, which a render-only process ends
+    // with; the features' program-wide stores outlive the case, so they are put back.
+    void TearDown() override {
+        HotspotPanel::qaInert = inert_;
+        MotionStore::shared().buddyBoost.set(boost_);
+        WeatherWindow::shared().setOn(weatherOn_);
+        HangingStore::shared().prefs.set(hanging_);
+        CloneStore::shared().prefs.set(clones_);
+        MeadowStore::shared().prefs.set(meadow_);
+        AppDefaults::setStore(AppDefaults::owner());
+    }
+    bool inert_ = false;
+    BuddyBoost boost_{};
+    bool weatherOn_ = false;
+    HangPrefs hanging_;
+    ClonePrefs clones_;
+    MeadowPrefs meadow_;
 
     DesktopQA::DesktopScenes scenes(std::optional<std::string> failAt = std::nullopt) {
         return DesktopQA::DesktopScenes({

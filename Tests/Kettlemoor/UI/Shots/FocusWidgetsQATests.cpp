@@ -51,7 +51,8 @@ protected:
     }
     void TearDown() override { AppDefaults::setStore(AppDefaults::owner()); }
 
-    platform::ManualQueue queue_;
+    // Program-wide parts the widgets make keep the queue: it outlives the case.
+    static inline platform::ManualQueue queue_;
 };
 
 }  // namespace
