@@ -69,6 +69,18 @@ while read -r left top width height; do
 done <<<"$boxes"
 echo "every button of the panel is inside it"
 
+# A double click on its title bar, which maximises a window on this desktop, leaves the panel at
+# its size: a maximised panel would lie under the characters.
+read -r before <<<"$(xdotool getwindowgeometry "$panel" | awk '/Geometry:/ {print $2}')"
+extents=$(xprop -id "$panel" _NET_FRAME_EXTENTS | grep -o '[0-9, ]*$' | tr -d ' ')
+IFS=, read -r _ _ title _ <<<"$extents"
+xdotool mousemove $((X + WIDTH / 2)) $((Y - title / 2)) click --repeat 2 --delay 80 1
+sleep 1
+read -r after <<<"$(xdotool getwindowgeometry "$panel" | awk '/Geometry:/ {print $2}')"
+[ "$after" = "$before" ] || fail "the panel went from $before to $after on a double click of its title"
+xprop -id "$panel" _NET_WM_STATE | grep -q MAXIMIZED && fail "the panel is maximised"
+echo "the panel keeps its size"
+
 # Esc closes the panel.
 xdotool windowactivate --sync "$panel" key Escape
 for _ in $(seq 50); do xdotool search --all --onlyvisible --pid "$pid" --name '^점심 뽑기$' >/dev/null 2>&1 || break; sleep 0.1; done

@@ -3,13 +3,16 @@
 # dashboard: the lunch window, the nearby page, a file dialog, and a page that opens under a pointer
 # that does not move. For each, with the pointer resting on one of its controls, the window's
 # pixels around the pointer are the same as once the pointer (and the character with it) went far
-# away, and a click on the control reaches it, not the character.
+# away, and a click on the control reaches it, not the character. Nor does it stand on a window the
+# pointer is not in: the dashboard under its About box, or beside the pointer just right of it.
 set -euo pipefail
 program=$1
 probe=$2
 source "$(dirname "$0")/wait-for.sh"
 own_home
 export LANGUAGE=ko LANG=C.UTF-8
+# The file dialogs open in the user's Pictures folder, not among the shots this walk takes at home.
+mkdir -p "$home/Pictures"
 log="$home/err.log"
 pids=()
 
@@ -138,9 +141,75 @@ place_of "$window"
 # Only the pixels around the pointer count: nothing is hovered there that was not before.
 kept_off page "$px" "$py" "$px" "$py" 1 1
 
+# on_none NAME WINDOW...: with the pointer resting where it is, none of the character's colours
+# is in any of the windows ("x y w h", the parts of them a still pointer leaves alone): no colour
+# covers 20 pixels of one once the pointer has come that covered none once the pointer (and the
+# character with it) went far away. The dashboard's live figures change their digits, never their
+# colours.
+on_none() {
+    local name=$1 fresh at
+    shift
+    at=$(xdotool getmouselocation | awk '{split($1, x, ":"); split($2, y, ":"); print x[2], y[2]}')
+    sleep 4
+    "$probe" shot "$home/$name-on.png"
+    # shellcheck disable=SC2086
+    xdotool mousemove 1 799
+    sleep 4
+    "$probe" shot "$home/$name-away.png"
+    for box in "$@"; do
+        # shellcheck disable=SC2086
+        fresh=$("$probe" newcolours "$home/$name-away.png" "$home/$name-on.png" $box)
+        [ "$fresh" -eq 0 ] || fail "$name: $fresh colours came into the window at $box with the pointer at $at: the character stood on it"
+    done
+    # shellcheck disable=SC2086
+    xdotool mousemove $at
+    echo "$name: the character stood on none of the windows"
+}
+
+# The dashboard's main page again, its About box ("더보기" ▸ "정보") in front of it and the pointer
+# resting on the box's text: the character keeps off the box and the dashboard behind it. The
+# dashboard counts below its header, which shows the character itself.
+xdotool key Escape
+wait_dash_button "$log" "더보기" >/dev/null || fail "Esc did not bring the dashboard's main page back"
+dashboard=$window
+place_of "$dashboard"
+read -r _ tiles _ _ <<<"$(page_button_box dash "$log" "클리너")"
+tiles=${tiles%.*}
+below_header="$X $tiles $WIDTH $((Y + HEIGHT - tiles))"
+more=$(settled_dash_button "$log" "더보기") || fail "the dashboard shows no "더보기""
+read -r _ more_y <<<"$more"
+shown=$(menus_shown "$log")
+click_dash_button "$log" "더보기" || fail "the "더보기" tile did not take its click"
+about_row=$(menu_row "$log" "정보" "$shown") || fail ""더보기" opened no menu with "정보""
+# shellcheck disable=SC2086
+xdotool mousemove $about_row click 1
+# Of the windows by that name, the one the window manager frames besides the dashboard (the
+# character's own windows carry the program's name too).
+managed() { xprop -root _NET_CLIENT_LIST | grep -o '0x[0-9a-f]*' | while read -r id; do echo $((id)); done; }
+about=""
+for _ in $(seq 100); do
+    about=$(xdotool search --onlyvisible --pid "$pid" --name '^(브램블윅|Bramblewick)$' 2>/dev/null | grep -vx "$dashboard" |
+        grep -Fxf <(managed) | head -n 1 || true)
+    [ -n "$about" ] && break
+    sleep 0.1
+done
+[ -n "$about" ] || fail ""정보" opened no About box"
+sleep 1
+place_of "$about"
+echo "the About box: ${WIDTH}x$HEIGHT at $X,$Y"
+xdotool mousemove $((X + WIDTH / 3)) $((Y + HEIGHT / 3))
+on_none about "$X $Y $WIDTH $HEIGHT" "$below_header"
+xdotool windowactivate --sync "$about" key Return
+for _ in $(seq 50); do xwininfo -id "$about" 2>/dev/null | grep -q IsViewable || break; sleep 0.1; done
+
+# The pointer just right of the dashboard, level with its "더보기" tile: the character stands
+# beside it, not on the tile.
+place_of "$dashboard"
+xdotool mousemove $((X + WIDTH + 6)) "$more_y"
+on_none beside "$below_header"
+
 # A file dialog, from the character picker's "가져오기…" (a ChatGPT pet sheet); the pointer rests on
 # its Cancel button, at the bottom right, and the click closes it.
-xdotool key Escape
 click_dash_button "$log" "캐릭터 선택" || fail "the dashboard shows no \"캐릭터 선택\" tile"
 click_dash_button "$log" "가져오기…" || fail "the character picker shows no \"가져오기…\""
 title='ChatGPT .*pet\.json.*'

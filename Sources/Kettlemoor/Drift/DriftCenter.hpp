@@ -114,6 +114,8 @@ public:
     bool watching() const { return watching_; }
     const std::optional<DriftTarget>& lastFocus() const { return lastFocus_; }
     const std::optional<DriftCardKind>& card() const { return card_; }
+    // The look the card on screen is about, if any.
+    const std::optional<DriftSample>& about() const { return about_; }
     bool pawUp() const { return pawUp_; }
     void setPawUp(bool up);  // the cat, when it is caught
 

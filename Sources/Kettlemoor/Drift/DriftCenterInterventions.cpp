@@ -83,6 +83,13 @@ void DriftCenter::returnToFocus() {
         desk_.showTab(lastFocus_->app, *lastFocus_->url);
         return;
     }
+    // The very window the user worked in, while its process is still that application's; else
+    // the first running instance of the application.
+    const DriftApp seen{lastFocus_->app, lastFocus_->appName, lastFocus_->pid, lastFocus_->window};
+    if (seen.pid > 0 && !desk_.hasEnded(seen)) {
+        desk_.activate(seen);
+        return;
+    }
     for (const auto& app : desk_.runningApps()) {
         if (app.id == lastFocus_->app) {
             desk_.activate(app);

@@ -67,6 +67,8 @@ void DriftCenter::tick() {
     const auto front = desk_.frontApp();
     if (!front || front->id.empty() || front->id == desk_.ownId()) return;
     DriftSample sample{now(), front->id, front->name.empty() ? front->id : front->name, std::nullopt, std::nullopt};
+    sample.pid = front->pid;
+    sample.window = front->window;
     const auto& denied = settings_.deniedBrowsers;
     if (settings_.tabs && DriftRuleBook::browser(front->id) &&
         std::find(denied.begin(), denied.end(), front->id) == denied.end()) {
@@ -100,7 +102,7 @@ void DriftCenter::take(DriftSample sample, bool active) {
     if (settings_.dayOn) dayLook(std::make_pair(label, sample), sample.at);
     if (!active) return;
     if (label == DriftLabel::focus) {
-        announce([&] { lastFocus_ = DriftTarget{sample.app, sample.appName, sample.url}; });
+        announce([&] { lastFocus_ = DriftTarget{sample.app, sample.appName, sample.url, sample.pid, sample.window}; });
     }
     if (pending_) {
         if (label != DriftLabel::drift) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@ struct DriftApp {
     std::string id;    // desktop-file id, else WM_CLASS
     std::string name;  // display name; the id when it has none
     pid_t pid = 0;
+    std::uint32_t window = 0;  // the window it was seen by; 0 when none is known
     friend bool operator==(const DriftApp&, const DriftApp&) = default;
 };
 
@@ -56,6 +58,8 @@ public:
     // Whether the application still has a window that can be asked to close.
     virtual bool hasWindow(const DriftApp& app) = 0;
     virtual bool hasEnded(const DriftApp& app) = 0;
+    // Brings the application's window forward: the one it was seen by while that is still on
+    // screen, else its process's front window.
     virtual void activate(const DriftApp& app) = 0;
 
     // Whether one of the application's processes plays or records something (it keeps the

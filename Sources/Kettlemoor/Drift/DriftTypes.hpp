@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,9 @@ struct DriftSample {
     std::string appName;  // its display name
     std::optional<std::string> url;    // front tab, only for a supported browser with tab reading on
     std::optional<std::string> title;
+    // The process and the window it was seen in; 0 when not known.
+    std::int32_t pid = 0;
+    std::uint32_t window = 0;
 
     friend bool operator==(const DriftSample&, const DriftSample&) = default;
 };
@@ -44,6 +48,9 @@ struct DriftTarget {
     std::string app;
     std::string appName;
     std::optional<std::string> url;
+    // Where it was seen, to go back to that very window; 0 when not known. Not stored.
+    std::int32_t pid = 0;
+    std::uint32_t window = 0;
 
     friend bool operator==(const DriftTarget&, const DriftTarget&) = default;
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <fstream>
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -20,6 +22,7 @@
 #include "Kettlemoor/Cleaner/Apps/RunningApps.hpp"
 #include "Kettlemoor/Cleaner/Apps/Shell.hpp"
 #include "Kettlemoor/Assistant/Engines/BYOStore.hpp"
+#include "Kettlemoor/Drift/DriftDeskApps.hpp"
 #include "Kettlemoor/Drift/DriftOwnAI.hpp"
 #include "Kettlemoor/Drift/DriftRuleBook.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
@@ -39,6 +42,11 @@ std::vector<RunningApps::Group> groups() {
     return RunningApps::list(places.dataDirs);
 }
 
+// The running applications, those no control group names included.
+std::vector<DriftDeskApp> deskApps() {
+    return driftDeskApps(groups(), desktop::WindowList::onScreen(), desktop::WindowList::classOf, ::getpid());
+}
+
 std::optional<xcb_window_t> activeWindow() {
     xcb_ewmh_connection_t* hints = desktop::x11::ewmh();
     if (!hints) return std::nullopt;
@@ -55,7 +63,7 @@ std::optional<xcb_window_t> activeWindow() {
 std::optional<DriftApp> appOfProcess(pid_t pid, std::optional<xcb_window_t> window) {
     for (const auto& group : groups()) {
         if (std::find(group.pids.begin(), group.pids.end(), pid) != group.pids.end()) {
-            return DriftApp{AppNames::tableId(group.id), group.name.empty() ? group.id : group.name, pid};
+            return DriftApp{AppNames::tableId(group.id), group.name.empty() ? group.id : group.name, pid, window.value_or(0)};
         }
     }
     if (!window) {
@@ -69,7 +77,7 @@ std::optional<DriftApp> appOfProcess(pid_t pid, std::optional<xcb_window_t> wind
     if (!window) return std::nullopt;
     const auto cls = desktop::WindowList::classOf(*window);
     if (!cls) return std::nullopt;
-    return DriftApp{AppNames::tableId(*cls), *cls, pid};
+    return DriftApp{AppNames::tableId(*cls), *cls, pid, *window};
 }
 
 // The processes of the application while its pid still names it: those of its desktop entry's
@@ -118,14 +126,12 @@ std::optional<DriftApp> DriftX11Desk::frontApp() {
     // never be asked to quit.
     const auto cls = desktop::WindowList::classOf(*window);
     if (!cls) return std::nullopt;
-    return DriftApp{AppNames::tableId(*cls), *cls, 0};
+    return DriftApp{AppNames::tableId(*cls), *cls, 0, *window};
 }
 
 std::vector<DriftApp> DriftX11Desk::runningApps() {
     std::vector<DriftApp> apps;
-    for (const auto& group : groups()) {
-        apps.push_back({AppNames::tableId(group.id), group.name.empty() ? group.id : group.name, group.leader});
-    }
+    for (auto& seen : deskApps()) apps.push_back(std::move(seen.app));
     return apps;
 }
 
@@ -146,21 +152,26 @@ bool DriftX11Desk::hasEnded(const DriftApp& app) {
 void DriftX11Desk::activate(const DriftApp& app) {
     xcb_ewmh_connection_t* hints = desktop::x11::ewmh();
     if (!hints) return;
-    for (const auto& window : desktop::WindowList::onScreen()) {
-        if (window.pid != app.pid) continue;
-        xcb_ewmh_request_change_active_window(hints, 0, window.id, XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER, XCB_CURRENT_TIME,
-                                              XCB_WINDOW_NONE);
-        xcb_flush(desktop::x11::connection());
-        return;
+    const auto windows = desktop::WindowList::onScreen();
+    auto chosen = std::find_if(windows.begin(), windows.end(), [&app](const desktop::ListedWindow& window) {
+        return app.window != 0 && window.id == app.window && window.pid == app.pid;
+    });
+    if (chosen == windows.end()) {
+        chosen = std::find_if(windows.begin(), windows.end(),
+                              [&app](const desktop::ListedWindow& window) { return window.pid == app.pid; });
     }
+    if (chosen == windows.end()) return;
+    xcb_ewmh_request_change_active_window(hints, 0, chosen->id, XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER, XCB_CURRENT_TIME,
+                                          XCB_WINDOW_NONE);
+    xcb_flush(desktop::x11::connection());
 }
 
 bool DriftX11Desk::keepsAwake(const std::string& appId) {
     const auto awake = KeepAwake::pids(Shell::standard());
     if (awake.empty()) return false;
-    for (const auto& group : groups()) {
-        if (AppNames::tableId(group.id) != appId) continue;
-        for (const auto pid : group.pids) {
+    for (const auto& seen : deskApps()) {
+        if (seen.app.id != appId) continue;
+        for (const auto pid : seen.pids) {
             if (awake.contains(pid)) return true;
         }
     }
@@ -168,8 +179,8 @@ bool DriftX11Desk::keepsAwake(const std::string& appId) {
 }
 
 bool DriftX11Desk::screenMaybeShared() {
-    for (const auto& group : groups()) {
-        for (const auto pid : group.pids) {
+    for (const auto& seen : deskApps()) {
+        for (const auto pid : seen.pids) {
             const auto name = processName(pid);
             if (std::find(std::begin(sharingPrograms), std::end(sharingPrograms), name) != std::end(sharingPrograms)) {
                 return true;

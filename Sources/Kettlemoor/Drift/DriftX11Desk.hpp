@@ -10,7 +10,8 @@ namespace kettlemoor {
 
 // The guard's desktop on an X11 session: the active window's process (_NET_ACTIVE_WINDOW,
 // _NET_WM_PID) named by its application's desktop entry, else by its WM_CLASS, in the tables'
-// names (AppNames); quitting asks the window manager to close the application's windows, as the
+// names (AppNames); the running applications are those of the desktop's control groups and, where
+// no group holds a window's process, that window's class (DriftDeskApps); quitting asks the window manager to close the application's windows, as the
 // cleaner does, after checking the process is still that application's. Browser tabs are read
 // through our extension in each browser (DriftTabRunner).
 class DriftX11Desk final : public DriftDesk {

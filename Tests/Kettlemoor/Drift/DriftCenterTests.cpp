@@ -169,6 +169,42 @@ TEST_F(DriftCenterTest, FocusLooksAreRememberedAndNamedOnTheCard) {
     EXPECT_EQ(center().card()->back, "Code");
 }
 
+// A desktop that starts no application in a scope of its own lists no running application: going
+// back takes the window the focus look was seen in, while its process is still that application's.
+TEST_F(DriftCenterTest, GoingBackFindsTheFocusWindowWhereNoApplicationIsListed) {
+    const DriftApp terminal{"org.gnome.Terminal", "gnome-terminal-server", 4242, 0x600007};
+    const DriftApp otherTerminal{"org.gnome.Terminal", "gnome-terminal-server", 5151, 0x800003};
+    struct Case {
+        const char* name;
+        std::vector<DriftApp> running;
+        bool focusEnded;
+        std::vector<DriftApp> activated;
+    };
+    const Case cases[] = {
+        {"nothing listed: the focus window itself", {}, false, {terminal}},
+        {"nothing listed and the focus process gone: nothing", {}, true, {}},
+        {"the focus process gone: another running instance", {otherTerminal}, true, {otherTerminal}},
+    };
+    for (const auto& c : cases) {
+        center_.reset();
+        desk_ = FakeDesk{};
+        desk_.running = c.running;
+        desk_.front = terminal;
+        center().setNeeded(1);
+        center().setOn(true);
+        run(10);
+        ASSERT_TRUE(center().lastFocus()) << c.name;
+        desk_.front = DriftApp{steam.id, steam.name, steam.pid, 0x400001};
+        run(180);
+        ASSERT_TRUE(center().card()) << c.name;
+        EXPECT_EQ(center().card()->back, "gnome-terminal-server") << c.name;
+        ASSERT_EQ(pounced_.size(), 0u) << c.name;
+        if (c.focusEnded) desk_.ended.push_back(terminal.id);
+        center().returnToFocus();
+        EXPECT_EQ(desk_.activatedApps, c.activated) << c.name;
+    }
+}
+
 TEST_F(DriftCenterTest, AwayOwnWindowAndNoApplicationTakeNoLook) {
     struct Case {
         const char* name;
@@ -247,6 +283,7 @@ TEST_F(DriftCenterTest, ThePawClosesAfterTheCatIsSentAndADryRunOnlyLogs) {
     EXPECT_TRUE(center().pawUp());
     ASSERT_EQ(pounced_.size(), 1u);
     EXPECT_EQ(pounced_[0].first.app, "com.valvesoftware.steam");
+    EXPECT_EQ(pounced_[0].first.pid, steam.pid) << "the cat is told the process it was seen in";
     EXPECT_EQ(pounced_[0].second, 2) << "the catch window never drops below 2 seconds";
 
     testing::internal::CaptureStderr();

@@ -52,6 +52,7 @@ public:
     bool endOnTerminate = false;
     bool windowless = false;  // the front application has no window to ask
     std::vector<std::string> activated;
+    std::vector<DriftApp> activatedApps;  // the same, whole
     std::optional<DriftOwnAI> own;
     struct TabRead {
         std::string browser;
@@ -79,7 +80,10 @@ public:
     bool hasEnded(const DriftApp& app) override {
         return std::find(ended.begin(), ended.end(), app.id) != ended.end();
     }
-    void activate(const DriftApp& app) override { activated.push_back(app.id); }
+    void activate(const DriftApp& app) override {
+        activated.push_back(app.id);
+        activatedApps.push_back(app);
+    }
     bool keepsAwake(const std::string& appId) override {
         return std::find(awakeApps.begin(), awakeApps.end(), appId) != awakeApps.end();
     }

@@ -12,6 +12,8 @@
 //                                        rectangle in b and none of it in a
 //   ScreenProbe differ <a.png> <b.png> x y w h  how many pixels of the rectangle differ between a and b
 //   ScreenProbe count <a.png> RRGGBB x y w h     how many pixels of the rectangle are of that colour
+//   ScreenProbe box <a.png> <b.png> x y w h     the bounding box of the pixels of the rectangle that
+//                                        differ between a and b: "x y w h", or "none"
 //   ScreenProbe pixel <a.png> x y        the colour of one pixel, RRGGBB
 //   ScreenProbe rows <a.png> x y w h     the bands of rows of the rectangle that hold anything
 //                                        but its most common colour, top to bottom: "top bottom"
@@ -140,6 +142,20 @@ int main(int argc, char** argv) {
         std::printf("%lld\n", changed);
         return a.isNull() || b.isNull() ? 1 : 0;
     }
+    if (command == "box" && argc == 8) {
+        const QImage a(QString::fromLocal8Bit(argv[2])), b(QString::fromLocal8Bit(argv[3]));
+        const QRect area = rectangle(argv + 4).intersected(a.rect()).intersected(b.rect());
+        QRect found;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (a.pixel(x, y) != b.pixel(x, y)) found |= QRect(x, y, 1, 1);
+        if (found.isNull()) {
+            std::printf("none\n");
+        } else {
+            std::printf("%d %d %d %d\n", found.x(), found.y(), found.width(), found.height());
+        }
+        return a.isNull() || b.isNull() ? 1 : 0;
+    }
     if (command == "pixel" && argc == 5) {
         const QImage a(QString::fromLocal8Bit(argv[2]));
         const QPoint at(std::atoi(argv[3]), std::atoi(argv[4]));
@@ -177,7 +193,7 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr,
                  "usage: ScreenProbe shot <out.png> | where <a.png> <b.png> | colours <a.png> x y w h | "
-                 "newcolours <a.png> <b.png> x y w h | differ <a.png> <b.png> x y w h | count <a.png> RRGGBB x y w h | "
+                 "newcolours <a.png> <b.png> x y w h | differ <a.png> <b.png> x y w h | box <a.png> <b.png> x y w h | count <a.png> RRGGBB x y w h | "
                  "rows <a.png> x y w h | "
                  "window <class>\n");
     return 2;

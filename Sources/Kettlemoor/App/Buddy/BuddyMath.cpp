@@ -72,6 +72,32 @@ desktop::Point besideWindow(desktop::Point pointer, desktop::Size box, const des
     return clamp(sides.front().origin, box, bounds);
 }
 
+desktop::Point clearOf(desktop::Point origin, desktop::Size box, const std::vector<desktop::Rect>& windows,
+                       const desktop::Rect& bounds) {
+    constexpr double gap = 4;
+    const auto coversAny = [&](desktop::Point at) {
+        const desktop::Rect spot{at.x, at.y, box.width, box.height};
+        return std::any_of(windows.begin(), windows.end(), [&](const desktop::Rect& w) { return overlaps(spot, w); });
+    };
+    if (!coversAny(origin)) return origin;
+    std::optional<desktop::Point> best;
+    double bestDistance = 0;
+    for (const desktop::Rect& w : windows) {
+        for (const desktop::Point wanted :
+             {desktop::Point{origin.x, w.maxY() + gap}, desktop::Point{origin.x, w.minY() - gap - box.height},
+              desktop::Point{w.minX() - gap - box.width, origin.y}, desktop::Point{w.maxX() + gap, origin.y}}) {
+            const desktop::Point at = clamp(wanted, box, bounds);
+            if (coversAny(at)) continue;
+            const double d = desktop::distance(at, origin);
+            if (!best || d < bestDistance) {
+                best = at;
+                bestDistance = d;
+            }
+        }
+    }
+    return best.value_or(origin);
+}
+
 std::optional<desktop::Rect> frontWindow(const std::vector<desktop::ListedWindow>& windows, std::int32_t ownPID,
                                          std::optional<std::int32_t> frontPID) {
     const desktop::ListedWindow* first = nullptr;

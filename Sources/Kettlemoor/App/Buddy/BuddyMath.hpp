@@ -36,6 +36,12 @@ desktop::Point typingSpot(const desktop::Rect& note, desktop::Size box, const de
 desktop::Point besideWindow(desktop::Point pointer, desktop::Size box, const desktop::Rect& window,
                             const desktop::Rect& bounds);
 
+// A box's origin moved the least way so that it covers none of the windows: 4 points past one of
+// their edges, keeping its other coordinate, inside the bounds. Unchanged when it covers none, or
+// when no such spot is left.
+desktop::Point clearOf(desktop::Point origin, desktop::Size box, const std::vector<desktop::Rect>& windows,
+                       const desktop::Rect& bounds);
+
 // Of the windows on screen, front to back: the first normal window of the front process, else the
 // first normal window of any process but our own (a window that does not say its process counts
 // as another's).

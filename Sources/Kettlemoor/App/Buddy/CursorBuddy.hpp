@@ -136,6 +136,9 @@ public:
         // dialog) that is seen at a point, in global points; none over another program's window.
         // Read on every frame.
         std::function<std::optional<desktop::Rect>(desktop::Point)> ownWindowAt;
+        // The frames of all the program's windows the user works in, which the buddy's spot keeps
+        // off. Read on every frame.
+        std::function<std::vector<desktop::Rect>()> ownWindows;
         // Seconds since the user's last input; none when unknown.
         std::function<std::optional<double>()> systemIdle;
         // The machine's battery, read again at most every 10 s.
@@ -303,6 +306,8 @@ private:
         double grow;  // how far the buddy has grown toward its largest size, 0 to 1
         // The program's own window the pointer is in, unless a menu is open.
         std::optional<desktop::Rect> own;
+        // All the program's windows the user works in.
+        std::vector<desktop::Rect> owns;
     };
     // What a mode step hands back to the tick.
     struct Draw {

@@ -55,6 +55,7 @@ CursorBuddy::Environment CursorBuddy::systemEnvironment(MotionStore& motion) {
     env.screens = []() -> const desktop::ScreenSpace& { return desktop::Screens::shared().space(); };
     env.frontWindow = [] { return frontWindowFrame(); };
     env.ownWindowAt = desktop::ownWindowAt;
+    env.ownWindows = desktop::ownWindows;
     env.systemIdle = [] { return desktop::idleSeconds(); };
     env.battery = [sampler = std::make_shared<BatterySampler>(), &clock] { return sampler->sample(clock.now()); };
     env.studying = [] {

@@ -80,7 +80,9 @@ void CursorBuddy::tick() {
         sayDizzy();
     }
 
-    const TickInput in{now, dt, pointer, pointerMoved, play, box, area, still_, grow, env_.ownWindowAt(pointer)};
+    std::vector<desktop::Rect> owns = env_.ownWindows ? env_.ownWindows() : std::vector<desktop::Rect>{};
+    const TickInput in{now,  dt,     pointer, pointerMoved, play, box, area, still_,
+                       grow, env_.ownWindowAt(pointer), std::move(owns)};
     leaveOwnWindow(in);
     Draw draw;
     draw.origin = position_;
@@ -157,7 +159,9 @@ double CursorBuddy::framePeriod(BuddyGait gait, const Draw& draw, double grow) c
 }
 
 void CursorBuddy::leaveOwnWindow(const TickInput& in) {
-    if (!in.own || !BuddyMath::overlaps({position_.x, position_.y, in.box.width, in.box.height}, *in.own)) return;
+    const desktop::Rect spot{position_.x, position_.y, in.box.width, in.box.height};
+    const auto covers = [&spot](const desktop::Rect& window) { return BuddyMath::overlaps(spot, window); };
+    if (!(in.own && covers(*in.own)) && std::none_of(in.owns.begin(), in.owns.end(), covers)) return;
     // What it does at rest gives way to the window, as it does to a move of the pointer; what the
     // user set it to (carried, thrown, an errand) goes on.
     if (mode_.is<Mode::Story>()) endStory();
@@ -173,8 +177,11 @@ void CursorBuddy::stepFollow(const TickInput& in, Draw& draw) {
     // Inside the program's own window the buddy waits at its edge and covers nothing of it.
     const auto& own = in.own;
     const bool inOwnWindow = own.has_value();
-    const desktop::Point target = inOwnWindow ? BuddyMath::besideWindow(in.pointer, in.box, *own, in.area)
-                                              : desktop::Point{in.pointer.x + 14, in.pointer.y - 14 - h};
+    // Nor does it stand on any other window of the program, the one behind a dialog included.
+    const desktop::Point target = BuddyMath::clearOf(
+        inOwnWindow ? BuddyMath::besideWindow(in.pointer, in.box, *own, in.area)
+                    : desktop::Point{in.pointer.x + 14, in.pointer.y - 14 - h},
+        in.box, in.owns, in.area);
     const double dist = desktop::distance(target, position_);
 
     if (parked_) parked_ = dist <= std::hypot(w, h) + 28;

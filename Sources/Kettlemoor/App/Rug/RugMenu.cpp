@@ -9,6 +9,7 @@
 #include "Kettlemoor/App/Kit/FriendMenu.hpp"
 #include "Kettlemoor/App/Rug/RugPhoto.hpp"
 #include "Kettlemoor/App/Rug/RugStore.hpp"
+#include "Kettlemoor/UI/Components/PictureFileDialog.hpp"
 #include "Platform/WorkerPool.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/RawEnum.hpp"
@@ -76,6 +77,7 @@ void pickPhoto(std::function<void(std::optional<std::string>)> done) {
     QFileDialog dialog(nullptr, QString::fromStdString(tessel::L("러그에 넣을 사진이나 PNG를 골라 주세요")));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilter(QStringLiteral("Images (%1)").arg(patterns.join(' ')));
+    dialog.setDirectory(PictureFileDialog::startFolder());
     // The program has no window of its own in front: the dialog must not open behind others.
     dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {

@@ -46,6 +46,16 @@ desktop::Rect DriftCat::screen() const {
     return screens.empty() ? desktop::Rect{} : screens.front().visibleFrame;
 }
 
+std::optional<desktop::Rect> DriftCat::frontWindow(const std::vector<desktop::ListedWindow>& windows,
+                                                   std::uint32_t lookWindow, const std::set<std::int32_t>& pids) {
+    for (const auto& window : windows) {
+        const bool its = (lookWindow != 0 && window.id == lookWindow) || (window.pid && pids.contains(*window.pid));
+        if (!its || window.layer != 0) continue;
+        if (window.frame.width >= 200 && window.frame.height >= 120 && window.alpha > 0) return window.frame;
+    }
+    return std::nullopt;
+}
+
 void DriftCat::update() {
     if (HotspotPanel::qaInert) return;
     const bool allowed = guard_.cat() && guard_.wanted() && guard_.catPlays();
@@ -78,7 +88,7 @@ void DriftCat::pounce(const DriftSample& sample, double seconds) {
         return;
     }
     desktop::Rect target;
-    if (const auto window = desk_.window(sample.app)) {
+    if (const auto window = desk_.window(sample)) {
         target = *window;
         for (const auto& s : desk_.screens()) {
             if (overlaps(s.frame, target)) {

@@ -4,11 +4,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "Desktop/Geometry.hpp"
 #include "Desktop/ScreenSpace.hpp"
+#include "Desktop/Windows/WindowList.hpp"
 #include "Kettlemoor/Drift/DriftSettings.hpp"
 #include "Kettlemoor/Drift/DriftTypes.hpp"
 #include "Kettlemoor/Drift/PawCat/PawCatArt.hpp"
@@ -63,8 +65,8 @@ public:
     // What it reads of the desktop.
     struct Desk {
         std::function<std::vector<desktop::Screen>()> screens;  // the main screen first
-        // The frame of the application's front window fit to pounce on, if any.
-        std::function<std::optional<desktop::Rect>(const std::string& app)> window;
+        // The frame of the look's application's front window fit to pounce on, if any.
+        std::function<std::optional<desktop::Rect>(const DriftSample& look)> window;
         std::function<bool()> reduceMotion;
         std::function<double(double low, double high)> random;
         std::function<RenderStyle()> renderStyle;
@@ -77,6 +79,11 @@ public:
     static DriftCat& shared();
     DriftCat(const DriftCat&) = delete;
     DriftCat& operator=(const DriftCat&) = delete;
+
+    // The front window of `windows` (front to back) fit to pounce on: a normal, visible window of
+    // at least 200 x 120 that is the look's own window or one of the processes' (`pids`).
+    static std::optional<desktop::Rect> frontWindow(const std::vector<desktop::ListedWindow>& windows,
+                                                    std::uint32_t lookWindow, const std::set<std::int32_t>& pids);
 
     void update();
     void pounce(const DriftSample& sample, double seconds);

@@ -77,16 +77,13 @@ DriftCat& DriftCat::shared() {
          },
          [&center] { center.slam(); }},
         {[] { return desktop::Screens::shared().space().screens(); },
-         [&center](const std::string& app) -> std::optional<desktop::Rect> {
+         [&center](const DriftSample& look) {
+             // The look's own process and window, and every running instance of its application.
              std::set<std::int32_t> pids;
+             if (look.pid > 0) pids.insert(look.pid);
              for (const DriftApp& running : center.desk().runningApps())
-                 if (running.id == app) pids.insert(running.pid);
-             if (pids.empty()) return std::nullopt;
-             for (const auto& window : desktop::WindowList::onScreen()) {
-                 if (!window.pid || !pids.contains(*window.pid) || window.layer != 0) continue;
-                 if (window.frame.width >= 200 && window.frame.height >= 120 && window.alpha > 0) return window.frame;
-             }
-             return std::nullopt;
+                 if (running.id == look.app) pids.insert(running.pid);
+             return DriftCat::frontWindow(desktop::WindowList::onScreen(), look.window, pids);
          },
          [] { return DesktopKit::reduceMotion(); },
          [](double low, double high) { return std::uniform_real_distribution<double>(low, high)(randomEngine); },

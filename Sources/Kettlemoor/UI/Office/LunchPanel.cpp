@@ -32,6 +32,9 @@ public:
         setAttribute(Qt::WA_DeleteOnClose, false);
         layout_ = new QVBoxLayout(this);
         layout_->setContentsMargins(0, 0, 0, 0);
+        // The window is as large as its page and no larger: it cannot be maximised over the
+        // desktop, and it grows with the page.
+        layout_->setSizeConstraint(QLayout::SetFixedSize);
     }
 
     void freshLever() {

@@ -15,6 +15,7 @@
 #include "ViewKit/Controls/Button.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Text.hpp"
+#include "Kettlemoor/UI/Components/PictureFileDialog.hpp"
 
 namespace kettlemoor {
 
@@ -64,6 +65,7 @@ void ChatPhotoBar::chooseFile() const {
     QStringList types;
     for (const QByteArray& type : QImageReader::supportedMimeTypes()) types << QString::fromLatin1(type);
     dialog.setMimeTypeFilters(types);
+    dialog.setDirectory(PictureFileDialog::startFolder());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     send(PhotoInput::load(QFile::encodeName(dialog.selectedFiles().first()).toStdString()));
 }

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "TesselCore/Text/Localization.hpp"
+#include "Kettlemoor/UI/Components/PictureFileDialog.hpp"
 
 namespace kettlemoor {
 namespace {
@@ -30,6 +31,7 @@ std::optional<fs::path> askPet(const std::string& message) {
     panel.setOption(QFileDialog::DontUseNativeDialog);
     panel.setFileMode(QFileDialog::ExistingFile);
     panel.setNameFilter("*.png *.webp *.zip pet.json");
+    panel.setDirectory(PictureFileDialog::startFolder());
     const auto path = chosen(panel);
     // Choosing pet.json inside a pet folder means the folder.
     if (path && path->filename() == "pet.json") return path->parent_path();
@@ -42,6 +44,7 @@ std::optional<fs::path> askFolder(const std::string& message, const std::string&
     panel.setFileMode(QFileDialog::Directory);
     panel.setOption(QFileDialog::ShowDirsOnly);
     panel.setLabelText(QFileDialog::Accept, qt(confirm));
+    panel.setDirectory(PictureFileDialog::startFolder());
     return chosen(panel);
 }
 

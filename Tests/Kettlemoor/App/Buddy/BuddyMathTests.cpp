@@ -80,6 +80,32 @@ TEST(BuddyMath, TypingSpotStandsBesideTheNote) {
     for (const auto& c : cases) EXPECT_EQ(BuddyMath::typingSpot(c.note, c.box, bounds), c.expected) << c.name;
 }
 
+TEST(BuddyMath, ClearOfStepsTheLeastWayOffEveryWindow) {
+    const Rect bounds{0, 0, 1000, 800};
+    const desktop::Size box{40, 40};
+    struct Case {
+        const char* name;
+        desktop::Point origin;
+        std::vector<Rect> windows;
+        desktop::Point expected;
+    };
+    const Case cases[] = {
+        {"on none: where it is", {100, 100}, {{200, 200, 300, 300}}, {100, 100}},
+        {"touching an edge covers nothing", {160, 300}, {{200, 200, 300, 300}}, {160, 300}},
+        {"just inside the left edge: out to the left", {210, 300}, {{200, 200, 300, 300}}, {156, 300}},
+        {"beside a dialog but on the window behind it: off both",
+         {462, 300},
+         {{300, 250, 150, 100}, {200, 200, 300, 300}},
+         {504, 300}},
+        {"between two windows too close to stand in: under them",
+         {480, 300},
+         {{200, 200, 300, 300}, {510, 200, 300, 300}},
+         {480, 156}},
+        {"a window over the whole screen leaves no spot", {500, 400}, {{0, 0, 1000, 800}}, {500, 400}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(BuddyMath::clearOf(c.origin, box, c.windows, bounds), c.expected) << c.name;
+}
+
 TEST(BuddyMath, BesideWindowWaitsOutsideTheEdgeNearestThePointer) {
     const Rect bounds{0, 0, 1000, 800};
     const desktop::Size box{40, 40};

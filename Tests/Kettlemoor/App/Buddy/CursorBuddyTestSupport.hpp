@@ -150,6 +150,7 @@ struct BuddyRig {
     desktop::ScreenSpace screens{{{{0, 0, 1000, 800}, {0, 0, 1000, 800}, 1}}};
     std::optional<desktop::Rect> front;
     std::optional<desktop::Rect> own;  // a window of the program, shown in front
+    std::vector<desktop::Rect> behind;  // the program's other windows, under `own` or beside it
     std::optional<double> idle = 0.0;
     int idleReads = 0;
     std::optional<BatteryStats> battery;
@@ -192,7 +193,17 @@ struct BuddyRig {
         env.leftButtonHeld = [this] { return leftHeld; };
         env.screens = [this]() -> const desktop::ScreenSpace& { return screens; };
         env.frontWindow = [this] { return front; };
-        env.ownWindowAt = [this](desktop::Point at) { return own && own->contains(at) ? own : std::nullopt; };
+        env.ownWindowAt = [this](desktop::Point at) -> std::optional<desktop::Rect> {
+            if (own && own->contains(at)) return own;
+            for (const auto& window : behind)
+                if (window.contains(at)) return window;
+            return std::nullopt;
+        };
+        env.ownWindows = [this] {
+            std::vector<desktop::Rect> all = behind;
+            if (own) all.insert(all.begin(), *own);
+            return all;
+        };
         env.systemIdle = [this] {
             ++idleReads;
             return idle;

@@ -55,6 +55,57 @@ TEST(CursorBuddyTick, InsideTheProgramsOwnWindowTheBuddyWaitsAtItsEdge) {
     EXPECT_EQ(rig.buddy->position(), rig.home());
 }
 
+// The spot the buddy waits at keeps off every window of the program, not only the one under the
+// pointer: a dialog over the dashboard, the pointer just beside the dashboard, a window that grows
+// under the buddy at rest.
+TEST(CursorBuddyTick, TheBuddyStandsOnNoneOfTheProgramsWindows) {
+    const desktop::Rect dashboard{200, 150, 500, 450};
+    struct Case {
+        const char* name;
+        std::optional<desktop::Rect> own;
+        std::vector<desktop::Rect> behind;
+        desktop::Point pointer;
+    };
+    const Case cases[] = {
+        {"the pointer in a dialog over the dashboard", desktop::Rect{350, 300, 200, 150}, {dashboard}, {360, 380}},
+        {"the pointer just right of the dashboard", std::nullopt, {dashboard}, {706, 580}},
+        {"the pointer just below the dashboard", std::nullopt, {dashboard}, {450, 146}},
+        {"the pointer between two windows", std::nullopt, {dashboard, {720, 100, 250, 600}}, {710, 400}},
+    };
+    for (const auto& c : cases) {
+        BuddyRig rig;
+        startParked(rig);
+        rig.own = c.own;
+        rig.behind = c.behind;
+        rig.pointer = c.pointer;
+        rig.ownWindows.emit();
+        rig.run(3);
+        const double side = rig.buddy->size().width * rig.buddy->scale();
+        const desktop::Rect spot{rig.buddy->position().x, rig.buddy->position().y, side,
+                                 rig.buddy->size().height * rig.buddy->scale()};
+        EXPECT_TRUE(rig.buddy->parked()) << c.name;
+        for (const auto& window : rig.environment().ownWindows())
+            EXPECT_FALSE(BuddyMath::overlaps(spot, window))
+                << c.name << ": the buddy at " << spot.x << "," << spot.y << " stands on the window at " << window.x
+                << "," << window.y;
+    }
+
+    // A window that grows under the buddy at rest sends it off at once.
+    BuddyRig rig;
+    startParked(rig);
+    const desktop::Point home = rig.buddy->position();
+    rig.behind = {{home.x - 300, home.y - 100, 290, 400}};
+    rig.ownWindows.emit();
+    rig.run(1);
+    EXPECT_EQ(rig.buddy->position(), home) << "a window beside it leaves it be";
+    rig.behind = {{home.x - 300, home.y - 100, 600, 400}};
+    rig.ownWindows.emit();
+    rig.run(1.5);
+    const desktop::Rect spot{rig.buddy->position().x, rig.buddy->position().y, rig.buddy->size().width * rig.buddy->scale(),
+                             rig.buddy->size().height * rig.buddy->scale()};
+    EXPECT_FALSE(BuddyMath::overlaps(spot, rig.behind.front())) << "the grown window is left";
+}
+
 TEST(CursorBuddyTick, AFarJumpRunsAllTheWayToTheHomeSpot) {
     BuddyRig rig;
     startParked(rig);

@@ -39,7 +39,7 @@ struct CatBench {
                     [] { return DriftCoat::cheese; }, [] { return DriftCatSize::normal; }, [this] { ++caught; },
                     [this] { ++slams; }},
                    {[this] { return screens; },
-                    [this](const std::string&) { return window; }, [this] { return reduceMotion; },
+                    [this](const DriftSample&) { return window; }, [this] { return reduceMotion; },
                     [](double low, double) { return low; }, [] { return RenderStyle::pixel; }},
                    surface,
                    queue};
@@ -200,6 +200,32 @@ TEST(DriftCat, HiddenCatStaysHiddenUnlessAllowed) {
     EXPECT_EQ(bench.kitty.mode(), Mode::hidden);
     EXPECT_FALSE(bench.kitty.animating());
     EXPECT_TRUE(bench.surface.shown.empty());
+}
+
+// The cat stands on the front window of the look: its own window, or one of its processes', on a
+// desktop that names no application as well as on one that does.
+TEST(DriftCat, PicksTheLooksFrontWindowToStandOn) {
+    const desktop::Rect front{100, 100, 640, 480}, behind{300, 200, 640, 480};
+    const auto listed = [](std::uint32_t id, std::optional<std::int32_t> pid, desktop::Rect frame, int layer = 0,
+                           double alpha = 1) { return desktop::ListedWindow{id, pid, layer, frame, alpha}; };
+    struct Case {
+        const char* name;
+        std::vector<desktop::ListedWindow> windows;
+        std::uint32_t lookWindow;
+        std::set<std::int32_t> pids;
+        std::optional<desktop::Rect> frame;
+    };
+    const Case cases[] = {
+        {"the process's front window", {listed(1, 7, behind), listed(2, 20, front), listed(3, 20, behind)}, 0, {20}, front},
+        {"the look's own window without a known process", {listed(2, std::nullopt, front)}, 2, {}, front},
+        {"another application's windows only", {listed(1, 7, front)}, 9, {20}, std::nullopt},
+        {"a kept-above window, a small one and a clear one are passed over",
+         {listed(2, 20, front, 3), listed(3, 20, {0, 0, 150, 100}), listed(4, 20, front, 0, 0), listed(5, 20, behind)},
+         0,
+         {20},
+         behind},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DriftCat::frontWindow(c.windows, c.lookWindow, c.pids), c.frame) << c.name;
 }
 
 TEST(PawPlay, CatchesStrictlyInsideTheWindowAndSlamsOnce) {

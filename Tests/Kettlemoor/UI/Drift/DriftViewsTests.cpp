@@ -17,6 +17,7 @@
 #include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Custom/CustomCharacterStore.hpp"
 #include "Kettlemoor/UI/Drift/AppDisplayName.hpp"
+#include "Kettlemoor/UI/Drift/DriftCard.hpp"
 #include "Kettlemoor/UI/Drift/DriftCardView.hpp"
 #include "Kettlemoor/UI/Drift/DriftRing.hpp"
 #include "Kettlemoor/UI/Drift/DriftSection.hpp"
@@ -154,6 +155,33 @@ TEST(DriftCardView, GoingBackAndKeepingWatchSetTheWatch) {
         EXPECT_EQ(guard.center->watch().streak, 0);
         EXPECT_EQ(left, 1) << "the cat is sent away";
         EXPECT_FALSE(guard.center->card());
+    }
+}
+
+// The card stands 4 above the character's head, on top of a focus bubble there; without a
+// character beside the pointer; and it steps off what it must leave in view.
+TEST(DriftCard, StandsAboveTheCharacterAndKeepsTheBubbleAndTheQuestionInView) {
+    const std::vector<desktop::Screen> screens{{{0, 0, 1280, 800}, {0, 0, 1280, 800}, 1}};
+    const desktop::Size size{298, 150};
+    const desktop::Point head{640, 300}, pointer{100, 600};
+    const desktop::Rect bubble{560, 296, 160, 60};  // where the focus bubble stands over the head
+    struct Case {
+        const char* name;
+        std::optional<desktop::Point> speaker;
+        double lift;
+        std::vector<desktop::Rect> keepClear;
+        desktop::Point origin;
+    };
+    const Case cases[] = {
+        {"above the head", head, 0, {}, {640 - 149, 296}},
+        {"on top of the focus bubble over the head", head, 60, {bubble}, {640 - 149, 356}},
+        {"a focus bubble elsewhere is stepped off", head, 0, {{600, 380, 160, 60}}, {640 - 149, 380 - 4 - 150}},
+        {"an application's question is stepped off", head, 0, {{560, 280, 300, 200}}, {640 - 149, 280 - 4 - 150}},
+        {"no character: beside the pointer", std::nullopt, 0, {}, {100 + 16, 600 + 10}},
+    };
+    for (const auto& c : cases) {
+        const desktop::Point at = DriftCard::origin(c.speaker, c.lift, size, pointer, c.keepClear, screens);
+        EXPECT_EQ(at, c.origin) << c.name << ": " << at.x << "," << at.y;
     }
 }
 

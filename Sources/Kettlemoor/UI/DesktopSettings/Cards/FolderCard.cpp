@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 
 #include "Kettlemoor/App/FolderFriends/FolderStore.hpp"
@@ -51,6 +52,7 @@ FolderCard::Folders FolderCard::chooseFolders() {
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setLabelText(QFileDialog::Accept, QString::fromStdString(L("입히기")));
+    dialog.setDirectory(QDir::homePath());
     for (auto* view : dialog.findChildren<QAbstractItemView*>()) {
         view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     }

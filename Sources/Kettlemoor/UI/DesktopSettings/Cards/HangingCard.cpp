@@ -21,6 +21,7 @@
 #include "ViewKit/Controls/Slider.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Text.hpp"
+#include "Kettlemoor/UI/Components/PictureFileDialog.hpp"
 
 namespace kettlemoor {
 
@@ -100,6 +101,7 @@ std::optional<std::string> HangingCard::choosePicture() {
     panel.setAcceptMode(QFileDialog::AcceptOpen);
     panel.setFileMode(QFileDialog::ExistingFile);
     panel.setMimeTypeFilters(QStringList{"image/png", "image/jpeg", "image/gif", "image/webp", "image/bmp"});
+    panel.setDirectory(PictureFileDialog::startFolder());
     // The program has no window of its own in front; the panel must come out on top.
     panel.setWindowFlag(Qt::WindowStaysOnTopHint);
     if (PopoverLayer::lower) PopoverLayer::lower();
