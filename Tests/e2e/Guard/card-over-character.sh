@@ -17,7 +17,7 @@ log="$home/err.log"
 fail() { echo "$1"; tail -n 40 "$log"; exit 1; }
 # The whole day on every day, one drift block enough for a nudge, the cat with its paw up 2 s and
 # not playing on the screen's edge meanwhile (where the character is looked for).
-python3 - "$XDG_CONFIG_HOME/Kettlemoor/e2e.asked.plist" <<'PY'
+python3 - "$(suite_folder e2e.asked)/e2e.asked.plist" <<'PY'
 import plistlib, sys
 with open(sys.argv[1], "wb") as f:
     plistlib.dump({"drift.on": True, "drift.needed": 1, "drift.cat": True, "drift.paw": True, "drift.pawSeconds": 2.0,

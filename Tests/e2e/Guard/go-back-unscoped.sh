@@ -13,7 +13,7 @@ trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/
 export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" HOME="$home" LANGUAGE=ko LANG=C.UTF-8
 mkdir -p "$XDG_CONFIG_HOME/Kettlemoor"
 # The whole day on every day, one drift block enough for a nudge; no cat.
-python3 - "$XDG_CONFIG_HOME/Kettlemoor/e2e.back.plist" <<'PY'
+python3 - "$(suite_folder e2e.back)/e2e.back.plist" <<'PY'
 import plistlib, sys
 with open(sys.argv[1], "wb") as f:
     plistlib.dump({"drift.on": True, "drift.needed": 1,
@@ -42,7 +42,7 @@ terminal=$window
 pids+=($!)
 xdotool mousemove 40 40  # input, so the guard does not take the user for away
 # A focus block of the terminal's looks, then the game in front for a drift block.
-log="$XDG_DATA_HOME/Kettlemoor/Suites/e2e.back/Drift.json"
+log="$(suite_folder e2e.back)/Drift.json"
 for _ in $(seq 300); do [ -f "$log" ] && grep -q '"label":"focus"' "$log" && break; sleep 0.1; done
 grep -q '"label":"focus"' "$log" || { cat "$log" "$home/err.log" 2>/dev/null; echo "no focus block of the terminal"; exit 1; }
 open_window steam

@@ -12,7 +12,7 @@ trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/
 export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" HOME="$home" LANGUAGE=ko LANG=C.UTF-8
 mkdir -p "$XDG_CONFIG_HOME/Kettlemoor"
 # The whole day on every day, one drift block enough for a nudge, the cat with its paw held up 8 s.
-python3 - "$XDG_CONFIG_HOME/Kettlemoor/e2e.paw.plist" <<'PY'
+python3 - "$(suite_folder e2e.paw)/e2e.paw.plist" <<'PY'
 import plistlib, sys
 with open(sys.argv[1], "wb") as f:
     plistlib.dump({"drift.on": True, "drift.needed": 1, "drift.cat": True, "drift.paw": True, "drift.pawSeconds": 8.0,
