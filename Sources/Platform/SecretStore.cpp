@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 
+#include "Platform/Files.hpp"
 #include "Platform/TimedWorker.hpp"
 
 namespace platform {
@@ -94,6 +95,13 @@ bool clear(const std::string& service, const std::string& account) {
                                       account.c_str(), nullptr);
 }
 
+// A test run's items are its own: the suite's name goes with every service it names, so the run
+// neither reads nor replaces what the user's own program keeps in the same keyring.
+std::string itemService(std::string_view service) {
+    const auto suite = files::suiteInUse();
+    return suite ? std::string(service) + " (" + *suite + ")" : std::string(service);
+}
+
 // libsecret's blocking calls run a loop of their own until the Secret Service answers, which may
 // be never; they run on a worker so the caller's thread waits only so long.
 class DesktopSecrets final : public SecretStore {
@@ -106,7 +114,7 @@ public:
     std::optional<Secret> load(std::string_view service, std::string_view account) override {
         if (!available()) return std::nullopt;
         return worker_
-            .run([s = std::string(service), a = std::string(account)] { return lookup(s, a); }, callLimit)
+            .run([s = itemService(service), a = std::string(account)] { return lookup(s, a); }, callLimit)
             .value_or(std::nullopt);
     }
 
@@ -114,7 +122,7 @@ public:
                const Secret& value) override {
         if (!available()) return false;
         return worker_
-            .run([s = std::string(service), a = std::string(account), l = std::string(label), value] {
+            .run([s = itemService(service), a = std::string(account), l = std::string(label), value] {
                 return write(s, a, l, value);
             }, callLimit)
             .value_or(false);
@@ -122,7 +130,7 @@ public:
 
     void remove(std::string_view service, std::string_view account) override {
         if (!available()) return;
-        worker_.run([s = std::string(service), a = std::string(account)] { return clear(s, a); }, callLimit);
+        worker_.run([s = itemService(service), a = std::string(account)] { return clear(s, a); }, callLimit);
     }
 
 private:

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Kettlemoor/Social/Core/FriendKeys.hpp"
+#include "Platform/Files.hpp"
 #include "Platform/SecretStore.hpp"
 
 // Run by tools/keyring-test.sh: a private GNOME Keyring on a private session bus.
@@ -84,6 +85,24 @@ TEST_F(Keyring, StoresBinarySecretsReplacingAndRemoving) {
     EXPECT_EQ(secrets.load(testService, "b"), first);
     EXPECT_FALSE(secrets.load("org.bramblewick.test.other", "b")) << "another service";
     secrets.remove(testService, "b");
+}
+
+// A test run keeps its secrets apart from the user's: it finds none of theirs and replaces none.
+TEST_F(Keyring, ATestRunKeepsItsSecretsApartFromTheUsers) {
+    auto& secrets = SecretStore::desktop();
+    const SecretStore::Secret users(32, 0x11);
+    const SecretStore::Secret runs(32, 0x22);
+    ASSERT_TRUE(secrets.store(testService, "friend", "user", users));
+    platform::files::useSuite("e2e.keyring");
+    EXPECT_FALSE(secrets.load(testService, "friend"));
+    ASSERT_TRUE(secrets.store(testService, "friend", "run", runs));
+    EXPECT_EQ(secrets.load(testService, "friend"), runs);
+    secrets.remove(testService, "friend");
+    platform::files::useSuite(std::nullopt);
+    EXPECT_EQ(secrets.load(testService, "friend"), users);
+    EXPECT_EQ(labels(testService, "friend"), std::vector<std::string>{"user"});
+    EXPECT_TRUE(labels("org.bramblewick.test.secrets (e2e.keyring)", "friend").empty());
+    secrets.remove(testService, "friend");
 }
 
 TEST_F(Keyring, FriendKeysKeepOneLabelledItemPerFriend) {

@@ -19,7 +19,7 @@ if [[ "${1:-}" == --inside ]]; then
         sleep 0.1
     done
     printf 'app-password' | secret-tool store --label='브램블윅 메일 (me@example.com)' \
-        xdg:schema com.marlo.bramblewick.Secret service com.marlo.kettlemoor.mail.me@example.com account localhost
+        xdg:schema com.marlo.bramblewick.Secret service 'com.marlo.kettlemoor.mail.me@example.com (e2e.mail)' account localhost
 
     openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=localhost -addext subjectAltName=DNS:localhost \
         -keyout "$HOME/key.pem" -out "$HOME/cert.pem" 2>/dev/null

@@ -28,9 +28,12 @@ with open(sys.argv[1], "wb") as f:
     plistlib.dump(settings, f, fmt=plistlib.FMT_BINARY)
 PY
 if [ -n "$friend" ]; then
-    # Any 32 bytes make a key; the program finds its own items by the schema's name.
+    # Any 32 bytes make a key; the program finds its own items by the schema's name, and a test
+    # run those of its suite.
+    service=com.marlo.bramblewick.friend
+    [ "$suite" = Kettlemoor ] || service="$service ($suite)"
     printf '%032d' 7 | secret-tool store --label Friend xdg:schema com.marlo.bramblewick.Secret \
-        service com.marlo.bramblewick.friend account "$friend"
+        service "$service" account "$friend"
 fi
 echo "$suite_home/$suite.plist" >"$state/settings"
 echo $$ >"$state/pid"
