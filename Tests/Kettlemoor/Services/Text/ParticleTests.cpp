@@ -13,7 +13,7 @@ TEST(Particle, FollowsHowTheWordEndsWhenRead) {
     };
     const Case cases[] = {
         // Hangul, with what is not read at the end.
-        {"콩떡", "과"}, {"마를로", "와"}, {"콩떡'", "과"}, {"보리 (강아지).", "와"}, {"'김' ", "과"}, {"", "와"},
+        {"콩떡", "과"}, {"마를로", "와"}, {"존댓말", "과"}, {"울음소리 말투", "와"}, {"콩떡'", "과"}, {"보리 (강아지).", "와"}, {"'김' ", "과"}, {"", "와"},
         // Digits by their Korean names: 삼, 이.
         {"3", "과"}, {"2", "와"}, {"버전 10", "과"},
         // Latin names as they are read.
