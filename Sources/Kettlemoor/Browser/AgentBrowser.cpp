@@ -24,7 +24,7 @@
 #include <QWebEngineView>
 
 #include "Kettlemoor/Agent/Browsing/BrowserError.hpp"
-#include "Kettlemoor/Assistant/Prompt/SpeechLevel.hpp"
+#include "Kettlemoor/Services/Text/Particle.hpp"
 #include "Kettlemoor/Services/Text/LanguageProbe.hpp"
 #include "Kettlemoor/Browser/AgentBrowserPage.hpp"
 #include "Kettlemoor/Browser/PageScript.hpp"
@@ -135,7 +135,7 @@ QSize windowSize() {
 
 std::string windowTitle(const std::optional<std::string>& name) {
     if (!name) return tessel::L("캐릭터가 쓰는 중");
-    return tessel::L("%@%@ 쓰는 중", *name, koreanPiece(Banmal::particle(*name, "이", "가")));
+    return tessel::L("%@%@ 쓰는 중", *name, koreanPiece(particle(*name, "이", "가")));
 }
 
 // The view draws through Qt Quick, which on its own wants GL from the window it sits in; a window

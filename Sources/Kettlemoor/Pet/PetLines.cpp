@@ -11,6 +11,8 @@
 #include "Kettlemoor/Assistant/Settings/LineOverrides.hpp"
 #include "Kettlemoor/Metrics/Situation/SituationEngine.hpp"
 #include "Kettlemoor/Pet/PetModel.hpp"
+#include "Kettlemoor/Services/Text/LanguageProbe.hpp"
+#include "Kettlemoor/Services/Text/Particle.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/Text/Text.hpp"
 
@@ -53,7 +55,10 @@ std::vector<std::string> PetModel::lines(const PetEvent& event) {
                 return Lines{L("출석 %lld일째! 코인 %lld개 받았어요.", e.streak, e.coins)};
             },
             [](const PetEvent::LevelUp& e) { return Lines{L("레벨 %lld까지 컸어요!", e.level)}; },
-            [](const PetEvent::Evolved& e) { return Lines{L("%@을 얻었어요!", title(e.stage))}; },
+            [](const PetEvent::Evolved& e) {
+                const std::string name = title(e.stage);
+                return Lines{L("%@%@ 얻었어요!", name, koreanPiece(particle(name, "을", "를")))};
+            },
             [](const PetEvent::MissionDone& e) {
                 return Lines{L("미션 완료: %@. 코인 %lld개 받았어요.", title(e.kind), e.coins)};
             },

@@ -43,6 +43,7 @@ TEST(PetLines, EveryEventHasItsKeyAndLines) {
         {PetEvent::attended(12, 2), "pet.attended", {"출석 2일째! 코인 12개 받았어요."}},
         {PetEvent::levelUp(5), "pet.levelUp", {"레벨 5까지 컸어요!"}},
         {PetEvent::evolved(PetStage::ribbon), "pet.evolved", {"리본을 얻었어요!"}},
+        {PetEvent::evolved(PetStage::baby), "pet.evolved", {"아기를 얻었어요!"}},
         {PetEvent::missionDone(PetMissionKind::feed, 10), "pet.missionDone",
          {"미션 완료: 밥 2번 주기. 코인 10개 받았어요."}},
         {PetEvent::focusDone(15), "pet.focusDone",

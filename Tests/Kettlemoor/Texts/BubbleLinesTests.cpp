@@ -13,7 +13,7 @@
 #include "Kettlemoor/App/ClickGames/HideAndSeekRules.hpp"
 #include "Kettlemoor/App/QuickAsk/FriendQuickAsk.hpp"
 #include "Kettlemoor/App/Shell/Tour.hpp"
-#include "Kettlemoor/Assistant/Prompt/SpeechLevel.hpp"
+#include "Kettlemoor/Services/Text/Particle.hpp"
 #include "Kettlemoor/Metrics/Weather/WeatherCity.hpp"
 #include "Kettlemoor/Metrics/Weather/WeatherKind.hpp"
 #include "Kettlemoor/Services/Draws/LunchMenu.hpp"
@@ -122,7 +122,7 @@ const std::vector<ComposedKind>& composedKinds() {
                                              lineWithoutName(FriendQuickAsk::nextEvent(event, true, false, clock), kKoreanTitleOrName)};
          }},
         {"a line with a particle after a Korean name", [] {
-             const auto piece = [](const char* a, const char* b) { return koreanPiece(Banmal::particle(kKoreanTitleOrName, a, b)); };
+             const auto piece = [](const char* a, const char* b) { return koreanPiece(particle(kKoreanTitleOrName, a, b)); };
              return std::vector<std::string>{
                  lineWithoutName(tessel::L("%@%@ 던져서 날아왔어!", kKoreanTitleOrName, piece("이", "가")), kKoreanTitleOrName),
                  lineWithoutName(tessel::L("%@%@ 친구가 됐어요", kKoreanTitleOrName, piece("과", "와")), kKoreanTitleOrName),
@@ -150,8 +150,20 @@ TEST(BubblesEnglish, TheVoiceStillFlavoursEnglishLines) {
     for (const std::string& line : tourLinesSaid())
         if (std::find(plain.begin(), plain.end(), line) == plain.end()) ++flavoured;
     EXPECT_GT(flavoured, 0);
-    EXPECT_EQ(tessel::leads(PersonaStyle::friendly), (std::vector<std::string>{"Hey, ", "Say, "}));
+    EXPECT_EQ(tessel::leads(PersonaStyle::friendly), (std::vector<std::string>{"Hey! ", "Psst! "}));
     EXPECT_EQ(Persona::dogCries().front(), "Woof!");
+}
+
+// A lead is a word of its own in English: it ends its sentence, so the line after it keeps its
+// capital ("Psst! Hide and seek!", never "Say, Hide and seek!").
+TEST(BubblesEnglish, EveryLeadEndsItsOwnSentence) {
+    if (!textsAreEnglish()) GTEST_SKIP() << "runs with LANGUAGE=en";
+    for (const PersonaStyle style : tessel::allCases<PersonaStyle>()) {
+        for (const std::string& lead : tessel::leads(style)) {
+            const bool ends = lead.ends_with("! ") || lead.ends_with(". ") || lead.ends_with("… ");
+            EXPECT_TRUE(ends) << "'" << lead << "'";
+        }
+    }
 }
 
 TEST(BubblesEnglish, ACharacterWithoutANameIsNotCalledByItsSectionsHeading) {
@@ -217,7 +229,7 @@ TEST(BubbleLines, KoreanPiecesReadAsBefore) {
         {"shy tails", tessel::tails(PersonaStyle::shy)[0] + tessel::tails(PersonaStyle::shy)[1], " (부끄) …헤헤"},
         {"dog cries", Persona::dogCries()[0] + Persona::dogCries()[1] + Persona::dogCries()[2], "멍!왕왕끄응…"},
         {"a particle after a name", tessel::L("%@%@ 던져서 날아왔어!", kKoreanTitleOrName,
-                                              koreanPiece(Banmal::particle(kKoreanTitleOrName, "이", "가"))),
+                                              koreanPiece(particle(kKoreanTitleOrName, "이", "가"))),
          "콩이가 던져서 날아왔어!"},
         {"a built-in lunch", LunchMenu::shownName("김치찌개"), "김치찌개"},
         {"the next event", FriendQuickAsk::nextEvent(FriendQuickAsk::Event{0, "회의"}, true, true,

@@ -1,6 +1,7 @@
 // Texts checks what the program says: the English table against the Sources, and this desktop's words.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -95,7 +96,9 @@ TEST(EnglishTable, HoldsNoKeyTheSourcesNoLongerSay) {
     EXPECT_TRUE(stale.empty()) << "Entries whose Korean text is no longer in Sources:\n" << stale;
 }
 
-TEST(EnglishTable, EveryEntryUsesItsKeysValuesInTheSameOrder) {
+// Each value once, in whatever order the English words want them (numbered placeholders such as
+// %2$lld put them elsewhere than the Korean does).
+TEST(EnglishTable, EveryEntryUsesEachOfItsKeysValues) {
     struct Case {
         const char* format;
         const char* used;
@@ -105,8 +108,44 @@ TEST(EnglishTable, EveryEntryUsesItsKeysValuesInTheSameOrder) {
                           Case{"85% or more", "1"}, Case{"%2$@ %1$@", "21"}, Case{"100%!", ""}})
         EXPECT_EQ(valuesUsed(c.format), c.used) << c.format;
 
+    const auto sorted = [](std::string used) {
+        std::sort(used.begin(), used.end());
+        return used;
+    };
     for (const auto& [key, english] : englishTable())
-        EXPECT_EQ(valuesUsed(english), valuesUsed(key)) << entryLine(key) << " -> " << english;
+        EXPECT_EQ(sorted(valuesUsed(english)), sorted(valuesUsed(key))) << entryLine(key) << " -> " << english;
+}
+
+// The English lines whose words come in another order than the Korean ones, filled as the
+// program fills them: each value lands where its English words are.
+TEST(EnglishTable, PutsEachValueWhereItsEnglishWordsAre) {
+    struct Case {
+        const char* key;
+        std::vector<LocalizedValue> values;
+        const char* english;
+    };
+    const Case cases[] = {
+        {"오늘 할 일 %lld개 중 %lld개 했어. %lld개 남았어.", {4LL, 3LL, 1LL}, "Done 3 of 4 to-dos today. 1 to go."},
+        {"오늘 할 일 %lld개 중 %lld개 했어요. %lld개 남았어요.", {4LL, 3LL, 1LL}, "Done 3 of 4 to-dos today. 1 to go."},
+        {"%@ %@%@ 실행하는 항목이에요.", {"at login", "sync", ""}, "This item runs sync at login."},
+        {"%@ %@에 온 %@", {"from Mom", "14:05", "Mail"}, "Mail from Mom, 14:05"},
+        {"그 전 %@ %lld개", {"texts", 3LL}, "3 texts before that"},
+        {"%@ 온 %@ %@", {"from Mom", "texts", "3"}, "3 texts from Mom"},
+        {"%@ 받은 %@ %@", {"today", "texts", "the latest 3 of the"}, "the latest 3 of the texts received today"},
+        {"최근 받은 %@ %@", {"texts", "3"}, "3 texts received recently"},
+        {"%@%@ 친구가 됐어요", {"Tom", ""}, "You and Tom are friends now"},
+        // One Korean word, two meanings: the timer goes on, the program starts again.
+        {"이어서 하기", {}, "Resume"},
+        {"다시 시작", {}, "Restart"},
+        // A look named inside a sentence, not as its tab reads.
+        {"평소 모습이 담긴 그림을 골라 주세요", {}, "Pick a picture of its usual look"},
+        {"바쁠 때 모습이 담긴 그림을 골라 주세요", {}, "Pick a picture of how it looks busy"},
+    };
+    for (const Case& c : cases) {
+        const auto found = englishTable().find(c.key);
+        ASSERT_NE(found, englishTable().end()) << c.key;
+        EXPECT_EQ(localization::format(found->second, c.values), c.english) << c.key;
+    }
 }
 
 TEST(EnglishTable, EverySingularIsTheSingularOfAnEntry) {

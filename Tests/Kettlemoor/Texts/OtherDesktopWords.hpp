@@ -13,7 +13,7 @@ namespace texts {
 inline const std::vector<std::string_view>& otherDesktopWords() {
     static const std::vector<std::string_view> words = {
         "맥", "메뉴바", "메뉴 막대", "독 ", "시스템 설정", "손쉬운 사용", "전체 디스크", "아이폰", "키체인", "활성 상태 보기",
-        "와이어드", "⌘", "⌥", "⌃", "⇧", "Mac", "macOS", "menu bar", "Menu Bar", "Finder", "Dock", "System Settings",
+        "와이어드", "단축어", "⌘", "⌥", "⌃", "⇧", "Mac", "macOS", "menu bar", "Menu Bar", "Finder", "Dock", "System Settings",
         "Keychain", "iPhone", "Full Disk", "Activity Monitor", "App Store", "Spotlight"};
     return words;
 }

@@ -12,27 +12,6 @@
 
 namespace kettlemoor::AgentTexts {
 
-namespace {
-
-// Whether the Korean reading of a digit ends in a consonant: 영 일 이 삼 사 오 육 칠 팔 구.
-constexpr bool digitEndsInConsonant[10] = {true, true, false, true, false, false, true, true, true, false};
-
-}  // namespace
-
-std::string particle(std::string_view word, std::string_view afterConsonant, std::string_view otherwise) {
-    const std::u32string points = tessel::text::codePoints(word);
-    for (auto it = points.rbegin(); it != points.rend(); ++it) {
-        const auto c = static_cast<UChar32>(*it);
-        const auto category = u_charType(c);
-        if (category == U_END_PUNCTUATION || category == U_FINAL_PUNCTUATION || c == '"' || c == '\'') continue;
-        const bool consonant = c >= 0xAC00 && c <= 0xD7A3 ? (c - 0xAC00) % 28 != 0
-                               : c >= '0' && c <= '9'      ? digitEndsInConsonant[c - '0']
-                                                           : false;
-        return std::string(consonant ? afterConsonant : otherwise);
-    }
-    return std::string(otherwise);
-}
-
 std::string nowLine(AgentDate date) {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Locale locale = icu::Locale::getDefault();

@@ -6,13 +6,10 @@
 #include <string_view>
 
 #include "Kettlemoor/Agent/Center/AgentAction.hpp"
+#include "Kettlemoor/Services/Text/Particle.hpp"
 
 // Korean wording the agent's prompts need.
 namespace kettlemoor::AgentTexts {
-
-// The form of a particle that fits the word's last syllable (after closing punctuation): the first
-// after a final consonant, the second otherwise; a final digit counts by its Korean reading.
-std::string particle(std::string_view word, std::string_view afterConsonant, std::string_view otherwise);
 
 // The date and time as one line in the program's locale (year, month, day, weekday, hour, minute).
 std::string nowLine(AgentDate date);

@@ -1,12 +1,13 @@
 #include "Kettlemoor/Agent/Loop/AgentPlanner.hpp"
 
 #include "Kettlemoor/Agent/Center/AgentTexts.hpp"
+#include "Kettlemoor/Services/Text/Particle.hpp"
 #include "Kettlemoor/Assistant/Prompt/AssistantPrompt.hpp"
 
 namespace kettlemoor::AgentPlanner {
 
 std::string system(const tessel::Persona& persona, tessel::Language language) {
-    std::string text = "너는 '" + persona.name + "'" + AgentTexts::particle(persona.name, "이야", "야") +
+    std::string text = "너는 '" + persona.name + "'" + particle(persona.name, "이야", "야") +
                        ". 사용자의 컴퓨터에 사는 캐릭터 비서고, 지금은 사용자를 대신해 일을 준비해.\n";
     text +=
         "규칙:\n"

@@ -4,6 +4,7 @@
 
 #include "Kettlemoor/Agent/Browsing/BrowserError.hpp"
 #include "Kettlemoor/Agent/Center/AgentTexts.hpp"
+#include "Kettlemoor/Services/Text/Particle.hpp"
 #include "Kettlemoor/Agent/Loop/AgentTools.hpp"
 #include "Kettlemoor/Assistant/Prompt/AssistantPrompt.hpp"
 #include "TesselCore/Text/Localization.hpp"
@@ -156,7 +157,7 @@ std::string AgentToolHost::describe(const CardState& state) {
 
 std::string AgentToolHost::system(const tessel::Persona& persona, bool browser, bool personal,
                                   tessel::Language language) {
-    std::string text = "너는 '" + persona.name + "'" + AgentTexts::particle(persona.name, "이야", "야") +
+    std::string text = "너는 '" + persona.name + "'" + particle(persona.name, "이야", "야") +
                        ". 사용자의 컴퓨터에 사는 캐릭터 비서고, 도구를 써서 사용자 대신 일을 해.\n";
     text +=
         "- 도구는 한 번에 하나씩, 결과를 보고 다음을 정해. 같은 실패를 되풀이하지 마.\n"

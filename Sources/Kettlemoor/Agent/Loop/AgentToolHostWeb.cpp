@@ -12,6 +12,8 @@
 #include "Kettlemoor/Agent/Links/KoreanLinks.hpp"
 #include "Kettlemoor/Agent/Loop/AgentToolHost.hpp"
 #include "Kettlemoor/Agent/Policy/AgentGuard.hpp"
+#include "Kettlemoor/Services/Text/LanguageProbe.hpp"
+#include "Kettlemoor/Services/Text/Particle.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/Text/Text.hpp"
 
@@ -273,8 +275,9 @@ ToolOutcome AgentToolHost::seen(const PageSnapshot& snapshot) {
     const auto url = parsed(snapshot.url);
     if (const auto phrase = botWall(snapshot)) {
         const auto host = url.host().toStdString();
-        return handOver(tessel::L("%@가 자동 접속을 막았어요 (%@). 브라우저 창에서 확인을 마치고 다시 부탁해 주세요.",
-                                  host.empty() ? tessel::L("사이트") : host, *phrase),
+        const std::string site = host.empty() ? tessel::L("사이트") : host;
+        return handOver(tessel::L("%@%@ 자동 접속을 막았어요 (%@). 브라우저 창에서 확인을 마치고 다시 부탁해 주세요.", site,
+                                  koreanPiece(particle(site, "이", "가")), *phrase),
                         tessel::L("사이트가 사람인지 확인하고 있어요. 창에서 확인을 마치고 다시 부탁해 주세요."));
     }
     if (const auto reason = CheckoutDetector::page(snapshot.url, snapshot.title, snapshot.frames)) {

@@ -1,6 +1,8 @@
 #include <algorithm>
 
 #include "Kettlemoor/Agent/Reads/PersonalReads.hpp"
+#include "Kettlemoor/Services/Text/LanguageProbe.hpp"
+#include "Kettlemoor/Services/Text/Particle.hpp"
 #include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
@@ -58,7 +60,9 @@ std::string PersonalReads::remindersList() const {
 std::string PersonalReads::contactsFind(const std::string& name) const {
     const auto found = contacts(name);
     if (!found) return tessel::L("연락처 접근이 꺼져 있어요. 설정에서 연락처를 허용하면 찾을 수 있어요.");
-    if (found->empty()) return tessel::L("연락처에서 '%@'을(를) 찾지 못했어요.", name);
+    if (found->empty()) {
+        return tessel::L("연락처에서 '%@'%@ 찾지 못했어요.", name, koreanPiece(particle(name, "을", "를")));
+    }
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < std::min(found->size(), maxContacts); ++i) {
         const auto& card = (*found)[i];

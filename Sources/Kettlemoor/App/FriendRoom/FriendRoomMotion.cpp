@@ -4,7 +4,7 @@
 #include <map>
 
 #include "Kettlemoor/Services/Throw/ThrowRules.hpp"
-#include "Kettlemoor/Assistant/Prompt/SpeechLevel.hpp"
+#include "Kettlemoor/Services/Text/Particle.hpp"
 #include "Kettlemoor/Services/Text/LanguageProbe.hpp"
 #include "Kettlemoor/Social/FriendRoom/RoomMotion.hpp"
 #include "Kettlemoor/UI/FriendRoom/BandLineView.hpp"
@@ -141,7 +141,7 @@ void FriendRoom::flyIn(const std::string& name) {
     options.repeats = true;
     options.seconds = kFlyInLineSeconds;
     options.anchor = panelAnchor(panel, false);
-    const std::string line = tessel::L("%@%@ 던져서 날아왔어!", name, koreanPiece(Banmal::particle(name, "이", "가")));
+    const std::string line = tessel::L("%@%@ 던져서 날아왔어!", name, koreanPiece(particle(name, "이", "가")));
     sayRoomLine(line, std::move(options));
 
     // The handle belongs to the room, so a room that is gone is never called; a later fly-in

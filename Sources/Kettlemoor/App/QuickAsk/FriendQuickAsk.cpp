@@ -3,7 +3,7 @@
 
 #include "Kettlemoor/Services/Text/LinePick.hpp"
 #include "Kettlemoor/App/QuickAsk/QuickAskClicks.hpp"
-#include "Kettlemoor/Assistant/Prompt/SpeechLevel.hpp"
+#include "Kettlemoor/Services/Text/Particle.hpp"
 #include "Kettlemoor/Services/Text/LanguageProbe.hpp"
 #include "Kettlemoor/Assistant/Engines/TemplateEngine.hpp"
 #include "Kettlemoor/UI/Focus/FirstClickHost.hpp"
@@ -165,9 +165,9 @@ std::string FriendQuickAsk::nextEvent(const std::optional<Event>& event, bool li
                       : L("캘린더가 연결돼 있지 않아서 몰라. 비서 설정에서 캘린더를 켜 줘.");
     }
     if (!event) return polite ? L("오늘 남은 일정은 없어요.") : L("오늘 남은 일정은 없어.");
-    const std::string particle = koreanPiece(polite ? Banmal::particle(event->title, "이에요", "예요")
-                                                    : Banmal::particle(event->title, "이야", "야"));
-    return L("다음 일정은 %@ '%@'%@.", clockText(event->start), event->title, particle);
+    const std::string ending = koreanPiece(polite ? particle(event->title, "이에요", "예요")
+                                                  : particle(event->title, "이야", "야"));
+    return L("다음 일정은 %@ '%@'%@.", clockText(event->start), event->title, ending);
 }
 
 std::array<std::string_view, 3> FriendQuickAsk::confetti(int month) {

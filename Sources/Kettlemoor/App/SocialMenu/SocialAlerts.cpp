@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "Kettlemoor/Assistant/Prompt/SpeechLevel.hpp"
+#include "Kettlemoor/Services/Text/Particle.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/Services/Commands/SocialQA.hpp"
@@ -77,7 +77,7 @@ int ask(const std::string& title, const std::string& text, const std::vector<std
 
 std::string pairTitle(const std::string& name) {
     // 과 after a final consonant, 와 after a vowel.
-    return Banmal::particle(name, "과", "와") == "과" ? tessel::L("%@과 친구가 될까요?", name)
+    return particle(name, "과", "와") == "과" ? tessel::L("%@과 친구가 될까요?", name)
                                                     : tessel::L("%@와 친구가 될까요?", name);
 }
 

@@ -8,6 +8,7 @@
 #include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Looks/DogSpriteCache.hpp"
 #include "Kettlemoor/Sprite/Looks/MotionStore.hpp"
+#include "Kettlemoor/Updates/SelfUpdate/SelfUpdate.hpp"
 #include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
@@ -76,8 +77,10 @@ std::string StatusMenu::versionRow() const {
     switch (services_.newVersions ? services_.newVersions() : NewVersions::bySelf) {
         case NewVersions::bySelf: return L("버전 %@ · 새 버전은 저절로 받아요", version);
         case NewVersions::switchedOff: return L("버전 %@ · 자동 업데이트가 꺼져 있어요", version);
-        case NewVersions::byPackageManager: return L("버전 %@ · 새 버전은 패키지 관리자로 받아요", version);
-        case NewVersions::never: return L("버전 %@ · 이 설치는 새 버전을 저절로 받지 못해요", version);
+        case NewVersions::byPackageManager:
+            return L("버전 %@ · %@", version, *NubbinUpdate::whyNotBySelf(NubbinUpdate::InstallKind::packaged));
+        case NewVersions::never:
+            return L("버전 %@ · %@", version, *NubbinUpdate::whyNotBySelf(NubbinUpdate::InstallKind::fixed));
     }
     return version;
 }

@@ -46,7 +46,7 @@ void AssistantCenter::handleURL(std::string_view url) {
     }
     const auto text = AssistantURL::sayText(url);
     if (!text || !settings_.urlSay.get() || !urlLimiter_.allow(queue_.clock().now())) return;
-    hooks_.say(tessel::L("단축어: ") + *text);
+    hooks_.say(tessel::L("주소로 온 말: ") + *text);
 }
 
 }  // namespace kettlemoor

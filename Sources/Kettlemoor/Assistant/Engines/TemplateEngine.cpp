@@ -23,7 +23,7 @@ bool politeOf(const ChatRequest& request) { return request.persona.style == tess
 std::string spoken(std::string_view casual, bool polite) { return polite ? Jondaet::fix(casual) : std::string(casual); }
 
 std::string stated(const std::string& value, bool polite) {
-    return value + (polite ? Banmal::particle(value, "이에요", "예요") : Banmal::particle(value, "이야", "야")) + ".";
+    return value + (polite ? particle(value, "이에요", "예요") : particle(value, "이야", "야")) + ".";
 }
 
 std::string topicWord(MacTopic topic) {

@@ -37,10 +37,10 @@ std::string list(const Kinds& kinds) {
     return joined(nouns, "·");
 }
 
-std::string topic(std::string_view word) { return std::string(word) + Banmal::particle(word, "은", "는"); }
-std::string object(std::string_view word) { return std::string(word) + Banmal::particle(word, "을", "를"); }
+std::string topic(std::string_view word) { return std::string(word) + particle(word, "은", "는"); }
+std::string object(std::string_view word) { return std::string(word) + particle(word, "을", "를"); }
 std::string copula(std::string_view word, bool polite) {
-    return std::string(word) + (polite ? Banmal::particle(word, "이에요", "예요") : Banmal::particle(word, "이야", "야"));
+    return std::string(word) + (polite ? particle(word, "이에요", "예요") : particle(word, "이야", "야"));
 }
 
 std::string switchName(Kind kind) {
@@ -316,7 +316,7 @@ std::string InboxReport::appShown(std::string_view name) {
 }
 
 std::string InboxReport::objectParticle(std::string_view names) {
-    return Banmal::particle(tm::replacingAll(std::string(names), "'", ""), "을", "를");
+    return particle(tm::replacingAll(std::string(names), "'", ""), "을", "를");
 }
 
 std::string InboxReport::said(std::string_view note, bool polite) {

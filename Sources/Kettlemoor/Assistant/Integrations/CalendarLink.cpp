@@ -7,6 +7,8 @@
 #include <unicode/calendar.h>
 
 #include "Kettlemoor/Models/DriftCalendar.hpp"
+#include "Kettlemoor/Services/Text/LanguageProbe.hpp"
+#include "Kettlemoor/Services/Text/Particle.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/Text/Text.hpp"
 
@@ -63,7 +65,7 @@ bool CalendarLink::canAsk(CalendarEntity type) const { return store_.canAsk(type
 void CalendarLink::request(CalendarEntity type, std::function<void(std::optional<std::string>)> done) {
     const std::string name = entityName(type);
     if (!canAsk(type)) {
-        done(L("이 빌드에서는 %@을 연결할 수 없어요.", name));
+        done(L("이 빌드에서는 %@%@ 연결할 수 없어요.", name, koreanPiece(particle(name, "을", "를"))));
         return;
     }
     if (store_.fullAccess(type)) {

@@ -24,9 +24,10 @@ AssistantAnswer AssistantAnswer::make(const ChatRequest& request, ChatEngine& en
         return tidy.empty() ? text : tidy;
     };
     // The built-in cheers and dances are written in both speech levels already: clean-up would
-    // reword them ("춤 간다" into "춤 가").
+    // reword them ("춤 간다" into "춤 가"); the built-in inbox report would lose its list.
     const AssistantIntent intent = request.resolvedIntent();
-    if ((intent == AssistantIntent::cheer || intent == AssistantIntent::dance) && dynamic_cast<TemplateEngine*>(&engine)) {
+    if ((intent == AssistantIntent::cheer || intent == AssistantIntent::dance || intent == AssistantIntent::inbox) &&
+        dynamic_cast<TemplateEngine*>(&engine)) {
         std::string line = TemplateEngine::offline(request);
         return {line, line, std::nullopt};
     }

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Kettlemoor/Assistant/Prompt/AssistantPrompt.hpp"
-#include "Kettlemoor/Assistant/Prompt/SpeechLevel.hpp"
+#include "Kettlemoor/Services/Text/Particle.hpp"
 
 namespace kettlemoor::NudgeWriter {
 
@@ -29,7 +29,7 @@ std::vector<std::string> numbers(std::string_view text) {
 }  // namespace
 
 std::string instructions(const tessel::Persona& persona, tessel::Language language) {
-    std::string text = "너는 '" + persona.name + "'" + Banmal::particle(persona.name, "이야", "야") +
+    std::string text = "너는 '" + persona.name + "'" + particle(persona.name, "이야", "야") +
                        ". 사용자의 컴퓨터 트레이에 사는 캐릭터야. 사용자가 묻지 않았지만 방금 생긴 일을 말풍선으로 "
                        "먼저 알려 주려고 해.\n답하는 법:\n"
                        "- [알릴 일]의 대사가 전하는 내용을 네 말로 새로 말해. 한두 문장, 60자 안쪽.\n"

@@ -101,7 +101,7 @@ std::string instructions(const tessel::Persona& persona, bool strong, tessel::La
     text += "너는 '";
     text += persona.name;
     text += "'";
-    text += Banmal::particle(persona.name, "이야", "야");
+    text += particle(persona.name, "이야", "야");
     text += ". 사용자의 컴퓨터 트레이에 사는 캐릭터이자 똑똑한 비서야.\n답하는 법:\n- 첫 문장에서 질문에 바로 답해. 질문을 되풀이하지 마. ";
     text += strong ? "이유나 쓸모 있는 팁을 덧붙여 모두 두세 문장, 많아도 다섯 문장, 250자 안쪽."
                    : "필요할 때만 한두 문장 덧붙여. 모두 세 문장, 100자 안쪽.";

@@ -34,7 +34,7 @@ bool lineBreak(char32_t c) { return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c =
 
 std::u32string u32(std::string_view utf8) { return tessel::text::codePoints(utf8); }
 std::u32string particle32(const std::u32string& word, std::string_view consonant, std::string_view vowel) {
-    return u32(Banmal::particle(tessel::text::encodeUTF8(word), consonant, vowel));
+    return u32(particle(tessel::text::encodeUTF8(word), consonant, vowel));
 }
 
 const Table& exact(bool polite) {
@@ -103,16 +103,6 @@ std::string rewrite(std::string_view text, const Rule& rule) {
 }  // namespace Endings
 
 namespace Banmal {
-
-std::string particle(std::string_view word, std::string_view afterConsonant, std::string_view afterVowel) {
-    std::u32string w = u32(word);
-    while (!w.empty() && oneOf(w.back(), U")]}'\"”’ .")) w.pop_back();
-    if (w.empty()) return std::string(afterVowel);
-    const char32_t c = w.back();
-    if (appIsEnglish() && !hangul(c)) return {};
-    if (c >= U'0' && c <= U'9') return oneOf(c, U"013678") ? std::string(afterConsonant) : std::string(afterVowel);
-    return hasFinal(c) ? std::string(afterConsonant) : std::string(afterVowel);
-}
 
 bool brightVowel(char32_t c) {
     if (!hangul(c)) return false;

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "Kettlemoor/Services/Text/Particle.hpp"
+
 // Korean speech levels: the rules that put a text into casual (banmal) or polite (haeyo) speech,
 // word by word, and the choice of a particle by a word's final consonant.
 namespace kettlemoor {
@@ -17,9 +19,6 @@ std::string rewrite(std::string_view text, const Rule& rule);
 }  // namespace Endings
 
 namespace Banmal {
-// afterConsonant when the word ends in a syllable with a final consonant (or a digit read with
-// one), afterVowel otherwise; empty for a non-Korean word with the English interface.
-std::string particle(std::string_view word, std::string_view afterConsonant, std::string_view afterVowel);
 bool brightVowel(char32_t c);
 char32_t addRieul(char32_t c);
 std::u32string fixWord(const std::u32string& word, bool sentenceStart, std::optional<char32_t> next);

@@ -20,6 +20,8 @@
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Models/PetSignals.hpp"
 #include "Platform/WorkerPool.hpp"
+#include "Kettlemoor/Services/Text/LanguageProbe.hpp"
+#include "Kettlemoor/Services/Text/Particle.hpp"
 #include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
@@ -236,10 +238,11 @@ std::vector<CleanTarget> CleanerModel::chosenFiles() const {
     return chosen;
 }
 
-std::string CleanerModel::confirmMessage(const LaunchAgent& agent) { return L("%@ 을(를) 끌까요?", agent.label); }
+std::string CleanerModel::confirmMessage(const LaunchAgent& agent) { return L("%@%@ 끌까요?", agent.label, koreanPiece(particle(agent.label, "을", "를"))); }
 
 std::string CleanerModel::confirmInformative(const LaunchAgent& agent, const std::string& home) {
-    std::string text = L("%@ %@ 을(를) 실행하는 항목이에요.", agent.when, RunawayRules::pathHint(agent.program, home));
+    const std::string program = RunawayRules::pathHint(agent.program, home);
+    std::string text = L("%@ %@%@ 실행하는 항목이에요.", agent.when, program, koreanPiece(particle(program, "을", "를")));
     if (agent.mine) text += L(" 내가 만든 항목이에요. 이 작업이 멈춰도 괜찮은지 확인해 주세요.");
     if (agent.pid >= 1) text += L(" 지금 실행 중이라 끝난 뒤에 끌 수 있어요.");
     text += L(" 끄면 보관 폴더에 옮겨 두어서 다시 켜기로 되돌릴 수 있어요.");

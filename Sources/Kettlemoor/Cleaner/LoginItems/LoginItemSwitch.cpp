@@ -9,6 +9,8 @@
 
 #include "Kettlemoor/Cleaner/LoginItems/LoginItems.hpp"
 #include "Kettlemoor/Cleaner/Clean/SafePath.hpp"
+#include "Kettlemoor/Services/Text/LanguageProbe.hpp"
+#include "Kettlemoor/Services/Text/Particle.hpp"
 #include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
@@ -73,14 +75,16 @@ std::optional<std::string> LoginItems::disable(const LaunchAgent& item, const Cl
     const auto fresh = std::find_if(items.begin(), items.end(), [&](const LaunchAgent& a) { return a.file == item.file; });
     if (fresh == items.end() || fresh->disabled) return L("이 항목을 찾지 못했어요");
     if (fresh->pid > 0) {
-        return L("%@ 은(는) 지금 실행 중(PID %lld)이라 끄지 않았어요. 끝난 뒤 다시 눌러 주세요", item.label,
-                 static_cast<long long>(fresh->pid));
+        return L("%@%@ 지금 실행 중(PID %lld)이라 끄지 않았어요. 끝난 뒤 다시 눌러 주세요", item.label,
+                 koreanPiece(particle(item.label, "은", "는")), static_cast<long long>(fresh->pid));
     }
 
     const std::string archive = archiveFolder(places);
     const std::string target = archive + "/" + item.label;
     if (!makeFolders(archive, 0700) || SafePath::status(target)) return L("파일을 옮기지 못해 끄지 않았어요");
-    if (unit && run(systemctlCommand("disable", item.label)).status != 0) return L("%@ 을(를) 끄지 못했어요", item.label);
+    if (unit && run(systemctlCommand("disable", item.label)).status != 0) {
+        return L("%@%@ 끄지 못했어요", item.label, koreanPiece(particle(item.label, "을", "를")));
+    }
     if (!moveWithoutReplacing(item.file, target)) {
         return unit ? L("껐지만 파일을 보관 폴더로 옮기지 못했어요") : L("파일을 옮기지 못해 끄지 않았어요");
     }

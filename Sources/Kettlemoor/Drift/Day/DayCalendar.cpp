@@ -6,6 +6,8 @@
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 
+#include "Kettlemoor/Services/Text/LanguageProbe.hpp"
+
 namespace kettlemoor::dayCalendar {
 
 namespace {
@@ -57,7 +59,8 @@ std::string format(double date, std::string_view pattern, std::string_view local
 
 std::string formatSkeleton(double date, std::string_view skeleton, const icu::Calendar& calendar) {
     UErrorCode status = U_ZERO_ERROR;
-    const icu::Locale locale = icu::Locale::getDefault();
+    // The program's language, whatever the system's locale says.
+    const icu::Locale locale(appLocale().c_str());
     std::unique_ptr<icu::DateTimePatternGenerator> generator(icu::DateTimePatternGenerator::createInstance(locale, status));
     if (U_FAILURE(status)) return {};
     const icu::UnicodeString pattern = generator->getBestPattern(

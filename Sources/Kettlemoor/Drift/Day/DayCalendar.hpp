@@ -22,7 +22,8 @@ std::unique_ptr<icu::Calendar> inZone(std::string_view zoneID);
 bool isWeekend(double date, const icu::Calendar& calendar);
 // An ICU date pattern in the calendar's time zone.
 std::string format(double date, std::string_view pattern, std::string_view locale, const icu::Calendar& calendar);
-// A localized skeleton such as "MMMMdEEEE" in the user's locale.
+// A localized skeleton such as "MMMMdEEEE" in the program's language (appLocale), not the
+// system's locale.
 std::string formatSkeleton(double date, std::string_view skeleton, const icu::Calendar& calendar);
 
 }  // namespace dayCalendar

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "Kettlemoor/Assistant/Prompt/SpeechLevel.hpp"
+#include "Kettlemoor/Services/Text/Particle.hpp"
 #include "Kettlemoor/Services/Text/LanguageProbe.hpp"
 #include "Kettlemoor/Services/Text/SocialText.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
@@ -118,7 +118,7 @@ void SocialBus::added(const SocialFriend& friendRecord) {
     list.push_back(friendRecord);
     saveFriends(std::move(list));
     const auto& name = friendRecord.nickname;
-    if (features_.say) features_.say(tessel::L("%@%@ 친구가 됐어요", name, koreanPiece(Banmal::particle(name, "과", "와"))));
+    if (features_.say) features_.say(tessel::L("%@%@ 친구가 됐어요", name, koreanPiece(particle(name, "과", "와"))));
 }
 
 bool SocialBus::send(const SocialMessage& message, const std::string& to) const {

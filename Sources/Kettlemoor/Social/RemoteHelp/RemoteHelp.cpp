@@ -1,5 +1,7 @@
 #include "Kettlemoor/Social/RemoteHelp/RemoteHelp.hpp"
 
+#include "Kettlemoor/Services/Text/LanguageProbe.hpp"
+#include "Kettlemoor/Services/Text/Particle.hpp"
 #include "Kettlemoor/Social/RemoteHelp/VncAddress.hpp"
 #include "TesselCore/Text/Localization.hpp"
 
@@ -33,7 +35,7 @@ void RemoteHelp::asked(const std::string& friendID) {
     if (!asking_.insert(friendID).second) return;
     services_.queue.post([this, friendID] {
         const std::string name = nameOf(friendID);
-        services_.consent(name + L("가 내 화면을 보고 도와주려 해요."),
+        services_.consent(L("%@%@ 내 화면을 보고 도와주려 해요.", name, koreanPiece(particle(name, "이", "가"))),
                           L("수락하면 ") + name + L("의 컴퓨터에서 화면 공유가 열려요. 이 컴퓨터의 화면 공유(VNC 서버)가 따로 묻도록 설정돼 있지 않으면 바로 보여요."),
                           [this, friendID](bool accepted) {
                               asking_.erase(friendID);
@@ -58,7 +60,8 @@ void RemoteHelp::answered(const std::string& friendID, bool accept, bool screenS
     const bool final = !(accept && !screenSharingOn);
     if (!limit_.answered(friendID, now(), final)) return;
     if (!accept) {
-        services_.say(nameOf(friendID) + L("가 지금은 원격 지원을 받지 않아요."));
+        const std::string name = nameOf(friendID);
+        services_.say(L("%@%@ 지금은 원격 지원을 받지 않아요.", name, koreanPiece(particle(name, "이", "가"))));
         return;
     }
     if (!screenSharingOn) {

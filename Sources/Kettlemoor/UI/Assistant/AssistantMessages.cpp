@@ -3,7 +3,7 @@
 
 #include "Kettlemoor/Agent/Center/AgentCenter.hpp"
 #include "Kettlemoor/Assistant/Chat/AssistantModel.hpp"
-#include "Kettlemoor/Assistant/Prompt/SpeechLevel.hpp"
+#include "Kettlemoor/Services/Text/Particle.hpp"
 #include "Kettlemoor/Services/Text/LanguageProbe.hpp"
 #include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/UI/Agent/AgentCardView.hpp"
@@ -202,7 +202,7 @@ View AssistantView::thinkingRow() {
     return HStack(6, Alignment::center,
                   {
                       ProgressView().controlSize(ControlSize::small),
-                      Text(name + koreanPiece(Banmal::particle(name, "이", "가")) + " " + progress.value_or(L("생각 중이에요")))
+                      Text(name + koreanPiece(particle(name, "이", "가")) + " " + progress.value_or(L("생각 중이에요")))
                           .font(Font::system(11))
                           .foregroundColor(Color::secondary)
                           .lineLimit(1),

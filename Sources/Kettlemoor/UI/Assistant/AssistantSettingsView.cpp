@@ -29,6 +29,8 @@
 #include "Platform/MainQueue.hpp"
 #include "Platform/SecretStore.hpp"
 #include "Platform/WorkerPool.hpp"
+#include "Kettlemoor/Services/Text/LanguageProbe.hpp"
+#include "Kettlemoor/Services/Text/Particle.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Controls/Button.hpp"
 #include "ViewKit/Controls/Picker.hpp"
@@ -163,7 +165,9 @@ std::string AssistantSettingsView::personaNote() const {
         if (kind == tessel::SpriteCharacter::original) id = settings_.originalID.get();
         style = tessel::Persona::preset(kind, id);
     }
-    return L("%@의 기본 말투는 '%@'이에요. 캐릭터를 바꾸면 말투도 따라 바뀌어요.", settings_.characterName(), tessel::label(*style));
+    const std::string tone = tessel::label(*style);
+    return L("%@의 기본 말투는 '%@'%@. 캐릭터를 바꾸면 말투도 따라 바뀌어요.", settings_.characterName(), tone,
+             koreanPiece(particle(tone, "이에요", "예요")));
 }
 
 View AssistantSettingsView::enginePanel() const {

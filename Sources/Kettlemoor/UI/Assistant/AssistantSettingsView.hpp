@@ -51,6 +51,8 @@ public:
     platform::Signal<> changed;
 
     const SettingsPageState& state() const { return *state_; }
+    // The own-AI key field as typed: a host that drops the page and makes it again hands it on.
+    std::string& typedKey() { return state_->byoKey; }
 
 private:
     viewkit::View mailPanel() const;

@@ -79,6 +79,7 @@ void AssistantView::open(std::optional<Sub> sub) {
 
 View AssistantView::body() {
     if (!shown()) {
+        if (settingsPage_) typedKey_ = std::move(settingsPage_->typedKey());
         settingsPage_ = nullptr;
         cleanerPage_ = nullptr;
         securityPage_ = nullptr;
@@ -93,6 +94,7 @@ View AssistantView::subPage() {
     if (shown() == Sub::settings) {
         if (!settingsPage_) {
             settingsPage_ = std::make_shared<AssistantSettingsView>(settings_, back, AssistantSettingsView::Services::shared(), &agent());
+            settingsPage_->typedKey() = std::exchange(typedKey_, {});
             pageWatch_.push_back(settingsPage_->changed.connect([this] { changed.emit(); }));
         }
         return settingsPage_->body();

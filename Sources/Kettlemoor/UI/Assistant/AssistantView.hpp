@@ -132,6 +132,7 @@ private:
     bool skipStart_ = false;
     std::string draft_;
     std::shared_ptr<AssistantSettingsView> settingsPage_;
+    std::string typedKey_;  // the settings page's own-AI key field while the chat shows instead
     std::shared_ptr<CleanerView> cleanerPage_;
     std::shared_ptr<SecurityView> securityPage_;
     // The cards shown in the chat by id, kept across rebuilds with what was typed into them.

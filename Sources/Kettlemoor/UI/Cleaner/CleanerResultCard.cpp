@@ -25,11 +25,6 @@ std::string names(const std::vector<std::string>& list) {
 
 long long count(const std::vector<std::string>& list) { return static_cast<long long>(list.size()); }
 
-// Always decimal gigabytes with two decimals, so a small amount never reads as megabytes.
-std::string gigabytes(std::uint64_t bytes) {
-    return tessel::localization::format("%.2f GB", std::vector<tessel::LocalizedValue>{double(bytes) / 1e9});
-}
-
 }  // namespace
 
 View CleanerView::resultCard(const CleanerResult& r) const {
@@ -51,7 +46,7 @@ View CleanerView::resultCard(const CleanerResult& r) const {
     if (!r.skipped.empty()) {
         lines.push_back(resultLine(L("종료하지 않았어요"), L("%@ (이미 꺼졌거나 요청을 받지 않았어요)", names(r.skipped))));
     }
-    lines.push_back(resultLine(L("확보한 공간"), gigabytes(r.freed) + (r.trashEmptied ? L(" · 휴지통 비움") : "")));
+    lines.push_back(resultLine(L("확보한 공간"), Fmt::size(r.freed) + (r.trashEmptied ? L(" · 휴지통 비움") : "")));
     if (r.memoryBefore && r.memoryAfter) {
         lines.push_back(resultLine(L("메모리 사용"), Fmt::mem(*r.memoryBefore) + " → " + Fmt::mem(*r.memoryAfter)));
     }

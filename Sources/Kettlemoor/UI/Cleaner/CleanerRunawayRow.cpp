@@ -22,11 +22,12 @@ View CleanerView::runawayRow(const RunawayCandidate& candidate) {
                                           .font(Font::system(11))
                                           .foregroundColor(Color::secondary)})
                                   .lineLimit(1),
+                              // The reason wraps: cut, it would lose what the process is.
                               Text(RunawayRules::why(candidate))
                                   .font(Font::system(11))
                                   .foregroundColor(Color::secondary)
                                   .monospacedDigit()
-                                  .lineLimit(1)}),
+                                  .fixedSize(false, true)}),
                       Spacer(4),
                   })
         .help(candidate.path);

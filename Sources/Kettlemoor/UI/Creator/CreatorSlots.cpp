@@ -174,8 +174,23 @@ View CharacterCreatorView::slotBox(CustomSlot slot, double height) {
     return shown;
 }
 
+namespace {
+
+// The dialog's request, one sentence per look: English names a look otherwise in a sentence than
+// on its tab.
+std::string picturePrompt(CustomSlot slot) {
+    switch (slot) {
+        case CustomSlot::rest: return L("쉴 때 모습이 담긴 그림을 골라 주세요");
+        case CustomSlot::busy: return L("바쁠 때 모습이 담긴 그림을 골라 주세요");
+        case CustomSlot::normal: break;
+    }
+    return L("평소 모습이 담긴 그림을 골라 주세요");
+}
+
+}  // namespace
+
 void CharacterCreatorView::choose(CustomSlot slot) {
-    if (const auto file = dialogs_.choosePicture(L("%@ 모습이 담긴 그림을 골라 주세요", label(slot)))) {
+    if (const auto file = dialogs_.choosePicture(picturePrompt(slot))) {
         model_->add(*file, slot);
     }
 }

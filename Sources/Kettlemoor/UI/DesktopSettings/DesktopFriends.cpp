@@ -93,7 +93,7 @@ std::vector<DesktopToggle> toggles() {
 }
 
 std::string noClonesHint() {
-    return tessel::L("복제 친구는 아직 없어요. 설정 > 데스크톱의 복제 친구 카드에서 '하나 더'를 누르면 생겨요.");
+    return tessel::L("복제 친구는 아직 없어요. 설정의 복제 친구 카드에서 '하나 더'를 누르면 생겨요.");
 }
 
 std::vector<DesktopHide::Switch> hideSwitches() {

@@ -70,7 +70,7 @@ View FocusWidget::card(const FocusSession& session, Color fill, Color ink, Color
     const bool paused = session.paused();
     FocusCenter* center = &center_;
     View buttons = HStack(6 * k, Alignment::center, {
-        PillButton(paused ? L("다시 시작") : L("일시정지"), ink.opacity(0.12), ink, k,
+        PillButton(paused ? L("이어서 하기") : L("일시정지"), ink.opacity(0.12), ink, k,
                    [center, paused] { paused ? center->resume() : center->pause(); }),
         PillButton(L("그만하기"), accent, Color::white, k, [center] { center->stop(); }),
     });

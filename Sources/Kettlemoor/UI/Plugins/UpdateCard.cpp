@@ -34,14 +34,18 @@ View UpdateCard::body() const {
 
 View UpdateCard::autoUpdateRow() const {
     const std::string label = L("자동 업데이트");
-    Binding<bool> isOn{[&updater = updater_] { return updater.autoUpdate.get(); },
+    const bool fixed = noSelfUpdate_.has_value();
+    Binding<bool> isOn{[&updater = updater_, fixed] { return !fixed && updater.autoUpdate.get(); },
                        [&updater = updater_](bool on) { updater.autoUpdate.set(on); }};
-    return HStack(rowSpacing, Alignment::center,
-                  {
-                      Text(label).font(Font::system(12)),
-                      Spacer(),
-                      Toggle(label, isOn).labelsHidden().controlSize(ControlSize::mini),
-                  });
+    const View row = HStack(rowSpacing, Alignment::center,
+                            {
+                                Text(label).font(Font::system(12)),
+                                Spacer(),
+                                Toggle(label, isOn).labelsHidden().controlSize(ControlSize::mini).disabled(fixed),
+                            });
+    if (!fixed) return row;
+    return VStack(4, Alignment::leading,
+                  {row, Text(*noSelfUpdate_).font(Font::system(11)).foregroundColor(Color::secondary).fixedSize(false, true)});
 }
 
 View UpdateCard::newVersionBlock(const ReleaseManifest& release) const {

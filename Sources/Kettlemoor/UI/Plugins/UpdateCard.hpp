@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+#include <string>
+#include <utility>
+
 #include "Kettlemoor/Updates/Release/Updater.hpp"
 #include "ViewKit/View.hpp"
 
@@ -10,7 +14,10 @@ namespace kettlemoor {
 // button that checks now. It keeps no state: rebuild it whenever updater.changed fires.
 class UpdateCard {
 public:
-    explicit UpdateCard(Updater& updater) : updater_(updater) {}
+    // noSelfUpdate: why this copy gets no new version by itself; the switch then shows off and
+    // cannot be turned on.
+    explicit UpdateCard(Updater& updater, std::optional<std::string> noSelfUpdate = std::nullopt)
+        : updater_(updater), noSelfUpdate_(std::move(noSelfUpdate)) {}
 
     viewkit::View body() const;
 
@@ -20,6 +27,7 @@ private:
     viewkit::View statusRow() const;
 
     Updater& updater_;
+    std::optional<std::string> noSelfUpdate_;
 };
 
 }  // namespace kettlemoor

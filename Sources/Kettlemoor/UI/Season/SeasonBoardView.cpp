@@ -15,6 +15,7 @@
 #include "Kettlemoor/Updates/Seasons/SeasonCatalog.hpp"
 #include "Kettlemoor/Sprite/Chairs/ChairCatalog.hpp"
 #include "Kettlemoor/Services/Throw/Throwables.hpp"
+#include "Kettlemoor/Services/Text/Particle.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Controls/Button.hpp"
 #include "ViewKit/Font.hpp"
@@ -77,7 +78,8 @@ double SeasonBoardView::peelFor(QPointF t) { return std::clamp((t.y() - t.x()) *
 
 std::string SeasonBoardView::result(const SeasonOutcome& outcome) {
     if (const auto* duplicate = std::get_if<SeasonOutcome::Duplicate>(&outcome.value)) {
-        return L("%@은(는) 이미 있어서 코인 %lld개로 바꿨어요", SeasonCatalog::name(duplicate->id),
+        const std::string name = SeasonCatalog::name(duplicate->id);
+        return L("%@%@ 이미 있어서 코인 %lld개로 바꿨어요", name, koreanPiece(particle(name, "은", "는")),
                  static_cast<long long>(duplicate->coins));
     }
     if (const auto* coins = std::get_if<SeasonOutcome::Coins>(&outcome.value)) {

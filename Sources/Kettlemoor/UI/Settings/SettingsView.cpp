@@ -21,6 +21,7 @@
 #include "Kettlemoor/UI/Settings/HelpSheet.hpp"
 #include "Kettlemoor/UI/Plugins/UpdateCard.hpp"
 #include "Kettlemoor/Updates/Release/Updater.hpp"
+#include "Kettlemoor/Updates/SelfUpdate/SelfUpdate.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Controls/Button.hpp"
 #include "ViewKit/Stack.hpp"
@@ -60,7 +61,8 @@ SettingsView::Services SettingsView::sharedServices() {
             AppOpener::shared(),
             Pasteboard::general(),
             [] { return Diagnostics::report(); },
-            {SetupFlow::exportPicked, SetupFlow::importPicked, SetupFlow::showBackups}};
+            {SetupFlow::exportPicked, SetupFlow::importPicked, SetupFlow::showBackups},
+            [] { return NubbinUpdate::whyNotBySelf(NubbinUpdate::shared().installKind()); }};
 }
 
 SettingsView::SettingsView(AppSettings& settings, std::set<tessel::ExtraMotion> available, std::function<void()> onBack)
@@ -164,7 +166,7 @@ View SettingsView::page() {
                                    when(services_.refine.route.get().has_value(), [this] { return aiPanel(); }),
                                    filePanel(),
                                    helpPanel(),
-                                   UpdateCard(services_.updater).body().id(std::string(updatesAnchor)),
+                                   UpdateCard(services_.updater, services_.noSelfUpdate ? services_.noSelfUpdate() : std::nullopt).body().id(std::string(updatesAnchor)),
                                    footer(),
                                }));
 }

@@ -61,6 +61,8 @@ public:
         Pasteboard& pasteboard;
         std::function<std::string()> report;  // a freshly made problem report
         FileActions file;
+        // Why this copy gets no new version by itself; unset or none: it updates itself.
+        std::function<std::optional<std::string>()> noSelfUpdate;
     };
 
     // Over the shared instances, with a desktop settings page over its default stores.

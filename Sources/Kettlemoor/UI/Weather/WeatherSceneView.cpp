@@ -83,6 +83,11 @@ std::optional<WeatherKind> WeatherSceneView::shownKind(const WeatherService& ser
     return scene.kind;
 }
 
+WeatherScene WeatherSceneView::shownScene(const WeatherService& service, double now) {
+    const WeatherScene scene = service.scene(now);
+    return shownKind(service, scene) ? scene : WeatherScene{};
+}
+
 std::optional<std::string> WeatherSceneView::label(bool showTemp, std::optional<long long> temperature,
                                                    std::optional<WeatherKind> kind, double scale) {
     if (!showTemp) return std::nullopt;
@@ -193,7 +198,7 @@ bool WeatherSceneView::stepsRedraw(double every, bool walks, bool paused) {
 
 viewkit::View WeatherSceneView::inside(const WeatherSceneWindow& window, const WeatherService& service,
                                        const WeatherScene& scene, std::optional<int> season, double s, double u,
-                                       double now) {
+                                       double now, bool weather) {
     using namespace viewkit;
     const double t = now - referenceDate;
     const bool animating = window.animating;
@@ -212,9 +217,9 @@ viewkit::View WeatherSceneView::inside(const WeatherSceneWindow& window, const W
     if (const auto anchor = walker_.anchor(shown)) headPoint = head(c, sprite, *anchor);
 
     const WeatherProps::Prop* prop =
-        headPoint ? WeatherProps::prop(scene.kind, scene.night, temperature(service)) : nullptr;
+        headPoint && weather ? WeatherProps::prop(scene.kind, scene.night, temperature(service)) : nullptr;
     std::optional<WeatherArt::Beam> beam;
-    if (scene.kind == WeatherKind::fog && !scene.night && headPoint) beam = WeatherArt::Beam{*headPoint, c.flip};
+    if (weather && scene.kind == WeatherKind::fog && !scene.night && headPoint) beam = WeatherArt::Beam{*headPoint, c.flip};
     std::optional<std::array<Mark, 3>> rising;
     if (window.heartsAt && headPoint) {
         rising = marks(scene.kind, c.pose == DogPose::lying, *headPoint, u, now, *window.heartsAt, animating);
@@ -236,6 +241,10 @@ viewkit::View WeatherSceneView::inside(const WeatherSceneWindow& window, const W
         const StillLayer::Key key{kind, night, s, u};
         // The sun and the moon join the air's picture unless stars twinkle under them.
         const bool starry = WeatherArt::skyLights(kind, night).stars > 0;
+        if (!weather) {
+            still->land.draw(painter, key, [&](QPainter& p) { WeatherArt::land(p, s, u, kind, night, ground, lens); });
+            return;
+        }
         still->air.draw(painter, key, [&](QPainter& p) {
             WeatherArt::air(p, s, kind, night);
             if (!starry) WeatherArt::lights(p, s, kind, night, lens);
@@ -261,7 +270,9 @@ viewkit::View WeatherSceneView::inside(const WeatherSceneWindow& window, const W
     layers.push_back(Canvas([=, moment = moment_](QPainter& painter, QSizeF, const Environment&) {
         const double sinceReference = *moment - referenceDate;
         painter.setRenderHint(QPainter::Antialiasing);
-        WeatherArt::front(painter, s, u, scene.kind, scene.night, sinceReference, ground, !animating, season, beam, lens);
+        if (weather) {
+            WeatherArt::front(painter, s, u, scene.kind, scene.night, sinceReference, ground, !animating, season, beam, lens);
+        }
         if (rising) drawMarks(painter, *rising, u);
         if (animating) WeatherArt::shimmer(painter, s, sinceReference);
     }));
@@ -282,7 +293,7 @@ void WeatherSceneView::tick() {
         changed();
         return;
     }
-    const WeatherScene scene = built_->service->scene(now);
+    const WeatherScene scene = shownScene(*built_->service, now);
     const std::optional<int> season = built_->seasonal ? std::optional<int>(monthAt(now)) : std::nullopt;
     if (scene != built_->scene || season != built_->season) {
         changed();
@@ -299,7 +310,9 @@ viewkit::View WeatherSceneView::body(const WeatherSceneWindow& window, const Wea
     using namespace viewkit;
     const Geometry g = Geometry::of(window.scale);
     const double now = clock_.now();
-    const WeatherScene scene = service.scene(now);
+    // Without a forecast the orb draws no weather: no sky, no sun or moon, nothing falling.
+    const bool forecast = shownKind(service, service.scene(now)).has_value();
+    const WeatherScene scene = shownScene(service, now);
     const std::optional<long long> shownTemperature = temperature(service);
     const std::optional<int> season = window.seasonal ? std::optional<int>(monthAt(now)) : std::nullopt;
     const bool december = season == 12;
@@ -332,14 +345,14 @@ viewkit::View WeatherSceneView::body(const WeatherSceneWindow& window, const Wea
     *moment_ = drawn;
 
     // The weather is looked up once a frame.
-    const WeatherScene drawnScene = drawn == now ? scene : service.scene(drawn);
+    const WeatherScene drawnScene = drawn == now ? scene : shownScene(service, drawn);
     const std::optional<int> drawnSeason = drawn == now || !window.seasonal ? season : std::optional<int>(monthAt(drawn));
     const WeatherOrbShell back{g.c,
                                g.r,
                                g.u,
                                g.side,
                                window.theme,
-                               label(window.showTemp, shownTemperature, shownKind(service, scene), window.scale),
+                               label(window.showTemp, shownTemperature, forecast ? std::optional(scene.kind) : std::nullopt, window.scale),
                                december,
                                false};
     WeatherOrbShell front = back;
@@ -347,7 +360,7 @@ viewkit::View WeatherSceneView::body(const WeatherSceneWindow& window, const Wea
 
     return ZStack(Alignment::topLeading,
                   {back.body(backPicture_),
-                   inside(window, service, drawnScene, drawnSeason, 2 * g.r, g.u, drawn)
+                   inside(window, service, drawnScene, drawnSeason, 2 * g.r, g.u, drawn, forecast)
                        .frame(2 * g.r, 2 * g.r)
                        .clipShape(Circle())
                        .offset(g.c.x() - g.r, g.c.y() - g.r),

@@ -115,6 +115,9 @@ public:
     static std::optional<long long> temperature(const WeatherService& service);
     // The weather the plate may name: the preview's or the forecast's; none without either.
     static std::optional<WeatherKind> shownKind(const WeatherService& service, WeatherScene scene);
+    // The weather the orb draws at now: the service's, or a plain day without a forecast, whose
+    // sky the inside leaves out.
+    static WeatherScene shownScene(const WeatherService& service, double now);
     // The plate's text: none when the temperature is switched off; "예보 없음" without a
     // forecast; the title alone without a temperature; "23°" at the smallest scale; "23° " and
     // the title otherwise.
@@ -143,9 +146,10 @@ public:
                                                     double heartsAt, bool animating);
 
 private:
-    // The inside at now, whose weather is scene and whose month is season (none without seasonal decorations).
+    // The inside at now, whose weather is scene and whose month is season (none without seasonal
+    // decorations); without weather (no forecast yet) only the ground and the character, under no sky.
     viewkit::View inside(const WeatherSceneWindow& window, const WeatherService& service, const WeatherScene& scene,
-                         std::optional<int> season, double s, double u, double now);
+                         std::optional<int> season, double s, double u, double now, bool weather);
 
     // month(now), kept for the quarter hour: reading the user's time zone asks the system each time.
     int monthAt(double now);

@@ -13,6 +13,7 @@
 #include "Kettlemoor/Updates/Release/Updater.hpp"
 #include "Platform/Files.hpp"
 #include "Platform/qt/ProgramQuit.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
 namespace {
@@ -111,6 +112,16 @@ NubbinUpdate::InstallKind NubbinUpdate::kindOf(const ProgramBundle& installed) {
     if (packaged(installed)) return InstallKind::packaged;
     const bool replaceable = writable(installed.executable().parent_path()) && writable(installed.resources().parent_path());
     return replaceable ? InstallKind::replaceable : InstallKind::fixed;
+}
+
+std::optional<std::string> NubbinUpdate::whyNotBySelf(InstallKind kind) {
+    switch (kind) {
+        case InstallKind::replaceable: return std::nullopt;
+        // The Debian package is built from the sources: no package source offers a newer one.
+        case InstallKind::packaged: return tessel::L("새 버전은 새로 만든 .deb 패키지를 설치해서 받아요");
+        case InstallKind::fixed: return tessel::L("이 설치는 새 버전을 저절로 받지 못해요");
+    }
+    return std::nullopt;
 }
 
 NubbinUpdate::InstallKind NubbinUpdate::installKind() const {

@@ -79,6 +79,9 @@ public:
     enum class InstallKind { replaceable, packaged, fixed };
     static InstallKind kindOf(const ProgramBundle& installed);
     InstallKind installKind() const;  // the running copy's
+    // Why a copy of that kind gets no new version by itself, as the tray and the settings say it;
+    // none for a copy that replaces itself.
+    static std::optional<std::string> whyNotBySelf(InstallKind kind);
 
     static std::string sha256(std::string_view bytes);
 

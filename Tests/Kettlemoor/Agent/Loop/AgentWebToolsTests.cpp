@@ -190,7 +190,7 @@ TEST(AgentWebTools, CheckoutsAndBotWallsHandTheBrowserOver) {
     f.browser->takeBack();
     f.browser->shown = {.url = "https://www.coupang.com/", .title = "Access Denied", .text = "You don't have permission"};
     EXPECT_EQ(f.call("web_snapshot").stop,
-              LoopStop::handedOff("www.coupang.com가 자동 접속을 막았어요 (access denied). 브라우저 창에서 확인을 마치고 다시 부탁해 주세요."));
+              LoopStop::handedOff("www.coupang.com이 자동 접속을 막았어요 (access denied). 브라우저 창에서 확인을 마치고 다시 부탁해 주세요."));
     EXPECT_TRUE(f.browser->owned);
 }
 

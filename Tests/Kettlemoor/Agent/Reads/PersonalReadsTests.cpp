@@ -100,7 +100,7 @@ TEST_F(PersonalReadsTest, ReadsSayWhenThereIsNothingOrNoAccess) {
     reads.contacts = [](const std::string&) { return std::optional(std::vector<ContactCard>{}); };
     EXPECT_EQ(reads.calendarList(0, 1), "이 기간에는 일정이 없어요.");
     EXPECT_EQ(reads.remindersList(), "끝나지 않은 미리알림이 없어요.");
-    EXPECT_EQ(reads.contactsFind(" 김 "), "연락처에서 ' 김 '을(를) 찾지 못했어요.");
+    EXPECT_EQ(reads.contactsFind(" 김 "), "연락처에서 ' 김 '을 찾지 못했어요.");
 }
 
 TEST_F(PersonalReadsTest, RemindersWithDueDatesComeFirst) {

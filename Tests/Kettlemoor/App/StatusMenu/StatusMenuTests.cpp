@@ -187,7 +187,7 @@ TEST(StatusMenu, TheVersionRowSaysHowNewVersionsCome) {
     };
     for (const Case& c : {Case{NewVersions::bySelf, "버전 3.2 · 새 버전은 저절로 받아요"},
                           Case{NewVersions::switchedOff, "버전 3.2 · 자동 업데이트가 꺼져 있어요"},
-                          Case{NewVersions::byPackageManager, "버전 3.2 · 새 버전은 패키지 관리자로 받아요"},
+                          Case{NewVersions::byPackageManager, "버전 3.2 · 새 버전은 새로 만든 .deb 패키지를 설치해서 받아요"},
                           Case{NewVersions::never, "버전 3.2 · 이 설치는 새 버전을 저절로 받지 못해요"}}) {
         Menu m;
         m.newVersions = c.way;

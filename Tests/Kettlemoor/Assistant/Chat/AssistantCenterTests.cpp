@@ -158,14 +158,14 @@ TEST_F(CenterFixture, SayLinksSpeakOnlyWhileAllowedAndWithinTheLimit) {
     EXPECT_TRUE(said.empty()) << "the switch is off";
     settings.urlSay.set(true);
     center->handleURL("bramblewick://say?text=%20hello%20");
-    EXPECT_EQ(said, std::vector<std::string>{"단축어: hello"}) << "a link refused while off was not counted";
+    EXPECT_EQ(said, std::vector<std::string>{"주소로 온 말: hello"}) << "a link refused while off was not counted";
 
     queue.advance(10s);
     center->handleURL("bramblewick://say?text=again");
     EXPECT_EQ(said.size(), 1u) << "within thirty seconds";
     queue.advance(21s);
     center->handleURL("bramblewick://say?text=again");
-    EXPECT_EQ(said.back(), "단축어: again");
+    EXPECT_EQ(said.back(), "주소로 온 말: again");
 
     queue.advance(60s);
     center->handleURL("bramblewick://say?text=");

@@ -7,6 +7,7 @@
 #include <unicode/calendar.h>
 
 #include "Kettlemoor/Assistant/Engines/ChatEngine.hpp"
+#include "Kettlemoor/Assistant/Engines/TemplateEngine.hpp"
 #include "Kettlemoor/Assistant/Inbox/InboxReport.hpp"
 #include "Kettlemoor/Assistant/Intents/AssistantAnswer.hpp"
 #include "Kettlemoor/Assistant/Prompt/ChatRequest.hpp"
@@ -194,13 +195,15 @@ TEST(InboxLine, SaysABatchOfOneKindInOneLine) {
     for (const Case& c : cases) EXPECT_EQ(InboxLine::line(c.items, c.polite), c.line);
 }
 
-// With no engine to answer, the chat shows the report whole: its list and the closing sentence that
-// says where to turn contents on are not cut like an engine's reply.
-TEST(InboxAnswer, TheChatShowsTheWholeReportWithoutAnEngine) {
+// Whether no engine answers or the built-in one does (the chat's engine without an AI of the
+// user's own), the chat shows the report whole: its list and the closing sentence that says where
+// to turn contents on are not cut like an engine's reply.
+TEST(InboxAnswer, TheChatShowsTheWholeReportWithoutAnAIOfTheUsersOwn) {
     struct NoEngine final : ChatEngine {
         bool strong() const override { return false; }
         ChatReply answer(const ChatRequest&) override { return ChatError::unavailable("none"); }
-    } engine;
+    } none;
+    TemplateEngine builtIn("기본 답변이에요. 숫자로 지금 상태를 알려 드려요.");
     struct Case {
         const char* name;
         std::vector<std::string> lines;
@@ -209,14 +212,27 @@ TEST(InboxAnswer, TheChatShowsTheWholeReportWithoutAnEngine) {
     const std::vector<Case> cases{
         {"previews off", {"알림: 미리보기 꺼짐", "14:05 알림 슬랙: 배포", "13:00 알림 슬랙: 점심", "12:00 알림 메일"}, "알림 왔어?"},
         {"a list", {"14:05 문자 엄마: 저녁 먹었어?", "13:40 문자 김서연: 10분 늦어요", "13:00 문자 아빠"}, "문자 온 거 있어?"},
+        {"four mails",
+         {"14:05 메일 팀장: 회의", "13:40 메일 김서연: 자료", "13:00 메일 아빠: 저녁", "12:00 메일 알림봇: 공지"},
+         "메일 온 거 있어?"},
+        {"one mail, contents off", {"메일: 미리보기 꺼짐", "14:05 메일 팀장"}, "메일 온 거 있어?"},
     };
-    for (const Case& c : cases) {
-        ChatRequest request;
-        request.question = c.question;
-        request.now = now;
-        request.inbox = made(c.lines, c.question);
-        request.intent = AssistantIntent::inbox;
-        EXPECT_EQ(AssistantAnswer::make(request, engine).text, request.inbox->answer(false, now)) << c.name;
+    for (ChatEngine* engine : {static_cast<ChatEngine*>(&none), static_cast<ChatEngine*>(&builtIn)}) {
+        for (const Case& c : cases) {
+            ChatRequest request;
+            request.question = c.question;
+            request.now = now;
+            request.inbox = made(c.lines, c.question);
+            request.intent = AssistantIntent::inbox;
+            const std::string whole = request.inbox->answer(false, now);
+            EXPECT_EQ(AssistantAnswer::make(request, *engine).text, whole) << c.name;
+            if (c.lines.back() == "12:00 메일 알림봇: 공지") {
+                EXPECT_NE(whole.find("알림봇"), std::string::npos) << whole;
+            }
+            if (c.lines.front() == "메일: 미리보기 꺼짐") {
+                EXPECT_NE(whole.find("내용까지 들으려면"), std::string::npos) << whole;
+            }
+        }
     }
 }
 

@@ -75,6 +75,8 @@ struct CalendarLinkTest : ::testing::Test {
 };
 
 TEST_F(CalendarLinkTest, RequestAsksOnlyWhenItCanAndNamesTheKindInItsNotes) {
+    store.askable = {};
+    EXPECT_EQ(request(CalendarEntity::events), "이 빌드에서는 캘린더를 연결할 수 없어요.");
     store.askable = {CalendarEntity::events};
     EXPECT_EQ(request(CalendarEntity::reminders), "이 빌드에서는 미리알림을 연결할 수 없어요.");
     EXPECT_EQ(store.asked, 0) << "a store that cannot ask is never asked";

@@ -15,16 +15,6 @@ std::optional<std::string> haeyo(const char* word) {
     return tessel::text::encodeUTF8(*polite);
 }
 
-TEST(SpeechLevel, ParticleFollowsTheLastSoundedCharacter) {
-    struct Case {
-        const char* word;
-        const char* particle;
-    };
-    const Case cases[] = {{"마를로", "야"}, {"콩떡", "이야"}, {"콩떡'", "이야"}, {"보리 (강아지).", "야"},
-                          {"3", "이야"},     {"2", "야"},     {"", "야"},        {"Rex", "야"}};
-    for (const auto& c : cases) EXPECT_EQ(Banmal::particle(c.word, "이야", "야"), c.particle) << c.word;
-}
-
 TEST(SpeechLevel, HaeyoOfPlainForms) {
     struct Case {
         const char* word;

@@ -238,7 +238,7 @@ TEST(CleanerModel, TheTurnOffQuestionNamesWhatTheItemRuns) {
         LaunchAgent agent;
         std::string informative;
     };
-    const std::string first = "로그인할 때 /usr/bin/x 을(를) 실행하는 항목이에요.";
+    const std::string first = "로그인할 때 /usr/bin/x를 실행하는 항목이에요.";
     const std::string last = " 끄면 보관 폴더에 옮겨 두어서 다시 켜기로 되돌릴 수 있어요.";
     const Case cases[] = {
         {"plain", agent("x"), first + last},
@@ -246,7 +246,7 @@ TEST(CleanerModel, TheTurnOffQuestionNamesWhatTheItemRuns) {
          first + " 내가 만든 항목이에요. 이 작업이 멈춰도 괜찮은지 확인해 주세요." + " 지금 실행 중이라 끝난 뒤에 끌 수 있어요." + last},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(CleanerModel::confirmMessage(c.agent), "x 을(를) 끌까요?") << c.name;
+        EXPECT_EQ(CleanerModel::confirmMessage(c.agent), "x를 끌까요?") << c.name;
         EXPECT_EQ(CleanerModel::confirmInformative(c.agent, "/home/u"), c.informative) << c.name;
     }
 }

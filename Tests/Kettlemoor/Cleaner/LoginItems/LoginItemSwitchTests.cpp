@@ -107,11 +107,11 @@ TEST(LoginItemSwitch, RefusesWithItsReasonAndLeavesEveryFileAsItWas) {
         std::string calls;
     };
     const Case cases[] = {
-        {"running", 4242, 0, 0, false, "sync.service 은(는) 지금 실행 중(PID 4242)이라 끄지 않았어요. 끝난 뒤 다시 눌러 주세요",
+        {"running", 4242, 0, 0, false, "sync.service는 지금 실행 중(PID 4242)이라 끄지 않았어요. 끝난 뒤 다시 눌러 주세요",
          "--user show --property=Id,LoadState,ActiveState,MainPID -- sync.service\n"},
         {"unreadable", 0, 1, 0, false, "systemctl 을 읽지 못해 끄지 않았어요",
          "--user show --property=Id,LoadState,ActiveState,MainPID -- sync.service\n"},
-        {"refused", 0, 0, 1, false, "sync.service 을(를) 끄지 못했어요",
+        {"refused", 0, 0, 1, false, "sync.service를 끄지 못했어요",
          "--user show --property=Id,LoadState,ActiveState,MainPID -- sync.service\n--user disable --now -- sync.service\n"},
         {"name taken", 0, 0, 0, true, "파일을 옮기지 못해 끄지 않았어요",
          "--user show --property=Id,LoadState,ActiveState,MainPID -- sync.service\n"},

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <unicode/locid.h>
+
 #include "Kettlemoor/Drift/DriftCenter.hpp"
 #include "Kettlemoor/Drift/DriftTestSupport.hpp"
 #include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
@@ -96,6 +100,22 @@ TEST_F(DayViewsTest, PointingAndClickingFollowTheBlocks) {
     view.goBack(-1);
     EXPECT_EQ(view.back, 0);
     EXPECT_EQ(changes, 5);
+}
+
+// The day's header speaks the program's language even where the system's locale is another one.
+TEST_F(DayViewsTest, DatesFollowTheProgramsLanguageNotTheSystemLocale) {
+    qtTestApp();
+    const icu::Locale before = icu::Locale::getDefault();
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale::setDefault(icu::Locale("en_US"), status);
+    DayTimelineView view(center_, seoul(2027, 1, 1, 12, 0), false);
+    viewkit::ViewHost host([&] { return view.body(); });
+    host.setSize(host.fittingSize());
+    std::vector<std::string> labels;
+    for (const auto& item : host.accessibleItems()) labels.push_back(item.info.label);
+    icu::Locale::setDefault(before, status);
+    EXPECT_NE(std::find(labels.begin(), labels.end(), "오늘 · 1월 1일 금요일"), labels.end());
+    for (const auto& label : labels) EXPECT_EQ(label.find("Friday"), std::string::npos) << label;
 }
 
 TEST_F(DayViewsTest, TotalsShowEightRowsAndAtLeastAMinute) {

@@ -338,12 +338,14 @@ TEST(SocialBusHub, APairedFriendIsPlacedLastOnceAndGreetedWithTheFittingParticle
     };
     paired("a", "보리");
     paired("b", "콩");
+    paired("c", "Tom");
+    paired("d", "Kate");
     paired("a", "보리");
-    ASSERT_EQ(desk.bus->friends.get().size(), 2u);
+    ASSERT_EQ(desk.bus->friends.get().size(), 4u);
     EXPECT_EQ(desk.bus->friends.get()[0].id, "b");
-    EXPECT_EQ(desk.bus->friends.get()[1].id, "a") << "a friend paired again moves to the end";
-    EXPECT_EQ(desk.log.lines,
-              (std::vector<std::string>{"보리와 친구가 됐어요", "콩과 친구가 됐어요", "보리와 친구가 됐어요"}));
+    EXPECT_EQ(desk.bus->friends.get()[3].id, "a") << "a friend paired again moves to the end";
+    EXPECT_EQ(desk.log.lines, (std::vector<std::string>{"보리와 친구가 됐어요", "콩과 친구가 됐어요", "Tom과 친구가 됐어요",
+                                                        "Kate와 친구가 됐어요", "보리와 친구가 됐어요"}));
 
     HubDesk reloaded;
     reloaded.store = desk.store;

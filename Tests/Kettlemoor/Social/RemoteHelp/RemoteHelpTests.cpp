@@ -129,7 +129,7 @@ TEST_F(RemoteHelpRig, AConsentedAskWithSharingOnOpensTheFriendsAddress) {
     queue.runPending();
     ASSERT_EQ(consents.size(), 1u);
     // A VNC server here may show the screen without asking again: the question promises no second one.
-    EXPECT_EQ(consentTexts, std::vector<std::string>{"하늘가 내 화면을 보고 도와주려 해요. 수락하면 하늘의 컴퓨터에서 화면 공유가 열려요. "
+    EXPECT_EQ(consentTexts, std::vector<std::string>{"하늘이 내 화면을 보고 도와주려 해요. 수락하면 하늘의 컴퓨터에서 화면 공유가 열려요. "
                                                      "이 컴퓨터의 화면 공유(VNC 서버)가 따로 묻도록 설정돼 있지 않으면 바로 보여요."});
     sharing = true;
     consents[0](true);
@@ -175,7 +175,7 @@ TEST_F(RemoteHelpRig, RefusalsAndMissingAddresses) {
 
     help.ask("b");
     help.answered("b", false, false);
-    EXPECT_EQ(said.back(), "하늘가 지금은 원격 지원을 받지 않아요.");
+    EXPECT_EQ(said.back(), "하늘이 지금은 원격 지원을 받지 않아요.");
     queue.advance(std::chrono::duration<double>(91));
     host = "friend.local";
     help.ask("b");

@@ -14,7 +14,7 @@
 #include "Kettlemoor/App/Shell/PageMemory.hpp"
 #include "Kettlemoor/Assistant/Engines/AIKeychain.hpp"
 #include "Kettlemoor/Assistant/Engines/BYOStore.hpp"
-#include "Kettlemoor/Assistant/Prompt/SpeechLevel.hpp"
+#include "Kettlemoor/Services/Text/Particle.hpp"
 #include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Custom/CustomCharacterStore.hpp"
 #include "Kettlemoor/UI/Assistant/AssistantView.hpp"
@@ -22,7 +22,9 @@
 #include "Settings/SettingsPageFixture.hpp"
 #include "Support/HostElements.hpp"
 #include "Support/HostLabels.hpp"
+#include "Support/LastingQueue.hpp"
 #include "Support/QtTestApp.hpp"
+#include "Settings/FormScreen.hpp"
 #include "Support/TempFolder.hpp"
 #include "ViewKit/Host/ViewHost.hpp"
 
@@ -89,7 +91,7 @@ struct AssistantPage : ::testing::Test, testing::ChatFixture {
     // The chat's name before the thinking text: the character's name and its subject particle.
     std::string thinking(std::string_view text) const {
         const std::string name = settings.characterName();
-        return name + Banmal::particle(name, "이", "가") + " " + std::string(text);
+        return name + particle(name, "이", "가") + " " + std::string(text);
     }
 };
 
@@ -200,6 +202,29 @@ TEST_F(AssistantPage, TheSettingsPageOpensInPlaceAndIsRemembered) {
     page->open(std::nullopt);
     EXPECT_EQ(page->shown(), std::nullopt);
     EXPECT_FALSE(PopoverMemory::shared().assistantSettings);
+}
+
+// A key typed on the settings page stays while the assistant is open, though the chat shows in
+// between (the page behind "비서 설정" is made again each time), and never reaches the keyring.
+TEST_F(AssistantPage, ATypedKeyStaysWhileTheAssistantIsOpen) {
+    BYOStore& shared = BYOStore::shared();
+    shared.provider.set(BYOProvider::claude);
+    shared.method.set(BYOSettings::Method::api);
+    struct Forget {
+        ~Forget() { BYOStore::shared().provider.set(std::nullopt); }
+    } forget;
+    installLastingQueue();  // the settings page reaches the program's shared stores
+    open();
+    settingspage::FormScreen screen;
+    host->setScreenServices(&screen);
+    ASSERT_TRUE(press("비서 설정"));
+    const std::string placeholder = "Claude API 키 붙여 넣기";
+    screen.type(*host, placeholder, "sk-typed");
+    page->open(std::nullopt);
+    host->rebuild();
+    ASSERT_TRUE(press("비서 설정"));
+    ASSERT_TRUE(screen.has(*host, placeholder));
+    EXPECT_EQ(screen.field(placeholder)->get(), "sk-typed");
 }
 
 TEST_F(AssistantPage, OpeningOnTheSettingsStaysOnTheChatOnceLeft) {

@@ -239,14 +239,18 @@ TEST(CleanerView, TheResultCardListsWhatTheRunDid) {
     CleanerResult small;
     small.freed = 50'000'000;
     small.memoryBefore = 1;
+    CleanerResult caches;
+    caches.freed = 3'000'000;
+    // The freed space reads as the footer's sizes do: 3 MB, never "0.00 GB".
     const Case cases[] = {
-        {"nothing", {}, {"정리했어요", "종료한 앱", "없음", "확보한 공간", "0.00 GB"}},
-        {"small, one reading", small, {"정리했어요", "종료한 앱", "없음", "확보한 공간", "0.05 GB"}},
+        {"nothing", {}, {"정리했어요", "종료한 앱", "없음", "확보한 공간", "0 MB"}},
+        {"three megabytes", caches, {"정리했어요", "종료한 앱", "없음", "확보한 공간", "3 MB"}},
+        {"small, one reading", small, {"정리했어요", "종료한 앱", "없음", "확보한 공간", "50 MB"}},
         {"everything",
          full,
          {"정리했어요", "종료한 앱", "2개 · Alpha, Beta", "확인 창이 떴어요", "Keynote (저장 안 한 문서가 있을 수 있어요)",
           "멈춘 프로세스", "1개 · node", "아직 도는 프로세스", "ruby, java (종료 요청을 받지 않았어요. 강제로 끄지는 않아요)",
-          "종료하지 않았어요", "Gamma (이미 꺼졌거나 요청을 받지 않았어요)", "확보한 공간", "1.23 GB · 휴지통 비움",
+          "종료하지 않았어요", "Gamma (이미 꺼졌거나 요청을 받지 않았어요)", "확보한 공간", "1.2 GB · 휴지통 비움",
           "메모리 사용", "8.0 GB → 6.5 GB"}},
     };
     for (const auto& c : cases) {

@@ -19,6 +19,7 @@
 
 #include <unistd.h>
 
+#include "../Cleaner/CleanerViewFixture.hpp"
 #include "DashboardPages.hpp"
 #include "Desktop/Windows/TitleRoom.hpp"
 #include "Kettlemoor/App/Shell/RestartPrompt.hpp"
@@ -233,6 +234,26 @@ TEST(LabelsWhole, EveryWindowOfTheRenderModesShowsItsLabelsWhole) {
         SocialScreensQA::render(reader.folder);
         const std::string faults = reader.take();
         EXPECT_TRUE(faults.empty()) << "the friends' screens, " << sizeName(large) << ":\n" << faults;
+    }
+}
+
+// A busy process's row says why it is offered whole, however long the reason reads in the
+// language: how long, how busy, and whether it runs on its own.
+TEST(LabelsWhole, ARunawaysReasonIsReadWhole) {
+    for (const bool orphan : {false, true}) {
+        testing::CleanerViewFixture f;
+        RunawayCandidate candidate;
+        candidate.pid = 4242;
+        candidate.name = "indexer";
+        candidate.path = "/usr/bin/idx";
+        candidate.cpu = 1.0;
+        candidate.duration = 3 * 3600 + 25 * 60;
+        candidate.orphan = orphan;
+        const viewkit::View row = f.page->runawayRow(candidate);
+        viewkit::ViewHost host([row] { return row; });
+        host.setSize({360, 200});
+        const std::string faults = labelfaults::faults(host, readInEnglish());
+        EXPECT_TRUE(faults.empty()) << (orphan ? "on its own" : "in the background") << ":\n" << faults;
     }
 }
 

@@ -62,7 +62,8 @@ struct SettingsPageStores {
                                        opener,
                                        clipboard,
                                        [] { return std::string("report"); },
-                                       {[] {}, [] {}, [] {}}});
+                                       {[] {}, [] {}, [] {}},
+                                       {}});
         };
     }
 };

@@ -59,8 +59,8 @@ TEST(FocusWidget, ShowsWhatTheTimerHolds) {
         std::vector<std::string> absent;
     };
     const Case cases[] = {
-        {"running without a task", true, std::nullopt, false, {"집중 1분째", "일시정지", "그만하기"}, {"다시 시작", "진행 중", "다 했어요"}},
-        {"paused", true, std::nullopt, true, {"잠깐 쉬는 중, 1분", "다시 시작", "그만하기"}, {"일시정지"}},
+        {"running without a task", true, std::nullopt, false, {"집중 1분째", "일시정지", "그만하기"}, {"이어서 하기", "진행 중", "다 했어요"}},
+        {"paused", true, std::nullopt, true, {"잠깐 쉬는 중, 1분", "이어서 하기", "그만하기"}, {"일시정지"}},
         {"a reminder task", true, FocusTask{"r1", "메일 답장"}, false, {"진행 중", "메일 답장", "다 했어요"}, {}},
         {"a task that is no reminder", true, FocusTask{std::nullopt, "메일 답장"}, false, {"진행 중", "메일 답장"}, {"다 했어요"}},
     };
@@ -90,7 +90,7 @@ TEST(FocusWidget, ButtonsDriveTheTimer) {
     rig.wait(30);
     rig.layOut();
     EXPECT_TRUE(rig.has("잠깐 쉬는 중, 1분"));
-    ASSERT_TRUE(hostlabels::press(rig.host, "다시 시작"));
+    ASSERT_TRUE(hostlabels::press(rig.host, "이어서 하기"));
     EXPECT_FALSE(rig.center->session()->paused());
     EXPECT_DOUBLE_EQ(rig.center->session()->elapsed(rig.queue.clock().now()), 65) << "resumes from the frozen clock";
 

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "Kettlemoor/UI/GuideSheet/GuideSheet.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Symbol.hpp"
 #include "../Components/SheetHost.hpp"
 
@@ -69,6 +72,45 @@ TEST(GuideSheet, ItemsGivenByTheirLabelStartWithItAndKeepTheirNumbers) {
         const std::string& line = sections[c.section].lines[c.item];
         EXPECT_TRUE(line.starts_with(c.parts.front())) << line;
         for (const char* part : c.parts) EXPECT_NE(line.find(part), std::string::npos) << part << " in " << line;
+    }
+}
+
+// The lines on what the cursor friend, the toy box and the computer reactions do say what they do
+// on this desktop: only clones and meadow friends open the quick ask on an Alt-click, no toy goes
+// out on the screen, and the reactions only keep their switches.
+TEST(GuideSheet, ItemsPromiseOnlyWhatTheProgramDoes) {
+    struct Case {
+        std::size_t section, item;
+        const char* says;
+        const char* never;
+    };
+    const Case cases[] = {
+        {3, 3, "잡고 휙 던지면 날아가 튕겨요.", "Alt"},
+        {3, 4, "복제 친구를 Alt 클릭하면 퀵물어보기가 열려요.", nullptr},
+        {4, 2, "Alt 클릭하면 퀵물어보기가 열려요.", nullptr},
+        {4, 12, "장난감을 바탕화면에 꺼내 두지 않아서", "와서 놀아요"},
+        {4, 14, "반응은 아직 움직이지 않아요.", "날라 오고"},
+    };
+    const auto& sections = GuideSheet::sections();
+    for (const auto& c : cases) {
+        const std::string& line = sections[c.section].lines[c.item];
+        EXPECT_NE(line.find(c.says), std::string::npos) << line;
+        if (c.never) {
+            EXPECT_EQ(line.find(c.never), std::string::npos) << line;
+        }
+    }
+}
+
+// The English guide names the page and the tile's menu as the tile reads: Decorate.
+TEST(GuideSheet, EnglishNamesTheDecoratePageAsItsTileDoes) {
+    std::ifstream file(BW_SOURCE_DIR "/Resources/en.lproj/Localizable.strings", std::ios::binary);
+    const auto english = tessel::localization::parseStringsTable(
+        std::string{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()});
+    for (const char* key : {"꾸미기", "꾸미기 · 삭제…", "꾸미기에서 캐릭터 색을 바꿔요. 내가 만든 캐릭터 칸을 오른쪽 클릭하면 꾸미기와 삭제가 있어요."}) {
+        const auto found = english.find(key);
+        ASSERT_NE(found, english.end()) << key;
+        EXPECT_NE(found->second.find("Decorate"), std::string::npos) << found->second;
+        EXPECT_EQ(found->second.find("ustomiz"), std::string::npos) << found->second;
     }
 }
 

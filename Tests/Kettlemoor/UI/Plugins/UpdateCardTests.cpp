@@ -114,3 +114,29 @@ TEST(UpdateCard, TheSwitchStoresTheChoiceEvenWhileTheUpdaterIsBusy) {
     EXPECT_FALSE(h.harness.updater->autoUpdate.get());
     EXPECT_EQ(h.harness.store.boolean(Updater::autoUpdateKey), false);
 }
+
+// A copy that cannot replace itself shows the switch off, takes no turn of it and says why, in
+// the tray's words; the stored choice stays as it was.
+TEST(UpdateCard, ACopyThatCannotUpdateItselfShowsTheSwitchOffAndSaysWhy) {
+    for (const char* why : {"이 설치는 새 버전을 저절로 받지 못해요", "새 버전은 새로 만든 .deb 패키지를 설치해서 받아요"}) {
+        Harness harness;
+        qtTestApp();
+        ASSERT_TRUE(harness.updater->autoUpdate.get());
+        UpdateCard card(*harness.updater, why);
+        viewkit::ViewHost host([&card] { return card.body(); });
+        host.setSize({360, 400});
+        host.rebuild();
+        std::optional<viewkit::AccessibleItem> toggle;
+        bool said = false;
+        for (const auto& item : host.accessibleItems()) {
+            if (item.info.isButton && item.info.label == "자동 업데이트") toggle = item;
+            said = said || item.info.label == why;
+        }
+        ASSERT_TRUE(toggle.has_value()) << why;
+        EXPECT_EQ(toggle->info.value, "0") << why;
+        EXPECT_TRUE(said) << why;
+        host.pointerDown(toggle->frame.center());
+        host.pointerUp(toggle->frame.center());
+        EXPECT_TRUE(harness.updater->autoUpdate.get()) << why;
+    }
+}

@@ -54,7 +54,7 @@ TEST(SeasonBoardView, ResultTextsSayWhatWasWonAndWhereToUseIt) {
     const Case cases[] = {
         {{SeasonOutcome::Coins{8}}, L("코인 %lld개", 8LL)},
         {{SeasonOutcome::Duplicate{"s-earmuffs", 15}},
-         L("%@은(는) 이미 있어서 코인 %lld개로 바꿨어요", std::string("귀마개"), 15LL)},
+         "귀마개는 이미 있어서 코인 15개로 바꿨어요"},
         {{SeasonOutcome::Item{"bubble-snow"}},
          L("새 꾸미기: %@", L("눈빛 말풍선")) + "\n" + L("시즌 뽑기판 설정에서 골라요")},
         {{SeasonOutcome::Item{"chair-sofa"}}, L("새 꾸미기: %@", L("쿠션 소파")) + "\n" + L("데스크톱 친구 설정의 의자에서 골라요")},

@@ -82,7 +82,8 @@ struct Page {
                 pasteboard,
                 [this] { return "report " + std::to_string(++reports); },
                 {[this] { log.push_back("export"); }, [this] { log.push_back("import"); },
-                 [this] { log.push_back("backups"); }}};
+                 [this] { log.push_back("backups"); }},
+                {}};
     }
 
     std::vector<std::string> labels() { return hostlabels::labels(host); }

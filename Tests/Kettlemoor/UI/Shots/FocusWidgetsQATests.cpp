@@ -82,7 +82,7 @@ TEST_F(FocusWidgetsQA, EachSampleShowsItsSessionExactlyThatFarAlong) {
         {"집중 5분째", 1}, {"집중 30분째", 1}, {"잠깐 쉬는 중, 12분", 1}, {"집중 52분째", 1}, {"집중 8분째", 1},
         {"집중 18분째", 1}, {"주간 회의 자료 정리", 1}, {"메일 답장", 1},
         // Only the paused sample offers to go on; both tasks came from a reminder and can be done.
-        {"다시 시작", 1}, {"일시정지", 5}, {"다 했어요", 2},
+        {"이어서 하기", 1}, {"일시정지", 5}, {"다 했어요", 2},
     };
     for (const std::size_t shot : {0u, 2u}) {
         for (const Case& c : cases) EXPECT_EQ(countOf(shots[shot].labels, c.text), c.times) << shots[shot].file << ": " << c.text;

@@ -584,3 +584,30 @@ TEST(SceneView, ATickRedrawsOnlyWhatMovesAndShowsTheWholePictureOfItsMoment) {
         EXPECT_LE(area, c.most) << c.name;
     }
 }
+
+// Without a forecast the orb draws no weather: not a clear day's sky and sun, and nothing that
+// changes with the city's night; a forecast of a clear day draws its sky.
+TEST(SceneView, WithoutAForecastTheOrbDrawsNoWeather) {
+    qtTestApp();
+    platform::ManualQueue queue;
+    queue.clock().setNow(noon);
+    WeatherService service = offlineService(queue);
+    WeatherSceneWindow window;
+    window.animating = false;
+    const Scene::Geometry g = Scene::Geometry::of(1);
+    const auto render = [&] {
+        Scene scene(queue, queue.clock());
+        return viewkit::renderToImage(scene.body(window, service), QSizeF(g.side, g.height), 1, viewkit::Appearance::light);
+    };
+    const QImage none = render();
+    ASSERT_FALSE(none.isNull());
+    queue.clock().setNow(noon + 10 * 3600);  // evening in Seoul
+    EXPECT_TRUE(render() == none) << "the city's night changed an orb without weather";
+
+    queue.clock().setNow(noon);
+    service.setCurrent(reading(WeatherKind::clear, 24));
+    const QImage clear = render();
+    // High in the ball, where a day's sky is.
+    const int x = static_cast<int>(g.c.x()), y = static_cast<int>(g.c.y() - 0.6 * g.r);
+    EXPECT_NE(clear.pixelColor(x, y), none.pixelColor(x, y)) << "no forecast drew the clear day's sky";
+}

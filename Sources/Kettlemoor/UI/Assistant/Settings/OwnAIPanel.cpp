@@ -7,6 +7,7 @@
 #include "Kettlemoor/Agent/Loop/AgentEngine.hpp"
 #include "Kettlemoor/Assistant/Engines/AIKeychain.hpp"
 #include "Kettlemoor/Assistant/Engines/BYOStore.hpp"
+#include "Kettlemoor/Assistant/Engines/OnDeviceEngine.hpp"
 #include "Kettlemoor/Models/KeyringNotice.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/SettingsRows.hpp"
 #include "Platform/MainQueue.hpp"
@@ -62,7 +63,7 @@ View OwnAIPanel::body() const {
         HStack(5, Alignment::center,
                {title(L("AI 엔진")), Spacer(),
                 Picker(L("AI 엔진"), providerBinding(), std::move(choices)).controlSize(ControlSize::small).fixedSize()}),
-        note(L("내가 쓰는 AI를 연결하면 답이 더 똑똑해져요. 연결이 안 될 때는 이 컴퓨터의 AI가 대신 답해요.")),
+        note(fallbackNote()),
     };
     if (!provider) return VStack(8, Alignment::leading, std::move(rows));
 
@@ -92,6 +93,14 @@ View OwnAIPanel::body() const {
     return VStack(8, Alignment::leading, std::move(rows));
 }
 
+std::string OwnAIPanel::fallbackNote() {
+    // Without a model of the computer's own, the built-in answers are what reply in its place.
+    if (const auto reason = OnDeviceEngine::unavailableReason()) {
+        return L("내가 쓰는 AI를 연결하면 답이 더 똑똑해져요. %@ 연결이 안 될 때는 기본 답변이 숫자로 지금 상태를 알려 드려요.", *reason);
+    }
+    return L("내가 쓰는 AI를 연결하면 답이 더 똑똑해져요. 연결이 안 될 때는 이 컴퓨터의 AI가 대신 답해요.");
+}
+
 View OwnAIPanel::shareNote(BYOProvider provider) const {
     const BYOStore& byo = state_->services.byo;
     if (!byo.sharePersonal.get()) return note(L("일정과 받은 메시지 질문은 지금처럼 이 컴퓨터 안에서만 답해요."));
@@ -116,6 +125,7 @@ View OwnAIPanel::keyRows(BYOProvider provider) const {
     const auto openKeyPage = [state, provider] { state->services.openSettings(keyURL(provider), "byo"); };
     return VStack(6, Alignment::leading,
                   {
+                      when(!state->services.keyring.available(), [] { return note(KeyringNotice::unavailable()); }),
                       HStack(6, Alignment::center,
                              {viewkit::SecureField(placeholder, key).controlSize(ControlSize::small),
                               Button(state->byoChecking ? L("확인 중…") : L("연결 확인"), verify)

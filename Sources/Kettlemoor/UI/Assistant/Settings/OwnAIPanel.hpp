@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "Kettlemoor/Assistant/Engines/BYOSettings.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/SettingsPageState.hpp"
@@ -29,6 +30,9 @@ public:
     void checkProgram(BYOProvider provider) const;
     // "키 지우기".
     void deleteKey(BYOProvider provider) const;
+
+    // The note under the engine choice: what answers when the user's AI cannot.
+    static std::string fallbackNote();
 
 private:
     viewkit::View keyRows(BYOProvider provider) const;

@@ -177,7 +177,7 @@ View PhonePushRows::shortcutRow() const {
     const std::string example = L("bramblewick://say?text=안녕");
     return VStack(4, Alignment::leading,
                   {
-                      switchRow(L("단축어로 말 시키기"), urlSay, false),
+                      switchRow(L("주소 열기로 말 시키기"), urlSay, false),
                       when(a.urlSay.get(),
                            [&] {
                                return HStack(8, Alignment::center,
@@ -188,7 +188,7 @@ View PhonePushRows::shortcutRow() const {
                                               Button(L("주소 복사"), [panel = *this, example] { panel.copy(example); })
                                                   .controlSize(ControlSize::small)});
                            }),
-                      note(L("단축키나 런처, 스크립트에서 이 주소를 열면(xdg-open) 캐릭터가 말풍선에 '단축어:'를 붙여 보여 줘요 (200자, 30초에 한 번, 소리 없이). 웹 페이지도 이 주소를 열 수 있어서 처음엔 꺼져 있어요.")),
+                      note(L("단축키나 런처, 스크립트에서 이 주소를 열면(xdg-open) 캐릭터가 말풍선에 '주소로 온 말:'을 붙여 보여 줘요 (200자, 30초에 한 번, 소리 없이). 웹 페이지도 이 주소를 열 수 있어서 처음엔 꺼져 있어요.")),
                   });
 }
 

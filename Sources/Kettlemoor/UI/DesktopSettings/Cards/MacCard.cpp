@@ -30,7 +30,7 @@ View MacCard::body() const {
         tool, on(),
         {
             HStack(8, Alignment::center, {kit_.badge("💻", "컴퓨터와 같이 놀기", tool), Spacer()}),
-            kit_.tagline("컴퓨터에서 생긴 일에 친구가 같이 반응해요"),
+            kit_.tagline("친구가 같이 반응할 일을 골라 둬요. 반응은 아직 움직이지 않아요"),
             // Nothing watches the downloads, the trash or the processor yet; the card says so
             // rather than let the switches look as if they worked.
             Text(tessel::L("지금은 고른 것만 기억해요. 반응은 아직 움직이지 않아요."))

@@ -100,7 +100,7 @@ View ToyBoxCard::body() {
                              }};
     std::vector<View> content{
         kit_.header("🧸", "장난감 상자", tool, isOn),
-        kit_.tagline("고른 장난감을 상자에 모아 둬요. 복제 친구들이 놀 거리를 찾을 때 들여다봐요"),
+        kit_.tagline("고른 장난감을 상자에 모아 둬요. 바탕화면에는 꺼내 두지 않아요"),
     };
     if (prefs.on) {
         std::vector<View> rows;

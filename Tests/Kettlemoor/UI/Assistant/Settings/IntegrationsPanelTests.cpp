@@ -205,7 +205,7 @@ TEST_F(Integrations, TheNoticeRowShowsANoticeUntilItIsAcknowledged) {
 
 TEST_F(Integrations, ThePhoneOptionsShowOnlyWhilePushesAreOnAndTheShortcutRowAlways) {
     EXPECT_FALSE(shows("테스트 알림 보내기"));
-    EXPECT_TRUE(shows("단축어로 말 시키기"));
+    EXPECT_TRUE(shows("주소 열기로 말 시키기"));
     ASSERT_TRUE(press("휴대폰으로 알림 보내기"));
     EXPECT_TRUE(assistant.phone.get());
     EXPECT_TRUE(shows("테스트 알림 보내기"));

@@ -43,7 +43,9 @@ struct OwnAI : ::testing::Test, PageWorld {
 
 TEST_F(OwnAI, WithoutAProviderOnlyTheHeaderAndItsNoteShow) {
     EXPECT_TRUE(shows("AI 엔진"));
-    EXPECT_TRUE(shows("내가 쓰는 AI를 연결하면 답이 더 똑똑해져요. 연결이 안 될 때는 이 컴퓨터의 AI가 대신 답해요."));
+    // No model runs on this computer: the note says the built-in answers reply, as the engine does.
+    EXPECT_TRUE(shows("내가 쓰는 AI를 연결하면 답이 더 똑똑해져요. 이 컴퓨터에는 기기 안에서 도는 AI 모델이 없어요. 연결이 안 될 "
+                      "때는 기본 답변이 숫자로 지금 상태를 알려 드려요."));
     EXPECT_FALSE(shows("연결 방법"));
     EXPECT_FALSE(shows("받은 메시지·일정도 내 AI로"));
 }

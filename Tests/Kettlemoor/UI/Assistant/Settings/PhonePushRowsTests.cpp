@@ -134,8 +134,8 @@ TEST_F(PhoneRows, WithoutATopicNoCodeOrAddressShowsAndTheRowsSayWhy) {
 TEST_F(PhoneRows, TheSayAddressAndItsCopyShowOnlyWhileShortcutsMaySpeak) {
     const std::string example = "bramblewick://say?text=안녕";
     EXPECT_FALSE(shows(example));
-    EXPECT_TRUE(shows("단축키나 런처, 스크립트에서 이 주소를 열면(xdg-open) 캐릭터가 말풍선에 '단축어:'를 붙여 보여 줘요 (200자, 30초에 한 번, 소리 없이). 웹 페이지도 이 주소를 열 수 있어서 처음엔 꺼져 있어요."));
-    ASSERT_TRUE(press("단축어로 말 시키기"));
+    EXPECT_TRUE(shows("단축키나 런처, 스크립트에서 이 주소를 열면(xdg-open) 캐릭터가 말풍선에 '주소로 온 말:'을 붙여 보여 줘요 (200자, 30초에 한 번, 소리 없이). 웹 페이지도 이 주소를 열 수 있어서 처음엔 꺼져 있어요."));
+    ASSERT_TRUE(press("주소 열기로 말 시키기"));
     EXPECT_TRUE(assistant.urlSay.get());
     EXPECT_TRUE(shows(example));
 

@@ -75,7 +75,7 @@ const std::vector<ToyKind> kFreeKinds{ToyKind::trampoline, ToyKind::ball, ToyKin
 
 TEST(ToyBoxCard, OffItShowsOnlyTheHeaderAndTagline) {
     Card c;
-    EXPECT_TRUE(c.says("고른 장난감을 상자에 모아 둬요. 복제 친구들이 놀 거리를 찾을 때 들여다봐요"));
+    EXPECT_TRUE(c.says("고른 장난감을 상자에 모아 둬요. 바탕화면에는 꺼내 두지 않아요"));
     EXPECT_TRUE(c.rows().empty());
     EXPECT_FALSE(c.shows("toys.count"));
     EXPECT_FALSE(c.shows("toys.clear"));
