@@ -52,12 +52,15 @@ StatusMenuIcon::StatusMenuIcon(platform::MainQueue& queue)
     QObject::connect(tray_.get(), &QSystemTrayIcon::activated, tray_.get(), [this](QSystemTrayIcon::ActivationReason why) {
         if (why == QSystemTrayIcon::Trigger && menu_) menu_->popup(QCursor::pos());
     });
-    // A submenu once shown holds a window that cannot be taken down after the application is gone,
-    // and this item may outlive it.
+    // A submenu once shown, and the tray's own window, hold windows that cannot be taken down after
+    // the application is gone, and this item may outlive it: both go with the event loop, and
+    // nothing shows again after that.
     if (auto* app = QCoreApplication::instance())
         QObject::connect(app, &QCoreApplication::aboutToQuit, tray_.get(), [this] {
+            ended_ = true;
             tray_->setContextMenu(nullptr);
             menu_.reset();
+            tray_->hide();
         });
 }
 
@@ -80,6 +83,7 @@ std::unique_ptr<QMenu> StatusMenuIcon::buildMenu(const std::vector<StatusMenuIte
 QIcon StatusMenuIcon::icon(const StatusFace& face) { return TrayPictures().icon(face); }
 
 bool StatusMenuIcon::showFace(const StatusFace& face) {
+    if (ended_) return false;
     const bool changed = canvas_.show(*tray_, pictures_.icon(face));
     // The tooltip mostly stays while the frames play; setting it sends the tray window an event.
     const QString tooltip = qt(face.tooltip);
@@ -88,6 +92,7 @@ bool StatusMenuIcon::showFace(const StatusFace& face) {
 }
 
 void StatusMenuIcon::show(const StatusFace& face, const std::vector<StatusMenuItem>& items) {
+    if (ended_) return;
     auto menu = buildMenu(items, queue_);
     pictures_.forget();  // the look or the panel's colours may have changed
     showFace(face);

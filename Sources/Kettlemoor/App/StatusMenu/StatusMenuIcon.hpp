@@ -51,6 +51,7 @@ private:
     platform::MainQueue& queue_;
     std::unique_ptr<QSystemTrayIcon> tray_;
     std::unique_ptr<QMenu> menu_;
+    bool ended_ = false;
     TrayPictures pictures_;
     TrayCanvas canvas_;
 };

@@ -32,11 +32,13 @@ StickyBoard::StickyBoard(StickyStore& store, platform::MainQueue& queue, StickyW
     : store_(store), queue_(queue), desk_(std::move(desk)), changed_(queue, 0, [this] { sync(); }) {}
 
 StickyBoard& StickyBoard::shared() {
-    static StickyBoard board(StickyStore::shared(), platform::MainQueue::shared(),
-                             {.space = []() -> const desktop::ScreenSpace& { return desktop::Screens::shared().space(); },
-                              .typed = [](const desktop::Rect& note) { CursorBuddy::shared().typeAlong(note); },
-                              .confirmTear = askToTear});
-    return board;
+    // Never destroyed: its note windows cannot be taken down once the application has gone.
+    static auto* const board =
+        new StickyBoard(StickyStore::shared(), platform::MainQueue::shared(),
+                        {.space = []() -> const desktop::ScreenSpace& { return desktop::Screens::shared().space(); },
+                         .typed = [](const desktop::Rect& note) { CursorBuddy::shared().typeAlong(note); },
+                         .confirmTear = askToTear});
+    return *board;
 }
 
 void StickyBoard::start() {
