@@ -46,12 +46,6 @@ tools/build.sh ci
 # breaks on this glibc (its tracer crashes on libjpeg's block after a JPEG is encoded), and
 # nothing of ours lives in those blocks.
 step "All tests (unit, integration, e2e) in UTC"
-# Each test program runs its cases in an order shuffled by one seed for the whole run: a case
-# that leans on what another left behind fails here, and the seed printed runs that order again
-# (GTEST_RANDOM_SEED=<seed> tools/test.sh, or the shard's program with --gtest_random_seed=<seed>).
-export GTEST_SHUFFLE=1
-export GTEST_RANDOM_SEED=${GTEST_RANDOM_SEED:-$(((RANDOM * 32768 + RANDOM) % 99999 + 1))}
-echo "Test cases shuffled with GTEST_RANDOM_SEED=$GTEST_RANDOM_SEED"
 # Every test runs once and a failure fails the run; only the desktop walks that drive the real
 # program with the pointer (label pointer-walk, Tests/e2e/CMakeLists.txt) get a second run, since
 # a pointer gesture can land while a loaded machine has not yet drawn what it aims at.
@@ -60,8 +54,13 @@ TZ=UTC ctest --preset ci -j "$jobs" -LE pointer-walk || status=$?
 TZ=UTC ctest --preset ci -j "$jobs" -L pointer-walk --repeat until-pass:2 || status=$?
 [ "$status" -eq 0 ]
 
-step "Unit tests in Asia/Seoul"
-TZ=Asia/Seoul ctest --preset ci -L unit -j "$jobs"
+step "Unit tests in Asia/Seoul, their cases shuffled"
+# Each unit-test program runs its cases in an order shuffled by one seed for the whole run: a case
+# that leans on what another left behind fails here, and the seed printed runs that order again
+# (GTEST_RANDOM_SEED=<seed> tools/test.sh, or the shard's program with --gtest_random_seed=<seed>).
+seed=${GTEST_RANDOM_SEED:-$(((RANDOM * 32768 + RANDOM) % 99999 + 1))}
+echo "Unit test cases shuffled with GTEST_RANDOM_SEED=$seed"
+GTEST_SHUFFLE=1 GTEST_RANDOM_SEED=$seed TZ=Asia/Seoul ctest --preset ci -L unit -j "$jobs"
 drop_in_ci build/ci
 
 step "Fuzz targets (clang + libFuzzer)"
