@@ -1,5 +1,6 @@
 #include "Kettlemoor/UI/Focus/FocusBubble.hpp"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPalette>
 
@@ -24,9 +25,18 @@ constexpr double kBeat = 0.9;
 }  // namespace
 
 FocusBubble::FocusBubble(FocusCenter& center, platform::MainQueue& queue, Desk desk)
-    : center_(center), queue_(queue), desk_(std::move(desk)) {}
+    : center_(center), queue_(queue), desk_(std::move(desk)) {
+    // The panel's window cannot be taken down once the application has gone.
+    if (auto* application = QCoreApplication::instance())
+        quitting_ = QObject::connect(application, &QCoreApplication::aboutToQuit, [this] {
+            hide();
+            ended_ = true;
+            panel_.reset();
+            widget_.reset();
+        });
+}
 
-FocusBubble::~FocusBubble() = default;
+FocusBubble::~FocusBubble() { QObject::disconnect(quitting_); }
 
 FocusBubble& FocusBubble::shared() {
     static FocusBubble bubble(
@@ -45,6 +55,7 @@ FocusBubble& FocusBubble::shared() {
 }
 
 void FocusBubble::show() {
+    if (ended_) return;
     if (!panel_) panel_ = std::make_unique<FirstClickHost>(queue_);
     auto widget = std::make_unique<FocusWidget>(center_, desk_.reduceMotion);
     panel_->setContent([view = widget.get()] { return view->body(); },

@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include <QMetaObject>
+
 #include "Desktop/Geometry.hpp"
 #include "Desktop/ScreenSpace.hpp"
 #include "Kettlemoor/Services/Bubbles/SpeechLine.hpp"
@@ -46,7 +48,8 @@ public:
     FocusBubble(const FocusBubble&) = delete;
     FocusBubble& operator=(const FocusBubble&) = delete;
 
-    // Over FocusCenter::shared() and the real desktop, made on first use and kept.
+    // Over FocusCenter::shared() and the real desktop, made on first use and kept. It outlives the
+    // application, so its panel goes with the event loop and nothing shows it after that.
     static FocusBubble& shared();
 
     // Puts a fresh widget into the panel (made at the first call, then reused), reads the anchor
@@ -84,6 +87,8 @@ private:
     platform::Subscription changes_;
     SpeechAnchor anchor_;
     std::optional<desktop::Point> over_;
+    bool ended_ = false;
+    QMetaObject::Connection quitting_;
 };
 
 }  // namespace kettlemoor
