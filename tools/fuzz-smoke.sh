@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs every fuzz target in a folder for a few seconds, one target per core at a time, each
 # starting from a copy of its corpus in Fuzz/corpus. Every target runs; the failures are shown at
-# the end. Usage: tools/fuzz-smoke.sh <folder with Fuzz* programs> [seconds]   (FUZZ_JOBS: how many
-# at once, the number of cores when unset)
+# the end. A folder with no target built fails: a run that fuzzed nothing has shown nothing.
+# Usage: tools/fuzz-smoke.sh <folder with Fuzz* programs> [seconds]   (FUZZ_JOBS: how many at
+# once, the number of cores when unset)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 folder=$1
@@ -13,7 +14,7 @@ targets=()
 for target in "$folder"/Fuzz*; do
     [ -x "$target" ] && [ -f "$target" ] && targets+=("$target")
 done
-[ ${#targets[@]} -gt 0 ] || { echo "no fuzz targets built"; exit 0; }
+[ ${#targets[@]} -gt 0 ] || { echo "no fuzz targets built in $folder" >&2; exit 1; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
