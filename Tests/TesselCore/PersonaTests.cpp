@@ -14,7 +14,8 @@ namespace {
 using namespace std::chrono;
 using Strings = std::vector<std::string>;
 
-// Noon UTC keeps the local date the same in every time zone from UTC-11 to UTC+11.
+// Noon UTC is one local date in every zone from UTC-11 to UTC+11; the cases whose expected texts
+// hang on that date run in UTC, so Kiritimati or a Seoul run gives them the same day.
 Persona::Day noonUTC(int year, unsigned month, unsigned day) {
     return sys_days{std::chrono::year{year} / std::chrono::month{month} / std::chrono::day{day}} + 12h;
 }
@@ -95,6 +96,7 @@ TEST(Persona, DayHashIsFNV1aOfTheTextAndTheLocalDate) {
 }
 
 TEST(Persona, FlavorAddsALeadOrTailChosenByTheHash) {
+    const testsupport::ScopedZone utc("UTC");
     // hi: hash % 4 == 0, bit 2 clear, (hash >> 3) even -> first lead. c: second lead. g: second tail.
     // 밥 먹자: hash % 4 == 1 -> unchanged.
     struct Case {
@@ -151,6 +153,7 @@ TEST(Persona, DressWrapsLinesInTheVoice) {
 }
 
 TEST(Persona, ExclaimUsesTheNeutralCriesWhenItHasNone) {
+    const testsupport::ScopedZone utc("UTC");
     const Persona quiet{"", PersonaStyle::polite, {}};
     EXPECT_EQ(quiet.exclaim("hi", jan5), "오! (hi)");
     EXPECT_EQ(quiet.exclaim(repeated("가", 80), jan5).find('\n'), std::string::npos);
