@@ -2,7 +2,10 @@
 
 #include <QTimer>
 
+#include <pthread.h>
+
 #include <csignal>
+#include <thread>
 #include <vector>
 
 #include "Platform/qt/TerminationSignals.hpp"
@@ -31,4 +34,46 @@ TEST(TerminationSignals, CanBeInstalledAgainAfterItIsGone) {
     qtCoreTestApp();
     { platform::TerminationSignals first([](int) {}); }
     EXPECT_NO_THROW(platform::TerminationSignals second([](int) {}));
+}
+
+namespace {
+
+bool blocked(int signal) {
+    sigset_t mask;
+    pthread_sigmask(SIG_SETMASK, nullptr, &mask);
+    return sigismember(&mask, signal) == 1;
+}
+
+}  // namespace
+
+// The entry holds the signals from its first line; the handler is made later in the start.
+TEST(TerminationSignals, ASignalThatCameDuringTheStartIsHandledOnceTheHandlerIsMade) {
+    qtCoreTestApp();
+    platform::TerminationSignals::hold();
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) EXPECT_TRUE(blocked(signal)) << signal;
+    bool startedHolding = false;
+    std::thread([&] { startedHolding = blocked(SIGTERM) && blocked(SIGINT) && blocked(SIGHUP); }).join();
+    EXPECT_TRUE(startedHolding) << "a thread the start makes holds them too";
+    std::raise(SIGTERM);  // waits: the process lives on
+
+    std::vector<int> received;
+    {
+        platform::TerminationSignals signals([&](int signal) {
+            received.push_back(signal);
+            QCoreApplication::quit();
+        });
+        for (int signal : {SIGTERM, SIGINT, SIGHUP}) EXPECT_FALSE(blocked(signal)) << signal;
+        QTimer::singleShot(5000, [] { QCoreApplication::quit(); });
+        QCoreApplication::exec();
+    }
+    EXPECT_EQ(received, std::vector<int>{SIGTERM});
+}
+
+TEST(TerminationSignals, ARunWithoutTheHandlerTakesTheSignalsAgainOnceReleased) {
+    platform::TerminationSignals::hold();
+    platform::TerminationSignals::release();
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) EXPECT_FALSE(blocked(signal)) << signal;
+    struct sigaction action = {};
+    sigaction(SIGTERM, nullptr, &action);
+    EXPECT_EQ(action.sa_handler, SIG_DFL);
 }

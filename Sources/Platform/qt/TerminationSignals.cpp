@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <pthread.h>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -13,6 +14,13 @@ namespace {
 int pipeFds[2] = {-1, -1};
 constexpr int handledSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
+sigset_t handledSet() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int s : handledSignals) sigaddset(&set, s);
+    return set;
+}
+
 extern "C" void onTerminationSignal(int signal) {
     const int saved = errno;
     const auto byte = static_cast<unsigned char>(signal);
@@ -21,6 +29,16 @@ extern "C" void onTerminationSignal(int signal) {
 }
 
 }  // namespace
+
+void TerminationSignals::hold() {
+    const sigset_t set = handledSet();
+    ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
+void TerminationSignals::release() {
+    const sigset_t set = handledSet();
+    ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+}
 
 TerminationSignals::TerminationSignals(std::function<void(int)> onSignal) : onSignal_(std::move(onSignal)) {
     if (pipeFds[0] != -1) throw std::logic_error("TerminationSignals is already installed");
@@ -33,6 +51,8 @@ TerminationSignals::TerminationSignals(std::function<void(int)> onSignal) : onSi
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (int s : handledSignals) sigaction(s, &action, nullptr);
+    // A signal held until now comes to the handler here.
+    release();
 }
 
 TerminationSignals::~TerminationSignals() {

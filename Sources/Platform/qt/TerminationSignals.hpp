@@ -12,6 +12,16 @@ namespace platform {
 // the callback runs from the event loop. One instance at a time.
 class TerminationSignals {
 public:
+    // Keeps the three signals waiting, in the calling thread and the threads it starts from then
+    // on, until a TerminationSignals is made or release() is called in that thread: a signal that
+    // comes in between is handled then, once. The entry holds them from its first line, so that a
+    // signal during the start ends it in order.
+    static void hold();
+    // Lets the three signals in again with their default handling: for the runs that make no
+    // TerminationSignals, and before a child is started, which would keep them waiting.
+    static void release();
+
+    // Handles the three signals from here on, a signal held until now too.
     explicit TerminationSignals(std::function<void(int signal)> onSignal);
     ~TerminationSignals();
     TerminationSignals(const TerminationSignals&) = delete;
