@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CursorBuddyTestSupport.hpp"
+#include "Kettlemoor/App/Buddy/BuddyMath.hpp"
 
 using namespace kettlemoor;
 using namespace kettlemoor::buddytest;

@@ -11,6 +11,7 @@
 #include "Kettlemoor/Models/KeyringNotice.hpp"
 #include "Kettlemoor/UI/Assistant/Settings/SettingsRows.hpp"
 #include "Platform/MainQueue.hpp"
+#include "Platform/SecretStore.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/Text/Text.hpp"
 #include "ViewKit/Controls/Button.hpp"
