@@ -14,6 +14,8 @@
 #include <QWidget>
 
 #include "Desktop/EventLoopTurn.hpp"
+#include "Kettlemoor/App/Buddy/CursorBuddy.hpp"
+#include "Kettlemoor/App/Clones/CloneStore.hpp"
 #include "Kettlemoor/App/Clones/DesktopClones.hpp"
 #include "Kettlemoor/App/FolderFriends/FolderFriends.hpp"
 #include "Kettlemoor/App/FolderFriends/FolderStore.hpp"
@@ -22,6 +24,7 @@
 #include "Kettlemoor/App/Hanging/HangingPrefs.hpp"
 #include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/App/Meadow/MeadowFriends.hpp"
+#include "Kettlemoor/App/Meadow/MeadowStore.hpp"
 #include "Kettlemoor/App/Rug/RugStore.hpp"
 #include "Kettlemoor/App/ToyBox/ToyStore.hpp"
 #include "Kettlemoor/App/Weather/WeatherWindow.hpp"
@@ -132,6 +135,58 @@ void folderScene(const std::optional<std::string>& character, bool still, const 
              kSceneScale, std::nullopt, to);
 }
 
+// Every program-wide switch and store the scenes turn, as it was before the run; put back when
+// the run ends, also by an error, so what runs next in the process finds the features as it left
+// them.
+struct SwitchesBack {
+    MotionStore& motion = MotionStore::shared();
+    AppSettings& app = AppSettings::shared();
+    const bool inert = HotspotPanel::qaInert;
+    const bool buddyHidden = CursorBuddy::qaHidden, hangingHidden = HangingFriends::qaHidden,
+               clonesHidden = DesktopClones::qaHidden, meadowHidden = MeadowFriends::qaHidden;
+    const bool buddy = motion.cursorBuddy.get(), busy = motion.macBusy.get();
+    const BuddyBoost boost = motion.buddyBoost.get();
+    const bool weather = WeatherWindow::shared().on();
+    const HangPrefs hanging = HangingStore::shared().prefs.get();
+    const RugPrefs rug = RugStore::shared().prefs.get();
+    const FolderPrefs folders = FolderStore::shared().prefs.get();
+    const ToyPrefs toys = ToyStore::shared().prefs.get();
+    const ClonePrefs clones = CloneStore::shared().prefs.get();
+    const MeadowPrefs meadow = MeadowStore::shared().prefs.get();
+    const AppPalette palette = app.palette.get();
+    const bool textLarge = app.settingsTextLarge.get(), details = app.expandDetails.get();
+    const std::optional<platform::SettingsValue> bestStars = AppDefaults::store()->value(kBestStarsKey);
+
+    SwitchesBack() = default;
+    SwitchesBack(const SwitchesBack&) = delete;
+    SwitchesBack& operator=(const SwitchesBack&) = delete;
+    ~SwitchesBack() {
+        motion.cursorBuddy.set(buddy);
+        motion.macBusy.set(busy);
+        motion.buddyBoost.set(boost);
+        WeatherWindow::shared().setOn(weather);
+        HangingStore::shared().prefs.set(hanging);
+        RugStore::shared().prefs.set(rug);
+        FolderStore::shared().prefs.set(folders);
+        ToyStore::shared().prefs.set(toys);
+        CloneStore::shared().prefs.set(clones);
+        MeadowStore::shared().prefs.set(meadow);
+        app.palette.set(palette);
+        app.settingsTextLarge.set(textLarge);
+        app.expandDetails.set(details);
+        if (bestStars) {
+            AppDefaults::store()->set(kBestStarsKey, *bestStars);
+        } else {
+            AppDefaults::store()->remove(kBestStarsKey);
+        }
+        HotspotPanel::qaInert = inert;
+        CursorBuddy::qaHidden = buddyHidden;
+        HangingFriends::qaHidden = hangingHidden;
+        DesktopClones::qaHidden = clonesHidden;
+        MeadowFriends::qaHidden = meadowHidden;
+    }
+};
+
 // The quick-ask bubbles, then the motion store's text size and face back to their defaults.
 void quickAsk(const std::filesystem::path& folder) {
     QuickAskQA::render(folder);
@@ -215,6 +270,7 @@ std::string DesktopScenes::samplePicture() {
 }
 
 void DesktopScenes::render(const std::filesystem::path& folder) {
+    const SwitchesBack switchesBack;
     HotspotPanel::qaInert = true;
     settings("off", folder);
     featuresOn();
@@ -295,12 +351,12 @@ void DesktopScenes::hanging(const std::filesystem::path& folder) {
 
     HangingFriends::shared().start();
     hooks_.wait(kStartWait);
-    if (const HangPanel* panel = HangingFriends::shared().qaPanel()) {
-        const Layer layer = Layer::of(panel->render(kSceneScale), kSceneScale);
-        for (const Backdrop& backdrop : backdrops) {
-            layerPNG(layer, backdrop.colour, kSceneScale, std::nullopt,
-                     folder / ("desktop-hanging-" + std::string(backdrop.suffix) + ".png"));
-        }
+    const HangPanel* panel = HangingFriends::shared().qaPanel();
+    if (!panel) throw writeUnknown();
+    const Layer layer = Layer::of(panel->render(kSceneScale), kSceneScale);
+    for (const Backdrop& backdrop : backdrops) {
+        layerPNG(layer, backdrop.colour, kSceneScale, std::nullopt,
+                 folder / ("desktop-hanging-" + std::string(backdrop.suffix) + ".png"));
     }
     prefs = store.prefs.get();
     prefs.on = false;
@@ -316,12 +372,11 @@ void DesktopScenes::clones(const std::filesystem::path& folder) {
         scene.start();
         hooks_.wait(kStartWait);
         const desktop::Rect stage = scene.qaStage();
-        if (scene.panel() && stage.width > 0 && stage.height > 0) {
-            const Layer layer = Layer::of(scene.panel()->render(stage, kSceneScale), kSceneScale);
-            for (const Backdrop& backdrop : backdrops) {
-                layerPNG(layer, backdrop.colour, kSceneScale, std::nullopt,
-                         folder / ("desktop-clones-" + std::string(backdrop.suffix) + ".png"));
-            }
+        if (!scene.panel() || !(stage.width > 0) || !(stage.height > 0)) throw writeUnknown();
+        const Layer layer = Layer::of(scene.panel()->render(stage, kSceneScale), kSceneScale);
+        for (const Backdrop& backdrop : backdrops) {
+            layerPNG(layer, backdrop.colour, kSceneScale, std::nullopt,
+                     folder / ("desktop-clones-" + std::string(backdrop.suffix) + ".png"));
         }
     }
     CloneStore::shared().prefs.set(clonePrefs(false, {}, true));
@@ -343,7 +398,7 @@ void DesktopScenes::meadow(const std::filesystem::path& folder) {
                 if (meadow.strip()) meadow.strip()->clearMarks();
                 const desktop::Rect stage = meadow.qaStage(scene.reactions, scene.still);
                 QWidget* view = meadow.strip() ? meadow.strip()->view() : nullptr;
-                if (!view || !(stage.width > 0) || !(stage.height > 0)) continue;
+                if (!view || !(stage.width > 0) || !(stage.height > 0)) throw writeUnknown();
                 layerPNG(Layer::of(*view), lightBackdrop.colour, kSceneScale, stage,
                          folder / ("desktop-meadow-react-" + std::string(set) + "-" + std::string(scene.name) + ".png"));
             }

@@ -65,8 +65,9 @@ void imagePNG(const QImage& picture, const std::filesystem::path& to);
 
 // The run behind DesktopQA::render, over the waits and view pictures it goes through: the
 // program's, or a test's. It drives the features' shared instances inside the render suite and
-// leaves the hanging friends, clones and meadow started but switched off, the weather window on
-// and the buddy boost at big. Main thread, with the Qt application made and its loop not running.
+// leaves the hanging friends, clones and meadow started; every switch and setting it turns is put
+// back as it found it when it ends, also by an error. Main thread, with the Qt application made
+// and its loop not running.
 class DesktopScenes {
 public:
     struct Hooks {
@@ -88,7 +89,8 @@ public:
     // first; none with an empty catalogue.
     static AnimatedCharacterPtr folderCharacter();
 
-    // Every scene in order; the first error ends the run and is thrown.
+    // Every scene in order; the first error ends the run and is thrown, as does a scene that has
+    // nothing to picture.
     void render(const std::filesystem::path& folder);
 
 private:

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@
 #include "Kettlemoor/UI/Shots/DesktopScenesQA.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/Settings/MemorySettingsStore.hpp"
+#include "Platform/Settings/SettingsValue.hpp"
 #include "Support/QtTestApp.hpp"
 #include "Support/TempFolder.hpp"
 #include "Support/ScopedVariable.hpp"
@@ -76,6 +78,34 @@ PageState pageState(const fs::path& file) {
             CloneStore::shared().prefs.get().clones.size()};
 }
 
+// The program-wide switches and stores the run turns, as a case finds them.
+struct Switches {
+    bool inert = HotspotPanel::qaInert;
+    bool marks = FriendMark::qa;
+    bool buddy = MotionStore::shared().cursorBuddy.get();
+    BuddyBoost boost = MotionStore::shared().buddyBoost.get();
+    bool busy = MotionStore::shared().macBusy.get();
+    bool weather = WeatherWindow::shared().on();
+    std::optional<platform::SettingsValue> bestStars = AppDefaults::store()->value("play.bestStars");
+    AppPalette palette = AppSettings::shared().palette.get();
+    bool textLarge = AppSettings::shared().settingsTextLarge.get();
+    RugPrefs rug = RugStore::shared().prefs.get();
+    ToyPrefs toys = ToyStore::shared().prefs.get();
+    FolderPrefs folders = FolderStore::shared().prefs.get();
+    HangPrefs hanging = HangingStore::shared().prefs.get();
+    ClonePrefs clones = CloneStore::shared().prefs.get();
+    MeadowPrefs meadow = MeadowStore::shared().prefs.get();
+    friend bool operator==(const Switches&, const Switches&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Switches& s) {
+    return out << "inert " << s.inert << " marks " << s.marks << " buddy " << s.buddy << " boost " << int(s.boost)
+               << " busy " << s.busy << " weather " << s.weather << " stars " << s.bestStars.has_value() << " palette "
+               << int(s.palette) << " large " << s.textLarge << " rug " << s.rug.on << " toys " << s.toys.toys.size()
+               << " folders " << s.folders.on << " hanging " << s.hanging.on << "/" << s.hanging.count << " clones "
+               << s.clones.on << "/" << s.clones.clones.size() << " meadow " << s.meadow.on << "/" << s.meadow.count;
+}
+
 // The scene run inside a suite of its own, on virtual time: waits advance the manual queue, and
 // the settings pictures are small stand-in files that record the state they were taken in.
 class DesktopScenesRun : public ::testing::Test {
@@ -89,34 +119,16 @@ protected:
         qtTestApp();
         platform::MainQueue::setShared(queue());
         AppDefaults::setStore(std::make_shared<platform::MemorySettingsStore>());
-        inert_ = HotspotPanel::qaInert;
-        boost_ = MotionStore::shared().buddyBoost.get();
-        weatherOn_ = WeatherWindow::shared().on();
-        hanging_ = HangingStore::shared().prefs.get();
-        clones_ = CloneStore::shared().prefs.get();
-        meadow_ = MeadowStore::shared().prefs.get();
     }
-    // A run leaves its scenes' features as they were last drawn, which a render-only process ends
-    // with; the features' program-wide stores outlive the case, so they are put back.
-    void TearDown() override {
-        HotspotPanel::qaInert = inert_;
-        MotionStore::shared().buddyBoost.set(boost_);
-        WeatherWindow::shared().setOn(weatherOn_);
-        HangingStore::shared().prefs.set(hanging_);
-        CloneStore::shared().prefs.set(clones_);
-        MeadowStore::shared().prefs.set(meadow_);
-        AppDefaults::setStore(AppDefaults::owner());
-    }
-    bool inert_ = false;
-    BuddyBoost boost_{};
-    bool weatherOn_ = false;
-    HangPrefs hanging_;
-    ClonePrefs clones_;
-    MeadowPrefs meadow_;
+    void TearDown() override { AppDefaults::setStore(AppDefaults::owner()); }
 
     DesktopQA::DesktopScenes scenes(std::optional<std::string> failAt = std::nullopt) {
         return DesktopQA::DesktopScenes({
-            [](double seconds) { queue().advance(std::chrono::duration<double>(seconds)); },
+            [this](double seconds) {
+                const HangPrefs hanging = HangingStore::shared().prefs.get();
+                if (hanging.on && !hangingShown) hangingShown = hanging;
+                queue().advance(std::chrono::duration<double>(seconds));
+            },
             [this, failAt](const viewkit::View&, std::string_view, const fs::path& to) {
                 if (to.filename() == failAt) throw std::system_error(std::make_error_code(std::errc::io_error));
                 pages.push_back(pageState(to));
@@ -140,6 +152,7 @@ protected:
     testsupport::TempFolder folder{"desktop-scenes"};
     std::vector<PageState> pages;
     bool followed = false;
+    std::optional<HangPrefs> hangingShown;  // the hanging friends' settings while they were pictured
 };
 
 std::vector<std::string> expectedFiles(bool originals) {
@@ -186,18 +199,20 @@ double drawnShare(const QImage& image, const QColor& backdrop) {
 }  // namespace
 
 TEST_F(DesktopScenesRun, AFailingFirstPictureEndsTheRunBeforeAnyStoreChanges) {
+    const Switches before;
     EXPECT_THROW(scenes("desktop-settings-off-light.png").render(folder.path()), std::system_error);
     EXPECT_TRUE(written().empty());
     EXPECT_FALSE(followed);
     EXPECT_TRUE(pages.empty());
-    EXPECT_FALSE(MotionStore::shared().cursorBuddy.get());
-    EXPECT_FALSE(HangingStore::shared().prefs.get().on);
-    EXPECT_FALSE(WeatherWindow::shared().on());
-    EXPECT_FALSE(RugStore::shared().prefs.get().on);
-    EXPECT_EQ(ToyStore::shared().prefs.get(), ToyPrefs{});
-    EXPECT_TRUE(CloneStore::shared().prefs.get().clones.empty());
-    EXPECT_EQ(AppSettings::shared().palette.get(), AppPalette::strawberry);
-    EXPECT_FALSE(AppDefaults::store()->value("play.bestStars"));
+    EXPECT_EQ(Switches(), before);
+}
+
+// A picture that fails halfway through puts back what the scenes before it had turned.
+TEST_F(DesktopScenesRun, AFailingLaterPictureStillPutsEverySwitchBack) {
+    const Switches before;
+    EXPECT_THROW(scenes("desktop-settings-custom-dark.png").render(folder.path()), std::system_error);
+    EXPECT_EQ(pages.size(), 5u);
+    EXPECT_EQ(Switches(), before);
 }
 
 TEST_F(DesktopScenesRun, WritesEveryScenePictureInOrderAndLeavesTheFeaturesSwitchedOff) {
@@ -207,6 +222,7 @@ TEST_F(DesktopScenesRun, WritesEveryScenePictureInOrderAndLeavesTheFeaturesSwitc
     ScopedVariable character("QA_CHARACTER", photo.c_str());
     ScopedVariable folderCharacter("QA_FOLDER_CHARACTER", nullptr);
     const bool originals = !OriginalCatalog::all().empty();
+    const Switches before;
 
     scenes().render(folder.path());
 
@@ -240,33 +256,15 @@ TEST_F(DesktopScenesRun, WritesEveryScenePictureInOrderAndLeavesTheFeaturesSwitc
     EXPECT_EQ(picture("desktop-hanging-dark.png").pixel(1, 1), DesktopQA::darkBackdrop.colour.rgb());
     EXPECT_EQ(picture("desktop-clones-dark.png").size(), picture("desktop-clones-light.png").size());
 
-    // What stays afterwards, in the suite only.
-    EXPECT_TRUE(HotspotPanel::qaInert);
-    EXPECT_FALSE(FriendMark::qa);
-    EXPECT_FALSE(MotionStore::shared().cursorBuddy.get());
-    EXPECT_EQ(MotionStore::shared().buddyBoost.get(), BuddyBoost::big);
-    EXPECT_FALSE(MotionStore::shared().macBusy.get());
-    EXPECT_TRUE(WeatherWindow::shared().on());
-    EXPECT_FALSE(AppDefaults::store()->value("play.bestStars"));
-    EXPECT_FALSE(AppSettings::shared().settingsTextLarge.get());
-    EXPECT_FALSE(RugStore::shared().prefs.get().on);
-    EXPECT_EQ(ToyStore::shared().prefs.get(), ToyPrefs{});
-    EXPECT_EQ(FolderStore::shared().prefs.get(), FolderPrefs{});
+    // The hanging friends were pictured with the sample photo in the third slot and ribbons and
+    // beads on their ropes.
+    ASSERT_TRUE(hangingShown);
+    EXPECT_EQ(hangingShown->count, 5);
+    EXPECT_FALSE(hangingShown->sound);
+    EXPECT_EQ(hangingShown->slots.at(1).rope, Rope::ribbon);
+    EXPECT_EQ(hangingShown->slots.at(2).imagePath, photo.string()) << "the sample photo hangs in the third slot";
+    EXPECT_EQ(hangingShown->slots.at(3).rope, Rope::beads);
 
-    const HangPrefs hanging = HangingStore::shared().prefs.get();
-    EXPECT_FALSE(hanging.on);
-    EXPECT_EQ(hanging.count, 5);
-    EXPECT_FALSE(hanging.sound);
-    EXPECT_EQ(hanging.slots.at(1).rope, Rope::ribbon);
-    EXPECT_EQ(hanging.slots.at(2).imagePath, photo.string()) << "the sample photo hangs in the third slot";
-    EXPECT_EQ(hanging.slots.at(3).rope, Rope::beads);
-
-    const ClonePrefs clones = CloneStore::shared().prefs.get();
-    EXPECT_FALSE(clones.on);
-    EXPECT_TRUE(clones.clones.empty());
-    EXPECT_TRUE(clones.moves);
-    const MeadowPrefs meadow = MeadowStore::shared().prefs.get();
-    EXPECT_FALSE(meadow.on);
-    EXPECT_EQ(meadow.count, 4);
-    EXPECT_EQ(meadow.slots, MeadowPrefs::defaultSlots());
+    // Every switch and setting the run turned is back as the case had it.
+    EXPECT_EQ(Switches(), before);
 }
