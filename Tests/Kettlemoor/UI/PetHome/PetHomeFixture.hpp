@@ -7,6 +7,7 @@
 
 #include "../../../Support/HostLabels.hpp"
 #include "../../../Support/QtTestApp.hpp"
+#include "../../../Support/ScopedZone.hpp"
 #include "Kettlemoor/Pet/PetTestSupport.hpp"
 #include "Kettlemoor/Metrics/Samplers/SystemMonitor.hpp"
 #include "Kettlemoor/UI/Components/QARender.hpp"
@@ -15,8 +16,11 @@
 
 namespace kettlemoor::testing {
 
-// The pet page over a pet on a memory store and virtual time, hosted at its full length.
+// The pet page over a pet on a memory store and virtual time, hosted at its full length. The pet
+// keeps its days in Seoul, and the page writes dates in the process's zone: the page runs in
+// Seoul too, so a day's date reads the same wherever the tests run.
 struct PetHomeFixture : pettest::PetWorld {
+    testsupport::ScopedZone zone{"Asia/Seoul"};
     SystemMonitor monitor{1.0, queue};
     std::unique_ptr<PetModel> pet = makePet();
     int backs = 0;
