@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,21 +11,19 @@
 
 #include "Kettlemoor/UI/Pictures/PhotoLoader.hpp"
 #include "Support/QtTestApp.hpp"
+#include "Support/TempFolder.hpp"
 
 namespace kettlemoor {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The cache lives for the process, so every test names its files in a folder of its own.
+// The cache lives for the process, so every run of a test names its files in a folder no run
+// before it had, even when the cases repeat in one process.
 struct Photos {
-    fs::path folder;
-    explicit Photos(const std::string& test)
-        : folder(fs::temp_directory_path() / ("photoloader-" + std::to_string(::getpid()) + "-" + test)) {
-        qtTestApp();
-        fs::create_directories(folder);
-    }
-    ~Photos() { fs::remove_all(folder); }
+    testsupport::TempFolder made;
+    const fs::path& folder = made.path();
+    explicit Photos(const std::string& test) : made("photoloader-" + test) { qtTestApp(); }
 
     // 400 x 300: blue in the 50 columns at each side, red in the middle square.
     std::string landscape(const char* name, QRgb middle = qRgb(255, 0, 0)) const {
