@@ -84,11 +84,16 @@ kill -0 "$first" || { echo "the first copy ended"; exit 1; }
 [ "$(docked | wc -l)" -eq 1 ] || { xwininfo -tree -id "$tray_panel"; echo "more than one status item is docked"; exit 1; }
 echo "starts with another runtime folder, none or one too long for a socket ended too, and one status item is docked"
 
-# A crash: the socket stays behind, but nobody answers there.
+# A crash: the socket stays behind, but nobody answers there. The running copy keeps its mark
+# open and writes its socket's path into it (in the runtime folder, or beside the lock when that
+# folder's path is too long).
+mark=$(find "/proc/$first/fd" -lname '*/kettlemoor-*.run' -printf '%l\n' | head -n 1)
+[ -n "$mark" ] || { ls -l "/proc/$first/fd"; echo "the running copy holds no mark"; exit 1; }
 kill -9 "$first"
 wait "$first" 2>/dev/null || true
 pid=""
-ls "$XDG_RUNTIME_DIR"/kettlemoor-* | grep -qv '\.lock$' || { echo "the killed copy left no socket to test with"; exit 1; }
+socket=$(cat "$mark")
+[ -S "$socket" ] || { echo "the killed copy left no socket to test with (its mark names '$socket')"; exit 1; }
 for _ in $(seq 100); do [ -z "$(docked)" ] && break; sleep 0.1; done
 started "$home/third.log" XDG_RUNTIME_DIR="$long"
 sleep 2

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <iostream>
 #include <mutex>
 #include <semaphore>
 #include <system_error>
@@ -63,6 +64,15 @@ void makePrivateFolder(const std::filesystem::path& folder) {
     if (error) fail(error.value());
     if (::chmod(folder.c_str(), 0700) != 0) fail(errno);
     if (!platform::privatesocket::isPrivateFolder(folder)) fail(EPERM);
+}
+
+// Where the socket goes when the chosen folder's path leaves no room for a socket address: the
+// user's runtime folder when it is ours alone, else a private folder of this user in /tmp, as the
+// hand-off between two starts of the program does.
+std::filesystem::path shortFolder() {
+    const std::filesystem::path runtime = "/run/user/" + std::to_string(::getuid());
+    if (platform::privatesocket::isPrivateFolder(runtime)) return runtime;
+    return "/tmp/kettlemoor-" + std::to_string(::getuid());
 }
 
 std::string idText(const json& id) { return id.is_string() ? id.get<std::string>() : id.dump(); }
@@ -137,7 +147,14 @@ AgentBridgeServer::Endpoint AgentBridgeServer::start() {
     makePrivateFolder(folder);
     const std::string uuid = platform::newUUID();
     std::string path = (folder / ("run-" + uuid + ".sock")).string();
-    if (path.size() > 103) path = (folder / ("run-" + uuid.substr(0, 8) + ".sock")).string();
+    if (!AgentBridge::address(path)) path = (folder / ("run-" + uuid.substr(0, 8) + ".sock")).string();
+    if (!AgentBridge::address(path)) {
+        const std::filesystem::path nearer = shortFolder();
+        std::cerr << folder.string() << "의 경로가 너무 길어서 그 안에 비서 연결 통로를 만들 수 없어요 (103바이트까지). 대신 "
+                  << nearer.string() << "에 만들어요\n";
+        makePrivateFolder(nearer);
+        path = (nearer / ("run-" + uuid + ".sock")).string();
+    }
     const auto record = AgentBridge::address(path);
     if (!record) fail(ENAMETOOLONG);
     const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);

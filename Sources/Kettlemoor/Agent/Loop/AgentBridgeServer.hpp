@@ -38,7 +38,9 @@ public:
     AgentBridgeServer(const AgentBridgeServer&) = delete;
     AgentBridgeServer& operator=(const AgentBridgeServer&) = delete;
 
-    // The folder of the socket file; empty means the program's data folder + "Agent".
+    // The folder of the socket file; empty means the program's data folder + "Agent". When its
+    // path is too long for a socket address, the socket goes into the user's runtime folder, or
+    // a private folder of the user's in /tmp.
     std::filesystem::path directory;
     // Called once, on the host's thread, right after the first stop is recorded.
     std::function<void()> onStop;

@@ -14,6 +14,7 @@
 
 #include "Kettlemoor/Agent/Loop/AgentBridge.hpp"
 #include "Kettlemoor/Agent/Loop/AgentBridgeServer.hpp"
+#include "Platform/PrivateSocket.hpp"
 
 namespace kettlemoor {
 namespace {
@@ -211,6 +212,43 @@ TEST(AgentBridge, RelaysBothWaysThroughAPrivateSocket) {
     EXPECT_EQ(json::parse(answered.substr(0, lineEnd)), json({{"jsonrpc", "2.0"}, {"id", 1}, {"result", json::object()}}));
     EXPECT_EQ(json::parse(answered.substr(lineEnd + 1, answered.size() - lineEnd - 2))["result"], toolText("끝", false));
     EXPECT_EQ(server.lastStop(), LoopStop::finished("안녕"));
+
+    server.stop();
+    EXPECT_FALSE(std::filesystem::exists(endpoint.socketPath));
+}
+
+// A data folder deep in a long path (a long TMPDIR or home): the socket goes to a private folder
+// whose path leaves room for the address, and the relay reaches it there.
+TEST(AgentBridge, ASocketFolderTooDeepForAnAddressFallsBackToAShortPrivateOne) {
+    SocketFolder folder;
+    RecordingHost host;
+    AgentBridgeServer server(offered(), host, inline_);
+    server.directory = folder.path / std::string(100, 'd') / "Agent";
+    const auto endpoint = server.start();
+    EXPECT_TRUE(AgentBridge::address(endpoint.socketPath)) << endpoint.socketPath;
+    const std::filesystem::path nearer = std::filesystem::path(endpoint.socketPath).parent_path();
+    EXPECT_NE(nearer, server.directory);
+    EXPECT_TRUE(platform::privatesocket::isPrivateFolder(nearer)) << nearer;
+    struct stat info {};
+    ASSERT_EQ(::stat(endpoint.socketPath.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISSOCK(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    Pipe input, output;
+    auto relayed = std::async(std::launch::async, [&] {
+        return AgentBridge::relay(endpoint.socketPath, endpoint.token, input.read, output.write);
+    });
+    ASSERT_TRUE(AgentBridge::writeAll(input.write, R"({"id":1,"method":"ping"})" "\n"));
+    std::string answered;
+    char chunk[256];
+    while (answered.find('\n') == std::string::npos) {
+        const ssize_t got = ::read(output.read, chunk, sizeof chunk);
+        ASSERT_GT(got, 0);
+        answered.append(chunk, static_cast<std::size_t>(got));
+    }
+    input.closeWrite();
+    EXPECT_EQ(relayed.get(), 0);
+    EXPECT_EQ(json::parse(answered), json({{"jsonrpc", "2.0"}, {"id", 1}, {"result", json::object()}}));
 
     server.stop();
     EXPECT_FALSE(std::filesystem::exists(endpoint.socketPath));
