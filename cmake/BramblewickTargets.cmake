@@ -3,6 +3,14 @@
 
 function(bw_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor)
+  # GCC 12, optimizing, takes the inlined insides of libstdc++'s own std::string building
+  # (operator+ and append of short texts) for reads out of bounds, where nothing reads past
+  # anything: a known false positive of that version. The warning is off for GCC 12 only, so
+  # every other compiler still stops the build on a real one.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+     AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-array-bounds)
+  endif()
   if(BW_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
@@ -83,6 +91,10 @@ endfunction()
 # test folder. Each case is a test of its own, unless BW_TEST_SHARDS is on: then the program runs
 # as n tests, each a gtest shard running its share of the cases in one process, and every case
 # named after ALONE (Suite.Case) runs on its own, away from the others.
+# The environment every unit-test program runs in: off screen, and in Korean, the language the
+# cases are written against, whatever language the machine's user speaks (the English cases run
+# in a process of their own, Tests/CMakeLists.txt).
+set(BW_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANGUAGE=ko;LANG=C.UTF-8;LC_ALL=;LC_MESSAGES=")
 function(bw_tests name dir)
   cmake_parse_arguments(ARG "" "LABEL;SHARDS" "DEPS;ALONE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
@@ -98,8 +110,16 @@ function(bw_tests name dir)
   bw_precompile(${name} TEST DEPS ${ARG_DEPS})
   bw_unity(${name})
   if(NOT BW_TEST_SHARDS)
-    gtest_discover_tests(${name} PROPERTIES LABELS ${ARG_LABEL} DISCOVERY_TIMEOUT 60
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_LIST ${name}_cases PROPERTIES LABELS ${ARG_LABEL})
+    # The discovered cases get their environment once they are known: gtest_discover_tests
+    # passes a property's list to them one item at a time, which would keep only its first.
+    set(environment ${CMAKE_CURRENT_BINARY_DIR}/${name}-environment.cmake)
+    file(CONFIGURE OUTPUT ${environment} CONTENT [==[
+foreach(case IN LISTS @name@_cases)
+  set_tests_properties(${case} PROPERTIES ENVIRONMENT "@BW_TEST_ENVIRONMENT@")
+endforeach()
+]==] @ONLY)
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment})
     return()
   endif()
   if(NOT ARG_SHARDS)
@@ -114,10 +134,10 @@ function(bw_tests name dir)
   foreach(index RANGE ${last})
     add_test(NAME ${name}.shard${index} COMMAND ${name} --gtest_filter=${others})
     set_tests_properties(${name}.shard${index} PROPERTIES LABELS ${ARG_LABEL}
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
+      ENVIRONMENT "${BW_TEST_ENVIRONMENT};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
   endforeach()
   foreach(case IN LISTS ARG_ALONE)
     add_test(NAME ${name}.${case} COMMAND ${name} --gtest_filter=${case})
-    set_tests_properties(${name}.${case} PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    set_tests_properties(${name}.${case} PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "${BW_TEST_ENVIRONMENT}")
   endforeach()
 endfunction()
