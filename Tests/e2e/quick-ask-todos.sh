@@ -10,14 +10,14 @@ probe=$2
 own_home
 export LANGUAGE=ko LANG=C.UTF-8
 log="$home/err.log"
-# The walk's own application folder comes first, before the system's, which must hold none of
-# the task programs looked for.
+# The walk's own application folder is the only one: the system's data folder stands beside it
+# with everything but its applications, so a task program installed on this machine is not found.
 apps="$home/desk/applications"
-mkdir -p "$apps"
-export XDG_DATA_DIRS="$home/desk:/usr/share"
-for id in org.gnome.Todo io.github.alainm23.planify com.github.alainm23.planner org.gnome.Evolution; do
-    [ ! -e "/usr/share/applications/$id.desktop" ] || { echo "this machine has $id installed"; exit 77; }
+mkdir -p "$apps" "$home/system"
+for entry in /usr/share/*; do
+    [ "${entry##*/}" = applications ] || ln -s "$entry" "$home/system/"
 done
+export XDG_DATA_DIRS="$home/desk:$home/system"
 python3 - "$(suite_folder e2e.quicktodos)/e2e.quicktodos.plist" <<'PY'
 import json, plistlib, sys
 clones = {"on": True, "clones": [{"id": "00000000-0000-4000-8000-000000000001", "x": 0.5, "y": 0.1}],

@@ -46,7 +46,7 @@ echo "the start removed the cut-short save's leftover and nothing else"
 why=$(open_dashboard "$log" "$bx" "$by" "설정") || fail "$why"
 switch="효과음"
 at=$(settled_dash_button "$log" "$switch") || fail "the settings page shows no \"$switch\" switch"
-sleep 1  # the first run's settings reach the file
+for _ in $(seq 100); do [ -f "$file" ] && break; sleep 0.1; done  # the first run's settings reach the file
 [ -f "$file" ] || fail "the settings were never saved"
 cp "$file" "$home/before.plist"
 
@@ -57,7 +57,7 @@ echo "changed \"$switch\" at $at with the settings folder read-only"
 
 notice="$file에 쓸 수 없어서 설정을 저장할 수 없어요. 이번에 바꾼 설정은 앱을 끄면 사라져요."
 # told COUNT: waits until the bubble has said the notice COUNT times and its window stands where
-# the last of those lines puts it.
+# the last of those lines puts it (the window manager may place it a moment after the line).
 told() {
     local line=""
     for _ in $(seq 300); do
@@ -70,8 +70,16 @@ told() {
     local frame size spot
     frame=$(awk '{print $4}' <<<"$line")
     size=${frame%%+*} spot=${frame#"$size"}
-    xwininfo -root -tree | awk -v size="$size" -v at="$spot" '$NF == at && index($(NF - 1), size "+") == 1 {found = 1} END {exit !found}' ||
-        fail "no window of the bubble at $frame"
+    local placed=""
+    for _ in $(seq 100); do
+        if xwininfo -root -tree |
+            awk -v size="$size" -v at="$spot" '$NF == at && index($(NF - 1), size "+") == 1 {found = 1} END {exit !found}'; then
+            placed=yes
+            break
+        fi
+        sleep 0.1
+    done
+    [ -n "$placed" ] || fail "no window of the bubble at $frame"
     echo "the bubble says: ${line#* * * * }"
 }
 told 1

@@ -63,8 +63,19 @@ echo "the question: ${qw}x$qh at $qx,$qy"
 # The pointer just left of the question's lower middle: the character stands under it, and a
 # card above the character would stand on the question.
 xdotool mousemove $((qx + qw / 2 - 40)) $((qy + qh - 10))
-sleep 1
+# The character walks there: the question's area is taken once two shots of it in a row agree.
 "$probe" shot "$home/question.png"
+settled=""
+for _ in $(seq 60); do
+    sleep 0.25
+    "$probe" shot "$home/again.png"
+    if [ "$("$probe" differ "$home/question.png" "$home/again.png" "$qx" "$qy" "$qw" "$qh")" -eq 0 ]; then
+        settled=yes
+        break
+    fi
+    mv "$home/again.png" "$home/question.png"
+done
+[ -n "$settled" ] || fail "the question's area did not come to rest with the character under it"
 shown=$(grep -c '^QA drift card shown ' "$log")
 wait_for "$log" '^QA drift card asked(what: "steam")' 10 >/dev/null || fail "no card about the question"
 for _ in $(seq 50); do [ "$(grep -c '^QA drift card shown ' "$log")" -gt "$shown" ] && break; sleep 0.1; done
