@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test. One build serves both: the
-# sanitizer build (ASan + UBSan) with warnings as errors, which builds the benchmarks too, runs
-# the whole ctest suite (unit, integration, e2e), then the unit tests once more in a time zone
-# east of UTC. Last the fuzz targets (clang + libFuzzer) are built and each runs for a few
-# seconds. The time of each stage and the total come at the end.
+# sanitizer build (ASan + UBSan) with warnings as errors, which builds the benchmarks too, has each
+# of its source files compiled alone once more, runs the whole ctest suite (unit, integration,
+# e2e), then the unit and integration tests once more, shuffled, in a time zone east of UTC. Last
+# the fuzz targets (clang + libFuzzer) are built and each runs for a few seconds. The time of
+# each stage and the total come at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -39,6 +40,11 @@ tools/install-deps.sh
 step "Sanitizer build (ASan + UBSan), warnings as errors, benchmarks built"
 tools/build.sh ci
 
+step "Every source file compiles alone, with the includes it names"
+# The ci build compiles each folder's files in batches, where a file can lean on what an earlier
+# file of its batch included; the dev and release builds compile it alone and would stop there.
+tools/check-includes.sh build/ci
+
 # The ci test preset points the session and system buses at nothing, so a test reaches only the
 # services it starts itself (tools/e2e-harness.sh, tools/keyring-test.sh, tools/zeroconf-hosts.sh),
 # and it sets the sanitizer options. The leak checker does not follow __tls_get_addr
@@ -54,13 +60,17 @@ TZ=UTC ctest --preset ci -j "$jobs" -LE pointer-walk || status=$?
 TZ=UTC ctest --preset ci -j "$jobs" -L pointer-walk --repeat until-pass:2 || status=$?
 [ "$status" -eq 0 ]
 
-step "Unit tests in Asia/Seoul, their cases shuffled"
-# Each unit-test program runs its cases in an order shuffled by one seed for the whole run: a case
-# that leans on what another left behind fails here, and the seed printed runs that order again
-# (GTEST_RANDOM_SEED=<seed> tools/test.sh, or the shard's program with --gtest_random_seed=<seed>).
+step "Unit and integration tests in Asia/Seoul, their cases shuffled"
+# Each unit- and integration-test program runs its cases in an order shuffled by one seed for the
+# whole run: a case that leans on what another left behind fails here, and the seed printed runs
+# that order again (GTEST_RANDOM_SEED=<seed> tools/test.sh, or the shard's program with
+# --gtest_random_seed=<seed>). The package's check has no cases to shuffle and ran above.
 seed=${GTEST_RANDOM_SEED:-$(((RANDOM * 32768 + RANDOM) % 99999 + 1))}
-echo "Unit test cases shuffled with GTEST_RANDOM_SEED=$seed"
-GTEST_SHUFFLE=1 GTEST_RANDOM_SEED=$seed TZ=Asia/Seoul ctest --preset ci -L unit -j "$jobs"
+echo "Unit and integration test cases shuffled with GTEST_RANDOM_SEED=$seed"
+export GTEST_SHUFFLE=1 GTEST_RANDOM_SEED=$seed
+TZ=Asia/Seoul ctest --preset ci -L unit -j "$jobs"
+TZ=Asia/Seoul ctest --preset ci -L integration -E 'DebianPackage' -j "$jobs"
+unset GTEST_SHUFFLE GTEST_RANDOM_SEED
 drop_in_ci build/ci
 
 step "Fuzz targets (clang + libFuzzer)"
