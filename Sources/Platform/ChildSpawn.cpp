@@ -2,37 +2,18 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 
 extern char** environ;
 
 namespace platform {
 namespace {
-
-class SpawnSetup {
-public:
-    SpawnSetup() {
-        ::posix_spawn_file_actions_init(&actions);
-        ::posix_spawnattr_init(&attributes);
-    }
-    ~SpawnSetup() {
-        ::posix_spawn_file_actions_destroy(&actions);
-        ::posix_spawnattr_destroy(&attributes);
-    }
-    SpawnSetup(const SpawnSetup&) = delete;
-    SpawnSetup& operator=(const SpawnSetup&) = delete;
-
-    void connect(int descriptor, int target, int nullMode) {
-        if (descriptor == ChildSpawn::nullDevice) {
-            ::posix_spawn_file_actions_addopen(&actions, target, "/dev/null", nullMode, 0);
-        } else if (descriptor != ChildSpawn::inherit) {
-            ::posix_spawn_file_actions_adddup2(&actions, descriptor, target);
-        }
-    }
-
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attributes;
-};
 
 std::vector<char*> nullTerminated(std::vector<std::string>& texts) {
     std::vector<char*> pointers;
@@ -42,40 +23,99 @@ std::vector<char*> nullTerminated(std::vector<std::string>& texts) {
     return pointers;
 }
 
+// What the child does between fork and exec, all made ready before the fork: from there on only
+// calls that are safe in a forked copy of a threaded program.
+struct Launch {
+    const ChildSpawn::Plan& plan;
+    const char* program;
+    char* const* argv;
+    char* const* envp;
+    pid_t parent;
+    int report;  // the write end of the pipe that carries a failure's errno
+};
+
+[[noreturn]] void fail(int report) {
+    const int cause = errno;
+    [[maybe_unused]] const ssize_t written = ::write(report, &cause, sizeof cause);
+    ::_exit(127);
+}
+
+void connect(int descriptor, int target, int nullMode, int report) {
+    if (descriptor == ChildSpawn::inherit) return;
+    if (descriptor == ChildSpawn::nullDevice) {
+        const int opened = ::open("/dev/null", nullMode);
+        if (opened < 0) fail(report);
+        if (opened != target && (::dup2(opened, target) < 0 || ::close(opened) != 0)) fail(report);
+    } else if (descriptor == target) {
+        if (::fcntl(target, F_SETFD, 0) != 0) fail(report);  // kept across exec
+    } else if (::dup2(descriptor, target) < 0) {
+        fail(report);
+    }
+}
+
+// Every descriptor from 3 on closes at exec, the report pipe too.
+void closeOthersAtExec() {
+#ifdef CLOSE_RANGE_CLOEXEC
+    if (::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) == 0) return;
+#endif
+    rlimit limit{};
+    const rlim_t highest = ::getrlimit(RLIMIT_NOFILE, &limit) == 0 ? std::min<rlim_t>(limit.rlim_cur, 65536) : 1024;
+    for (int fd = 3; fd < static_cast<int>(highest); ++fd) ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+}
+
+[[noreturn]] void becomeProgram(const Launch& launch) {
+    const auto& plan = launch.plan;
+    // Default handling and nothing blocked, whatever the forking thread had.
+    struct sigaction defaults {};
+    defaults.sa_handler = SIG_DFL;
+    for (const int signal : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGCHLD}) ::sigaction(signal, &defaults, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (plan.ownGroup && ::setpgid(0, 0) != 0) fail(launch.report);
+    if (plan.endsWithParent) {
+        if (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0) fail(launch.report);
+        // The parent may have gone before the signal was asked for.
+        if (::getppid() != launch.parent) ::_exit(127);
+    }
+    connect(plan.input, 0, O_RDONLY, launch.report);
+    connect(plan.output, 1, O_WRONLY, launch.report);
+    connect(plan.errors, 2, O_WRONLY, launch.report);
+    if (plan.folder && ::chdir(plan.folder->c_str()) != 0) fail(launch.report);
+    closeOthersAtExec();
+    ::execve(launch.program, launch.argv, launch.envp);
+    fail(launch.report);
+}
+
 }  // namespace
 
 std::optional<pid_t> ChildSpawn::start(const Plan& plan) {
     if (plan.argv.empty()) return std::nullopt;
-    SpawnSetup setup;
-    setup.connect(plan.input, 0, O_RDONLY);
-    setup.connect(plan.output, 1, O_WRONLY);
-    setup.connect(plan.errors, 2, O_WRONLY);
-    if (plan.folder) ::posix_spawn_file_actions_addchdir_np(&setup.actions, plan.folder->c_str());
-    ::posix_spawn_file_actions_addclosefrom_np(&setup.actions, 3);
-
-    sigset_t none, defaults;
-    sigemptyset(&none);
-    sigemptyset(&defaults);
-    for (const int signal : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGCHLD}) sigaddset(&defaults, signal);
-    short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
-    if (plan.ownGroup) {
-        flags |= POSIX_SPAWN_SETPGROUP;
-        ::posix_spawnattr_setpgroup(&setup.attributes, 0);
-    }
-    ::posix_spawnattr_setflags(&setup.attributes, flags);
-    ::posix_spawnattr_setsigmask(&setup.attributes, &none);
-    ::posix_spawnattr_setsigdefault(&setup.attributes, &defaults);
-
     std::vector<std::string> arguments = plan.argv;
     std::vector<std::string> environment = plan.environment.value_or(std::vector<std::string>{});
     const auto argv = nullTerminated(arguments);
     const auto envp = nullTerminated(environment);
-    pid_t pid = 0;
-    if (::posix_spawn(&pid, plan.argv.front().c_str(), &setup.actions, &setup.attributes, argv.data(),
-                      plan.environment ? envp.data() : environ) != 0) {
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0) return std::nullopt;
+    const Launch launch{plan, plan.argv.front().c_str(), argv.data(), plan.environment ? envp.data() : environ,
+                        ::getpid(), report[1]};
+    const pid_t pid = ::fork();
+    if (pid == 0) becomeProgram(launch);
+    ::close(report[1]);
+    if (pid < 0) {
+        ::close(report[0]);
         return std::nullopt;
     }
-    return pid;
+    // The report pipe closes at the exec; bytes on it mean the child never got there.
+    int cause = 0;
+    ssize_t got;
+    do got = ::read(report[0], &cause, sizeof cause);
+    while (got < 0 && errno == EINTR);
+    ::close(report[0]);
+    if (got == 0) return pid;
+    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    return std::nullopt;
 }
 
 }  // namespace platform

@@ -26,6 +26,9 @@ struct ChildSpawn {
         int errors = inherit;  // for 2; output's descriptor merges the two
         std::optional<std::filesystem::path> folder;
         bool ownGroup = false;  // a process group of its own, led by the child
+        // SIGTERM to the child when the thread that started it ends, the program with it: for a
+        // child the program waits for, never for one that is meant to outlive it.
+        bool endsWithParent = false;
     };
 
     // The child's pid, or nothing when it could not be started.

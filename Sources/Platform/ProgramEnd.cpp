@@ -5,6 +5,8 @@
 #include <mutex>
 #include <utility>
 
+#include "Platform/ChildRuns.hpp"
+
 namespace platform {
 
 namespace {
@@ -69,6 +71,8 @@ Signal<>& ProgramEnd::stopping() {
 
 bool ProgramEnd::finish(std::chrono::milliseconds limit, const std::function<void()>& turn) {
     begin();
+    // The children the workers wait for are told first: a stopped child lets its worker go.
+    ChildRuns::stopAll();
     stopping().emit();
     auto& shared = state();
     const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -83,6 +87,9 @@ bool ProgramEnd::finish(std::chrono::milliseconds limit, const std::function<voi
     }
 }
 
-void ProgramEnd::resetForTesting() { state().begun.store(false); }
+void ProgramEnd::resetForTesting() {
+    state().begun.store(false);
+    ChildRuns::resetForTesting();
+}
 
 }  // namespace platform

@@ -46,6 +46,7 @@
 #include "Kettlemoor/UI/Bubbles/SpeechBubbleWindow.hpp"
 #include "Desktop/SleepWatcher.hpp"
 #include "Desktop/Windows/TitleRoom.hpp"
+#include "Platform/ChildRuns.hpp"
 #include "Platform/Files.hpp"
 #include "Platform/Settings/FileSettingsStore.hpp"
 #include "Platform/ProgramEnd.hpp"
@@ -183,6 +184,7 @@ int runDesktopCompanion(const Arguments& arguments, std::optional<std::string> t
     if (!workersDone) {
         // A worker caught in a call that cannot be cut short would find the program gone under it.
         std::cerr << tessel::L("끝나지 않은 작업을 두고 프로그램을 끝내요") << "\n";
+        platform::ChildRuns::abandon();
         std::fflush(nullptr);
         std::_Exit(0);
     }
