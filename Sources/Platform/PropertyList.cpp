@@ -8,6 +8,10 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <string>
+#include <string_view>
+
+#include "Platform/Text.hpp"
 
 namespace platform {
 namespace {
@@ -19,31 +23,34 @@ struct PlistFree {
 };
 using PlistPtr = std::unique_ptr<void, PlistFree>;
 
-// The binary parser copies a shared object once per reference, so a few hundred bytes of
-// containers that refer to one another many times unfold into billions of values, and it aborts
-// the process on a text with a NUL character. This walks the object graph first and refuses
-// cycles, deep nesting, such an unfolding and such texts.
+// The binary parser copies a shared object once for every reference to it, so a few bytes of
+// containers, or one large text or data object referred to many times, unfold into far more memory
+// than the file takes; and it aborts the process on a text with a NUL character. This walks the
+// object graph first, counting the bytes of the tree the parser would build with a shared object
+// counted at every reference, and refuses cycles, deep nesting, such an unfolding and such texts.
 class StructureCheck {
 public:
     explicit StructureCheck(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
 
-    bool passes() {
+    PropertyList::Shape shape() {
+        using Shape = PropertyList::Shape;
         constexpr std::size_t headerSize = 8, trailerSize = 32;
-        if (bytes_.size() < headerSize + trailerSize) return false;
-        if (std::memcmp(bytes_.data(), "bplist00", headerSize) != 0) return false;
+        if (bytes_.size() < headerSize + trailerSize) return Shape::malformed;
+        if (std::memcmp(bytes_.data(), "bplist00", headerSize) != 0) return Shape::malformed;
         const std::size_t trailer = bytes_.size() - trailerSize;
         offsetSize_ = bytes_[trailer + 6];
         refSize_ = bytes_[trailer + 7];
         const std::uint64_t count = bigEndian(trailer + 8, 8);
         const std::uint64_t top = bigEndian(trailer + 16, 8);
         tableOffset_ = bigEndian(trailer + 24, 8);
-        if (offsetSize_ < 1 || offsetSize_ > 8 || refSize_ < 1 || refSize_ > 8) return false;
-        if (tableOffset_ < headerSize || tableOffset_ > trailer) return false;
-        if (count == 0 || top >= count || count > (trailer - tableOffset_) / offsetSize_) return false;
+        if (offsetSize_ < 1 || offsetSize_ > 8 || refSize_ < 1 || refSize_ > 8) return Shape::malformed;
+        if (tableOffset_ < headerSize || tableOffset_ > trailer) return Shape::malformed;
+        if (count == 0 || top >= count || count > (trailer - tableOffset_) / offsetSize_) return Shape::malformed;
         count_ = count;
         unfolded_.assign(count, Entry{});
-        budget_ = 16 * static_cast<std::uint64_t>(bytes_.size());
-        return unfold(top, 0).has_value();
+        budget_ = PropertyList::unfoldedBudget(bytes_.size());
+        unfold(top, 0);
+        return shape_;
     }
 
 private:
@@ -53,45 +60,59 @@ private:
         return value;
     }
 
-    // How many values the object unfolds into and how deep it nests, or none when it breaks a
-    // limit. Both are remembered per object, so a shared object is walked once.
+    // How many bytes the object unfolds into and how deep it nests, or none when it breaks a
+    // limit (shape_ says which). Both are remembered per object, so a shared object is walked once.
     struct Unfolded {
-        std::uint64_t values = 0;
+        std::uint64_t bytes = 0;
         int height = 0;
     };
     std::optional<Unfolded> unfold(std::uint64_t object, int depth) {
         auto& known = unfolded_[object];
-        if (known.state == State::inProgress) return std::nullopt;  // a cycle
+        if (known.state == State::inProgress) return refuse(PropertyList::Shape::malformed);  // a cycle
         if (known.state == State::notVisited) {
-            const auto refs = childRefs(object);
-            if (!refs) return std::nullopt;
+            const auto own = ownSize(object);
+            if (!own) return refuse(PropertyList::Shape::malformed);
             known.state = State::inProgress;
-            Unfolded total{1, 0};
-            for (const std::uint64_t child : *refs) {
-                if (depth >= PropertyList::maxDepth) return std::nullopt;
+            Unfolded total{PropertyList::bytesPerValue + own->payload, 0};
+            if (total.bytes > budget_) return refuse(PropertyList::Shape::tooLarge);
+            for (const std::uint64_t child : own->refs) {
+                if (depth >= PropertyList::maxDepth) return refuse(PropertyList::Shape::malformed);
                 const auto size = unfold(child, depth + 1);
                 if (!size) return std::nullopt;
-                total.values += size->values;
+                total.bytes += size->bytes;
                 total.height = std::max(total.height, size->height + 1);
-                if (total.values > budget_) return std::nullopt;
+                if (total.bytes > budget_) return refuse(PropertyList::Shape::tooLarge);
             }
             unfolded_[object] = {State::done, total};
         }
         const auto& result = unfolded_[object];
-        if (depth + result.size.height > PropertyList::maxDepth) return std::nullopt;
+        if (depth + result.size.height > PropertyList::maxDepth) return refuse(PropertyList::Shape::malformed);
         return result.size;
     }
 
-    // The objects a container refers to (none for a scalar), or none when the object is
-    // malformed. A text holding a NUL character counts as malformed: the parser aborts on one.
-    std::optional<std::vector<std::uint64_t>> childRefs(std::uint64_t object) const {
+    std::nullopt_t refuse(PropertyList::Shape why) {
+        shape_ = why;
+        return std::nullopt;
+    }
+
+    // What an object holds itself: the bytes of its text or data as the parser stores them, and
+    // the objects it refers to (none for a scalar).
+    struct Own {
+        std::uint64_t payload = 0;
+        std::vector<std::uint64_t> refs;
+    };
+
+    // The object's own size, or none when the object is malformed. A text holding a NUL
+    // character counts as malformed: the parser aborts on one.
+    std::optional<Own> ownSize(std::uint64_t object) const {
         const std::uint64_t offset = bigEndian(tableOffset_ + object * offsetSize_, offsetSize_);
         if (offset < 8 || offset >= tableOffset_) return std::nullopt;
         const std::uint8_t marker = bytes_[offset];
         const int type = marker >> 4;
-        constexpr int asciiText = 0x5, utf16Text = 0x6, array = 0xA, set = 0xC, dictionary = 0xD;
-        if (type != asciiText && type != utf16Text && type != array && type != set && type != dictionary) {
-            return std::vector<std::uint64_t>{};
+        constexpr int data = 0x4, asciiText = 0x5, utf16Text = 0x6, array = 0xA, set = 0xC, dictionary = 0xD;
+        if (type != data && type != asciiText && type != utf16Text && type != array && type != set &&
+            type != dictionary) {
+            return Own{};
         }
         std::uint64_t count = marker & 0x0F;
         std::uint64_t at = offset + 1;
@@ -103,26 +124,32 @@ private:
             at += 1 + size;
         }
         const std::uint64_t room = tableOffset_ - at;
+        if (type == data) {
+            if (count > room) return std::nullopt;
+            return Own{count, {}};
+        }
         if (type == asciiText || type == utf16Text) {
             const std::uint64_t unit = type == utf16Text ? 2 : 1;
             if (count > room / unit) return std::nullopt;
             for (std::uint64_t i = 0; i < count; ++i) {
                 if (bigEndian(at + i * unit, unit) == 0) return std::nullopt;
             }
-            return std::vector<std::uint64_t>{};
+            // A UTF-16 unit becomes up to three bytes of UTF-8.
+            return Own{type == utf16Text ? count * 3 : count, {}};
         }
         const std::uint64_t refCount = type == dictionary ? count * 2 : count;
         if (count > room / refSize_ || refCount > room / refSize_) return std::nullopt;
-        std::vector<std::uint64_t> refs(refCount);
+        Own own{0, std::vector<std::uint64_t>(refCount)};
         for (std::uint64_t i = 0; i < refCount; ++i) {
-            refs[i] = bigEndian(at + i * refSize_, refSize_);
-            if (refs[i] >= count_) return std::nullopt;
+            own.refs[i] = bigEndian(at + i * refSize_, refSize_);
+            if (own.refs[i] >= count_) return std::nullopt;
         }
-        return refs;
+        return own;
     }
 
     std::span<const std::uint8_t> bytes_;
     std::uint64_t offsetSize_ = 0, refSize_ = 0, tableOffset_ = 0, count_ = 0, budget_ = 0;
+    PropertyList::Shape shape_ = PropertyList::Shape::readable;
     enum class State { notVisited, inProgress, done };
     struct Entry {
         State state = State::notVisited;
@@ -131,8 +158,15 @@ private:
     std::vector<Entry> unfolded_;
 };
 
+// The text as valid UTF-8. The format's one-byte texts may hold any bytes, and the writer would
+// turn bytes that are no UTF-8 into lone UTF-16 surrogates, which other readers refuse.
+std::string wellFormed(std::string_view bytes) {
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return ascii ? std::string(bytes) : text::decodeUTF8(bytes);
+}
+
 std::string takeString(char* text) {
-    std::string copy = text ? text : "";
+    std::string copy = wellFormed(text ? text : "");
     std::free(text);
     return copy;
 }
@@ -228,7 +262,7 @@ plist_t toNode(const SettingsValue& value) {
         case Kind::boolean: return plist_new_bool(*value.get<bool>() ? 1 : 0);
         case Kind::integer: return plist_new_uint(static_cast<std::uint64_t>(*value.get<std::int64_t>()));
         case Kind::real: return plist_new_real(*value.get<double>());
-        case Kind::string: return plist_new_string(value.get<std::string>()->c_str());
+        case Kind::string: return plist_new_string(wellFormed(*value.get<std::string>()).c_str());
         case Kind::data: {
             const auto& data = *value.get<SettingsValue::Data>();
             return plist_new_data(reinterpret_cast<const char*>(data.data()), data.size());
@@ -242,7 +276,7 @@ plist_t toNode(const SettingsValue& value) {
         case Kind::dictionary: {
             plist_t dictionary = plist_new_dict();
             for (const auto& [key, element] : *value.get<SettingsValue::Dictionary>()) {
-                plist_dict_set_item(dictionary, key.c_str(), toNode(element));
+                plist_dict_set_item(dictionary, wellFormed(key).c_str(), toNode(element));
             }
             return dictionary;
         }
@@ -252,9 +286,17 @@ plist_t toNode(const SettingsValue& value) {
 
 }  // namespace
 
+std::uint64_t PropertyList::unfoldedBudget(std::size_t fileBytes) {
+    return std::min<std::uint64_t>(maxUnfoldedBytes, unfoldedAllowance + unfoldedPerByte * std::uint64_t{fileBytes});
+}
+
+PropertyList::Shape PropertyList::shape(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() > std::numeric_limits<std::uint32_t>::max()) return Shape::tooLarge;
+    return StructureCheck(bytes).shape();
+}
+
 std::optional<SettingsValue> PropertyList::read(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
-    if (!StructureCheck(bytes).passes()) return std::nullopt;
+    if (shape(bytes) != Shape::readable) return std::nullopt;
     plist_t root = nullptr;
     plist_from_bin(reinterpret_cast<const char*>(bytes.data()), static_cast<std::uint32_t>(bytes.size()), &root);
     if (!root) return std::nullopt;

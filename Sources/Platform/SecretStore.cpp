@@ -2,12 +2,15 @@
 
 #include <libsecret/secret.h>
 
+#include <algorithm>
 #include <chrono>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <string>
 
 #include "Platform/Files.hpp"
+#include "Platform/Text.hpp"
 #include "Platform/TimedWorker.hpp"
 
 namespace platform {
@@ -54,8 +57,13 @@ bool usableWithoutPrompt() {
     return collection && !secret_collection_get_locked(collection.get());
 }
 
+// libsecret refuses attributes and labels that are not UTF-8 with a critical warning and no
+// attributes, on which the search crashes; such a name is never sent.
+bool sendable(std::initializer_list<std::string_view> texts) { return std::ranges::all_of(texts, text::isValidUTF8); }
+
 // Looks at unlocked items only: a locked one would have to be unlocked through a prompt.
 std::optional<SecretStore::Secret> lookup(const std::string& service, const std::string& account) {
+    if (!sendable({service, account})) return std::nullopt;
     std::unique_ptr<GHashTable, decltype(&g_hash_table_unref)> attributes(
         secret_attributes_build(&schema, "service", service.c_str(), "account", account.c_str(), nullptr),
         g_hash_table_unref);
@@ -77,6 +85,7 @@ std::optional<SecretStore::Secret> lookup(const std::string& service, const std:
 // old value is dropped only once the new one is stored.
 bool write(const std::string& service, const std::string& account, const std::string& label,
            const SecretStore::Secret& value) {
+    if (!sendable({service, account, label})) return false;
     std::unique_ptr<SecretValue, decltype(&secret_value_unref)> secret(
         secret_value_new(reinterpret_cast<const gchar*>(value.data()), static_cast<gssize>(value.size()),
                          "application/octet-stream"),
@@ -90,6 +99,7 @@ bool write(const std::string& service, const std::string& account, const std::st
 }
 
 bool clear(const std::string& service, const std::string& account) {
+    if (!sendable({service, account})) return false;
     ErrorSlot slot;
     return secret_password_clear_sync(&schema, nullptr, &slot.error, "service", service.c_str(), "account",
                                       account.c_str(), nullptr);

@@ -2,6 +2,7 @@
 
 #include <plist/plist.h>
 
+#include <cstdlib>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -18,13 +19,14 @@ using Bytes = std::vector<std::uint8_t>;
 
 std::optional<SettingsValue> roundTrip(const SettingsValue& value) { return PropertyList::read(PropertyList::write(value)); }
 
-void putBigEndian16(Bytes& bytes, std::size_t value) {
-    bytes.push_back(static_cast<std::uint8_t>(value >> 8));
-    bytes.push_back(static_cast<std::uint8_t>(value));
+void putBigEndian(Bytes& bytes, std::uint64_t value, int size) {
+    for (int shift = 8 * (size - 1); shift >= 0; shift -= 8) bytes.push_back(static_cast<std::uint8_t>(value >> shift));
 }
 
-// A binary property list of the given objects, the first one at its root; offsets and
-// references take two bytes.
+void putBigEndian16(Bytes& bytes, std::size_t value) { putBigEndian(bytes, value, 2); }
+
+// A binary property list of the given objects, the first one at its root; references take two
+// bytes, offsets two or, past 64 KiB, four.
 Bytes binaryList(const std::vector<Bytes>& objects) {
     Bytes bytes{'b', 'p', 'l', 'i', 's', 't', '0', '0'};
     std::vector<std::size_t> offsets;
@@ -33,15 +35,67 @@ Bytes binaryList(const std::vector<Bytes>& objects) {
         bytes.insert(bytes.end(), object.begin(), object.end());
     }
     const auto table = bytes.size();
-    for (const auto offset : offsets) putBigEndian16(bytes, offset);
-    Bytes trailer(32, 0);
-    trailer[6] = 2;  // offset size
-    trailer[7] = 2;  // reference size
-    trailer[14] = static_cast<std::uint8_t>(offsets.size() >> 8);
-    trailer[15] = static_cast<std::uint8_t>(offsets.size());
-    trailer[30] = static_cast<std::uint8_t>(table >> 8);
-    trailer[31] = static_cast<std::uint8_t>(table);
-    bytes.insert(bytes.end(), trailer.begin(), trailer.end());
+    const int offsetSize = table > 0xFFFF ? 4 : 2;
+    for (const auto offset : offsets) putBigEndian(bytes, offset, offsetSize);
+    bytes.insert(bytes.end(), 6, 0);
+    bytes.push_back(static_cast<std::uint8_t>(offsetSize));
+    bytes.push_back(2);  // reference size
+    putBigEndian(bytes, offsets.size(), 8);
+    putBigEndian(bytes, 0, 8);  // the root
+    putBigEndian(bytes, table, 8);
+    return bytes;
+}
+
+// The marker of an object of that type and count, followed by the count as an integer object when
+// it does not fit the marker.
+Bytes marker(std::uint8_t type, std::size_t count) {
+    if (count < 15) return {static_cast<std::uint8_t>(type << 4 | count)};
+    Bytes bytes{static_cast<std::uint8_t>(type << 4 | 0x0F), 0x12};
+    for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<std::uint8_t>(count >> shift));
+    return bytes;
+}
+
+// An array of `references` references to one shared object (object 1), and that object.
+Bytes sharedObject(std::size_t references, const Bytes& object) {
+    Bytes array = marker(0xA, references);
+    for (std::size_t i = 0; i < references; ++i) putBigEndian16(array, 1);
+    return binaryList({array, object});
+}
+
+// A dictionary whose `references` keys each refer to a text of their own, all their values to
+// the shared object (the last one).
+Bytes sharedValue(std::size_t references, const Bytes& object) {
+    std::vector<Bytes> objects(1);
+    Bytes& dictionary = objects[0];
+    dictionary = marker(0xD, references);
+    for (std::size_t i = 0; i < references; ++i) putBigEndian16(dictionary, 1 + i);
+    for (std::size_t i = 0; i < references; ++i) putBigEndian16(dictionary, 1 + references);
+    for (std::size_t i = 0; i < references; ++i) {
+        const std::string key = "Packs/p/" + std::to_string(i);
+        Bytes text = marker(0x5, key.size());
+        text.insert(text.end(), key.begin(), key.end());
+        objects.push_back(text);
+    }
+    objects.push_back(object);
+    return binaryList(objects);
+}
+
+Bytes dataObject(std::size_t size) {
+    Bytes bytes = marker(0x4, size);
+    bytes.resize(bytes.size() + size, 0x5A);
+    return bytes;
+}
+
+Bytes textObject(std::size_t size) {
+    Bytes bytes = marker(0x5, size);
+    bytes.resize(bytes.size() + size, 'a');
+    return bytes;
+}
+
+// An array of `size` references to the integer 1 (object 1).
+Bytes arrayObject(std::size_t size) {
+    Bytes bytes = marker(0xA, size);
+    for (std::size_t i = 0; i < size; ++i) putBigEndian16(bytes, 2);
     return bytes;
 }
 
@@ -125,6 +179,109 @@ TEST(PropertyList, RefusesBytesThatAreNoReadableList) {
     EXPECT_NE(PropertyList::read(sharedArrays(PropertyList::maxDepth, 1)), std::nullopt) << "deepest allowed";
     EXPECT_NE(PropertyList::read(sharedArrays(3, 10)), std::nullopt) << "a little sharing";
     EXPECT_EQ(PropertyList::read(binaryList({{0x62, 0xD5, 0x5C, 0xAE, 0x00}})), SettingsValue("한글")) << "UTF-16 text";
+}
+
+// A shared object counts at every reference to it: what the list would unfold into in memory is
+// bounded, not only how many values it holds.
+TEST(PropertyList, SharedObjectsCountAtEveryReference) {
+    constexpr std::size_t kib = 1024, mib = 1024 * kib;
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        bool readable;
+    };
+    // An array of references to one array of `size` integers.
+    const auto sharedArray = [](std::size_t references, std::size_t size) {
+        Bytes outer = marker(0xA, references);
+        for (std::size_t i = 0; i < references; ++i) putBigEndian16(outer, 1);
+        return binaryList({outer, arrayObject(size), {0x10, 0x01}});
+    };
+    // A dictionary of references to one dictionary of `size` entries.
+    const auto sharedDictionary = [](std::size_t references, std::size_t size) {
+        Bytes outer = marker(0xA, references);
+        for (std::size_t i = 0; i < references; ++i) putBigEndian16(outer, 1);
+        Bytes inner = marker(0xD, size);
+        for (std::size_t i = 0; i < 2 * size; ++i) putBigEndian16(inner, 2 + i % size);
+        std::vector<Bytes> objects{outer, inner};
+        for (std::size_t i = 0; i < size; ++i) {
+            const std::string key = "k" + std::to_string(i);
+            Bytes text = marker(0x5, key.size());
+            text.insert(text.end(), key.begin(), key.end());
+            objects.push_back(text);
+        }
+        return binaryList(objects);
+    };
+    const Case cases[] = {
+        {"a 4 MiB data object behind 5,000 entries", sharedValue(5000, dataObject(4 * mib)), false},
+        {"a 1 MiB data object behind 1,000 references", sharedObject(1000, dataObject(mib)), false},
+        {"a 64 KiB text behind 2,000 references", sharedObject(2000, textObject(64 * kib)), false},
+        {"an array of 20,000 values behind 2,000 references", sharedArray(2000, 20000), false},
+        {"a dictionary of 2,000 entries behind 2,000 references", sharedDictionary(2000, 2000), false},
+        {"a 1 MiB data object behind 4 references", sharedObject(4, dataObject(mib)), true},
+        {"a 64 KiB text behind 16 references", sharedObject(16, textObject(64 * kib)), true},
+        {"an array of 100 values behind 100 references", sharedArray(100, 100), true},
+        {"a dictionary of 50 entries behind 50 references", sharedDictionary(50, 50), true},
+        {"a 2 KiB data object behind 5,000 entries", sharedValue(5000, dataObject(2 * kib)), true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PropertyList::shape(c.bytes), c.readable ? PropertyList::Shape::readable : PropertyList::Shape::tooLarge)
+            << c.name;
+        EXPECT_EQ(PropertyList::read(c.bytes).has_value(), c.readable) << c.name;
+    }
+    EXPECT_EQ(PropertyList::shape(sharedArrays(9, 10)), PropertyList::Shape::tooLarge) << "a billion shared values";
+    EXPECT_EQ(PropertyList::shape(binaryList({{0x53, 'a', 0x00, 'b'}})), PropertyList::Shape::malformed);
+}
+
+// What the largest settings file the import takes would unfold into fits the bound, whatever
+// the file's size; a small list is held to far less.
+TEST(PropertyList, TheBoundLeavesRoomForTheLargestSettingsFile) {
+    constexpr std::uint64_t mib = 1024 * 1024;
+    EXPECT_GE(PropertyList::unfoldedBudget(250 * mib), 300 * mib);
+    EXPECT_GE(PropertyList::unfoldedBudget(8 * mib), 300 * mib);
+    EXPECT_EQ(PropertyList::unfoldedBudget(300 * mib), PropertyList::maxUnfoldedBytes);
+    EXPECT_LE(PropertyList::unfoldedBudget(1024), 17 * mib);
+}
+
+TEST(PropertyList, TextsThatAreNotUTF8AreReadAndWrittenAsUTF8) {
+    struct Case {
+        const char* name;
+        std::string stored, read;
+    };
+    const Case cases[] = {
+        {"a lone byte", "bad\xff", "bad\xef\xbf\xbd"},
+        {"EUC-KR", "\xbd\xc3\xc7\xe8", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},
+        {"a cut sequence", "\xed\x95 end", "\xef\xbf\xbd end"},
+        {"an encoded surrogate", "\xed\xa0\x80", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},
+        {"valid Korean", "한글", "한글"},
+    };
+    for (const auto& c : cases) {
+        // The format's one-byte text, holding the bytes as they are, as a text value and as a key.
+        Bytes text = marker(0x5, c.stored.size());
+        text.insert(text.end(), c.stored.begin(), c.stored.end());
+        const auto asValue = PropertyList::read(binaryList({{0xA1, 0x00, 0x01}, text}));
+        EXPECT_EQ(asValue, SettingsValue(SettingsValue::Array{c.read})) << c.name;
+        const auto asKey = PropertyList::read(binaryList({{0xD1, 0x00, 0x01, 0x00, 0x02}, text, {0x09}}));
+        EXPECT_EQ(asKey, SettingsValue(SettingsValue::Dictionary{{c.read, true}})) << c.name;
+
+        // Written, the text is UTF-16 of valid code points, or ASCII: no lone surrogate.
+        const auto written = PropertyList::write(SettingsValue::Dictionary{{c.stored, c.stored}});
+        plist_t root = nullptr;
+        plist_from_bin(reinterpret_cast<const char*>(written.data()), static_cast<std::uint32_t>(written.size()), &root);
+        ASSERT_NE(root, nullptr) << c.name;
+        char* key = nullptr;
+        plist_t item = nullptr;
+        plist_dict_iter iterator = nullptr;
+        plist_dict_new_iter(root, &iterator);
+        plist_dict_next_item(root, iterator, &key, &item);
+        char* value = nullptr;
+        plist_get_string_val(item, &value);
+        EXPECT_EQ(std::string(key), c.read) << c.name;
+        EXPECT_EQ(std::string(value), c.read) << c.name;
+        std::free(key);
+        std::free(value);
+        std::free(iterator);
+        plist_free(root);
+    }
 }
 
 TEST(PropertyList, ReferenceCyclesAreRefused) {

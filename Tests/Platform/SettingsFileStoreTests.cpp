@@ -454,6 +454,7 @@ TEST_F(SettingsFileStore, SuiteNamesThatCouldChangeThePathAreRefused) {
     const std::string refused[] = {
         "", "a/b", "..", "qa..x", ".hidden", std::string("nul\0byte", 8), "tab\there", "bell\x7f",
         "c1\xc2\x85", std::string(201, 'x'), std::string(FileSettingsStore::userDomain),
+        "bad\xff", "\xbd\xc3\xc7\xe8" /* EUC-KR */, "cut\xed\x95", "surrogate\xed\xa0\x80",
     };
     for (const auto& name : refused) {
         EXPECT_THROW((void)FileSettingsStore::openSuite(name), platform::SettingsError) << name;

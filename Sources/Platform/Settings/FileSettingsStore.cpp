@@ -21,6 +21,7 @@
 #include "Platform/Files.hpp"
 #include "Platform/PropertyList.hpp"
 #include "Platform/SetAside.hpp"
+#include "Platform/Text.hpp"
 
 namespace platform {
 namespace {
@@ -31,11 +32,14 @@ constexpr auto burstDelay = std::chrono::milliseconds(50);
 
 void report(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
 
+// The name as it can be shown: controls, and every byte past ASCII of a name that is not UTF-8,
+// as "\xNN".
 std::string printable(std::string_view name) {
+    const bool utf8 = text::isValidUTF8(name);
     std::string text;
     for (const char c : name) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
+        if (byte < 0x20 || byte == 0x7F || (!utf8 && byte >= 0x80)) {
             char escaped[5];
             std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
             text += escaped;
@@ -62,6 +66,8 @@ void refuseBadSuiteName(std::string_view name) {
     const auto refuse = [&](const char* why) { throw SettingsError(std::string(why) + ": \"" + printable(name) + "\""); };
     if (name.empty()) throw SettingsError("설정 모음 이름이 비어 있어요");
     if (name.size() > maxSuiteNameBytes) refuse("설정 모음 이름이 200바이트보다 길어요");
+    // The name goes with every keyring item of the run, and the keyring takes only UTF-8.
+    if (!text::isValidUTF8(name)) refuse("설정 모음 이름이 UTF-8 글자가 아니에요");
     if (hasControlCharacter(name)) refuse("설정 모음 이름에 제어 문자를 쓸 수 없어요");
     if (name.front() == '.') refuse("설정 모음 이름은 '.'로 시작할 수 없어요");
     if (name.find('/') != std::string_view::npos || name.find("..") != std::string_view::npos)

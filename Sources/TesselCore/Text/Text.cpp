@@ -6,7 +6,9 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/utf16.h>
+#include <unicode/utf8.h>
 
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 
@@ -82,6 +84,17 @@ std::string removingControls(std::string_view input) {
     std::u32string kept = codePoints(input);
     std::erase_if(kept, isControl);
     return encodeUTF8(kept);
+}
+
+bool isValidUTF8(std::string_view bytes) {
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    const auto length = static_cast<std::int64_t>(bytes.size());
+    for (std::int64_t at = 0; at < length;) {
+        UChar32 c = 0;
+        U8_NEXT(data, at, length, c);
+        if (c < 0) return false;
+    }
+    return true;
 }
 
 std::string decodeUTF8(std::string_view bytes) {

@@ -24,6 +24,9 @@ bool isControl(char32_t codePoint);
 // Removes every code point for which isControl is true.
 std::string removingControls(std::string_view utf8);
 
+// Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
+bool isValidUTF8(std::string_view bytes);
+
 // Arbitrary bytes as valid UTF-8, each invalid sequence replaced by U+FFFD.
 std::string decodeUTF8(std::string_view bytes);
 
