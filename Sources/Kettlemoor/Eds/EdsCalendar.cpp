@@ -87,8 +87,14 @@ EdsCalendar::~EdsCalendar() {
 }
 
 EdsCalendar& EdsCalendar::shared() {
-    static EdsCalendar calendar(EdsSession::shared(), platform::MainQueue::shared());
-    return calendar;
+    // Never destroyed, as the session: it goes quiet when the session's thread stops.
+    static auto* const calendar = new EdsCalendar(EdsSession::shared(), platform::MainQueue::shared());
+    return *calendar;
+}
+
+void EdsCalendar::answer(std::function<void()> done) {
+    // Once the thread stops, the program is ending and its main queue may go at any moment.
+    if (!session_.thread().stopping()) queue_.post(std::move(done));
 }
 
 // --- reads from memory -------------------------------------------------------------------------
@@ -180,14 +186,14 @@ std::optional<EdsCalendar::Item> EdsCalendar::item(const std::string& id) {
 void EdsCalendar::connect(std::function<void()> done) {
     session_.thread().post([this, done = std::move(done)]() mutable {
         start();
-        queue_.post(std::move(done));
+        answer(std::move(done));
     });
 }
 
 void EdsCalendar::whenRead(double from, double to, std::function<void()> done) {
     session_.thread().post([this, from, to, done = std::move(done)]() mutable {
         if (start()) cover(from, to);
-        queue_.post(std::move(done));
+        answer(std::move(done));
     });
 }
 
@@ -331,7 +337,7 @@ bool EdsCalendar::setCompleted(const std::string& id, bool completed) {
 void EdsCalendar::setCompleted(const std::string& id, bool completed, std::function<void(bool)> done) {
     session_.thread().post([this, id, completed, done = std::move(done)]() mutable {
         const bool saved = setCompleted(id, completed);
-        queue_.post([done = std::move(done), saved] { done(saved); });
+        answer([done = std::move(done), saved] { done(saved); });
     });
 }
 
@@ -541,7 +547,7 @@ void EdsCalendar::eraseUID(const std::string& source, const std::string& uid) {
 
 void EdsCalendar::changedSoon() {
     if (!*alive_ || announcing_.exchange(true)) return;
-    queue_.post([alive = alive_] {
+    answer([alive = alive_] {
         EdsCalendar* self = *alive;
         if (!self) return;
         self->announcing_ = false;

@@ -120,6 +120,8 @@ private:
     Client* clientOf(const std::string& id, std::string* uid);
     // Any thread: announces `changed` on the main queue unless an announcement is on its way.
     void changedSoon();
+    // Any thread: done on the main queue, unless the program is ending.
+    void answer(std::function<void()> done);
     std::optional<std::vector<Event>> query(double from, double to);
 
     static void added(void* view, void* components, void* client);

@@ -55,8 +55,9 @@ EdsContacts::~EdsContacts() {
 }
 
 EdsContacts& EdsContacts::shared() {
-    static EdsContacts contacts(EdsSession::shared());
-    return contacts;
+    // Never destroyed, as the session.
+    static auto* const contacts = new EdsContacts(EdsSession::shared());
+    return *contacts;
 }
 
 bool EdsContacts::linked() const { return session_.answered() && !session_.sources(SourceKind::contacts).empty(); }
@@ -64,7 +65,8 @@ bool EdsContacts::linked() const { return session_.answered() && !session_.sourc
 void EdsContacts::connect(std::function<void(bool)> done) {
     session_.thread().post([this, done = std::move(done)] {
         session_.connect();
-        done(linked());
+        // Nobody is told once the program is ending.
+        if (!session_.thread().stopping()) done(linked());
     });
 }
 

@@ -9,6 +9,7 @@
 #include <unicode/unistr.h>
 
 #include "Kettlemoor/Eds/GLibRef.hpp"
+#include "Platform/ProgramEnd.hpp"
 #include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor::eds {
@@ -77,8 +78,13 @@ EdsSession::~EdsSession() {
 }
 
 EdsSession& EdsSession::shared() {
-    static EdsSession session;
-    return session;
+    // Never destroyed: its thread stops with the event loop, at the program's end, and what
+    // still holds the session then finds it whole.
+    static auto* const session = new EdsSession;
+    static const platform::Subscription ending =
+        platform::ProgramEnd::stopping().connect([] { session->thread_.stop(platform::ProgramEnd::claim()); });
+    if (platform::ProgramEnd::begun()) session->thread_.stop();
+    return *session;
 }
 
 bool EdsSession::connect() {

@@ -2,30 +2,79 @@
 
 #include <gio/gio.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
 namespace kettlemoor::eds {
 
-EdsThread::EdsThread()
-    : context_(g_main_context_new()), loop_(g_main_loop_new(context_, FALSE)), cancellable_(g_cancellable_new()) {
-    thread_ = std::thread([this] {
-        g_main_context_push_thread_default(context_);
-        g_main_loop_run(loop_);
-        // What the last work left behind (unreferenced objects' idle callbacks) runs here.
-        while (g_main_context_iteration(context_, FALSE)) {
+namespace {
+
+// How long the destructor waits for a stopped thread.
+constexpr std::chrono::seconds stopWait{2};
+
+}  // namespace
+
+// Shared with the thread, which may outlive its EdsThread when held in a call.
+struct EdsThread::State {
+    GMainContext* context = g_main_context_new();
+    GMainLoop* loop = g_main_loop_new(context, FALSE);
+    GCancellable* cancellable = g_cancellable_new();
+    std::atomic<bool> stopping = false;
+
+    std::mutex mutex;  // guards what follows
+    std::condition_variable over;
+    bool closed = false;  // no work is taken any more
+    bool ended = false;
+    platform::ProgramEnd::Claim claim;
+
+    ~State() {
+        g_object_unref(cancellable);
+        g_main_loop_unref(loop);
+        g_main_context_unref(context);
+    }
+
+    void run() {
+        g_main_context_push_thread_default(context);
+        g_main_loop_run(loop);
+        // The work handed over before the stop, and what the last work left behind (unreferenced
+        // objects' idle callbacks), runs here; then the door closes.
+        for (;;) {
+            while (g_main_context_iteration(context, FALSE)) {
+            }
+            const std::lock_guard lock(mutex);
+            if (!g_main_context_pending(context)) {
+                closed = true;
+                break;
+            }
         }
-        g_main_context_pop_thread_default(context_);
-    });
+        g_main_context_pop_thread_default(context);
+        platform::ProgramEnd::Claim done;
+        {
+            const std::lock_guard lock(mutex);
+            ended = true;
+            done = std::move(claim);
+        }
+        over.notify_all();
+    }
+};
+
+EdsThread::EdsThread() : state_(std::make_shared<State>()) {
+    std::thread thread([state = state_] { state->run(); });
+    id_ = thread.get_id();
+    thread.detach();
 }
 
 EdsThread::~EdsThread() {
-    g_cancellable_cancel(cancellable_);
-    post([this] { g_main_loop_quit(loop_); });
-    thread_.join();
-    g_object_unref(cancellable_);
-    g_main_loop_unref(loop_);
-    g_main_context_unref(context_);
+    stop();
+    std::unique_lock lock(state_->mutex);
+    state_->over.wait_for(lock, stopWait, [this] { return state_->ended; });
 }
 
-void EdsThread::post(std::function<void()> work) {
+bool EdsThread::post(std::function<void()> work) {
+    const std::lock_guard lock(state_->mutex);
+    if (state_->closed) return false;
     // An idle source rather than g_main_context_invoke, which would run work at once when posted
     // from the thread itself: posted work always runs in the order it was posted.
     GSource* source = g_idle_source_new();
@@ -37,8 +86,25 @@ void EdsThread::post(std::function<void()> work) {
             return G_SOURCE_REMOVE;
         },
         new std::function<void()>(std::move(work)), [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
-    g_source_attach(source, context_);
+    g_source_attach(source, state_->context);
     g_source_unref(source);
+    return true;
 }
+
+void EdsThread::stop(platform::ProgramEnd::Claim claim) {
+    {
+        const std::lock_guard lock(state_->mutex);
+        if (state_->ended) return;  // the claim goes at once
+        state_->claim = std::move(claim);
+    }
+    if (state_->stopping.exchange(true)) return;
+    g_cancellable_cancel(state_->cancellable);
+    // As work, not at once: a loop told to quit before it runs would run on.
+    post([state = state_.get()] { g_main_loop_quit(state->loop); });
+}
+
+bool EdsThread::stopping() const { return state_->stopping.load(); }
+
+GCancellable* EdsThread::cancellable() const { return state_->cancellable; }
 
 }  // namespace kettlemoor::eds

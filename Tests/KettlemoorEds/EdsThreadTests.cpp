@@ -1,0 +1,80 @@
+#include <gio/gio.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "Kettlemoor/Eds/EdsThread.hpp"
+#include "Platform/ProgramEnd.hpp"
+
+using namespace kettlemoor::eds;
+using namespace std::chrono_literals;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A stop lets what was handed over run, with its calls cancelled, and refuses what comes after:
+// a call then answers empty at once, where it used to wait for work that never ran.
+TEST(EdsThread, AStopRunsTheWorkHandedOverAndRefusesTheRest) {
+    EdsThread thread;
+    std::vector<int> ran;
+    std::atomic<bool> sawCancelled = false;
+    thread.post([&] { std::this_thread::sleep_for(100ms); ran.push_back(1); });
+    thread.post([&] {
+        sawCancelled = g_cancellable_is_cancelled(thread.cancellable());
+        ran.push_back(2);
+    });
+    EXPECT_EQ(thread.call([] { return 7; }), 7);
+    thread.stop();
+    EXPECT_TRUE(thread.stopping());
+    EXPECT_TRUE(g_cancellable_is_cancelled(thread.cancellable()));
+    for (int i = 0; i < 500 && thread.post([] {}); ++i) std::this_thread::sleep_for(10ms);
+    EXPECT_FALSE(thread.post([&] { ran.push_back(3); }));
+    bool called = false;
+    EXPECT_EQ(thread.call([&] {
+        called = true;
+        return std::optional<int>(7);
+    }),
+              std::nullopt);
+    EXPECT_FALSE(called);
+    EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+}
+
+// The program's end holds on for the thread with the claim it hands over, and no longer than the
+// thread takes; a thread held in a call that cannot be cut short keeps neither its owner's
+// destructor nor the end waiting past their limits.
+TEST(EdsThread, TheEndWaitsForTheThreadWithItsLimitAndNoLonger) {
+    platform::ProgramEnd::resetForTesting();
+    {
+        EdsThread thread;
+        thread.post([] { std::this_thread::sleep_for(200ms); });
+        thread.stop(platform::ProgramEnd::claim());
+        EXPECT_TRUE(platform::ProgramEnd::finish(10s, [] {}));
+        EXPECT_EQ(platform::ProgramEnd::claims(), 0);
+    }
+    platform::ProgramEnd::resetForTesting();
+
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    const auto start = Clock::now();
+    {
+        EdsThread thread;
+        thread.post([release] {
+            while (!*release) std::this_thread::sleep_for(10ms);
+        });
+        thread.stop(platform::ProgramEnd::claim());
+        EXPECT_FALSE(platform::ProgramEnd::finish(300ms, [] {}));
+    }
+    EXPECT_LT(Clock::now() - start, 8s) << "the destructor waited for a thread held in its call";
+    *release = true;
+    for (int i = 0; i < 500 && platform::ProgramEnd::claims() != 0; ++i) std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(platform::ProgramEnd::claims(), 0) << "the thread gives up the claim once it ends";
+    platform::ProgramEnd::resetForTesting();
+}
+
+}  // namespace
