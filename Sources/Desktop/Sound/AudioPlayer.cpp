@@ -18,6 +18,8 @@
 #include <pulse/simple.h>
 #include <sndfile.h>
 
+#include "Platform/ProgramEnd.hpp"
+
 namespace desktop {
 namespace {
 
@@ -74,9 +76,14 @@ public:
 
     void playFromStart(double rate, double volume) override {
         stopPlayback();
+        if (platform::ProgramEnd::begun()) return;
         stop_ = false;
         playing_ = true;
-        worker_ = std::thread([this, rate, volume] { run(rate, std::clamp(volume, 0.0, 1.0)); });
+        // The end waits for the sound's thread while the main queue still exists.
+        worker_ = std::thread([this, rate, volume, claim = platform::ProgramEnd::claim()]() mutable {
+            run(rate, std::clamp(volume, 0.0, 1.0));
+            claim.release();
+        });
     }
 
 private:
@@ -113,6 +120,7 @@ private:
     std::atomic<bool> playing_ = false;
     std::atomic<bool> stop_ = false;
     std::thread worker_;
+    const platform::Subscription ending_ = platform::ProgramEnd::stopping().connect([this] { stop_ = true; });
 };
 
 }  // namespace

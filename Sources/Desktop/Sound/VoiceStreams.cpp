@@ -13,6 +13,8 @@
 #include <pulse/error.h>
 #include <pulse/simple.h>
 
+#include "Platform/ProgramEnd.hpp"
+
 namespace desktop {
 namespace {
 
@@ -31,7 +33,10 @@ pa_simple* openStream(pa_stream_direction_t direction, const char* name, const p
 class PulseRecorder final : public VoiceRecorder {
 public:
     PulseRecorder(pa_simple* stream, std::function<void(std::string)> captured)
-        : stream_(stream), captured_(std::move(captured)), worker_([this] { run(); }) {}
+        : stream_(stream), captured_(std::move(captured)), worker_([this, claim = platform::ProgramEnd::claim()]() mutable {
+              run();
+              claim.release();
+          }) {}
     ~PulseRecorder() override {
         stop_ = true;
         worker_.join();
@@ -52,17 +57,19 @@ private:
     std::function<void(std::string)> captured_;
     std::atomic<bool> stop_ = false;
     std::thread worker_;
+    // Nothing is captured once the program ends: the end waits for the thread, not the owner.
+    const platform::Subscription ending_ = platform::ProgramEnd::stopping().connect([this] { stop_ = true; });
 };
 
 class PulseSpeaker final : public VoiceSpeaker {
 public:
-    explicit PulseSpeaker(pa_simple* stream) : stream_(stream), worker_([this] { run(); }) {}
+    explicit PulseSpeaker(pa_simple* stream)
+        : stream_(stream), worker_([this, claim = platform::ProgramEnd::claim()]() mutable {
+              run();
+              claim.release();
+          }) {}
     ~PulseSpeaker() override {
-        {
-            std::lock_guard lock(mutex_);
-            stop_ = true;
-        }
-        wake_.notify_one();
+        stop();
         worker_.join();
         pa_simple_free(stream_);
     }
@@ -88,6 +95,14 @@ public:
     }
 
 private:
+    void stop() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+    }
+
     void run() {
         std::vector<std::int16_t> block;
         int error = 0;
@@ -113,6 +128,8 @@ private:
     bool stop_ = false;
     std::atomic<bool> failed_ = false;
     std::thread worker_;
+    // The program's end stops the thread; what is still held is not played.
+    const platform::Subscription ending_ = platform::ProgramEnd::stopping().connect([this] { stop(); });
 };
 
 }  // namespace
