@@ -74,7 +74,8 @@ strip=$(xdotool getactivewindow)
 [ "$strip" != "$window" ] || fail "play mode did not take the keyboard"
 
 # Walk right to below the window's left end, then a jump and, slower than a quick pair, a second
-# jump in the air.
+# jump in the air. Holding → alone never dashes, however the key's repeats come in.
+m=$(mark)
 xdotool keydown Right
 sleep "$(awk -v s="$startX" -v l="$left" 'BEGIN { d = (l - 40 - s) / 190; if (d < 0) d = 0; print d }')"
 xdotool key Up
@@ -82,8 +83,19 @@ sleep 0.4
 xdotool key Up
 sleep 0.6
 xdotool keyup Right
-sleep 1
-read -r _ _ _ _ landedX landedY < <(grep '^QA play landed 0 ' "$log" | tail -n 1)
+# The character comes down on the window's top (or, missing it, further down).
+landed=""
+for _ in $(seq 50); do
+    landed=$(since "$m" landed)
+    if [ -n "$landed" ]; then
+        read -r _ y <<<"$landed"
+        [ "$y" -lt $((top - 2)) ] || break
+    fi
+    sleep 0.1
+done
+[ -n "$landed" ] || fail "the character did not come down after its jumps"
+[ -z "$(since "$m" dash)" ] || fail "holding → alone dashed"
+read -r landedX landedY <<<"$landed"
 echo "the character landed at $landedX,$landedY"
 [ "$landedX" -gt "$startX" ] || fail "the arrow keys did not move the character"
 [ "$landedY" -ge $((top - 2)) ] && [ "$landedY" -le $((top + 2)) ] && [ "$landedX" -ge "$left" ] &&

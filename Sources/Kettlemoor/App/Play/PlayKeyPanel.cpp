@@ -12,6 +12,9 @@ namespace {
 constexpr int kWidth = 420;
 constexpr int kHeight = 30;
 constexpr int kFromTop = 8;
+// How long a release waits for a press that makes it half of a key's repeat: longer than the
+// toolkit takes to hand over two events that came together, shorter than any second press by hand.
+constexpr int kRepeatWaitMs = 50;
 
 }  // namespace
 
@@ -22,6 +25,9 @@ PlayKeyPanel::PlayKeyPanel(Hooks hooks)
     setFocusPolicy(Qt::StrongFocus);
     setWindowTitle(QString::fromStdString(tessel::L("놀이 모드")));
     setFixedSize(kWidth, kHeight);
+    letGoLater_.setSingleShot(true);
+    letGoLater_.setInterval(kRepeatWaitMs);
+    QObject::connect(&letGoLater_, &QTimer::timeout, this, [this] { letGo(); });
 }
 
 void PlayKeyPanel::open(const desktop::Rect& visibleFrame, const desktop::ScreenSpace& space) {
@@ -49,18 +55,37 @@ void PlayKeyPanel::paintEvent(QPaintEvent*) {
     p.drawText(rect(), Qt::AlignCenter, QString::fromStdString(tessel::L("🎮 ← → 걷기 · ↑ 점프 · ↓ 웅크리기 · Esc 끝내기")));
 }
 
+void PlayKeyPanel::letGo() {
+    letGoLater_.stop();
+    if (!pending_) return;
+    const int key = pending_->key;
+    pending_.reset();
+    if (hooks_.release) hooks_.release(key);
+}
+
 void PlayKeyPanel::keyPressEvent(QKeyEvent* event) {
-    if (hooks_.press && hooks_.press(event->key(), event->isAutoRepeat())) return;
+    bool repeat = event->isAutoRepeat();
+    if (pending_ && pending_->key == event->key() && pending_->time == event->timestamp()) {
+        // The second half of a repeat whose release came in first: the key was never let go.
+        letGoLater_.stop();
+        pending_.reset();
+        repeat = true;
+    }
+    letGo();
+    if (hooks_.press && hooks_.press(event->key(), repeat)) return;
     QWidget::keyPressEvent(event);
 }
 
 void PlayKeyPanel::keyReleaseEvent(QKeyEvent* event) {
     if (event->isAutoRepeat()) return;
-    if (hooks_.release) hooks_.release(event->key());
+    letGo();
+    pending_ = Release{event->key(), event->timestamp()};
+    letGoLater_.start();
 }
 
 bool PlayKeyPanel::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) held_ = true;
+    if (event->type() == QEvent::WindowDeactivate || event->type() == QEvent::Hide) letGo();
     // Only a keyboard the strip once held can leave it; the menu that started play mode may
     // still be closing when the strip opens.
     if (event->type() == QEvent::WindowDeactivate && held_ && isVisible() && hooks_.focusLeft) hooks_.focusLeft();

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
+#include <QTimer>
 #include <QWidget>
 
 #include "Desktop/Geometry.hpp"
@@ -32,8 +34,22 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // A release of a key, by the X server's time of it.
+    struct Release {
+        int key = 0;
+        unsigned long time = 0;
+    };
+    // Hands over the release held back, if any.
+    void letGo();
+
     Hooks hooks_;
     bool held_ = false;  // had the keyboard since it opened
+    // The X server repeats a held key as a release and a press at one time, and the toolkit marks
+    // the pair as a repeat only when the press has come in before it hands over the release. On a
+    // busy desktop it may come later: each release waits a moment here, and a press of the same
+    // key at the same time takes it back, so a held key never reads as a quick second press.
+    std::optional<Release> pending_;
+    QTimer letGoLater_;
 };
 
 }  // namespace kettlemoor
