@@ -12,6 +12,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +20,7 @@
 #include <iostream>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "Kettlemoor/App/Shell/AppDelegate.hpp"
 #include "Platform/Files.hpp"
@@ -78,16 +80,42 @@ std::string displayName() {
     return wayland ? std::string("wayland:") + wayland : std::string();
 }
 
+// Where the path really is, its links resolved as far as they lead, so that one home reached
+// through a linked path is one place.
+std::string realPath(const std::filesystem::path& path) {
+    std::error_code error;
+    const auto real = std::filesystem::weakly_canonical(path, error);
+    return error ? path.string() : real.string();
+}
+
 // The settings folder, named also where it cannot be made (a read-only home, where the program
 // still runs with its settings in memory).
 std::string settingsFolderKey() {
     try {
-        return platform::files::configFolder().string();
+        return realPath(platform::files::configFolder());
     } catch (const platform::files::FileError&) {
         const char* config = std::getenv("XDG_CONFIG_HOME");
         const char* home = std::getenv("HOME");
-        return std::string(config ? config : "") + '\0' + (home ? home : "");
+        return (config ? realPath(config) : std::string()) + '\0' + (home ? realPath(home) : std::string());
     }
+}
+
+// A folder of this user's alone in temporary, for when the usual name is taken by someone else:
+// one made before (the first by name, so every start finds the same), else a new one.
+std::optional<std::filesystem::path> privateFolder(const std::filesystem::path& temporary, const std::string& base) {
+    std::vector<std::filesystem::path> made;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(temporary, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() == base.size() + 7 && name.starts_with(base + "-") &&
+            platform::privatesocket::isPrivateFolder(entry.path())) {
+            made.push_back(entry.path());
+        }
+    }
+    if (!made.empty()) return *std::min_element(made.begin(), made.end());
+    std::string pattern = (temporary / (base + "-XXXXXX")).string();
+    if (!::mkdtemp(pattern.data())) return std::nullopt;
+    return std::filesystem::path(pattern);
 }
 
 bool fitsSocketAddress(const std::string& path) { return path.size() < sizeof(sockaddr_un::sun_path); }
@@ -157,13 +185,14 @@ void writeDownSocket(const std::string& socket) {
 std::optional<std::filesystem::path> meetingFolder(const std::filesystem::path& userRuntime,
                                                    const std::filesystem::path& temporary) {
     if (platform::privatesocket::isPrivateFolder(userRuntime)) return userRuntime;
-    const std::filesystem::path folder = temporary / ("kettlemoor-" + std::to_string(::getuid()));
+    const std::string base = "kettlemoor-" + std::to_string(::getuid());
+    const std::filesystem::path folder = temporary / base;
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return std::nullopt;
-    if (!platform::privatesocket::isPrivateFolder(folder)) {
-        std::cerr << folder.string() << "은(는) 이 사용자만 쓰는 폴더가 아니어서 다른 실행을 찾지 않아요\n";
-        return std::nullopt;
-    }
-    return folder;
+    if (platform::privatesocket::isPrivateFolder(folder)) return folder;
+    const auto own = privateFolder(temporary, base);
+    std::cerr << folder.string() << "은(는) 이 사용자만 쓰는 폴더(이 사용자의 것, 권한 0700)가 아니어서 "
+              << (own ? own->string() + "에서 다른 실행을 찾아요\n" : std::string("다른 실행을 찾지 않아요\n"));
+    return own;
 }
 
 std::optional<Place> place(std::string_view suite) {

@@ -15,8 +15,8 @@ namespace kettlemoor {
 // link reaches the running features and a second pet never starts beside the first.
 namespace SetupHandOff {
 
-// Where the copy for this display and these settings (the settings folder and, in a test run, its
-// suite) is found; every name is "kettlemoor-" and a digest of the three.
+// Where the copy for this display and these settings (the settings folder, its links resolved, and,
+// in a test run, its suite) is found; every name is "kettlemoor-" and a digest of the three.
 struct Place {
     // The start lock (SetupHandOffLock) and the mark the running copy holds while it runs, which
     // also names its socket. They lie in a folder that depends on the user alone: the runtime
@@ -28,14 +28,15 @@ struct Place {
     // socket's address (said on standard error); then, and without one, beside the lock.
     std::string socket;
 };
-// None when the meeting folder is a link, not this user's or open to others; then the start runs
-// on its own.
+// None when no meeting folder can be had (meetingFolder); then the start runs on its own.
 std::optional<Place> place(std::string_view suite = {});
 
 // The folder where the starts of this user meet: userRuntime ("/run/user/<uid>") when it is this
 // user's private folder, else "kettlemoor-<uid>" in temporary ("/tmp", not $TMPDIR, which a start
 // may name otherwise), made 0700 and used only while it is a folder (not a link) of this user that
-// nobody else may enter, since anyone can make names in /tmp first.
+// nobody else may enter. Since anyone can make names in /tmp first, a name taken otherwise is said
+// on standard error and the starts meet in "kettlemoor-<uid>-XXXXXX" instead, a private folder
+// made with mkdtemp, the first by name of those already made; none when even that cannot be made.
 std::optional<std::filesystem::path> meetingFolder(const std::filesystem::path& userRuntime,
                                                    const std::filesystem::path& temporary);
 

@@ -203,7 +203,7 @@ TEST(SetupHandOffSocket, StartsWithOtherRuntimeFoldersOrNoneMeetAtOneLockAndOneM
     }
 }
 
-TEST(SetupHandOffSocket, StartsMeetInTheUsersRuntimeFolderOrItsOwnFolderInTheTemporaryOneOrNowhere) {
+TEST(SetupHandOffSocket, StartsMeetInTheUsersRuntimeFolderOrAFolderOfTheirOwnInTheTemporaryOne) {
     const TempFolder temporary;
     const fs::path own = temporary.path() / ("kettlemoor-" + std::to_string(::getuid()));
     const fs::path userRuntime = temporary.path() / "run-user";
@@ -211,15 +211,17 @@ TEST(SetupHandOffSocket, StartsMeetInTheUsersRuntimeFolderOrItsOwnFolderInTheTem
     fs::create_directory(elsewhere);
     fs::permissions(elsewhere, fs::perms::owner_all);
     const bool root = ::geteuid() == 0;
+    // Where the starts meet when the usual name is taken: a private folder that mkdtemp made.
+    const fs::path privateOne = "private";
     struct Case {
         const char* label;
         std::function<void()> before;
-        std::optional<fs::path> meeting;
+        fs::path meeting;
     };
     const Case cases[] = {
         {"no runtime folder of logind's, none made yet", [] {}, own},
         {"the folder made before", [] {}, own},
-        {"the folder open to others", [&] { fs::permissions(own, fs::perms::all); }, std::nullopt},
+        {"the folder open to others", [&] { fs::permissions(own, fs::perms::all); }, privateOne},
         // Only root can give a folder away; for anyone else the folder stays theirs.
         {"the folder another user's",
          [&] {
@@ -228,30 +230,65 @@ TEST(SetupHandOffSocket, StartsMeetInTheUsersRuntimeFolderOrItsOwnFolderInTheTem
                  ASSERT_EQ(::chown(own.c_str(), ::getuid() + 1, ::getgid()), 0);
              }
          },
-         root ? std::nullopt : std::optional(own)},
+         root ? privateOne : own},
         {"a link to a folder of this user's",
          [&] {
              fs::remove(own);
              fs::create_directory_symlink(elsewhere, own);
          },
-         std::nullopt},
+         privateOne},
         {"a file in its place",
          [&] {
              fs::remove(own);
              setuptest::writeBytes(own, "");
          },
-         std::nullopt},
-        {"logind's runtime folder, open to others", [&] { fs::create_directory(userRuntime); }, std::nullopt},
+         privateOne},
+        {"logind's runtime folder, open to others", [&] { fs::create_directory(userRuntime); }, privateOne},
         {"logind's runtime folder", [&] { fs::permissions(userRuntime, fs::perms::owner_all); }, userRuntime},
     };
+    std::optional<fs::path> firstPrivate;
     for (const Case& c : cases) {
         c.before();
+        std::ostringstream said;
+        auto* const previous = std::cerr.rdbuf(said.rdbuf());
         const auto folder = SetupHandOff::meetingFolder(userRuntime, temporary.path());
-        EXPECT_EQ(folder, c.meeting) << c.label;
-        if (folder != own) continue;
-        EXPECT_TRUE(fs::is_directory(fs::symlink_status(own))) << c.label;
-        EXPECT_EQ(fs::status(own).permissions() & fs::perms::all, fs::perms::owner_all) << c.label;
+        std::cerr.rdbuf(previous);
+        ASSERT_TRUE(folder) << c.label;
+        EXPECT_TRUE(fs::is_directory(fs::symlink_status(*folder))) << c.label;
+        EXPECT_EQ(fs::status(*folder).permissions() & fs::perms::all, fs::perms::owner_all) << c.label;
+        if (c.meeting != privateOne) {
+            EXPECT_EQ(*folder, c.meeting) << c.label;
+            EXPECT_EQ(said.str(), "") << c.label;
+            continue;
+        }
+        EXPECT_EQ(folder->parent_path(), temporary.path()) << c.label;
+        EXPECT_TRUE(folder->filename().string().starts_with(own.filename().string() + "-")) << *folder;
+        EXPECT_NE(said.str().find(own.string()), std::string::npos) << c.label << ": " << said.str();
+        EXPECT_NE(said.str().find(folder->string()), std::string::npos) << c.label << ": " << said.str();
+        // Every start that finds the usual name taken meets the others in the same folder.
+        if (!firstPrivate) firstPrivate = folder;
+        EXPECT_EQ(*folder, *firstPrivate) << c.label;
     }
+}
+
+// One home reached through a linked path is one settings folder: the starts meet.
+TEST(SetupHandOffSocket, AHomeReachedThroughALinkIsTheSamePlace) {
+    const TempFolder home;
+    fs::create_directories(home.path() / "real" / "config");
+    fs::create_directory_symlink(home.path() / "real", home.path() / "linked");
+    const ScopedEnv display("DISPLAY", ":1");
+    const auto direct = [&] {
+        const ScopedEnv config("XDG_CONFIG_HOME", (home.path() / "real" / "config").string());
+        return SetupHandOff::place();
+    }();
+    const auto linked = [&] {
+        const ScopedEnv config("XDG_CONFIG_HOME", (home.path() / "linked" / "config").string());
+        return SetupHandOff::place();
+    }();
+    ASSERT_TRUE(direct && linked);
+    EXPECT_EQ(direct->lock, linked->lock);
+    EXPECT_EQ(direct->mark, linked->mark);
+    EXPECT_EQ(direct->socket, linked->socket);
 }
 
 // Whether another start could take the lock at path now.
