@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -91,23 +92,39 @@ std::optional<std::optional<std::string>> inboxName(sqlite3* db, int& failure) {
     return std::optional<std::string>();
 }
 
-// Whether the folder's table holds every column read here.
-bool hasMessageColumns(sqlite3* db, const std::string& table) {
-    auto columns = preparedQuery(db, "SELECT name FROM pragma_table_info(?1)");
-    if (!columns) return false;
-    sqlite3_bind_text(columns->get(), 1, table.data(), static_cast<int>(table.size()), SQLITE_TRANSIENT);
+// The columns of the folder's table.
+std::set<std::string, std::less<>> messageColumns(sqlite3* db, const std::string& table) {
     std::set<std::string, std::less<>> found;
+    auto columns = preparedQuery(db, "SELECT name FROM pragma_table_info(?1)");
+    if (!columns) return found;
+    sqlite3_bind_text(columns->get(), 1, table.data(), static_cast<int>(table.size()), SQLITE_TRANSIENT);
     while (sqlite3_step(columns->get()) == SQLITE_ROW) found.insert(textColumn(columns->get(), 0));
+    return found;
+}
+
+// Whether the folder's table holds every column read here.
+bool hasMessageColumns(const std::set<std::string, std::less<>>& found) {
     static constexpr std::string_view needed[] = {"uid", "flags", "subject", "mail_from", "dreceived"};
     return std::all_of(std::begin(needed), std::end(needed), [&](std::string_view name) { return found.contains(name); });
+}
+
+// When a message came: Evolution's IMAP summaries leave the moment it was received at 0 for every
+// message, so the moment it was sent stands in for it there.
+std::string_view arrivalColumn(const std::set<std::string, std::less<>>& found) {
+    return found.contains("dsent") ? "CASE WHEN dreceived > 0 THEN dreceived ELSE dsent END" : "dreceived";
 }
 
 }  // namespace
 
 EvolutionSummary::Unread EvolutionSummary::unreadInbox(const std::filesystem::path& file, int limit, SummaryClock::time_point deadline) {
-    // SQLite says only that it cannot open a file; the system says why.
-    if (const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+    // SQLite says only that it cannot open a file; the system says why. Opened without blocking, so
+    // that a pipe or a device in the summary's place cannot hold the worker, and read only when it
+    // is a plain file.
+    if (const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY); fd >= 0) {
+        struct stat status {};
+        const bool plain = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
         ::close(fd);
+        if (!plain) return {SummaryKind::unavailable, {}};
     } else {
         return {closedToUs(errno) ? SummaryKind::denied : SummaryKind::unavailable, {}};
     }
@@ -125,10 +142,12 @@ EvolutionSummary::Unread EvolutionSummary::unreadInbox(const std::filesystem::pa
         return {closed ? SummaryKind::denied : SummaryKind::unavailable, {}};
     }
     if (!*inbox) return {SummaryKind::read, {}};
-    if (!hasMessageColumns(db.get(), **inbox)) return {SummaryKind::unavailable, {}};
+    const auto columns = messageColumns(db.get(), **inbox);
+    if (!hasMessageColumns(columns)) return {SummaryKind::unavailable, {}};
 
-    auto unread = preparedQuery(db.get(), "SELECT uid, mail_from, subject, dreceived FROM " + quotedIdentifier(**inbox) +
-                                         " WHERE flags & ?1 = 0 ORDER BY dreceived DESC, rowid DESC LIMIT ?2");
+    auto unread = preparedQuery(db.get(), "SELECT uid, mail_from, subject, " + std::string(arrivalColumn(columns)) +
+                                              " AS arrived FROM " + quotedIdentifier(**inbox) +
+                                              " WHERE flags & ?1 = 0 ORDER BY arrived DESC, rowid DESC LIMIT ?2");
     if (!unread) return {SummaryKind::unavailable, {}};
     sqlite3_bind_int64(unread->get(), 1, seenFlag | deletedFlag | junkFlag);
     sqlite3_bind_int(unread->get(), 2, std::max(0, limit));

@@ -17,7 +17,7 @@ struct EvolutionSummary {
         std::string uid;
         std::string from;     // as Evolution keeps it: "Name <address>", or an address
         std::string subject;  // empty when the message has none
-        double received = 0;  // seconds since 1970
+        double received = 0;  // seconds since 1970; when sent where the summary keeps no arrival
         friend bool operator==(const Message&, const Message&) = default;
     };
 
@@ -25,7 +25,7 @@ struct EvolutionSummary {
         enum class Kind : std::uint8_t {
             read,         // messages holds the inbox's unread messages (maybe none)
             denied,       // the file or its folder is there but closed to this user
-            unavailable,  // missing, not such a summary, or still locked at the deadline
+            unavailable,  // missing, not a plain file, not such a summary, or still locked at the deadline
         };
         Kind kind = Kind::unavailable;
         std::vector<Message> messages;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -9,9 +10,11 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Kettlemoor/Assistant/Inbox/MailAppLink.hpp"
@@ -141,6 +144,41 @@ TEST(MailLinkRead, AStoreItCannotUseGivesNoAnswer) {
         const MailLink::Evolution running{[] { return true; }, [&c] { return c.stores; }};
         EXPECT_EQ(MailLink::read(running), (Poll{Poll::Kind::unavailable, {}})) << c.name;
     }
+}
+
+// A pipe where the summary should be holds no worker: the answer comes at once.
+TEST(MailLinkRead, APipeInTheSummarysPlaceGivesNoAnswerAtOnce) {
+    EvolutionHome evolution;
+    const auto pipe = evolution.home.path() / "folders.db";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    auto answer = std::async(std::launch::async, [&] { return MailLink::read(over({{"pipe", pipe}})); });
+    if (answer.wait_for(5s) != std::future_status::ready) {
+        ADD_FAILURE() << "the read waits on the pipe";
+        // A writer that comes and goes lets every blocked open and read of the pipe end.
+        while (answer.wait_for(50ms) != std::future_status::ready) {
+            const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            std::this_thread::sleep_for(20ms);
+            if (writer >= 0) ::close(writer);
+        }
+    }
+    EXPECT_EQ(answer.get(), (Poll{Poll::Kind::unavailable, {}}));
+}
+
+// Evolution's IMAP summaries hold 0 as every message's arrival: the moment it was sent orders them.
+TEST(MailLinkRead, MessagesWithoutAnArrivalComeNewestSentFirst) {
+    EvolutionHome evolution;
+    const auto imap = evolution.server("imap", {
+                                                   {"unread", "a@b.c", "가운데", 1'700'000'200},
+                                                   {"unread", "a@b.c", "가장 새", 1'700'000'300},
+                                                   {"unread", "a@b.c", "가장 옛", 1'700'000'100},
+                                                   {"unread", "a@b.c", "도착 시각 있음", 1'700'000'250},
+                                               });
+    runSQL(imap.summary, "UPDATE INBOX SET dsent = dreceived; UPDATE INBOX SET dreceived = 0 WHERE subject != '도착 시각 있음';");
+    const auto answer = MailLink::read(over({imap}));
+    ASSERT_EQ(answer.items.size(), 4U);
+    std::vector<std::string> subjects;
+    for (const auto& item : answer.items) subjects.push_back(item.subject);
+    EXPECT_EQ(subjects, (std::vector<std::string>{"가장 새", "도착 시각 있음", "가운데", "가장 옛"}));
 }
 
 TEST(MailLinkRead, AStoreLockedPastTheTimeLimitGivesNoAnswerAndIsReadOnceFree) {
