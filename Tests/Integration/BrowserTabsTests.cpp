@@ -157,7 +157,7 @@ TEST_F(BrowserTabs, TheGuardReadsShowsAndClosesTabsOfHeadlessChromium) {
 
     chromium.terminate();
     EXPECT_TRUE(until([&] { return !runner_->reaches(Family::chromium, pid); }, 10000)) << "the host ends with its browser";
-    DriftTabHosts::remove(homes);
+    DriftTabHosts::remove(std::getenv("BW_TAB_HOST"), homes);
     EXPECT_FALSE(std::filesystem::exists(homes.configHome / "chromium/NativeMessagingHosts/com.marlo.kettlemoor.tabs.json"));
 }
 

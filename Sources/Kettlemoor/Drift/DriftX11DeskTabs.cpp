@@ -49,7 +49,7 @@ void DriftX11Desk::readTabs(bool on) {
         if (std::filesystem::exists(hostProgram(), error)) DriftTabHosts::install(hostProgram(), DriftTabHosts::Homes::user());
         runner.listen();
     } else {
-        DriftTabHosts::remove(DriftTabHosts::Homes::user());
+        DriftTabHosts::remove(hostProgram(), DriftTabHosts::Homes::user());
         runner.close();
     }
 }

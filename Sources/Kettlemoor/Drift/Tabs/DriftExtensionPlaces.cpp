@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -35,19 +36,26 @@ struct FileRead {
     bool missing = false;
 };
 
+// Far above any browser's preferences or extension list; a larger file is not read.
+constexpr std::size_t maxFileBytes = 64 * 1024 * 1024;
+
 FileRead readFile(const fs::path& file) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return {std::nullopt, errno == ENOENT};
     struct stat status {};
     std::optional<std::string> text;
-    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && static_cast<std::uintmax_t>(status.st_size) <= maxFileBytes) {
         text.emplace();
         char buffer[16 * 1024];
         for (;;) {
             const ssize_t got = ::read(fd, buffer, sizeof buffer);
             if (got < 0 && errno == EINTR) continue;
-            if (got < 0) text.reset();
-            if (got <= 0) break;
+            if (got == 0) break;
+            // A failure, or a file that grew past the cap while it was read.
+            if (got < 0 || text->size() + static_cast<std::size_t>(got) > maxFileBytes) {
+                text.reset();
+                break;
+            }
             text->append(buffer, static_cast<std::size_t>(got));
         }
     }

@@ -2,9 +2,12 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
+#include <string>
 #include <system_error>
 
 #include "Kettlemoor/Drift/Tabs/DriftScript.hpp"
+#include "Platform/Files.hpp"
 
 namespace kettlemoor {
 
@@ -27,6 +30,25 @@ bool writeReplacing(const std::filesystem::path& file, const std::string& text) 
     return !error;
 }
 
+// What a manifest there holds; none when there is none or it cannot be read as a plain file.
+std::optional<std::string> manifestAt(const std::filesystem::path& file) {
+    constexpr std::size_t maxManifestBytes = 64 * 1024;
+    try {
+        return platform::files::readFileNoFollow(file, maxManifestBytes);
+    } catch (const platform::files::FileError&) {
+        return std::nullopt;
+    }
+}
+
+// A test run leaves the browsers' manifests of the user's own program as they are: it writes and
+// removes only a manifest that is missing or already its own.
+bool mayChange(const std::filesystem::path& file, const std::string& ours) {
+    if (!platform::files::suiteInUse()) return true;
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, error))) return true;
+    return manifestAt(file) == ours;
+}
+
 }  // namespace
 
 DriftTabHosts::Homes DriftTabHosts::Homes::user() {
@@ -45,21 +67,25 @@ std::vector<DriftRuleBook::Browser> DriftTabHosts::install(const std::filesystem
         const auto family = DriftScript::family(browser);
         std::error_code error;
         if (!folder || !family || !std::filesystem::is_directory(folder->browserHome, error)) continue;
+        const auto file = manifestIn(folder->manifests);
+        const auto manifest = DriftScript::hostManifest(*family, hostProgram);
+        if (!mayChange(file, manifest)) continue;
         std::filesystem::create_directories(folder->manifests, error);
-        if (!error && writeReplacing(manifestIn(folder->manifests), DriftScript::hostManifest(*family, hostProgram))) {
-            written.push_back(browser);
-        }
+        if (!error && writeReplacing(file, manifest)) written.push_back(browser);
     }
     return written;
 }
 
-void DriftTabHosts::remove(const Homes& homes) {
+void DriftTabHosts::remove(const std::filesystem::path& hostProgram, const Homes& homes) {
     if (homes.home.empty()) return;
     for (const auto browser : DriftRuleBook::allBrowsers) {
-        if (const auto folder = DriftScript::hostFolder(browser, homes.home, homes.configHome)) {
-            std::error_code error;
-            std::filesystem::remove(manifestIn(folder->manifests), error);
-        }
+        const auto folder = DriftScript::hostFolder(browser, homes.home, homes.configHome);
+        const auto family = DriftScript::family(browser);
+        if (!folder || !family) continue;
+        const auto file = manifestIn(folder->manifests);
+        if (!mayChange(file, DriftScript::hostManifest(*family, hostProgram))) continue;
+        std::error_code error;
+        std::filesystem::remove(file, error);
     }
 }
 
