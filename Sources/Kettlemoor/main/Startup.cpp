@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QMenuBar>
+#include <QSettings>
 
 #include <algorithm>
 #include <cerrno>
@@ -241,6 +242,10 @@ bool beginTestRun(const Arguments& arguments, std::ostream& err) {
         // Every file of the run is the suite's from here on, its settings too.
         platform::files::useSuite(*name);
         AppDefaults::setStore(AppDefaults::openSuite(*name));
+        // Qt's own, such as where a file dialog was last left, too.
+        const QString folder = QString::fromStdString(platform::files::configFolder().string());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
     } catch (const std::exception& error) {
         return refuse(error.what());
     }

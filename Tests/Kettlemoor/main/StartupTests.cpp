@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QSettings>
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -335,8 +337,13 @@ TEST_F(StartupFixture, TestRunKeepsItsSuiteInItsOwnFolderAndLogsHotspotEvents) {
     platform::files::useSuite(std::nullopt);
     HotspotPanel::qaLog = nullptr;
 
+    const auto qtSettingsFolder = [] { return fs::path(QSettings(QSettings::UserScope, "QtProject").fileName().toStdString()).parent_path(); };
+    const fs::path usersQtSettings = qtSettingsFolder();
     std::ostringstream err;
     EXPECT_TRUE(beginTestRun(args({"--qa-defaults", "qa.keep", "--qa-drift-block", "10", "--qa-first", "shot.bramblewick"}), err));
+    EXPECT_EQ(qtSettingsFolder(), folder) << "what Qt keeps for its dialogs";
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(usersQtSettings.string()));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(usersQtSettings.string()));
     EXPECT_FALSE(AppDefaults::isOwner(*AppDefaults::store()));
     EXPECT_EQ(AppDefaults::store()->integer("kept"), 7);
     EXPECT_EQ(platform::files::dataFolder(), folder);
@@ -367,6 +374,8 @@ TEST_F(StartupFixture, WithoutASuiteOfItsOwnTheTestRunEndsWithStatusTwoAndTouche
         {{"--qa-defaults", "qa/../../evil"}, "'/'나 '..'"},
         {{"--qa-defaults", ".hidden"}, "'.'로 시작할 수 없어요"},
         {{"--qa-defaults", "Kettlemoor"}, "사용자 설정의 이름"},
+        {{"--qa-defaults", "bad\xff"}, "UTF-8"},
+        {{"--qa-defaults", "\xbd\xc3\xc7\xe8" /* EUC-KR */}, "UTF-8"},
     };
     const auto own = AppDefaults::store();
     const auto atStart = made();
