@@ -16,9 +16,14 @@ start_by_character e2e.hideseek || fail "the program shows no character"
 # Led up to the upper middle of the screen, far above any hiding place at its foot.
 "$probe" shot "$home/low.png"
 for y in $(seq 600 -25 250); do xdotool mousemove 640 "$y"; sleep 0.03; done
-sleep 6
-"$probe" shot "$home/high.png"
-read -r bx by < <("$probe" where "$home/low.png" "$home/high.png" | awk '$1 == "b" && NF == 3 {print $2, $3}')  || true
+# The character walks up after the pointer: watched until it stands high (20 s at most).
+bx="" by=""
+for _ in $(seq 40); do
+    sleep 0.5
+    "$probe" shot "$home/high.png"
+    read -r bx by < <("$probe" where "$home/low.png" "$home/high.png" | awk '$1 == "b" && NF == 3 {print $2, $3}') || true
+    [ -n "${by:-}" ] && [ "$by" -lt 450 ] && break
+done
 [ -n "${by:-}" ] && [ "$by" -lt 450 ] || fail "the character did not come up to the pointer (at ${bx:-?},${by:-?})"
 echo "the character stands at $bx,$by"
 
@@ -46,10 +51,15 @@ windows() {
 for shot in 1 2 3; do
     sleep 0.7
     "$probe" shot "$home/shot$shot.png"
-    all=$(windows)
-    bubble=$(awk -v w="$bw" -v h="$bh" '$3 == w && $4 == h' <<<"$all" | head -n 1)
+    # The bubble's and the hiding character's windows, once both are shown (3 s at most).
+    for _ in $(seq 30); do
+        all=$(windows)
+        bubble=$(awk -v w="$bw" -v h="$bh" '$3 == w && $4 == h' <<<"$all" | head -n 1)
+        piece=$(awk -v w="$bw" -v h="$bh" '!($3 == w && $4 == h) && $4 < 120' <<<"$all" | sort -k2 -n | tail -n 1)
+        [ -n "$bubble" ] && [ -n "$piece" ] && break
+        sleep 0.1
+    done
     [ -n "$bubble" ] || fail "shot $shot: no bubble window ${bw}x$bh among: $all"
-    piece=$(awk -v w="$bw" -v h="$bh" '!($3 == w && $4 == h) && $4 < 120' <<<"$all" | sort -k2 -n | tail -n 1)
     [ -n "$piece" ] || fail "shot $shot: no window of the hiding character among: $all"
     read -r qx qy qw qh <<<"$bubble"
     read -r cx cy cw ch <<<"$piece"

@@ -57,6 +57,23 @@ wait_containing() {
     [ -n "$at" ] || return 1
     echo "$at"
 }
+# settled_containing TEXT: as containing, once the page has laid the text out at the same box in
+# two looks a moment apart (the window placed, the page grown; 5 s at most).
+settled_containing() {
+    local at="" before=""
+    for _ in $(seq 25); do
+        at=$(containing "$1")
+        [ -n "$at" ] && [ "$at" = "$before" ] && { echo "$at"; return 0; }
+        before=$at
+        sleep 0.2
+    done
+    return 1
+}
+# drawn_soon NAME X Y W H: drawn, tried again for 3 s while the page is still painting.
+drawn_soon() {
+    for _ in $(seq 15); do drawn "$@" && return 0; sleep 0.2; done
+    return 1
+}
 # drawn NAME X Y W H: the box in the screenshot NAME holds text, not bare panel.
 drawn() {
     "$probe" shot "$home/$1.png"
@@ -68,8 +85,7 @@ why_not=$(open_dashboard "$log" "$bx" "$by") || fail "$why_not"
 # The network section reads as one text, its speed row's button among its words; the button is
 # the section's last line.
 section=$(wait_containing "인터넷 속도 재기") || fail "the dashboard's network section has no \"인터넷 속도 재기\""
-sleep 1  # the window in its place
-section=$(containing "인터넷 속도 재기")
+section=$(settled_containing "인터넷 속도 재기") || fail "the network section did not come to rest"
 read -r sx sy sw sh <<<"$section"
 window=$(xdotool search --onlyvisible --name '^(브램블윅|Bramblewick)$' 2>/dev/null | head -n 1 || true)
 [ -n "$window" ] || fail "no dashboard window"
@@ -86,14 +102,17 @@ xdotool click 1
 echo "pressed \"인터넷 속도 재기\" at $((sx + 100)),$(((top + bottom) / 2))"
 
 wait_containing "$why" >/dev/null || fail "the press did not say why nothing was measured"
-sleep 1
-read -r sx sy sw sh < <(containing "$why")
+read -r sx sy sw sh < <(settled_containing "$why") || fail "the section with the reason did not come to rest"
 [ $((sy + sh)) -le $((Y + HEIGHT)) ] || fail "the network section with the reason lies below the window"
 xdotool mousemove $((X + 4)) $((Y + HEIGHT / 2))
-sleep 1
-"$probe" shot "$home/reason.png"
-# The reason is drawn on lines of its own under the button's.
-below=$("$probe" rows "$home/reason.png" $((sx + 60)) $((bottom + 1)) $((sw - 60)) $((sy + sh - bottom - 1)) | wc -l)
+# The reason is drawn on lines of its own under the button's, once the page has painted it.
+below=0
+for _ in $(seq 15); do
+    "$probe" shot "$home/reason.png"
+    below=$("$probe" rows "$home/reason.png" $((sx + 60)) $((bottom + 1)) $((sw - 60)) $((sy + sh - bottom - 1)) | wc -l)
+    [ "$below" -ge 1 ] && break
+    sleep 0.2
+done
 [ "$below" -ge 1 ] || fail "nothing is drawn under the button's line (y $bottom) in the section at $sx,$sy"
 echo "the press says why under the button: $below lines of text"
 
@@ -106,7 +125,6 @@ read -r nx ny nw nh <<<"$note"
     fail "the mission's note at $nx,$ny is not under its row at y $ry"
 [ $((ny + nh)) -le $((Y + HEIGHT)) ] || fail "the mission's note lies below the window"
 xdotool mousemove $((X + 4)) $((Y + HEIGHT / 2))
-sleep 1
-drawn mission "$nx" "$ny" "$nw" "$nh" || fail "the mission's note at $nx,$ny shows no text"
+drawn_soon mission "$nx" "$ny" "$nw" "$nh" || fail "the mission's note at $nx,$ny shows no text"
 stop_cleanly "$log"
 echo "without speedtest-cli the speed test and its mission say why"
