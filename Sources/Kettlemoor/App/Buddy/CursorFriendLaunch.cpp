@@ -40,6 +40,7 @@
 #include "Kettlemoor/Sprite/Looks/CatCharacter.hpp"
 #include "Kettlemoor/Sprite/Looks/MotionStore.hpp"
 #include "Kettlemoor/Sprite/Packs/OriginalCatalog.hpp"
+#include "Kettlemoor/Sprite/PetSheets/PetSheet.hpp"
 #include "Platform/Files.hpp"
 #include "Platform/ResidentMemory.hpp"
 #include "TesselCore/Files/ResourcePath.hpp"
@@ -143,6 +144,7 @@ struct Program {
                     std::vector<std::filesystem::path> roots{tessel::resourcePath("Packs")};
                     try {
                         roots.push_back(CharacterPack::userPacks());
+                        GPTPet::removeLeftovers(roots.back());
                     } catch (const platform::files::FileError& error) {
                         std::cerr << "내 캐릭터 팩 폴더를 읽지 못했어요: " << error.what() << "\n";
                     }

@@ -102,6 +102,9 @@ struct GPTPet {
     // Importing. Writes the pet as a pack folder inside root (made when missing) and answers the
     // loaded pack. An earlier pack of the same id is replaced only once the new one has loaded.
     static std::shared_ptr<const CharacterPack> importPack(const Source& source, const std::filesystem::path& root);
+    // Removes the staging folders that imports ended or killed midway left inside root, not those
+    // of an import still at work; importPack calls it, and so does the start. Answers how many went.
+    static std::size_t removeLeftovers(const std::filesystem::path& root);
     // "pack-gpt-" and a slug of the text; texts that differ give different ids.
     static std::string packID(const std::optional<std::string>& text);
 

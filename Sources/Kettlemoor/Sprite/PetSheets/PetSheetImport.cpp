@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -93,27 +94,48 @@ void writeNewFile(const fs::path& path, std::string_view bytes) {
     if (::fsync(fd) != 0) throw fs::filesystem_error("cannot write", path, std::error_code(errno, std::generic_category()));
 }
 
+constexpr std::string_view stagingPrefix = ".import-";
+
+// The folder opened without following a link, or -1.
+int openStagingFolder(const fs::path& path) { return ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); }
+
 // A folder of our own beside the packs, removed with everything in it when it goes out of scope.
-// Its name does not start with "pack-", so the pack reader never takes it for a pack.
+// Its name does not start with "pack-", so the pack reader never takes it for a pack. It is held
+// locked while it lives, so that another import's sweep (GPTPet::removeLeftovers) leaves it be.
 class StagingFolder {
 public:
     explicit StagingFolder(const fs::path& root) {
-        std::string pattern = (root / ".import-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) {
-            throw fs::filesystem_error("cannot create", pattern, std::error_code(errno, std::generic_category()));
+        // Another import's sweep may take a folder between its making and its locking: then
+        // another is made.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            std::string pattern = (root / (std::string(stagingPrefix) + "XXXXXX")).string();
+            if (!::mkdtemp(pattern.data())) {
+                throw fs::filesystem_error("cannot create", pattern, std::error_code(errno, std::generic_category()));
+            }
+            path_ = pattern;
+            lock_ = openStagingFolder(path_);
+            if (lock_ >= 0 && ::flock(lock_, LOCK_EX | LOCK_NB) == 0) return;
+            remove();
         }
-        path_ = pattern;
+        throw fs::filesystem_error("cannot lock", path_,
+                                   std::make_error_code(std::errc::resource_unavailable_try_again));
     }
     StagingFolder(const StagingFolder&) = delete;
     StagingFolder& operator=(const StagingFolder&) = delete;
-    ~StagingFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
+    ~StagingFolder() { remove(); }
     const fs::path& path() const { return path_; }
 
 private:
+    // Removed before the lock goes, so no sweep finds it half gone.
+    void remove() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+        if (lock_ >= 0) ::close(lock_);
+        lock_ = -1;
+    }
+
     fs::path path_;
+    int lock_ = -1;
 };
 
 void moveWithoutReplacing(const fs::path& from, const fs::path& to) {
@@ -182,6 +204,22 @@ std::string GPTPet::packID(const std::optional<std::string>& text) {
     return fmt::format("{}{}--{}", idPrefix, slug, hash);
 }
 
+std::size_t GPTPet::removeLeftovers(const fs::path& root) {
+    std::size_t removed = 0;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(root, error)) {
+        if (!entry.path().filename().string().starts_with(stagingPrefix)) continue;
+        const int fd = openStagingFolder(entry.path());
+        if (fd < 0) continue;
+        const tessel::FileDescriptor folder(fd);
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) continue;  // an import at work
+        std::error_code failed;
+        fs::remove_all(entry.path(), failed);
+        if (!failed) ++removed;
+    }
+    return removed;
+}
+
 std::shared_ptr<const CharacterPack> GPTPet::importPack(const Source& source, const fs::path& root) {
     const Rows rows = cells(source.image);
 
@@ -212,6 +250,7 @@ std::shared_ptr<const CharacterPack> GPTPet::importPack(const Source& source, co
 
     const std::string id = packID(source.id);
     fs::create_directories(root);
+    removeLeftovers(root);
     const StagingFolder staging(root);
     const fs::path staged = staging.path() / id;
     fs::create_directories(staged / "frames");

@@ -1,3 +1,7 @@
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -167,6 +171,33 @@ TEST(PetSheetImport, ImportingAgainReplacesThePackOnlyOnceTheNewOneLoads) {
     for (const auto& entry : fs::directory_iterator(root.path())) names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{first->id()});
     EXPECT_EQ(manifestOf(folder)["frames"]["exhausted"], 8);
+}
+
+// An import ended midway leaves its staging folder; the next import (or the start) removes it, but
+// not the folder of an import still at work, which holds it locked, nor what a link leads to.
+TEST(PetSheetImport, TheNextImportRemovesWhatAnEndedImportLeft) {
+    const TempFolder root;
+    const fs::path stale = root.path() / ".import-Ab12Cd";
+    test::writeFile(stale / "pack-gpt-bori" / "frames" / "walk-0.png", "part");
+    const fs::path busy = root.path() / ".import-Ef34Gh";
+    fs::create_directories(busy);
+    const int held = ::open(busy.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    const TempFolder elsewhere;
+    test::writeFile(elsewhere.path() / "kept.txt", "x");
+    fs::create_directory_symlink(elsewhere.path(), root.path() / ".import-Ij56Kl");
+
+    const auto pack = GPTPet::importPack(source(test::fullRows({1})), root.path());
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(busy)) << "an import at work keeps its folder";
+    EXPECT_TRUE(fs::exists(elsewhere.path() / "kept.txt")) << "a link is not followed";
+    EXPECT_TRUE(fs::exists(root.path() / pack->id() / "pack.json"));
+
+    ::close(held);
+    EXPECT_EQ(GPTPet::removeLeftovers(root.path()), 1u);
+    EXPECT_FALSE(fs::exists(busy));
+    EXPECT_EQ(GPTPet::removeLeftovers(root.path() / "missing"), 0u);
 }
 
 TEST(PetSheetImport, CommandPrintsWhatThePackHolds) {
