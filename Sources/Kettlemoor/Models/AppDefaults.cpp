@@ -69,4 +69,6 @@ std::vector<std::string> AppDefaults::Guarded::keys() const { return domain_->ke
 
 std::optional<platform::SettingsTrouble> AppDefaults::Guarded::trouble() const { return domain_->trouble(); }
 
+bool AppDefaults::Guarded::flush() { return !SetupFile::replaced && domain_->flush(); }
+
 }  // namespace kettlemoor

@@ -40,6 +40,8 @@ public:
     void removeAll() override;
     std::vector<std::string> keys() const override;
     std::optional<platform::SettingsTrouble> trouble() const override;
+    // False once the import has replaced the domain: what was set since is not kept.
+    bool flush() override;
 
 private:
     std::shared_ptr<platform::SettingsStore> domain_;

@@ -67,7 +67,7 @@ public:
     ~FileSettingsStore() override;
 
     // Writes the domain now and waits; true when the file holds the current contents.
-    bool flush();
+    bool flush() override;
     // Flushes every open file store; called on quit and after a termination signal.
     static void flushAll();
 

@@ -40,6 +40,10 @@ public:
     // a store that keeps it, or was never meant to.
     virtual std::optional<SettingsTrouble> trouble() const { return std::nullopt; }
 
+    // Writes what is not yet kept and waits; true when the domain is kept as it now stands. A
+    // store meant for memory only has nothing to write.
+    virtual bool flush() { return true; }
+
     // Typed reads: a value of another kind reads as none, so a text "false" or a number is no
     // Boolean, and a double is no integer.
     std::optional<bool> boolean(std::string_view key) const;

@@ -236,7 +236,7 @@ private:
     void up();
     void down();
     void linkChanged(const std::string& id, bool up);
-    void added(const SocialFriend& friendRecord);
+    bool added(const SocialFriend& friendRecord, const Bytes& key);
     void saveFriends(std::vector<SocialFriend> list);
     std::vector<SocialFriend> loadFriends() const;
     void forgetNow(const std::string& id);

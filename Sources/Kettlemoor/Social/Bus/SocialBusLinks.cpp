@@ -52,8 +52,9 @@ void SocialBus::up() {
             answer(false);
         }
     };
-    node->onPaired = [hub](const SocialFriend& friendRecord) {
-        if (auto* bus = hub()) bus->added(friendRecord);
+    node->onPaired = [hub](const SocialFriend& friendRecord, const Bytes& key) {
+        auto* bus = hub();
+        return bus && bus->added(friendRecord, key);
     };
     node->onPairFailed = [hub] {
         if (const auto* bus = hub(); bus && bus->pairing_.failed) bus->pairing_.failed();
@@ -112,13 +113,22 @@ void SocialBus::linkChanged(const std::string& id, bool isUp) {
     if (features_.photoLinkDown) features_.photoLinkDown(id);
 }
 
-void SocialBus::added(const SocialFriend& friendRecord) {
-    auto list = friends.get();
+bool SocialBus::added(const SocialFriend& friendRecord, const Bytes& key) {
+    auto before = friends.get();
+    auto list = before;
     std::erase_if(list, [&](const SocialFriend& known) { return known.id == friendRecord.id; });
     list.push_back(friendRecord);
     saveFriends(std::move(list));
+    // The friend is on disk before its key goes into the keyring: an end between the two leaves
+    // a friend without a key, whom the list shows and the user can remove, never a key that no
+    // friend names.
+    if (!defaults_->flush() || !keys_.save || !keys_.save(key, friendRecord.id)) {
+        saveFriends(std::move(before));
+        return false;
+    }
     const auto& name = friendRecord.nickname;
     if (features_.say) features_.say(tessel::L("%@%@ 친구가 됐어요", name, koreanPiece(particle(name, "과", "와"))));
+    return true;
 }
 
 bool SocialBus::send(const SocialMessage& message, const std::string& to) const {

@@ -36,7 +36,7 @@ SocialNode::SocialNode(std::string myID, FriendKeys keys, bool bonjour, SocialNo
       onPairRequest([](const PairHello&, const std::string&, const std::function<void(bool)>& answer) {
           answer(false);
       }),
-      onPaired([](const SocialFriend&) {}),
+      onPaired([](const SocialFriend&, const Bytes&) { return false; }),
       onPairFailed([] {}),
       onPairGuessed([] {}),
       onNearby([](const std::vector<NearbyMac>&) {}),

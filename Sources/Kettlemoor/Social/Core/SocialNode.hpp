@@ -84,7 +84,9 @@ public:
     std::function<void(const std::string& id)> onUnreadable;
     std::function<void(const PairHello& peer, const std::string& check, std::function<void(bool)> answer)>
         onPairRequest;
-    std::function<void(const SocialFriend& friendRecord)> onPaired;
+    // A pairing both sides said yes to: the owner keeps the friend and the key shared with it;
+    // false when it could not, and the pairing fails. The node reads the key back from `keys`.
+    std::function<bool(const SocialFriend& friendRecord, const Bytes& key)> onPaired;
     std::function<void()> onPairFailed;
     std::function<void()> onPairGuessed;
     std::function<void(const std::vector<NearbyMac>& nearby)> onNearby;

@@ -175,10 +175,10 @@ void SocialNode::finish(SocialLink& link) {
 }
 
 bool SocialNode::save(const PairHello& peer, const Bytes& key) {
-    if (!keys.save(key, peer.id)) return false;
     std::string nickname = SocialText::clean(peer.nickname, maxNickname);
     if (nickname.empty()) nickname = tessel::L("친구");
-    onPaired(SocialFriend{peer.id, nickname, MeetLook::received(peer.look), OfficeStatus::working, clock_.now()});
+    const SocialFriend paired{peer.id, nickname, MeetLook::received(peer.look), OfficeStatus::working, clock_.now()};
+    if (!onPaired(paired, key)) return false;
     relisten();
     dialFound();
     return true;

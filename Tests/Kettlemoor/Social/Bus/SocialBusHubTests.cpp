@@ -334,7 +334,7 @@ TEST(SocialBusHub, APairedFriendIsPlacedLastOnceAndGreetedWithTheFittingParticle
     HubDesk desk;
     desk.turnOn();
     const auto paired = [&](const std::string& id, const std::string& nickname) {
-        desk.bus->node()->onPaired({id, nickname, {}, OfficeStatus::working, 1'700'000'000});
+        EXPECT_TRUE(desk.bus->node()->onPaired(record(id, nickname, 1'700'000'000), Bytes(32, 7)));
     };
     paired("a", "보리");
     paired("b", "콩");
@@ -351,6 +351,60 @@ TEST(SocialBusHub, APairedFriendIsPlacedLastOnceAndGreetedWithTheFittingParticle
     reloaded.store = desk.store;
     reloaded.makeHub();
     EXPECT_EQ(reloaded.bus->friends.get(), desk.bus->friends.get()) << "the list survives a reload";
+}
+
+// A store that says whether it keeps what it holds, and notes the friends list it last kept.
+struct KeepingStore final : platform::MemorySettingsStore {
+    bool keeps = true;
+    std::string keptFriends;
+    bool flush() override {
+        if (!keeps) return false;
+        const auto list = data("social.friends");
+        keptFriends = list ? std::string(list->begin(), list->end()) : "";
+        return true;
+    }
+};
+
+// An end between the friend's entry and its key must never leave a key in the keyring that no
+// friend names: the entry is kept first, and when either cannot be kept neither stays.
+TEST(SocialBusHub, APairedFriendIsKeptOnDiskBeforeItsKeyIsStored) {
+    struct Case {
+        const char* name;
+        bool settingsKept;
+        bool keyStored;
+    };
+    const Case cases[] = {
+        {"both kept", true, true},
+        {"the settings cannot be written", false, true},
+        {"the keyring refuses the key", true, false},
+    };
+    for (const auto& c : cases) {
+        HubDesk desk;
+        const auto store = std::make_shared<KeepingStore>();
+        store->keeps = c.settingsKept;
+        desk.store = store;
+        std::optional<bool> onDiskWhenKeyed;
+        desk.keys.save = [&, save = desk.keys.save](const Bytes& key, const std::string& id) {
+            onDiskWhenKeyed = store->keptFriends.find('"' + id + '"') != std::string::npos;
+            return c.keyStored && save(key, id);
+        };
+        desk.makeHub();
+        desk.turnOn();
+
+        const bool paired = desk.bus->node()->onPaired(record("a", "보리", 1'700'000'000), Bytes(32, 7));
+        EXPECT_EQ(paired, c.settingsKept && c.keyStored) << c.name;
+        if (c.settingsKept) {
+            EXPECT_EQ(onDiskWhenKeyed, true) << c.name << ": the key went in before the friend was on disk";
+        } else {
+            EXPECT_EQ(onDiskWhenKeyed, std::nullopt) << c.name << ": a key was stored for a friend not kept";
+        }
+        EXPECT_EQ(desk.keys.load("a").has_value(), paired) << c.name;
+        EXPECT_EQ(desk.bus->findFriend("a").has_value(), paired) << c.name;
+        const auto stored = store->data("social.friends");
+        EXPECT_EQ(stored && std::string(stored->begin(), stored->end()).find("\"a\"") != std::string::npos, paired)
+            << c.name;
+        EXPECT_EQ(desk.log.lines.size(), paired ? 1u : 0u) << c.name << ": only a friend kept is greeted";
+    }
 }
 
 TEST(SocialBusHub, TheNodesReportsBecomeTheHubsState) {

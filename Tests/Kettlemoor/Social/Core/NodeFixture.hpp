@@ -167,7 +167,12 @@ inline void Machine::remake(bool withZeroconf) {
     node->onPairRequest = [this](const PairHello& peer, const std::string& check, std::function<void(bool)> answer) {
         reports.pairRequests.push_back({peer, check, std::move(answer)});
     };
-    node->onPaired = [this](const SocialFriend& paired) { reports.paired.push_back(paired); };
+    // Kept as the hub keeps a friend: the key where the node reads it back.
+    node->onPaired = [this](const SocialFriend& paired, const Bytes& key) {
+        if (!node->keys.save(key, paired.id)) return false;
+        reports.paired.push_back(paired);
+        return true;
+    };
     node->onPairFailed = [this] { ++reports.pairFailed; };
     node->onPairGuessed = [this] { ++reports.pairGuessed; };
 }

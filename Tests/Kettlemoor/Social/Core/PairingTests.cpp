@@ -54,9 +54,11 @@ std::optional<std::string> shownCode(const Machine& machine) {
 
 // Keeps the friends list as the hub does, so that a finished pairing goes on to a friend link.
 void keepFriends(Machine& machine) {
-    machine.node->onPaired = [&machine](const SocialFriend& paired) {
+    machine.node->onPaired = [&machine](const SocialFriend& paired, const Bytes& key) {
+        if (!machine.node->keys.save(key, paired.id)) return false;
         machine.reports.paired.push_back(paired);
         machine.friends.push_back(paired.id);
+        return true;
     };
 }
 
