@@ -3,6 +3,7 @@
 # windows, the pet and the rug, stay out of the taskbar and the pager) and ends cleanly on SIGTERM.
 set -euo pipefail
 program=$1
+source "$(dirname "$0")/wait-for.sh"
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" HOME="$home"
@@ -27,5 +28,5 @@ kill -TERM "$pid"
 status=0
 wait "$pid" || status=$?
 cat "$home/out.log"
-[ "$status" -eq 0 ] || { echo "exit status after SIGTERM: $status"; exit 1; }
+ended_well "$status" "$home/out.log" "after SIGTERM" || exit 1
 echo "clean exit after SIGTERM"

@@ -55,5 +55,5 @@ xdotool mousemove 40 40
 for _ in $(seq 50); do [ "$(xdotool getwindowfocus 2>/dev/null)" = "$panel" ] && break; sleep 0.1; done
 [ "$(xdotool getwindowfocus 2>/dev/null)" = "$panel" ] || fail "the panel the menu opened did not get the keyboard"
 closed_by_escape "$panel" || fail "Esc left the panel the menu opened on screen"
+stop_cleanly "$log" || fail "the program did not end in order"
 echo "Esc closes the break opened from the menu"
-

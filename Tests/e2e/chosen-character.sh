@@ -59,7 +59,7 @@ xdotool mousemove $at click 1
 status=0
 wait "$pid" || status=$?
 pid=""
-[ "$status" -eq 0 ] || fail "the tray's 종료 ended the program with status $status"
+ended_well "$status" "$log" "after the tray's 종료" || fail "the tray's 종료 did not end the program in order"
 echo "quit from the tray"
 
 cp "$log" "$home/first-run.log"

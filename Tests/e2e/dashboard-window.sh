@@ -97,7 +97,5 @@ done
 echo "after closing the program takes $after/1000 of a core (idle buddy: $idle/1000)"
 [ "$after" -le "$limit" ] || fail "the program still works harder than the idle buddy"
 
-kill -TERM "$pid"
-wait "$pid" || true
-pid=""
+stop_cleanly "$log" || fail "the program did not end in order"
 echo "the dashboard opens from the menu, its settings page opens, and closing it gives the processor back"

@@ -92,3 +92,4 @@ done
 [ -n "$gone" ] || fail "the folder friend stayed after the window closed"
 echo "the folder friend left when the window closed"
 kill -0 "$pid" 2>/dev/null || fail "the program ended on its own"
+stop_cleanly "$log" || fail "the program did not end in order"

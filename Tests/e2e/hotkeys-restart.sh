@@ -30,9 +30,7 @@ run() {  # starts the program, waits for its windows, presses the given keys, en
         # The hide takes the desktop friends' windows down.
         for _ in $(seq 100); do [ "$(shown)" -lt "$before" ] && break; sleep 0.1; done
     fi
-    kill -TERM "$pid"
-    wait "$pid" || { cat "$home/err.log"; echo "the program did not end cleanly"; exit 1; }
-    pid=""
+    stop_cleanly "$home/err.log" || { echo "the program did not end cleanly"; exit 1; }
 }
 run
 run ctrl+alt+h

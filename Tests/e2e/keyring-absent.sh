@@ -33,7 +33,7 @@ start_and_stop() {
     kill -0 "$pid" 2>/dev/null && { cat "$home/err.log"; echo "$1: still running 5 s after SIGTERM"; exit 1; }
     wait "$pid" || status=$?
     pid=""
-    [ "$status" -eq 0 ] || { cat "$home/err.log"; echo "$1: exit status after SIGTERM: $status"; exit 1; }
+    ended_well "$status" "$home/err.log" "after SIGTERM" || { tail -n 40 "$home/err.log"; echo "$1: the end went wrong"; exit 1; }
     pet_state_saved "$home/config" || { echo "$1: the pet state was not saved"; exit 1; }
     echo "$1: started, and ended on SIGTERM with the pet state saved"
 }

@@ -85,4 +85,5 @@ echo "the panel keeps its size"
 xdotool windowactivate --sync "$panel" key Escape
 for _ in $(seq 50); do xdotool search --all --onlyvisible --pid "$pid" --name '^점심 뽑기$' >/dev/null 2>&1 || break; sleep 0.1; done
 ! xdotool search --all --onlyvisible --pid "$pid" --name '^점심 뽑기$' >/dev/null 2>&1 || fail "Esc did not close the panel"
+stop_cleanly "$log" || fail "the program did not end in order"
 echo "Esc closed the panel"

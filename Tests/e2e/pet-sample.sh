@@ -42,4 +42,5 @@ done
 [ -n "$seen" ] || { cat "$home/err.log"; echo "no sample reached the pet: its state holds no attendance"; exit 1; }
 read -r day streak coins <<<"$seen"
 [ "$streak" = 1 ] && [ "$coins" -ge 10 ] || { echo "the attendance is off: day $day, streak $streak, coins $coins"; exit 1; }
+stop_cleanly "$home/err.log" || exit 1
 echo "the pet's sample arrived from launch: attended day $day for $coins coins"

@@ -153,4 +153,5 @@ xdotool key Escape
 wait_for "$log" "^QA play ended focus back" || fail "Esc did not end play mode"
 for _ in $(seq 30); do [ "$(xdotool getactivewindow)" = "$window" ] && break; sleep 0.1; done
 [ "$(xdotool getactivewindow)" = "$window" ] || fail "the keyboard did not go back to the window"
+stop_cleanly "$log" || fail "the program did not end in order"
 echo "play mode walked, jumped high, flew and dashed, and Esc gave the window the keyboard back"

@@ -37,6 +37,6 @@ for _ in $(seq 100); do
 done
 [ -n "$status" ] || fail "Ctrl+Q with the dashboard in front did not end the program"
 pid=""
-[ "$status" -eq 0 ] || fail "the program ended with status $status after Ctrl+Q"
+ended_well "$status" "$log" "after Ctrl+Q" || fail "Ctrl+Q did not end the program in order"
 pet_state_saved "$XDG_DATA_HOME/Kettlemoor-suites" || fail "the pet's state was not saved on the way out"
 echo "Ctrl+Q in the dashboard ended the program cleanly, its state saved"

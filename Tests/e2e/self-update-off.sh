@@ -51,10 +51,7 @@ PY
     pid=$!
     pids+=($pid)
 }
-stop() {
-    kill -TERM "$pid"
-    wait "$pid" || true
-}
+stop() { stop_cleanly "$home/err.log" || exit 1; }
 
 # Switched on, the first check comes 15 s after start: the stand-in is reached.
 run on

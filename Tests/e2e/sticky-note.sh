@@ -66,4 +66,5 @@ for _ in $(seq 100); do [ "$(stored_text)" = "$typed" ] && break; sleep 0.1; don
 [ "$(stored_text)" = "$typed" ] || fail "the note keeps \"$(stored_text)\" instead of \"$typed\""
 echo "what was typed is kept: \"$typed\""
 [ -n "$along" ] || fail "the character did not come to type along by the note (last seen at ${by_note:-none}, its place holding $home_colours colours)"
+stop_cleanly "$log" || fail "the program did not end in order"
 echo "the character typed along at $along, by the note"

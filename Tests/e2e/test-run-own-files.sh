@@ -135,7 +135,9 @@ dialog confirmation
 dialog "notice with 다시 시작"
 for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$pid" 2>/dev/null && fail "the program did not quit for its restart"
-wait "$pid" || fail "the program ended with status $? for its restart"
+status=0
+wait "$pid" || status=$?
+ended_well "$status" "$log" "for its restart" || fail "the program did not end in order for its restart"
 pid=""
 # The new copy: the program again, in this home.
 again=""
@@ -158,6 +160,8 @@ kill -TERM "$again"
 for _ in $(seq 300); do kill -0 "$again" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$again" 2>/dev/null && fail "the new copy did not end on SIGTERM"
 again=""
+# Not a child of the walk's, the new copy gives no status; what it says goes where the first's did.
+[ -z "$(crash_lines "$log")" ] || fail "the new copy's end went wrong: $(crash_lines "$log" | head -n 3)"
 [ -n "$(find "$own/Backups" -mindepth 1 2>/dev/null)" ] || fail "the import kept no backup in the suite's folder"
 unchanged "the import and its restart"
 echo "the import went into the suite's folder, and the restart kept the suite"

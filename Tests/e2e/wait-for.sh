@@ -34,14 +34,33 @@ suite_folder() {
     echo "$XDG_DATA_HOME/Kettlemoor-suites/$1"
 }
 
+# crash_lines LOG: the lines of LOG that tell of a crash or a sanitizer's report; nothing if none.
+crash_lines() {
+    grep -E 'Segmentation fault|core dumped|Aborted|AddressSanitizer|UndefinedBehaviorSanitizer|LeakSanitizer|ThreadSanitizer|runtime error:' \
+        "$1" 2>/dev/null || true
+}
+
+# ended_well STATUS LOG HOW: whether a copy of the program that ended (HOW: "after SIGTERM", ...)
+# with exit STATUS and wrote LOG ended in order: status 0 and no crash line in LOG; says why not.
+ended_well() {
+    local crashed
+    crashed=$(crash_lines "$2")
+    [ "$1" -eq 0 ] || echo "exit status $3: $1"
+    [ -z "$crashed" ] || echo "the program's end went wrong $3: $(echo "$crashed" | head -n 3)"
+    [ "$1" -eq 0 ] && [ -z "$crashed" ]
+}
+
 # stop_cleanly LOG: ends the program started as $pid with SIGTERM and fails, showing LOG, unless it
-# exits with status 0.
+# exits with status 0 and LOG tells of no crash (ended_well).
 stop_cleanly() {
     local status=0
     kill -TERM "$pid"
     wait "$pid" || status=$?
     pid=""
-    [ "$status" -eq 0 ] || { cat "$1"; echo "exit status after SIGTERM: $status"; return 1; }
+    ended_well "$status" "$1" "after SIGTERM" >"$1.end" && return 0
+    tail -n 40 "$1"
+    cat "$1.end"
+    return 1
 }
 
 # watch_scene SETTINGS: with the pointer in the corner, shoots the bare desktop, starts $program
@@ -74,8 +93,8 @@ server_gone() {
     fi
     wait "$pid" || status=$?
     pid=""
-    [ "$status" -eq 0 ] || { echo "the program ended with status $status after the X server went"; return 1; }
-    ! grep -E 'Sanitizer|runtime error:|X11 connection broke' "$1" || { echo "the program's end went wrong"; return 1; }
+    ended_well "$status" "$1" "after the X server went" || return 1
+    ! grep 'X11 connection broke' "$1" || { echo "the program's end went wrong"; return 1; }
 }
 
 # end_session LOG: the X server goes as at the end of a session (server_gone), and the program's

@@ -33,6 +33,4 @@ moved=$("$probe" differ "$home/a.png" "$home/b.png" 0 0 "$width" "$height")
 echo "$moved pixels changed in 1.5 s"
 [ "$moved" -gt 0 ] || { echo "the orb stood still"; exit 1; }
 [ "$moved" -lt $((160 * 186 / 2)) ] || { echo "most of the orb changed between two moments"; exit 1; }
-kill -TERM "$pid"
-wait "$pid" || true
-pid=""
+stop_cleanly "$home/err.log" || exit 1

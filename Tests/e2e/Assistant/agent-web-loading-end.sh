@@ -69,7 +69,7 @@ done
 status=0
 wait "$pid" || status=$?
 pid=""
-[ "$status" -eq 0 ] || fail "the program ended with status $status ($end)"
+ended_well "$status" "$log" "($end)" || fail "the program did not end in order ($end)"
 # The web engine, started for the errand a second before, is still taking its memory then; a wait
 # that spun took 0.8 GB a second.
 grew=$(((most - before) / 1024))

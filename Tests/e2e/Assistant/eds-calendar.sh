@@ -50,4 +50,5 @@ size=${frame%%+*} at=${frame#"$size"}
 # A window of that size whose place on the screen (xwininfo's last field) is the bubble's.
 xwininfo -root -tree | awk -v size="$size" -v at="$at" '$NF == at && index($(NF - 1), size "+") == 1 {found = 1} END {exit !found}' ||
     fail "no window of the bubble at $frame"
+stop_cleanly "$log" || fail "the program did not end in order"
 echo "the event added meanwhile is announced at $frame: $(grep -m1 '^QA bubble shown .*팀 회의' "$log")"

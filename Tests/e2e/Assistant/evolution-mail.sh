@@ -80,4 +80,5 @@ wait_dash_button "$log" "$switch" 1 >/dev/null || fail "the switch did not turn 
 sleep 3
 [ -n "$(dash_button "$log" "$switch" 1)" ] || fail "the switch went off after the inbox was read"
 [ -z "$(page_texts dash "$log" "$closed")" ] || fail "a note came although the inbox could be read"
+stop_cleanly "$log" || fail "the program did not end in order"
 echo "with Evolution's summary the switch turns on without a note, after $SECONDS s"

@@ -49,4 +49,5 @@ wait_for "$log" 'bubble shown .*010-1234-5678한테서 문자 왔어' 90 || fail
 if awk '!/^QA dash / && /어제 문자|지난주 문자|010-9999-0000|010-8888-0000/ {found = 1} END {exit !found}' "$log"; then
     fail "a text from before the switch was said"
 fi
+stop_cleanly "$log" || fail "the program did not end in order"
 echo "a text that arrived on the phone was said: $(grep -o '010-1234-5678한테서 문자 왔어[^ ]*' "$log" | head -n 1)"

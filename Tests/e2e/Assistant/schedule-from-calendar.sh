@@ -41,7 +41,7 @@ kill -0 "$pid" 2>/dev/null && fail "the program still runs 10 s after SIGTERM"
 status=0
 wait "$pid" || status=$?
 pids=()
-[ "$status" -eq 0 ] || fail "exit status after SIGTERM: $status"
+ended_well "$status" "$log" "after SIGTERM" || fail "the program did not end in order after SIGTERM"
 python3 - "$(suite_folder e2e.schedulechip)/e2e.schedulechip.plist" <<'PY' || fail "the quit did not keep the calendar switch on"
 import plistlib, sys
 with open(sys.argv[1], "rb") as f:

@@ -74,4 +74,5 @@ wait_for "$home/sms.args" '^--message=' 30 || fail "\"준비하기\" did not sta
     fail "the SMS window was started with $(cat "$home/sms.args")"
 done_line="Pixel 휴대폰의 KDE Connect 문자 창에 내용을 채워 두었어요. 받는 사람(010-1234-5678)의 대화를 골라 확인하고 직접 보내 주세요."
 wait_page_text dash "$log" "$done_line" 30 >/dev/null || fail "the card does not say where the draft waits"
+stop_cleanly "$log" || fail "the program did not end in order"
 echo "\"준비하기\" started the SMS window for b_pixel with the message, and the card says so"

@@ -32,7 +32,7 @@ PY
 )
 [ -z "$on" ] || fail "a bare suite switched on: $on"
 ! grep -q '^QA check ' "$work/solo.log" || fail "a bare suite answered a pairing by itself"
-kill "$(cat "$work/solo/pid")"
+end_copy solo
 echo "a bare suite switched none of the friend features on"
 
 # Anna shows a code (the scripted host); Bram, the user's bare suite with the friend link stored

@@ -5,7 +5,8 @@
 # With BW_STORED_FRIEND set, the copy starts already paired with a friend of that install id: the
 # friend is in its settings (named BW_STORED_FRIEND_NAME, "Friend" without it) and the friend's key
 # in its keyring. BW_COPY_SETTINGS, a JSON object, adds settings of its own (the copy's install id,
-# a switch). The path of the settings file goes into the state folder's "settings".
+# a switch). The path of the settings file goes into the state folder's "settings", the copy's PID
+# into its "pid".
 # Usage: friend-copy.sh <display> <state folder> <suite> <nickname> <edge> <program> [arguments...]
 set -euo pipefail
 display=$1 state=$2 suite=$3 nickname=$4 edge=$5 program=$6
@@ -36,6 +37,13 @@ if [ -n "$friend" ]; then
         service "$service" account "$friend"
 fi
 echo "$suite_home/$suite.plist" >"$state/settings"
-echo $$ >"$state/pid"
 export DISPLAY=$display
-exec "$program" "$@"
+# The copy's files live in its private home, which goes with it: once it has ended they are kept
+# in the state folder's "ended", and its status is this script's.
+"$program" "$@" &
+copy=$!
+echo "$copy" >"$state/pid"
+status=0
+wait "$copy" || status=$?
+cp -a "$suite_home" "$state/ended" 2>/dev/null || true
+exit "$status"

@@ -13,6 +13,7 @@ copy() {
     shift 6
     DBUS_SYSTEM_BUS_ADDRESS=$bus ip netns exec "$ns" "$root/tools/keyring-test.sh" "$here/friend-copy.sh" \
         "$DISPLAY" "$work/$name" "$suite" "$nickname" "$edge" "$program" "$@" >"$work/$name.log" 2>&1 &
+    started_copy "$name"
     pids+=($!)
     for _ in $(seq 100); do [ -s "$work/$name/pid" ] && return 0; sleep 0.1; done
     fail "the copy $name did not start"

@@ -5,7 +5,9 @@
 #   pair_start ANNA-SETTINGS BRAM-SETTINGS   starts both (extra settings as JSON objects, the
 #                            install ids added), waits until they are linked and sets $anna and
 #                            $bram; the environment of the call reaches both copies, and the arrays
-#                            annaEnv and bramEnv (NAME=VALUE words) reach one each
+#                            annaEnv and bramEnv (NAME=VALUE words) reach one each, as do the
+#                            program arguments in annaArgs and bramArgs; a copy's settings are the
+#                            user's own unless annaSuite or bramSuite names a test run's suite
 #   open_chat                opens Bram's chat window on Anna's screen from his seat: $annaChat
 #   button_rows              the bands of the chat window's controls above its message field, top
 #                            to bottom ("top bottom" in screen pixels)
@@ -13,14 +15,17 @@
 annaID=6A1F0C2E-3B4D-4E5F-8A9B-0C1D2E3F4A5B bramID=7B2E1D3F-4C5E-4F60-9BAC-1D2E3F405B6C
 source "$here/two-copies.sh"
 
-annaEnv=() bramEnv=()
-# pair_copy NAME NETNS BUS NICKNAME EDGE FRIEND FRIEND'S-NAME SETTINGS [NAME=VALUE...]
+annaEnv=() bramEnv=() annaArgs=() bramArgs=() annaSuite=Kettlemoor bramSuite=Kettlemoor
+# pair_copy NAME NETNS BUS NICKNAME EDGE FRIEND FRIEND'S-NAME SETTINGS SUITE ARGUMENTS [NAME=VALUE...]
+# (ARGUMENTS: the program's, as one word)
 pair_copy() {
-    local name=$1 ns=$2 bus=$3 nickname=$4 edge=$5 friend=$6 friendName=$7 settings=$8
-    shift 8
+    local name=$1 ns=$2 bus=$3 nickname=$4 edge=$5 friend=$6 friendName=$7 settings=$8 suite=$9 arguments=${10}
+    shift 10
+    # shellcheck disable=SC2086
     env "$@" "BW_STORED_FRIEND=$friend" "BW_STORED_FRIEND_NAME=$friendName" "BW_COPY_SETTINGS=$settings" \
         "DBUS_SYSTEM_BUS_ADDRESS=$bus" ip netns exec "$ns" "$root/tools/keyring-test.sh" "$here/friend-copy.sh" \
-        "$DISPLAY" "$work/$name" Kettlemoor "$nickname" "$edge" "$program" >"$work/$name.log" 2>&1 &
+        "$DISPLAY" "$work/$name" "$suite" "$nickname" "$edge" "$program" $arguments >"$work/$name.log" 2>&1 &
+    started_copy "$name"
     pids+=($!)
     for _ in $(seq 100); do [ -s "$work/$name/pid" ] && return 0; sleep 0.1; done
     fail "the copy $name did not start"
@@ -33,8 +38,10 @@ pair_start() {
     bramSettings=$(python3 -c 'import json, sys; s = json.loads(sys.argv[1]); s["social.installID"] = sys.argv[2]; print(json.dumps(s))' \
         "$2" "$bramID")
     xdotool mousemove 640 400
-    pair_copy anna "$BW_HOST_A_NETNS" "$BW_HOST_A_BUS" Anna bottom "$bramID" Bram "$annaSettings" "${annaEnv[@]}"
-    pair_copy bram "$BW_HOST_B_NETNS" "$BW_HOST_B_BUS" Bram top "$annaID" Anna "$bramSettings" "${bramEnv[@]}"
+    pair_copy anna "$BW_HOST_A_NETNS" "$BW_HOST_A_BUS" Anna bottom "$bramID" Bram "$annaSettings" "$annaSuite" \
+        "${annaArgs[*]}" "${annaEnv[@]}"
+    pair_copy bram "$BW_HOST_B_NETNS" "$BW_HOST_B_BUS" Bram top "$annaID" Anna "$bramSettings" "$bramSuite" \
+        "${bramArgs[*]}" "${bramEnv[@]}"
     anna=$(cat "$work/anna/pid") bram=$(cat "$work/bram/pid")
     for _ in $(seq 600); do
         pair_linked && break

@@ -6,6 +6,7 @@
 # calendar (off by default) and the contacts load. Prints the program's resident memory then.
 set -euo pipefail
 program=$1
+source "$(dirname "$0")/../wait-for.sh"
 home=$(mktemp -d)
 pid=""
 trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; rm -rf "$home"' EXIT
@@ -22,9 +23,7 @@ kill -0 "$pid" 2>/dev/null || { cat "$home/out.log"; echo "the program ended on 
 loaded=$(grep -oE '/[^ ]*(libQt6WebEngine[^/ ]*|kettlemoor-browser\.so|libGLX_mesa[^/ ]*|dri/[^/ ]*\.so|libav(codec|format)[^/ ]*|kettlemoor-media\.so|lib(ecal|ebook|edataserver|camel|ical)[^/ ]*|kettlemoor-eds\.so)$' "/proc/$pid/maps" | sort -u || true)
 resident=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status")
 echo "resident after 10 s with no page open: $((resident / 1024)) MB ($resident kB)"
-kill -TERM "$pid"
-wait "$pid" || true
-pid=""
+stop_cleanly "$home/out.log" || exit 1
 if [ -n "$loaded" ]; then
     echo "the idle program has loaded:"
     echo "$loaded"

@@ -49,13 +49,15 @@ PY
 # start_program LOG: the program from the stored settings, with the test run's 2-second blocks.
 start_program() {
     "$program" --qa-defaults e2e.tabs --qa-drift-block 2 >"$home/out.log" 2>"$1" &
-    program_pid=$!
+    program_pid=$! program_log=$1
     pids+=("$program_pid")
 }
 
 stop_program() {
+    local status=0
     kill "$program_pid"
-    wait "$program_pid" 2>/dev/null || true
+    wait "$program_pid" || status=$?
+    ended_well "$status" "$program_log" "after SIGTERM" || { tail -n 40 "$program_log"; exit 1; }
 }
 
 # guard_read_tab_of HOST: waits until the guard's log holds a block whose top site is HOST, which
@@ -151,4 +153,5 @@ wait_for "$home/err2.log" '^QA drift card closed(what: "127.0.0.1", back: "local
 wait_title "Work page"
 if pages | grep -q "\"url\": \"$play\""; then pages; echo "the drifting tab is still open"; exit 1; fi
 pages | grep -q "\"url\": \"$work\"" || { pages; echo "the focus tab went too"; exit 1; }
+stop_program
 echo "the guard read the tabs, brought the focus tab back and closed the drifting one"

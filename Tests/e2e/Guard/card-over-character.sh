@@ -86,4 +86,5 @@ echo "the card about the question: ${cw}x$ch at $cx,$cy"
 changed=$("$probe" differ "$home/question.png" "$home/asked.png" "$qx" "$qy" "$qw" "$qh")
 [ "$changed" -eq 0 ] || fail "$changed pixels of the game's question changed when the card came: the card covers it"
 kill -0 "${pids[0]}" 2>/dev/null || fail "the game ended without being answered"
+stop_cleanly "$log" || fail "the program did not end in order"
 echo "the card stood above the character and left the game's question in view"

@@ -40,4 +40,5 @@ for item in $items; do
     xdotool key Escape
 done
 [ -n "$(day_window)" ] || { cat "$home/err.log"; echo "no click on a docked item opened the day window"; exit 1; }
+stop_cleanly "$home/err.log" || exit 1
 echo "the day ring is docked from launch and opens the day window"

@@ -27,4 +27,5 @@ wait_page_text dash "$log" "$note" 20 >/dev/null || fail "the day record's AI ro
 if grep -q -E '^QA dash (button|text) .*(이 컴퓨터에서만$|이 컴퓨터 AI로만)' "$log"; then
     fail "the page still offers an AI of this computer"
 fi
+stop_cleanly "$log" || fail "the program did not end in order"
 echo "the day record says: $note"

@@ -26,7 +26,8 @@ for _ in $(seq 200); do xdotool search --class steam >/dev/null 2>&1 && break; s
 xdotool windowactivate --sync "$(xdotool search --class steam | head -n 1)"
 
 "$program" --qa-defaults e2e.drift --qa-drift-block 2 >"$home/out.log" 2>"$home/err.log" &
-pids+=($!)
+pid=$!
+pids+=("$pid")
 # Start-up on a loaded machine, then a whole drift block.
 wait_for "$home/err.log" '^QA drift card nudge' 30
 wait_for "$home/err.log" '^QA drift card shown '
@@ -36,4 +37,5 @@ size=${frame%%+*} at=${frame#"$size"}
 xwininfo -root -tree | awk -v size="$size" -v at="$at" '$NF == at && index($(NF - 1), size "+") == 1 {found = 1} END {exit !found}' ||
     { xwininfo -root -tree; echo "no window of the card at $frame"; exit 1; }
 [ -f "$XDG_DATA_HOME/Kettlemoor-suites/e2e.drift/Drift.json.corrupt" ] || { ls -la "$XDG_DATA_HOME/Kettlemoor-suites/e2e.drift"; echo "the damaged log was not kept aside"; exit 1; }
+stop_cleanly "$home/err.log" || exit 1
 echo "the stored guard samples from the start and shows its card at $frame"

@@ -39,7 +39,8 @@ active_is() {
 open_window gnome-terminal-server
 terminal=$window
 "$program" --qa-defaults e2e.back --qa-drift-block 2 >"$home/out.log" 2>"$home/err.log" &
-pids+=($!)
+pid=$!
+pids+=("$pid")
 xdotool mousemove 40 40  # input, so the guard does not take the user for away
 # A focus block of the terminal's looks, then the game in front for a drift block.
 log="$(suite_folder e2e.back)/Drift.json"
@@ -56,4 +57,5 @@ xdotool mousemove $at click 1
 wait_for "$home/err.log" '^QA drift card none'
 active_is "$terminal" || { echo "active after 돌아가기: $(xdotool getactivewindow) $(xdotool getactivewindow getwindowname), not the terminal $terminal"; exit 1; }
 xdotool search --onlyvisible --class '^steam$' | grep -qx "$game" || { echo "going back closed the game"; exit 1; }
+stop_cleanly "$home/err.log" || exit 1
 echo "돌아가기 brought the terminal's window back in front of the game"

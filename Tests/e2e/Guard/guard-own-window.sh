@@ -100,4 +100,5 @@ mine=$(own_blocks "$XDG_DATA_HOME/Kettlemoor-suites/e2e.guardself/Drift.json")
 for record in Drift.json Day.json; do
     [ ! -e "$XDG_DATA_HOME/Kettlemoor/$record" ] || fail "the test run wrote the user's own $record"
 done
+stop_cleanly "$log" || fail "the program did not end in order"
 echo "with the dashboard in front neither the day record nor the guard took a look at the program itself"

@@ -37,7 +37,8 @@ sleep 0.5
 "$probe" shot "$home/before.png"
 
 "$program" --qa-defaults e2e.paw --qa-drift-block 2 >"$home/out.log" 2>"$home/err.log" &
-pids+=($!)
+pid=$!
+pids+=("$pid")
 wait_for "$home/err.log" '^QA drift pawUp true' 30
 sleep 2  # the run onto the window takes a second at most
 "$probe" shot "$home/raised.png"
@@ -51,4 +52,5 @@ echo "the cat's pixels: ${bw}x${bh}+${bx}+${by}; the window's top edge at $top, 
 middle=$((bx + bw / 2))
 [ "$middle" -gt $((left + width / 2)) ] && [ "$middle" -lt $((left + width)) ] ||
     { echo "the cat stands at x $middle, not over the right half of the window ($left + $width)"; exit 1; }
+stop_cleanly "$home/err.log" || exit 1
 echo "the cat stands on the front window's top edge"

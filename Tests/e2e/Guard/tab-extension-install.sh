@@ -126,4 +126,5 @@ changed=$(comm -13 <(echo "$before") <(profiles) | awk '{print $1}' | tr '\n' ' 
 [ ! -e "$linked/extensions" ] && [ -L "$linked/user.js" ] && [ ! -e "$home/dotfiles" ] ||
     fail "the profile whose user.js leads into a missing folder changed"
 echo "the press installed the extension into the Firefox ESR profile to last and left the rest as it was"
+stop_cleanly "$log" || fail "the program did not end in order"
 echo "the profile whose user.js leads into a missing folder says why and keeps no add-on package"

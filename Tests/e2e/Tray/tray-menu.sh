@@ -46,4 +46,5 @@ echo "status-bar menu open: ${WIDTH}x$HEIGHT"
 # Character, size, sounds, rest and recall, the rug, launch at login and the version: many rows.
 [ "$HEIGHT" -ge 150 ] || { echo "the menu is too short to hold its rows"; exit 1; }
 xdotool key Escape
+stop_cleanly "$home/err.log" || exit 1
 echo "the status item is docked and opens its menu"
