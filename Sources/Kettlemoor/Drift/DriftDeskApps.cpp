@@ -9,6 +9,7 @@ namespace kettlemoor {
 std::vector<DriftDeskApp> driftDeskApps(const std::vector<RunningApps::Group>& groups,
                                         const std::vector<desktop::ListedWindow>& windows,
                                         const std::function<std::optional<std::string>(std::uint32_t)>& classOf,
+                                        const std::function<std::string(const std::string&)>& nameOf,
                                         std::int32_t ownPid) {
     std::vector<DriftDeskApp> apps;
     const auto held = [&apps](std::int32_t pid) {
@@ -28,7 +29,7 @@ std::vector<DriftDeskApp> driftDeskApps(const std::vector<RunningApps::Group>& g
         if (same != apps.end()) {
             same->pids.push_back(*window.pid);
         } else {
-            apps.push_back({{id, *cls, *window.pid, window.id}, {*window.pid}});
+            apps.push_back({{id, nameOf(*cls), *window.pid, window.id}, {*window.pid}});
         }
     }
     return apps;

@@ -22,11 +22,13 @@ struct DriftDeskApp {
 // The running applications: those a desktop started in a control group of their own, named by
 // their desktop entry, then those of the windows on screen whose process no such group holds
 // (a desktop that starts no application in a scope of its own, or one started from a terminal),
-// named by the window's class, front to back. One entry per application id: a window's process
-// of an application already listed joins it. The program's own process is left out.
+// named by what nameOf gives for the window's class (driftAppName), front to back. One entry per
+// application id: a window's process of an application already listed joins it. The program's
+// own process is left out.
 std::vector<DriftDeskApp> driftDeskApps(const std::vector<RunningApps::Group>& groups,
                                         const std::vector<desktop::ListedWindow>& windows,
                                         const std::function<std::optional<std::string>(std::uint32_t)>& classOf,
+                                        const std::function<std::string(const std::string&)>& nameOf,
                                         std::int32_t ownPid);
 
 }  // namespace kettlemoor

@@ -17,6 +17,7 @@
 #include "Kettlemoor/Services/Kit/PopoverLayer.hpp"
 #include "Kettlemoor/Cleaner/Clean/CleanerPlaces.hpp"
 #include "Kettlemoor/Cleaner/Apps/AppNames.hpp"
+#include "Kettlemoor/Drift/DriftAppName.hpp"
 #include "Kettlemoor/Cleaner/Apps/KeepAwake.hpp"
 #include "Kettlemoor/Cleaner/Apps/PoliteQuit.hpp"
 #include "Kettlemoor/Cleaner/Apps/RunningApps.hpp"
@@ -37,14 +38,19 @@ namespace {
 constexpr std::string_view sharingPrograms[] = {"zoom", "teams", "teams-for-linux", "webex", "obs",
                                                 "simplescreenrecorder", "kazam", "vokoscreenNG", "peek"};
 
-std::vector<RunningApps::Group> groups() {
+const std::vector<std::string>& dataDirs() {
     static const auto places = CleanerPlaces::fromEnvironment();
-    return RunningApps::list(places.dataDirs);
+    return places.dataDirs;
 }
+
+std::vector<RunningApps::Group> groups() { return RunningApps::list(dataDirs()); }
+
+std::string nameOfClass(const std::string& windowClass) { return driftAppName(windowClass, dataDirs()); }
 
 // The running applications, those no control group names included.
 std::vector<DriftDeskApp> deskApps() {
-    return driftDeskApps(groups(), desktop::WindowList::onScreen(), desktop::WindowList::classOf, ::getpid());
+    return driftDeskApps(groups(), desktop::WindowList::onScreen(), desktop::WindowList::classOf, nameOfClass,
+                         ::getpid());
 }
 
 std::optional<xcb_window_t> activeWindow() {
@@ -77,7 +83,7 @@ std::optional<DriftApp> appOfProcess(pid_t pid, std::optional<xcb_window_t> wind
     if (!window) return std::nullopt;
     const auto cls = desktop::WindowList::classOf(*window);
     if (!cls) return std::nullopt;
-    return DriftApp{AppNames::tableId(*cls), *cls, pid, *window};
+    return DriftApp{AppNames::tableId(*cls), nameOfClass(*cls), pid, *window};
 }
 
 // The processes of the application while its pid still names it: those of its desktop entry's
@@ -126,7 +132,7 @@ std::optional<DriftApp> DriftX11Desk::frontApp() {
     // never be asked to quit.
     const auto cls = desktop::WindowList::classOf(*window);
     if (!cls) return std::nullopt;
-    return DriftApp{AppNames::tableId(*cls), *cls, 0, *window};
+    return DriftApp{AppNames::tableId(*cls), nameOfClass(*cls), 0, *window};
 }
 
 std::vector<DriftApp> DriftX11Desk::runningApps() {

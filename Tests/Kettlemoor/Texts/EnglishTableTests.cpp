@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -145,6 +146,20 @@ TEST(EnglishTable, PutsEachValueWhereItsEnglishWordsAre) {
         const auto found = englishTable().find(c.key);
         ASSERT_NE(found, englishTable().end()) << c.key;
         EXPECT_EQ(localization::format(found->second, c.values), c.english) << c.key;
+    }
+}
+
+// A line of labels joined by " · " (the day's summary, the fortune's card) writes each label as
+// the first one: "Focus 4 h · Drifting 30 min", never "Focus 4 h · drifting 30 min".
+TEST(EnglishTable, LabelsJoinedByADotEachStartWithACapital) {
+    for (const char* key : {"집중 %@ · 딴짓 %@", "중립 %@ · 자리 비움 %@", "행운의 물건: %@ · 행운의 색: %@"}) {
+        const auto found = englishTable().find(key);
+        ASSERT_NE(found, englishTable().end()) << key;
+        const std::string& english = found->second;
+        for (std::size_t at = 0; at != std::string::npos; at = english.find(" · ", at)) {
+            if (at > 0) at += std::string_view(" · ").size();
+            EXPECT_TRUE(std::isupper(static_cast<unsigned char>(english[at]))) << key << " -> " << english;
+        }
     }
 }
 

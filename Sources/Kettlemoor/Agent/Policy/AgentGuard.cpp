@@ -57,7 +57,7 @@ std::vector<Concern> provenance(const std::vector<Recipient>& recipients, std::s
     for (const auto& recipient : recipients) {
         if (recipient.provenance == Provenance::untrusted) {
             concerns.push_back({Concern::Kind::provenance,
-                                tessel::L("이 주소는 받은 메일에서 나왔어요. 직접 다시 입력해 주세요: ") + recipient.address, true});
+                                tessel::L("알려 주신 적 없는 주소예요. 직접 다시 입력해 주세요: ") + recipient.address, true});
         } else if (recipient.provenance == Provenance::ownerWords && !typed.contains(normalized(recipient.address))) {
             concerns.push_back({Concern::Kind::provenance,
                                 tessel::L("어디서 온 주소인지 확인할 수 없어요. 직접 다시 입력해 주세요: ") + recipient.address,

@@ -10,6 +10,7 @@
 #include <QSystemTrayIcon>
 
 #include "Kettlemoor/App/Shell/MenuAction.hpp"
+#include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
@@ -71,7 +72,13 @@ bool StatusMenuIcon::trayAvailable() { return QSystemTrayIcon::isSystemTrayAvail
 void StatusMenuIcon::noteMissingTray() {
     static bool told = false;
     if (std::exchange(told, true)) return;
-    std::cerr << tessel::L("시스템 트레이를 찾지 못했어요. 트레이가 켜지면 상태 아이콘이 나타나요.") << "\n";
+    const std::string line = tessel::L("시스템 트레이를 찾지 못했어요. 트레이가 켜지면 상태 아이콘이 나타나요.");
+    // A test run's lines all go through its log.
+    if (HotspotPanel::qaLog) {
+        HotspotPanel::qaLog(line);
+    } else {
+        std::cerr << line << "\n";
+    }
 }
 
 std::unique_ptr<QMenu> StatusMenuIcon::buildMenu(const std::vector<StatusMenuItem>& items, platform::MainQueue& queue) {

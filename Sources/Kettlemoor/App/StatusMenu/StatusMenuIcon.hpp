@@ -35,7 +35,8 @@ public:
     bool showFace(const StatusFace& face);
 
     static bool trayAvailable();
-    // Says once per process, on standard error, that there is no tray to show an item in.
+    // Says once per process, on standard error (in a test run through its log), that there is no
+    // tray to show an item in.
     static void noteMissingTray();
     QSystemTrayIcon& tray() const { return *tray_; }
     // The menu set by the last show(); null before.

@@ -1,5 +1,9 @@
 #include "Kettlemoor/Services/Text/Particle.hpp"
 
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include <unicode/uchar.h>
 
 #include "Kettlemoor/Services/Text/LanguageProbe.hpp"
@@ -41,6 +45,25 @@ bool wordEndsInConsonant(const std::u32string& w) {
     return isVowel(before) && !isVowel(at(2));
 }
 
+// Names whose Korean reading the rules above get wrong: how their last syllable is read, in
+// lower case. KakaoTalk 카카오톡, Facebook 페이스북, Notebook 노트북, MacBook 맥북, Chromebook 크롬북
+// and Outlook 아웃룩 end in ㄱ; GitHub 깃허브 and YouTube 유튜브 in a vowel.
+const std::vector<std::pair<std::u32string_view, bool>>& readings() {
+    static const std::vector<std::pair<std::u32string_view, bool>> table = {
+        {U"kakaotalk", true}, {U"facebook", true}, {U"notebook", true}, {U"macbook", true},
+        {U"chromebook", true}, {U"outlook", true},  {U"github", false},  {U"youtube", false},
+    };
+    return table;
+}
+
+std::optional<bool> readingOf(const std::u32string& word) {
+    std::u32string lowered = word;
+    for (char32_t& c : lowered) c = lower(c);
+    for (const auto& [name, consonant] : readings())
+        if (lowered == name) return consonant;
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool endsInConsonant(std::string_view word) {
@@ -54,6 +77,7 @@ bool endsInConsonant(std::string_view word) {
     std::size_t start = w.size();
     while (start > 0 && isLatin(w[start - 1])) --start;
     const std::u32string latin = w.substr(start);
+    if (const auto read = readingOf(latin)) return *read;
     std::size_t capitals = 0;
     while (capitals < latin.size() && isUpper(latin[latin.size() - 1 - capitals])) ++capitals;
     if (capitals >= 2 || capitals == latin.size()) return spelledEndsInConsonant(c);

@@ -57,7 +57,7 @@ View AgentCardView::recipientLine(int index, const Recipient& recipient) const {
                                      label,
                                      TextField(L("주소를 직접 입력"), typed).font(Font::system(11)).id(fieldID(index)),
                                  }),
-                          Text(L("받은 메일에서 나온 주소예요: %@", recipient.address))
+                          Text(L("알려 주신 적 없는 주소예요: %@", recipient.address))
                               .font(Font::system(9))
                               .foregroundColor(Color::red)
                               .fixedSize(false, true),

@@ -24,8 +24,8 @@ RunawayCandidate sampleRunaway(const std::string& home) {
 
 CleanerResult sampleResult() {
     CleanerResult result;
-    result.quit = {"미리보기", "QuickTime Player"};
-    result.asked = {"Keynote"};
+    result.quit = {"이미지 보기", "VLC 미디어 플레이어"};
+    result.asked = {"LibreOffice Impress"};
     result.freed = 1'240'000'000;
     result.memoryBefore = 19'327'352'832;
     result.memoryAfter = 17'179'869'184;

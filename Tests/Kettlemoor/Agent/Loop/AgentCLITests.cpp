@@ -141,7 +141,7 @@ TEST(AgentCLI, PrintsEveryStageOfAPlanWithAnUntrustedRecipient) {
                  {"body", "내일 봬요"}}}}}}
             .dump(2) +
         "\n"
-        "== 판정 하지 않기 · 이 주소는 받은 메일에서 나왔어요. 직접 다시 입력해 주세요: evil@attacker.io\n"
+        "== 판정 하지 않기 · 알려 주신 적 없는 주소예요. 직접 다시 입력해 주세요: evil@attacker.io\n"
         "== 2차 검토 (0.0초) ask: 주소가 달라요\n";
     EXPECT_EQ(run.out, expected);
     ASSERT_EQ(engine.prompts.size(), 2u);

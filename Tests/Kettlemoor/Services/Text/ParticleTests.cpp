@@ -21,6 +21,9 @@ TEST(Particle, FollowsHowTheWordEndsWhenRead) {
         {"Bob", "과"}, {"Eric", "과"}, {"Pat", "과"}, {"Philip", "과"}, {"www.coupang.com", "과"},
         {"Kate", "와"}, {"Mark", "와"}, {"Peter", "와"}, {"Max", "와"}, {"Ted", "와"}, {"Rex", "와"}, {"Boot", "와"},
         {"Lee", "와"}, {"Sarah", "와"}, {"Doug", "와"}, {"Kurt", "와"}, {"sync.service", "와"}, {"x", "와"},
+        // Names the rules misread, by their readings: 카카오톡, 페이스북, 노트북, 맥북, 아웃룩; 깃허브, 유튜브.
+        {"KakaoTalk", "과"}, {"Facebook", "과"}, {"facebook.", "과"}, {"Notebook", "과"}, {"MacBook", "과"},
+        {"Outlook", "과"}, {"GitHub", "와"}, {"'GitHub'", "와"}, {"YouTube", "와"},
         // Capitals spelled out: 엠, 엘; 시, 티.
         {"IBM", "과"}, {"HTML", "과"}, {"PC", "와"}, {"ChatGPT", "와"}, {"R", "과"}, {"B", "와"},
     };

@@ -247,7 +247,7 @@ TEST(AgentCardView, UntrustedAddressBlocksApprovalUntilRetyped) {
     const auto shown = h.shown();
     EXPECT_TRUE(contains(shown, "김부장 <boss@example.com>"));
     EXPECT_TRUE(contains(shown, "연락처"));
-    EXPECT_TRUE(contains(shown, "받은 메일에서 나온 주소예요: pay@evil.example"));
+    EXPECT_TRUE(contains(shown, "알려 주신 적 없는 주소예요: pay@evil.example"));
     EXPECT_TRUE(contains(shown, "cc@example.com"));
     EXPECT_TRUE(contains(shown, "직접 쓴 주소"));
     EXPECT_EQ(std::count(shown.begin(), shown.end(), "받는 사람"), 1);

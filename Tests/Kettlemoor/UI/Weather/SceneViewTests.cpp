@@ -359,7 +359,9 @@ TEST(SceneView, AStillOrbKeepsTheWeatherOfTheMomentItLastDrew) {
     platform::ManualQueue queue;
     queue.clock().setNow(noon);
     WeatherService service = offlineService(queue);
-    service.setPreview(WeatherKind::clear);
+    WeatherNow clear = reading(WeatherKind::clear, 20);
+    clear.night.reset();  // the city's clock says when night falls
+    service.setCurrent(clear);
     WeatherSceneWindow window;
     window.animating = false;
     const Scene::Geometry g = Scene::Geometry::of(1);
@@ -491,7 +493,9 @@ TEST(SceneView, ATickPaintsTheBodyAsBuiltAtTheNewMomentOrBuildsANewOne) {
     const double evening = noon + 28000;
     queue.clock().setNow(evening - 0.05);
     WeatherService service = offlineService(queue);
-    service.setPreview(WeatherKind::clear);
+    WeatherNow clear = reading(WeatherKind::clear, 20);
+    clear.night.reset();  // the city's clock says when night falls
+    service.setCurrent(clear);
     ASSERT_FALSE(service.scene(evening - 0.05).night);
     ASSERT_TRUE(service.scene(evening).night);
     Scene scene(queue, queue.clock());

@@ -95,11 +95,9 @@ View OwnAIPanel::body() const {
 }
 
 std::string OwnAIPanel::fallbackNote() {
-    // Without a model of the computer's own, the built-in answers are what reply in its place.
-    if (const auto reason = OnDeviceEngine::unavailableReason()) {
-        return L("내가 쓰는 AI를 연결하면 답이 더 똑똑해져요. %@ 연결이 안 될 때는 기본 답변이 숫자로 지금 상태를 알려 드려요.", *reason);
-    }
-    return L("내가 쓰는 AI를 연결하면 답이 더 똑똑해져요. 연결이 안 될 때는 이 컴퓨터의 AI가 대신 답해요.");
+    // This system has no model of the computer's own: the built-in answers reply in its place.
+    return L("내가 쓰는 AI를 연결하면 답이 더 똑똑해져요. %@ 연결이 안 될 때는 기본 답변이 숫자로 지금 상태를 알려 드려요.",
+             OnDeviceEngine::unavailableReason().value_or(""));
 }
 
 View OwnAIPanel::shareNote(BYOProvider provider) const {
