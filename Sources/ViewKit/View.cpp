@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <QImage>
 #include <QTransform>
@@ -234,42 +235,50 @@ public:
                 p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
                 p.translate(-area.topLeft());
                 Node::paint(element, p);
-                p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-                p.fillRect(area, color_.resolve(element.environment));
             }
-            blur(layer, int(radius_ * scale / 2));
+            blur(layer, int(radius_ * scale / 2), color_.resolve(element.environment));
             painter.drawImage(area.topLeft() + QPointF(x_, y_), layer);
         }
         Node::paint(element, painter);
     }
 
 private:
-    // Three box blurs approximate a Gaussian.
-    static void blur(QImage& image, int radius) {
-        if (radius < 1) return;
+    // Turns the layer into its silhouette in the colour, blurred: three box blurs approximate a
+    // Gaussian. The silhouette is one colour, so only its coverage is blurred, in place on plain
+    // numbers, once per direction and pass.
+    static void blur(QImage& image, int radius, const QColor& colour) {
         const int w = image.width(), h = image.height();
-        std::vector<QRgb> line(std::max(w, h));
-        for (int pass = 0; pass < 3; ++pass) {
-            for (int horizontal = 0; horizontal < 2; ++horizontal) {
-                const int n = horizontal ? w : h, lines = horizontal ? h : w;
-                for (int l = 0; l < lines; ++l) {
-                    auto px = [&](int i) -> QRgb& {
-                        return reinterpret_cast<QRgb*>(image.scanLine(horizontal ? l : i))[horizontal ? i : l];
-                    };
-                    for (int i = 0; i < n; ++i) line[i] = px(i);
-                    int sum[4] = {0, 0, 0, 0};
-                    auto add = [&](QRgb c, int sign) {
-                        sum[0] += sign * qAlpha(c); sum[1] += sign * qRed(c);
-                        sum[2] += sign * qGreen(c); sum[3] += sign * qBlue(c);
-                    };
-                    for (int i = -radius; i <= radius; ++i) add(line[std::clamp(i, 0, n - 1)], 1);
-                    const int d = 2 * radius + 1;
-                    for (int i = 0; i < n; ++i) {
-                        px(i) = qRgba(sum[1] / d, sum[2] / d, sum[3] / d, sum[0] / d);
-                        add(line[std::clamp(i + radius + 1, 0, n - 1)], 1);
-                        add(line[std::clamp(i - radius, 0, n - 1)], -1);
+        std::vector<int> cover(static_cast<std::size_t>(w) * h);
+        for (int y = 0; y < h; ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < w; ++x) cover[static_cast<std::size_t>(y) * w + x] = qAlpha(row[x]);
+        }
+        if (radius >= 1) {
+            std::vector<int> line(std::max(w, h));
+            const int d = 2 * radius + 1;
+            for (int pass = 0; pass < 3; ++pass) {
+                for (int horizontal = 0; horizontal < 2; ++horizontal) {
+                    const int n = horizontal ? w : h, lines = horizontal ? h : w;
+                    const int step = horizontal ? 1 : w;
+                    for (int l = 0; l < lines; ++l) {
+                        int* px = cover.data() + (horizontal ? static_cast<std::size_t>(l) * w : l);
+                        for (int i = 0; i < n; ++i) line[i] = px[i * step];
+                        int sum = 0;
+                        for (int i = -radius; i <= radius; ++i) sum += line[std::clamp(i, 0, n - 1)];
+                        for (int i = 0; i < n; ++i) {
+                            px[i * step] = sum / d;
+                            sum += line[std::min(i + radius + 1, n - 1)] - line[std::max(i - radius, 0)];
+                        }
                     }
                 }
+            }
+        }
+        const QRgb ink = colour.rgba();
+        for (int y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < w; ++x) {
+                const int a = cover[static_cast<std::size_t>(y) * w + x] * qAlpha(ink) / 255;
+                row[x] = qPremultiply(qRgba(qRed(ink), qGreen(ink), qBlue(ink), a));
             }
         }
     }

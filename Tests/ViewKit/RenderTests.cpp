@@ -112,3 +112,23 @@ TEST(Render, PiecewiseRoundedFillMatchesThePathWithoutSeams) {
         }
     }
 }
+
+// The shadow is the silhouette of what casts it, in the shadow's colour and opacity, moved by its
+// offset and fading out over its radius; what casts it is drawn over it.
+TEST(Render, AShadowIsTheSilhouetteInItsColourFadingOutwards) {
+    test::app();
+    for (double scale : {1.0, 2.0}) {
+        SCOPED_TRACE(scale);
+        const View square = Rectangle().fill(Color::white).frame(20, 20).shadow(Color::black.opacity(0.5), 8, 0, 10);
+        const QImage image = renderToImage(square.padding(30), {80, 80}, scale, Appearance::light);
+        const auto at = [&](double x, double y) { return image.pixel(int(x * scale), int(y * scale)); };
+        EXPECT_EQ(QColor::fromRgba(at(40, 40)), QColor(Qt::white)) << "the square over its shadow";
+        const QRgb under = at(40, 55);
+        EXPECT_EQ(qRed(under) | qGreen(under) | qBlue(under), 0) << "black";
+        EXPECT_GT(qAlpha(under), 64);
+        EXPECT_LE(qAlpha(under), 128) << "never darker than the colour's opacity";
+        EXPECT_GT(qAlpha(at(40, 62)), qAlpha(at(40, 68))) << "fading outwards";
+        EXPECT_GT(qAlpha(at(40, 68)), 0);
+        EXPECT_EQ(qAlpha(at(5, 5)), 0) << "nothing beyond its reach";
+    }
+}
