@@ -1,5 +1,6 @@
 #include "Kettlemoor/UI/Season/SeasonPanel.hpp"
 
+#include <QCoreApplication>
 #include <QVBoxLayout>
 
 #include "Desktop/MotionPreference.hpp"
@@ -55,11 +56,25 @@ private:
     std::shared_ptr<platform::SettingsStore> defaults_;
 };
 
-SeasonPanel::SeasonPanel(Services services) : services_(std::move(services)) {}
+SeasonPanel::SeasonPanel(Services services) : services_(std::move(services)) {
+    // The window cannot be taken down once the application has gone.
+    if (auto* application = QCoreApplication::instance())
+        quitting_ = QObject::connect(application, &QCoreApplication::aboutToQuit, [this] {
+            ended_ = true;
+            close();
+        });
+}
 
 SeasonPanel::~SeasonPanel() {
+    QObject::disconnect(quitting_);
+    close();
+}
+
+void SeasonPanel::close() {
     // The host's body refers to the board view: the window (and its host) goes first.
     window_.reset();
+    host_ = nullptr;
+    board_.reset();
 }
 
 SeasonPanel& SeasonPanel::shared() {
@@ -81,6 +96,7 @@ void SeasonPanel::show() { shared().present(); }
 QWidget* SeasonPanel::window() const { return window_.get(); }
 
 void SeasonPanel::present() {
+    if (ended_) return;
     services_.center.look(SeasonCenter::randomSeed());
     if (!window_) window_ = std::make_unique<Window>(services_.defaults);
 

@@ -22,7 +22,8 @@ namespace kettlemoor {
 
 // The floating window that holds the season board. Made on the first show and kept (closing it
 // only hides it); every show deals a board when one is needed and puts in a fresh board view.
-// Its frame is kept under "season.board". Main thread only.
+// Its frame is kept under "season.board". The shared panel outlives the application, so its window
+// goes with the event loop and nothing shows it after that. Main thread only.
 class SeasonPanel {
 public:
     struct Services {
@@ -56,10 +57,15 @@ public:
 
 private:
     class Window;
+    // Takes the window down with its board.
+    void close();
+
     Services services_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<SeasonBoardView> board_;
     viewkit::HostWidget* host_ = nullptr;  // the window's child
+    bool ended_ = false;
+    QMetaObject::Connection quitting_;
 };
 
 }  // namespace kettlemoor
