@@ -182,16 +182,13 @@ bool DesktopClones::social() const {
 void DesktopClones::start() {
     if (life_.started()) return;
     if (env_.willTerminate) {
-        terminating_ = env_.willTerminate->connect([this] {
-            std::vector<const Clone*> all;
-            for (const auto& clone : clones_) all.push_back(clone.get());
-            save(all);
-        });
+        terminating_ = env_.willTerminate->connect([this] { end(); });
     }
     life_.start();
 }
 
 void DesktopClones::refresh() {
+    if (ended_) return;
     if (!enabled()) {
         teardown();
         return;
@@ -331,6 +328,13 @@ void DesktopClones::teardown() {
         panel_->draw({});
         panel_->orderOut();
     }
+}
+
+void DesktopClones::end() {
+    ended_ = true;
+    teardown();
+    delayed_.clear();
+    panel_.reset();
 }
 
 void DesktopClones::stopTimer() {

@@ -160,6 +160,9 @@ private:
     void sync(bool fresh);
     std::unique_ptr<Clone> makeClone(const CloneSpot& spot);
     void teardown();
+    // At willTerminate: keeps where the clones stand and takes their windows down while the
+    // application still runs (the program's scene outlives it); nothing is built after that.
+    void end();
     void stopTimer();
     void paceBob();
     void stepBob();
@@ -199,6 +202,7 @@ private:
     DesktopSceneLife life_;
     CloneBehaviour behaviour_;
     platform::Subscription terminating_;
+    bool ended_ = false;
     std::vector<platform::Cancellable> delayed_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // delayed hops hold it weakly
 };

@@ -358,12 +358,21 @@ TEST_F(CloneSceneFixture, AClickPanelIsPlacedAgainOnlyWhenItMust) {
     EXPECT_EQ(hot.frame(), clone(0).placed->frame);
 }
 
-TEST_F(CloneSceneFixture, QuittingSavesWhereTheClonesStand) {
+// The program's scene outlives the application, whose windows cannot be taken down after it.
+TEST_F(CloneSceneFixture, QuittingSavesWhereTheClonesStandAndTakesTheirWindowsDownForGood) {
     storeSpots(1);
     scene->start();
     clone(0).walk.x = 250;
     quitting.emit();
     EXPECT_DOUBLE_EQ(store.prefs.get().clones[0].x, 0.25);
+    EXPECT_EQ(scene->panel(), nullptr);
+    EXPECT_TRUE(scene->clones().empty());
+
+    storeSpots(2);
+    settle();
+    scene->refresh();
+    EXPECT_EQ(scene->panel(), nullptr) << "nothing is built after the end";
+    EXPECT_TRUE(scene->clones().empty());
 }
 
 }  // namespace
