@@ -31,8 +31,9 @@ bool stored(std::string_view key) { return AppDefaults::store()->boolean(key).va
 }  // namespace
 
 FriendQuickAsk& FriendQuickAsk::shared() {
-    static FriendQuickAsk store(platform::MainQueue::shared(), systemHooks(), systemDesk());
-    return store;
+    // Never destroyed: its panel cannot be taken down once the application has gone.
+    static auto* const store = new FriendQuickAsk(platform::MainQueue::shared(), systemHooks(), systemDesk());
+    return *store;
 }
 
 std::unique_ptr<FriendQuickAsk> FriendQuickAsk::sample(TodoProgress progress) {

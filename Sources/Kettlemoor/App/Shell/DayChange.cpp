@@ -20,9 +20,10 @@ DayChange::DayChange(platform::MainQueue& queue) : queue_(queue) { rearm(); }
 
 DayChange& DayChange::shared() {
     static DayChange day(platform::MainQueue::shared());
-    // A timer does not count the time the machine slept.
-    static desktop::SessionWatcher session;
-    static const platform::Subscription wake = session.machineDidWake.connect([] { day.rearm(); });
+    // A timer does not count the time the machine slept. The watcher is never destroyed: its bus
+    // connection cannot be let go once the application has gone.
+    static auto* const session = new desktop::SessionWatcher();
+    static const platform::Subscription wake = session->machineDidWake.connect([] { day.rearm(); });
     return day;
 }
 

@@ -64,7 +64,8 @@ void PawCatOverlay::hide() {
 }
 
 DriftCat& DriftCat::shared() {
-    static PawCatOverlay overlay;
+    // Never destroyed: its window cannot be taken down once the application has gone.
+    static auto* const overlay = new PawCatOverlay;
     DriftCenter& center = DriftCenter::shared();
     static auto randomEngine = std::mt19937(std::random_device{}());
     static DriftCat cat(
@@ -88,7 +89,7 @@ DriftCat& DriftCat::shared() {
          [] { return DesktopKit::reduceMotion(); },
          [](double low, double high) { return std::uniform_real_distribution<double>(low, high)(randomEngine); },
          [] { return AppSettings::shared().renderStyle.get(); }},
-        overlay, platform::MainQueue::shared());
+        *overlay, platform::MainQueue::shared());
     static const platform::Subscription subscriptions[] = {
         center.catPounce.connect([](const DriftSample& sample, double seconds) { cat.pounce(sample, seconds); }),
         center.catLeave.connect([] { cat.leave(); }),

@@ -23,12 +23,13 @@ DriftCard::DriftCard(DriftCenter& center) : center_(center) {}
 DriftCard::~DriftCard() = default;
 
 DriftCard& DriftCard::shared() {
-    static DriftCard card(DriftCenter::shared());
+    // Never destroyed: its panel cannot be taken down once the application has gone.
+    static auto* const card = new DriftCard(DriftCenter::shared());
     static const platform::Subscription subscriptions[] = {
-        DriftCenter::shared().cardShown.connect([] { card.show(); }),
-        DriftCenter::shared().cardHidden.connect([] { card.orderOut(); }),
+        DriftCenter::shared().cardShown.connect([] { card->show(); }),
+        DriftCenter::shared().cardHidden.connect([] { card->orderOut(); }),
     };
-    return card;
+    return *card;
 }
 
 void DriftCard::show() {

@@ -11,9 +11,11 @@ StunOverlay::StunOverlay(RoomPanels& panels, platform::MainQueue& queue, Head he
     : panels_(panels), queue_(queue), head_(std::move(head)) {}
 
 StunOverlay& StunOverlay::shared() {
+    // Never destroyed: its panels cannot be taken down once the application has gone.
     static OverlayRoomPanels panels(platform::MainQueue::shared());
-    static StunOverlay overlay(panels, platform::MainQueue::shared(), [] { return CursorBuddy::shared().head(); });
-    return overlay;
+    static auto* const overlay =
+        new StunOverlay(panels, platform::MainQueue::shared(), [] { return CursorBuddy::shared().head(); });
+    return *overlay;
 }
 
 double StunOverlay::seconds(const StunKind& kind) {
