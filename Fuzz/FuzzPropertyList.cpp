@@ -1,4 +1,6 @@
-// Arbitrary bytes through the property-list reader: it must never crash, hang or leak.
+// Arbitrary bytes through the property-list reader: it must never crash, hang or leak, and what a
+// list would unfold into is bounded before anything is built (tools/fuzz-smoke.sh runs it with a
+// memory limit far below what an unbounded unfolding takes).
 #include <cstddef>
 #include <cstdint>
 #include <span>

@@ -19,6 +19,15 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# limits NAME: the memory a target may take, in all and in one allocation. The property-list
+# readers bound what a list unfolds into before they build it, so theirs are far below the rest.
+limits() {
+    case "$1" in
+        FuzzPropertyList | FuzzSetupFile) echo "-rss_limit_mb=512 -malloc_limit_mb=128" ;;
+        *) echo "-rss_limit_mb=2048 -malloc_limit_mb=2048" ;;
+    esac
+}
+
 # smoke TARGET: one run; its log is kept only when it fails.
 smoke() {
     local name corpus
@@ -26,7 +35,8 @@ smoke() {
     corpus="$work/$name"
     mkdir "$corpus"
     [ -d "$root/Fuzz/corpus/$name" ] && cp -r "$root/Fuzz/corpus/$name/." "$corpus/"
-    if "$1" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 "$corpus" \
+    # shellcheck disable=SC2046
+    if "$1" -max_total_time="$seconds" -timeout=10 $(limits "$name") -print_final_stats=0 "$corpus" \
         2>"$work/$name.log"; then
         echo "fuzzed $name for ${seconds}s"
         rm -f "$work/$name.log"
@@ -36,7 +46,7 @@ smoke() {
     fi
     rm -rf "$corpus"
 }
-export -f smoke
+export -f smoke limits
 export root seconds work
 printf '%s\n' "${targets[@]}" | xargs -d '\n' -P "$jobs" -I{} bash -c 'smoke "$1"' _ {}
 

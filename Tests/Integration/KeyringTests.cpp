@@ -105,6 +105,33 @@ TEST_F(Keyring, ATestRunKeepsItsSecretsApartFromTheUsers) {
     secrets.remove(testService, "friend");
 }
 
+// Names that are not UTF-8 never reach the keyring: each call refuses or finds nothing, and the
+// program goes on (libsecret crashed on such an attribute).
+TEST_F(Keyring, NamesThatAreNotUTF8AreNeverSent) {
+    auto& secrets = SecretStore::desktop();
+    const SecretStore::Secret value(32, 0x33);
+    struct Case {
+        const char* name;
+        std::string service, account, label;
+    };
+    const Case cases[] = {
+        {"service", std::string(testService) + "\xff", "a", "label"},
+        {"account in EUC-KR", testService, "\xbd\xc3\xc7\xe8", "label"},
+        {"label", testService, "a", "bad\xc3"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(secrets.store(c.service, c.account, c.label, value)) << c.name;
+        EXPECT_FALSE(secrets.load(c.service, c.account)) << c.name;
+        secrets.remove(c.service, c.account);
+    }
+    platform::files::useSuite("bad\xff");
+    EXPECT_FALSE(secrets.store(testService, "a", "label", value)) << "a suite name that is not UTF-8";
+    EXPECT_FALSE(secrets.load(testService, "a"));
+    platform::files::useSuite(std::nullopt);
+    EXPECT_TRUE(secrets.available()) << "the keyring still answers";
+    EXPECT_TRUE(labels(testService, "a").empty());
+}
+
 TEST_F(Keyring, FriendKeysKeepOneLabelledItemPerFriend) {
     const FriendKeys& keys = FriendKeys::keychain();
     const Bytes keyA(32, 0xA1);

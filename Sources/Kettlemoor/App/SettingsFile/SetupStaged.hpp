@@ -25,7 +25,8 @@ struct Staged {
 // behind on a refusal.
 Staged inspect(const std::filesystem::path& file, std::int64_t limit, const std::filesystem::path& stagingParent);
 
-// The property list the bytes of a settings file hold. Throws Problem (bad).
+// The property list the bytes of a settings file hold. Throws Problem: bad, or tooBig for a list
+// whose shared objects would unfold past what the program reads.
 Value parse(std::span<const std::uint8_t> bytes);
 
 // Checks a parsed file, then unpacks it; nothing is written before every check has passed.

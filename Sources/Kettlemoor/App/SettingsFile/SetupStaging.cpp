@@ -168,6 +168,8 @@ void Staged::discard() const { fs::remove_all(temp); }
 Value parse(std::span<const std::uint8_t> bytes) {
     constexpr std::string_view magic = "bplist00";
     if (bytes.size() < magic.size() || std::memcmp(bytes.data(), magic.data(), magic.size()) != 0) throw bad();
+    // Objects shared by many references would unfold past any file the import takes.
+    if (platform::PropertyList::shape(bytes) == platform::PropertyList::Shape::tooLarge) throw tooBig();
     auto value = platform::PropertyList::read(bytes);
     if (!value) throw bad();
     return std::move(*value);

@@ -1,5 +1,9 @@
 #include <sys/stat.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "Kettlemoor/App/SettingsFile/SetupStaged.hpp"
 #include "SetupTests.hpp"
 
@@ -34,6 +38,55 @@ Value data(std::size_t size, std::string_view head = "") {
     Value::Data bytes(size, 'x');
     std::copy(head.begin(), head.end(), bytes.begin());
     return Value(std::move(bytes));
+}
+
+// A settings file whose `count` entries all refer to one data object of `size` bytes, as another
+// writer may keep equal data once: small on disk, count times size once unfolded.
+std::string sharedEntries(std::size_t count, std::size_t size) {
+    std::vector<std::string> objects;
+    const auto put = [](std::string& to, std::uint64_t value, int bytes) {
+        for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8) to += static_cast<char>(value >> shift);
+    };
+    const auto sized = [&](int type, std::uint64_t length) {
+        std::string marker(1, static_cast<char>(type << 4 | 0x0F));
+        marker += '\x13';  // an eight-byte integer follows
+        put(marker, length, 8);
+        return marker;
+    };
+    const auto text = [&](const std::string& value) { return sized(0x5, value.size()) + value; };
+    const std::size_t keys = 1, values = 6, names = 11, shared = names + count;
+    std::string root = "\xD5";  // format, app, created, settings and files (object 10)
+    for (std::size_t i = 0; i < 5; ++i) put(root, keys + i, 2);
+    for (std::size_t i = 0; i < 5; ++i) put(root, values + i, 2);
+    objects.push_back(root);
+    for (const char* key : {"format", "app", "created", "settings", "files"}) objects.push_back(text(key));
+    objects.push_back("\x10\x02");
+    objects.push_back(text("3.8.1"));
+    objects.push_back(std::string("\x33", 1) + std::string(8, '\0'));
+    objects.push_back("\xD0");
+    std::string entries = sized(0xD, count);
+    for (std::size_t i = 0; i < count; ++i) put(entries, names + i, 2);
+    for (std::size_t i = 0; i < count; ++i) put(entries, shared, 2);
+    objects.push_back(entries);
+    for (std::size_t i = 0; i < count; ++i) objects.push_back(text("Packs/p" + std::to_string(i) + "/sheet.png"));
+    objects.push_back(sized(0x4, size) + std::string(size, 'x'));
+    EXPECT_EQ(objects.size(), shared + 1);
+
+    std::string bytes = "bplist00";
+    std::vector<std::uint64_t> offsets;
+    for (const auto& object : objects) {
+        offsets.push_back(bytes.size());
+        bytes += object;
+    }
+    const std::uint64_t table = bytes.size();
+    for (const auto offset : offsets) put(bytes, offset, 4);
+    bytes += std::string(6, '\0');
+    bytes += '\x04';  // offsets take four bytes
+    bytes += '\x02';  // references two
+    put(bytes, objects.size(), 8);
+    put(bytes, 0, 8);
+    put(bytes, table, 8);
+    return bytes;
 }
 
 Value::Dictionary manyEntries(std::size_t count) {
@@ -86,6 +139,7 @@ TEST(SetupStaging, DamagedFilesAreRefusedWithTheirTextAndLeaveNothingBehind) {
         {"an entry over 50 MiB",
          withFiles({{"Packs/p/big", data(static_cast<std::size_t>(SetupFile::maxFileBytes) + 1)}}), tooBig},
         {"5,001 entries", withFiles(manyEntries(SetupFile::maxEntries + 1)), notAllowed},
+        {"5,000 entries sharing one 4 MiB object", sharedEntries(SetupFile::maxEntries, 4 * 1024 * 1024), tooBig},
     };
     for (const auto& c : cases) {
         TempFolder source, staging;
@@ -95,6 +149,17 @@ TEST(SetupStaging, DamagedFilesAreRefusedWithTheirTextAndLeaveNothingBehind) {
             << c.name;
         EXPECT_TRUE(fs::is_empty(staging.path())) << c.name;
     }
+}
+
+// Entries that share one object stage as long as what they unfold into stays within the bound.
+TEST(SetupStaging, EntriesSharingOneSmallObjectStage) {
+    TempFolder source, staging;
+    const fs::path file = source.path() / "in.bramblewick";
+    setuptest::writeBytes(file, sharedEntries(3, 1024));
+    const auto staged = SetupFile::inspect(file, SetupFile::maxBytes, staging.path());
+    EXPECT_EQ(staged.packs, 3);
+    EXPECT_EQ(fs::file_size(staged.temp / "Packs" / "p2" / "sheet.png"), 1024u);
+    staged.discard();
 }
 
 TEST(SetupStaging, FilesAboveTheLimitAreTooBigBeforeTheyAreParsed) {

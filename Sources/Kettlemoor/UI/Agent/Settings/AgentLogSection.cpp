@@ -3,8 +3,6 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <optional>
 #include <sstream>
@@ -12,10 +10,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Kettlemoor/Agent/Cards/AuditLog.hpp"
 #include "Kettlemoor/Agent/Center/AgentAction.hpp"
 #include "Kettlemoor/Agent/Cards/CardJSON.hpp"
 #include "Kettlemoor/UI/Agent/AgentCardView.hpp"
 #include "Kettlemoor/UI/Agent/Settings/AgentPanelState.hpp"
+#include "Platform/Files.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/Text/Text.hpp"
 #include "ViewKit/Controls/Button.hpp"
@@ -30,11 +30,15 @@ using tessel::L;
 
 namespace {
 
+// The log as the audit keeps it: a plain file, at most twice its rotation size.
 std::optional<std::string> readText(const std::filesystem::path& url) {
-    std::ifstream file(url, std::ios::binary);
-    if (!file) return std::nullopt;
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad() || tessel::text::decodeUTF8(text) != text) return std::nullopt;
+    std::string text;
+    try {
+        text = platform::files::readFileNoFollow(url, AuditLog::defaultMaxBytes * 2);
+    } catch (const platform::files::FileError&) {
+        return std::nullopt;
+    }
+    if (!tessel::text::isValidUTF8(text)) return std::nullopt;
     return text;
 }
 
