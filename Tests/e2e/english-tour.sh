@@ -2,7 +2,8 @@
 # For a user who reads English, the tour that the settings page's guide starts ("Walk through it in
 # bubbles") says its four lines in bubbles that are English from end to end: the step counter,
 # the line and whatever lead or tail the character's voice adds, with no Korean word among them.
-# Each click on a bubble brings the next line.
+# Each click on a bubble brings the next line. Without a tray, the line on the way back to the
+# dashboard names the character's right-click.
 set -euo pipefail
 program=$1
 probe=$2
@@ -62,6 +63,11 @@ for step in 1 2 3 4; do
     korean=$(LC_ALL=C.UTF-8 grep -P '[\x{1100}-\x{11FF}\x{3130}-\x{318F}\x{AC00}-\x{D7A3}]' <<<"$text" || true)
     [ -z "$korean" ] || fail "line $step of the tour is not all English: $text"
     echo "line $step: $text"
+    # This desktop has no tray: the way back to the dashboard is the character's right-click.
+    if [ "$step" -eq 2 ]; then
+        [[ "$text" == *"Right-click me and choose 'Open settings'"* ]] || fail "line 2 does not name the right-click: $text"
+        [[ "$text" != *tray* ]] || fail "line 2 names a tray that is not there: $text"
+    fi
     [ "$step" -lt 4 ] || break
     IFS='x+' read -r w h _ _ <<<"$geometry"
     at=$(still_window "$w" "$h") || fail "$at"

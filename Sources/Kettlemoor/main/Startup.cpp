@@ -22,6 +22,7 @@
 #include "Kettlemoor/App/Shell/EditMenu.hpp"
 #include "Kettlemoor/App/Shell/SecondStart.hpp"
 #include "Kettlemoor/App/Shell/SettingsNotice.hpp"
+#include "Kettlemoor/App/StatusMenu/TraylessHint.hpp"
 #include "Kettlemoor/Sprite/Looks/DesktopKit.hpp"
 #include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/App/Kit/MenuRowLog.hpp"
@@ -255,6 +256,7 @@ bool beginTestRun(const Arguments& arguments, std::ostream& err) {
         DriftRules::sampleEvery = std::max(*seconds / 5, 1.0);
     }
     if (const auto seconds = shortenedWait(arguments, "--qa-pet-sample", 1)) PetSampler::interval = *seconds;
+    if (const auto seconds = shortenedWait(arguments, "--qa-trayless-hint", 1)) TraylessHint::testRunWait = *seconds;
     if (const auto seconds = shortenedWait(arguments, "--qa-mail-every", 1)) MailWatch::interval = *seconds;
     if (const auto trust = arguments.valueAfter("--qa-mail-ca")) MailAccounts::extraTrust = *trust;
     if (const auto seconds = shortenedWait(arguments, "--qa-texts-every", 1)) TextWatch::interval = *seconds;

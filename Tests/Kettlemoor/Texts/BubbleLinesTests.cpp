@@ -146,7 +146,7 @@ TEST(BubblesEnglish, TheVoiceStillFlavoursEnglishLines) {
     if (!textsAreEnglish()) GTEST_SKIP() << "runs with LANGUAGE=en";
     // Over forty days a friendly voice leads or tails some of the tour's lines.
     int flavoured = 0;
-    const auto plain = Tour::lines(false);
+    const auto plain = Tour::lines(false, false);
     for (const std::string& line : tourLinesSaid())
         if (std::find(plain.begin(), plain.end(), line) == plain.end()) ++flavoured;
     EXPECT_GT(flavoured, 0);

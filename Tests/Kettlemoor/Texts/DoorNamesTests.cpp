@@ -175,8 +175,8 @@ struct Door {
     Place place;
 };
 
-std::string guideLine(const std::string& section, std::size_t line) {
-    for (const auto& s : GuideSheet::sections()) {
+std::string guideLine(const std::string& section, std::size_t line, bool tray = true) {
+    for (const auto& s : GuideSheet::sections(tray)) {
         if (s.title == section) return s.lines.at(line);
     }
     ADD_FAILURE() << "no guide section " << section;
@@ -185,9 +185,13 @@ std::string guideLine(const std::string& section, std::size_t line) {
 
 std::vector<Door> doors() {
     return {
-        {"the tour's second line", Tour::lines(false)[1], {"설정 열기"}, &Places::trayMenu},
-        {"the tour's second line, politely", Tour::lines(true)[1], {"설정 열기"}, &Places::trayMenu},
+        {"the tour's second line", Tour::lines(false, true)[1], {"설정 열기"}, &Places::trayMenu},
+        {"the tour's second line, politely", Tour::lines(true, true)[1], {"설정 열기"}, &Places::trayMenu},
+        {"the tour's second line without a tray", Tour::lines(false, false)[1], {"설정 열기"}, &Places::characterMenu},
+        {"the tour's second line without a tray, politely", Tour::lines(true, false)[1], {"설정 열기"},
+         &Places::characterMenu},
         {"the guide's tray character", guideLine("트레이 캐릭터", 1), {"설정 열기"}, &Places::trayMenu},
+        {"the guide's character menu", guideLine("캐릭터 메뉴", 1, false), {"설정 열기"}, &Places::characterMenu},
         {"the guide's desktop friends", guideLine("데스크톱 친구들", 0), {"데스크톱 친구"}, &Places::characterMenu},
         {"the guide's breathing break", guideLine("데스크톱 친구들", 7), {"데스크톱 친구", "숨 고르기 (30초)"},
          &Places::characterMenu},

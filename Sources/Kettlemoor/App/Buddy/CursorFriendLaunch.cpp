@@ -244,9 +244,7 @@ void launch() {
                                 [](std::int32_t pid) { return Processes::controlGroup(pid); });
     Program::program().launch.launch();
     SettingsNotice::tell(*AppDefaults::store(), SpeechBubbleCenter::shared());
-    // The hint belongs to the user's own first start: a test run over a suite of its own sets up
-    // its desktop itself.
-    if (AppDefaults::isOwner(*AppDefaults::store())) TraylessHint::shared().start();
+    TraylessHint::launch();
 }
 
 const std::vector<AnimatedCharacterPtr>& packs() { return Program::program().launch.packs(); }

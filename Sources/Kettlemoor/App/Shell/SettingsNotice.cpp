@@ -28,6 +28,7 @@ bool SettingsNotice::tell(const platform::SettingsTrouble& trouble, SpeechBubble
     options.hold = true;
     options.closable = true;
     options.asked = true;
+    options.loss = true;
     // A store tells each run of failed saves once, so the same words again are news: a save that
     // fails again after one that worked must not be taken for a repeat.
     options.repeats = true;

@@ -13,7 +13,7 @@ class SpeechBubbleCenter;
 
 // What the settings store found when it was opened, told once at launch in the character's
 // bubble: a settings file set aside under its new name with the defaults in use, or settings that
-// cannot be kept. It shows even while the character is muted. A save that fails later (the folder
+// cannot be kept. It shows even while the character is muted, and stays until the user closes it. A save that fails later (the folder
 // turned read-only, a full disk) is told the same way, once until a save works again, and again
 // when a later save fails after that.
 struct SettingsNotice {

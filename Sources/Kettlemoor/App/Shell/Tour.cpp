@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "Kettlemoor/App/StatusMenu/StatusMenuIcon.hpp"
 #include "Kettlemoor/Assistant/Chat/AssistantModel.hpp"
 #include "Kettlemoor/Assistant/Settings/AssistantSettings.hpp"
 #include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
@@ -16,25 +17,28 @@ constexpr std::size_t kCounterLength = 6;
 
 }  // namespace
 
-Tour::Tour(std::function<tessel::Persona()> persona, std::function<tessel::Persona::Day()> today)
-    : persona_(std::move(persona)), today_(std::move(today)) {}
+Tour::Tour(std::function<tessel::Persona()> persona, std::function<tessel::Persona::Day()> today,
+           std::function<bool()> trayShown)
+    : persona_(std::move(persona)), today_(std::move(today)), trayShown_(std::move(trayShown)) {}
 
 Tour& Tour::shared() {
     static Tour tour([] { return AssistantModel::persona(AppSettings::shared(), AssistantSettings::shared()); },
-                     [] { return std::chrono::system_clock::now(); });
+                     [] { return std::chrono::system_clock::now(); }, StatusMenuIcon::trayAvailable);
     return tour;
 }
 
-std::array<std::string, Tour::lineCount> Tour::lines(bool polite) {
+std::array<std::string, Tour::lineCount> Tour::lines(bool polite, bool tray) {
     using tessel::L;
     if (polite) {
         return {L("(1/4) 컴퓨터가 바쁘면 제가 뛰고, 한가하면 쉬어요. 말풍선을 누르면 다음 이야기예요."),
-                L("(2/4) 트레이의 저를 누르고 '설정 열기'를 고르면 대시보드가 열려요."),
+                tray ? L("(2/4) 트레이의 저를 누르고 '설정 열기'를 고르면 대시보드가 열려요.")
+                     : L("(2/4) 저를 오른쪽 클릭하고 '설정 열기'를 고르면 대시보드가 열려요."),
                 L("(3/4) 캐릭터는 대시보드의 캐릭터 선택에서 바꿀 수 있어요."),
                 L("(4/4) 대시보드의 AI 비서에서 저한테 말 걸어 보세요.")};
     }
     return {L("(1/4) 컴퓨터가 바쁘면 내가 뛰고, 한가하면 쉬어. 말풍선을 누르면 다음 이야기야."),
-            L("(2/4) 트레이의 나를 누르고 '설정 열기'를 고르면 대시보드가 열려."),
+            tray ? L("(2/4) 트레이의 나를 누르고 '설정 열기'를 고르면 대시보드가 열려.")
+                 : L("(2/4) 나를 오른쪽 클릭하고 '설정 열기'를 고르면 대시보드가 열려."),
             L("(3/4) 캐릭터는 대시보드의 캐릭터 선택에서 바꿀 수 있어."),
             L("(4/4) 대시보드의 AI 비서에서 나한테 말 걸어 봐.")};
 }
@@ -42,7 +46,8 @@ std::array<std::string, Tour::lineCount> Tour::lines(bool polite) {
 bool Tour::show(int index, SpeechBubbleCenter& service) {
     if (index < 0 || index >= lineCount) return false;
     const tessel::Persona persona = persona_();
-    const std::string line = lines(persona.style == tessel::PersonaStyle::polite)[static_cast<std::size_t>(index)];
+    const bool tray = trayShown_ && trayShown_();
+    const std::string line = lines(persona.style == tessel::PersonaStyle::polite, tray)[static_cast<std::size_t>(index)];
     const std::string counter = tessel::text::prefix(line, kCounterLength);
     const std::string text = counter + persona.flavor(std::string_view(line).substr(counter.size()), today_());
 

@@ -12,22 +12,26 @@
 namespace kettlemoor {
 
 // The four-line introduction the character says in speech bubbles; a click on a line brings the
-// next one. Each line is held for a minute, so it replaces whatever was being said.
+// next one. Each line is held for a minute, so it replaces whatever was being said. The line on
+// how to open the dashboard names the tray where there is one, else the character's right-click:
+// the tour starts from the dashboard, which closes for it.
 class Tour {
 public:
     static constexpr int lineCount = 4;
     static constexpr double lineSeconds = 60;
     static constexpr const char* seenKey = "tourSeen";
 
-    // persona: the character's voice now; today: the date the lines are flavoured with.
-    Tour(std::function<tessel::Persona()> persona, std::function<tessel::Persona::Day()> today);
+    // persona: the character's voice now; today: the date the lines are flavoured with; trayShown:
+    // whether the desktop has a tray for the item (none when not given).
+    Tour(std::function<tessel::Persona()> persona, std::function<tessel::Persona::Day()> today,
+         std::function<bool()> trayShown = {});
     Tour(const Tour&) = delete;
     Tour& operator=(const Tour&) = delete;
 
     // Over the program's settings and the wall clock.
     static Tour& shared();
 
-    static std::array<std::string, lineCount> lines(bool polite);
+    static std::array<std::string, lineCount> lines(bool polite, bool tray);
 
     // Says line index (0 to 3) through service: true when it was accepted (or handed to the main
     // thread), false when the index is out of range or the service refused it.
@@ -44,6 +48,7 @@ public:
 private:
     std::function<tessel::Persona()> persona_;
     std::function<tessel::Persona::Day()> today_;
+    std::function<bool()> trayShown_;
     bool asked_ = false;
     std::optional<int> step_;
     std::optional<std::string> shown_;

@@ -1,5 +1,8 @@
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 
+#include <algorithm>
+#include <unicode/uchar.h>
+
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Services/Text/Undash.hpp"
 #include "TesselCore/Text/Text.hpp"
@@ -7,6 +10,42 @@
 namespace kettlemoor {
 namespace {
 constexpr std::size_t kLongestLine = 200;
+// A path kept shorter than this says too little: the line is cut at its end instead.
+constexpr std::size_t kShortestPath = 16;
+
+// The longest run of the text without white space that holds a '/', as [begin, end) of its code
+// points; an empty run when there is none.
+std::pair<std::size_t, std::size_t> longestPath(const std::u32string& text) {
+    std::pair<std::size_t, std::size_t> longest{0, 0};
+    std::size_t begin = 0;
+    for (std::size_t at = 0; at <= text.size(); ++at) {
+        if (at < text.size() && !u_isUWhiteSpace(static_cast<UChar32>(text[at]))) continue;
+        const bool path = std::find(text.begin() + begin, text.begin() + at, U'/') != text.begin() + at;
+        if (path && at - begin > longest.second - longest.first) longest = {begin, at};
+        begin = at + 1;
+    }
+    return longest;
+}
+
+// A line longer than a bubble holds gives up the middle of its longest path first, so that the
+// words after a long path (a home folder deep down) still show: the path keeps its start and its
+// last part, joined by "…". Only what is still too long then is cut at its end.
+std::string fitted(std::string_view text) {
+    const std::size_t count = tessel::text::characterCount(text);
+    if (count <= kLongestLine) return std::string(text);
+    const std::u32string points = tessel::text::codePoints(text);
+    const auto [begin, end] = longestPath(points);
+    const std::size_t over = count - kLongestLine + 1;  // and room for the "…"
+    if (end - begin < over + kShortestPath) return tessel::text::prefix(text, kLongestLine);
+    const std::size_t keep = end - begin - over;
+    const std::size_t slash = points.find_last_of(U'/', end - 2);
+    const std::size_t lastPart = slash == std::u32string::npos || slash < begin ? keep : end - slash;
+    const std::size_t tail = std::min(keep - 1, std::max(keep / 2, lastPart));
+    std::u32string shortened = points.substr(0, begin + keep - tail);
+    shortened += U'…';
+    shortened += points.substr(end - tail);
+    return tessel::text::prefix(tessel::text::encodeUTF8(shortened), kLongestLine);
+}
 
 }  // namespace
 
@@ -41,7 +80,7 @@ SpeechBubbleCenter::SpeechBubbleCenter(platform::MainQueue& queue, std::function
     : queue_(queue), muted_(std::move(muted)), voiceOn_(std::move(voiceOn)) {}
 
 std::string SpeechBubbleCenter::tidy(std::string_view text) {
-    return tessel::text::prefix(tessel::text::trimmed(undash(text)), kLongestLine);
+    return fitted(tessel::text::trimmed(undash(text)));
 }
 
 bool SpeechBubbleCenter::say(std::string text, std::string_view source, Options options) {
@@ -58,6 +97,7 @@ bool SpeechBubbleCenter::say(std::string text, std::string_view source, Options 
 
 bool SpeechBubbleCenter::decide(std::string text, std::string source, Options options) {
     const double now = queue_.clock().now();
+    if (current_ && current_->loss && !options.loss) return false;
     if (current_ && current_->hold && !options.hold && now - current_->date < current_->duration()) return false;
     if (!gate_.allow(text, source, !options.asked && muted_(), now, options.repeats)) return false;
 
@@ -75,7 +115,8 @@ bool SpeechBubbleCenter::decide(std::string text, std::string source, Options op
                     options.under,
                     options.atIcon,
                     std::move(options.photo),
-                    std::move(options.tap)};
+                    std::move(options.tap),
+                    options.loss};
     setCurrent(std::move(line));
     if (speak) readAloud.emit(text);
     return true;

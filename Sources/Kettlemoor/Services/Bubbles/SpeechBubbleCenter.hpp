@@ -15,8 +15,9 @@
 namespace kettlemoor {
 
 // The one way every feature lets the character say a line. The text is tidied first (dashes,
-// ends, at most 200 characters); a held line blocks ordinary lines for its duration; unless the
-// user asked for the line it is silenced while muted; the same text from the same source is
+// ends, at most 200 characters); a held line blocks ordinary lines for its duration, and a line
+// that tells of a loss blocks every other line until it is closed or another loss is told; unless
+// the user asked for the line it is silenced while muted; the same text from the same source is
 // refused again within ten minutes unless it may repeat. An accepted line becomes the current line
 // that the bubble window shows. Callable from any thread: the decision is taken on the main queue.
 class SpeechBubbleCenter {
@@ -65,7 +66,7 @@ public:
     inline static Launch launch;
 
     // The text as it is said: dashes tidied, white space trimmed at both ends, at most 200
-    // characters as the user sees them.
+    // characters as the user sees them, a long path shortened in its middle before the end is cut.
     static std::string tidy(std::string_view text);
 
 private:

@@ -37,6 +37,9 @@ struct SpeechOptions {
     bool under = false;   // placement hint: below the anchor
     bool atIcon = false;  // placement hint: at the program's tray icon
     bool asked = false;   // the user asked for it: not silenced by the mute
+    // It tells of something the user lost or cannot keep: it stays until closed, and only another
+    // such line takes its place.
+    bool loss = false;
     std::shared_ptr<const tessel::RGBAImage> photo;
     std::function<void()> tap;  // run when the bubble is clicked
 };
@@ -57,6 +60,7 @@ struct SpeechLine {
     bool atIcon = false;
     std::shared_ptr<const tessel::RGBAImage> photo;
     std::function<void()> tap;
+    bool loss = false;
 
     // How long the line keeps ordinary lines away when it is held: its seconds as given, else
     // 0.15 s per character as the user sees them, from 6 to 15 s.

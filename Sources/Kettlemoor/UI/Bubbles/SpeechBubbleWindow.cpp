@@ -161,17 +161,24 @@ void SpeechBubbleWindow::show(const SpeechLine& line) {
                             std::to_string(shown.x()) + "+" + std::to_string(shown.y()) + " " + text);
     }
 
-    const double seconds = line.duration();
-    deadline_ = Deadline{queue_.clock().now() + seconds, false};
-    hideAfter(seconds);
+    // A loss stays until the user closes it.
+    if (!line.loss) {
+        const double seconds = line.duration();
+        deadline_ = Deadline{queue_.clock().now() + seconds, false};
+        hideAfter(seconds);
+    } else {
+        hideTimer_.cancel();
+        deadline_.reset();
+    }
     followTimer_.cancel();
     if (anchor_) {
         followTimer_ = queue_.every(kFollowEvery, kFollowEvery * 0.2, [this] {
             const auto& current = center_.current();
             if (!window_ || !current || current->id != shownID_) return;
-            // The bubble goes with its speaker: it does not stay where the speaker was.
+            // The bubble goes with its speaker: it does not stay where the speaker was. A loss
+            // stays where it stands until the speaker is back.
             if (!anchor_()) {
-                hide();
+                if (!current->loss) hide();
                 return;
             }
             if (placement(*current, window_->frame().size()).tailUp != tailUp_) {

@@ -3,6 +3,7 @@
 
 #include <initializer_list>
 
+#include "Kettlemoor/App/StatusMenu/StatusMenuIcon.hpp"
 #include "Kettlemoor/UI/Components/Sheet.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Controls/Button.hpp"
@@ -24,13 +25,27 @@ GuideSection section(const char* symbol, const char* title, std::initializer_lis
     return made;
 }
 
-std::vector<GuideSection> makeSections() {
+// Where the menu is: the tray character's, or without a tray the character's right-click.
+GuideSection menuSection(bool tray) {
+    if (tray) {
+        return section("menubar.rectangle", "트레이 캐릭터",
+                       {
+                           "컴퓨터가 바쁠수록 빨리 달리고, 한가하면 걷거나 쉬고 잠들어요. 옆 숫자는 CPU 사용량이에요.",
+                           "누르면 메뉴가 열리고, '설정 열기'를 고르면 대시보드가 열려요. 말풍선이 뜨면 누를 때 닫히거나 다음 이야기로 "
+                           "넘어가요.",
+                       });
+    }
+    return section("ellipsis.circle", "캐릭터 메뉴",
+                   {
+                       "이 데스크톱에는 시스템 트레이가 없어서 트레이 캐릭터가 보이지 않아요. 트레이가 켜지면 나타나요.",
+                       "캐릭터를 오른쪽 클릭하면 메뉴가 열리고, '설정 열기'를 고르면 대시보드가 열려요. 말풍선이 뜨면 누를 때 닫히거나 "
+                       "다음 이야기로 넘어가요.",
+                   });
+}
+
+std::vector<GuideSection> makeSections(bool tray) {
     return {
-        section("menubar.rectangle", "트레이 캐릭터",
-                {
-                    "컴퓨터가 바쁠수록 빨리 달리고, 한가하면 걷거나 쉬고 잠들어요. 옆 숫자는 CPU 사용량이에요.",
-                    "누르면 메뉴가 열리고, '설정 열기'를 고르면 대시보드가 열려요. 말풍선이 뜨면 누를 때 닫히거나 다음 이야기로 넘어가요.",
-                }),
+        menuSection(tray),
         section("square.grid.2x2", "대시보드",
                 {
                     "CPU·메모리·저장 공간·배터리·네트워크를 한눈에 봐요.",
@@ -87,25 +102,27 @@ std::vector<GuideSection> makeSections() {
                     "반응은 아직 움직이지 않아요.",
                     "친구들끼리: 복제 친구 카드의 술래잡기·기차놀이와 풀밭 친구 카드의 줄넘기를 켜면 친구들이 가끔 같이 놀아요. "
                     "단체 춤을 켜 두면 축하할 일이 있을 때 다 같이 10초 동안 춤춰요.",
-                    "모든 친구는 오른쪽 클릭하면 그 친구의 메뉴가 나와요.",
+                    "폴더 친구 말고는 모든 친구가 오른쪽 클릭하면 그 친구의 메뉴가 나와요.",
                     "오늘의 운세: 친구의 오른쪽 클릭 메뉴에서 오늘의 운세를 봐요. 하루 동안 같은 운세가 이어지고, 하루에 한 번 다시 "
                     "뽑을 수 있어요. AI 비서 설정에서 켜면 아침에 가장 먼저 알려 줘요.",
                     "그룹 뽑기: 놀이 메뉴에서 룰렛·사다리·제비뽑기를 골라 항목을 넣고 뽑아요. 근처 친구와 원격 모임에도 같은 결과로 "
                     "보여요.",
-                    "의자: 설정 > 데스크톱 친구의 의자 카드에서 바탕화면에 의자를 두고, 오른쪽 클릭으로 앉아요. 친구 화면의 내 "
-                    "캐릭터도 같이 앉아요.",
-                    "단축키: 설정의 단축키 카드에서 켜면 어느 앱을 쓰고 있어도 키 조합이 들어요. 친구들을 숨기고, 조용 모드로 바꾸고, "
+                    "의자: 설정의 의자 카드에서 바탕화면에 의자를 두고, 오른쪽 클릭으로 앉아요. 친구 화면의 내 캐릭터도 같이 "
+                    "앉아요.",
+                    "단축키: 설정의 단축키 카드에서 켜면 어느 앱을 쓰고 있어도 키 조합이 들어요. 친구들을 숨기고, 쉿 모드로 바꾸고, "
                     "대화 모아보기를 열어요. 처음에는 꺼져 있어요.",
                     "딴짓 지킴이: 설정에서 켜면 딴짓이 6분 넘게 이어질 때 하던 일로 돌아가자는 카드가 떠요. 창을 닫아 주는 고양이와 "
                     "발은 따로 켜요. 판단은 이 컴퓨터에서만 하고 화면은 찍지 않아요.",
                 }),
         section("puzzlepiece.extension", "플러그인",
                 {
-                    "플러그인: 새 기능은 설정 > 데스크톱 친구 > 플러그인에서 보고 켜요.",
+                    "플러그인: 새 기능은 설정의 플러그인 카드에서 보고 켜요.",
                     "놀이 기술: 놀이 모드에서 위 화살표를 꾹 누르면 날아요(머리 위 막대에 남은 비행 시간이 보여요). 위 화살표를 "
                     "빠르게 두 번 누르면 높이 뛰고, 왼쪽이나 오른쪽을 빠르게 두 번 누르면 대시해요. 2P는 W·A·D로 똑같이 해요.",
-                    "옷 입히기: 모자·리본·안경·목도리·셔츠를 고르면 트레이부터 바탕화면 친구들까지 다 같이 입어요. 위치가 어긋나면 "
-                    "위치 조정으로 맞춰요.",
+                    tray ? "옷 입히기: 모자·리본·안경·목도리·셔츠를 고르면 트레이부터 바탕화면 친구들까지 다 같이 입어요. 위치가 "
+                           "어긋나면 위치 조정으로 맞춰요."
+                         : "옷 입히기: 모자·리본·안경·목도리·셔츠를 고르면 커서 친구부터 바탕화면 친구들까지 다 같이 입어요. 위치가 "
+                           "어긋나면 위치 조정으로 맞춰요.",
                     "시즌 뽑기판: 매일 받는 무료 뽑기권으로 종이를 뜯어 시즌 꾸미기·말풍선 색·투척물·의자를 모아요. 결제는 없고, "
                     "겹치면 코인으로 바꿔 줘요.",
                     "근처 친구: 같은 네트워크의 컴퓨터끼리 6자리 코드로 친구가 되어 이야기해요. 켜기 전에는 아무에게도 보이지 않고, 친구가 "
@@ -127,7 +144,7 @@ std::vector<GuideSection> makeSections() {
                     "내 자리를 눌러 골라요.",
                     "모임 정원: 가상 오피스 위쪽에서 2명·4명·8명을 고르면 남은 자리가 초대 대기로 보여요. 하나를 누르면 친구 추가가 "
                     "열려요. 모두 온라인이고 자리가 꽉 차면 축하해요.",
-                    "원격 모임: 상태·이모트·운세·한마디가 다른 네트워크에 있는 친구에게도 가요. 설정 > 플러그인 > 원격 모임에서 켜고, "
+                    "원격 모임: 상태·이모트·운세·한마디가 다른 네트워크에 있는 친구에게도 가요. 설정의 플러그인 카드에서 원격 모임을 켜고, "
                     "모임을 만들어 초대 링크를 보내요(최대 12명). 모임 친구도 친구 상주 줄에 캐릭터로 서서 한마디를 머리 위 말풍선으로 "
                     "보여 주고, 쓰는 동안에는 점 세 개가 떠요. 내용은 종단 간 암호화돼요. 무료 서버의 느린 우편함이라 친구 캐릭터나 "
                     "모임 화면이 보이는 동안에는 20~30초마다, 그 밖에는 2~5분마다 확인해요. 그래서 쓰는 중 점은 가끔만 보여요. 서버의 "
@@ -158,18 +175,20 @@ View sectionView(const GuideSection& section) {
 
 }  // namespace
 
-GuideSheet::GuideSheet(std::function<void()> onTour, std::function<void()> onClose)
-    : onTour_(std::move(onTour)), onClose_(std::move(onClose)) {}
+GuideSheet::GuideSheet(std::function<void()> onTour, std::function<void()> onClose, std::function<bool()> trayShown)
+    : onTour_(std::move(onTour)), onClose_(std::move(onClose)),
+      trayShown_(trayShown ? std::move(trayShown) : StatusMenuIcon::trayAvailable) {}
 
-const std::vector<GuideSection>& GuideSheet::sections() {
-    static const std::vector<GuideSection> built = makeSections();
-    return built;
+const std::vector<GuideSection>& GuideSheet::sections(bool tray) {
+    static const std::vector<GuideSection> withTray = makeSections(true);
+    static const std::vector<GuideSection> without = makeSections(false);
+    return tray ? withTray : without;
 }
 
 View GuideSheet::body() const { return Sheet(card(), 330, onClose_); }
 
 View GuideSheet::card() const {
-    const View list = VStack(14, Alignment::leading, ForEach(sections(), sectionView))
+    const View list = VStack(14, Alignment::leading, ForEach(sections(trayShown_()), sectionView))
                           .frame(FrameLimits().maxWidth(infinity).alignment(Alignment::leading));
     return VStack(10, Alignment::leading,
                   {Text(L("사용법")).font(Font::system(14, FontWeight::semibold)),

@@ -16,13 +16,16 @@ struct GuideSection {
 };
 
 // The program's built-in manual over the settings page: every feature in eight sections, and a
-// button that replays the first-run tour. It only reports the presses; the host closes it.
+// button that replays the first-run tour. It only reports the presses; the host closes it. Where
+// the desktop has no tray, the first section says the menu is the character's right-click.
 class GuideSheet {
 public:
-    GuideSheet(std::function<void()> onTour, std::function<void()> onClose);
+    // trayShown: whether the desktop has a tray for the item; when not given, the desktop is asked.
+    GuideSheet(std::function<void()> onTour, std::function<void()> onClose, std::function<bool()> trayShown = {});
 
-    // Built once, in the language in force at the first call, and kept for the process.
-    static const std::vector<GuideSection>& sections();
+    // For a desktop with a tray or without one; each built once, in the language in force at its
+    // first call, and kept for the process.
+    static const std::vector<GuideSection>& sections(bool tray);
 
     viewkit::View body() const;
 
@@ -30,6 +33,7 @@ private:
     viewkit::View card() const;
     std::function<void()> onTour_;
     std::function<void()> onClose_;
+    std::function<bool()> trayShown_;
 };
 
 }  // namespace kettlemoor

@@ -62,8 +62,8 @@ std::vector<SampleBubble> sampleBubbles(double now) {
     const tessel::Persona crying{"마를로", tessel::PersonaStyle::cry, {"멍!"}};
     const auto batteryLine = Nudge{Nudge::BatteryLow{9}}.templatePairs().front().casual;
     return {
-        {"tour-first", Tour::lines(false)[0]},
-        {"tour-last-polite", Tour::lines(true)[3]},
+        {"tour-first", Tour::lines(false, true)[0]},
+        {"tour-last-polite", Tour::lines(true, true)[3]},
         {"whatsnew", L("업데이트됐어요! ") + WhatsNew::line()},
         {"calendar-moment", Nudge{Nudge::Calendar{"디자인 리뷰", 15, "3층 회의실"}}.templates(false).front()},
         {"morning",

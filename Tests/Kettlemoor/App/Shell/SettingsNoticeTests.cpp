@@ -50,6 +50,7 @@ TEST_F(Notices, ASaveThatFailsAgainAfterOneThatWorkedIsToldAgainOnScreen) {
         saveFails();
         ASSERT_TRUE(shownID()) << "a failure " << later << " s later was not shown";
         EXPECT_EQ(bubbles.current()->text, notice);
+        EXPECT_TRUE(bubbles.current()->loss) << "a loss stays until the user closes it";
         shown.push_back(*shownID());
     }
     EXPECT_EQ(shown.size(), 3u);

@@ -13,11 +13,12 @@ struct Stage {
     explicit Stage(tessel::PersonaStyle style = tessel::PersonaStyle::friendly) : style(style) {}
     tessel::PersonaStyle style;
     bool muted = false;
+    bool tray = false;
     platform::ManualQueue queue;
     SpeechBubbleCenter center{queue, [this] { return muted; }, [] { return false; }};
     platform::MemorySettingsStore defaults;
     Tour tour{[this] { return tessel::Persona{"콩이", style, {}}; },
-              [] { return tessel::Persona::Day{std::chrono::seconds(1'750'000'000)}; }};
+              [] { return tessel::Persona::Day{std::chrono::seconds(1'750'000'000)}; }, [this] { return tray; }};
 
     std::string said() const { return center.current() ? center.current()->text : ""; }
     void tap() { center.current()->tap(); }
@@ -27,11 +28,39 @@ struct Stage {
 
 TEST(Tour, LinesComeInBothFormsWithTheirCounters) {
     for (const bool polite : {false, true}) {
-        const auto lines = Tour::lines(polite);
-        for (int i = 0; i < Tour::lineCount; ++i) {
-            EXPECT_TRUE(lines[i].starts_with("(" + std::to_string(i + 1) + "/4) ")) << lines[i];
+        for (const bool tray : {false, true}) {
+            const auto lines = Tour::lines(polite, tray);
+            for (int i = 0; i < Tour::lineCount; ++i) {
+                EXPECT_TRUE(lines[i].starts_with("(" + std::to_string(i + 1) + "/4) ")) << lines[i];
+            }
+            EXPECT_NE(lines[0].find(polite ? "제가" : "내가"), std::string::npos);
         }
-        EXPECT_NE(lines[0].find(polite ? "제가" : "내가"), std::string::npos);
+    }
+}
+
+// The tour closes the dashboard as it starts, so its way back must be there: the tray where the
+// desktop has one, else the character's right-click.
+TEST(Tour, TheWayBackToTheDashboardIsTheTrayOnlyWhereThereIsOne) {
+    struct Case {
+        tessel::PersonaStyle style;
+        bool tray;
+        const char* says;
+        const char* never;
+    };
+    const Case cases[] = {
+        {tessel::PersonaStyle::friendly, true, "트레이의 나를 누르고", "오른쪽 클릭"},
+        {tessel::PersonaStyle::polite, true, "트레이의 저를 누르고", "오른쪽 클릭"},
+        {tessel::PersonaStyle::friendly, false, "나를 오른쪽 클릭하고", "트레이"},
+        {tessel::PersonaStyle::polite, false, "저를 오른쪽 클릭하고", "트레이"},
+    };
+    for (const auto& c : cases) {
+        Stage stage(c.style);
+        stage.tray = c.tray;
+        ASSERT_TRUE(stage.tour.begin(stage.center, stage.defaults));
+        stage.tap();
+        EXPECT_NE(stage.said().find(c.says), std::string::npos) << stage.said();
+        EXPECT_EQ(stage.said().find(c.never), std::string::npos) << stage.said();
+        EXPECT_NE(stage.said().find("'설정 열기'"), std::string::npos) << stage.said();
     }
 }
 

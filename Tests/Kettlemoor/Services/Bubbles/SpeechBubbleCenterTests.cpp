@@ -5,6 +5,7 @@
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/Settings/MemorySettingsStore.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 using namespace kettlemoor;
 
@@ -119,6 +120,69 @@ TEST(SpeechBubbleCenter, TextIsTidiedBeforeEveryTest) {
     EXPECT_FALSE(world.say(syllables(200) + "나")) << "the repeat key is made of the first 200";
     EXPECT_TRUE(world.say("  끝  ", SpeechSource::system));
     EXPECT_EQ(world.shown(), "끝");
+}
+
+// What the user lost stays told: no hint, tip, greeting or asked line takes its place, however
+// long it has shown, until the user closes it; only another loss does.
+TEST(SpeechBubbleCenter, ALossStaysUntilClosedAndOnlyALossReplacesIt) {
+    SpeechOptions loss = held();
+    loss.closable = true;
+    loss.asked = true;
+    loss.loss = true;
+    struct Case {
+        const char* name;
+        SpeechOptions options;
+    };
+    SpeechOptions hint = held(60);
+    hint.asked = true;
+    hint.closable = true;
+    const Case others[] = {{"an ordinary line", {}}, {"a held hint", hint}, {"an asked line", asked()}};
+    for (const auto& other : others) {
+        World world;
+        ASSERT_TRUE(world.say("설정을 옮겨 두었어요", SpeechSource::system, loss));
+        for (const double later : {1.0, 60.0, 3600.0}) {
+            world.wait(later);
+            EXPECT_FALSE(world.say("다른 말", SpeechSource::pet, other.options)) << other.name << " after " << later << " s";
+        }
+        EXPECT_EQ(world.shown(), "설정을 옮겨 두었어요") << other.name;
+        world.bubbles.dismiss();
+        EXPECT_TRUE(world.say("다른 말", SpeechSource::pet, other.options)) << other.name << " once the loss is closed";
+    }
+    World world;
+    ASSERT_TRUE(world.say("설정을 옮겨 두었어요", SpeechSource::system, loss));
+    EXPECT_TRUE(world.say("저장하지 못했어요", SpeechSource::system, loss)) << "a later loss is news too";
+    EXPECT_TRUE(world.bubbles.current()->loss);
+}
+
+// A path too long for the bubble gives up its middle, so the words after it still show; the line
+// keeps its 200 characters.
+TEST(SpeechBubbleCenter, ALongPathIsShortenedInTheMiddleSoTheLineKeepsItsEnd) {
+    std::string deep = "/home";
+    for (int i = 0; i < 40; ++i) deep += "/folder" + std::to_string(i);
+    const std::string file = deep + "/Kettlemoor/Kettlemoor.plist.unreadable";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string ending;
+    };
+    const Case cases[] = {
+        {"the settings notice", "설정 파일을 읽을 수 없어서 " + file + "로 옮겨 두고 기본 설정으로 시작했어요.",
+         "/Kettlemoor.plist.unreadable로 옮겨 두고 기본 설정으로 시작했어요."},
+        {"a path at the end", "여기에 두었어요: " + file, "/Kettlemoor.plist.unreadable"},
+        {"the longest of two paths", "/tmp/a에서 " + file + "로 옮겼어요", "/Kettlemoor.plist.unreadable로 옮겼어요"},
+    };
+    for (const auto& c : cases) {
+        World world;
+        ASSERT_TRUE(world.say(c.text, SpeechSource::system));
+        const std::string shown = world.shown();
+        EXPECT_EQ(tessel::text::characterCount(shown), 200u) << c.name << ": " << shown;
+        EXPECT_TRUE(shown.ends_with(c.ending)) << c.name << ": " << shown;
+        EXPECT_NE(shown.find("/home/folder0"), std::string::npos) << c.name << " keeps the path's start: " << shown;
+        EXPECT_NE(shown.find("…"), std::string::npos) << c.name << ": " << shown;
+    }
+    World words;
+    ASSERT_TRUE(words.say(syllables(150) + " /a/b " + syllables(100)));
+    EXPECT_EQ(words.shown(), syllables(150) + " /a/b " + syllables(44)) << "a path too short to give up room: cut at the end";
 }
 
 TEST(SpeechBubbleCenter, LinesFromAnotherThreadAreDecidedOnTheMainQueue) {

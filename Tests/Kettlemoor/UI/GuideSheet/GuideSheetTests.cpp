@@ -30,23 +30,27 @@ TEST(GuideSheet, ListsTheEightSectionsInOrderWithUniqueTitlesAndItems) {
         {"bubble.left.and.text.bubble.right", "AI 비서", 3},
         {"arrow.left.arrow.right", "다른 컴퓨터로 옮기기", 2},
     };
-    const auto& sections = GuideSheet::sections();
-    ASSERT_EQ(sections.size(), std::size(expected));
-    std::set<std::string> titles;
-    for (std::size_t i = 0; i < sections.size(); ++i) {
-        const auto& section = sections[i];
-        EXPECT_EQ(section.symbol, expected[i].symbol);
-        EXPECT_TRUE(viewkit::SymbolTable::glyph(section.symbol).has_value()) << section.symbol;
-        EXPECT_EQ(section.title, expected[i].title);
-        EXPECT_EQ(section.lines.size(), expected[i].items) << section.title;
-        EXPECT_TRUE(titles.insert(section.title).second) << section.title;
-        std::set<std::string> lines;
-        for (const auto& line : section.lines) {
-            EXPECT_FALSE(line.empty()) << section.title;
-            EXPECT_TRUE(lines.insert(line).second) << section.title << ": " << line;
+    for (const bool tray : {true, false}) {
+        const auto& sections = GuideSheet::sections(tray);
+        ASSERT_EQ(sections.size(), std::size(expected));
+        std::set<std::string> titles;
+        for (std::size_t i = 0; i < sections.size(); ++i) {
+            const auto& section = sections[i];
+            if (tray || i > 0) {
+                EXPECT_EQ(section.symbol, expected[i].symbol);
+                EXPECT_EQ(section.title, expected[i].title);
+            }
+            EXPECT_TRUE(viewkit::SymbolTable::glyph(section.symbol).has_value()) << section.symbol;
+            EXPECT_EQ(section.lines.size(), expected[i].items) << section.title;
+            EXPECT_TRUE(titles.insert(section.title).second) << section.title;
+            std::set<std::string> lines;
+            for (const auto& line : section.lines) {
+                EXPECT_FALSE(line.empty()) << section.title;
+                EXPECT_TRUE(lines.insert(line).second) << section.title << ": " << line;
+            }
         }
+        EXPECT_EQ(&GuideSheet::sections(tray), &sections) << "built once";
     }
-    EXPECT_EQ(&GuideSheet::sections(), &sections) << "built once";
 }
 
 TEST(GuideSheet, ItemsGivenByTheirLabelStartWithItAndKeepTheirNumbers) {
@@ -67,7 +71,7 @@ TEST(GuideSheet, ItemsGivenByTheirLabelStartWithItAndKeepTheirNumbers) {
         {5, 13, {"원격 모임: ", "12명", "20~30초", "2~5분"}},
         {5, 14, {"원격 지원: "}},
     };
-    const auto& sections = GuideSheet::sections();
+    const auto& sections = GuideSheet::sections(true);
     for (const auto& c : cases) {
         const std::string& line = sections[c.section].lines[c.item];
         EXPECT_TRUE(line.starts_with(c.parts.front())) << line;
@@ -91,7 +95,7 @@ TEST(GuideSheet, ItemsPromiseOnlyWhatTheProgramDoes) {
         {4, 12, "장난감을 바탕화면에 꺼내 두지 않아서", "와서 놀아요"},
         {4, 14, "반응은 아직 움직이지 않아요.", "날라 오고"},
     };
-    const auto& sections = GuideSheet::sections();
+    const auto& sections = GuideSheet::sections(true);
     for (const auto& c : cases) {
         const std::string& line = sections[c.section].lines[c.item];
         EXPECT_NE(line.find(c.says), std::string::npos) << line;
@@ -99,6 +103,58 @@ TEST(GuideSheet, ItemsPromiseOnlyWhatTheProgramDoes) {
             EXPECT_EQ(line.find(c.never), std::string::npos) << line;
         }
     }
+}
+
+// Without a tray the guide names the character's right-click where it would name the tray, and
+// never the tray as something to press or as what wears the outfits.
+TEST(GuideSheet, FollowsTheDesktopsTray) {
+    struct Case {
+        bool tray;
+        std::size_t section, item;
+        const char* says;
+        const char* never;
+    };
+    const Case cases[] = {
+        {true, 0, 1, "누르면 메뉴가 열리고, '설정 열기'를 고르면", "오른쪽 클릭"},
+        {false, 0, 1, "캐릭터를 오른쪽 클릭하면 메뉴가 열리고, '설정 열기'를 고르면", nullptr},
+        {false, 0, 0, "시스템 트레이가 없어서", "CPU"},
+        {true, 5, 2, "트레이부터 바탕화면 친구들까지", nullptr},
+        {false, 5, 2, "커서 친구부터 바탕화면 친구들까지", "트레이"},
+    };
+    for (const auto& c : cases) {
+        const std::string& line = GuideSheet::sections(c.tray)[c.section].lines[c.item];
+        EXPECT_NE(line.find(c.says), std::string::npos) << line;
+        if (c.never) {
+            EXPECT_EQ(line.find(c.never), std::string::npos) << line;
+        }
+    }
+    EXPECT_EQ(GuideSheet::sections(false)[0].title, "캐릭터 메뉴");
+    for (const auto& section : GuideSheet::sections(false))
+        for (const auto& line : section.lines)
+            EXPECT_EQ(line.find("트레이의"), std::string::npos) << line;
+
+    GuideSheet guide([] {}, [] {}, [] { return false; });
+    sheettest::SheetHost sheet([&guide] { return guide.body(); });
+    EXPECT_TRUE(sheet.item("· " + GuideSheet::sections(false)[0].lines[1]).has_value()) << "the sheet shows the desktop's list";
+}
+
+// The guide says what the program does in the words the rest of it uses: the folder friend has
+// no right-click menu, the settings page has no "데스크톱 친구" heading, and the hot key's mode is
+// 쉿 모드 as its card and bubble say.
+TEST(GuideSheet, NamesOnlyWhatIsThereInTheProgramsWords) {
+    for (const bool tray : {true, false}) {
+        for (const auto& section : GuideSheet::sections(tray)) {
+            for (const auto& line : section.lines) {
+                EXPECT_EQ(line.find("설정 > 데스크톱 친구"), std::string::npos) << line;
+                EXPECT_EQ(line.find("설정 > 플러그인"), std::string::npos) << line;
+                EXPECT_EQ(line.find("조용 모드"), std::string::npos) << line;
+                EXPECT_EQ(line.find("모든 친구는 오른쪽 클릭하면"), std::string::npos) << line;
+            }
+        }
+    }
+    const auto& friends = GuideSheet::sections(true)[4].lines;
+    EXPECT_NE(friends[16].find("폴더 친구 말고는"), std::string::npos) << friends[16];
+    EXPECT_NE(friends[20].find("쉿 모드"), std::string::npos) << friends[20];
 }
 
 // The English guide names the page and the tile's menu as the tile reads: Decorate.
@@ -129,7 +185,7 @@ TEST(GuideSheet, ShowsEveryItemWrappedBehindADotIn360Points) {
     const QRectF title = sheet.frame("사용법"), buttons = sheet.frame("말풍선으로 따라 하기");
     EXPECT_DOUBLE_EQ(buttons.top() - title.bottom(), 10 + 360 + 10);
 
-    const std::string& longest = GuideSheet::sections()[5].lines[13];
+    const std::string& longest = GuideSheet::sections(true)[5].lines[13];
     const auto item = sheet.item("· " + longest);
     ASSERT_TRUE(item.has_value());
     EXPECT_GT(item->frame.height(), 11 * 5) << "wraps over several lines instead of being cut";
