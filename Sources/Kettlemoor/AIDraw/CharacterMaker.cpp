@@ -6,6 +6,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "Kettlemoor/AIDraw/MakingFolder.hpp"
 #include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/Services/Commands/FolderMode.hpp"
 #include "Kettlemoor/Sprite/Making/CustomSprite.hpp"
@@ -134,7 +135,18 @@ void CharacterMaker::writeClaudeArt(const tessel::FrameArt& art, const fs::path&
 int CharacterMaker::runPhotos(const Arguments& arguments, std::ostream& out, std::ostream& err) {
     return runMode(arguments, "--make-character", std::nullopt,
                    "사용법: Kettlemoor --make-character <폴더> <쉴 때> [평소] [바쁠 때] (하나면 평소)\n", err,
-                   [&](const Request& request, const fs::path& folder) { makeCharacter(request.pictures, folder, false, out); });
+                   [&](const Request& request, const fs::path& folder) {
+                       // Made beside the folder and swapped in whole: however the run ends, the
+                       // folder never holds an earlier result mixed with this one.
+                       MakingFolder making(folder);
+                       try {
+                           makeCharacter(request.pictures, making.path(), false, out);
+                       } catch (...) {
+                           making.commit();  // a failure leaves the files already written
+                           throw;
+                       }
+                       making.commit();
+                   });
 }
 
 int CharacterMaker::runChatGPT(const Arguments& arguments, std::ostream& out, std::ostream& err) {

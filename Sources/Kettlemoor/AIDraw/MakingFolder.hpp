@@ -1,0 +1,37 @@
+#pragma once
+
+#include <filesystem>
+
+namespace kettlemoor {
+
+// Where a making writes its files: a staging folder beside the folder the user named, which
+// commit() puts in that folder's place in one step, carrying over the files the making did not
+// write. Until then the named folder is untouched, so whenever the run ends it holds what it held
+// before or all that the run leaves. What an earlier run ended midway left beside the folder is
+// removed when the next one starts, unless a run still at work holds it.
+class MakingFolder {
+public:
+    // folder exists. Where no staging folder can be made beside it (its parent cannot be
+    // written), the making writes into the folder itself.
+    explicit MakingFolder(const std::filesystem::path& folder);
+    MakingFolder(const MakingFolder&) = delete;
+    MakingFolder& operator=(const MakingFolder&) = delete;
+    // Without a commit, whatever was written goes with the staging folder.
+    ~MakingFolder();
+
+    const std::filesystem::path& path() const { return staging_; }
+    // Throws filesystem_error when the swap cannot be made; the named folder is then as it was.
+    void commit();
+
+    // The staging folders of earlier runs beside folder that no run holds, removed; how many.
+    static std::size_t removeLeftovers(const std::filesystem::path& folder);
+
+private:
+    void discard();
+
+    std::filesystem::path target_;
+    std::filesystem::path staging_;
+    int lock_ = -1;
+};
+
+}  // namespace kettlemoor
