@@ -20,6 +20,7 @@
 #include "Kettlemoor/UI/Picker/GPTPetRow.hpp"
 #include "Platform/Files.hpp"
 #include "Platform/Settings/MemorySettingsStore.hpp"
+#include "Platform/WorkerPool.hpp"
 #include "Platform/qt/QtMainQueue.hpp"
 #include "ViewKit/Host/HostWidget.hpp"
 
@@ -65,7 +66,8 @@ int main(int argc, char** argv) {
         std::printf("alert %s\n", text.c_str());
         std::fflush(stdout);
     };
-    const kettlemoor::GPTPetFlow flow(dialogs, folder / "Packs", folder / "codex", kettlemoor::AppOpener::shared());
+    const kettlemoor::GPTPetFlow flow(dialogs, folder / "Packs", folder / "codex", kettlemoor::AppOpener::shared(),
+                                      platform::WorkerPool::shared(), queue);
     const kettlemoor::CustomCharacterStore store;
     const kettlemoor::GPTPetRow row(store, [](const std::string& id) {
         std::printf("imported %s\n", id.c_str());

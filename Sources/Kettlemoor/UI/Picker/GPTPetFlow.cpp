@@ -12,6 +12,8 @@
 #include "Kettlemoor/Sprite/Packs/OriginalCatalog.hpp"
 #include "Kettlemoor/UI/Picker/CharacterPreviewView.hpp"
 #include "Kettlemoor/UI/Picker/PresetThumbs.hpp"
+#include "Platform/MainQueue.hpp"
+#include "Platform/WorkerPool.hpp"
 #include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
@@ -27,21 +29,38 @@ std::string fileURL(const fs::path& path) {
 
 }  // namespace
 
-GPTPetFlow::GPTPetFlow(PetSheetDialogs dialogs, fs::path packsFolder, fs::path codexPets, AppOpener& opener)
+GPTPetFlow::GPTPetFlow(PetSheetDialogs dialogs, fs::path packsFolder, fs::path codexPets, AppOpener& opener,
+                       platform::WorkerPool& pool, platform::MainQueue& queue)
     : dialogs_(std::move(dialogs)),
       packsFolder_(std::move(packsFolder)),
       codexPets_(std::move(codexPets)),
-      opener_(&opener) {}
+      opener_(&opener),
+      pool_(&pool),
+      queue_(&queue) {}
 
 GPTPetFlow::GPTPetFlow()
-    : GPTPetFlow(PetSheetDialogs::standard(), CharacterPack::userPacks(), GPTPet::codexPets(), AppOpener::shared()) {}
+    : GPTPetFlow(PetSheetDialogs::standard(), CharacterPack::userPacks(), GPTPet::codexPets(), AppOpener::shared(),
+                 platform::WorkerPool::shared(), platform::MainQueue::shared()) {}
 
-std::optional<std::string> GPTPetFlow::add(const fs::path& path) const {
-    std::shared_ptr<const CharacterPack> pack;
-    try {
-        pack = GPTPet::importPack(GPTPet::read(path), packsFolder_);
-    } catch (const std::exception& error) {
-        dialogs_.inform(L("ChatGPT 펫을 가져오지 못했어요"), error.what());
+void GPTPetFlow::add(const fs::path& path, Done done) const {
+    pool_->run([flow = *this, path, done = std::move(done)]() mutable {
+        std::shared_ptr<const CharacterPack> pack;
+        std::string failure;
+        try {
+            pack = GPTPet::importPack(GPTPet::read(path), flow.packsFolder_);
+        } catch (const std::exception& error) {
+            failure = error.what();
+        }
+        flow.queue_->post([flow, pack = std::move(pack), failure = std::move(failure), done = std::move(done)] {
+            done(flow.landed(pack, failure));
+        });
+    });
+}
+
+std::optional<std::string> GPTPetFlow::landed(const std::shared_ptr<const CharacterPack>& pack,
+                                              const std::string& failure) const {
+    if (!pack) {
+        dialogs_.inform(L("ChatGPT 펫을 가져오지 못했어요"), failure);
         return std::nullopt;
     }
     const std::string id = pack->id();
@@ -53,19 +72,19 @@ std::optional<std::string> GPTPetFlow::add(const fs::path& path) const {
     return id;
 }
 
-std::optional<std::string> GPTPetFlow::addDropped(const DroppedFile::Taken& taken) const {
-    if (const auto* path = std::get_if<fs::path>(&taken)) return add(*path);
+void GPTPetFlow::addDropped(const DroppedFile::Taken& taken, Done done) const {
+    if (const auto* path = std::get_if<fs::path>(&taken)) return add(*path, std::move(done));
     const bool link = std::get<DroppedFile::Refusal>(taken) == DroppedFile::Refusal::link;
     dialogs_.inform(L("ChatGPT 펫을 가져오지 못했어요"),
                     link ? L("바로가기(링크)는 읽지 않아요. 원래 파일을 넣어 주세요.") : L("파일을 읽지 못했어요."));
-    return std::nullopt;
+    done(std::nullopt);
 }
 
-std::optional<std::string> GPTPetFlow::pick() const {
+void GPTPetFlow::pick(Done done) const {
     const auto chosen =
         dialogs_.choosePet(L("ChatGPT 펫 시트(PNG·WebP), pet.json 이 든 펫 폴더, 또는 zip 을 골라 주세요"));
-    if (!chosen) return std::nullopt;
-    return add(*chosen);
+    if (!chosen) return done(std::nullopt);
+    add(*chosen, std::move(done));
 }
 
 bool GPTPetFlow::replaceOK(const fs::path& target, const std::string& title) const {

@@ -11,6 +11,7 @@
 #include "Platform/MainQueue.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Controls/Button.hpp"
+#include "ViewKit/Controls/ProgressView.hpp"
 #include "ViewKit/Color.hpp"
 #include "ViewKit/Font.hpp"
 #include "ViewKit/Stack.hpp"
@@ -29,9 +30,17 @@ std::vector<GPTPet::Exportable> GPTPetRow::exportables() const { return GPTPet::
 
 std::vector<GPTPet::Discovered> GPTPetRow::found() const { return GPTPet::discovered(flow_.codexPets()); }
 
-void GPTPetRow::imported(const std::optional<std::string>& id) const {
+void GPTPetRow::importing(const std::function<void(GPTPetFlow::Done)>& start) const {
+    if (*busy_) return;  // one import at a time
+    *busy_ = true;
     changed.emit();
-    if (id && onImported_) onImported_(*id);
+    start([this, alive = std::weak_ptr(busy_)](const std::optional<std::string>& id) {
+        const auto busy = alive.lock();
+        if (!busy) return;
+        *busy = false;
+        changed.emit();
+        if (id && onImported_) onImported_(*id);
+    });
 }
 
 void GPTPetRow::showExportMenu() const {
@@ -59,7 +68,9 @@ View GPTPetRow::body() const {
                                        .font(Font::system(11, FontWeight::semibold))
                                        .foregroundColor(Color::secondary),
                                    Spacer(),
-                                   Button(L("가져오기…"), [this] { imported(flow_.pick()); }).controlSize(ControlSize::small),
+                                   Button(L("가져오기…"), [this] { importing([this](auto done) { flow_.pick(std::move(done)); }); })
+                                       .controlSize(ControlSize::small)
+                                       .disabled(*busy_),
                                    Button(L("내보내기"), [this] { showExportMenu(); })
                                        .controlSize(ControlSize::small)
                                        .fixedSize(),
@@ -68,7 +79,9 @@ View GPTPetRow::body() const {
     std::vector<View> petLine{Text(L("이 컴퓨터의 Codex 펫")).font(Font::system(10)).foregroundColor(Color::secondary)};
     for (const GPTPet::Discovered& pet : pets) {
         petLine.push_back(
-            Button(pet.name, [this, url = pet.url] { imported(flow_.add(url)); }).controlSize(ControlSize::mini));
+            Button(pet.name, [this, url = pet.url] { importing([this, url](auto done) { flow_.add(url, std::move(done)); }); })
+                .controlSize(ControlSize::mini)
+                .disabled(*busy_));
     }
     return VStack(4, Alignment::leading,
                   {
@@ -78,6 +91,11 @@ View GPTPetRow::body() const {
                           .foregroundColor(Color::secondary)
                           .fixedSize(false, true),
                       viewkit::when(!pets.empty(), HStack(4, Alignment::center, std::move(petLine))),
+                      viewkit::when(*busy_, HStack(4, Alignment::center,
+                                                   {ProgressView().controlSize(ControlSize::mini),
+                                                    Text(L("펫을 가져오는 중이에요…"))
+                                                        .font(Font::system(10))
+                                                        .foregroundColor(Color::secondary)})),
                   })
         .padding(6)
         .frame(FrameLimits().maxWidth(infinity).alignment(Alignment::leading))
@@ -85,8 +103,9 @@ View GPTPetRow::body() const {
             // The import and its alerts run after the drop is answered, so the program that
             // dragged is not kept waiting on a dialog.
             platform::MainQueue::shared().post(
-                [this, alive = std::weak_ptr(alive_), taken = DroppedFile::first(dropped, DroppedFile::Folders::taken)] {
-                    if (!alive.expired()) imported(flow_.addDropped(taken));
+                [this, alive = std::weak_ptr(busy_), taken = DroppedFile::first(dropped, DroppedFile::Folders::taken)] {
+                    if (alive.expired()) return;
+                    importing([this, &taken](auto done) { flow_.addDropped(taken, std::move(done)); });
                 });
             return !dropped.urls().isEmpty();
         });

@@ -28,17 +28,21 @@ public:
     // The pets found in the Codex pets folder, read afresh on every call.
     std::vector<GPTPet::Discovered> found() const;
 
-    // After every import, export or install: the found pets and the character lists may differ.
+    // When an import starts, and after every import, export or install: the found pets and the
+    // character lists may differ.
     platform::Signal<> changed;
 
 private:
-    void imported(const std::optional<std::string>& id) const;
+    // Starts one import through start, which hands the flow the row's ending; the row shows it
+    // busy until then and takes no other import meanwhile.
+    void importing(const std::function<void(GPTPetFlow::Done)>& start) const;
     void showExportMenu() const;
 
     const CustomCharacterStore& store_;
     std::function<void(const std::string&)> onImported_;
     GPTPetFlow flow_;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // what queued work checks the row by
+    // Whether an import is at work; also what queued work checks the row by.
+    std::shared_ptr<bool> busy_ = std::make_shared<bool>(false);
 };
 
 }  // namespace kettlemoor

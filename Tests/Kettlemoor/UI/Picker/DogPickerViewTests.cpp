@@ -22,7 +22,9 @@
 #include "Kettlemoor/Sprite/Looks/RenderStyleArt.hpp"
 #include "Kettlemoor/UI/Picker/DogPickerView.hpp"
 #include "Kettlemoor/UI/Components/SpriteHolder.hpp"
+#include "Platform/ManualQueue.hpp"
 #include "Platform/Settings/MemorySettingsStore.hpp"
+#include "Platform/WorkerPool.hpp"
 #include "Support/HostLabels.hpp"
 #include "Support/QtTestApp.hpp"
 #include "Support/TempFolder.hpp"
@@ -95,6 +97,7 @@ struct Picker {
     std::unique_ptr<AppSettings> settings;
     SpriteHolder sprites;
     RecordingOpener opener;
+    platform::ManualQueue queue;
     TempFolder folder;
     int creates = 0;
     int backs = 0;
@@ -122,7 +125,8 @@ struct Picker {
                      [this](const std::string& id) { edits.push_back(id); },
                      [this](const std::string& id) { previews.push_back(id); }, [this] { ++backs; }, tab, species,
                      DogPickerView::Desk{opener, packs()},
-                     GPTPetFlow(PetSheetDialogs{}, folder.path() / "Imported", folder.path() / "Codex", opener));
+                     GPTPetFlow(PetSheetDialogs{}, folder.path() / "Imported", folder.path() / "Codex", opener,
+                                platform::WorkerPool::shared(), queue));
         counting = settings->willChange.connect([this] { ++writes; });
         return *page;
     }
@@ -518,7 +522,8 @@ TEST(DogPickerView, WithoutAPreviewActionAnOriginalsCellDoesNothing) {
     p.page.emplace(*p.settings, p.sprites, *p.customs, GridColumns{3, 10, 8}, [] {}, [](const std::string&) {},
                    DogPickerView::IDAction(), [] {}, PickerTab::characters, PickerSpecies::dog,
                    DogPickerView::Desk{p.opener, p.packs()},
-                   GPTPetFlow(PetSheetDialogs{}, p.folder.path() / "Imported", p.folder.path() / "Codex", p.opener));
+                   GPTPetFlow(PetSheetDialogs{}, p.folder.path() / "Imported", p.folder.path() / "Codex", p.opener,
+                              platform::WorkerPool::shared(), p.queue));
     EXPECT_TRUE(p.press(OriginalCatalog::character(tanCat)->displayName()));
     EXPECT_FALSE(p.store->string("originalID"));
 }

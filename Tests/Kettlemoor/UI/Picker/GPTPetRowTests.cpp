@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -18,7 +21,9 @@
 #include "Kettlemoor/Sprite/Packs/OriginalCatalog.hpp"
 #include "Kettlemoor/UI/Picker/CharacterPreviewView.hpp"
 #include "Kettlemoor/UI/Picker/GPTPetRow.hpp"
+#include "Platform/ManualQueue.hpp"
 #include "Platform/Settings/MemorySettingsStore.hpp"
+#include "Platform/WorkerPool.hpp"
 #include "Support/HostLabels.hpp"
 #include "Support/QtTestApp.hpp"
 #include "Support/TempFolder.hpp"
@@ -54,8 +59,11 @@ struct Flow {
     std::optional<fs::path> pet;     // what the file panel returns
     std::optional<fs::path> folder;  // what the folder panel returns
     bool replace = true;
+    int picks = 0;  // how often the file panel was shown
     std::vector<Alert> questions, alerts;
     Opener opener;
+    platform::ManualQueue queue;   // the test's main thread
+    platform::WorkerPool pool{1};  // gone before the queue its work posts to
 
     Flow() { fs::create_directories(root / "out"); }
     ~Flow() { OriginalCatalog::replace(originals); }
@@ -65,7 +73,10 @@ struct Flow {
 
     GPTPetFlow make() {
         PetSheetDialogs dialogs{
-            [this](const std::string&) { return pet; },
+            [this](const std::string&) {
+                ++picks;
+                return pet;
+            },
             [this](const std::string&, const std::string&) { return folder; },
             [this](const std::string& title, const std::string& path) {
                 questions.push_back({title, path});
@@ -73,7 +84,33 @@ struct Flow {
             },
             [this](const std::string& title, const std::string& text) { alerts.push_back({title, text}); },
         };
-        return GPTPetFlow(dialogs, packs(), codex(), opener);
+        return GPTPetFlow(dialogs, packs(), codex(), opener, pool, queue);
+    }
+
+    // Serves the main queue until done holds, for at most 20 s.
+    bool serve(const std::function<bool()>& done) {
+        for (int i = 0; i < 20'000 && !done(); ++i) {
+            queue.runPending();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+
+    // The end of an import started through start: the pack's id, or none.
+    std::optional<std::string> landed(const std::function<void(GPTPetFlow::Done)>& start) {
+        std::optional<std::optional<std::string>> ended;
+        start([&](const std::optional<std::string>& id) {
+            EXPECT_TRUE(queue.isMainThread()) << "the import ended off the main thread";
+            ended = id;
+        });
+        EXPECT_TRUE(serve([&] { return ended.has_value(); })) << "the import never ended";
+        return ended.value_or(std::nullopt);
+    }
+    std::optional<std::string> add(const GPTPetFlow& flow, const fs::path& path) {
+        return landed([&](GPTPetFlow::Done done) { flow.add(path, std::move(done)); });
+    }
+    std::optional<std::string> pick(const GPTPetFlow& flow) {
+        return landed([&](GPTPetFlow::Done done) { flow.pick(std::move(done)); });
     }
 };
 
@@ -142,7 +179,7 @@ std::size_t countOf(const std::string& id) {
 TEST(GPTPetFlow, ImportsAPetFolderAsAnOriginalCharacterAtTheEndOfTheList) {
     Flow f;
     auto flow = f.make();
-    const auto id = flow.add(petFolder(f.root / "in", "sea-otter"));
+    const auto id = f.add(flow, petFolder(f.root / "in", "sea-otter"));
     ASSERT_TRUE(id.has_value());
     EXPECT_TRUE(f.alerts.empty());
     EXPECT_TRUE(id->starts_with("pack-gpt-")) << *id;
@@ -153,10 +190,10 @@ TEST(GPTPetFlow, ImportsAPetFolderAsAnOriginalCharacterAtTheEndOfTheList) {
 TEST(GPTPetFlow, ImportingTheSamePetAgainLeavesOneEntryAtTheEnd) {
     Flow f;
     auto flow = f.make();
-    const auto first = flow.add(petFolder(f.root / "in", "same-pet"));
+    const auto first = f.add(flow, petFolder(f.root / "in", "same-pet"));
     ASSERT_TRUE(first.has_value());
     PreviewCache::cache(*OriginalCatalog::character(first), 4, RenderStyle::auto_);
-    const auto again = flow.add(petFolder(f.root / "again", "same-pet"));
+    const auto again = f.add(flow, petFolder(f.root / "again", "same-pet"));
     ASSERT_EQ(again, first);
     EXPECT_EQ(countOf(*first), 1u);
     EXPECT_EQ(OriginalCatalog::all().back()->id(), *first);
@@ -169,7 +206,7 @@ TEST(GPTPetFlow, ImportingTheChosenPetAgainWithANewPictureRedrawsTheDesktopsChar
     constexpr std::array<std::uint8_t, 3> green{0x28, 0xA0, 0x3C}, red{0xC8, 0x28, 0x28};
     Flow f;
     auto flow = f.make();
-    const auto id = flow.add(squarePet(f.root / "in", "moss", green));
+    const auto id = f.add(flow, squarePet(f.root / "in", "moss", green));
     ASSERT_TRUE(id.has_value());
     const CustomCharacterStore customs;
     AppSettings settings{std::make_shared<platform::MemorySettingsStore>(), customs, std::nullopt};
@@ -180,7 +217,7 @@ TEST(GPTPetFlow, ImportingTheChosenPetAgainWithANewPictureRedrawsTheDesktopsChar
 
     int announced = 0;
     const auto watch = OriginalCatalog::changed().connect([&] { ++announced; });
-    ASSERT_EQ(flow.add(squarePet(f.root / "again", "moss", red)), id);
+    ASSERT_EQ(f.add(flow, squarePet(f.root / "again", "moss", red)), id);
     EXPECT_EQ(announced, 1);
     const SpriteLook fresh(settings);
     EXPECT_NE(fresh, shown) << "the desktop would keep the frames of the first picture";
@@ -221,7 +258,7 @@ TEST(GPTPetFlow, AFailedImportTellsWhyAndChangesNothing) {
         Flow f;
         auto flow = f.make();
         const auto before = OriginalCatalog::all().size();
-        EXPECT_EQ(flow.add(c.make(f.root)), std::nullopt) << c.name;
+        EXPECT_EQ(f.add(flow, c.make(f.root)), std::nullopt) << c.name;
         EXPECT_EQ(f.alerts, (std::vector<Alert>{{"ChatGPT 펫을 가져오지 못했어요", c.reason}})) << c.name;
         EXPECT_EQ(OriginalCatalog::all().size(), before) << c.name;
     }
@@ -245,7 +282,7 @@ TEST(GPTPetFlow, ADroppedPetIsImportedAndARefusedDropSaysWhy) {
         auto flow = f.make();
         auto taken = c.taken;
         if (std::holds_alternative<fs::path>(taken)) taken = petFolder(f.root / "in", "dropped");
-        const auto id = flow.addDropped(taken);
+        const auto id = f.landed([&](GPTPetFlow::Done done) { flow.addDropped(taken, std::move(done)); });
         EXPECT_EQ(id.has_value(), !c.reason) << c.name;
         if (c.reason) {
             EXPECT_EQ(f.alerts, (std::vector<Alert>{{"ChatGPT 펫을 가져오지 못했어요", *c.reason}})) << c.name;
@@ -256,10 +293,10 @@ TEST(GPTPetFlow, ADroppedPetIsImportedAndARefusedDropSaysWhy) {
 TEST(GPTPetFlow, PickingImportsOnlyWhatTheUserChose) {
     Flow f;
     auto flow = f.make();
-    EXPECT_EQ(flow.pick(), std::nullopt) << "cancelled";
+    EXPECT_EQ(f.pick(flow), std::nullopt) << "cancelled";
     EXPECT_TRUE(f.alerts.empty());
     f.pet = petFolder(f.root / "in", "picked");
-    EXPECT_TRUE(flow.pick().has_value());
+    EXPECT_TRUE(f.pick(flow).has_value());
 }
 
 TEST(GPTPetFlow, SavingWritesThePetFolderIntoTheChosenFolderAndShowsIt) {
@@ -379,6 +416,7 @@ TEST(GPTPetRow, OffersThePetsFoundInTheCodexFolderAndImportsTheOneClicked) {
     EXPECT_NE(std::find(withPet.begin(), withPet.end(), "이 컴퓨터의 Codex 펫"), withPet.end());
 
     ASSERT_TRUE(hostlabels::press(host, name));
+    ASSERT_TRUE(f.serve([&] { return !imported.empty(); }));
     ASSERT_EQ(imported.size(), 1u);
     EXPECT_EQ(OriginalCatalog::all().back()->id(), imported[0]);
 }
@@ -393,10 +431,45 @@ TEST(GPTPetRow, CallsBackOnlyAfterASuccessfulImport) {
     std::ofstream(f.root / "bad.png") << "not a picture";
     f.pet = f.root / "bad.png";
     ASSERT_TRUE(hostlabels::press(host, "가져오기…"));
+    ASSERT_TRUE(f.serve([&] { return !f.alerts.empty(); }));
     EXPECT_TRUE(imported.empty());
     EXPECT_EQ(f.alerts.size(), 1u);
 
     f.pet = petFolder(f.root / "in", "chosen");
     ASSERT_TRUE(hostlabels::press(host, "가져오기…"));
+    EXPECT_TRUE(f.serve([&] { return !imported.empty(); }));
     EXPECT_EQ(imported.size(), 1u);
+}
+
+// A large sheet takes seconds: the import works off the main thread, and until it ends the row
+// says so and takes no second import.
+TEST(GPTPetRow, SaysAnImportIsAtWorkUntilItEnds) {
+    qtTestApp();
+    HostedRow hosted;
+    Flow& f = hosted.f;
+    const std::string busyLine = "펫을 가져오는 중이에요…";
+    const auto shows = [&](const std::string& label) {
+        const auto labels = hostlabels::labels(hosted.host);
+        return std::find(labels.begin(), labels.end(), label) != labels.end();
+    };
+    std::atomic<bool> release = false;
+    struct Releasing {
+        std::atomic<bool>& release;
+        ~Releasing() { release = true; }
+    } releasing{release};
+    f.pool.run([&release] {  // the only worker, held until the test lets it go
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+
+    f.pet = petFolder(f.root / "in", "slow");
+    ASSERT_TRUE(hostlabels::press(hosted.host, "가져오기…"));
+    EXPECT_TRUE(shows(busyLine));
+    EXPECT_TRUE(hosted.imported.empty());
+    hostlabels::press(hosted.host, "가져오기…");
+    EXPECT_EQ(f.picks, 1) << "a second import was started while the first was at work";
+
+    release = true;
+    ASSERT_TRUE(f.serve([&] { return !hosted.imported.empty(); }));
+    EXPECT_FALSE(shows(busyLine));
+    EXPECT_EQ(OriginalCatalog::all().back()->id(), hosted.imported[0]);
 }
