@@ -60,6 +60,7 @@ WorkFolder::WorkFolder(std::string_view prefix) {
     path_ = parent / (std::string(prefix) + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toStdString());
     // A fresh folder of our own, never one that someone made ready for us.
     if (::mkdir(path_.c_str(), 0700) != 0) throwSystemError("cannot make the work folder", path_);
+    listed_ = platform::ChildRuns::folder(path_);
 }
 
 WorkFolder::~WorkFolder() {

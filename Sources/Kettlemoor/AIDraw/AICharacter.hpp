@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "Platform/ChildRuns.hpp"
 #include "TesselCore/RGBAImage.hpp"
 
 namespace kettlemoor {
@@ -25,8 +26,8 @@ struct AICharacterClient {
 };
 
 // A private folder for one drawing, "<prefix><UUID>" in the user's temporary folder, removed
-// with everything in it when the value goes. Only this user can enter it: the user's pictures
-// wait there while the AI program works.
+// with everything in it when the value goes, or by an end that gives up on the run. Only this
+// user can enter it: the user's pictures wait there while the AI program works.
 class WorkFolder {
 public:
     // Throws the file system's error when the folder cannot be made.
@@ -43,6 +44,7 @@ public:
 
 private:
     std::filesystem::path path_;
+    platform::ChildRuns::Entry listed_;
 };
 
 }  // namespace kettlemoor

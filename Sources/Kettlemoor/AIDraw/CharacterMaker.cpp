@@ -2,17 +2,21 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <stdexcept>
 
+#include "Kettlemoor/AIDraw/AICharacter.hpp"
 #include "Kettlemoor/AIDraw/MakingFolder.hpp"
 #include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/Services/Commands/FolderMode.hpp"
 #include "Kettlemoor/Sprite/Making/CustomSprite.hpp"
 #include "Kettlemoor/Sprite/Looks/PreviewBoard.hpp"
 #include "Kettlemoor/Sprite/Looks/SpritePreview.hpp"
+#include "Platform/ChildRuns.hpp"
 #include "Platform/Files.hpp"
+#include "Platform/StopOnSignals.hpp"
 #include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
@@ -85,7 +89,17 @@ int runMode(const Arguments& arguments, std::string_view option, std::optional<s
         err << usage;
         return 2;
     }
-    return runInFolder(option, arguments, err, [] {}, [&](const fs::path& folder) { body(*request, folder); });
+    // An AI program stops with its mode, whichever way the mode is told to end.
+    std::optional<platform::StopOnSignals> stopping;
+    if (programOption) stopping.emplace();
+    const int status = runInFolder(option, arguments, err, [] {}, [&](const fs::path& folder) {
+        try {
+            body(*request, folder);
+        } catch (const AICharacterClient::Cancelled&) {
+            // told to end: the status says so
+        }
+    });
+    return stopping ? stopping->status(status) : status;
 }
 
 std::string formatted(std::string_view format, std::initializer_list<tessel::LocalizedValue> values) {
@@ -213,9 +227,9 @@ void CharacterMaker::makeCharacterAI(const std::vector<std::string>& paths, cons
     }
     const auto photos = preparedPhotos(paths);
     const auto start = Clock::now();
-    const auto drawn = chatGPT.draw(photos, false, [&](int picture, int count) {
-        printLine(out, chatGPTProgressLine(picture, count));
-    });
+    const auto drawn = chatGPT.draw(
+        photos, false, [&](int picture, int count) { printLine(out, chatGPTProgressLine(picture, count)); },
+        platform::ChildRuns::ending());
     printLine(out, chatGPTFinishLine(static_cast<int>(drawn.size()), secondsSince(start)));
     std::map<CustomSlot, fs::path> written;
     for (const auto slot : tessel::EnumCases<CustomSlot>::values) {
@@ -237,7 +251,8 @@ void CharacterMaker::makeCharacterClaude(const std::vector<std::string>& paths, 
                                          const ClaudeCharacterClient& client, std::ostream& out) {
     const auto photos = preparedPhotos(paths);
     const auto start = Clock::now();
-    const auto art = client.draw(photos, [&](int step, int steps) { printLine(out, claudeProgressLine(step, steps)); });
+    const auto art = client.draw(
+        photos, [&](int step, int steps) { printLine(out, claudeProgressLine(step, steps)); }, platform::ChildRuns::ending());
     printLine(out, claudeFinishLine(art, secondsSince(start)));
     writeClaudeArt(art, folder);
 }

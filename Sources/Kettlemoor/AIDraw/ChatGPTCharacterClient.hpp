@@ -74,9 +74,10 @@ struct ChatGPTCharacterClient {
 
     // Runs one program to its end or its time limit and collects what it printed. args[0] is
     // the program file, used as given; env is the child's whole environment; input goes to its
-    // standard input (none: the null device). On time-out or cancellation its process group is
-    // sent SIGTERM and, 2 s later if still running, SIGKILL. The limit counts from before the
-    // start, on the clock's uptime. Blocks the calling thread.
+    // standard input (none: the null device). On time-out, cancellation or the program's end
+    // (platform::ChildRuns) its process group is sent SIGTERM and, 2 s later if still running,
+    // SIGKILL. The limit counts from before the start, on the clock's uptime. Blocks the calling
+    // thread, which the child must not outlive.
     static RunResult run(const std::vector<std::string>& args, const Environment& env,
                          const std::optional<std::filesystem::path>& cwd, const std::optional<std::string>& input,
                          double timeout, std::stop_token cancel = {},

@@ -13,6 +13,7 @@
 #include <ctime>
 
 #include "Kettlemoor/AIDraw/ChatGPTCharacterClient.hpp"
+#include "Platform/ChildRuns.hpp"
 #include "Platform/ChildSpawn.hpp"
 #include "TesselCore/Text/Text.hpp"
 
@@ -215,6 +216,9 @@ ChatGPTCharacterClient::RunResult ChatGPTCharacterClient::run(const std::vector<
                                                               const std::optional<std::string>& input, double timeout,
                                                               std::stop_token cancel, const platform::Clock& clock) {
     if (args.empty()) return {};
+    // Nothing new starts once the program is ending.
+    const auto ending = platform::ChildRuns::ending();
+    if (ending.stop_requested()) return {-1, {}, true};
     const double limit = timeout > 0 ? std::min(timeout, 1e9) : 0.0;  // NaN counts as no time
     const double deadline = clock.uptime() + limit;
     Pipe output, feed;
@@ -223,7 +227,8 @@ ChatGPTCharacterClient::RunResult ChatGPTCharacterClient::run(const std::vector<
     std::vector<std::string> environment;
     environment.reserve(env.size());
     for (const auto& [key, value] : env) environment.push_back(key + "=" + value);
-    // Its own process group, so the time limit reaches whatever the child starts.
+    // Its own process group, so the time limit reaches whatever the child starts; and it ends
+    // should this program go without stopping it.
     const platform::ChildSpawn::Plan plan{
         .argv = args,
         .environment = std::move(environment),
@@ -232,6 +237,7 @@ ChatGPTCharacterClient::RunResult ChatGPTCharacterClient::run(const std::vector<
         .errors = output.write.get(),
         .folder = cwd,
         .ownGroup = true,
+        .endsWithParent = true,
     };
 
     const BrokenPipeGuard brokenPipe;
@@ -239,6 +245,7 @@ ChatGPTCharacterClient::RunResult ChatGPTCharacterClient::run(const std::vector<
     output.write.close();
     feed.read.close();
     if (!pid) return {};
+    const auto listed = platform::ChildRuns::group(*pid);
 
     ChildWatch child(*pid, std::move(output.read), std::move(feed.write), input ? std::string_view(*input) : "");
     // Checked every 0.2 s, like the stop request: a limit of zero still gives the child 0.2 s.
@@ -248,7 +255,7 @@ ChatGPTCharacterClient::RunResult ChatGPTCharacterClient::run(const std::vector<
         if (child.outputEnded() && child.childEnded()) {
             return {child.status(), tessel::text::decodeUTF8(child.takeOutput()), false};
         }
-        if (cancel.stop_requested() || clock.uptime() >= deadline) break;
+        if (cancel.stop_requested() || ending.stop_requested() || clock.uptime() >= deadline) break;
     }
 
     child.signalGroup(SIGTERM);

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "FakePrograms.hpp"
 #include "Kettlemoor/AIDraw/ChatGPTCharacterClient.hpp"
+#include "Platform/ChildRuns.hpp"
 
 using namespace kettlemoor;
 using namespace std::chrono_literals;
@@ -158,4 +160,31 @@ TEST(ChildRunner, CancellingTheCallerStopsTheChild) {
     const auto result = run({"/bin/sleep", "30"}, std::nullopt, 60, plainEnv, stop.get_token());
     EXPECT_EQ(result, (Result{-1, "", true}));
     EXPECT_LE(secondsSince(start), 12);
+}
+
+// The program's end reaches every run, also one whose caller gave it no stop token of its own:
+// the whole group goes as at the time limit, and a run asked for after the end never starts.
+TEST(ChildRunner, TheProgramsEndStopsEveryRunAndItsWholeGroup) {
+    platform::ChildRuns::resetForTesting();
+    const test::FakePrograms fakes;
+    const auto marker = fakes.folder() / "grandchild.pid";
+    const auto ran = fakes.folder() / "ran";
+    const auto slow = fakes.script("slow", "sleep 60 &\necho $! > " + marker.string() + ".part\nmv " + marker.string() +
+                                               ".part " + marker.string() + "\nwait\n");
+    std::optional<Result> result;
+    std::thread runner([&] { result = run({slow.string()}, std::nullopt, 60); });
+    for (int i = 0; i < 500 && !std::filesystem::exists(marker); ++i) std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(std::filesystem::exists(marker));
+    const pid_t grandchild = std::stoi(test::readFile(marker));
+    const auto start = Clock::now();
+    platform::ChildRuns::stopAll();
+    runner.join();
+    EXPECT_EQ(result, (Result{-1, "", true}));
+    EXPECT_LE(secondsSince(start), 12);
+    for (int i = 0; i < 500 && running(grandchild); ++i) std::this_thread::sleep_for(20ms);
+    EXPECT_FALSE(running(grandchild));
+
+    EXPECT_EQ(run({fakes.script("late", "touch " + ran.string() + "\n").string()}), (Result{-1, "", true}));
+    EXPECT_FALSE(std::filesystem::exists(ran)) << "a run after the end must not start its child";
+    platform::ChildRuns::resetForTesting();
 }

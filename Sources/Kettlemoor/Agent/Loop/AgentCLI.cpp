@@ -21,6 +21,7 @@
 #include "Kettlemoor/Assistant/Prompt/AssistantPrompt.hpp"
 #include "Kettlemoor/Services/Text/LanguageProbe.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
+#include "Platform/StopOnSignals.hpp"
 #include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor::AgentCLI {
@@ -151,6 +152,8 @@ int runPlan(const Arguments& arguments, std::ostream& out, std::ostream& err, co
     for (const auto& piece : list(arguments, "--history")) history.push_back({piece, ""});
     const auto pointed = arguments.valueAfter("--pointed");
     const auto seconds = seams.seconds ? seams.seconds : steadySeconds;
+    // The AI program stops with this mode, whichever way it is told to end.
+    const platform::StopOnSignals stopping;
     const auto engine = seams.engine ? seams.engine(*provider) : std::make_unique<AgentCLIEngine>(*provider);
     const AgentDate t0 = std::chrono::system_clock::now();
 
@@ -161,11 +164,12 @@ int runPlan(const Arguments& arguments, std::ostream& out, std::ostream& err, co
                                     AgentPlanner::prompt(*request, history, t0, {}, appLanguage()),
                                     AgentPlanner::schema(), false);
     } catch (const ChatError& error) {
-        out << "== 오류: " << error.message() << "\n";
-        return 1;
+        // A run stopped by a signal failed for that alone, which the status tells.
+        if (!stopping.caught()) out << "== 오류: " << error.message() << "\n";
+        return stopping.status(1);
     } catch (const std::exception& error) {
-        out << "== 오류: " << error.what() << "\n";
-        return 1;
+        if (!stopping.caught()) out << "== 오류: " << error.what() << "\n";
+        return stopping.status(1);
     }
     out << fmt::format("== 원문 ({:.1f}초)\n", seconds() - t1) << pretty(answer) << "\n";
 
@@ -178,7 +182,7 @@ int runPlan(const Arguments& arguments, std::ostream& out, std::ostream& err, co
     if (!plan.ask.empty()) out << "== ask\n" << joined(plan.ask, " / ") << "\n";
     if (!plan.action) {
         out << "== action 없음\n";
-        return 0;
+        return stopping.status(0);
     }
     const AgentAction& action = *plan.action;
     out << "== action " << rawValue(action.type()) << "\n" << pretty(action.toJSON()) << "\n";
@@ -209,7 +213,7 @@ int runPlan(const Arguments& arguments, std::ostream& out, std::ostream& err, co
     } catch (const std::exception&) {
     }
     out << fmt::format("== 2차 검토 ({:.1f}초) ", seconds() - t2) << verdict << "\n";
-    return 0;
+    return stopping.status(0);
 }
 
 int runTools(const Arguments& arguments, std::ostream& out, std::ostream& err, const RunSeams& seams) {
@@ -218,6 +222,8 @@ int runTools(const Arguments& arguments, std::ostream& out, std::ostream& err, c
         err << "사용법: Kettlemoor --agent-run \"부탁\" [--model sonnet] [--steps 20]\n";
         return 2;
     }
+    // Claude Code stops with this mode, whichever way it is told to end.
+    const platform::StopOnSignals stopping;
     const auto seconds = seams.seconds ? seams.seconds : steadySeconds;
     const double t0 = seconds();
     const auto stamp = [&] { return fmt::format("{:5.1f}s", seconds() - t0); };
@@ -267,7 +273,7 @@ int runTools(const Arguments& arguments, std::ostream& out, std::ostream& err, c
         } catch (const BrowserError&) {
         }
     }
-    return 0;
+    return stopping.status(0);
 }
 
 }  // namespace kettlemoor::AgentCLI

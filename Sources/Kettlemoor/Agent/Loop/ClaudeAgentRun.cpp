@@ -17,6 +17,7 @@
 #include "Kettlemoor/AIDraw/ClaudeCharacterClient.hpp"
 #include "Kettlemoor/Agent/Loop/AgentBridge.hpp"
 #include "Kettlemoor/Agent/Loop/AgentBridgeServer.hpp"
+#include "Platform/ChildRuns.hpp"
 #include "Platform/ChildSpawn.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/Text/Text.hpp"
@@ -67,7 +68,7 @@ struct ClaudeAgentRun::Inbox {
 // Claude Code's process, led in a group of its own so that stopping it stops everything it started.
 class ClaudeAgentRun::Child {
 public:
-    explicit Child(pid_t pid) : pid_(pid) {}
+    explicit Child(pid_t pid) : pid_(pid), listed_(platform::ChildRuns::group(pid)) {}
 
     // Terminates the group, and kills it 2 s later unless it has been reaped by then.
     static void stop(const std::shared_ptr<Child>& child) {
@@ -89,10 +90,12 @@ public:
         }
         const std::scoped_lock guard(lock_);
         exited_ = true;
+        listed_.release();
     }
 
 private:
     pid_t pid_;
+    platform::ChildRuns::Entry listed_;
     std::mutex lock_;
     bool exited_ = false;
 };
@@ -151,6 +154,7 @@ std::optional<Started> spawn(const std::vector<std::string>& argv, const AgentCL
     plan.errors = out[1];
     plan.folder = cwd;
     plan.ownGroup = true;
+    plan.endsWithParent = true;
     const auto pid = platform::ChildSpawn::start(plan);
     ::close(in[0]);
     ::close(out[1]);
@@ -268,6 +272,8 @@ std::vector<ClaudeAgentRun::StreamItem> ClaudeAgentRun::parse(std::string_view l
 }
 
 LoopStop ClaudeAgentRun::run(const std::string& prompt) {
+    // The program's end stops the run as a cancel does.
+    const std::stop_callback onEnd(platform::ChildRuns::ending(), [this] { cancel(); });
     const auto path = AgentCLIEngine::programPath(BYOProvider::claude, environment);
     if (!path) return LoopStop::failed(tessel::L("이 컴퓨터에서 claude 프로그램을 찾지 못했어요."));
     ClaudeCharacterClient client;

@@ -20,6 +20,7 @@
 #include "Kettlemoor/Metrics/Commands/SystemSnapshotText.hpp"
 #include "Kettlemoor/Services/Commands/Arguments.hpp"
 #include "Platform/MainQueue.hpp"
+#include "Platform/StopOnSignals.hpp"
 
 namespace kettlemoor {
 
@@ -135,8 +136,10 @@ int AssistantCLI::run(const Arguments& arguments, std::ostream& out, std::ostrea
     print(out, "== 엔진: " + reason.value_or("온디바이스") + "\n== 지시문\n" +
                    AssistantPrompt::instructions(request.persona, false, request.language) +
                    "\n== 프롬프트\n" + AssistantPrompt::compose(request));
-    if (arguments.has("--nudge")) return answerLine(request, out, services);
-    return answerQuestion(request, arguments, out, services);
+    // The user's own AI program, when it answers, stops with this mode whichever way it is told to end.
+    const platform::StopOnSignals stopping;
+    if (arguments.has("--nudge")) return stopping.status(answerLine(request, out, services));
+    return stopping.status(answerQuestion(request, arguments, out, services));
 }
 
 AssistantCLI::Services AssistantCLI::Services::live() {

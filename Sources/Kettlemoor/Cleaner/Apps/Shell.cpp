@@ -5,12 +5,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <memory>
 #include <semaphore>
 #include <thread>
 
+#include "Platform/ChildRuns.hpp"
 #include "Platform/ChildSpawn.hpp"
 #include "TesselCore/Text/Text.hpp"
 
@@ -67,7 +69,8 @@ Shell::Result Shell::run(const std::vector<std::string>& argv, double timeout) {
                                                   .output = ends[1],
                                                   .errors = platform::ChildSpawn::nullDevice,
                                                   .folder = std::nullopt,
-                                                  .ownGroup = false});
+                                                  .ownGroup = false,
+                                                  .endsWithParent = true});
     ::close(ends[1]);
     if (!pid) {
         ::close(ends[0]);
@@ -76,9 +79,15 @@ Shell::Result Shell::run(const std::vector<std::string>& argv, double timeout) {
 
     auto box = std::make_shared<Box>();
     std::thread(readToEnd, ends[0], box).detach();
-    if (box->done.try_acquire_until(after(timeout))) {
-        const int status = waitFor(*pid);
-        return {status, tessel::text::decodeUTF8(box->data)};
+    // The program's end stops the tool as its time limit does, looked at every 0.2 s.
+    const auto ending = platform::ChildRuns::ending();
+    const auto deadline = after(timeout);
+    for (;;) {
+        if (box->done.try_acquire_until(std::min(deadline, Clock::now() + std::chrono::milliseconds(200)))) {
+            const int status = waitFor(*pid);
+            return {status, tessel::text::decodeUTF8(box->data)};
+        }
+        if (Clock::now() >= deadline || ending.stop_requested()) break;
     }
     ::kill(*pid, SIGTERM);
     (void)box->done.try_acquire_for(std::chrono::seconds(2));

@@ -20,8 +20,9 @@ struct Shell {
     // argv[0] is the tool's absolute path: no search of PATH, no shell. The tool inherits the
     // program's standard input, environment and folder; its standard error is discarded and no
     // other descriptor of the program reaches it. The call returns when the output ends; a tool
-    // still printing after `timeout` seconds is sent SIGTERM and given 2 more seconds, then the
-    // result is -1. A tool that outlives that is left running but still reaped when it ends.
+    // still printing after `timeout` seconds, or at the program's end (platform::ChildRuns), is
+    // sent SIGTERM and given 2 more seconds, then the result is -1. A tool that outlives that is
+    // left running but still reaped when it ends.
     static Result run(const std::vector<std::string>& argv, double timeout);
     // run() with the 60-second limit every caller uses.
     static Runner standard();

@@ -25,6 +25,7 @@ std::optional<std::string> runForOutput(const std::string& path, const std::vect
     plan.input = platform::ChildSpawn::nullDevice;
     plan.output = pipeEnds[1];
     plan.errors = platform::ChildSpawn::nullDevice;
+    plan.endsWithParent = true;  // waited for below: it never outlives the program
     const auto child = platform::ChildSpawn::start(plan);
     ::close(pipeEnds[1]);
     if (!child) {

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <optional>
+#include <thread>
 
 #include "Kettlemoor/AIDraw/FakePrograms.hpp"
 #include "Kettlemoor/Assistant/Engines/BYOEngine.hpp"
+#include "Platform/ChildRuns.hpp"
+#include "Support/ScopedVariable.hpp"
 
 namespace kettlemoor {
 namespace {
@@ -53,6 +58,49 @@ TEST(BYOEngine, WithoutToolsTheOtherProgramsAreNotRunAtAll) {
         EXPECT_TRUE(std::holds_alternative<ChatError>(engine.reply("system", "prompt"))) << displayName(provider);
     }
     EXPECT_FALSE(std::filesystem::exists(ran));
+}
+
+// The chat's own AI program goes with the program's end, whatever it started, and so does the
+// private folder it worked in.
+TEST(BYOEngine, TheOwnProgramAndItsWorkFolderGoWithTheProgramsEnd) {
+    platform::ChildRuns::resetForTesting();
+    const test::FakePrograms fakes;
+    const auto temporary = fakes.folder() / "tmp";
+    std::filesystem::create_directories(temporary);
+    const auto marker = fakes.folder() / "helper.pid";
+    // Reads its question, then waits on a helper of its own; the helper's pid is written whole.
+    const auto claude = fakes.script("claude", "cat >/dev/null\nsleep 60 &\necho $! > '" + marker.string() +
+                                                   ".part'\nmv '" + marker.string() + ".part' '" + marker.string() +
+                                                   "'\nwait\n");
+    BYOEngine engine(BYOProvider::claude, BYOSettings::Method::cli, "model");
+    engine.program = claude.string();
+    engine.timeout = 60;
+    std::optional<ChatReply> reply;
+    bool started = false, folderWhileRunning = false;
+    {
+        const testsupport::ScopedVariable tmpdir("TMPDIR", temporary.c_str());
+        std::thread asking([&] { reply = engine.reply("system", "prompt"); });
+        for (int i = 0; i < 500 && !std::filesystem::exists(marker); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        started = std::filesystem::exists(marker);
+        folderWhileRunning = !std::filesystem::is_empty(temporary);
+        platform::ChildRuns::stopAll();
+        asking.join();
+    }
+    platform::ChildRuns::resetForTesting();
+    ASSERT_TRUE(started) << "the stand-in never ran";
+    EXPECT_TRUE(folderWhileRunning) << "the work folder lies in TMPDIR while the program runs";
+    ASSERT_TRUE(reply);
+    EXPECT_TRUE(std::holds_alternative<ChatError>(*reply));
+    const pid_t helper = std::stoi(test::readFile(marker));
+    // Alive and not a zombie: an orphan waits for whoever adopts it to reap it.
+    const auto running = [helper] {
+        const auto stat = test::readFile("/proc/" + std::to_string(helper) + "/stat");
+        const auto close = stat.rfind(')');
+        return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
+    };
+    for (int i = 0; i < 500 && running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(running()) << "the program's helper lives on";
+    EXPECT_TRUE(std::filesystem::is_empty(temporary)) << "a work folder stays in TMPDIR";
 }
 
 }  // namespace
