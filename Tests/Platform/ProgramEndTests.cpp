@@ -39,6 +39,7 @@ TEST_F(ProgramEndTest, AWorkerThatDoesNotStopIsLeftAfterTheLimit) {
     EXPECT_FALSE(ProgramEnd::finish(100ms, [&] { ++turns; }));
     EXPECT_GE(std::chrono::steady_clock::now() - started, 100ms);
     EXPECT_GT(turns, 0);
+    EXPECT_LE(turns, 10) << "the wait sleeps between its looks at the main thread's work";
     EXPECT_EQ(ProgramEnd::claims(), 1);
     moved.release();
     claim.release();  // given up already by the move

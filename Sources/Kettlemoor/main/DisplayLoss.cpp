@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 
 #include "Desktop/X11.hpp"
+#include "Platform/ProgramEnd.hpp"
 
 // Xlib comes last: its macros (None, Bool, Status...) clash with Qt's names.
 #include <X11/Xlib.h>
@@ -22,7 +23,12 @@ struct Watch {
     std::function<void()>* lost;
 };
 
-bool broken(GSource* source) { return xcb_connection_has_error(reinterpret_cast<Watch*>(source)->connection) != 0; }
+// Once the end has begun the watch has done its part: a broken connection stays broken, and a
+// source ready on every turn would keep GLib from the less urgent ones (the work posted to the main
+// thread that the end's wait runs) and from ever sleeping.
+bool broken(GSource* source) {
+    return !platform::ProgramEnd::begun() && xcb_connection_has_error(reinterpret_cast<Watch*>(source)->connection) != 0;
+}
 
 gboolean prepare(GSource* source, gint* timeout) {
     *timeout = -1;

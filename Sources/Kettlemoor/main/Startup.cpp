@@ -42,6 +42,7 @@
 #include "Kettlemoor/Services/Commands/FolderMode.hpp"
 #include "Kettlemoor/Services/Commands/RelaunchArguments.hpp"
 #include "Kettlemoor/main/DisplayLoss.hpp"
+#include "Kettlemoor/main/DisplayReach.hpp"
 #include "Kettlemoor/main/ProgramSeams.hpp"
 #include "Kettlemoor/main/QtTranslations.hpp"
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
@@ -78,9 +79,10 @@ bool hasDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLA
 void makeHeadlessApplication() {
     if (QCoreApplication::instance()) return;
     if (!hasDisplay()) setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // Both never destroyed: the mode ends the process with what it made still in use.
     new QApplication(qtArgc, qtArgv);
-    static platform::QtMainQueue queue;
-    platform::MainQueue::setShared(queue);
+    static auto* const queue = new platform::QtMainQueue;
+    platform::MainQueue::setShared(*queue);
 }
 
 int runCheckMode(const Mode& mode, const Arguments& arguments) {
@@ -110,14 +112,19 @@ std::vector<std::string> openedFiles(const Arguments& arguments) {
 // testSuite: the settings suite of a test run, whose scripted social test run and log of menu
 // rows start once the main queue exists, before the launch.
 int runDesktopCompanion(const Arguments& arguments, std::optional<std::string> testSuite = std::nullopt) {
-    if (!hasDisplay()) {
-        std::cerr << tessel::L("화면을 찾지 못했어요. X11 데스크톱(DISPLAY)에서 실행해 주세요.") << "\n";
-        return 1;
-    }
     // Overlay windows and the global pointer need X11; inside a Wayland session that is XWayland.
-    if (std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "xcb", 0);
+    const bool x11 = std::getenv("DISPLAY") != nullptr;
+    if (!hasDisplay() || (x11 && !x11DisplayAnswers())) {
+        tellNoDisplay();
+        return noDisplayStatus;
+    }
+    if (x11) setenv("QT_QPA_PLATFORM", "xcb", 0);
 
+    std::optional<NoDisplayEnd> noDisplay(std::in_place);
     QApplication app(qtArgc, qtArgv);
+    noDisplay.reset();
+    // From here a signal ends the program in order, one that came during the start too.
+    const platform::TerminationSignals termination([](int) { platform::quitProgram(); });
     // At the end of a session the X server may go before any signal comes, also while the program
     // is still starting; the program then ends as on a quit, with no window left to close.
     const DisplayLoss displayLoss(platform::quitProgram);
@@ -158,7 +165,6 @@ int runDesktopCompanion(const Arguments& arguments, std::optional<std::string> t
     SpeechBubbleWindow::shared();  // every line said from now on reaches the screen
     const auto saveNotices = SettingsNotice::watchSaves(SpeechBubbleCenter::shared(), queue);
     const auto mainMenu = EditMenu::make();
-    const platform::TerminationSignals termination([](int) { platform::quitProgram(); });
     const auto saveState = [] {
         PetModel::shared().flush();
         platform::FileSettingsStore::flushAll();
@@ -175,13 +181,16 @@ int runDesktopCompanion(const Arguments& arguments, std::optional<std::string> t
     });
     // Half a minute in, what came after the first window (the first update check 15 s in) goes too.
     const platform::Cancellable settled = queue.after(settledSeconds, [] { platform::ResidentMemory::handBack(); });
-    app.exec();
+    // A quit asked for while the program started (a signal, the display gone) left no loop to
+    // leave, as none ran yet: the end follows at once.
+    if (!platform::ProgramEnd::begun()) app.exec();
     SetupHandOff::stopListening();
     delegate.applicationWillTerminate();
     // The threads still at work for the program stop and are waited for, while the main thread
-    // runs what they may still wait for there, before anything they point at goes.
+    // runs what they may still wait for there, before anything they point at goes. The wait sleeps
+    // on their claims; each look runs what is pending once, without waiting for more.
     const bool workersDone =
-        platform::ProgramEnd::finish(workersGrace, [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 10); });
+        platform::ProgramEnd::finish(workersGrace, [] { QCoreApplication::processEvents(QEventLoop::AllEvents); });
     saveState();
     if (!workersDone) {
         // A worker caught in a call that cannot be cut short would find the program gone under it.
@@ -283,6 +292,9 @@ int startup(const Arguments& arguments, const std::vector<Mode>& table) {
     installProgramSeams();
     const Mode* mode = selectMode(table, arguments);
     if (!mode) return runDesktopCompanion(arguments);
+    // The desktop companion handles the signals held since the entry; every other run takes them
+    // as it always did, or handles them itself.
+    if (mode->kind != ModeKind::testRun) platform::TerminationSignals::release();
     switch (mode->kind) {
         case ModeKind::report:
         case ModeKind::handOver:
