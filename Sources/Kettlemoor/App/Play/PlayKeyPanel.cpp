@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "Platform/MainQueue.hpp"
 #include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
@@ -14,20 +15,19 @@ constexpr int kHeight = 30;
 constexpr int kFromTop = 8;
 // How long a release waits for a press that makes it half of a key's repeat: longer than the
 // toolkit takes to hand over two events that came together, shorter than any second press by hand.
-constexpr int kRepeatWaitMs = 50;
+constexpr double kRepeatWait = 0.05;
 
 }  // namespace
 
-PlayKeyPanel::PlayKeyPanel(Hooks hooks)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), hooks_(std::move(hooks)) {
+PlayKeyPanel::PlayKeyPanel(Hooks hooks, platform::MainQueue& queue)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      hooks_(std::move(hooks)),
+      queue_(queue) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating, false);
     setFocusPolicy(Qt::StrongFocus);
     setWindowTitle(QString::fromStdString(tessel::L("놀이 모드")));
     setFixedSize(kWidth, kHeight);
-    letGoLater_.setSingleShot(true);
-    letGoLater_.setInterval(kRepeatWaitMs);
-    QObject::connect(&letGoLater_, &QTimer::timeout, this, [this] { letGo(); });
 }
 
 void PlayKeyPanel::open(const desktop::Rect& visibleFrame, const desktop::ScreenSpace& space) {
@@ -56,7 +56,7 @@ void PlayKeyPanel::paintEvent(QPaintEvent*) {
 }
 
 void PlayKeyPanel::letGo() {
-    letGoLater_.stop();
+    letGoLater_.cancel();
     if (!pending_) return;
     const int key = pending_->key;
     pending_.reset();
@@ -65,9 +65,10 @@ void PlayKeyPanel::letGo() {
 
 void PlayKeyPanel::keyPressEvent(QKeyEvent* event) {
     bool repeat = event->isAutoRepeat();
-    if (pending_ && pending_->key == event->key() && pending_->time == event->timestamp()) {
+    // A time of 0 is none known (an event made in the program), which pairs nothing.
+    if (pending_ && pending_->key == event->key() && pending_->time != 0 && pending_->time == event->timestamp()) {
         // The second half of a repeat whose release came in first: the key was never let go.
-        letGoLater_.stop();
+        letGoLater_.cancel();
         pending_.reset();
         repeat = true;
     }
@@ -80,7 +81,7 @@ void PlayKeyPanel::keyReleaseEvent(QKeyEvent* event) {
     if (event->isAutoRepeat()) return;
     letGo();
     pending_ = Release{event->key(), event->timestamp()};
-    letGoLater_.start();
+    letGoLater_ = queue_.after(kRepeatWait, [this] { letGo(); });
 }
 
 bool PlayKeyPanel::event(QEvent* event) {

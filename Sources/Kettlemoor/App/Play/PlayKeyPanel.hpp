@@ -3,11 +3,15 @@
 #include <functional>
 #include <optional>
 
-#include <QTimer>
 #include <QWidget>
 
 #include "Desktop/Geometry.hpp"
 #include "Desktop/ScreenSpace.hpp"
+#include "Platform/Cancellable.hpp"
+
+namespace platform {
+class MainQueue;
+}
 
 namespace kettlemoor {
 
@@ -22,7 +26,8 @@ public:
         std::function<void()> focusLeft;
     };
 
-    explicit PlayKeyPanel(Hooks hooks);
+    // The queue times the moment a release waits (see pending_).
+    PlayKeyPanel(Hooks hooks, platform::MainQueue& queue);
 
     // Shows the strip at the top middle of a visible frame (global points) and takes the keyboard.
     void open(const desktop::Rect& visibleFrame, const desktop::ScreenSpace& space);
@@ -49,7 +54,8 @@ private:
     // busy desktop it may come later: each release waits a moment here, and a press of the same
     // key at the same time takes it back, so a held key never reads as a quick second press.
     std::optional<Release> pending_;
-    QTimer letGoLater_;
+    platform::MainQueue& queue_;
+    platform::Cancellable letGoLater_;
 };
 
 }  // namespace kettlemoor

@@ -120,7 +120,7 @@ void PlayMode::start(const Source& source, std::optional<int> count) {
         [this] {
             if (!SocialQA::active) desk_.queue->post([this] { end(false); });
         },
-    });
+    }, *desk_.queue);
     panel_->open(field_, space);
     listen();
     lastTick_ = now;

@@ -2,29 +2,31 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <QCoreApplication>
 #include <QKeyEvent>
 
 #include "Kettlemoor/App/Play/PlayKeyPanel.hpp"
+#include "Platform/ManualQueue.hpp"
 #include "Support/QtTestApp.hpp"
 
 namespace kettlemoor {
 namespace {
 
-// The panel over hooks that write down what play mode is handed, in order.
+// The panel over hooks that write down what play mode is handed, in order, on virtual time.
 struct KeyPanelRig {
     std::vector<std::string> handed;
+    platform::ManualQueue queue;
     PlayKeyPanel panel{{
-        [this](int key, bool repeat) {
-            handed.push_back("press " + std::to_string(key) + (repeat ? " repeat" : ""));
-            return true;
-        },
-        [this](int key) { handed.push_back("release " + std::to_string(key)); },
-        nullptr,
-    }};
+                           [this](int key, bool repeat) {
+                               handed.push_back("press " + std::to_string(key) + (repeat ? " repeat" : ""));
+                               return true;
+                           },
+                           [this](int key) { handed.push_back("release " + std::to_string(key)); },
+                           nullptr,
+                       },
+                       queue};
 
     // A key event as the toolkit hands it over, with the X server's time of it in milliseconds.
     void send(QEvent::Type type, int key, unsigned long time, bool repeat = false) {
@@ -32,14 +34,7 @@ struct KeyPanelRig {
         event.setTimestamp(time);
         QCoreApplication::sendEvent(&panel, &event);
     }
-    // Runs the event loop until the hooks were handed `count` events in all (a second at most).
-    void settle(std::size_t count) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-        while (handed.size() < count && std::chrono::steady_clock::now() < until) {
-            QCoreApplication::processEvents();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
+    void wait(double seconds) { queue.advance(std::chrono::duration<double>(seconds)); }
 };
 
 const std::string rightKey = std::to_string(Qt::Key_Right);
@@ -55,7 +50,8 @@ TEST(PlayKeyPanel, AHeldKeysUnmarkedRepeatsReadAsRepeatsNotAsNewPresses) {
         p.send(QEvent::KeyPress, Qt::Key_Right, time);
     }
     p.send(QEvent::KeyRelease, Qt::Key_Right, 1900);
-    p.settle(5);
+    EXPECT_EQ(p.handed.size(), 4u) << "the release waits a moment for a press at its time";
+    p.wait(0.1);
     EXPECT_EQ(p.handed, (std::vector<std::string>{"press " + rightKey, "press " + rightKey + " repeat",
                                                    "press " + rightKey + " repeat", "press " + rightKey + " repeat",
                                                    "release " + rightKey}));
@@ -74,7 +70,7 @@ TEST(PlayKeyPanel, ATapAfterAReleaseIsANewPressAfterThatRelease) {
     // a repeat never comes.
     p.send(QEvent::KeyRelease, Qt::Key_Right, 1300, true);
     p.send(QEvent::KeyRelease, Qt::Key_Right, 1400);
-    p.settle(4);
+    p.wait(0.1);
     EXPECT_EQ(p.handed.size(), 4u);
     EXPECT_EQ(p.handed.back(), "release " + rightKey);
 }
