@@ -103,16 +103,19 @@ void DashboardRenderRun::renderAssistant(SystemMonitor& monitor, const std::file
     struct CleanUp {
         AssistantModel& model;
         BYOStore& byo;
+        AssistantSettings& assistant = AssistantSettings::shared();
+        const NudgeFrequency nudges = assistant.nudges.get();
         ~CleanUp() {
             model.clear();
             QARender::fullHeight = false;
             byo.provider.set(std::nullopt);
             byo.setLastFailure(std::nullopt);
+            assistant.nudges.set(nudges);
         }
     } cleanUp{model, byo};
 
     model.messages.set(sampleConversation(shared_.settings, hooks_.now()));
-    AssistantSettings::shared().nudges.set(NudgeFrequency::rarely);
+    cleanUp.assistant.nudges.set(NudgeFrequency::rarely);
 
     const auto draw = [&](bool onSettings, const std::string& screen, const Appearance& appearance) {
         AssistantView page(monitor, shared_.settings, model, [] {}, onSettings, {});

@@ -1,6 +1,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -92,19 +93,26 @@ std::filesystem::path pictureFile(const std::filesystem::path& to, std::string_v
 }
 
 // Puts back what the sample state changed, in the order the temporary store goes first.
+// What the extras turn, put back as the render found it.
 struct ExtrasCleanUp {
     AssistantModel& model;
     AssistantSettings& assistant;
+    AppSettings& settings;
     std::filesystem::path temporary;
+    const tessel::SpriteCharacter character = settings.character.get();
+    const std::map<std::string, std::string> lines = assistant.lines.get();
+    const WorkSchedule hours = assistant.workHours.get();
+    const bool showLines = AssistantSettingsView::qaShowLines;
 
     ~ExtrasCleanUp() {
         std::error_code ignored;
         std::filesystem::remove_all(temporary, ignored);
         model.clear();
         QARender::fullHeight = false;
-        AssistantSettingsView::qaShowLines = false;
-        assistant.lines.set({});
-        assistant.workHours.set(WorkSchedule{});
+        AssistantSettingsView::qaShowLines = showLines;
+        assistant.lines.set(lines);
+        assistant.workHours.set(hours);
+        settings.character.set(character);
     }
 };
 
@@ -114,7 +122,7 @@ void DashboardSnapshot::renderExtras(SystemMonitor& monitor, AppSettings& settin
     const double now = platform::MainQueue::shared().clock().now();
     auto& model = AssistantModel::shared();
     auto& assistant = AssistantSettings::shared();
-    const ExtrasCleanUp cleanUp{model, assistant,
+    const ExtrasCleanUp cleanUp{model, assistant, settings,
                                 std::filesystem::temp_directory_path() / ("kettlemoor-qa-" + platform::newUUID())};
 
     settings.character.set(tessel::SpriteCharacter::dog);
