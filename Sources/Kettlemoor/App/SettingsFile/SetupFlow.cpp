@@ -18,6 +18,7 @@
 #include "Kettlemoor/App/SettingsFile/SetupHandOff.hpp"
 #include "Kettlemoor/Services/Commands/RelaunchArguments.hpp"
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Platform/Clock.hpp"
 #include "Platform/Settings/FileSettingsStore.hpp"
@@ -35,6 +36,11 @@ fs::path localPath(const QString& path) { return fs::path(path.toStdString()); }
 
 QString nameFilter() { return qt(L("브램블윅 설정 파일") + " (*." + std::string(SetupFile::ext) + ")"); }
 
+// A test run logs what each box says, as it logs the bubbles.
+void logShown(const std::string& title, const std::string& text) {
+    if (HotspotPanel::qaLog) HotspotPanel::qaLog("box shown " + title + " · " + text);
+}
+
 void raise(QWidget& window) {
     window.setWindowFlag(Qt::WindowStaysOnTopHint);
     window.raise();
@@ -51,6 +57,7 @@ void alert(const std::string& title, const std::string& text, const std::string&
     } else {
         box.setDefaultButton(box.addButton(qt(button), QMessageBox::AcceptRole));
     }
+    logShown(title, text);
     raise(box);
     box.exec();
 }
@@ -64,6 +71,7 @@ bool confirm(const std::string& title, const std::string& text, const std::strin
     QPushButton* no = box.addButton(qt(cancel), QMessageBox::RejectRole);
     box.setDefaultButton(yes);
     box.setEscapeButton(no);
+    logShown(title, text);
     raise(box);
     box.exec();
     return box.clickedButton() == yes;
