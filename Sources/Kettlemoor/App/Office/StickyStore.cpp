@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iostream>
 #include <system_error>
+#include <utility>
 
 #include "Platform/Files.hpp"
 #include "Platform/SetAside.hpp"
@@ -17,30 +18,35 @@ constexpr double kTopInset = 40;
 constexpr double kStep = 24;
 constexpr std::size_t kSteps = 8;
 
-std::vector<StickyNote> setAside(const std::filesystem::path& file, const std::exception& error) {
+using Trouble = StickyStore::Trouble;
+
+std::vector<StickyNote> setAside(const std::filesystem::path& file, const std::exception& error,
+                                 std::optional<Trouble>& found) {
     if (const auto aside = platform::files::setAside(file, ".broken")) {
         std::cerr << "포스트잇 파일을 읽지 못해 " << aside->string() << "(으)로 옮겼어요: " << error.what() << "\n";
+        found = Trouble{Trouble::Kind::setAside, *aside};
     } else {
         std::cerr << "포스트잇 파일을 읽지 못했고 옮기지도 못했어요: " << file.string() << ": " << error.what() << "\n";
+        found = Trouble{Trouble::Kind::unreadable, file};
     }
     return {};
 }
 
-std::vector<StickyNote> load(const std::filesystem::path& file) {
+std::vector<StickyNote> load(const std::filesystem::path& file, std::optional<Trouble>& found) {
     try {
         return nlohmann::json::parse(platform::files::readFileNoFollow(file, kLargestFile))
             .get<std::vector<StickyNote>>();
     } catch (const platform::files::FileError& error) {
         if (error.kind() == platform::files::FileError::Kind::notFound) return {};
-        return setAside(file, error);
+        return setAside(file, error, found);
     } catch (const nlohmann::json::exception& error) {
-        return setAside(file, error);
+        return setAside(file, error, found);
     }
 }
 
 }  // namespace
 
-StickyStore::StickyStore(std::filesystem::path file) : file_(std::move(file)), notes_(load(file_)) {}
+StickyStore::StickyStore(std::filesystem::path file) : file_(std::move(file)), notes_(load(file_, found_)) {}
 
 StickyStore& StickyStore::shared() {
     static StickyStore store(platform::files::dataFolder() / "StickyNotes.json");
@@ -86,12 +92,14 @@ void StickyStore::setNotes(std::vector<StickyNote> notes) {
     save();
 }
 
-void StickyStore::save() const {
+void StickyStore::save() {
     // The notes stay on screen when the disk refuses them; the next change tries again.
     try {
         platform::files::writeJSONAtomically(file_, nlohmann::json(notes_));
+        failing_ = false;
     } catch (const std::exception& error) {
         std::cerr << "포스트잇을 저장하지 못했어요: " << error.what() << "\n";
+        if (!std::exchange(failing_, true)) saveFailed.emit(Trouble{Trouble::Kind::notSaved, file_});
     }
 }
 

@@ -20,6 +20,16 @@ public:
     // No note is added while the store holds this many.
     static constexpr std::size_t limit = 20;
 
+    // What the store could not keep: the file found unreadable and set aside (where: the copy),
+    // or found unreadable and left in place (where: the file); a save the disk refused (where: the
+    // file).
+    struct Trouble {
+        enum class Kind { setAside, unreadable, notSaved };
+        Kind kind;
+        std::filesystem::path where;
+        friend bool operator==(const Trouble&, const Trouble&) = default;
+    };
+
     // Reads the notes file; a missing file is no notes. A file that cannot be read as notes is
     // moved aside to "<name>.broken" (numbered from the second copy on), so that the next save
     // does not overwrite what was in it.
@@ -32,6 +42,12 @@ public:
 
     // Announced before every change of the notes.
     platform::Signal<> willChange;
+    // Said when a save fails, once until a save works again: the notes on screen are then more
+    // than the file holds.
+    platform::Signal<const Trouble&> saveFailed;
+
+    // What reading the file found, for the program to tell; none when it was read or missing.
+    const std::optional<Trouble>& found() const { return found_; }
 
     const std::vector<StickyNote>& notes() const { return notes_; }
 
@@ -47,10 +63,12 @@ public:
 
 private:
     void setNotes(std::vector<StickyNote> notes);
-    void save() const;
+    void save();
 
     std::filesystem::path file_;
+    std::optional<Trouble> found_;
     std::vector<StickyNote> notes_;
+    bool failing_ = false;  // the last save failed
 };
 
 }  // namespace kettlemoor

@@ -7,6 +7,8 @@
 
 #include "Desktop/Screens.hpp"
 #include "Kettlemoor/App/Buddy/CursorBuddy.hpp"
+#include "Kettlemoor/App/Office/StickyNotice.hpp"
+#include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
@@ -28,8 +30,8 @@ bool askToTear() {
 
 }  // namespace
 
-StickyBoard::StickyBoard(StickyStore& store, platform::MainQueue& queue, StickyWindow::Desk desk)
-    : store_(store), queue_(queue), desk_(std::move(desk)), changed_(queue, 0, [this] { sync(); }) {}
+StickyBoard::StickyBoard(StickyStore& store, platform::MainQueue& queue, StickyWindow::Desk desk, Tell tell)
+    : store_(store), queue_(queue), desk_(std::move(desk)), tell_(std::move(tell)), changed_(queue, 0, [this] { sync(); }) {}
 
 StickyBoard& StickyBoard::shared() {
     // Never destroyed: its note windows cannot be taken down once the application has gone.
@@ -37,7 +39,8 @@ StickyBoard& StickyBoard::shared() {
         new StickyBoard(StickyStore::shared(), platform::MainQueue::shared(),
                         {.space = []() -> const desktop::ScreenSpace& { return desktop::Screens::shared().space(); },
                          .typed = [](const desktop::Rect& note) { CursorBuddy::shared().typeAlong(note); },
-                         .confirmTear = askToTear});
+                         .confirmTear = askToTear},
+                        [](const StickyStore::Trouble& trouble) { StickyNotice::tell(trouble, SpeechBubbleCenter::shared()); });
     return *board;
 }
 
@@ -45,6 +48,10 @@ void StickyBoard::start() {
     if (started_) return;
     started_ = true;
     changed_.watch(store_.willChange);
+    if (tell_) {
+        if (const auto& found = store_.found()) tell_(*found);
+        troubles_ = store_.saveFailed.connect([this](const StickyStore::Trouble& trouble) { tell_(trouble); });
+    }
     sync();
 }
 

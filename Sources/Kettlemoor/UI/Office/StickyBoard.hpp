@@ -9,18 +9,23 @@
 #include "Kettlemoor/UI/Office/StickyWindow.hpp"
 #include "Platform/Debouncer.hpp"
 #include "Platform/MainQueue.hpp"
+#include "Platform/Signal.hpp"
 
 namespace kettlemoor {
 
 // The sticky notes on the desktop: one note window for each note of the store, kept in line with
-// it from start() on. Main thread only.
+// it from start() on. What the store could not keep is told from then on too: what reading the
+// file found, and each run of failed saves. Main thread only.
 class StickyBoard {
 public:
-    StickyBoard(StickyStore& store, platform::MainQueue& queue, StickyWindow::Desk desk);
+    using Tell = std::function<void(const StickyStore::Trouble&)>;
+
+    StickyBoard(StickyStore& store, platform::MainQueue& queue, StickyWindow::Desk desk, Tell tell = {});
     StickyBoard(const StickyBoard&) = delete;
     StickyBoard& operator=(const StickyBoard&) = delete;
 
-    // Over the shared store and the desktop; typing in a note brings the cursor buddy along.
+    // Over the shared store and the desktop; typing in a note brings the cursor buddy along, and
+    // the store's troubles are said in the character's bubble.
     static StickyBoard& shared();
 
     // Shows the stored notes and follows the store from then on.
@@ -37,6 +42,8 @@ private:
     StickyStore& store_;
     platform::MainQueue& queue_;
     StickyWindow::Desk desk_;
+    Tell tell_;
+    platform::Subscription troubles_;
     std::map<std::string, std::unique_ptr<StickyWindow>> windows_;
     // The store announces before it changes: the windows follow on the next turn.
     platform::Debouncer changed_;

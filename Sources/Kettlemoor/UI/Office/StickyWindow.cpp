@@ -27,7 +27,7 @@ QRect qtRect(const desktop::Rect& r) {
 
 StickyWindow::StickyWindow(StickyStore& store, std::string id, platform::MainQueue& queue, Desk desk)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::NoDropShadowWindowHint),
-      store_(store), id_(std::move(id)), desk_(std::move(desk)), save_(queue, [this] { saveText(); }) {
+      store_(store), id_(std::move(id)), desk_(std::move(desk)), save_(queue, platform::Debouncer::save(), [this] { saveText(); }) {
     setAttribute(Qt::WA_TranslucentBackground);
     // Notes shown at launch stay behind the user's work; present() is the one that takes the keys.
     setAttribute(Qt::WA_ShowWithoutActivating);

@@ -23,8 +23,9 @@ namespace kettlemoor {
 
 // One sticky note on the desktop: a borderless window above the others, out of the taskbar,
 // showing the note's band and an editor on its paper. Its band folds, recolours, tears off and
-// drags the note; every change goes to the store, the text a moment after the last key. Main
-// thread only.
+// drags the note; every change goes to the store, the text a moment after the last key (at most a
+// second after the first while typing goes on, and at once at the program's end). Main thread
+// only.
 class StickyWindow : public QWidget {
 public:
     struct Desk {

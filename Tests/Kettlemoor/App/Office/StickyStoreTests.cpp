@@ -6,6 +6,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "Kettlemoor/App/Office/StickyStore.hpp"
 
@@ -110,6 +111,8 @@ TEST_F(StickyStoreTest, AFileThatIsNotNotesIsMovedAsideAndNotOverwritten) {
         std::ofstream(file()) << contents;
         StickyStore store(file());
         EXPECT_TRUE(store.notes().empty()) << contents;
+        EXPECT_EQ(store.found(), (StickyStore::Trouble{StickyStore::Trouble::Kind::setAside, fs::path(file()) += ".broken"}))
+            << contents;
         store.add({0, 0, 1440, 900});
         EXPECT_EQ(read(fs::path(file()) += ".broken"), contents);
         EXPECT_EQ(StickyStore(file()).notes().size(), 1u) << contents;
@@ -124,7 +127,36 @@ TEST_F(StickyStoreTest, ASecondFileThatIsNotNotesIsKeptBesideTheFirstCopy) {
     }
     EXPECT_EQ(read(fs::path(file()) += ".broken"), "{not json");
     EXPECT_EQ(read(fs::path(file()) += ".broken-2"), "[{\"id\"");
-    EXPECT_EQ(StickyStore(file()).notes().size(), 1u);
+    const StickyStore reopened(file());
+    EXPECT_EQ(reopened.notes().size(), 1u);
+    EXPECT_EQ(reopened.found(), std::nullopt);
+}
+
+// The notes file's place turned into a folder: every save from then on is refused.
+TEST_F(StickyStoreTest, ARefusedSaveIsSaidOnceUntilASaveWorksAgain) {
+    StickyStore store(file());
+    EXPECT_EQ(store.found(), std::nullopt) << "no file is no trouble";
+    std::vector<StickyStore::Trouble> said;
+    const platform::Subscription listening =
+        store.saveFailed.connect([&said](const StickyStore::Trouble& trouble) { said.push_back(trouble); });
+    const std::string id = *store.add({0, 0, 1440, 900});
+    const auto type = [&](const std::string& text) { store.change(id, [&](StickyNote& note) { note.text = text; }); };
+
+    fs::remove(file());
+    fs::create_directory(file());
+    type("우유");
+    type("우유와 빵");
+    ASSERT_EQ(said.size(), 1u) << "the same news once";
+    EXPECT_EQ(said[0], (StickyStore::Trouble{StickyStore::Trouble::Kind::notSaved, file()}));
+    EXPECT_EQ(store.notes().front().text, "우유와 빵") << "what was typed stays on screen";
+
+    fs::remove(file());
+    type("우유와 빵!");
+    EXPECT_EQ(said.size(), 1u);
+    fs::remove(file());
+    fs::create_directory(file());
+    type("우유와 빵?");
+    EXPECT_EQ(said.size(), 2u) << "a save that fails after one that worked is news";
 }
 
 TEST_F(StickyStoreTest, ALinkInPlaceOfTheFileIsNotFollowed) {

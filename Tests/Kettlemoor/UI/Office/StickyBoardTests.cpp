@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <vector>
 
 #include <QPlainTextEdit>
 
@@ -91,6 +93,46 @@ TEST_F(StickyBoardTest, WindowsFollowTheStoreAndANoteWithWritingIsTornOffOnlyWhe
     EXPECT_TRUE(store_.notes().empty());
     queue_.runPending();
     EXPECT_TRUE(board_.windows().empty());
+}
+
+// Typing at an ordinary pace, a key every 0.1 s: the file holds the text before the typing stops.
+TEST_F(StickyBoardTest, TextTypedOnAndOnReachesTheFileWithinASecond) {
+    fs::create_directories(folder_);
+    board_.addNote();
+    const std::string id = store_.notes().front().id;
+    for (int key = 0; key < 15; ++key) {
+        editor(id).insertPlainText("가");
+        queue_.advance(100ms);
+    }
+    const StickyStore file(folder_ / "StickyNotes.json");
+    ASSERT_EQ(file.notes().size(), 1u);
+    EXPECT_FALSE(file.notes().front().text.empty());
+}
+
+TEST_F(StickyBoardTest, WhatTheStoreCannotKeepIsToldFromTheStart) {
+    const fs::path file = folder_ / "troubled" / "StickyNotes.json";
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << "{not json";
+    StickyStore store(file);
+    std::vector<StickyStore::Trouble> told;
+    StickyBoard board(store, queue_,
+                      {.space = [this]() -> const desktop::ScreenSpace& { return space_; },
+                       .typed = [](const desktop::Rect&) {},
+                       .confirmTear = [] { return true; }},
+                      [&told](const StickyStore::Trouble& trouble) { told.push_back(trouble); });
+    EXPECT_TRUE(told.empty()) << "told once the notes show";
+    board.start();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], (StickyStore::Trouble{StickyStore::Trouble::Kind::setAside, fs::path(file) += ".broken"}));
+
+    board.addNote();
+    const std::string id = store.notes().front().id;
+    fs::remove(file);
+    fs::create_directory(file);  // the disk refuses the notes from now on
+    board.windows().at(id)->findChild<QPlainTextEdit*>()->insertPlainText("우유");
+    queue_.advance(1s);
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[1], (StickyStore::Trouble{StickyStore::Trouble::Kind::notSaved, file}));
 }
 
 }  // namespace

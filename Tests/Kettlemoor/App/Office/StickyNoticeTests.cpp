@@ -1,0 +1,37 @@
+#include <gtest/gtest.h>
+
+#include "Kettlemoor/App/Office/StickyNotice.hpp"
+#include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
+#include "Platform/ManualQueue.hpp"
+
+using namespace kettlemoor;
+
+namespace {
+
+using Kind = StickyStore::Trouble::Kind;
+
+// Each thing the notes store could not keep is said on screen, naming the file it is about (for a
+// file set aside, the copy the notes are in), even while the character is muted, and stays.
+TEST(StickyNotice, EachLossIsToldOnScreenWithTheFileItNames) {
+    platform::ManualQueue queue;
+    SpeechBubbleCenter bubbles{queue, [] { return true; }, [] { return false; }};
+    const struct {
+        StickyStore::Trouble trouble;
+        std::string saying;
+    } cases[] = {
+        {{Kind::setAside, "/home/u/.local/share/Kettlemoor/StickyNotes.json.broken-2"}, "옮겨 두었어요"},
+        {{Kind::unreadable, "/home/u/.local/share/Kettlemoor/StickyNotes.json"}, "보여 줄 수 없어요"},
+        {{Kind::notSaved, "/home/u/.local/share/Kettlemoor/StickyNotes.json"}, "앱을 끄면 사라져요"},
+    };
+    for (const auto& c : cases) {
+        bubbles.dismiss();
+        ASSERT_TRUE(StickyNotice::tell(c.trouble, bubbles)) << c.saying;
+        ASSERT_TRUE(bubbles.current()) << c.saying;
+        const std::string& text = bubbles.current()->text;
+        EXPECT_NE(text.find(c.trouble.where.string()), std::string::npos) << text;
+        EXPECT_NE(text.find(c.saying), std::string::npos) << text;
+        EXPECT_TRUE(bubbles.current()->loss) << "a loss stays until the user closes it";
+    }
+}
+
+}  // namespace
