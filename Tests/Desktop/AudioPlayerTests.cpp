@@ -1,13 +1,17 @@
 #include "Desktop/Sound/AudioPlayer.hpp"
 #include "Platform/LateModule.hpp"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <span>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -54,6 +58,17 @@ TEST(AudioPlayer, DecodesSoundsFromMemoryAndFromFiles) {
     EXPECT_DOUBLE_EQ(desktop::decodeSoundFile(dir / "one.wav")->duration(), 1.0);
     EXPECT_FALSE(desktop::decodeSoundFile(dir / "link.wav")) << "a link is not followed";
     EXPECT_FALSE(desktop::decodeSoundFile(dir)) << "a folder is no sound";
+    // A pipe is refused at once, not waited on for a writer.
+    const auto pipe = dir / "pipe.wav";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    auto fromPipe = std::async(std::launch::async, [&] { return desktop::decodeSoundFile(pipe).has_value(); });
+    if (fromPipe.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        ADD_FAILURE() << "a pipe is waited on";
+        while (fromPipe.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+            if (const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); writer >= 0) ::close(writer);
+        }
+    }
+    EXPECT_FALSE(fromPipe.get()) << "a pipe is no sound";
     std::filesystem::remove_all(dir);
 }
 

@@ -134,8 +134,8 @@ std::optional<PCM> decodeSound(std::span<const std::uint8_t> bytes) {
 }
 
 std::optional<PCM> decodeSoundFile(const std::filesystem::path& file) {
-    // The file itself, never what a link points to.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // The file itself, never what a link points to, opened without waiting on a pipe.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -1,7 +1,11 @@
 #include "Kettlemoor/App/Rug/RugPhoto.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
-#include <fstream>
 
 #include <QBuffer>
 #include <QByteArray>
@@ -11,6 +15,7 @@
 #include "Kettlemoor/Sprite/Making/CustomSprite.hpp"
 #include "Kettlemoor/Sprite/Making/PictureDecoding.hpp"
 #include "Platform/Files.hpp"
+#include "TesselCore/Files/FileDescriptor.hpp"
 #include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
@@ -27,19 +32,21 @@ QImage downscaled(const QImage& picture, int maxPixel) {
 
 // At most cap + 1 bytes of the file (enough to tell that it is too big), or none when it
 // cannot be read.
+// Opened without blocking and read only as a plain file, so that a pipe or a device given in
+// place of a photo cannot hold the program.
 std::optional<std::string> readCapped(const std::filesystem::path& from, std::size_t cap) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(from, error)) return std::nullopt;
-    std::ifstream file(from, std::ios::binary);
-    if (!file) return std::nullopt;
+    const tessel::FileDescriptor file(::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat status {};
+    if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
     std::string data;
     char chunk[1 << 16];
     while (data.size() <= cap) {
-        file.read(chunk, sizeof chunk);
-        if (file.gcount() <= 0) break;
-        data.append(chunk, static_cast<std::size_t>(file.gcount()));
+        const ssize_t got = ::read(file.get(), chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return std::nullopt;
+        if (got == 0) break;
+        data.append(chunk, static_cast<std::size_t>(got));
     }
-    if (file.bad()) return std::nullopt;
     if (data.size() > cap + 1) data.resize(cap + 1);
     return data;
 }

@@ -1,3 +1,7 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -46,9 +50,17 @@ std::optional<tessel::RGBAImage> decoded(QImageReader& reader, int maxPixel) {
 }  // namespace
 
 std::optional<tessel::RGBAImage> load(const std::filesystem::path& file, int maxPixel) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;  // no waiting on pipes or devices
-    QImageReader reader(QFile::decodeName(file.c_str()));
+    // Opened without blocking and read only as a plain file: no waiting on pipes or devices.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat status {};
+    QFile opened;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+        !opened.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    QImageReader reader(&opened);
     return decoded(reader, maxPixel);
 }
 
