@@ -26,8 +26,11 @@
 # buddy has followed the pointer for 10 s.
 # With --against OLD it measures OLD (another build) and the program in turn, three times each:
 # still for 20 s without a system tray, still for 20 s with one (trayer; the tray picture carries
-# the CPU badge) and following the pointer for 20 s, and prints both means and their ratios: on a
-# shared machine the shares move with the load, so only builds measured in turn compare.
+# the CPU badge), following the pointer for 20 s, and still for 20 s with a focus session running
+# (started as a user starts one: the character's right-click, 데스크톱 친구, 집중 시작; the run is a
+# test run so that its menus are logged, and the screen probe of the end-to-end tests finds the
+# character; budget 0.3 %), and prints both means and their ratios: on a shared machine the shares
+# move with the load, so only builds measured in turn compare.
 # With --scenes --against OLD it measures each scene of --scenes in OLD and in the program in turn,
 # in BUDDY_ROUNDS rounds, and prints both means and their ratios the same way.
 # BUDDY_ROUNDS sets how many rounds --against runs (3).
@@ -43,6 +46,7 @@ if [ "${1:-}" != "--inside" ]; then
     exec "$here/e2e-harness.sh" "$here/buddy-cpu.sh" --inside "$@"
 fi
 shift
+here=$(cd "$(dirname "$0")" && pwd)
 peer=false guard=false scenes=false memory=false against=""
 case "${1:-}" in
     --against) against=${2:?--against needs the other build}; shift 2 ;;
@@ -138,6 +142,19 @@ shares() {
     if [ $# -gt 0 ]; then "$@" "$seconds"; else sleep "$seconds"; fi
     echo "$(percent $(($(cpu "$pid") - own)) "$seconds") $(percent $(($(cpu "$E2E_XSERVER_PID" "$E2E_COMPOSITOR_PID") - desk)) "$seconds")"
 }
+# Starts the build as a test run with the settings store() made, leads its character to the lower
+# left and starts a focus session from its menu; the pointer stays where the menu was, and the
+# character comes to rest beside it. The process is $pid.
+focus_launch() {
+    local name=$1 suite=buddy.focus
+    program=$2 probe=$screen_probe log="$home/$name.log"
+    mkdir -p "$XDG_DATA_HOME/Kettlemoor-suites/$suite"
+    cp "$XDG_CONFIG_HOME/Kettlemoor/Kettlemoor.plist" "$XDG_DATA_HOME/Kettlemoor-suites/$suite/$suite.plist"
+    LANGUAGE=ko LANG=C.UTF-8 start_by_character "$suite" || { tail -n 20 "$log"; echo "$name: no character" >&2; exit 1; }
+    why=$(menu_pick "$log" "$bx" "$by" "데스크톱 친구" "집중 시작") || { echo "$name: $why" >&2; exit 1; }
+    sleep 5  # the bubble comes up and the character walks to the pointer
+    xdotool search --onlyvisible --pid "$pid" >/dev/null || { echo "$name: nothing on screen" >&2; exit 1; }
+}
 # Starts the command and lets it settle; the process is $pid.
 launch() {
     local name=$1
@@ -229,17 +246,22 @@ fi
 if [ -n "$against" ] && ! $scenes; then
     [ -x "$against" ] || { echo "no program at $against" >&2; exit 2; }
     command -v trayer >/dev/null || { echo "trayer is not installed (tools/install-deps.sh installs it)" >&2; exit 2; }
+    screen_probe=$(find "$(dirname "$program")" "$(dirname "$program")/.." build -maxdepth 3 -type f -name ScreenProbe \
+        -perm -u+x 2>/dev/null | head -n 1)
+    [ -n "$screen_probe" ] || { echo "no ScreenProbe found beside the program or under build/" >&2; exit 2; }
+    . "$here/../Tests/e2e/wait-for.sh"
+    pids=()
     store
-    results=()
+    newer=$program results=()
     for round in $(seq "${BUDDY_ROUNDS:-3}"); do
         for build in old new; do
-            binary=$program
+            binary=$newer
             [ "$build" = old ] && binary=$against
             # Still without a tray, still with one (its picture carrying the CPU badge, on unless
-            # switched off), and following the pointer.
-            for setup in still-no-tray still-tray following; do
+            # switched off), following the pointer, and still beside a focus session.
+            for setup in still-no-tray still-tray following focus; do
                 [ "$setup" = still-tray ] && tray_up
-                launch "$build" "$binary"
+                if [ "$setup" = focus ]; then focus_launch "$build" "$binary"; else launch "$build" "$binary"; fi
                 if [ "$setup" = following ]; then read -r own desk <<<"$(shares 20 wander)"; else read -r own desk <<<"$(shares 20)"; fi
                 results+=("$build $setup $own $desk")
                 echo "round $round, ${results[-1]}"
