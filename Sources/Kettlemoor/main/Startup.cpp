@@ -252,8 +252,9 @@ bool beginTestRun(const Arguments& arguments, std::ostream& err) {
         // Every file of the run is the suite's from here on, its settings too.
         platform::files::useSuite(*name);
         AppDefaults::setStore(AppDefaults::openSuite(*name));
-        // Qt's own, such as where a file dialog was last left, too.
-        const QString folder = QString::fromStdString(platform::files::configFolder().string());
+        // Qt's own, such as where a file dialog was last left, too: in the suite's folder, or in
+        // the run's private one where a read-only home leaves no room for it.
+        const QString folder = QString::fromStdString(platform::files::dataFolder().string());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
     } catch (const std::exception& error) {
