@@ -161,8 +161,7 @@ private:
 // The text as valid UTF-8. The format's one-byte texts may hold any bytes, and the writer would
 // turn bytes that are no UTF-8 into lone UTF-16 surrogates, which other readers refuse.
 std::string wellFormed(std::string_view bytes) {
-    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    return ascii ? std::string(bytes) : text::decodeUTF8(bytes);
+    return text::isValidUTF8(bytes) ? std::string(bytes) : text::decodeUTF8(bytes);
 }
 
 std::string takeString(char* text) {

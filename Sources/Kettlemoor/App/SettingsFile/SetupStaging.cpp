@@ -36,6 +36,9 @@ Bytes readWhole(const fs::path& file, std::int64_t limit) {
     // Not blocking, so a pipe given in place of a file cannot hang the program.
     const Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.get() < 0) throw bad();
+    // What was opened, which need not be what the look before it saw.
+    struct stat opened {};
+    if (::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode)) throw bad();
     Bytes bytes(static_cast<std::size_t>(info.st_size) + 1);
     std::size_t filled = 0;
     for (;;) {
