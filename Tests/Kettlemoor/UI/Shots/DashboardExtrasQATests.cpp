@@ -94,13 +94,23 @@ std::set<std::string> extrasFiles(bool creator) {
     return names;
 }
 
-// What the render leaves behind, whether it finished or not.
-void expectPutBack(const ExtrasRender& render) {
+// The user's work hours for one case, put back after it.
+struct OwnWorkHours {
+    const WorkSchedule found = AssistantSettings::shared().workHours.get();
+    explicit OwnWorkHours(const WorkSchedule& own) { AssistantSettings::shared().workHours.set(own); }
+    ~OwnWorkHours() { AssistantSettings::shared().workHours.set(found); }
+    OwnWorkHours(const OwnWorkHours&) = delete;
+    OwnWorkHours& operator=(const OwnWorkHours&) = delete;
+};
+
+// What the render leaves behind, whether it finished or not: everything as it found it.
+void expectPutBack(const ExtrasRender& render, tessel::SpriteCharacter character, const WorkSchedule& hours) {
     EXPECT_TRUE(AssistantModel::shared().messages.get().empty());
     EXPECT_FALSE(AssistantSettingsView::qaShowLines);
     EXPECT_FALSE(QARender::fullHeight);
     EXPECT_TRUE(AssistantSettings::shared().lines.get().empty());
-    EXPECT_EQ(AssistantSettings::shared().workHours.get(), WorkSchedule{});
+    EXPECT_EQ(AssistantSettings::shared().workHours.get(), hours);
+    EXPECT_EQ(render.settings->character.get(), character);
     EXPECT_TRUE(render.temporaryIsEmpty()) << "the sample character's store is removed";
 }
 
@@ -109,7 +119,9 @@ TEST(DashboardRenderExtras, DrawsEveryScreenInBothAppearancesAndTheCreatorOnlyWi
         ExtrasRender render;
         const auto photo = withPhoto ? render.photo() : render.root.path() / "no-such-photo.jpg";
         ScopedVariable character("QA_CHARACTER", photo.c_str());
-        AssistantSettings::shared().workHours.set(WorkSchedule{480, 690, 1020, {2, 3}, {}});
+        const WorkSchedule own{480, 690, 1020, {2, 3}, {}};
+        const OwnWorkHours hours(own);
+        render.settings->character.set(tessel::SpriteCharacter::cat);
 
         DashboardSnapshot::renderExtras(*render.monitor, *render.settings, render.out);
 
@@ -121,8 +133,7 @@ TEST(DashboardRenderExtras, DrawsEveryScreenInBothAppearancesAndTheCreatorOnlyWi
             EXPECT_EQ(render.picture(std::string("extras-help-sheet-") + word + ".png").size(), QSize(800, 840));
             EXPECT_EQ(render.picture(std::string("extras-guide-sheet-") + word + ".png").size(), QSize(800, 960));
         }
-        EXPECT_EQ(render.settings->character.get(), tessel::SpriteCharacter::dog);
-        expectPutBack(render);
+        expectPutBack(render, tessel::SpriteCharacter::cat, own);
     }
 }
 
@@ -133,8 +144,10 @@ TEST(DashboardRenderExtras, AFailedPicturePutsTheSampleStateBack) {
     const auto file = render.root.path() / "not-a-folder";
     { std::ofstream(file) << "x"; }
 
+    const tessel::SpriteCharacter shown = render.settings->character.get();
+    const WorkSchedule hours = AssistantSettings::shared().workHours.get();
     EXPECT_THROW(DashboardSnapshot::renderExtras(*render.monitor, *render.settings, file), std::system_error);
-    expectPutBack(render);
+    expectPutBack(render, shown, hours);
 }
 
 }  // namespace
