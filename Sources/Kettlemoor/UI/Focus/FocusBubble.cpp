@@ -1,5 +1,7 @@
 #include "Kettlemoor/UI/Focus/FocusBubble.hpp"
 
+#include <utility>
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPalette>
@@ -13,16 +15,9 @@
 #include "Kettlemoor/Services/Bubbles/FriendSpeaker.hpp"
 #include "Kettlemoor/UI/Focus/FirstClickHost.hpp"
 #include "Kettlemoor/UI/Focus/FocusWidget.hpp"
-#include "ViewKit/Animation.hpp"
 #include "ViewKit/Host/ViewHost.hpp"
 
 namespace kettlemoor {
-namespace {
-
-// The beat of the status dot: one scale change each second, eased over most of it.
-constexpr double kBeat = 0.9;
-
-}  // namespace
 
 FocusBubble::FocusBubble(FocusCenter& center, platform::MainQueue& queue, Desk desk)
     : center_(center), queue_(queue), desk_(std::move(desk)) {
@@ -61,6 +56,8 @@ void FocusBubble::show() {
     panel_->setContent([view = widget.get()] { return view->body(); },
                        viewkit::Environment::forAppearance(desk_.dark() ? viewkit::Appearance::dark
                                                                         : viewkit::Appearance::light));
+    // Each second only the clock's digits and the dot change: the screen is sent those pixels.
+    panel_->widget()->setRepaintsChangesOnly(true);
     widget_ = std::move(widget);  // the old widget goes only once the panel no longer reads it
     panel_->observe(center_.willChange);
     anchor_ = desk_.speaker();
@@ -69,6 +66,7 @@ void FocusBubble::show() {
 
     // Changes arrive before they are made: fit once they are, on the next turn of the queue.
     changes_ = center_.willChange.connect([this] {
+        announced_ = true;
         if (!refit_.pending()) refit_ = queue_.after(0, [this] { fit(); });
     });
     follow_ = queue_.every(followEvery, followTolerance, [this] { place(); });
@@ -100,14 +98,14 @@ void FocusBubble::place() {
     if (next != frame.origin()) panel_->setOrigin(next);
 }
 
+// One redraw a second: the clock, the mood line and the dot's beat, which swaps its size with the
+// second rather than easing between the two (an animation would redraw the card sixty times a
+// second). While the menu-bar clock runs, the timer announces a change every second and that
+// redraws the card already.
 void FocusBubble::refresh() {
     if (!panel_ || !panel_->hasContent()) return;
-    const auto& session = center_.session();
-    if (desk_.reduceMotion() || !session || session->paused()) {
-        panel_->host().invalidate();
-    } else {
-        panel_->host().withAnimation(viewkit::Animation::easeInOut(kBeat), [] {});
-    }
+    if (std::exchange(announced_, false)) return;
+    panel_->host().invalidate();
     // The clock and the mood line change width without the timer announcing anything when the
     // menu-bar clock is off (59:59 to 1:00:00, say): measure again so the card is never cut.
     fit();

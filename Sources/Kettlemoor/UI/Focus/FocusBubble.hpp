@@ -85,6 +85,7 @@ private:
     platform::Cancellable clock_;  // redraws the status block and refits once a second
     platform::Cancellable refit_;  // a fit after the timer's change, posted once
     platform::Subscription changes_;
+    bool announced_ = false;  // the timer announced a change since the last clock tick
     SpeechAnchor anchor_;
     std::optional<desktop::Point> over_;
     bool ended_ = false;

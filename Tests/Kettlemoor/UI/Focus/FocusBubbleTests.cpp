@@ -175,6 +175,27 @@ TEST(FocusBubble, ASecondShowReusesThePanelWithOneFollowTimer) {
     EXPECT_TRUE(rig.bubble.shown());
 }
 
+// The card shows minutes and seconds: one redraw a second, whether the timer announces its
+// menu-bar clock every second or not, and no animation between them.
+TEST(FocusBubble, RedrawsOnceASecond) {
+    for (const bool menuBarClock : {true, false}) {
+        SCOPED_TRACE(menuBarClock);
+        BubbleRig rig;
+        rig.center->setShowInMenuBar(menuBarClock);
+        rig.center->start();
+        rig.bubble.show();
+        rig.queue.runPending();
+        viewkit::ViewHost& host = rig.bubble.panel()->host();
+        const std::uint64_t first = host.generation();
+        for (int second = 0; second < 10; ++second) {
+            rig.wait(1);
+            EXPECT_FALSE(host.animating());
+        }
+        EXPECT_GE(host.generation() - first, 9u) << "the clock moves on each second";
+        EXPECT_LE(host.generation() - first, 11u) << "once a second, not more";
+    }
+}
+
 TEST(FocusBubble, RefitsAfterTheTimerChanges) {
     BubbleRig rig;
     rig.center->start();
