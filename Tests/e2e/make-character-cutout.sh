@@ -4,7 +4,8 @@
 # "잘라낸 WxH" and the written cut-out reach the frame's sides and nearly its top to bottom); so does
 # a close portrait whose shirt leaves the frame at both sides 5 % of the height below the shoulder
 # line, a band across the picture's lower part as grass would be; the shipped sample photo keeps its
-# dog without the grass under it (the cut ends at the dog's feet).
+# dog without the grass under it (the cut ends at the dog's feet). Close selfies before a light warm
+# wall, grained and turned 5° either way, keep their heads and are not said to be hard to see.
 set -euo pipefail
 program=$1
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -18,6 +19,7 @@ cut() {
     local out
     out=$("$program" --make-character "$1" "$2" 2>"$home/err.log") || fail "--make-character on $2 ended with status $?: $(tail -n 5 "$home/err.log")"
     echo "$out" >&2
+    echo "$out" >"$home/maker.log"
     sed -n 's/.*, 잘라낸 \([0-9]*\)x\([0-9]*\), .*/\1 \2/p' <<<"$out"
 }
 # png_size <file>: "W H" of a PNG, read from its header.
@@ -35,6 +37,18 @@ read -r w h <<<"$(cut "$home/close" "$root/Tests/Kettlemoor/Fixtures/portrait-cl
 [ "$w" -ge 780 ] && [ "$h" -ge 700 ] || fail "the close portrait was cut to ${w}x$h: its shirt is gone"
 [ "$(png_size "$home/close/cutout-normal.png")" = "$w $h" ] || fail "the written cut-out is not ${w}x$h"
 echo "the close portrait keeps head and shoulders: ${w}x$h"
+
+# Close selfies before a light warm wall, with a grain of their own and turned both ways, keep
+# head and shoulders too (the shirt alone would be 800 x 225), and none is said to be hard to see.
+for shot in "2 5" "6 -5"; do
+    read -r seed degrees <<<"$shot"
+    python3 "$root/Tests/e2e/close-portrait.py" "$home/selfie-$seed.png" "$seed" "$degrees"
+    read -r w h <<<"$(cut "$home/selfie-$seed" "$home/selfie-$seed.png")"
+    [ -n "${w:-}" ] || fail "the selfie turned $degrees° shows no cut-out size"
+    [ "$w" -ge 780 ] && [ "$h" -ge 700 ] || fail "the selfie turned $degrees° was cut to ${w}x$h: its head is gone"
+    ! grep -q "주인공이 잘 안 보여요" "$home/maker.log" || fail "the selfie turned $degrees° is said to be hard to see"
+    echo "the selfie turned $degrees° keeps head and shoulders: ${w}x$h"
+done
 
 read -r w h <<<"$(cut "$home/sample" "$root/Resources/marlo.jpg")"
 [ -n "${w:-}" ] || fail "the sample's line shows no cut-out size"

@@ -27,7 +27,9 @@ struct OpaqueBox {
 
 struct Cutout {
     tessel::RGBAImage image;  // transparent around the subject
-    bool unclear = false;     // the mask covers most of the picture or touches three or more borders
+    // The mask covers most of the picture, or touches three or more borders other than as a close
+    // portrait does (both sides and the bottom, its upper third clear of the sides).
+    bool unclear = false;
     desktop::Rect box;        // the subject's rectangle in the picture
 };
 

@@ -82,6 +82,52 @@ void forEachSideNeighbour(int p, int width, int height, Visit&& visit) {
     }
 }
 
+// The share of the picture's width and height, around its centre, where a portrait's face or a
+// figure's body most often lies.
+constexpr double centreShare = 0.2;
+
+// Whether the border fill took the whole upper half of the picture's border: a plain wall around
+// the subject, with no clutter the fill could not cross.
+bool clearAbove(const Mask& filled, int width, int height) {
+    for (int x = 0; x < width; ++x)
+        if (filled[static_cast<std::size_t>(x)]) return false;
+    for (int y = 0; y < height / 2; ++y) {
+        if (filled[static_cast<std::size_t>(y * width)] || filled[static_cast<std::size_t>(y * width + width - 1)])
+            return false;
+    }
+    return true;
+}
+
+// Whether the segmentation lost more than a quarter of what the border fill found in the
+// picture's centre, where the fill found the subject before a plain wall: a face whose colours
+// are near a warm wall's can go with the wall in the segmentation, while the fill, stopped by the
+// hair and the neck's edge, keeps it.
+bool losesTheCentre(const Mask& segmented, const Mask& filled, int width, int height) {
+    if (!clearAbove(filled, width, height)) return false;
+    const int x0 = static_cast<int>(width * (1 - centreShare) / 2), x1 = width - x0;
+    const int y0 = static_cast<int>(height * (1 - centreShare) / 2), y1 = height - y0;
+    std::int64_t found = 0, kept = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const auto i = static_cast<std::size_t>(y * width + x);
+            found += filled[i];
+            kept += filled[i] && segmented[i];
+        }
+    }
+    return 4 * kept < 3 * found;
+}
+
+// Whether a subject whose box touches the left, right and bottom edges rises from the bottom as
+// a close portrait's head and shoulders do: the upper third of its box stands clear of both sides.
+bool risesFromTheBottom(const Mask& mask, const OpaqueBox& box, int width) {
+    const int upper = box.minY + (box.maxY - box.minY + 1) / 3;
+    for (int y = box.minY; y < upper; ++y) {
+        if (mask[static_cast<std::size_t>(y * width)] || mask[static_cast<std::size_t>(y * width + width - 1)])
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool hasTransparentBackground(const Bitmap& bitmap) {
@@ -407,6 +453,15 @@ std::optional<Cutout> checkedCutout(const tessel::RGBAImage& image, bool useVisi
             found = Mask(static_cast<std::size_t>(count));
             for (int i = 0; i < count; ++i)
                 (*found)[static_cast<std::size_t>(i)] = (*soft)[static_cast<std::size_t>(i)] >= visionThreshold;
+            // What the segmentation dropped of a centre the fill found comes back with the fill.
+            const Mask filled = floodFillMask(bmp, floodStep, floodTotal);
+            if (losesTheCentre(*found, filled, w, h)) {
+                for (std::size_t i = 0; i < filled.size(); ++i) {
+                    if (!filled[i] || (*found)[i]) continue;
+                    (*found)[i] = true;
+                    (*soft)[i] = 1;
+                }
+            }
         }
     }
     Mask mask = found ? std::move(*found) : floodFillMask(bmp, floodStep, floodTotal);
@@ -418,9 +473,11 @@ std::optional<Cutout> checkedCutout(const tessel::RGBAImage& image, bool useVisi
 
     bool unclear = false;
     if (!transparent) {
-        const int edges = (box->minX == 0) + (box->minY == 0) + (box->maxX == w - 1) + (box->maxY == h - 1);
+        const bool left = box->minX == 0, top = box->minY == 0, right = box->maxX == w - 1, bottom = box->maxY == h - 1;
+        // A close portrait is cut by the frame at both sides and the bottom: that is no lost subject.
+        const bool portrait = left && right && bottom && !top && risesFromTheBottom(mask, *box, w);
         const auto subject = static_cast<std::int64_t>(std::count(mask.begin(), mask.end(), true));
-        unclear = edges >= 3 || subject * 10 > static_cast<std::int64_t>(count) * 7;
+        unclear = (left + top + right + bottom >= 3 && !portrait) || subject * 10 > static_cast<std::int64_t>(count) * 7;
     }
 
     Bitmap edited = bmp;

@@ -76,22 +76,29 @@ TEST(SubjectCutout, CutsASubjectOnAPlainBackgroundByFloodFill) {
 struct Scene {
     Bitmap picture;
     Mask subject;
+    double turn = 0;  // radians the subject is drawn turned by, about the picture's centre
 
-    explicit Scene(Bitmap backdrop) : picture(std::move(backdrop)), subject(picture.px.size() / 4, false) {}
+    explicit Scene(Bitmap backdrop, double degrees = 0)
+        : picture(std::move(backdrop)), subject(picture.px.size() / 4, false), turn(degrees * std::acos(-1.0) / 180) {}
 
     // Draws a part of the subject: an ellipse of one colour, shaded by `shade` along x + y.
     void ellipse(double cx, double cy, double rx, double ry, Colour colour, int shade = 0) {
         for (int y = 0; y < picture.height; ++y) {
             for (int x = 0; x < picture.width; ++x) {
-                const double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;
+                const auto [u, v] = upright(x, y);
+                const double dx = (u - cx) / rx, dy = (v - cy) / ry;
                 if (dx * dx + dy * dy > 1) continue;
                 draw(x, y, colour, shade * (x + y) / (picture.width + picture.height));
             }
         }
     }
     void box(int x0, int y0, int w, int h, Colour colour) {
-        for (int y = y0; y < y0 + h; ++y)
-            for (int x = x0; x < x0 + w; ++x) draw(x, y, colour, 0);
+        for (int y = 0; y < picture.height; ++y) {
+            for (int x = 0; x < picture.width; ++x) {
+                const auto [u, v] = upright(x, y);
+                if (u >= x0 && u < x0 + w && v >= y0 && v < y0 + h) draw(x, y, colour, 0);
+            }
+        }
     }
     // Speckled grass from row `top` down, part of the background.
     void grass(int top) {
@@ -104,8 +111,34 @@ struct Scene {
             }
         }
     }
+    // A camera's grain over the whole picture: each channel of each pixel moved by up to
+    // `amount`, in a pattern of its own for each seed.
+    void grain(unsigned seed, int amount) {
+        for (int y = 0; y < picture.height; ++y) {
+            for (int x = 0; x < picture.width; ++x) {
+                Colour p = colourAt(picture, x, y);
+                for (unsigned c = 0; c < 3; ++c) {
+                    const int moved = p[c] + static_cast<int>(mixed(x, y, 3 * seed + c) % (2 * amount + 1)) - amount;
+                    p[c] = static_cast<std::uint8_t>(std::clamp(moved, 0, 255));
+                }
+                paint(picture, x, y, p);
+            }
+        }
+    }
 
 private:
+    static unsigned mixed(int x, int y, unsigned seed) {
+        unsigned h = static_cast<unsigned>(x) * 73856093u ^ static_cast<unsigned>(y) * 19349663u ^ seed * 83492791u;
+        h ^= h >> 13;
+        h *= 0x5bd1e995u;
+        return h ^ h >> 15;
+    }
+    // The centre of pixel (x, y) turned back upright.
+    std::pair<double, double> upright(int x, int y) const {
+        const double cx = picture.width / 2.0, cy = picture.height / 2.0;
+        const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+        return {cx + dx * std::cos(turn) + dy * std::sin(turn), cy - dx * std::sin(turn) + dy * std::cos(turn)};
+    }
     void draw(int x, int y, Colour colour, int lift) {
         for (std::size_t c = 0; c < 3; ++c) colour[c] = static_cast<std::uint8_t>(std::min(255, colour[c] + lift));
         paint(picture, x, y, colour);
@@ -127,20 +160,42 @@ Scene headAndShoulders() {
     return scene;
 }
 
+// A light warm wall, a little darker towards its lower right.
+Bitmap warmWall(int width, int height) {
+    Bitmap picture(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int shade = (x + y) * 10 / (width + height);
+            paint(picture, x, y, {static_cast<std::uint8_t>(232 - shade), static_cast<std::uint8_t>(192 - shade),
+                                  static_cast<std::uint8_t>(160 - shade), 255});
+        }
+    }
+    return picture;
+}
+
+// How a close portrait was taken: before the shaded backdrop or a light warm wall, turned by
+// `degrees`, with the camera's grain in pattern `grain` (0: none).
+struct Shot {
+    bool warmWall = false;
+    double degrees = 0;
+    unsigned grain = 0;
+};
+
 // A 200 x 200 close portrait: a head on a neck over a shirt whose shoulders leave the frame at
 // both sides `fall` of the picture's height below the shoulder line, before a light wall. The
 // shirt fills the picture's lower part from edge to edge, as grass under a figure does.
-Scene closePortrait(double fall) {
-    Scene scene(backdrop(200, 200));
+Scene closePortrait(double fall, Shot shot = {}) {
+    Scene scene(shot.warmWall ? warmWall(200, 200) : backdrop(200, 200), shot.degrees);
     constexpr double shoulderLine = 120, depth = 200;
     const double side = 1 - fall * 200 / depth;  // the ellipse's height at the frame's sides, of its depth
     scene.ellipse(100, shoulderLine + depth, 100 / std::sqrt(1 - side * side), depth, {52, 78, 140, 255}, 24);
     scene.box(85, 90, 30, 34, {214, 170, 140, 255});    // the neck
-    scene.ellipse(100, 56, 31, 40, {70, 48, 34, 255});  // the hair
+    scene.ellipse(100, 57, 31, 41, {70, 48, 34, 255});  // the hair
     scene.ellipse(100, 63, 26, 33, {224, 182, 150, 255});
     scene.ellipse(90, 60, 4, 3, {40, 30, 30, 255});
     scene.ellipse(110, 60, 4, 3, {40, 30, 30, 255});
     scene.ellipse(100, 80, 8, 3, {170, 80, 80, 255});
+    if (shot.grain) scene.grain(shot.grain, 4);
     return scene;
 }
 
@@ -214,6 +269,36 @@ TEST(SubjectCutout, KeepsTheSubjectAndLeavesTheGroundUnderItOut) {
             EXPECT_LE(stray, 0.02) << c.name << ", useVision " << useVision;
         }
     }
+}
+
+TEST(SubjectCutout, KeepsTheHeadsOfCloseSelfiesWhateverTheirGrainAndTurn) {
+    // Before a light warm wall, with the camera's grain in eight patterns, upright and turned 5°
+    // and 10° either way: head, neck and shirt are kept, and none is flagged.
+    for (const double degrees : {0.0, 5.0, -5.0, 10.0, -10.0}) {
+        for (unsigned grain = 1; grain <= 8; ++grain) {
+            const Scene scene = closePortrait(0.05, {true, degrees, grain});
+            const auto cut = cutout(scene.picture, false);
+            const std::string name = "turned " + std::to_string(degrees) + "°, grain " + std::to_string(grain);
+            ASSERT_TRUE(cut) << name;
+            const auto [kept, stray] = keptAndStray(keptMask(*cut, 200, 200), scene.subject);
+            EXPECT_GE(kept, 0.97) << name;
+            EXPECT_LE(stray, 0.02) << name;
+            EXPECT_FALSE(cut->unclear) << name;
+        }
+    }
+}
+
+TEST(SubjectCutout, TakesWhatTheFillFoundWhereTheSegmentationLosesTheCentre) {
+    // A segmentation that keeps the close portrait's shirt only has lost the middle of the
+    // picture, where the fill found the face and the neck.
+    const Scene scene = closePortrait(0.05);
+    std::vector<float> shirt(scene.subject.size(), 0.0f);
+    for (std::size_t i = 0; i < scene.subject.size(); ++i) shirt[i] = i / 200 >= 124 && scene.subject[i];
+    const auto cut = CustomSprite::checkedCutout(scene.picture.image(), true, false, segmentation(shirt));
+    ASSERT_TRUE(cut);
+    const auto [kept, stray] = keptAndStray(keptMask(*cut, 200, 200), scene.subject);
+    EXPECT_GE(kept, 0.97);
+    EXPECT_LE(stray, 0.02);
 }
 
 TEST(SubjectCutout, LeavesTheGrassUnderTheSamplePhotosDogOut) {
@@ -357,7 +442,7 @@ TEST(SubjectCutout, ScalesLargeCutoutsDownButKeepsTheBoxInThePicture) {
     }
 }
 
-TEST(SubjectCutout, FlagsSubjectsThatCoverMostOfThePictureOrTouchThreeEdges) {
+TEST(SubjectCutout, FlagsSubjectsThatCoverMostOfThePictureOrTouchThreeEdgesUnlikeAPortrait) {
     struct Case {
         std::string name;
         std::vector<desktop::Rect> shapes;
@@ -368,6 +453,9 @@ TEST(SubjectCutout, FlagsSubjectsThatCoverMostOfThePictureOrTouchThreeEdges) {
         {"7,001 pixels", {rect(0, 10, 100, 70), rect(50, 80, 1, 1)}, true},
         {"a small bar touching three edges", {rect(0, 0, 100, 3)}, true},
         {"a corner touching two edges", {rect(0, 0, 10, 10)}, false},
+        {"a head over shoulders the frame cuts at both sides and the bottom", {rect(0, 70, 100, 30), rect(40, 20, 20, 50)}, false},
+        {"shoulders without a head", {rect(0, 70, 100, 30)}, true},
+        {"shoulders reaching the sides in the upper third", {rect(0, 40, 100, 60), rect(40, 20, 20, 20)}, true},
     };
     for (const auto& c : cases) {
         Bitmap picture = filled(100, 100, white);
