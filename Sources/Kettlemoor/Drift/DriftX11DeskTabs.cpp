@@ -10,8 +10,16 @@ namespace kettlemoor {
 
 namespace {
 
+// Its local server is a Qt object: it lets go of the socket and its hosts with the event loop,
+// before the application goes, and the runner left for exit holds nothing.
 DriftTabRunner& tabRunner() {
     static DriftTabRunner runner(tabhost::TabExtension::socketPath().value_or(std::filesystem::path()));
+    static const bool closesWithTheLoop = [] {
+        if (auto* application = QCoreApplication::instance())
+            QObject::connect(application, &QCoreApplication::aboutToQuit, [] { runner.close(); });
+        return true;
+    }();
+    (void)closesWithTheLoop;
     return runner;
 }
 
