@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <deque>
 #include <vector>
 
 #include <QImage>
@@ -244,41 +246,66 @@ public:
 
 private:
     // Turns the layer into its silhouette in the colour, blurred: three box blurs approximate a
-    // Gaussian. The silhouette is one colour, so only its coverage is blurred, in place on plain
-    // numbers, once per direction and pass.
+    // Gaussian. The silhouette is one colour, so only its coverage is blurred. A card redrawn for
+    // new words keeps its outline, so the last two blurs are kept and used again for the same one.
     static void blur(QImage& image, int radius, const QColor& colour) {
         const int w = image.width(), h = image.height();
-        std::vector<int> cover(static_cast<std::size_t>(w) * h);
+        Blurred made{radius, w, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h), {}};
         for (int y = 0; y < h; ++y) {
             const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-            for (int x = 0; x < w; ++x) cover[static_cast<std::size_t>(y) * w + x] = qAlpha(row[x]);
+            std::uint8_t* out = made.coverage.data() + static_cast<std::size_t>(y) * w;
+            for (int x = 0; x < w; ++x) out[x] = qAlpha(row[x]);
         }
-        if (radius >= 1) {
-            std::vector<int> line(std::max(w, h));
-            const int d = 2 * radius + 1;
-            for (int pass = 0; pass < 3; ++pass) {
-                for (int horizontal = 0; horizontal < 2; ++horizontal) {
-                    const int n = horizontal ? w : h, lines = horizontal ? h : w;
-                    const int step = horizontal ? 1 : w;
-                    for (int l = 0; l < lines; ++l) {
-                        int* px = cover.data() + (horizontal ? static_cast<std::size_t>(l) * w : l);
-                        for (int i = 0; i < n; ++i) line[i] = px[i * step];
-                        int sum = 0;
-                        for (int i = -radius; i <= radius; ++i) sum += line[std::clamp(i, 0, n - 1)];
-                        for (int i = 0; i < n; ++i) {
-                            px[i * step] = sum / d;
-                            sum += line[std::min(i + radius + 1, n - 1)] - line[std::max(i - radius, 0)];
-                        }
-                    }
-                }
+        thread_local std::deque<Blurred> kept;
+        const auto same = std::find_if(kept.begin(), kept.end(), [&](const Blurred& b) {
+            return b.radius == made.radius && b.width == made.width && b.coverage == made.coverage;
+        });
+        if (same != kept.end()) {
+            made.blurred = same->blurred;
+        } else {
+            made.blurred = made.coverage;
+            if (radius >= 1) boxBlur(made.blurred, w, h, radius);
+            if (made.coverage.size() <= kKeptPixels) {
+                kept.push_front(made);
+                if (kept.size() > 2) kept.pop_back();
             }
         }
         const QRgb ink = colour.rgba();
+        const int inkAlpha = qAlpha(ink);
         for (int y = 0; y < h; ++y) {
             auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < w; ++x) {
-                const int a = cover[static_cast<std::size_t>(y) * w + x] * qAlpha(ink) / 255;
-                row[x] = qPremultiply(qRgba(qRed(ink), qGreen(ink), qBlue(ink), a));
+            const std::uint8_t* in = made.blurred.data() + static_cast<std::size_t>(y) * w;
+            for (int x = 0; x < w; ++x)
+                row[x] = qPremultiply(qRgba(qRed(ink), qGreen(ink), qBlue(ink), in[x] * inkAlpha / 255));
+        }
+    }
+    struct Blurred {
+        int radius, width;
+        std::vector<std::uint8_t> coverage, blurred;
+    };
+    // Blurs kept for layers of at most this many pixels: a bubble's or a card's, not a page's.
+    static constexpr std::size_t kKeptPixels = 300'000;
+    // Three passes of a box of 2 * radius + 1 across and then down, the edges held.
+    static void boxBlur(std::vector<std::uint8_t>& values, int w, int h, int radius) {
+        const int d = 2 * radius + 1;
+        std::vector<int> line(static_cast<std::size_t>(std::max(w, h)) + 2 * radius + 1);
+        for (int pass = 0; pass < 3; ++pass) {
+            for (int horizontal = 0; horizontal < 2; ++horizontal) {
+                const int n = horizontal ? w : h, lines = horizontal ? h : w, step = horizontal ? 1 : w;
+                for (int l = 0; l < lines; ++l) {
+                    std::uint8_t* px = values.data() + (horizontal ? static_cast<std::size_t>(l) * w : l);
+                    // The line with its first and last value repeated radius + 1 times past its ends.
+                    int* padded = line.data();
+                    for (int i = 0; i < radius; ++i) padded[i] = px[0];
+                    for (int i = 0; i < n; ++i) padded[radius + i] = px[i * step];
+                    for (int i = 0; i <= radius; ++i) padded[radius + n + i] = px[(n - 1) * step];
+                    int sum = 0;
+                    for (int i = 0; i < d; ++i) sum += padded[i];
+                    for (int i = 0; i < n; ++i) {
+                        px[i * step] = static_cast<std::uint8_t>(sum / d);
+                        sum += padded[i + d] - padded[i];
+                    }
+                }
             }
         }
     }
