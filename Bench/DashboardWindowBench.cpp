@@ -3,10 +3,12 @@
 // bare window of the same size shown to its first painted frame. The open window may add at most
 // 60 MB of resident memory and gives it back once closed: the memory case reports both, in MB,
 // after the window has shown every page of its tile column. The creator case does what a user
-// does in one sitting: opens the dashboard, makes a character from the sample photo, leaves the
-// page for another character, walks the pages for two minutes and leaves the main page open for
-// one more; the memory a page held comes back once it is left (within 20 MB of the level before
-// the window opened) and nothing grows while the pages merely stay open.
+// does in one sitting, with the character on the desktop and with or without a tray: opens the
+// dashboard, goes to the picker through its tile, makes a character from the sample photo through
+// the picker's "새 캐릭터 만들기" and the creator's save, chooses another character in the picker
+// and goes back, walks the pages for two minutes and leaves the main page open for one more; the
+// memory a page held comes back once it is left (within 20 MB of the level before the window
+// opened) and nothing grows while the pages merely stay open.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -23,6 +25,7 @@
 #include <QUrl>
 #include <QWidget>
 
+#include "Kettlemoor/App/Buddy/CursorBuddy.hpp"
 #include "Kettlemoor/App/Shell/DashboardWindow.hpp"
 #include "Kettlemoor/Sprite/Custom/CustomSlot.hpp"
 #include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
@@ -184,12 +187,25 @@ viewkit::ViewHost& hostOf(DashboardWindow& dashboard) {
     return dashboard.window()->findChild<viewkit::HostWidget*>()->host();
 }
 
-// The creator page makes a character of the sample photo dropped on its main slot and saves it,
-// which leaves for the picker; false when it did not within a minute.
-bool makePhotoCharacter(DashboardWindow& dashboard, PeakWatch& peak) {
-    using Kind = DashboardPage::Kind;
-    dashboard.view()->setPage(DashboardPage{Kind::creator, {}});
+// Presses the button of that label on the dashboard's page, as a click does, and runs the loop
+// until the window has painted what the press brought; false when the page has no such button.
+bool press(DashboardWindow& dashboard, const std::string& label, PeakWatch& peak) {
+    if (!hostlabels::press(hostOf(dashboard), label)) return false;
     untilPainted(*dashboard.window());
+    runFor(0.2, peak);
+    return true;
+}
+
+// What a user does on the main page: the picker through its tile (every character's thumbnail),
+// its "새 캐릭터 만들기", the sample photo on the creator's main slot (a dropped file takes the file
+// dialog's road) and the save, which shows the new character on the desktop and goes back to the
+// picker; says which step did not show within a minute, or nothing once the character is made.
+std::string makePhotoCharacter(DashboardWindow& dashboard, PeakWatch& peak) {
+    using Kind = DashboardPage::Kind;
+    for (const std::string& button : {tessel::L("캐릭터 선택"), tessel::L("새 캐릭터 만들기")}) {
+        if (!press(dashboard, button, peak)) return "no \"" + button + "\" on the page";
+    }
+    if (dashboard.view()->page().kind != Kind::creator) return "\"새 캐릭터 만들기\" opened no creator";
     auto& host = hostOf(dashboard);
     host.rebuild();
     const std::string slot = label(CustomSlot::normal) + tessel::L(" 그림");
@@ -201,14 +217,16 @@ bool makePhotoCharacter(DashboardWindow& dashboard, PeakWatch& peak) {
         dropped = host.drop(item.frame.center(), photo);
         break;
     }
-    if (!dropped) return false;
-    // The save button takes the press once the cut-out and the previews are done.
+    if (!dropped) return "the creator's \"" + slot + "\" took no photo";
+    // The save button takes the press once the cut-out and the previews are done. It reads
+    // "저장하고 트레이에 두기" where a tray shows the program's icon, else "저장하고 이 캐릭터로 바꾸기".
     for (int tries = 0; tries < 600 && dashboard.view()->page().kind == Kind::creator; ++tries) {
         runFor(0.1, peak);
-        hostlabels::press(host, tessel::L("저장하고 트레이에 두기"));
+        hostlabels::press(host, tessel::L("저장하고 트레이에 두기")) ||
+            hostlabels::press(host, tessel::L("저장하고 이 캐릭터로 바꾸기"));
     }
     runFor(0.5, peak);
-    return dashboard.view()->page().kind != Kind::creator;
+    return dashboard.view()->page().kind != Kind::creator ? "" : "the creator did not save the character";
 }
 
 void CreatorPageMemory(benchmark::State& state) {
@@ -217,20 +235,30 @@ void CreatorPageMemory(benchmark::State& state) {
     auto& dashboard = DashboardWindow::shared();
     auto& settings = AppSettings::shared();
     const auto walkSeconds = static_cast<double>(state.range(0));
+    // The character on the desktop, which takes the new character on as the user saves it.
+    CursorBuddy::shared().start();
     for (auto _ : state) {
         settings.character.set(tessel::SpriteCharacter::dog);
+        PeakWatch settling;
+        runFor(1, settling);
         drain();
         platform::ResidentMemory::handBack();
         const double before = residentMB();
         PeakWatch peak;
         dashboard.open(DashboardPage{});
         untilPainted(*dashboard.window());
-        if (!makePhotoCharacter(dashboard, peak)) {
-            state.SkipWithError("the creator did not make the character");
+        if (const std::string failed = makePhotoCharacter(dashboard, peak); !failed.empty()) {
+            state.SkipWithError(failed.c_str());
             return;
         }
-        // Another character is chosen, as from the picker the save left for.
-        settings.character.set(tessel::SpriteCharacter::dog);
+        // Another character chosen in the picker the save left for, then back to the main page.
+        const bool chosen = press(dashboard, tessel::L("시바견"), peak) && press(dashboard, tessel::L("이 캐릭터 쓰기"), peak);
+        for (int back = 0; chosen && back < 3 && dashboard.view()->page().kind != Kind::main; ++back)
+            press(dashboard, tessel::L("뒤로"), peak);
+        if (!chosen || dashboard.view()->page().kind != Kind::main) {
+            state.SkipWithError("the picker did not take another character and go back");
+            return;
+        }
         runFor(1, peak);
         const double left = peak.now();
         // The pages of the tile column in turn, each staying a few seconds. The first round shows
