@@ -1,14 +1,18 @@
 #include "Kettlemoor/AIDraw/MakingFolder.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <iterator>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "TesselCore/Files/FileDescriptor.hpp"
 
@@ -28,46 +32,43 @@ int lockedMaking(const fs::path& path) {
     return -1;
 }
 
-// What the making did not write, taken over from the named folder: files as hard links (nothing
-// writes to the staging folder any more), folders made afresh and filled the same way, links as
-// links.
-void carryOver(const fs::path& from, const fs::path& to) {
+// Ending signals that come while the written files move in wait until the last one is there:
+// the handler only keeps the signal, which is raised again, with its own handling, afterwards.
+volatile sig_atomic_t heldSignal = 0;
+
+class EndingSignalsHeld {
+public:
+    EndingSignalsHeld() {
+        struct sigaction keep {};
+        keep.sa_handler = [](int signal) { heldSignal = signal; };
+        ::sigemptyset(&keep.sa_mask);
+        for (std::size_t i = 0; i < std::size(signals); ++i) ::sigaction(signals[i], &keep, &before_[i]);
+    }
+    ~EndingSignalsHeld() {
+        for (std::size_t i = 0; i < std::size(signals); ++i) ::sigaction(signals[i], &before_[i], nullptr);
+        if (const int signal = std::exchange(heldSignal, 0)) ::raise(signal);
+    }
+    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+private:
+    static constexpr int signals[] = {SIGTERM, SIGINT, SIGHUP};
+    struct sigaction before_[std::size(signals)] {};
+};
+
+// Each file the making wrote takes its place in the named folder in one rename, over the earlier
+// one of its name; its folders are made where they are missing. The named folder itself stays the
+// same folder, for a shell or a file manager that is in it.
+void moveInto(const fs::path& from, const fs::path& to) {
     for (const auto& entry : fs::directory_iterator(from)) {
         const fs::path there = to / entry.path().filename();
-        const auto kind = entry.symlink_status().type();
-        const auto written = fs::symlink_status(there).type();
-        if (kind == fs::file_type::directory) {
-            if (written == fs::file_type::not_found) fs::create_directory(there, entry.path());
-            if (written == fs::file_type::not_found || written == fs::file_type::directory) carryOver(entry.path(), there);
-            continue;
-        }
-        if (written != fs::file_type::not_found) continue;
-        if (kind == fs::file_type::symlink) {
-            fs::copy_symlink(entry.path(), there);
-        } else if (kind == fs::file_type::regular) {
-            std::error_code linked;
-            fs::create_hard_link(entry.path(), there, linked);
-            if (linked) fs::copy_file(entry.path(), there);
+        if (entry.symlink_status().type() == fs::file_type::directory &&
+            fs::symlink_status(there).type() == fs::file_type::directory) {
+            moveInto(entry.path(), there);
+        } else {
+            fs::rename(entry.path(), there);
         }
     }
-}
-
-void exchangeFolders(const fs::path& staging, const fs::path& target) {
-    if (::renameat2(AT_FDCWD, staging.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) return;
-    if (errno != EINVAL && errno != ENOSYS) {
-        throw fs::filesystem_error("cannot swap", staging, target, std::error_code(errno, std::generic_category()));
-    }
-    // A file system without the exchange: the named folder steps aside for a moment.
-    const fs::path aside = staging.string() + "-old";
-    fs::rename(target, aside);
-    try {
-        fs::rename(staging, target);
-    } catch (...) {
-        std::error_code ignored;
-        fs::rename(aside, target, ignored);
-        throw;
-    }
-    fs::rename(aside, staging);
 }
 
 }  // namespace
@@ -75,6 +76,12 @@ void exchangeFolders(const fs::path& staging, const fs::path& target) {
 MakingFolder::MakingFolder(const fs::path& folder) : target_(fs::canonical(folder)), staging_(target_) {
     const fs::path parent = target_.parent_path();
     if (parent == target_) return;
+    // The files move in by rename, which cannot cross into another file system (a folder that
+    // is a mount point of its own): there the making writes in place.
+    struct stat folderStat {}, parentStat {};
+    if (::stat(target_.c_str(), &folderStat) != 0 || ::stat(parent.c_str(), &parentStat) != 0 ||
+        folderStat.st_dev != parentStat.st_dev)
+        return;
     removeLeftovers(target_);
     // Another run's sweep may take a folder between its making and its locking: then another is
     // made.
@@ -95,10 +102,11 @@ MakingFolder::~MakingFolder() { discard(); }
 
 void MakingFolder::commit() {
     if (staging_ == target_) return;
-    carryOver(target_, staging_);
-    fs::permissions(staging_, fs::status(target_).permissions());
-    exchangeFolders(staging_, target_);
-    discard();  // the named folder's earlier contents, now in the staging folder's place
+    {
+        const EndingSignalsHeld held;
+        moveInto(staging_, target_);
+    }
+    discard();
 }
 
 void MakingFolder::discard() {

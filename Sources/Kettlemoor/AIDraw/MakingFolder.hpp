@@ -4,15 +4,15 @@
 
 namespace kettlemoor {
 
-// Where a making writes its files: a staging folder beside the folder the user named, which
-// commit() puts in that folder's place in one step, carrying over the files the making did not
-// write. Until then the named folder is untouched, so whenever the run ends it holds what it held
-// before or all that the run leaves. What an earlier run ended midway left beside the folder is
+// Where a making writes its files: a staging folder beside the folder the user named, whose files
+// commit() moves into that folder, each in one rename, with an end that is asked meanwhile put off
+// until the last is in. Until then the named folder is untouched, so whenever the run ends it
+// holds what it held before or all that the run leaves. What an earlier run ended midway left beside the folder is
 // removed when the next one starts, unless a run still at work holds it.
 class MakingFolder {
 public:
     // folder exists. Where no staging folder can be made beside it (its parent cannot be
-    // written), the making writes into the folder itself.
+    // written, or lies on another file system), the making writes into the folder itself.
     explicit MakingFolder(const std::filesystem::path& folder);
     MakingFolder(const MakingFolder&) = delete;
     MakingFolder& operator=(const MakingFolder&) = delete;
@@ -20,7 +20,7 @@ public:
     ~MakingFolder();
 
     const std::filesystem::path& path() const { return staging_; }
-    // Throws filesystem_error when the swap cannot be made; the named folder is then as it was.
+    // Throws filesystem_error when a file cannot be moved in.
     void commit();
 
     // The staging folders of earlier runs beside folder that no run holds, removed; how many.

@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -68,7 +69,13 @@ TEST(MakingFolder, ACommitPutsTheNewFilesInPlaceAndKeepsTheOthers) {
     write(making.path() / "cutout-normal.png", "new normal");
     EXPECT_EQ(contents(earlier.folder).at("sheet.png"), "old sheet") << "the folder changed before the commit";
 
+    struct stat before {};
+    ASSERT_EQ(::stat(earlier.folder.c_str(), &before), 0);
+
     making.commit();
+    struct stat after {};
+    ASSERT_EQ(::stat(earlier.folder.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the folder was replaced: a shell in it is left in a removed one";
     EXPECT_EQ(contents(earlier.folder), (std::map<std::string, std::string>{
                                             {"sheet.png", "new sheet"},
                                             {"cutout-normal.png", "new normal"},
