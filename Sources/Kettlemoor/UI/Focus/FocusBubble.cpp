@@ -15,6 +15,7 @@
 #include "Kettlemoor/Services/Bubbles/FriendSpeaker.hpp"
 #include "Kettlemoor/UI/Focus/FirstClickHost.hpp"
 #include "Kettlemoor/UI/Focus/FocusWidget.hpp"
+#include "ViewKit/Host/HostWidget.hpp"
 #include "ViewKit/Host/ViewHost.hpp"
 
 namespace kettlemoor {
