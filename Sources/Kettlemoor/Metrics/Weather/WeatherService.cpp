@@ -169,11 +169,9 @@ std::string WeatherService::summary() const {
 }
 
 WeatherScene WeatherService::scene(double now) const {
-    // A preview is a made-up scene: it is night only when the night view is asked for, whatever
-    // the hour.
-    if (const auto& kind = preview_.get()) return {*kind, previewNight_.get()};
     const auto& reading = current_.get();
-    return {reading ? reading->kind : WeatherKind::clear, previewNight_.get() || night(reading, calendar(), now)};
+    const WeatherKind kind = preview_.get() ? *preview_.get() : reading ? reading->kind : WeatherKind::clear;
+    return {kind, previewNight_.get() || night(reading, calendar(), now)};
 }
 
 const WeatherCalendar& WeatherService::calendar() const {

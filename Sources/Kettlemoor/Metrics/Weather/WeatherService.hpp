@@ -78,8 +78,7 @@ public:
 
     // The one-line state: "<city> · <T>° <title>", or the city with "연결 안 됨" or "불러오는 중".
     std::string summary() const;
-    // The kind and the day or night to show at now: a preview's kind, at night only with the
-    // night view on; else the reading's, at night with the night view on or by its own clock.
+    // The kind and the day or night to show at now.
     WeatherScene scene(double now) const;
 
     // The forecast request for a city, conditional when lastModified is given.

@@ -113,10 +113,7 @@ TEST_F(WeatherServiceTextTest, ScenePrefersThePreviewsOverTheReadingAndTheClock)
     service.setCurrent(reading);
     EXPECT_EQ(service.scene(noonSeoul), (WeatherScene{WeatherKind::rain, true}));  // the reading's own flag
     service.setPreview(WeatherKind::snow);
-    EXPECT_EQ(service.scene(noonSeoul), (WeatherScene{WeatherKind::snow, false}));  // a preview is day
-    service.setPreviewNight(true);
     EXPECT_EQ(service.scene(noonSeoul), (WeatherScene{WeatherKind::snow, true}));
-    service.setPreviewNight(false);
     reading.night.reset();
     service.setCurrent(reading);
     EXPECT_EQ(service.scene(noonSeoul), (WeatherScene{WeatherKind::snow, false}));

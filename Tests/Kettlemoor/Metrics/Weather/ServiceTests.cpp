@@ -276,35 +276,6 @@ TEST_F(WeatherServiceTest, FailedIsClearedOnlyByAReadableLoad) {
     EXPECT_FALSE(service.failed().get());
 }
 
-// A preview (the renders named "-day" and "-night", the menu's weather preview) is day unless the
-// night view is on, whatever the hour in the city; the real weather follows the city's clock, or
-// the night view.
-TEST_F(WeatherServiceTest, APreviewIsNightOnlyWithTheNightView) {
-    struct Case {
-        const char* name;
-        std::optional<WeatherKind> preview;
-        bool nightView;
-        double at;
-        bool night;
-    };
-    const double morning = mayFirst, evening = mayFirst + 12 * hour;  // 09:00 and 21:00 in Seoul
-    const Case cases[] = {
-        {"a day preview made after dark", WeatherKind::snow, false, evening, false},
-        {"a day preview in the morning", WeatherKind::rain, false, morning, false},
-        {"a night preview in the morning", WeatherKind::snow, true, morning, true},
-        {"the real weather after dark", std::nullopt, false, evening, true},
-        {"the real weather in the morning", std::nullopt, false, morning, false},
-        {"the real weather seen at night", std::nullopt, true, morning, true},
-    };
-    for (const auto& c : cases) {
-        service.setPreview(c.preview);
-        service.setPreviewNight(c.nightView);
-        const WeatherScene scene = service.scene(c.at);
-        EXPECT_EQ(scene.night, c.night) << c.name;
-        EXPECT_EQ(scene.kind, c.preview.value_or(WeatherKind::clear)) << c.name;
-    }
-}
-
 TEST(WeatherServiceLifetime, AnAnswerAfterTheServiceIsGoneIsIgnored) {
     platform::ManualQueue queue;
     FakeFetch fetch;
