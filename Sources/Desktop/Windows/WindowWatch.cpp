@@ -95,8 +95,10 @@ private:
 
 WindowWatch::WindowWatch() {
     if (!x11::connection() || !QCoreApplication::instance()) return;
-    // Lives as long as the program, after Qt too.
-    QCoreApplication::instance()->installNativeEventFilter(new Events(*this));
+    // Lives as long as the program, after Qt too; held here, where the leak checker still sees it
+    // once the application that listed it has gone.
+    static Events* const filter = new Events(*this);
+    QCoreApplication::instance()->installNativeEventFilter(filter);
 }
 
 WindowWatch& WindowWatch::shared() {
