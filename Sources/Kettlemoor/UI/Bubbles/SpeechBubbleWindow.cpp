@@ -171,19 +171,16 @@ void SpeechBubbleWindow::show(const SpeechLine& line) {
         deadline_.reset();
     }
     followTimer_.cancel();
-    followed_.reset();
     if (anchor_) {
         followTimer_ = queue_.every(kFollowEvery, kFollowEvery * 0.2, [this] {
             const auto& current = center_.current();
             if (!window_ || !current || current->id != shownID_) return;
             // The bubble goes with its speaker: it does not stay where the speaker was. A loss
             // stays where it stands until the speaker is back.
-            const auto point = anchor_();
-            if (!point) {
+            if (!anchor_()) {
                 if (!current->loss) hide();
                 return;
             }
-            if (!moved(*point)) return;
             if (placement(*current, window_->frame().size()).tailUp != tailUp_) {
                 present(*current, !tailUp_);
             } else {
@@ -191,16 +188,6 @@ void SpeechBubbleWindow::show(const SpeechLine& line) {
             }
         });
     }
-}
-
-// A bubble at its place stays there while its anchor, the tray icon and the program's windows
-// stand still, wherever the pointer goes: the pointer on it keeps it, and the pointer elsewhere is
-// not on its place. Only a bubble that stood aside for the pointer reads the pointer, to go back.
-bool SpeechBubbleWindow::moved(desktop::Point anchor) {
-    Followed now{anchor, desk_.iconFrame(), desk_.ownWindows ? desk_.ownWindows() : std::vector<desktop::Rect>{}};
-    if (aside_ == desktop::Vector{} && followed_ == now) return false;
-    followed_ = std::move(now);
-    return true;
 }
 
 void SpeechBubbleWindow::hideAfter(double seconds) {

@@ -4,7 +4,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <vector>
 
 #include <QMetaObject>
 
@@ -78,14 +77,6 @@ private:
     bool onPointer(desktop::Point origin, desktop::Size size) const;
     void present(const SpeechLine& line, bool tailUp);
     void hideAfter(double seconds);
-    // Whether a follow tick has anything to place again since the last one that placed.
-    bool moved(desktop::Point anchor);
-    struct Followed {
-        desktop::Point anchor;
-        std::optional<desktop::Rect> icon;
-        std::vector<desktop::Rect> windows;
-        bool operator==(const Followed&) const = default;
-    };
 
     SpeechBubbleCenter& center_;
     platform::MainQueue& queue_;
@@ -97,7 +88,6 @@ private:
     bool tailUp_ = false;
     bool appearing_ = false;  // a new line's bubble is being put up
     desktop::Vector aside_;   // how far the bubble last stood off its place, for the pointer
-    std::optional<Followed> followed_;  // what the last placing follow tick placed by
     double pausedLeft_ = 0;  // the seconds that were left when the pointer came onto the bubble
     platform::Cancellable hideTimer_;
     platform::Cancellable followTimer_;

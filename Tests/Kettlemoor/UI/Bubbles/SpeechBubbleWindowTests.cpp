@@ -17,18 +17,13 @@ struct World {
     std::optional<desktop::Point> speakerHead;  // the character on screen
     std::optional<desktop::Rect> icon;
     desktop::Point pointer{100, 100};
-    int pointerReads = 0;  // each a round trip to the X server
     std::vector<desktop::Rect> windows;  // the program's own
     SpeechBubbleWindow bubble;
 
     World()
         : bubble((qtTestApp(), center), queue,
                  {[] { return std::vector<desktop::Screen>{{{0, 0, 1280, 800}, {0, 0, 1280, 770}, 1}}; },
-                  [this] {
-                      ++pointerReads;
-                      return pointer;
-                  },
-                  [this] { return icon; },
+                  [this] { return pointer; }, [this] { return icon; },
                   [this](PoseCard card) {
                       cardsDrawn.push_back(card);
                       return art;
@@ -68,23 +63,6 @@ TEST(SpeechBubbleWindow, ShowsTheCurrentLineAboveItsAnchorAndFollowsIt) {
     world.wait(0.1);
     EXPECT_DOUBLE_EQ(world.frame().midX(), 500);
     EXPECT_DOUBLE_EQ(world.frame().y, 196);
-}
-
-// Over a still character the bubble asks the desktop nothing: its follow ticks read the anchor
-// alone until something moves.
-TEST(SpeechBubbleWindow, StandingStillItReadsNoPointer) {
-    World world;
-    world.anchor = desktop::Point{640, 300};
-    world.say("안녕", world.anchored());
-    world.wait(0.1);
-    const int reads = world.pointerReads;
-    world.pointer = {900, 600};
-    world.wait(3);
-    EXPECT_EQ(world.pointerReads, reads);
-    world.anchor = desktop::Point{600, 300};
-    world.wait(0.1);
-    EXPECT_DOUBLE_EQ(world.frame().midX(), 600) << "it follows its speaker once the speaker walks";
-    EXPECT_GT(world.pointerReads, reads);
 }
 
 TEST(SpeechBubbleWindow, ALineWithoutAnAnchorPointsItsTailAtWhatItStandsFor) {
