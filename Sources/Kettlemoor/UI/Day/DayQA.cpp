@@ -24,6 +24,7 @@
 #include "Platform/MainQueue.hpp"
 #include "ViewKit/Image.hpp"
 #include "ViewKit/Stack.hpp"
+#include "TesselCore/SetForScope.hpp"
 
 namespace kettlemoor::DayQA {
 
@@ -149,8 +150,8 @@ DayLog sample(const DriftCenter& center, double todayStart, const icu::Calendar&
 }
 
 void render(const std::filesystem::path& folder) {
-    HotspotPanel::qaInert = true;
-    DriftFile::off = true;
+    const tessel::SetForScope inert(HotspotPanel::qaInert, true);
+    const tessel::SetForScope driftFileOff(DriftFile::off, true);
 
     DriftStillDesk desk;
     platform::MainQueue& queue = platform::MainQueue::shared();

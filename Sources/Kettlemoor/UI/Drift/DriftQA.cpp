@@ -28,6 +28,7 @@
 #include "ViewKit/Shape.hpp"
 #include "ViewKit/Stack.hpp"
 #include "ViewKit/Text.hpp"
+#include "TesselCore/SetForScope.hpp"
 
 namespace kettlemoor::DriftQA {
 namespace {
@@ -178,8 +179,8 @@ View PawSheet() {
 }
 
 void render(const std::filesystem::path& folder) {
-    HotspotPanel::qaInert = true;
-    DriftFile::off = true;
+    const tessel::SetForScope inert(HotspotPanel::qaInert, true);
+    const tessel::SetForScope driftFileOff(DriftFile::off, true);
 
     DriftStillDesk desk(true);
     const auto calendar = driftcalendar::current();

@@ -10,6 +10,7 @@
 #include "Kettlemoor/UI/Shots/DashboardSnapshot.hpp"
 #include "Kettlemoor/UI/GroupDraw/GroupDrawView.hpp"
 #include "TesselCore/Text/Localization.hpp"
+#include "TesselCore/SetForScope.hpp"
 
 namespace kettlemoor::GroupDrawQA {
 namespace {
@@ -35,7 +36,7 @@ void scene(GroupDraw& draw, std::optional<double> at, std::string_view appearanc
 void render(const std::filesystem::path& folder) { render(folder, GroupDraw::shared()); }
 
 void render(const std::filesystem::path& folder, GroupDraw& draw) {
-    HotspotPanel::qaInert = true;
+    const tessel::SetForScope inert(HotspotPanel::qaInert, true);
     const std::vector<std::string> names{"nabi", "콩이", "나", "두부", "감자", "치즈"};
     draw.setItems(names);
     draw.setShare(false);

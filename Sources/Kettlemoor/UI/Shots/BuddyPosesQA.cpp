@@ -13,6 +13,7 @@
 #include "Kettlemoor/Sprite/Looks/MotionStore.hpp"
 #include "Kettlemoor/UI/Shots/DesktopScenesQA.hpp"
 #include "TesselCore/RawEnum.hpp"
+#include "TesselCore/SetForScope.hpp"
 
 namespace kettlemoor::BuddyPosesQA {
 namespace {
@@ -39,12 +40,28 @@ void writePicture(QWidget* view, const std::filesystem::path& to) {
     DesktopQA::layerPNG(DesktopQA::Layer::of(*view), DesktopQA::lightBackdrop.colour, kScale, std::nullopt, to);
 }
 
+// The buddy's switches as the render found them, put back however it ends.
+struct MotionBack {
+    MotionStore& motion = MotionStore::shared();
+    const bool buddy = motion.cursorBuddy.get();
+    const BuddyBoost boost = motion.buddyBoost.get();
+
+    MotionBack() = default;
+    MotionBack(const MotionBack&) = delete;
+    MotionBack& operator=(const MotionBack&) = delete;
+    ~MotionBack() {
+        motion.buddyBoost.set(boost);
+        motion.cursorBuddy.set(buddy);
+    }
+};
+
 }  // namespace
 
 void renderBuddyPoses(const std::filesystem::path& folder, const std::function<void(double seconds)>& wait) {
-    auto& motion = MotionStore::shared();
+    const MotionBack motionBack;
+    auto& motion = motionBack.motion;
     auto& buddy = CursorBuddy::shared();
-    CursorBuddy::qaHidden = true;
+    const tessel::SetForScope hidden(CursorBuddy::qaHidden, true);
     motion.cursorBuddy.set(true);
 
     for (const BuddyBoost boost : {BuddyBoost::normal, BuddyBoost::big}) {
@@ -61,15 +78,13 @@ void renderBuddyPoses(const std::filesystem::path& folder, const std::function<v
         writePicture(view, folder / ("desktop-buddy-" + std::string(pose.name) + ".png"));
     }
 
-    FriendMark::qa = true;
+    const tessel::SetForScope marks(FriendMark::qa, true);
     for (const Reaction reaction : tessel::EnumCases<Reaction>::values) {
         QWidget* view = buddy.qaPose(reaction, 0.4 * duration(reaction));
         wait(kSettle);
         writePicture(view, folder / ("desktop-buddy-react-" + std::string(rawValue(reaction)) + ".png"));
     }
     buddy.qaClearMarks();
-    FriendMark::qa = false;
-    motion.cursorBuddy.set(false);
 }
 
 }  // namespace kettlemoor::BuddyPosesQA

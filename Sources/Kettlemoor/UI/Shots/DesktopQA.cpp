@@ -19,6 +19,7 @@
 #include "Kettlemoor/UI/Shots/DashboardSnapshot.hpp"
 #include "Platform/Files.hpp"
 #include "TesselCore/Text/Localization.hpp"
+#include "TesselCore/SetForScope.hpp"
 
 namespace kettlemoor::DesktopQA {
 namespace {
@@ -143,7 +144,7 @@ QImage hotspotCanvas(const HotspotPicture& picture) {
 }
 
 void renderHotspots(const std::filesystem::path& folder) {
-    HotspotPanel::qaInert = true;
+    const tessel::SetForScope inert(HotspotPanel::qaInert, true);
     const DogSpriteCache cache(SpriteLook(AppSettings::shared()), kPixelSize);
     const auto frames = cache.frames(tessel::DogPose::walk, std::nullopt, 0);
     if (frames.empty() || !frames.front()) throw std::runtime_error(tessel::L("캐릭터 그림을 읽지 못했어요."));

@@ -83,15 +83,14 @@ TEST(DayQA, RenderWritesElevenFilesInOrderAndNoRecordFile) {
     fs::create_directories(folder);
     DriftFile::setFolder(data);
 
+    const bool inertBefore = HotspotPanel::qaInert, filesOffBefore = DriftFile::off;
     DayQA::render(folder);
     DayExport::savePanel = nullptr;  // the settings card installed the desktop's dialog
 
-    const bool filesWereOff = DriftFile::off;
-    HotspotPanel::qaInert = false;
-    DriftFile::off = false;
+    EXPECT_EQ(HotspotPanel::qaInert, inertBefore) << "the render puts back the switches it turned";
+    EXPECT_EQ(DriftFile::off, filesOffBefore);
     DriftFile::setFolder({});
     AppDefaults::setStore(before);
-    EXPECT_TRUE(filesWereOff);
     EXPECT_FALSE(fs::exists(data / "Day.json"));
 
     std::vector<std::string> written;

@@ -81,7 +81,8 @@ TEST_F(DriftQATest, WritesTheNineteenPicturesAndTouchesNoGuardFile) {
     const fs::path folder = root_ / "out";
     fs::create_directories(folder);
     DriftQA::render(folder);
-    EXPECT_TRUE(HotspotPanel::qaInert) << "no card, cat or panel may come on screen";
+    EXPECT_EQ(HotspotPanel::qaInert, inert_) << "the render puts back the switches it turned";
+    EXPECT_EQ(DriftFile::off, off_);
     EXPECT_TRUE(fs::is_empty(root_ / "guard")) << "Drift.json and Day.json stay unwritten";
 
     std::vector<std::string> written;

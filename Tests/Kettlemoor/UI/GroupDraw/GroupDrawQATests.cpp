@@ -61,6 +61,7 @@ const char* const files[] = {
 TEST(GroupDrawQA, WritesTheTwelveScenesInOrderAtTwicePanelWidth) {
     Scenes s;
     GroupDrawQA::render(s.folder, s.draw);
+    EXPECT_FALSE(HotspotPanel::qaInert) << "the render puts back the switch it turned";
     auto previous = std::filesystem::file_time_type::min();
     for (const char* name : files) {
         const auto path = s.folder / name;

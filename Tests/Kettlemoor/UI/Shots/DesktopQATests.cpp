@@ -199,8 +199,7 @@ TEST(DesktopQA, RenderHotspotsWritesFivePicturesOfTheUsersCharacter) {
     const bool inert = HotspotPanel::qaInert;
     EXPECT_THROW(DesktopQA::renderHotspots(folder / "missing"), tessel::FileError) << "a failed write ends the run";
     DesktopQA::renderHotspots(folder);
-    EXPECT_TRUE(HotspotPanel::qaInert) << "no click panel may come on screen";
-    HotspotPanel::qaInert = inert;
+    EXPECT_EQ(HotspotPanel::qaInert, inert) << "the render puts back the switch it turned";
     AppDefaults::setStore(before);
 
     const PointSize sprite = DogSpriteCache(SpriteLook(AppSettings::shared()), 4).imageSize();
