@@ -4,12 +4,15 @@
 function(bw_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor)
   # GCC 12, optimizing, takes the inlined insides of libstdc++'s own std::string building
-  # (operator+ and append of short texts) for reads out of bounds, where nothing reads past
-  # anything: a known false positive of that version. The warning is off for GCC 12 only, so
-  # every other compiler still stops the build on a real one.
+  # (operator+ and append of short texts, the memcpy into the short-string buffer) for reads and
+  # writes out of bounds, where nothing reads or writes past anything: known false positives of
+  # that version (the two string-operation warnings only in the optimized builds, where they come).
+  # These warnings are off for GCC 12 only, so every other compiler still stops the build on a
+  # real one.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
      AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    target_compile_options(${target} PRIVATE -Wno-array-bounds)
+    target_compile_options(${target} PRIVATE -Wno-array-bounds
+                           "$<$<NOT:$<CONFIG:Debug>>:-Wno-stringop-overflow;-Wno-stringop-overread>")
   endif()
   if(BW_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
