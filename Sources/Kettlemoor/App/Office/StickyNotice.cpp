@@ -19,14 +19,7 @@ std::string StickyNotice::line(const StickyStore::Trouble& trouble) {
 }
 
 bool StickyNotice::tell(const StickyStore::Trouble& trouble, SpeechBubbleCenter& bubbles) {
-    SpeechOptions options;
-    options.hold = true;
-    options.closable = true;
-    options.asked = true;
-    options.loss = true;
-    // Each run of failed saves is told once, so the same words again are news.
-    options.repeats = true;
-    return bubbles.say(line(trouble), SpeechSource::system, std::move(options));
+    return bubbles.say(line(trouble), SpeechSource::system, SpeechOptions::lossNotice());
 }
 
 }  // namespace kettlemoor

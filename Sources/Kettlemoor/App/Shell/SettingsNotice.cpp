@@ -24,15 +24,7 @@ bool SettingsNotice::tell(const platform::SettingsStore& store, SpeechBubbleCent
 }
 
 bool SettingsNotice::tell(const platform::SettingsTrouble& trouble, SpeechBubbleCenter& bubbles) {
-    SpeechOptions options;
-    options.hold = true;
-    options.closable = true;
-    options.asked = true;
-    options.loss = true;
-    // A store tells each run of failed saves once, so the same words again are news: a save that
-    // fails again after one that worked must not be taken for a repeat.
-    options.repeats = true;
-    return bubbles.say(line(trouble), SpeechSource::system, std::move(options));
+    return bubbles.say(line(trouble), SpeechSource::system, SpeechOptions::lossNotice());
 }
 
 platform::Subscription SettingsNotice::watchSaves(SpeechBubbleCenter& bubbles, platform::MainQueue& queue) {

@@ -42,6 +42,19 @@ struct SpeechOptions {
     bool loss = false;
     std::shared_ptr<const tessel::RGBAImage> photo;
     std::function<void()> tap;  // run when the bubble is clicked
+
+    // How a notice of a loss is said: held, closable, heard through the mute, and staying until
+    // closed. It skips the repeat test, since a store tells each run of failed saves once: the same
+    // words again, after a save that worked, are news.
+    static SpeechOptions lossNotice() {
+        SpeechOptions options;
+        options.hold = true;
+        options.closable = true;
+        options.asked = true;
+        options.loss = true;
+        options.repeats = true;
+        return options;
+    }
 };
 
 // One accepted line. Lines are the same line exactly when their ids are equal.
