@@ -1,4 +1,5 @@
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "Kettlemoor/App/Weather/WeatherRender.hpp"
 #include "Kettlemoor/App/Weather/WeatherSceneState.hpp"
 #include "Kettlemoor/App/Weather/WeatherWindow.hpp"
+#include "Kettlemoor/Metrics/Weather/WeatherCalendar.hpp"
 #include "Kettlemoor/Metrics/Weather/WeatherService.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
@@ -52,11 +54,48 @@ void dress(const Stage& stage, WeatherWindow& w) {
     w.setCache(stage.sprites(pixelSize));
 }
 
-// The scene of the window and the service with a walker of its own.
-View scene(const Stage& stage, std::vector<std::unique_ptr<WeatherSceneView>>& keep, const WeatherWindow& w,
-           const WeatherService& weather) {
-    keep.push_back(std::make_unique<WeatherSceneView>(stage.queue, stage.queue.clock()));
-    return keep.back()->body(sceneState(w), weather);
+// The clock a picture is drawn by: the real one, but at midday, or for a night picture at
+// midnight, of the real day in the city's zone. A preview follows the city's hour as the live
+// orb does, so a day picture made after dark would otherwise show the night.
+class PictureClock final : public platform::Clock {
+public:
+    PictureClock(const platform::Clock& real, const WeatherCity& city, bool night)
+        : real_(real), now_(onTheHour(real.now(), city, night ? 0 : 12)) {}
+
+    double now() const override { return now_; }
+    double uptime() const override { return real_.uptime(); }
+
+private:
+    // The start of that hour of the day of now in the city's zone; twice more for a day whose
+    // clocks were put forward or back.
+    static double onTheHour(double now, const WeatherCity& city, int hour) {
+        const WeatherCalendar calendar(city.timeZone);
+        double at = std::floor(now / 3600) * 3600;
+        for (int tries = 0; tries < 3; ++tries) {
+            const int shown = calendar.hour(at);
+            if (shown == hour) break;
+            at += (hour - shown) * 3600.0;
+        }
+        return at;
+    }
+
+    const platform::Clock& real_;
+    double now_;
+};
+
+// A scene drawn by a clock of its own, which outlives it.
+struct DrawnScene {
+    std::unique_ptr<PictureClock> clock;
+    std::unique_ptr<WeatherSceneView> view;
+};
+
+// The scene of the window and the service with a walker of its own, by day or by night.
+View scene(const Stage& stage, std::vector<DrawnScene>& keep, const WeatherWindow& w, const WeatherService& weather,
+           bool night) {
+    auto clock = std::make_unique<PictureClock>(stage.queue.clock(), weather.city().get(), night);
+    auto view = std::make_unique<WeatherSceneView>(stage.queue, *clock);
+    keep.push_back({std::move(clock), std::move(view)});
+    return keep.back().view->body(sceneState(w), weather);
 }
 
 std::string percent(int step) { return std::to_string(int(WeatherFrame::scale(step) * 100 + 0.5)); }
@@ -78,7 +117,7 @@ void run(const Stage& stage, const std::filesystem::path& to) {
     using tessel::EnumCases;
     const auto light = DashboardSnapshot::aqua;
     const auto first = service(stage);
-    std::vector<std::unique_ptr<WeatherSceneView>> scenes;
+    std::vector<DrawnScene> scenes;
 
     for (const int step : {2, 6}) {
         const auto w = window(stage, *first);
@@ -88,7 +127,7 @@ void run(const Stage& stage, const std::filesystem::path& to) {
             for (const bool night : {false, true}) {
                 first->setPreview(kind);
                 first->setPreviewNight(night);
-                stage.snapshot(scene(stage, scenes, *w, *first), light,
+                stage.snapshot(scene(stage, scenes, *w, *first, night), light,
                                to / ("weather-" + percent(step) + "-" + std::string(rawValue(kind)) + "-" +
                                      (night ? "night" : "day") + ".png"));
                 scenes.clear();
@@ -107,7 +146,7 @@ void run(const Stage& stage, const std::filesystem::path& to) {
                 services.push_back(service(stage));
                 services.back()->setPreview(kind);
                 services.back()->setPreviewNight(night);
-                rows[night ? 1 : 0].push_back(scene(stage, scenes, *w, *services.back()));
+                rows[night ? 1 : 0].push_back(scene(stage, scenes, *w, *services.back(), night));
             }
         const Sheet sheets[] = {{"light", "#C9D6E6", "#9FB3CC"}, {"dark", "#2A3142", "#151922"}};
         for (const Sheet& sheet : sheets) {
@@ -142,13 +181,13 @@ void run(const Stage& stage, const std::filesystem::path& to) {
                                          .wind = 1.0,
                                          .today = WeatherDay{.high = 20, .low = 10},
                                          .tomorrow = std::nullopt});
-            stage.snapshot(scene(stage, scenes, *w, *first), light,
+            stage.snapshot(scene(stage, scenes, *w, *first, false), light,
                            to / ("weather-theme-" + std::string(WeatherThemes::rawValue(sample.theme)) + ".png"));
             scenes.clear();
         }
         w->setSizeStep(0);
         dress(stage, *w);
-        stage.snapshot(scene(stage, scenes, *w, *first), light, to / "weather-theme-50.png");
+        stage.snapshot(scene(stage, scenes, *w, *first, false), light, to / "weather-theme-50.png");
         scenes.clear();
     }
 
