@@ -15,15 +15,23 @@ near() {  # x y, then the pointer's x y: within 160 pixels on each axis
 }
 
 xdotool mousemove 300 300
+"$probe" shot "$home/desktop.png"
 "$program" --qa-defaults e2e.cursorfriend >"$home/out.log" 2>"$home/err.log" &
 pid=$!
-sleep 6  # start-up, then the walk to the pointer
-kill -0 "$pid" 2>/dev/null || { cat "$home/out.log" "$home/err.log"; echo "the program ended on its own"; exit 1; }
-"$probe" shot "$home/left.png"
+# Start-up, then the walk to the pointer: until the character stands still near it (40 s at most).
+deadline=$((SECONDS + 40))
+while [ "$SECONDS" -lt "$deadline" ]; do
+    kill -0 "$pid" 2>/dev/null || { cat "$home/out.log" "$home/err.log"; echo "the program ended on its own"; exit 1; }
+    at_rest "$home/left" || continue
+    "$probe" shot "$home/left.png"
+    read -r _ ax ay < <("$probe" where "$home/desktop.png" "$home/left.png" | awk '$1 == "b" && NF == 3') || true
+    [ -n "${ay:-}" ] && near "$ax" "$ay" 300 300 && break
+    sleep 1
+done
 
-# Across the screen in small steps, as a hand would, then a rest for the character to arrive.
+# Across the screen in small steps, as a hand would, then until the character has arrived.
 for x in $(seq 320 20 1000); do xdotool mousemove "$x" 300; sleep 0.03; done
-sleep 8
+at_rest "$home/right" || { echo "the character did not stop walking at the right"; exit 1; }
 "$probe" shot "$home/right.png"
 
 where=$("$probe" where "$home/left.png" "$home/right.png")
@@ -35,8 +43,7 @@ near "$ax" "$ay" 300 300 || { echo "the character was not near the pointer at th
 near "$bx" "$by" 1000 300 || { echo "the character did not follow the pointer to the right"; exit 1; }
 
 xdotool mousemove "$bx" "$by" click 1
-sleep 1
-grep -q '^QA hot down' "$home/err.log" || { cat "$home/err.log"; echo "the click on the character did not reach it"; exit 1; }
+wait_for "$home/err.log" '^QA hot down' >/dev/null || { echo "the click on the character did not reach it"; exit 1; }
 
 stop_cleanly "$home/err.log" || exit 1
 pet_state_saved "$XDG_DATA_HOME/Kettlemoor-suites" || { echo "the pet state was not saved"; exit 1; }

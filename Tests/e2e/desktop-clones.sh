@@ -18,7 +18,7 @@ PY
 
 read -r width height < <(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')
 lower="0 $((height / 2)) $width $((height / 2))"
-watch_scene e2e.clones || exit 1
+watch_scene e2e.clones "$lower" || exit 1
 
 shown() { "$probe" differ "$home/desktop.png" "$home/$1.png" $lower; }
 clones=$(shown first) clonesLast=$(shown last)

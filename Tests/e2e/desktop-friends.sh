@@ -17,7 +17,7 @@ PY
 
 read -r width height < <(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')
 upper="0 0 $width $((height / 2))" lower="0 $((height * 3 / 4)) $width $((height / 4))"
-watch_scene e2e.friends || exit 1
+watch_scene e2e.friends "$upper" "$lower" || exit 1
 
 # shown SHOT AREA: how many pixels of the area differ from the desktop alone.
 shown() { "$probe" differ "$home/desktop.png" "$home/$1.png" $2; }

@@ -45,10 +45,10 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 [ -n "$window" ] || fail "\"설정 열기\" opened no dashboard"
+# The window manager puts the window in its place, where the page logs its tiles again.
+settled_dash_button "$log" "설정" >/dev/null || fail "no \"설정\" tile on the dashboard"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 echo "dashboard window ${WIDTH}x$HEIGHT at $X,$Y"
-wait_dash_button "$log" "설정" >/dev/null || fail "no \"설정\" tile on the dashboard"
-sleep 1  # the window manager puts the window where the page logged its tiles
 box=$(page_button_box dash "$log" "설정")
 read -r tx ty tw th <<<"$box"
 tx=${tx%.*} ty=${ty%.*} tw=${tw%.*} th=${th%.*}
@@ -56,12 +56,12 @@ echo "the \"설정\" tile: ${tw}x$th at $tx,$ty"
 
 # The pointer rests inside the window by its top left corner, the character beside it there; then
 # the pointer goes onto the tile (which shows no hover) in one move. The tile is shot before the
-# move and again once the character had time to come.
+# move and again once the character has stopped walking.
 xdotool mousemove $((X + 20)) $((Y + 20))
-sleep 4
+at_rest "$home/corner" || fail "the character did not stop walking by the window's corner"
 "$probe" shot "$home/before.png"
 xdotool mousemove $((tx + tw / 2)) $((ty + th / 2))
-sleep 4
+at_rest "$home/tile" || fail "the character did not stop walking with the pointer on the tile"
 "$probe" shot "$home/waited.png"
 [ "$(page_button_box dash "$log" "설정")" = "$box" ] || fail "the tiles moved while the pointer was on the window"
 changed=$("$probe" differ "$home/before.png" "$home/waited.png" "$tx" "$ty" "$tw" "$th")

@@ -18,12 +18,27 @@ pids=()
 
 fail() { echo "$1"; tail -n 40 "$log"; exit 1; }
 hot_downs() { grep -c '^QA hot down' "$log" || true; }
+shown() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+# gone WINDOW: waits until the window is no longer shown (5 s at most).
+gone() {
+    for _ in $(seq 50); do shown "$1" || return 0; sleep 0.1; done
+    fail "the window $1 is still shown"
+}
 
-# place_of WINDOW: sets X Y WIDTH HEIGHT to where the window's own pixels are, its title bar left out.
+# place_of WINDOW: sets X Y WIDTH HEIGHT to where the window's own pixels are, its title bar left
+# out, once the window manager has put it there: two looks a fifth of a second apart agree (5 s at
+# most).
 place_of() {
-    read -r X Y WIDTH HEIGHT <<<"$(xwininfo -id "$1" | awk '
-        /Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
-        /^ +Width:/ {w = $NF} /^ +Height:/ {h = $NF} END {print x, y, w, h}')"
+    local at before=""
+    for _ in $(seq 25); do
+        at=$(xwininfo -id "$1" | awk '
+            /Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+            /^ +Width:/ {w = $NF} /^ +Height:/ {h = $NF} END {print x, y, w, h}')
+        [ "$at" = "$before" ] && break
+        before=$at
+        sleep 0.2
+    done
+    read -r X Y WIDTH HEIGHT <<<"$at"
 }
 
 # shown_window NAME: waits for the program's visible window titled NAME and sets window to it and
@@ -34,7 +49,6 @@ shown_window() {
         xdotool search --onlyvisible --pid "$pid" --name "^$1\$" >/dev/null 2>&1 && break
         sleep 0.1
     done
-    sleep 1  # the window manager puts it in its place
     # Of the windows by that name (a title's leader window among them), the largest.
     local area=0 id
     for id in $(xdotool search --onlyvisible --pid "$pid" --name "^$1\$" 2>/dev/null || true); do
@@ -73,18 +87,23 @@ differs_around() {
 # then the pointer goes back there and clicks, and the click does not reach the character.
 kept_off() {
     local name=$1 px=$2 py=$3 changed
-    sleep 4
+    at_rest "$home/$name" || fail "$name: the character did not stop walking"
     "$probe" shot "$home/$name-on.png"
     xdotool mousemove 1 1
-    sleep 4
-    "$probe" shot "$home/$name-away.png"
-    changed=$(differs_around "$name" "$home/$name-on.png" "$home/$name-away.png" "$px" "$py" "$4" "$5" "$6" "$7")
+    at_rest "$home/$name" || fail "$name: the character did not stop walking"
+    # A field's caret blinks: one of a few shots over a second and a half shows it as it was.
+    for _ in 1 2 3 4 5; do
+        "$probe" shot "$home/$name-away.png"
+        changed=$(differs_around "$name" "$home/$name-on.png" "$home/$name-away.png" "$px" "$py" "$4" "$5" "$6" "$7")
+        [ "$changed" -eq 0 ] && break
+        sleep 0.3
+    done
     [ "$changed" -eq 0 ] || fail "$name: $changed pixels around the pointer changed once it went away: the character stood in the window"
     xdotool mousemove "$px" "$py"
-    sleep 4
+    at_rest "$home/$name" || fail "$name: the character did not stop walking"
     downs=$(hot_downs)
     xdotool click 1
-    sleep 1
+    sleep 1  # a click the character takes is logged at once: this second without one is the check
     [ "$(hot_downs)" = "$downs" ] || fail "$name: the click on the control reached the character"
     echo "$name: the character kept off the window and the click reached the control"
 }
@@ -109,7 +128,7 @@ kept_off lunch "$px" "$py" "${cx%.*}" "${cy%.*}" "${cw%.*}" "${ch%.*}"
 wait_for "$log" '^QA celebrate' 5 >/dev/null
 [ "$(grep -c '^QA celebrate' "$log" || true)" -gt "$celebrations" ] || fail "the click on \"레버 당기기\" pulled no lever"
 xdotool windowclose "$window"
-sleep 1
+gone "$window"
 
 # The nearby page, its switch under the pointer: the click turns it off.
 lead_character || fail "the character is gone after the lunch window"
@@ -123,7 +142,7 @@ kept_off nearby "$px" "$py" "${cx%.*}" "${cy%.*}" "${cw%.*}" "${ch%.*}"
 for _ in $(seq 50); do [ -n "$(page_button nearby "$log" "근처 친구 켜기" 0)" ] && break; sleep 0.1; done
 [ -n "$(page_button nearby "$log" "근처 친구 켜기" 0)" ] || fail "the click on \"근처 친구 켜기\" did not turn it off"
 xdotool windowclose "$window"
-sleep 1
+gone "$window"
 
 # A page that opens under a pointer that does not move: the "설정" tile is pressed and the pointer
 # stays where it was while the settings page takes the main page's place.
@@ -133,10 +152,9 @@ shown_window '(브램블윅|Bramblewick)' || fail "\"설정 열기\" opened no d
 tile=$(settled_dash_button "$log" "설정") || fail "the dashboard shows no \"설정\" tile"
 read -r px py <<<"$tile"
 xdotool mousemove "$px" "$py"
-sleep 3
+at_rest "$home/tile" || fail "the character did not stop walking by the \"설정\" tile"
 xdotool click 1
 wait_dash_button "$log" "로그인 시 자동 실행" >/dev/null || fail "the \"설정\" tile did not open the settings page"
-sleep 1
 place_of "$window"
 # Only the pixels around the pointer count: nothing is hovered there that was not before.
 kept_off page "$px" "$py" "$px" "$py" 1 1
@@ -150,11 +168,10 @@ on_none() {
     local name=$1 fresh at
     shift
     at=$(xdotool getmouselocation | awk '{split($1, x, ":"); split($2, y, ":"); print x[2], y[2]}')
-    sleep 4
+    at_rest "$home/$name" || fail "$name: the character did not stop walking"
     "$probe" shot "$home/$name-on.png"
-    # shellcheck disable=SC2086
     xdotool mousemove 1 799
-    sleep 4
+    at_rest "$home/$name" || fail "$name: the character did not stop walking"
     "$probe" shot "$home/$name-away.png"
     for box in "$@"; do
         # shellcheck disable=SC2086
@@ -194,7 +211,6 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 [ -n "$about" ] || fail ""정보" opened no About box"
-sleep 1
 place_of "$about"
 echo "the About box: ${WIDTH}x$HEIGHT at $X,$Y"
 xdotool mousemove $((X + WIDTH / 3)) $((Y + HEIGHT / 3))
@@ -217,7 +233,6 @@ shown_window "$title" || fail "\"가져오기…\" opened no file dialog"
 px=$((X + WIDTH - 52)) py=$((Y + HEIGHT - 27))
 xdotool mousemove "$px" "$py"
 kept_off "file-dialog" "$px" "$py" $((px - 60)) $((py - 18)) 120 36
-shown() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 for _ in $(seq 50); do shown "$window" || break; sleep 0.1; done
 ! shown "$window" || fail "the click on the file dialog's Cancel did not close it"
 

@@ -63,17 +63,41 @@ stop_cleanly() {
     return 1
 }
 
-# watch_scene SETTINGS: with the pointer in the corner, shoots the bare desktop, starts $program
-# from the stored SETTINGS as $pid and shoots the screen after start-up, a second later and 10 s
-# after that, with $probe, to desktop.png, first.png, second.png and last.png in $home.
+# watch_scene SETTINGS [AREA...]: with the pointer in the corner, shoots the bare desktop, starts
+# $program from the stored SETTINGS as $pid and, once the scene has come up, shoots the screen, a
+# second later and 10 s after that, with $probe, to desktop.png, first.png, second.png and
+# last.png in $home. The scene has come up when each AREA ("x y w h", the whole screen unless
+# given) differs from the bare desktop in over 1000 pixels, and in no more than a tenth more than
+# half a second before: a start on a loaded machine may show one window before the next, or a
+# window before it is drawn whole (60 s at most).
 watch_scene() {
+    local areas=("${@:2}") shown="" before came_up="" area
+    [ "${#areas[@]}" -gt 0 ] || areas=("0 0 $(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')")
     xdotool mousemove 0 0
     "$probe" shot "$home/desktop.png"
     "$program" --qa-defaults "$1" >"$home/out.log" 2>"$home/err.log" &
     pid=$!
-    sleep 5  # start-up on a loaded machine
-    kill -0 "$pid" 2>/dev/null || { cat "$home/out.log" "$home/err.log"; echo "the program ended on its own"; return 1; }
-    "$probe" shot "$home/first.png"
+    for _ in $(seq 120); do
+        sleep 0.5
+        kill -0 "$pid" 2>/dev/null || { cat "$home/out.log" "$home/err.log"; echo "the program ended on its own"; return 1; }
+        "$probe" shot "$home/first.png"
+        before=$shown shown=""
+        for area in "${areas[@]}"; do
+            # shellcheck disable=SC2086
+            shown+="$("$probe" differ "$home/desktop.png" "$home/first.png" $area) "
+        done
+        if awk -v before="$before" -v now="$shown" 'BEGIN {
+            n = split(now, a, " ")
+            if (split(before, b, " ") != n) exit 1
+            for (i = 1; i <= n; i++) if (a[i] <= 1000 || a[i] * 10 > b[i] * 11) exit 1
+        }'; then
+            came_up=yes
+            break
+        fi
+    done
+    [ -n "$came_up" ] || { echo "the scene did not come up (pixels shown: ${shown:-none})"; return 1; }
+    # What changes in one second, and what a trail would add over ten more: these waits are the
+    # spans measured.
     sleep 1
     "$probe" shot "$home/second.png"
     sleep 9
@@ -113,20 +137,67 @@ print(any("petState" in plistlib.load(open(p, "rb")) for p in sys.argv[1:]))')
     [ "$saved" = True ]
 }
 
-# character_at PROBE FOLDER [X Y W H]: with the program running and the pointer at 300,300 since
-# it started or for the last moment, leads the character to the lower left and prints where it
-# comes to rest, as "x y" (the screenshots go to FOLDER; only what changes inside the rectangle,
-# when given, counts); fails when no character is seen.
+# character_at PROBE FOLDER [X Y W H]: with the program started as $pid and the pointer at 300,300
+# since it started or for the last moment, leads the character to the lower left and prints where
+# it comes to rest, as "x y" (the screenshots go to FOLDER; only what changes inside the
+# rectangle, when given, counts); fails when no character is seen. First the program's first
+# window (30 s at most) and the character's walk to the pointer: until it has stopped once it
+# moved, or for 4 s in which nothing moved (it stood there already). Then it has come to rest once
+# three looks in a row, half a second apart, find it within 4 pixels of one place (or, after 20 s,
+# where it is then).
 character_at() {
-    sleep 4
-    "$1" shot "$2/start.png"
+    local probe=$1 at="" before="" still=0 since size
+    size=$(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')
+    for _ in $(seq 300); do
+        [ -n "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null)" ] && break
+        sleep 0.1
+    done
+    "$1" shot "$2/called.png"
+    since=$SECONDS
+    while :; do
+        at_rest "$2/start" || true
+        "$1" shot "$2/start.png"
+        # shellcheck disable=SC2086
+        [ "$("$1" differ "$2/called.png" "$2/start.png" 0 0 $size)" -lt 1500 ] || break
+        [ $((SECONDS - since)) -lt 4 ] || break
+    done
     for y in $(seq 320 20 620); do xdotool mousemove 200 "$y"; sleep 0.03; done
-    sleep 6
-    "$1" shot "$2/rest.png"
-    local at
-    at=$("$1" where "$2/start.png" "$2/rest.png" "${@:3}" | awk '$1 == "b" && NF == 3 {print $2, $3}')
+    for _ in $(seq 40); do
+        sleep 0.5
+        "$1" shot "$2/rest.png"
+        at=$("$1" where "$2/start.png" "$2/rest.png" "${@:3}" | awk '$1 == "b" && NF == 3 {print $2, $3}')
+        if [ -n "$at" ] && [ -n "$before" ] &&
+            awk -v a="$at" -v b="$before" 'BEGIN {split(a, p); split(b, q); d = p[1] - q[1]; e = p[2] - q[2]
+                exit !(d * d <= 16 && e * e <= 16)}'; then
+            still=$((still + 1))
+        else
+            still=0
+        fi
+        [ "$still" -ge 2 ] && break
+        before=$at
+    done
     [ -n "$at" ] || { echo "no character found in the screenshots"; return 1; }
     echo "$at"
+}
+
+# at_rest PREFIX: with $probe set, waits until the character has stopped walking: two looks in a
+# row, half a second apart, find fewer than 1500 pixels of the screen changed (a caret, a live
+# figure's digits, the character breathing where it stands; a walk changes several thousand);
+# fails after 30 s. The looks go to PREFIX-rest0.png and PREFIX-rest1.png.
+at_rest() {
+    local still=0 changed size
+    size=$(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')
+    "$probe" shot "$1-rest0.png"
+    for _ in $(seq 60); do
+        sleep 0.5
+        "$probe" shot "$1-rest1.png"
+        # shellcheck disable=SC2086
+        changed=$("$probe" differ "$1-rest0.png" "$1-rest1.png" 0 0 $size)
+        if [ "$changed" -lt 1500 ]; then still=$((still + 1)); else still=0; fi
+        [ "$still" -ge 2 ] && return 0
+        mv "$1-rest1.png" "$1-rest0.png"
+    done
+    return 1
 }
 
 # lead_character [X Y W H]: with $probe and $home set, calls the running program's character to
@@ -224,7 +295,27 @@ start_tray() {
         sleep 0.1
     done
     [ -n "$tray_panel" ] || { xwininfo -root -tree; echo "the tray has no panel"; return 1; }
-    sleep 1  # the tray takes its selection after its panel shows
+    # The tray takes the screen's tray selection after its panel shows; a program started before
+    # that finds no tray.
+    for _ in $(seq 100); do tray_owned && return 0; sleep 0.1; done
+    echo "the tray did not take the screen's tray selection"
+    return 1
+}
+
+# tray_owned: whether a system tray holds the tray selection of the display's first screen.
+tray_owned() {
+    python3 - <<'PY'
+import ctypes, sys
+x11 = ctypes.CDLL("libX11.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x11.XInternAtom.restype = ctypes.c_ulong
+x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x11.XGetSelectionOwner.restype = ctypes.c_ulong
+x11.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+display = x11.XOpenDisplay(None)
+sys.exit(0 if display and x11.XGetSelectionOwner(display, x11.XInternAtom(display, b"_NET_SYSTEM_TRAY_S0", False)) else 1)
+PY
 }
 
 # docked: the program's items docked in the tray's panel, one window a line.

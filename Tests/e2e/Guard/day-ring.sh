@@ -31,13 +31,26 @@ done
 echo "two items docked: the status item and the day ring"
 
 day_window() { xdotool search --onlyvisible --name '^하루 기록$' 2>/dev/null | head -n 1 || true; }
-# The status item opens its menu and the ring the day window: each is clicked until the window shows.
+# menu_open: our windows shown straight on the root but the pet's: the status item's menu.
+menu_open() {
+    local w
+    for w in $(xwininfo -root -children | awk '/^ +0x/ && /"Kettlemoor"\)/ {print $1}'); do
+        xwininfo -id "$w" | grep -q 'Map State: IsViewable' &&
+            ! xprop -id "$w" _NET_WM_WINDOW_TYPE | grep -q '_NET_WM_WINDOW_TYPE_UTILITY' && return 0
+    done
+    return 1
+}
+# The status item opens its menu and the ring the day window: each item is clicked until one of the
+# two shows (20 s at most); a menu is closed, and gone, before the next item is clicked.
 for item in $items; do
     eval "$(xdotool getwindowgeometry --shell "$item")"
     xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
-    for _ in $(seq 30); do [ -n "$(day_window)" ] && break; sleep 0.1; done
+    for _ in $(seq 200); do [ -n "$(day_window)" ] || menu_open && break; sleep 0.1; done
     [ -n "$(day_window)" ] && break
+    menu_open || { cat "$home/err.log"; echo "the click on the docked item $item opened neither a menu nor the day window"; exit 1; }
     xdotool key Escape
+    for _ in $(seq 100); do menu_open || break; sleep 0.1; done
+    ! menu_open || { echo "Esc did not close the status item's menu"; exit 1; }
 done
 [ -n "$(day_window)" ] || { cat "$home/err.log"; echo "no click on a docked item opened the day window"; exit 1; }
 stop_cleanly "$home/err.log" || exit 1

@@ -44,7 +44,6 @@ at=$(menu_row "$log" "설정 열기" "$shown") || fail "$at"
 xdotool mousemove $at click 1
 for _ in $(seq 100); do [ -n "$(dashboards)" ] && break; sleep 0.1; done
 [ -n "$(dashboards)" ] || fail "\"설정 열기\" in the tray's menu opened no dashboard"
-sleep 1  # the window manager places the window
 click_dash_button "$log" "설정" || fail "the dashboard shows no \"설정\" tile"
 switch=""
 for _ in $(seq 200); do switch=$(dash_button "$log" "트레이에 CPU % 표시" 1) && [ -n "$switch" ] && break; sleep 0.1; done

@@ -38,8 +38,8 @@ popups() {  # our windows shown straight on the root but the pet's: a menu (the 
 }
 [ -z "$(popups)" ] || { echo "a menu was open before the click"; exit 1; }
 xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
-sleep 1
-menu=$(popups | head -n 1)
+menu=""
+for _ in $(seq 100); do menu=$(popups | head -n 1) && [ -n "$menu" ] && break; sleep 0.1; done
 [ -n "$menu" ] || { cat "$home/err.log"; echo "the click on the status item opened no menu"; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$menu")"
 echo "status-bar menu open: ${WIDTH}x$HEIGHT"

@@ -90,10 +90,14 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 [ -n "$dashboard" ] || fail "the second start left nothing new on screen: $(shown)"
-sleep 1
-eval "$(xdotool getwindowgeometry --shell "$dashboard")"
-"$probe" shot "$home/dashboard.png"
-colours=$("$probe" colours "$home/dashboard.png" "$X" "$Y" "$WIDTH" "$HEIGHT")
+# Once in its place and drawn (10 s at most).
+for _ in $(seq 50); do
+    eval "$(xdotool getwindowgeometry --shell "$dashboard")"
+    "$probe" shot "$home/dashboard.png"
+    colours=$("$probe" colours "$home/dashboard.png" "$X" "$Y" "$WIDTH" "$HEIGHT")
+    [ "$colours" -ge 40 ] && [ "$(xdotool getwindowgeometry --shell "$dashboard" | grep -E '^(X|Y)=' | tr '\n' ' ')" = "X=$X Y=$Y " ] && break
+    sleep 0.2
+done
 [ "$colours" -ge 40 ] || fail "the dashboard's window shows only $colours colours"
 echo "the second start ended with status 0 and the running copy opened its dashboard at $X,$Y (${WIDTH}x$HEIGHT)"
 stop_cleanly "$log"
