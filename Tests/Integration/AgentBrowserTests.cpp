@@ -30,6 +30,7 @@
 #include "Platform/ResidentMemory.hpp"
 #include "Platform/qt/ProgramQuit.hpp"
 #include "Platform/qt/QtMainQueue.hpp"
+#include "Support/ProgramWait.hpp"
 
 namespace kettlemoor {
 
@@ -330,10 +331,16 @@ TEST_F(AgentBrowserPages, ProbeCommandPrintsTheReport) {
         int status;
         std::string out, err;
     };
+    // The program's pages come from this process's server, so its event loop turns meanwhile.
     auto probe = [](const QStringList& arguments) {
         QProcess program;
         program.start(BW_PROGRAM, arguments);
-        while (!program.waitForFinished(50)) QCoreApplication::processEvents();
+        if (!testsupport::waitTurning(program, 30000)) {
+            ADD_FAILURE() << "still running after half a minute: " << arguments.join(' ').toStdString();
+            program.kill();
+            program.waitForFinished();
+        }
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << program.errorString().toStdString();
         return Run{program.exitCode(), program.readAllStandardOutput().toStdString(),
                    program.readAllStandardError().toStdString()};
     };
