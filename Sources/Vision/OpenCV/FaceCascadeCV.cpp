@@ -2,8 +2,6 @@
 #include "Vision/OpenCV/VisionOpenCV.hpp"
 
 #include <algorithm>
-#include <map>
-#include <memory>
 
 #include <opencv2/imgproc.hpp>
 #include <opencv2/objdetect.hpp>
@@ -24,24 +22,21 @@ const char* cascadeFile(FaceKind kind) {
     return "";
 }
 
-// A classifier is not safe to share between threads while it detects: each thread loads its own
-// once. An empty one stands for a cascade that is not installed.
-cv::CascadeClassifier& classifier(FaceKind kind) {
-    thread_local std::map<FaceKind, std::unique_ptr<cv::CascadeClassifier>> loaded;
-    auto& slot = loaded[kind];
-    if (!slot) {
-        slot = std::make_unique<cv::CascadeClassifier>();
-        const auto file = cascadeFolder() / cascadeFile(kind);
-        std::error_code error;
-        if (std::filesystem::is_regular_file(file, error)) {
-            try {
-                slot->load(file.string());
-            } catch (const cv::Exception&) {
-                *slot = cv::CascadeClassifier();
-            }
-        }
+// A classifier keeps the scratch images of its largest search for as long as it lives (18 MB
+// after a picture of a thousand pixels), so each search loads its own, in about a fifth of the
+// time the search takes, and lets it go with them. An empty one stands for a cascade that is not
+// installed.
+cv::CascadeClassifier loaded(FaceKind kind) {
+    cv::CascadeClassifier classifier;
+    const auto file = cascadeFolder() / cascadeFile(kind);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return classifier;
+    try {
+        classifier.load(file.string());
+    } catch (const cv::Exception&) {
+        return cv::CascadeClassifier();
     }
-    return *slot;
+    return classifier;
 }
 
 }  // namespace
@@ -50,7 +45,7 @@ std::filesystem::path cascadeFolder() { return "/usr/share/opencv4/haarcascades"
 
 std::vector<Box> faces(const Picture& picture, FaceKind kind) {
     if (!picture.valid()) return {};
-    cv::CascadeClassifier& cascade = classifier(kind);
+    cv::CascadeClassifier cascade = loaded(kind);
     if (cascade.empty()) return {};
     cv::Mat rgba(picture.height, picture.width, CV_8UC4, const_cast<std::uint8_t*>(picture.rgba.data()));
     cv::Mat grey;
