@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <utility>
 
 #include <fmt/format.h>
@@ -29,7 +30,7 @@ using tessel::L;
 
 namespace {
 
-using Kept = std::map<std::string, std::shared_ptr<const DogSpriteCache>>;
+using Kept = std::map<std::string, std::weak_ptr<const DogSpriteCache>>;
 
 Kept& keptCaches() {
     static Kept kept;
@@ -54,8 +55,9 @@ std::string PreviewCache::key(const AnimatedCharacter& character, double pixelSi
 std::shared_ptr<const DogSpriteCache> PreviewCache::cache(const AnimatedCharacter& character, double pixelSize,
                                                           RenderStyle style) {
     Kept& kept = keptCaches();
+    std::erase_if(kept, [](const auto& entry) { return entry.second.expired(); });
     const std::string key = PreviewCache::key(character, pixelSize, style);
-    if (const auto found = kept.find(key); found != kept.end()) return found->second;
+    if (const auto found = kept.find(key); found != kept.end()) return found->second.lock();
     const std::string prefix = character.id() + "@";
     const std::string suffix = CharacterColors::look(character) + std::string(rawValue(style));
     const bool sameLook = std::any_of(kept.begin(), kept.end(), [&](const auto& entry) {
@@ -74,7 +76,13 @@ void PreviewCache::forget(const std::string& id) {
     std::erase_if(keptCaches(), [prefix = id + "@"](const auto& entry) { return entry.first.starts_with(prefix); });
 }
 
-const Kept& PreviewCache::kept() { return keptCaches(); }
+std::vector<std::string> PreviewCache::kept() {
+    std::vector<std::string> keys;
+    for (const auto& [key, cache] : keptCaches()) {
+        if (!cache.expired()) keys.push_back(key);
+    }
+    return keys;
+}
 
 CharacterPreviewView::CharacterPreviewView(AppSettings& settings, AnimatedCharacterPtr character,
                                            std::function<void()> onBack, GridColumns columns,
@@ -136,8 +144,10 @@ std::string CharacterPreviewView::specialLabel() const {
 
 View CharacterPreviewView::body() const {
     const RenderStyle style = settings_.renderStyle.get();
-    const auto big = PreviewCache::cache(*character_, kBigPixelSize, style);
-    const auto small = PreviewCache::cache(*character_, kSmallPixelSize, style);
+    bigCache_ = PreviewCache::cache(*character_, kBigPixelSize, style);
+    smallCache_ = PreviewCache::cache(*character_, kSmallPixelSize, style);
+    const auto& big = bigCache_;
+    const auto& small = smallCache_;
 
     std::vector<View> tiles;
     std::size_t slot = 0;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,7 +22,8 @@ namespace kettlemoor {
 class AppSettings;
 
 // The sprite caches the preview pages play, shared by all of them: the caches of one character
-// in one look and style at a time, at any number of pixel sizes. Used on the main thread.
+// in one look and style at a time, at any number of pixel sizes. A page holds the caches it plays,
+// and they go with the last page that holds them. Used on the main thread.
 struct PreviewCache {
     PreviewCache() = delete;
 
@@ -33,7 +33,8 @@ struct PreviewCache {
     static std::string key(const AnimatedCharacter& character, double pixelSize, RenderStyle style);
     // Drops the caches of a character whose art was replaced under the same id.
     static void forget(const std::string& id);
-    static const std::map<std::string, std::shared_ptr<const DogSpriteCache>>& kept();
+    // The keys of the caches still held, in order.
+    static std::vector<std::string> kept();
 };
 
 // One character shown before the user takes it: its walk in a large player, its description,
@@ -72,6 +73,9 @@ private:
     AnimatedCharacterPtr character_;
     std::function<void()> onBack_;
     GridColumns columns_;
+    // The caches the last body played, large and small: held while the page shows them.
+    mutable std::shared_ptr<const DogSpriteCache> bigCache_;
+    mutable std::shared_ptr<const DogSpriteCache> smallCache_;
     std::unique_ptr<FramesPlayer> big_;
     // One per tile, in the grid's order: the seven poses, then the three extras.
     std::vector<std::unique_ptr<FramesPlayer>> tiles_;

@@ -236,16 +236,40 @@ TEST(PreviewCache, KeepsTheCachesOfOneCharacterInOneLookAndStyleAtATime) {
     const auto small = PreviewCache::cache(*a, 2, RenderStyle::auto_);
     EXPECT_EQ(PreviewCache::cache(*a, 4, RenderStyle::auto_), big) << "rendered once per pixel size";
     EXPECT_EQ(PreviewCache::cache(*a, 2, RenderStyle::auto_), small);
-    EXPECT_EQ(PreviewCache::kept().size(), 2u);
+    EXPECT_EQ(PreviewCache::kept(), (std::vector<std::string>{"pack-a@2.0auto", "pack-a@4.0auto"}));
 
     const auto pixel = PreviewCache::cache(*a, 4, RenderStyle::pixel);
     EXPECT_NE(pixel, big) << "another style builds anew";
-    EXPECT_EQ(PreviewCache::kept().size(), 1u);
+    EXPECT_EQ(PreviewCache::kept(), std::vector<std::string>{"pack-a@4.0pixel"});
 
-    PreviewCache::cache(*b, 4, RenderStyle::pixel);
-    EXPECT_NE(PreviewCache::cache(*a, 4, RenderStyle::pixel), pixel) << "the visit to another character emptied it";
-    EXPECT_EQ(PreviewCache::kept().size(), 1u);
+    const auto other = PreviewCache::cache(*b, 4, RenderStyle::pixel);
+    const auto again = PreviewCache::cache(*a, 4, RenderStyle::pixel);
+    EXPECT_NE(again, pixel) << "the visit to another character emptied it";
+    EXPECT_EQ(PreviewCache::kept(), std::vector<std::string>{"pack-a@4.0pixel"});
 
     PreviewCache::forget("pack-a");
+    EXPECT_TRUE(PreviewCache::kept().empty());
+}
+
+// The caches are the preview pages': what no page holds any more is not kept for a later visit,
+// however many frames it drew.
+TEST(PreviewCache, LetsACacheGoWithTheLastHolder) {
+    auto a = std::make_shared<Sample>();
+    std::weak_ptr<const DogSpriteCache> big;
+    {
+        const auto held = PreviewCache::cache(*a, 4, RenderStyle::auto_);
+        big = held;
+    }
+    EXPECT_TRUE(big.expired());
+    EXPECT_TRUE(PreviewCache::kept().empty());
+
+    auto p = std::make_unique<Preview>(a);
+    hostlabels::labels(p->host);
+    big = PreviewCache::cache(*a, 4, RenderStyle::auto_);
+    EXPECT_FALSE(big.expired()) << "the shown page plays it";
+    EXPECT_EQ(PreviewCache::kept().size(), 2u) << "the page's large and small caches";
+
+    p.reset();
+    EXPECT_TRUE(big.expired()) << "the page took its caches with it";
     EXPECT_TRUE(PreviewCache::kept().empty());
 }

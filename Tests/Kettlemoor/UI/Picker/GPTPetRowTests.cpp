@@ -192,7 +192,7 @@ TEST(GPTPetFlow, ImportingTheSamePetAgainLeavesOneEntryAtTheEnd) {
     auto flow = f.make();
     const auto first = f.add(flow, petFolder(f.root / "in", "same-pet"));
     ASSERT_TRUE(first.has_value());
-    PreviewCache::cache(*OriginalCatalog::character(first), 4, RenderStyle::auto_);
+    const auto shown = PreviewCache::cache(*OriginalCatalog::character(first), 4, RenderStyle::auto_);
     const auto again = f.add(flow, petFolder(f.root / "again", "same-pet"));
     ASSERT_EQ(again, first);
     EXPECT_EQ(countOf(*first), 1u);
