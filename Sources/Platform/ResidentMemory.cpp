@@ -128,6 +128,14 @@ bool holdsPrivatePage(std::span<const std::uint64_t> pagemap) {
     return false;
 }
 
+void handBackAsFreed() {
+    // Set, the thresholds no longer slide up with the largest block freed so far: a block this
+    // large always has a mapping of its own, and an arena's free top past this goes back.
+    constexpr int large = 1 << 20;
+    ::mallopt(M_MMAP_THRESHOLD, large);
+    ::mallopt(M_TRIM_THRESHOLD, large);
+}
+
 void handBack() {
     ::malloc_trim(0);
     // The pages of files resident when the last pass ended.

@@ -15,6 +15,13 @@ namespace platform::ResidentMemory {
 // from the page cache on its next use.
 void handBack();
 
+// Has the heap give back, as they are freed, its large blocks and what the threads' own arenas
+// free at their top. The hand-back reaches the free pages amid the heap, and the top of the main
+// thread's arena only: with the allocator's sliding thresholds a thread that worked on large
+// pictures keeps tens of MB it has freed until the program ends. Called once, as the program
+// starts, before other threads.
+void handBackAsFreed();
+
 // What is resident, in bytes, and how much of it is pages of files (code, fonts, data files) and
 // shared memory.
 struct Figures {

@@ -1,8 +1,10 @@
 #include "Kettlemoor/Agent/Browsing/BrowserModule.hpp"
 #include "Kettlemoor/main/Startup.hpp"
+#include "Platform/ResidentMemory.hpp"
 #include "Platform/qt/TerminationSignals.hpp"
 
 int main(int argc, char** argv) {
+    platform::ResidentMemory::handBackAsFreed();
     // A signal that comes while the program starts waits for the handler that ends it in order.
     platform::TerminationSignals::hold();
     const auto arguments = kettlemoor::Arguments::fromMain(argc, argv);
