@@ -79,15 +79,17 @@ TEST_F(CloneSceneFixture, AnAddedSpotBringsExactlyOneNewCloneWithASparkle) {
 TEST_F(CloneSceneFixture, ALookChangeRebuildsEveryCloneQuietlyAtItsPlace) {
     storeSpots(3);
     scene->start();
-    const Clone* before = &clone(0);
     const double x = clone(0).walk.x;
     EXPECT_EQ(spriteSets, 3);
+    EXPECT_EQ(screenReads.size(), 3u);
     pixelSize = 3;
     lookChanged.emit();
     settle();
     EXPECT_EQ(spriteSets, 6);
     ASSERT_EQ(scene->clones().size(), 3u);
-    EXPECT_NE(&clone(0), before);
+    // Each clone is made again with a click panel of its own (a new clone may well stand where the
+    // old one's memory was, so its address tells nothing).
+    EXPECT_EQ(screenReads.size(), 6u);
     EXPECT_EQ(clone(0).walk.x, x);
     EXPECT_TRUE(panel->pops.empty());
     // nothing changed: nothing is rebuilt
