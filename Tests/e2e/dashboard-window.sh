@@ -85,7 +85,7 @@ echo "the \"시스템 모니터\" tile says which programs it tried"
 
 # Closed with Escape on its main page: the sampling stops with it.
 xdotool key Escape
-sleep 2
+for _ in $(seq 50); do [ -z "$(dashboards)" ] && break; sleep 0.1; done
 [ -z "$(dashboards)" ] || fail "Escape on the main page left the window open"
 # Freeing the pages takes a moment on a loaded machine: the share is read again, up to three
 # times, until it is back at the idle buddy's.

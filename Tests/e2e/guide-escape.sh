@@ -25,13 +25,11 @@ echo "\"사용법 다시 보기\" stands at $px,$py"
 
 # The pointer waits on the page's bare left margin for each shot, so no button is lit by it.
 xdotool mousemove $((X + 4)) $((py + ph / 2))
-sleep 1
-"$probe" shot "$home/page.png"
+settled_shot "$home/page.png" "$X" "$Y" "$WIDTH" "$HEIGHT"
 xdotool mousemove $((px + pw / 2)) $((py + ph / 2)) click 1
 wait_dash_button "$log" "닫기" >/dev/null || fail "the guide sheet did not open"
 xdotool mousemove $((X + 4)) $((py + ph / 2))
-sleep 1
-"$probe" shot "$home/guide.png"
+settled_shot "$home/guide.png" "$X" "$Y" "$WIDTH" "$HEIGHT"
 covered=$("$probe" differ "$home/page.png" "$home/guide.png" "$px" "$py" "$pw" "$ph")
 [ "$covered" -gt 0 ] || fail "the guide sheet's backdrop did not cover the page"
 

@@ -91,8 +91,7 @@ window=$(xdotool search --onlyvisible --name '^(브램블윅|Bramblewick)$' 2>/d
 [ -n "$window" ] || fail "no dashboard window"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 xdotool mousemove $((X + 4)) $((Y + HEIGHT / 2))
-sleep 1
-"$probe" shot "$home/before.png"
+settled_shot "$home/before.png" "$sx" "$sy" "$sw" "$sh"
 # The section's words start right of its symbol.
 read -r top bottom < <("$probe" rows "$home/before.png" $((sx + 60)) "$sy" $((sw - 60)) "$sh" | tail -n 1)
 [ -n "${bottom:-}" ] || fail "the network section at $sx,$sy shows no lines"

@@ -92,7 +92,8 @@ for _ in $(seq 100); do
 done
 [ -n "$note" ] || fail "no note window came up"
 xdotool type --delay 60 "a test run's note"
-sleep 2  # the note's text reaches its file
+# The note's text reaches its file while the program runs (10 s at most).
+for _ in $(seq 100); do grep -q "a test run's note" "$own/StickyNotes.json" && break; sleep 0.1; done
 stop_cleanly "$log"
 grep -q "a test run's note" "$own/StickyNotes.json" || fail "the note's text is not in the suite's notes"
 pet_state_saved "$own" || fail "the suite's settings were not written in its own folder"

@@ -32,18 +32,17 @@ echo "chose 더보기 ▸ 업데이트 확인"
 
 wait_page_text dash "$log" "$answer" 30 >/dev/null ||
     fail "the check did not answer \"$answer\" on the page; it shows: $(awk '$0 == "QA dash page" {n = 0} /^QA dash text/ {l[++n] = $0} END {for (i = 1; i <= n; i++) print l[i]}' "$log")"
-# The page comes to the card a moment after it shows; where the answer stands once it stays put.
-before=""
-for _ in $(seq 20); do
-    box=$(page_texts dash "$log" "$answer" | tail -n 1)
-    [ "$box" = "$before" ] && break
-    before=$box
-    sleep 0.5
-done
-read -r tx ty tw th <<<"$box"
-read -r cx cy cw ch < <(page_button_box dash "$log" "업데이트 확인")
+# The page comes to the card a moment after it shows, and logs itself there again: where the
+# answer stands once the page has logged it inside the window (10 s at most; a loaded machine
+# scrolls late), or where it stayed.
 eval "$(xdotool getwindowgeometry --shell "$window")"
 within() { [ "$2" -ge "$Y" ] && [ $(($2 + $4)) -le $((Y + HEIGHT)) ] && [ "$1" -ge "$X" ] && [ $(($1 + $3)) -le $((X + WIDTH)) ]; }
+for _ in $(seq 50); do
+    read -r tx ty tw th < <(page_texts dash "$log" "$answer" | tail -n 1)
+    within "$tx" "$ty" "$tw" "$th" && break
+    sleep 0.2
+done
+read -r cx cy cw ch < <(page_button_box dash "$log" "업데이트 확인")
 within "$tx" "$ty" "$tw" "$th" ||
     fail "the answer at $tx,$ty (${tw}x$th) lies outside the window at $X,$Y (${WIDTH}x$HEIGHT)"
 within "$cx" "$cy" "$cw" "$ch" || fail "the card's \"업데이트 확인\" at $cx,$cy lies outside the window"
@@ -51,8 +50,7 @@ echo "the answer at $tx,$ty stands inside the window at $X,$Y (${WIDTH}x$HEIGHT)
 
 # Drawn there: the answer's box holds the text's strokes over the card, not a bare card.
 xdotool mousemove $((X + 4)) $((Y + HEIGHT / 2))
-sleep 1
-"$probe" shot "$home/answer.png"
+settled_shot "$home/answer.png" "$tx" "$ty" "$tw" "$th"
 bands=$("$probe" rows "$home/answer.png" "$tx" "$ty" "$tw" "$th" | wc -l)
 colours=$("$probe" colours "$home/answer.png" "$tx" "$ty" "$tw" "$th")
 [ "$bands" -ge 1 ] && [ "$colours" -ge 3 ] ||

@@ -200,6 +200,23 @@ at_rest() {
     return 1
 }
 
+# settled_shot FILE X Y W H: with $probe set, shoots the screen to FILE once the rectangle shows
+# the same in two shots a third of a second apart: a hover fading, a page still painting (10 s at
+# most; the last shot stays in FILE).
+settled_shot() {
+    "$probe" shot "$1"
+    for _ in $(seq 30); do
+        sleep 0.3
+        "$probe" shot "$1.next.png"
+        if [ "$("$probe" differ "$1" "$1.next.png" "${@:2}")" -eq 0 ]; then
+            rm -f "$1.next.png"
+            return 0
+        fi
+        mv "$1.next.png" "$1"
+    done
+    return 0
+}
+
 # lead_character [X Y W H]: with $probe and $home set, calls the running program's character to
 # 300,300 and leads it from there to the lower left (character_at, looking only inside the
 # rectangle when given), setting bx and by to where it rests; says why and fails when no character

@@ -86,7 +86,8 @@ check_playing uncovered
 
 kill "$tray_pid"
 wait "$tray_pid" 2>/dev/null || true
-sleep 1
+for _ in $(seq 50); do tray_owned || break; sleep 0.1; done
+! tray_owned || fail "the tray selection outlived the tray"
 start_tray "$home"
 locate
 check_icon "in a new tray"
