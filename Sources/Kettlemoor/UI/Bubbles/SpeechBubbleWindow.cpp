@@ -62,23 +62,24 @@ void SpeechBubbleWindow::follow() {
     if (shownID_ != line->id) show(*line);
 }
 
-SpeechBubbleWindow::Placement SpeechBubbleWindow::placement(const SpeechLine& line, desktop::Size size) const {
+SpeechBubbleWindow::Placement SpeechBubbleWindow::placement(const SpeechLine& line, desktop::Size size,
+                                                            desktop::Point pointer) const {
     namespace place = desktop::BubbleWindowPlacement;
     const auto screens = desk_.screens();
     const auto icon = desk_.iconFrame();
-    if (line.atIcon && icon) return {place::underIcon(size, icon, desk_.pointer(), screens), true};
+    if (line.atIcon && icon) return {place::underIcon(size, icon, pointer, screens), true};
     if (const auto point = anchor_ ? anchor_() : std::nullopt) {
         if (line.under) return {place::below(*point, size, screens), true};
         return {place::above(*point, size, 0, screens), false};
     }
-    if (icon) return {place::underIcon(size, icon, desk_.pointer(), screens), true};
-    return {place::above(desk_.pointer(), size, 0, screens), false};
+    if (icon) return {place::underIcon(size, icon, pointer, screens), true};
+    return {place::above(pointer, size, 0, screens), false};
 }
 
-desktop::Point SpeechBubbleWindow::clearOfPointer(desktop::Point origin, desktop::Size size, bool tailUp) const {
+desktop::Point SpeechBubbleWindow::clearOfPointer(desktop::Point origin, desktop::Size size, bool tailUp,
+                                                  desktop::Point pointer) const {
     namespace place = desktop::BubbleWindowPlacement;
-    const desktop::Point pointer = desk_.pointer();
-    const auto covers = [&](desktop::Point at) { return onPointer(at, size); };
+    const auto covers = [&](desktop::Point at) { return desktop::Rect{at.x, at.y, size.width, size.height}.contains(pointer); };
     if (!covers(origin)) return origin;
     // A bubble that would stand on the pointer moves above it, or below it where the screen's top
     // leaves no room, the side its tail points to first.
@@ -90,34 +91,31 @@ desktop::Point SpeechBubbleWindow::clearOfPointer(desktop::Point origin, desktop
     return origin;
 }
 
-bool SpeechBubbleWindow::onPointer(desktop::Point origin, desktop::Size size) const {
-    return desktop::Rect{origin.x, origin.y, size.width, size.height}.contains(desk_.pointer());
-}
-
 desktop::Point SpeechBubbleWindow::offOwnWindows(desktop::Point origin, desktop::Size size) const {
     if (!desk_.ownWindows) return origin;
     return desktop::BubbleWindowPlacement::outside(origin, size, desk_.ownWindows(), desk_.screens());
 }
 
-desktop::Point SpeechBubbleWindow::origin(const SpeechLine& line, desktop::Size size) {
-    const Placement placed = placement(line, size);
+desktop::Point SpeechBubbleWindow::origin(const SpeechLine& line, desktop::Size size, desktop::Point pointer) {
+    const Placement placed = placement(line, size, pointer);
     const desktop::Point at = offOwnWindows(placed.origin, size);
     // The pointer may come to a bubble, which then follows its anchor under it, standing off its
     // place as it stood when the pointer came: a bubble that stood aside for the pointer does not
     // drop back to its place from under the pointer about to click it. A bubble never comes to
     // the pointer.
     const bool pointerOnBubble =
-        !appearing_ && window_ && window_->isVisible() && window_->frame().contains(desk_.pointer());
+        !appearing_ && window_ && window_->isVisible() && window_->frame().contains(pointer);
     if (pointerOnBubble) return at + aside_;
-    const desktop::Point clear = clearOfPointer(at, size, placed.tailUp);
+    const desktop::Point clear = clearOfPointer(at, size, placed.tailUp, pointer);
     // Standing aside for the pointer keeps off the windows too, unless that brings it back under it.
     const desktop::Point aside = clear == at ? at : offOwnWindows(clear, size);
-    const desktop::Point shown = clear != at && onPointer(aside, size) ? clear : aside;
+    const desktop::Point shown =
+        clear != at && desktop::Rect{aside.x, aside.y, size.width, size.height}.contains(pointer) ? clear : aside;
     aside_ = shown - at;
     return shown;
 }
 
-void SpeechBubbleWindow::present(const SpeechLine& line, bool tailUp) {
+void SpeechBubbleWindow::present(const SpeechLine& line, bool tailUp, desktop::Point pointer) {
     tailUp_ = tailUp;
     SpeechBubbleView bubble;
     bubble.text = line.text;
@@ -138,7 +136,7 @@ void SpeechBubbleWindow::present(const SpeechLine& line, bool tailUp) {
         window_->onClick = [this] { click(); };
         window_->onHover = [this](bool inside) { hover(inside); };
     }
-    window_->present(bubble.body(), [this, line](desktop::Size size) { return origin(line, size); });
+    window_->present(bubble.body(), [this, line, pointer](desktop::Size size) { return origin(line, size, pointer); });
 }
 
 void SpeechBubbleWindow::show(const SpeechLine& line) {
@@ -151,7 +149,8 @@ void SpeechBubbleWindow::show(const SpeechLine& line) {
     // Where the tail points depends on what the bubble stands for, not on its size, so the
     // bubble is drawn once.
     appearing_ = true;
-    present(line, placement(line, {}).tailUp);
+    const desktop::Point pointer = desk_.pointer();
+    present(line, placement(line, {}, pointer).tailUp, pointer);
     appearing_ = false;
     if (HotspotPanel::qaLog) {
         const QRect shown = window_->geometry();
@@ -171,22 +170,33 @@ void SpeechBubbleWindow::show(const SpeechLine& line) {
         deadline_.reset();
     }
     followTimer_.cancel();
-    if (anchor_) {
-        followTimer_ = queue_.every(kFollowEvery, kFollowEvery * 0.2, [this] {
-            const auto& current = center_.current();
-            if (!window_ || !current || current->id != shownID_) return;
-            // The bubble goes with its speaker: it does not stay where the speaker was. A loss
-            // stays where it stands until the speaker is back.
-            if (!anchor_()) {
-                if (!current->loss) hide();
-                return;
-            }
-            if (placement(*current, window_->frame().size()).tailUp != tailUp_) {
-                present(*current, !tailUp_);
-            } else {
-                window_->replace([this, &current](desktop::Size size) { return origin(*current, size); });
-            }
-        });
+    placedOn_.reset();
+    if (anchor_) followTimer_ = queue_.every(kFollowEvery, kFollowEvery * 0.2, [this] { followTick(); });
+}
+
+void SpeechBubbleWindow::followTick() {
+    const auto& current = center_.current();
+    if (!window_ || !current || current->id != shownID_) return;
+    // The bubble goes with its speaker: it does not stay where the speaker was. A loss stays where
+    // it stands until the speaker is back.
+    const auto point = anchor_();
+    if (!point) {
+        if (!current->loss) hide();
+        return;
+    }
+    // A bubble at its place stays there while what its place follows stands still, wherever the
+    // pointer goes: a pointer that comes onto the bubble keeps it where it is, and one elsewhere is
+    // not on its place. Only a bubble standing aside asks where the pointer is, to go back once
+    // the pointer has left its place.
+    Ground ground{*point, desk_.iconFrame(), desk_.ownWindows ? desk_.ownWindows() : std::vector<desktop::Rect>{},
+                  desk_.screens()};
+    if (aside_ == desktop::Vector{} && placedOn_ == ground) return;
+    placedOn_ = std::move(ground);
+    const desktop::Point pointer = desk_.pointer();
+    if (placement(*current, window_->frame().size(), pointer).tailUp != tailUp_) {
+        present(*current, !tailUp_, pointer);
+    } else {
+        window_->replace([this, &current, pointer](desktop::Size size) { return origin(*current, size, pointer); });
     }
 }
 

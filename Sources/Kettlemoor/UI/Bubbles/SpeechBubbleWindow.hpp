@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <QMetaObject>
 
@@ -69,14 +70,24 @@ private:
         desktop::Point origin;
         bool tailUp = false;
     };
-    Placement placement(const SpeechLine& line, desktop::Size size) const;
+    // `pointer` is read once for each placing: each read is a round trip to the window server.
+    Placement placement(const SpeechLine& line, desktop::Size size, desktop::Point pointer) const;
     // The placement's origin, moved off the pointer unless the pointer is on the bubble already.
-    desktop::Point origin(const SpeechLine& line, desktop::Size size);
-    desktop::Point clearOfPointer(desktop::Point origin, desktop::Size size, bool tailUp) const;
+    desktop::Point origin(const SpeechLine& line, desktop::Size size, desktop::Point pointer);
+    desktop::Point clearOfPointer(desktop::Point origin, desktop::Size size, bool tailUp, desktop::Point pointer) const;
     desktop::Point offOwnWindows(desktop::Point origin, desktop::Size size) const;
-    bool onPointer(desktop::Point origin, desktop::Size size) const;
-    void present(const SpeechLine& line, bool tailUp);
+    void present(const SpeechLine& line, bool tailUp, desktop::Point pointer);
     void hideAfter(double seconds);
+    void followTick();
+
+    // What a bubble's place follows, besides the pointer.
+    struct Ground {
+        desktop::Point anchor;
+        std::optional<desktop::Rect> icon;
+        std::vector<desktop::Rect> windows;
+        std::vector<desktop::Screen> screens;
+        friend bool operator==(const Ground&, const Ground&) = default;
+    };
 
     SpeechBubbleCenter& center_;
     platform::MainQueue& queue_;
@@ -88,6 +99,7 @@ private:
     bool tailUp_ = false;
     bool appearing_ = false;  // a new line's bubble is being put up
     desktop::Vector aside_;   // how far the bubble last stood off its place, for the pointer
+    std::optional<Ground> placedOn_;  // what the last follow tick that placed the bubble found
     double pausedLeft_ = 0;  // the seconds that were left when the pointer came onto the bubble
     platform::Cancellable hideTimer_;
     platform::Cancellable followTimer_;

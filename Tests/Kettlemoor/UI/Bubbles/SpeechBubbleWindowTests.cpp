@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Kettlemoor/UI/Bubbles/SpeechBubbleWindow.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Support/QtTestApp.hpp"
@@ -17,13 +19,19 @@ struct World {
     std::optional<desktop::Point> speakerHead;  // the character on screen
     std::optional<desktop::Rect> icon;
     desktop::Point pointer{100, 100};
+    int pointerReads = 0;  // each a round trip to the window server
     std::vector<desktop::Rect> windows;  // the program's own
+    desktop::Rect visible{0, 0, 1280, 770};  // the screen's, without its panels
     SpeechBubbleWindow bubble;
 
     World()
         : bubble((qtTestApp(), center), queue,
-                 {[] { return std::vector<desktop::Screen>{{{0, 0, 1280, 800}, {0, 0, 1280, 770}, 1}}; },
-                  [this] { return pointer; }, [this] { return icon; },
+                 {[this] { return std::vector<desktop::Screen>{{{0, 0, 1280, 800}, visible, 1}}; },
+                  [this] {
+                      ++pointerReads;
+                      return pointer;
+                  },
+                  [this] { return icon; },
                   [this](PoseCard card) {
                       cardsDrawn.push_back(card);
                       return art;
@@ -199,6 +207,49 @@ bool overlaps(const desktop::Rect& a, const desktop::Rect& b) {
     return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
 }
 }  // namespace
+
+// Over a still speaker the bubble asks the window server nothing, wherever the pointer goes, also
+// onto the bubble; once anything its place follows moves, it is placed again.
+TEST(SpeechBubbleWindow, StandingStillItAsksForNoPointerUntilWhatItFollowsMoves) {
+    struct Case {
+        const char* name;
+        std::function<void(World&)> move;
+        std::function<void(World&, const desktop::Rect& before)> check;
+    };
+    const Case cases[] = {
+        {"the speaker steps under the pointer on the bubble",
+         [](World& world) { world.anchor = desktop::Point{643, 300}; },
+         [](World& world, const desktop::Rect& before) {
+             EXPECT_DOUBLE_EQ(world.frame().x, before.x + 3) << "it follows its speaker";
+             EXPECT_TRUE(world.frame().contains(world.pointer)) << "and stays under the pointer";
+         }},
+        {"a window of ours opens over it", [](World& world) { world.windows = {{560, 250, 400, 300}}; },
+         [](World& world, const desktop::Rect&) { EXPECT_FALSE(overlaps(world.frame(), world.windows[0])); }},
+        {"a panel takes the screen's lower part", [](World& world) { world.visible = {0, 320, 1280, 450}; },
+         [](World& world, const desktop::Rect&) { EXPECT_GE(world.frame().y, 320); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        world.anchor = desktop::Point{640, 300};
+        SpeechOptions minute = world.anchored();
+        minute.seconds = 60;
+        world.say("안녕", minute);
+        world.wait(0.1);
+        const desktop::Rect before = world.frame();
+        const int reads = world.pointerReads;
+        world.pointer = {900, 600};
+        world.wait(3);
+        world.pointer = {before.midX(), before.y + 5};  // onto the bubble, to click it
+        world.wait(3);
+        EXPECT_EQ(world.pointerReads, reads);
+        EXPECT_EQ(world.frame(), before);
+        c.move(world);
+        world.wait(0.1);
+        ASSERT_TRUE(world.bubble.showing());
+        c.check(world, before);
+    }
+}
 
 // The character waits beside the program's window the pointer is in: its bubble must not stand on
 // the window's buttons either.
