@@ -16,13 +16,22 @@ PY
 xdotool mousemove 0 0
 "$program" >"$home/out.log" 2>"$home/err.log" &
 pid=$!
-sleep 6
-kill -0 "$pid" 2>/dev/null || { cat "$home/out.log" "$home/err.log"; echo "the program ended on its own"; exit 1; }
-"$probe" shot "$home/a.png"
+read -r width height < <(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')
+# Start-up: until the orb is drawn in one place, its rows the same in two shots half a second
+# apart (30 s at most).
+before=""
+for _ in $(seq 60); do
+    sleep 0.5
+    kill -0 "$pid" 2>/dev/null || { cat "$home/out.log" "$home/err.log"; echo "the program ended on its own"; exit 1; }
+    "$probe" shot "$home/a.png"
+    drawn=$("$probe" rows "$home/a.png" 0 0 "$width" "$height")
+    [ "$("$probe" colours "$home/a.png" 0 0 "$width" "$height")" -ge 40 ] && [ "$drawn" = "$before" ] && break
+    before=$drawn
+done
+# What changes over a moment and a half.
 sleep 1.5
 "$probe" shot "$home/b.png"
 
-read -r width height < <(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')
 colours=$("$probe" colours "$home/a.png" 0 0 "$width" "$height")
 echo "the screen holds $colours colours"
 [ "$colours" -ge 40 ] || { echo "no orb drawn on the desktop"; exit 1; }

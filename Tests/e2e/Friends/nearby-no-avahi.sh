@@ -17,11 +17,16 @@ note="이 컴퓨터에서 Avahi(mDNS) 서비스가 돌고 있지 않아서, 켜 
 # shows_note: fails unless the nearby page last logged shows the note inside the page's window.
 shows_note() {
     local at
-    at=$(wait_page_text nearby "$log" "$note") || fail "the nearby page does not say that nobody can be found"
-    [ "$(wc -l <<<"$at")" -eq 1 ] || fail "the nearby page says it $(wc -l <<<"$at") times"
-    read -r nx ny nw nh <<<"$at"
-    [ "$nx" -ge "$X" ] && [ "$ny" -ge "$Y" ] && [ $((nx + nw)) -le $((X + WIDTH)) ] && [ $((ny + nh)) -le $((Y + HEIGHT)) ] ||
-        fail "the note at $at lies outside the page's window at $X,$Y ${WIDTH}x$HEIGHT"
+    # The page logs itself again once its window is in its place (5 s at most).
+    for _ in $(seq 25); do
+        at=$(wait_page_text nearby "$log" "$note") || fail "the nearby page does not say that nobody can be found"
+        [ "$(wc -l <<<"$at")" -eq 1 ] || fail "the nearby page says it $(wc -l <<<"$at") times"
+        read -r nx ny nw nh <<<"$at"
+        [ "$nx" -ge "$X" ] && [ "$ny" -ge "$Y" ] && [ $((nx + nw)) -le $((X + WIDTH)) ] && [ $((ny + nh)) -le $((Y + HEIGHT)) ] &&
+            return 0
+        sleep 0.2
+    done
+    fail "the note at $at lies outside the page's window at $X,$Y ${WIDTH}x$HEIGHT"
 }
 
 python3 - "$(suite_folder e2e.nearby)/e2e.nearby.plist" <<'PY'
@@ -39,8 +44,16 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 [ -n "$window" ] || fail "\"친구 추가…\" opened no nearby page"
-sleep 1  # the window manager puts the window in its place; the page logs itself there again
-eval "$(xdotool getwindowgeometry --shell "$window")"
+# The window manager puts the window in its place (two looks a fifth of a second apart agree, 5 s
+# at most); the page logs itself there again.
+place="" before=""
+for _ in $(seq 25); do
+    place=$(xdotool getwindowgeometry --shell "$window")
+    [ "$place" = "$before" ] && break
+    before=$place
+    sleep 0.2
+done
+eval "$place"
 shows_note
 wait_page_button nearby "$log" "근처 친구 켜기" 1 >/dev/null || fail "the nearby page does not show \"근처 친구 켜기\" on"
 echo "with the friend link on, the page says that nobody can be found without Avahi"

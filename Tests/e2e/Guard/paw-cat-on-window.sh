@@ -40,7 +40,7 @@ sleep 0.5
 pid=$!
 pids+=("$pid")
 wait_for "$home/err.log" '^QA drift pawUp true' 30
-sleep 2  # the run onto the window takes a second at most
+at_rest "$home/raised" || { echo "the cat did not stop running"; exit 1; }
 "$probe" shot "$home/raised.png"
 # What came between the shots in a band over the window's top edge: the cat alone.
 read -r bx by bw bh <<<"$("$probe" box "$home/before.png" "$home/raised.png" "$left" $((top - 200)) "$width" 240)"
