@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 
 namespace kettlemoor::BuddyMath {
 
@@ -11,6 +13,27 @@ namespace {
 // The box at q grown by 2 points covers the pointer (far edges outside).
 bool covers(desktop::Point q, desktop::Size box, desktop::Point c) {
     return desktop::Rect{q.x - 2, q.y - 2, box.width + 4, box.height + 4}.contains(c);
+}
+
+// The box at q overlaps one of the windows.
+bool onAny(desktop::Point q, desktop::Size box, const std::vector<desktop::Rect>& windows) {
+    const desktop::Rect spot{q.x, q.y, box.width, box.height};
+    return std::any_of(windows.begin(), windows.end(), [&](const desktop::Rect& w) { return overlaps(spot, w); });
+}
+
+// Whether the segment from a to b passes through the inside of the rectangle from (x0, y0) to
+// (x1, y1); running along an edge or touching a corner does not.
+bool crosses(desktop::Point a, desktop::Point b, double x0, double y0, double x1, double y1) {
+    double enter = 0, leave = 1;
+    const auto clip = [&](double from, double delta, double lo, double hi) {
+        if (delta == 0) return lo < from && from < hi;
+        double t0 = (lo - from) / delta, t1 = (hi - from) / delta;
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        return enter < leave;
+    };
+    return clip(a.x, b.x - a.x, x0, x1) && clip(a.y, b.y - a.y, y0, y1);
 }
 
 }  // namespace
@@ -24,11 +47,17 @@ desktop::Point clamp(desktop::Point p, desktop::Size box, const desktop::Rect& b
             std::min(bounds.maxY() - box.height, std::max(p.y, bounds.minY()))};
 }
 
-desktop::Point place(desktop::Point wanted, desktop::Size box, desktop::Point cursor, const desktop::Rect& bounds) {
-    desktop::Point q = clamp(wanted, box, bounds);
-    if (covers(q, box, cursor)) q = clamp({q.x, cursor.y - 14 - box.height}, box, bounds);
-    if (covers(q, box, cursor)) q = clamp({cursor.x - 14 - box.width, cursor.y + 14}, box, bounds);
-    return q;
+desktop::Point place(desktop::Point wanted, desktop::Size box, desktop::Point cursor, const desktop::Rect& bounds,
+                     const std::vector<desktop::Rect>& windows) {
+    const desktop::Point q = clamp(wanted, box, bounds);
+    if (!covers(q, box, cursor)) return q;
+    const desktop::Point below = clamp({q.x, cursor.y - 14 - box.height}, box, bounds);
+    const desktop::Point upLeft = clamp({cursor.x - 14 - box.width, cursor.y + 14}, box, bounds);
+    for (const desktop::Point& at : {below, upLeft}) {
+        if (!covers(at, box, cursor) && !onAny(at, box, windows)) return at;
+    }
+    if (!onAny(q, box, windows)) return q;
+    return covers(below, box, cursor) ? upLeft : below;
 }
 
 std::optional<desktop::Point> perch(const desktop::Rect& window, double x, desktop::Size box, const desktop::Rect& bounds) {
@@ -75,11 +104,7 @@ desktop::Point besideWindow(desktop::Point pointer, desktop::Size box, const des
 desktop::Point clearOf(desktop::Point origin, desktop::Size box, const std::vector<desktop::Rect>& windows,
                        const desktop::Rect& bounds) {
     constexpr double gap = 4;
-    const auto coversAny = [&](desktop::Point at) {
-        const desktop::Rect spot{at.x, at.y, box.width, box.height};
-        return std::any_of(windows.begin(), windows.end(), [&](const desktop::Rect& w) { return overlaps(spot, w); });
-    };
-    if (!coversAny(origin)) return origin;
+    if (!onAny(origin, box, windows)) return origin;
     std::optional<desktop::Point> best;
     double bestDistance = 0;
     for (const desktop::Rect& w : windows) {
@@ -87,7 +112,7 @@ desktop::Point clearOf(desktop::Point origin, desktop::Size box, const std::vect
              {desktop::Point{origin.x, w.maxY() + gap}, desktop::Point{origin.x, w.minY() - gap - box.height},
               desktop::Point{w.minX() - gap - box.width, origin.y}, desktop::Point{w.maxX() + gap, origin.y}}) {
             const desktop::Point at = clamp(wanted, box, bounds);
-            if (coversAny(at)) continue;
+            if (onAny(at, box, windows)) continue;
             const double d = desktop::distance(at, origin);
             if (!best || d < bestDistance) {
                 best = at;
@@ -96,6 +121,57 @@ desktop::Point clearOf(desktop::Point origin, desktop::Size box, const std::vect
         }
     }
     return best.value_or(origin);
+}
+
+desktop::Point detour(desktop::Point from, desktop::Point to, desktop::Size box, const std::vector<desktop::Rect>& windows,
+                      const desktop::Rect& bounds) {
+    constexpr double gap = 4;
+    // An origin whose box overlaps a window lies inside the window grown by the box to the left
+    // and below; the way around runs through the corners of those grown windows, a gap outside.
+    const auto blocked = [&](desktop::Point a, desktop::Point b) {
+        return std::any_of(windows.begin(), windows.end(), [&](const desktop::Rect& w) {
+            return crosses(a, b, w.minX() - box.width, w.minY() - box.height, w.maxX(), w.maxY());
+        });
+    };
+    if (!blocked(from, to)) return to;
+    // Standing on one already, it first steps off the nearest way.
+    if (onAny(from, box, windows)) return clearOf(from, box, windows, bounds);
+    if (onAny(to, box, windows)) return to;
+
+    std::vector<desktop::Point> points{from, to};
+    for (const desktop::Rect& w : windows) {
+        const double left = w.minX() - gap - box.width, right = w.maxX() + gap;
+        const double below = w.minY() - gap - box.height, above = w.maxY() + gap;
+        for (const desktop::Point corner : {desktop::Point{left, below}, desktop::Point{right, below},
+                                            desktop::Point{left, above}, desktop::Point{right, above}}) {
+            if (clamp(corner, box, bounds) == corner && !onAny(corner, box, windows)) points.push_back(corner);
+        }
+    }
+    // The shortest way from the first point to the second over the clear corners.
+    const std::size_t n = points.size();
+    std::vector<double> distance(n, std::numeric_limits<double>::infinity());
+    std::vector<std::size_t> previous(n, n);
+    std::vector<bool> done(n, false);
+    distance[0] = 0;
+    for (;;) {
+        std::size_t next = n;
+        for (std::size_t i = 0; i < n; ++i)
+            if (!done[i] && std::isfinite(distance[i]) && (next == n || distance[i] < distance[next])) next = i;
+        if (next == n || next == 1) break;
+        done[next] = true;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (done[i] || blocked(points[next], points[i])) continue;
+            const double d = distance[next] + desktop::distance(points[next], points[i]);
+            if (d < distance[i]) {
+                distance[i] = d;
+                previous[i] = next;
+            }
+        }
+    }
+    if (previous[1] == n) return to;
+    std::size_t step = 1;
+    while (previous[step] != 0) step = previous[step];
+    return points[step];
 }
 
 std::optional<desktop::Rect> frontWindow(const std::vector<desktop::ListedWindow>& windows, std::int32_t ownPID,

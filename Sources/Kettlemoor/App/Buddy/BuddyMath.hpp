@@ -17,8 +17,11 @@ bool overlaps(const desktop::Rect& a, const desktop::Rect& b);
 desktop::Point clamp(desktop::Point p, desktop::Size box, const desktop::Rect& bounds);
 
 // Where a walking buddy is drawn: the wanted origin inside the bounds and clear of the pointer,
-// below it when the box would cover it, else up and to the left of it.
-desktop::Point place(desktop::Point wanted, desktop::Size box, desktop::Point cursor, const desktop::Rect& bounds);
+// below it when the box would cover it, else up and to the left of it. A spot aside that stands
+// on one of the windows is passed over; where both do, the box stays over the pointer, unless it
+// stands on one there too.
+desktop::Point place(desktop::Point wanted, desktop::Size box, desktop::Point cursor, const desktop::Rect& bounds,
+                     const std::vector<desktop::Rect>& windows = {});
 
 // The origin on a window's top edge (feet 2 points into it) near a wanted x; none when the part of
 // the edge inside the bounds is shorter than one and a half boxes, lies below the bounds, or leaves
@@ -41,6 +44,13 @@ desktop::Point besideWindow(desktop::Point pointer, desktop::Size box, const des
 // when no such spot is left.
 desktop::Point clearOf(desktop::Point origin, desktop::Size box, const std::vector<desktop::Rect>& windows,
                        const desktop::Rect& bounds);
+
+// The next point a box heads for on its way from one origin to another without covering any of
+// the windows: the end itself when the straight way is clear, else the first corner (4 points
+// outside a window) of the shortest way around them inside the bounds. A box on a window first
+// steps off it the nearest way (clearOf); with no way around, or an end on a window, the end.
+desktop::Point detour(desktop::Point from, desktop::Point to, desktop::Size box, const std::vector<desktop::Rect>& windows,
+                      const desktop::Rect& bounds);
 
 // Of the windows on screen, front to back: the first normal window of the front process, else the
 // first normal window of any process but our own (a window that does not say its process counts

@@ -58,17 +58,22 @@ void CursorBuddy::stepHang(Mode::Hang hang, const TickInput& in, Draw& draw) {
         }
     }
     position_ = {body.x - in.box.width / 2, body.y - in.box.height};
-    draw.origin = position_;
-    // A buddy clinging to the pointer as it goes into the program's own window would hang over
-    // the buttons aimed at, and take their clicks.
-    if (!hang.byHand && (in.now >= hang.until || motion_.speed > 3500 || in.own)) {
-        // Shaken off or let go: it runs back to its place.
+    // A buddy clinging to the pointer as it goes into the program's own window, or swinging
+    // below it onto one, would hang over the buttons aimed at, and take their clicks.
+    const desktop::Rect spot{position_.x, position_.y, in.box.width, in.box.height};
+    const bool onWindow = std::any_of(in.owns.begin(), in.owns.end(),
+                                      [&spot](const desktop::Rect& w) { return BuddyMath::overlaps(spot, w); });
+    if (!hang.byHand && (in.now >= hang.until || motion_.speed > 3500 || in.own || onWindow)) {
+        // Shaken off or let go: it runs back to its place, from beside the window it would have
+        // hung over.
         mode_ = Mode{};
         parked_ = false;
         running_ = true;
+        position_ = BuddyMath::clearOf(position_, in.box, in.owns, in.area);
     } else {
         mode_ = Mode{hang};
     }
+    draw.origin = position_;
     draw.moving = true;
     draw.animating = true;
 }

@@ -191,7 +191,9 @@ void CursorBuddy::stepFollow(const TickInput& in, Draw& draw) {
         } else {
             running_ = running_ && dist > 1;
         }
-        draw.moving = travel(target, running_ ? 900 : 260, in.dt, true);
+        // Its way goes round the program's windows, not over them.
+        const desktop::Point way = BuddyMath::detour(position_, target, in.box, in.owns, in.area);
+        draw.moving = travel(way, running_ ? 900 : 260, in.dt, true);
         if (position_ == target) {
             parked_ = true;
             if (running_ && in.play && !in.still && !inOwnWindow && in.now >= clingAfter_ && env_.random() < 0.3) {
@@ -202,7 +204,7 @@ void CursorBuddy::stepFollow(const TickInput& in, Draw& draw) {
     }
 
     draw.origin = parked_ ? BuddyMath::clamp(position_, in.box, in.area)
-                          : BuddyMath::place(position_, in.box, in.pointer, in.area);
+                          : BuddyMath::place(position_, in.box, in.pointer, in.area, in.owns);
 
     if (draw.moving) {
         if (running_) {

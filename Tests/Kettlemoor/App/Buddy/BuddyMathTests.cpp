@@ -20,6 +20,7 @@ TEST(BuddyMath, PlaceKeepsTheBoxInsideAndClearOfThePointer) {
     struct Case {
         const char* name;
         Point wanted, cursor, expected;
+        std::vector<Rect> windows = {};
     };
     const Case cases[] = {
         {"covering moves below", {470, 380}, {500, 400}, {470, 346}},
@@ -29,9 +30,17 @@ TEST(BuddyMath, PlaceKeepsTheBoxInsideAndClearOfThePointer) {
         {"pointer on the top edge of the grown box", {470, 358}, {500, 400}, {470, 358}},
         {"pointer on the left edge of the grown box", {502, 380}, {500, 400}, {502, 346}},
         {"clear of the pointer stays", {100, 100}, {500, 400}, {100, 100}},
+        {"clear of the pointer stays on a window", {100, 100}, {500, 400}, {100, 100}, {{90, 90, 50, 50}}},
+        {"below is on a window: up and left", {470, 380}, {500, 400}, {418, 414}, {{400, 300, 200, 60}}},
+        {"both spots aside on windows: over the pointer",
+         {470, 380},
+         {500, 400},
+         {470, 380},
+         {{400, 300, 200, 60}, {400, 430, 90, 100}}},
+        {"on a window wherever it goes: below, as without windows", {470, 380}, {500, 400}, {470, 346}, {bounds}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(BuddyMath::place(c.wanted, {68, 40}, c.cursor, bounds), c.expected) << c.name;
+        EXPECT_EQ(BuddyMath::place(c.wanted, {68, 40}, c.cursor, bounds, c.windows), c.expected) << c.name;
     }
 }
 
@@ -104,6 +113,38 @@ TEST(BuddyMath, ClearOfStepsTheLeastWayOffEveryWindow) {
         {"a window over the whole screen leaves no spot", {500, 400}, {{0, 0, 1000, 800}}, {500, 400}},
     };
     for (const auto& c : cases) EXPECT_EQ(BuddyMath::clearOf(c.origin, box, c.windows, bounds), c.expected) << c.name;
+}
+
+// Box 40 x 40: a window at (200, 200, 300, 300) blocks every origin inside (160, 160)-(500, 500);
+// its corners 4 points out are (156, 156), (504, 156), (156, 504) and (504, 504).
+TEST(BuddyMath, DetourGoesRoundTheWindowsBetweenTwoSpots) {
+    const Rect bounds{0, 0, 1000, 800};
+    const desktop::Size box{40, 40};
+    const Rect window{200, 200, 300, 300};
+    struct Case {
+        const char* name;
+        Point from, to;
+        std::vector<Rect> windows;
+        Point expected;
+    };
+    const Case cases[] = {
+        {"a clear way: straight to the end", {100, 100}, {600, 100}, {window}, {600, 100}},
+        {"along an edge is clear", {156, 100}, {156, 700}, {window}, {156, 700}},
+        {"across, nearer its bottom: round the bottom left corner", {100, 250}, {600, 250}, {window}, {156, 156}},
+        {"across, nearer its top: round the top left corner", {100, 450}, {600, 450}, {window}, {156, 504}},
+        {"from a corner on along the bottom", {156, 156}, {600, 250}, {window}, {504, 156}},
+        {"over a corner: round it", {100, 400}, {400, 550}, {window}, {156, 504}},
+        {"the window on the screen's bottom: over the top", {100, 100}, {600, 100}, {{200, 0, 300, 300}}, {156, 304}},
+        {"a dialog beside it closes the way below: round the top",
+         {100, 250},
+         {600, 250},
+         {window, {150, 0, 100, 170}},
+         {156, 504}},
+        {"on the window: off it the nearest way", {210, 300}, {600, 300}, {window}, {156, 300}},
+        {"the end on a window: straight", {100, 300}, {300, 300}, {window}, {300, 300}},
+        {"no way round: straight", {100, 300}, {600, 300}, {{200, 0, 300, 800}}, {600, 300}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(BuddyMath::detour(c.from, c.to, box, c.windows, bounds), c.expected) << c.name;
 }
 
 TEST(BuddyMath, BesideWindowWaitsOutsideTheEdgeNearestThePointer) {

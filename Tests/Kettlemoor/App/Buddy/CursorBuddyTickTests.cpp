@@ -356,3 +356,57 @@ TEST(CursorBuddyTick, AWindowShownUnderAStillPointerSendsTheBuddyAtRestOffIt) {
         }
     }
 }
+
+// The pointer goes into one of the program's windows from each side and over a corner, slowly or
+// in a swing, and on through it; the buddy follows it or clings to it. On no frame does the buddy
+// stand on the window: neither on its way round to the edge it waits at, nor drawn aside for the
+// pointer, nor let go as the pointer comes in.
+TEST(CursorBuddyTick, ThePointerGoingIntoAWindowNeverBringsTheBuddyOntoIt) {
+    const desktop::Rect window{300, 200, 400, 300};
+    struct Way {
+        const char* name;
+        desktop::Point from, to;
+    };
+    const Way ways[] = {
+        {"from the left", {150, 350}, {380, 350}},
+        {"from the left, near its bottom", {150, 230}, {380, 230}},
+        {"from the right, near its top", {850, 480}, {620, 480}},
+        {"from above", {500, 650}, {500, 420}},
+        {"from above, near its left edge", {320, 650}, {320, 420}},
+        {"from below, near its right edge", {680, 50}, {680, 280}},
+        {"over its top left corner", {150, 650}, {400, 400}},
+        {"through it and out", {150, 350}, {850, 350}},
+    };
+    const double speeds[] = {60, 200, 1500};  // points per second
+    constexpr double frame = 1.0 / 30;
+    for (const bool clinging : {false, true}) {
+        for (const auto& way : ways) {
+            for (const double speed : speeds) {
+                BuddyRig rig;
+                rig.pointer = way.from;
+                rig.behind = {window};
+                rig.buddy->start();
+                rig.run(2);
+                if (clinging) rig.buddy->hang(false, rig.pointer, rig.now());
+                const desktop::Vector course = way.to - way.from;
+                const double length = course.length();
+                int on = 0;
+                std::string first;
+                for (double t = 0; t < length / speed + 1.5; t += frame) {
+                    const double gone = std::min(t * speed, length);
+                    rig.pointer = way.from + course / length * gone;
+                    rig.tickAfter(frame);
+                    const desktop::Rect& drawn = rig.buddy->drawn();
+                    if (!BuddyMath::overlaps(drawn, window)) continue;
+                    if (on++ == 0) {
+                        first = "at " + std::to_string(t) + " s, the pointer at " + std::to_string(rig.pointer.x) + "," +
+                                std::to_string(rig.pointer.y) + ", the buddy at " + std::to_string(drawn.x) + "," +
+                                std::to_string(drawn.y);
+                    }
+                }
+                EXPECT_EQ(on, 0) << (clinging ? "clinging, " : "following, ") << way.name << " at " << speed
+                                 << " points a second: on the window in " << on << " frames, first " << first;
+            }
+        }
+    }
+}
