@@ -104,6 +104,15 @@ protected:
     }
     fs::path folder() const { return root_ / "config" / "Kettlemoor"; }
     fs::path suiteFile(const std::string& name) const { return folder() / (name + ".plist"); }
+    // The writing thread may still hold a store for the write it took up; until it lets go,
+    // opening the suite gives that same store back, file and all.
+    static void waitUntilLetGo(const std::weak_ptr<FileSettingsStore>& store) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!store.expired() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_TRUE(store.expired()) << "the writing thread still holds the store";
+    }
 
     fs::path root_;
     std::optional<std::string> previous_;
@@ -214,12 +223,7 @@ TEST_F(SettingsFileStore, AnUnreadableFileIsKeptAsideAndTheSuiteStartsEmpty) {
         }
         EXPECT_EQ(fileContents(path), SettingsValue(SettingsValue::Dictionary{{"fresh", true}})) << c.name;
         EXPECT_FALSE(fs::exists(path.string() + ".unreadable-3")) << c.name;
-        // The writing thread may still hold the store for the write it took up; until it lets go,
-        // opening the suite gives that same store back.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!opened.expired() && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        waitUntilLetGo(opened);
         EXPECT_EQ(FileSettingsStore::openSuite("qa.broken")->trouble(), std::nullopt) << c.name;
         fs::remove(path.string() + ".unreadable");
         fs::remove(kept);
@@ -261,13 +265,17 @@ TEST_F(SettingsFileStore, ALinkedFileIsReadAndWrittenWhereTheLinkLeadsAndTheLink
         SettingsValue::Dictionary expected{{"k", "new"}};
         if (c.before) expected.emplace("other", 1);
         EXPECT_EQ(fileContents(target), SettingsValue(expected)) << c.name;
+        std::weak_ptr<FileSettingsStore> opened;
         {
             const auto store = FileSettingsStore::openSuite("qa.link");
+            opened = store;
             store->removeAll();
             EXPECT_TRUE(store->flush()) << c.name;
         }
         EXPECT_TRUE(fs::is_symlink(path)) << c.name;
         EXPECT_EQ(fileContents(target), SettingsValue(SettingsValue::Dictionary{})) << c.name << ": emptied, still there";
+        // The next case's link leads elsewhere: its open must read it afresh.
+        waitUntilLetGo(opened);
         fs::remove(path);
         fs::remove(target);
     }
