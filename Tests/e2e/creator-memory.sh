@@ -2,12 +2,14 @@
 # The photo creator's memory comes back, as a user meets it, on a desktop without a tray and on one
 # with a tray: the dashboard opened from the character's menu, "캐릭터 선택", "새 캐릭터 만들기", the
 # main slot's file dialog with the sample photo, the save ("저장하고 이 캐릭터로 바꾸기", or with a
-# tray "저장하고 트레이에 두기"), another character chosen in the picker the save goes back to ("시바견",
-# "이 캐릭터 쓰기"), and Escape back to the main page. The program's resident memory (VmRSS) is read at each step; once the page
-# is left, and once the window is closed, it stands within CREATOR_MEMORY_MB (20 unless given) of
-# the level before the creator opened. A build with the address sanitizer keeps freed memory in
-# quarantine; the walk asks it to give freed memory back at once, so that the figures read what
-# the program holds.
+# tray "저장하고 트레이에 두기"), Escape from the picker the save goes back to, to the main page with
+# the new character on the desktop; then another character chosen in the picker ("시바견", "이
+# 캐릭터 쓰기") and back to the main page; then Escape closes the window. The program's resident
+# memory (VmRSS) is read at each step once it has settled; back on the main page with the new
+# character, with the other one, and once the window is closed, it stands within CREATOR_MEMORY_MB
+# (20 unless given) of the level before the creator opened. A build with the address sanitizer
+# keeps freed memory in quarantine; the walk asks it to give freed memory back at once, so that the
+# figures read what the program holds.
 set -euo pipefail
 program=$1
 probe=$2
@@ -25,16 +27,35 @@ log=""
 
 fail() { echo "$1"; [ -z "$log" ] || grep -v '^QA dash text' "$log" | tail -n 30; exit 1; }
 resident() { awk '/^VmRSS:/ {printf "%.1f", $2 / 1024}' "/proc/$pid/status"; }
-# settled: waits for the page to stand still (the dashboard hands back what a page left held a
-# second after the next page shows) and prints the resident MB then.
-settled() { sleep 4; resident; }
+# settled: waits for the resident memory to stand still after a step (the dashboard hands back
+# what a page left held a second after the next page shows): read every half second, it is taken
+# once two seconds have passed and it moved by less than 0.5 MB over the last second (at most 15 s).
+settled() {
+    local readings=() now i
+    for i in $(seq 30); do
+        sleep 0.5
+        now=$(resident)
+        readings+=("$now")
+        [ "$i" -ge 4 ] && awk -v a="${readings[i - 3]}" -v b="$now" 'BEGIN {exit !(a - b < 0.5 && b - a < 0.5)}' && break
+    done
+    echo "$now"
+}
+# back_to_main WHY: Escape until the dashboard shows its main page.
+back_to_main() {
+    for _ in 1 2 3; do
+        [ -n "$(dash_button "$log" "캐릭터 선택")" ] && break
+        xdotool key Escape
+        sleep 1
+    done
+    wait_dash_button "$log" "캐릭터 선택" >/dev/null || fail "$1: Escape did not go back to the main page"
+}
 dashboards() { xdotool search --all --onlyvisible --pid "$pid" --name '^(브램블윅|Bramblewick)$' 2>/dev/null || true; }
 ours() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | sort || true; }
 click() { click_dash_button "$log" "$1" || fail "the dashboard shows no \"$1\""; }
 
 # walk NAME: one start of the program, the creator made use of once; prints the figures.
 walk() {
-    local name=$1 save=$2 before dialog="" shown left closed
+    local name=$1 save=$2 before dialog="" shown saved left closed
     log="$home/$name.log"
     # The character is looked for below the tray, whose icon moves and changes by itself.
     xdotool mousemove 300 300
@@ -70,21 +91,20 @@ walk() {
         sleep 1
     done
     [ -z "$(page_texts dash "$log" "새 캐릭터 만들기")" ] || fail "$name: \"$save\" did not save the character"
+    back_to_main "$name"
+    saved=$(settled)
+    click "캐릭터 선택"
     click "시바견"
     click "이 캐릭터 쓰기"
-    for _ in 1 2 3; do
-        [ -n "$(dash_button "$log" "캐릭터 선택")" ] && break
-        xdotool key Escape
-        sleep 1
-    done
-    wait_dash_button "$log" "캐릭터 선택" >/dev/null || fail "$name: Escape did not go back to the main page"
+    back_to_main "$name"
     left=$(settled)
     xdotool key Escape
     for _ in $(seq 50); do [ -z "$(dashboards)" ] && break; sleep 0.1; done
     [ -z "$(dashboards)" ] || fail "$name: Escape on the main page did not close the dashboard"
     closed=$(settled)
-    echo "$name: resident ${before} MB with the dashboard open, ${left} MB once the creator was left, ${closed} MB once the window closed"
-    awk -v b="$before" -v l="$left" -v c="$closed" -v n="$allowed" 'BEGIN {exit !(l - b <= n && c - b <= n)}' ||
+    echo "$name: resident ${before} MB with the dashboard open, ${saved} MB back on the main page with the new character, ${left} MB with another character, ${closed} MB once the window closed"
+    awk -v b="$before" -v s="$saved" -v l="$left" -v c="$closed" -v n="$allowed" \
+        'BEGIN {exit !(s - b <= n && l - b <= n && c - b <= n)}' ||
         fail "$name: the creator's memory did not come back within $allowed MB"
     stop_cleanly "$log" || exit 1
 }
