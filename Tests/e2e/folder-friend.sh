@@ -21,9 +21,8 @@ with open(sys.argv[1], "wb") as f:
 PY
 fail() { echo "$1"; tail -n 40 "$log"; exit 1; }
 
-# The file manager's window. A window mapped while the window manager is still starting up stays
-# unmanaged: give it a moment.
-sleep 2
+# The file manager's window, once the window manager has taken the screen.
+window_manager_up || exit 1
 "$window_probe" 300 400 600 200 >"$home/window.log" 2>&1 &
 probe_pid=$!
 pids+=("$probe_pid")
@@ -74,8 +73,7 @@ echo "a folder friend stands on the window's top edge"
 drawn=$(stays_drawn "$probe" "$home/bare.png" "$shown" "$home") || fail "the folder friend on the window's top edge blinks: $drawn"
 echo "the folder friend stays shown and drawn on the window's top edge: $drawn"
 
-xdotool windowmove "$window" 500 300
-sleep 0.5
+move_window "$window" 500 300
 read -r left top width <<<"$(frame)"
 moved=$(wait_strip "$left" "$top" "$width")
 [ -n "$moved" ] || fail "the folder friend did not follow the window to x $left, y $top"

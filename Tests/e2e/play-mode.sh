@@ -37,8 +37,8 @@ wait_since() {
 }
 
 # The other program's window, low on the right: its top lies two jumps above the screen's bottom.
-# A window mapped while the window manager is still starting up stays unmanaged: give it a moment.
-sleep 2
+# It is mapped once the window manager has taken the screen.
+window_manager_up || exit 1
 "$window_probe" 520 640 600 140 >"$home/window.log" 2>&1 &
 pids+=($!)
 wait_for "$home/window.log" '^shown ' || { echo "the probe window did not show"; exit 1; }
@@ -60,7 +60,7 @@ echo "the window's top edge lies at y $top from x $left to $right"
 # The character follows the pointer to the lower left, away from the window.
 start_by_character e2e.play || fail "the program shows no character"
 xdotool mousemove 200 620
-sleep 2
+at_rest "$home/led" || true
 xdotool windowactivate --sync "$window"
 [ "$(xdotool getactivewindow)" = "$window" ] || fail "the probe window did not take the keyboard"
 

@@ -200,6 +200,41 @@ at_rest() {
     return 1
 }
 
+# window_manager_up [SECONDS]: waits up to SECONDS (5 unless given) for the window manager to have
+# taken the screen: the root window names its check window, which names itself. A window mapped
+# before that stays unmanaged.
+window_manager_up() {
+    local check
+    for _ in $(seq $((${1:-5} * 10))); do
+        check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | awk '/window id/ {print $NF}')
+        [ -n "$check" ] && xprop -id "$check" _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "$check\$" && return 0
+        sleep 0.1
+    done
+    echo "no window manager took the screen"
+    return 1
+}
+
+# window_place WINDOW: where WINDOW stands on the screen, as "x y"; nothing once it is gone.
+window_place() {
+    xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {print x, $4}'
+}
+
+# move_window WINDOW X Y [SECONDS]: moves WINDOW to X,Y and waits up to SECONDS (1 unless given)
+# for the window manager to have put it in its new place: it stands elsewhere than before and
+# the same in two looks a tenth of a second apart.
+move_window() {
+    local before now last=""
+    before=$(window_place "$1")
+    xdotool windowmove "$1" "$2" "$3"
+    for _ in $(seq $((${4:-1} * 10))); do
+        sleep 0.1
+        now=$(window_place "$1")
+        [ "$now" != "$before" ] && [ "$now" = "$last" ] && return 0
+        last=$now
+    done
+    return 0
+}
+
 # settled_shot FILE X Y W H: with $probe set, shoots the screen to FILE once the rectangle shows
 # the same in two shots a third of a second apart: a hover fading, a page still painting (10 s at
 # most; the last shot stays in FILE).
