@@ -38,11 +38,12 @@ using testing::HasSubstr;
 using testing::Not;
 
 // One off-screen browser and one fixture server for the whole program: the engine takes a while
-// to start.
+// to start. They are made once, however often the suite runs (--gtest_repeat): one application
+// object is all a process may have.
 class AgentBrowserPages : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (!std::getenv("BW_AGENT_BROWSER_TEST")) return;
+        if (app || !std::getenv("BW_AGENT_BROWSER_TEST")) return;
         BrowserSetup::install();
         static int argc = 1;
         static char name[] = "AgentBrowserTests";
