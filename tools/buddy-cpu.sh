@@ -24,9 +24,10 @@
 # by mapping, the files whose pages are resident (libraries, fonts, ICU data), largest first, from
 # /proc/<pid>/smaps; at the end of the typical start, the resident memory once more after the
 # buddy has followed the pointer for 10 s.
-# With --against OLD it measures OLD (another build) and the program in turn, three times each:
-# still for 20 s without a system tray, still for 20 s with one (trayer; the tray picture carries
-# the CPU badge), following the pointer for 20 s, and still for 20 s with a focus session running
+# With --against OLD it measures OLD (another build) and the program in turn, three times each,
+# each start from the same stored settings: still for 20 s without a system tray (the bubble that
+# says the menu is on the character stands over it), still for 20 s with one (trayer; the tray
+# picture carries the CPU badge), following the pointer for 20 s, and still for 20 s with a focus session running
 # (started as a user starts one: the character's right-click, 데스크톱 친구, 집중 시작; the run is a
 # test run so that its menus are logged, and the screen probe of the end-to-end tests finds the
 # character; budget 0.3 %), and prints both means and their ratios: on a shared machine the shares
@@ -251,7 +252,6 @@ if [ -n "$against" ] && ! $scenes; then
     [ -n "$screen_probe" ] || { echo "no ScreenProbe found beside the program or under build/" >&2; exit 2; }
     . "$here/../Tests/e2e/wait-for.sh"
     pids=()
-    store
     newer=$program results=()
     for round in $(seq "${BUDDY_ROUNDS:-3}"); do
         for build in old new; do
@@ -260,6 +260,9 @@ if [ -n "$against" ] && ! $scenes; then
             # Still without a tray, still with one (its picture carrying the CPU badge, on unless
             # switched off), following the pointer, and still beside a focus session.
             for setup in still-no-tray still-tray following focus; do
+                # Each start begins from the same settings: what one start stores (the tray hint
+                # told, say) would spare the next its bubble.
+                store
                 [ "$setup" = still-tray ] && tray_up
                 if [ "$setup" = focus ]; then focus_launch "$build" "$binary"; else launch "$build" "$binary"; fi
                 if [ "$setup" = following ]; then read -r own desk <<<"$(shares 20 wander)"; else read -r own desk <<<"$(shares 20)"; fi
