@@ -39,7 +39,7 @@ why=$(open_dashboard "$log" "$bx" "$by" "캐릭터 선택" "동물" "비글") ||
 for _ in 1 2 3; do
     [ -z "$(dashboards)" ] && break
     xdotool key Escape
-    sleep 1
+    for _ in $(seq 10); do [ -z "$(dashboards)" ] && break; sleep 0.1; done
 done
 [ -z "$(dashboards)" ] || fail "Escape left the dashboard open"
 # shellcheck disable=SC2086

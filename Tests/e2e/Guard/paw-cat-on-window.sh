@@ -33,8 +33,8 @@ extents=$(xprop -id "$game" _NET_FRAME_EXTENTS | grep -o '[0-9, ]*$' | tr -d ' '
 IFS=, read -r fl fr ft fb <<<"$extents"
 left=$((left - fl)) top=$((top - ft)) width=$((width + fl + fr))
 xdotool mousemove 30 770  # the pointer and the character far from the window's top
-sleep 0.5
-"$probe" shot "$home/before.png"
+# shellcheck disable=SC2046
+settled_shot "$home/before.png" 0 0 $(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')
 
 "$program" --qa-defaults e2e.paw --qa-drift-block 2 >"$home/out.log" 2>"$home/err.log" &
 pid=$!
