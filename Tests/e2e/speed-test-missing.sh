@@ -95,8 +95,7 @@ settled_shot "$home/before.png" "$sx" "$sy" "$sw" "$sh"
 # The section's words start right of its symbol.
 read -r top bottom < <("$probe" rows "$home/before.png" $((sx + 60)) "$sy" $((sw - 60)) "$sh" | tail -n 1)
 [ -n "${bottom:-}" ] || fail "the network section at $sx,$sy shows no lines"
-xdotool mousemove $((sx + 100)) $(((top + bottom) / 2))
-sleep 0.5
+hover_at $((sx + 100)) $(((top + bottom) / 2))
 xdotool click 1
 echo "pressed \"인터넷 속도 재기\" at $((sx + 100)),$(((top + bottom) / 2))"
 

@@ -25,8 +25,7 @@ window=$(xdotool search --onlyvisible --name '^(브램블윅|Bramblewick)$' 2>/d
 [ -n "$window" ] || fail "no dashboard window"
 at=$(menu_row "$log" "업데이트 확인" "$shown") || fail "$at"
 # shellcheck disable=SC2086
-xdotool mousemove $at
-sleep 0.5  # the row takes the hover before the click
+hover_at $at
 xdotool click 1
 echo "chose 더보기 ▸ 업데이트 확인"
 

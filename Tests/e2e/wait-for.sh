@@ -219,6 +219,20 @@ window_place() {
     xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {print x, $4}'
 }
 
+# placed WINDOW [SECONDS]: waits up to SECONDS (half a second unless given) for the window manager
+# to have put a newly shown WINDOW in its place: framed, and standing the same in two looks a
+# tenth of a second apart.
+placed() {
+    local now last=""
+    for _ in $(seq $(awk -v s="${2:-0.5}" 'BEGIN {print int(s * 10)}')); do
+        sleep 0.1
+        now=$(window_place "$1")
+        xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' && [ "$now" = "$last" ] && return 0
+        last=$now
+    done
+    return 0
+}
+
 # move_window WINDOW X Y [SECONDS]: moves WINDOW to X,Y and waits up to SECONDS (1 unless given)
 # for the window manager to have put it in its new place: it stands elsewhere than before and
 # the same in two looks a tenth of a second apart.
@@ -231,6 +245,24 @@ move_window() {
         now=$(window_place "$1")
         [ "$now" != "$before" ] && [ "$now" = "$last" ] && return 0
         last=$now
+    done
+    return 0
+}
+
+# hover_at X Y [SECONDS]: with $probe and $home set, moves the pointer to X,Y and waits up to
+# SECONDS (half a second unless given) for what lies under it to take the hover: the screen
+# around X,Y is drawn anew. The shots go to $home/hover0.png and $home/hover1.png.
+hover_at() {
+    local x=$(($1 - 30)) y=$(($2 - 4))
+    [ "$x" -ge 0 ] || x=0
+    [ "$y" -ge 0 ] || y=0
+    "$probe" shot "$home/hover0.png"
+    xdotool mousemove "$1" "$2"
+    local until=$(($(date +%s%N) + $(awk -v s="${3:-0.5}" 'BEGIN {print int(s * 1e9)}')))
+    while [ "$(date +%s%N)" -lt "$until" ]; do
+        sleep 0.05
+        "$probe" shot "$home/hover1.png"
+        [ "$("$probe" differ "$home/hover0.png" "$home/hover1.png" "$x" "$y" 60 8)" -gt 0 ] && return 0
     done
     return 0
 }
