@@ -224,7 +224,7 @@ window_place() {
 # tenth of a second apart.
 placed() {
     local now last=""
-    for _ in $(seq $(awk -v s="${2:-0.5}" 'BEGIN {print int(s * 10)}')); do
+    for _ in $(seq "$(awk -v s="${2:-0.5}" 'BEGIN {print int(s * 10)}')"); do
         sleep 0.1
         now=$(window_place "$1")
         xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' && [ "$now" = "$last" ] && return 0

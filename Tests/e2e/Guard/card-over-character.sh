@@ -56,7 +56,7 @@ echo "the nudge card: ${cw}x$ch at $cx,$cy; the character at $bx,$by"
 question=""
 for _ in $(seq 150); do question=$(xdotool search --onlyvisible --name '^저장할까요\?$' 2>/dev/null | head -n 1) && [ -n "$question" ] && break; sleep 0.1; done
 [ -n "$question" ] || fail "the game did not ask whether to save"
-sleep 0.5
+placed "$question"
 read -r qx qy qw qh <<<"$(xwininfo -id "$question" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
     /^ +Width:/ {w = $NF} /^ +Height:/ {h = $NF} END {print x, y, w, h}')"
 echo "the question: ${qw}x$qh at $qx,$qy"
@@ -79,9 +79,13 @@ done
 shown=$(grep -c '^QA drift card shown ' "$log")
 wait_for "$log" '^QA drift card asked(what: "steam")' 10 >/dev/null || fail "no card about the question"
 for _ in $(seq 50); do [ "$(grep -c '^QA drift card shown ' "$log")" -gt "$shown" ] && break; sleep 0.1; done
-sleep 0.5
-"$probe" shot "$home/asked.png"
 read -r cw ch cx cy <<<"$(grep '^QA drift card shown ' "$log" | tail -n 1 | awk '{split($5, f, /[x+]/); print f[1], f[2], f[3], f[4]}')"
+# The card is shot once it is drawn: its area differs from before it came (half a second at most).
+for _ in $(seq 5); do
+    "$probe" shot "$home/asked.png"
+    [ "$("$probe" differ "$home/question.png" "$home/asked.png" "$cx" "$cy" "$cw" "$ch")" -gt 0 ] && break
+    sleep 0.1
+done
 echo "the card about the question: ${cw}x$ch at $cx,$cy"
 changed=$("$probe" differ "$home/question.png" "$home/asked.png" "$qx" "$qy" "$qw" "$qh")
 [ "$changed" -eq 0 ] || fail "$changed pixels of the game's question changed when the card came: the card covers it"
