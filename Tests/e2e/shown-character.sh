@@ -100,6 +100,18 @@ desktop_count() {
     in_window=$("$probe" count "$home/$2.png" "$1" "$X" "$Y" "$WIDTH" "$HEIGHT")
     echo $((on_screen - in_window))
 }
+# shot_once NAME SECONDS TEST...: shoots the screen to NAME.png every tenth of a second until the
+# command TEST, run on that shot, holds, for SECONDS at most: the page drawn after a press.
+shot_once() {
+    local name=$1 until=$(($(date +%s%N) + $2 * 1000000000))
+    shift 2
+    while :; do
+        "$probe" shot "$home/$name.png"
+        (eval "$*") >/dev/null 2>&1 && return 0
+        [ "$(date +%s%N)" -lt "$until" ] || return 0
+        sleep 0.1
+    done
+}
 # marked LABEL SHOT: whether the picker cell of that label is drawn chosen in SHOT: a chosen
 # cell's edge holds its border's colours, an unchosen one's only its fill.
 marked() {
@@ -132,8 +144,7 @@ echo "the border collie stands in the header alone"
 
 press "캐릭터 선택" && press "동물" || fail "the picker has no 동물 tab"
 press "고양이" && press "치즈 태비" || fail "the picker shows no 치즈 태비"
-sleep 1
-"$probe" shot "$home/cat-picker.png"
+shot_once cat-picker 1 'marked 고양이 cat-picker && ! marked 강아지 cat-picker'
 marked 고양이 cat-picker || fail "with the cheese tabby chosen, 고양이 is not marked"
 ! marked 강아지 cat-picker || fail "with the cheese tabby chosen, 강아지 is still marked"
 main_page cat
@@ -150,9 +161,9 @@ settled_dash_button "$log" "이 캐릭터 쓰기" >/dev/null || fail "the import
 press "이 캐릭터 쓰기"
 wait_page_text dash "$log" "사용 중" >/dev/null || fail "after 이 캐릭터 쓰기 the preview does not say 사용 중"
 [ -z "$(dash_button "$log" "이 캐릭터 쓰기")" ] || fail "after 이 캐릭터 쓰기 the preview still offers it"
-sleep 1
-"$probe" shot "$home/in-use.png"
 box=$(page_texts dash "$log" "사용 중" | tail -n 1)
+# shellcheck disable=SC2016
+shot_once in-use 1 '[ "$("$probe" differ "$home/preview.png" "$home/in-use.png" $box)" -gt 0 ] && [ "$(desktop_count $green in-use)" -gt 0 ]'
 # shellcheck disable=SC2086
 [ "$("$probe" differ "$home/preview.png" "$home/in-use.png" $box)" -gt 0 ] ||
     fail "the footer looks as it did before the press"
@@ -161,8 +172,7 @@ echo "the imported pet's preview says 사용 중 and the pet walks on the deskto
 
 press "뒤로" || fail "the preview has no 뒤로"
 press "동물" || fail "back, the picker has no 동물 tab"
-sleep 1
-"$probe" shot "$home/pet-picker.png"
+shot_once pet-picker 1 '! marked 강아지 pet-picker && ! marked 고양이 pet-picker'
 ! marked 강아지 pet-picker || fail "with the imported pet chosen, 강아지 is marked"
 ! marked 고양이 pet-picker || fail "with the imported pet chosen, 고양이 is marked"
 main_page pack
