@@ -55,8 +55,17 @@ for load in 0 10 20; do
     echo "$load" >"$phase"
     for _ in $(seq 100); do [ "$(last_badge)" = "$percent%" ] && break; sleep 0.1; done
     [ "$(last_badge)" = "$percent%" ] || fail "at $percent% load the tray picture carries \"$(last_badge)\""
-    sleep 0.5
-    "$probe" shot "$home/$percent.png"
+    # The icon is shot once it is drawn with the new badge: it looks other than at the load before
+    # (half a second at most), or, the first time, holds still.
+    if [ -n "$before" ]; then
+        for _ in $(seq 5); do
+            "$probe" shot "$home/$percent.png"
+            [ "$("$probe" differ "$home/$before.png" "$home/$percent.png" "$X" "$Y" "$WIDTH" "$HEIGHT")" -gt 0 ] && break
+            sleep 0.1
+        done
+    else
+        settled_shot "$home/$percent.png" "$X" "$Y" "$WIDTH" "$HEIGHT"
+    fi
     if [ -n "$before" ]; then
         changed=$("$probe" differ "$home/$before.png" "$home/$percent.png" "$X" "$Y" "$WIDTH" "$HEIGHT")
         [ "$changed" -gt 0 ] || fail "the tray icon looks the same at $before% and $percent% load"
