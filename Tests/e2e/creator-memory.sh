@@ -2,7 +2,7 @@
 # The photo creator's memory comes back, as a user meets it, on a desktop without a tray and on one
 # with a tray: the dashboard opened from the character's menu, "캐릭터 선택", "새 캐릭터 만들기", the
 # main slot's file dialog with the sample photo, the save ("저장하고 이 캐릭터로 바꾸기", or with a
-# tray "저장하고 트레이에 두기"), Escape from the picker the save goes back to, to the main page with
+# tray "저장하고 트레이에 두기"), "뒤로" from the picker the save goes back to, to the main page with
 # the new character on the desktop; then another character chosen in the picker ("시바견", "이
 # 캐릭터 쓰기") and back to the main page; then Escape closes the window. The program's resident
 # memory (VmRSS) is read at each step once it has settled; back on the main page with the new
@@ -40,14 +40,14 @@ settled() {
     done
     echo "$now"
 }
-# back_to_main WHY: Escape until the dashboard shows its main page.
+# back_to_main WHY: the page's "뒤로" until the dashboard shows its main page.
 back_to_main() {
     for _ in 1 2 3; do
-        [ -n "$(dash_button "$log" "캐릭터 선택")" ] && break
-        xdotool key Escape
-        sleep 1
+        [ -n "$(dash_button "$log" "캐릭터 선택")" ] && return 0
+        click_dash_button "$log" "뒤로" || true
+        wait_dash_button "$log" "캐릭터 선택" >/dev/null && return 0
     done
-    wait_dash_button "$log" "캐릭터 선택" >/dev/null || fail "$1: Escape did not go back to the main page"
+    fail "$1: \"뒤로\" did not go back to the main page"
 }
 dashboards() { xdotool search --all --onlyvisible --pid "$pid" --name '^(브램블윅|Bramblewick)$' 2>/dev/null || true; }
 ours() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | sort || true; }
