@@ -65,11 +65,10 @@ seat_menu_pick() {
 open_chats() {
     bramChat=$(chat "$bram" Anna "$bramSeat")
     [ -n "$bramChat" ] || fail "a click on Anna's seat opened no chat window on Bram's screen"
-    xdotool windowmove "$bramChat" 700 200
+    move_window "$bramChat" 700 200
     annaChat=$(chat "$anna" Bram "$annaSeat")
     [ -n "$annaChat" ] || fail "a click on Bram's seat opened no chat window on Anna's screen"
-    xdotool windowmove "$annaChat" 200 200
-    sleep 1
+    move_window "$annaChat" 200 200
     shot "$work/before1.png"
     sleep 1
     shot "$work/before2.png"

@@ -24,9 +24,12 @@ open_chats
 cut_network "$BW_HOST_B_NETNS"
 send_line
 # Her copy still holds the link, so the send button takes the line: the field empties and the
-# line joins her conversation, marked as not delivered.
-sleep 1
-shot "$work/sent.png"
+# line joins her conversation, marked as not delivered (a second at most).
+for _ in $(seq 10); do
+    shot "$work/sent.png"
+    [ "$(differ "$work/typed.png" "$work/sent.png" "$annaChat")" != 0 ] && break
+    sleep 0.1
+done
 [ "$(differ "$work/typed.png" "$work/sent.png" "$annaChat")" != 0 ] ||
     fail "Anna's send button did not take the line with the link cut"
 for _ in $(seq 40); do

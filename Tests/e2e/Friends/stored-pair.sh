@@ -66,8 +66,7 @@ open_chat() {
     sleep 2  # the seat shows its friend online
     annaChat=$(chat "$anna" Bram "$annaSeat")
     [ -n "$annaChat" ] || fail "a click on Bram's seat opened no chat window on Anna's screen"
-    xdotool windowmove "$annaChat" 200 200
-    sleep 1
+    move_window "$annaChat" 200 200
 }
 
 button_rows() {
