@@ -55,7 +55,8 @@ for _ in $(seq 100); do
     xdotool search --onlyvisible --pid "$bram" --name '^근처 친구$' >/dev/null 2>&1 && break
     sleep 0.1
 done
-sleep 1  # the window manager puts the window in its place first
+# The window manager puts the window in its place first.
+for id in $(xdotool search --onlyvisible --pid "$bram" --name '^근처 친구$' 2>/dev/null || true); do placed "$id" 1; done
 for id in $(xdotool search --onlyvisible --pid "$bram" --name '^근처 친구$' 2>/dev/null || true); do
     eval "$(xdotool getwindowgeometry --shell "$id")"
     [ $((WIDTH * HEIGHT)) -gt "$area" ] && area=$((WIDTH * HEIGHT)) window=$id
@@ -81,10 +82,16 @@ done
 for _ in $(seq 10); do
     picker=$(in_window "친구 컴퓨터") && break
     xdotool mousemove $((X + 6)) $((Y + HEIGHT / 2)) click --repeat 10 --delay 40 5
-    sleep 1
+    for _ in $(seq 10); do in_window "친구 컴퓨터" >/dev/null && break; sleep 0.1; done
 done
 [ -n "$picker" ] || fail "the wheel did not bring the computer picker into the window"
-sleep 1
+# The page may still be scrolling: the picker is taken once it stands the same in two looks
+# (a second at most).
+for _ in $(seq 5); do
+    sleep 0.2
+    at=$(in_window "친구 컴퓨터") && [ "$at" = "$picker" ] && break
+    picker=$at
+done
 picker=$(in_window "친구 컴퓨터") || fail "the computer picker went away"
 shown=$(menus_shown "$log")
 # The clicks in his windows go past his character, which follows the pointer.
