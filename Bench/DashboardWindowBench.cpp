@@ -5,10 +5,12 @@
 // after the window has shown every page of its tile column. The creator case does what a user
 // does in one sitting, with the character on the desktop and with or without a tray: opens the
 // dashboard, goes to the picker through its tile, makes a character from the sample photo through
-// the picker's "새 캐릭터 만들기" and the creator's save, chooses another character in the picker
-// and goes back, walks the pages for two minutes and leaves the main page open for one more; the
-// memory a page held comes back once it is left (within 20 MB of the level before the window
-// opened) and nothing grows while the pages merely stay open.
+// the picker's "새 캐릭터 만들기", the creator's main slot and its save, goes back to
+// the main page, then chooses another character in the picker and goes back again, walks the pages
+// for two minutes and leaves the main page open for one more. The memory the creator held comes
+// back once it is left, with the new character shown and with another (within 20 MB of the level
+// before the creator opened), and once the window is closed (within 20 MB of the level before it
+// opened); nothing grows while the pages merely stay open.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -26,14 +28,21 @@
 #include <QWidget>
 
 #include "Kettlemoor/App/Buddy/CursorBuddy.hpp"
+#include "Kettlemoor/App/Buddy/CursorFriendLaunch.hpp"
 #include "Kettlemoor/App/Shell/DashboardWindow.hpp"
+#include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Sprite/Custom/CustomSlot.hpp"
 #include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
+#include "Kettlemoor/Sprite/Looks/MotionStore.hpp"
+#include "Kettlemoor/Sprite/Packs/CharacterPack.hpp"
+#include "Kettlemoor/Sprite/Packs/OriginalCatalog.hpp"
 #include "Kettlemoor/UI/Dashboard/DashboardView.hpp"
 #include "Platform/Clock.hpp"
+#include "Platform/LateModule.hpp"
 #include "Platform/ResidentMemory.hpp"
 #include "Platform/qt/QtMainQueue.hpp"
 #include "Support/HostLabels.hpp"
+#include "TesselCore/Files/ResourcePath.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Host/HostWidget.hpp"
 
@@ -43,14 +52,17 @@ namespace {
 
 using namespace kettlemoor;
 
-// A private home for the program's settings and files, a display off screen and the program's
-// main queue, made once.
+// A private home for the program's settings and files, the build's shipped packs and OpenCV's
+// module, a display off screen and the program's main queue, made once.
 QApplication& application() {
     static QApplication* app = [] {
+        platform::ResidentMemory::handBackAsFreed();  // as the program's entry does
         const std::string home = "/tmp/kettlemoor-dashboard-bench-" + std::to_string(::getpid());
         setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
         setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
         setenv("XDG_CACHE_HOME", (home + "/cache").c_str(), 1);
+        setenv("KETTLEMOOR_RESOURCES", BW_RESOURCES, 0);
+        platform::LateModule::folder = BW_MODULES;
         QApplication* made = &offscreenApplication();
         static platform::QtMainQueue queue;
         platform::MainQueue::setShared(queue);
@@ -196,14 +208,22 @@ bool press(DashboardWindow& dashboard, const std::string& label, PeakWatch& peak
     return true;
 }
 
+// What the page shows, for a step that did not find its button: ", which shows: a, b, …".
+std::string shownLabels(DashboardWindow& dashboard) {
+    std::string shown;
+    for (const std::string& label : hostlabels::labels(hostOf(dashboard))) shown += (shown.empty() ? "" : ", ") + label;
+    return ", which shows: " + shown;
+}
+
 // What a user does on the main page: the picker through its tile (every character's thumbnail),
 // its "새 캐릭터 만들기", the sample photo on the creator's main slot (a dropped file takes the file
-// dialog's road) and the save, which shows the new character on the desktop and goes back to the
-// picker; says which step did not show within a minute, or nothing once the character is made.
+// dialog's road; the walk creator-memory.sh goes through the dialog itself) and the save, which
+// shows the new character on the desktop and goes back to the picker; says which step did not
+// show within a minute, or nothing once the character is made.
 std::string makePhotoCharacter(DashboardWindow& dashboard, PeakWatch& peak) {
     using Kind = DashboardPage::Kind;
     for (const std::string& button : {tessel::L("캐릭터 선택"), tessel::L("새 캐릭터 만들기")}) {
-        if (!press(dashboard, button, peak)) return "no \"" + button + "\" on the page";
+        if (!press(dashboard, button, peak)) return "no \"" + button + "\" on the page" + shownLabels(dashboard);
     }
     if (dashboard.view()->page().kind != Kind::creator) return "\"새 캐릭터 만들기\" opened no creator";
     auto& host = hostOf(dashboard);
@@ -217,7 +237,7 @@ std::string makePhotoCharacter(DashboardWindow& dashboard, PeakWatch& peak) {
         dropped = host.drop(item.frame.center(), photo);
         break;
     }
-    if (!dropped) return "the creator's \"" + slot + "\" took no photo";
+    if (!dropped) return "the creator's \"" + slot + "\" took no photo" + shownLabels(dashboard);
     // The save button takes the press once the cut-out and the previews are done. It reads
     // "저장하고 트레이에 두기" where a tray shows the program's icon, else "저장하고 이 캐릭터로 바꾸기".
     for (int tries = 0; tries < 600 && dashboard.view()->page().kind == Kind::creator; ++tries) {
@@ -229,38 +249,71 @@ std::string makePhotoCharacter(DashboardWindow& dashboard, PeakWatch& peak) {
     return dashboard.view()->page().kind != Kind::creator ? "" : "the creator did not save the character";
 }
 
+// A first start without a tray: the shipped packs read, and the character it chooses on the
+// desktop, which takes the new character on as the user saves it.
+void firstStart() {
+    CursorFriendLaunch::Services services;
+    services.loadPacks = [] {
+        const auto loaded = CharacterPack::loadAllIn({tessel::resourcePath("Packs")});
+        return std::vector<AnimatedCharacterPtr>(loaded.begin(), loaded.end());
+    };
+    services.addOriginal = [](const AnimatedCharacterPtr& pack) { OriginalCatalog::add(pack); };
+    services.startBuddy = [] { CursorBuddy::shared().start(); };
+    static CursorFriendLaunch start(*AppDefaults::store(), AppSettings::shared(), MotionStore::shared(),
+                                    platform::MainQueue::shared(), std::move(services));
+    start.launch();
+}
+
+// Back to the main page from where a press left the dashboard, as the page's back button does.
+bool backToMain(DashboardWindow& dashboard, PeakWatch& peak) {
+    for (int back = 0; back < 3 && dashboard.view()->page().kind != DashboardPage::Kind::main; ++back)
+        press(dashboard, tessel::L("뒤로"), peak);
+    return dashboard.view()->page().kind == DashboardPage::Kind::main;
+}
+
+// The resident memory once the page shown has settled: the dashboard hands back what the page
+// left held a second after the next one shows.
+double settled(PeakWatch& peak) {
+    runFor(2, peak);
+    return peak.now();
+}
+
 void CreatorPageMemory(benchmark::State& state) {
     using Kind = DashboardPage::Kind;
     application();
     auto& dashboard = DashboardWindow::shared();
-    auto& settings = AppSettings::shared();
     const auto walkSeconds = static_cast<double>(state.range(0));
-    // The character on the desktop, which takes the new character on as the user saves it.
-    CursorBuddy::shared().start();
+    firstStart();
     for (auto _ : state) {
-        settings.character.set(tessel::SpriteCharacter::dog);
         PeakWatch settling;
         runFor(1, settling);
         drain();
         platform::ResidentMemory::handBack();
-        const double before = residentMB();
+        const double closedBefore = residentMB();
         PeakWatch peak;
         dashboard.open(DashboardPage{});
         untilPainted(*dashboard.window());
+        runFor(1, peak);
+        platform::ResidentMemory::handBack();
+        const double before = peak.now();
         if (const std::string failed = makePhotoCharacter(dashboard, peak); !failed.empty()) {
             state.SkipWithError(failed.c_str());
             return;
         }
-        // Another character chosen in the picker the save left for, then back to the main page.
-        const bool chosen = press(dashboard, tessel::L("시바견"), peak) && press(dashboard, tessel::L("이 캐릭터 쓰기"), peak);
-        for (int back = 0; chosen && back < 3 && dashboard.view()->page().kind != Kind::main; ++back)
-            press(dashboard, tessel::L("뒤로"), peak);
-        if (!chosen || dashboard.view()->page().kind != Kind::main) {
+        // Back to the main page with the new character on the desktop.
+        if (!backToMain(dashboard, peak)) {
+            state.SkipWithError("the picker the save left for did not go back to the main page");
+            return;
+        }
+        const double saved = settled(peak);
+        // Another character chosen in the picker, which goes back to the main page.
+        const bool chosen = press(dashboard, tessel::L("캐릭터 선택"), peak) && press(dashboard, tessel::L("시바견"), peak) &&
+                            press(dashboard, tessel::L("이 캐릭터 쓰기"), peak);
+        if (!chosen || !backToMain(dashboard, peak)) {
             state.SkipWithError("the picker did not take another character and go back");
             return;
         }
-        runFor(1, peak);
-        const double left = peak.now();
+        const double left = settled(peak);
         // The pages of the tile column in turn, each staying a few seconds. The first round shows
         // every page once; the growth is what the main page stands at after the last round above
         // where it stood after the first.
@@ -286,13 +339,14 @@ void CreatorPageMemory(benchmark::State& state) {
         dashboard.close();
         drain();
         runFor(1, peak);
+        state.counters["closedBeforeMB"] = closedBefore;
         state.counters["beforeMB"] = before;
         state.counters["peakMB"] = peak.most;
-        state.counters["leftMB"] = left;
+        state.counters["savedAboveBeforeMB"] = saved - before;
         state.counters["leftAboveBeforeMB"] = left - before;
         state.counters["walkGrowthMB"] = walked - walkStart.value_or(walked);
         state.counters["stayGrowthMB"] = stayed - stayStart;
-        state.counters["closedMB"] = residentMB();
+        state.counters["closedAboveBeforeMB"] = residentMB() - closedBefore;
     }
 }
 
