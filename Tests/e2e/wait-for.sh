@@ -140,16 +140,16 @@ print(any("petState" in plistlib.load(open(p, "rb")) for p in sys.argv[1:]))')
 # character_at PROBE FOLDER [X Y W H]: with the program started as $pid and the pointer at 300,300
 # since it started or for the last moment, leads the character to the lower left and prints where
 # it comes to rest, as "x y" (the screenshots go to FOLDER; only what changes inside the
-# rectangle, when given, counts); fails when no character is seen. First the program's first
-# window (30 s at most) and the character's walk to the pointer: until it has stopped once it
-# moved, or for 4 s in which nothing moved (it stood there already). Then it has come to rest once
-# three looks in a row, half a second apart, find it within 4 pixels of one place (or, after 20 s,
-# where it is then).
+# rectangle, when given, counts); fails when no character is seen. First the first window of the
+# program started as $pid, when set (30 s at most), and the character's walk to the pointer: until
+# it has stopped once it moved, or for 4 s in which nothing moved (it stood there already). Then it
+# has come to rest once three looks in a row, half a second apart, find it within 4 pixels of one
+# place (or, after 20 s, where it is then).
 character_at() {
     local probe=$1 at="" before="" still=0 since size
     size=$(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')
     for _ in $(seq 300); do
-        [ -n "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null)" ] && break
+        [ -z "${pid:-}" ] || [ -n "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null)" ] && break
         sleep 0.1
     done
     "$1" shot "$2/called.png"
