@@ -7,7 +7,12 @@
 # each stage and the total come at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# As many tests at once as there are cores, but no more than one for each 2 GiB of memory: a
+# sanitizer build's unit-test shard holds about 1.6 GiB, and more of them than the memory holds
+# push the test programs' own pages out, until every shard runs past its time limit.
 jobs=$(nproc)
+memory_jobs=$(awk '/^MemTotal:/ {print int($2 / 2097152)}' /proc/meminfo)
+if [ "$memory_jobs" -ge 1 ] && [ "$memory_jobs" -lt "$jobs" ]; then jobs=$memory_jobs; fi
 
 clock() { printf '%d:%02d' $(($1 / 60)) $(($1 % 60)); }
 stages=() stage="" stage_start=0
