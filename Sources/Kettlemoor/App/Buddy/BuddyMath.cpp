@@ -123,8 +123,13 @@ desktop::Point clearOf(desktop::Point origin, desktop::Size box, const std::vect
     return best.value_or(origin);
 }
 
-desktop::Point detour(desktop::Point from, desktop::Point to, desktop::Size box, const std::vector<desktop::Rect>& windows,
-                      const desktop::Rect& bounds) {
+namespace {
+
+// The first point of the shortest way from `from` to `to` over the clear corners of the windows
+// (4 points outside each, inside the bounds), where the straight way is blocked; none when there
+// is no way round.
+std::optional<desktop::Point> wayRound(desktop::Point from, desktop::Point to, desktop::Size box,
+                                       const std::vector<desktop::Rect>& windows, const desktop::Rect& bounds) {
     constexpr double gap = 4;
     // An origin whose box overlaps a window lies inside the window grown by the box to the left
     // and below; the way around runs through the corners of those grown windows, a gap outside.
@@ -134,9 +139,6 @@ desktop::Point detour(desktop::Point from, desktop::Point to, desktop::Size box,
         });
     };
     if (!blocked(from, to)) return to;
-    // Standing on one already, it first steps off the nearest way.
-    if (onAny(from, box, windows)) return clearOf(from, box, windows, bounds);
-    if (onAny(to, box, windows)) return to;
 
     std::vector<desktop::Point> points{from, to};
     for (const desktop::Rect& w : windows) {
@@ -147,7 +149,6 @@ desktop::Point detour(desktop::Point from, desktop::Point to, desktop::Size box,
             if (clamp(corner, box, bounds) == corner && !onAny(corner, box, windows)) points.push_back(corner);
         }
     }
-    // The shortest way from the first point to the second over the clear corners.
     const std::size_t n = points.size();
     std::vector<double> distance(n, std::numeric_limits<double>::infinity());
     std::vector<std::size_t> previous(n, n);
@@ -168,10 +169,25 @@ desktop::Point detour(desktop::Point from, desktop::Point to, desktop::Size box,
             }
         }
     }
-    if (previous[1] == n) return to;
+    if (previous[1] == n) return std::nullopt;
     std::size_t step = 1;
     while (previous[step] != 0) step = previous[step];
     return points[step];
+}
+
+}  // namespace
+
+desktop::Point detour(desktop::Point from, desktop::Point to, desktop::Size box, const std::vector<desktop::Rect>& windows,
+                      const desktop::Rect& bounds) {
+    if (onAny(to, box, windows)) return to;
+    if (onAny(from, box, windows)) {
+        // Standing on one already, it steps off the nearest way, where a way round goes on from
+        // there: with none it would step off, walk back on and step off again for good, so it
+        // crosses straight to the end.
+        const desktop::Point off = clearOf(from, box, windows, bounds);
+        return wayRound(off, to, box, windows, bounds) ? off : to;
+    }
+    return wayRound(from, to, box, windows, bounds).value_or(to);
 }
 
 std::optional<desktop::Rect> frontWindow(const std::vector<desktop::ListedWindow>& windows, std::int32_t ownPID,

@@ -48,7 +48,8 @@ desktop::Point clearOf(desktop::Point origin, desktop::Size box, const std::vect
 // The next point a box heads for on its way from one origin to another without covering any of
 // the windows: the end itself when the straight way is clear, else the first corner (4 points
 // outside a window) of the shortest way around them inside the bounds. A box on a window first
-// steps off it the nearest way (clearOf); with no way around, or an end on a window, the end.
+// steps off it the nearest way (clearOf) where a way around goes on from there; with no way
+// around, or an end on a window, the end.
 desktop::Point detour(desktop::Point from, desktop::Point to, desktop::Size box, const std::vector<desktop::Rect>& windows,
                       const desktop::Rect& bounds);
 

@@ -147,6 +147,33 @@ TEST(BuddyMath, DetourGoesRoundTheWindowsBetweenTwoSpots) {
     for (const auto& c : cases) EXPECT_EQ(BuddyMath::detour(c.from, c.to, box, c.windows, bounds), c.expected) << c.name;
 }
 
+// Walked a few points a tick towards each way it is given, the box reaches its end: a way that
+// steps off a window only to lead back onto it never arrives.
+TEST(BuddyMath, AWalkByTheDetourArrivesWhereverItStarts) {
+    const Rect bounds{0, 0, 1000, 800};
+    const desktop::Size box{40, 110};
+    struct Case {
+        const char* name;
+        Point from, to;
+        std::vector<Rect> windows;
+    };
+    const Case cases[] = {
+        {"round the window's top", {100, 300}, {600, 300}, {{200, 200, 300, 300}}},
+        {"no corner fits above or below: across", {100, 300}, {700, 300}, {{200, 60, 400, 660}}},
+        {"from on the window to an end on it", {300, 300}, {450, 350}, {{200, 200, 300, 300}}},
+        {"from on the window with no way round", {250, 300}, {700, 300}, {{200, 60, 400, 660}}},
+    };
+    for (const auto& c : cases) {
+        Point at = c.from;
+        for (int tick = 0; tick < 2000 && !(at == c.to); ++tick) {
+            const Point way = BuddyMath::detour(at, c.to, box, c.windows, bounds);
+            const double d = desktop::distance(at, way);
+            at = d <= 5 ? way : Point{at.x + (way.x - at.x) * 5 / d, at.y + (way.y - at.y) * 5 / d};
+        }
+        EXPECT_EQ(at, c.to) << c.name;
+    }
+}
+
 TEST(BuddyMath, BesideWindowWaitsOutsideTheEdgeNearestThePointer) {
     const Rect bounds{0, 0, 1000, 800};
     const desktop::Size box{40, 40};
