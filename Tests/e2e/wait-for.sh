@@ -22,9 +22,16 @@ type_text() {
 own_home() {
     home=$(mktemp -d)
     pid=""
-    trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$home"' EXIT
+    trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; remove_tree "$home"' EXIT
     export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" HOME="$home"
     mkdir -p "$XDG_CONFIG_HOME/Kettlemoor"
+}
+
+# remove_tree FOLDER: removes FOLDER, trying again for 5 s while something told to end writes into
+# it still (a browser's helper processes outlive the browser by a moment).
+remove_tree() {
+    for _ in $(seq 50); do rm -rf "$1" 2>/dev/null && return 0; sleep 0.1; done
+    rm -rf "$1"
 }
 
 # suite_folder SUITE: the folder where a test run over SUITE keeps every file of its own, its
@@ -144,9 +151,11 @@ print(any("petState" in plistlib.load(open(p, "rb")) for p in sys.argv[1:]))')
 # program started as $pid, when set (30 s at most), and the character's walk to the pointer: until
 # it has stopped once it moved, or for 4 s in which nothing moved (it stood there already). Then it
 # has come to rest once three looks in a row, half a second apart, find it within 4 pixels of one
-# place (or, after 20 s, where it is then).
+# place, 5 s after the pointer stopped at the earliest (or, after 20 s, where it is then): a
+# character that arrives running may cling to the pointer, hanging still below it, and lets go
+# after 4 s; a click aimed at it while it hangs moves the pointer and the character with it.
 character_at() {
-    local probe=$1 at="" before="" still=0 since size
+    local probe=$1 at="" before="" still=0 since size led
     size=$(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')
     for _ in $(seq 300); do
         [ -z "${pid:-}" ] || [ -n "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null)" ] && break
@@ -162,6 +171,7 @@ character_at() {
         [ $((SECONDS - since)) -lt 4 ] || break
     done
     for y in $(seq 320 20 620); do xdotool mousemove 200 "$y"; sleep 0.03; done
+    led=$(date +%s%N)
     for _ in $(seq 40); do
         sleep 0.5
         "$1" shot "$2/rest.png"
@@ -173,7 +183,7 @@ character_at() {
         else
             still=0
         fi
-        [ "$still" -ge 2 ] && break
+        [ "$still" -ge 2 ] && [ $(($(date +%s%N) - led)) -ge 5000000000 ] && break
         before=$at
     done
     [ -n "$at" ] || { echo "no character found in the screenshots"; return 1; }
@@ -365,6 +375,20 @@ open_dashboard() {
     for page in "$@"; do
         click_dash_button "$log" "$page" || { echo "the dashboard shows no \"$page\""; return 1; }
     done
+}
+
+# front_window PID: waits up to 10 s for one of the windows of the program PID to be the active
+# one, and prints it; says why and fails when none comes to the front (the window manager makes a
+# window active a moment after it maps it).
+front_window() {
+    local front
+    for _ in $(seq 100); do
+        front=$(xdotool getactivewindow 2>/dev/null) &&
+            xdotool search --onlyvisible --pid "$1" 2>/dev/null | grep -qx "$front" && { echo "$front"; return 0; }
+        sleep 0.1
+    done
+    echo "no window of the program came to the front"
+    return 1
 }
 
 # start_tray FOLDER: a system tray (trayer) along the top edge, its log in FOLDER and its PID added

@@ -70,7 +70,7 @@ PY
     start_by_character "$1" || { echo "the program shows no character to open the dashboard from"; return 1; }
     why=$(open_dashboard "$log" "$bx" "$by" "AI 비서") || { echo "$why"; return 1; }
     send=$(settled_dash_button "$log" "보내기") || { echo "the chat shows no send button"; return 1; }
-    dashboard=$(xdotool getactivewindow)
+    dashboard=$(front_window "$pid") || { echo "the dashboard did not come to the front"; return 1; }
     # The request, typed into the field beside the send button.
     read -r sx sy <<<"$send"
     why=$(click_field "$log" $((sx - 150)) "$sy") || { echo "$why"; return 1; }

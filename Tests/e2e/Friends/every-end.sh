@@ -99,7 +99,7 @@ echo "a sticky note is stuck on the desktop"
 # Each page of the dashboard, from its main page and back with Escape.
 lead_character 0 200 700 480 || fail "Bram's copy shows no character"
 why=$(open_dashboard "$log" "$bx" "$by") || fail "$why"
-dashboard=$(xdotool getactivewindow)
+dashboard=$(front_window "$bram") || fail "\"설정 열기\" brought no dashboard to the front"
 xdotool windowraise "$dashboard"  # above the board and the note
 on_main_page() { [ -n "$(dash_button "$log" 더보기)" ]; }  # the tile no page has
 for page in 클리너 보안 "캐릭터 선택" 꾸미기 "펫 키우기" 설정 "AI 비서"; do

@@ -13,7 +13,7 @@ extension=$(cd "$(dirname "$0")/../../../Resources/BrowserTabs" && pwd)
 home=$(mktemp -d)
 pids=()
 program_pid=""
-trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done; rm -rf "$home"' EXIT
+trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done; remove_tree "$home"' EXIT
 export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" HOME="$home"
 mkdir -p "$XDG_CONFIG_HOME/Kettlemoor" "$XDG_DATA_HOME/Kettlemoor" "$home/www"
 # The browser's folder under the config folder tells the program which browser to install for.
