@@ -31,8 +31,8 @@ done
 
 # Across the screen in small steps, as a hand would, then until the character has arrived.
 for x in $(seq 320 20 1000); do xdotool mousemove "$x" 300; sleep 0.03; done
-at_rest "$home/right" || { echo "the character did not stop walking at the right"; exit 1; }
-"$probe" shot "$home/right.png"
+character_rest "$probe" "$home" "$home/left.png" >/dev/null || { echo "no character at the right"; exit 1; }
+mv "$home/rest.png" "$home/right.png"
 
 where=$("$probe" where "$home/left.png" "$home/right.png")
 ax=$(awk '$1 == "a" {print $2}' <<<"$where") ay=$(awk '$1 == "a" {print $3}' <<<"$where")

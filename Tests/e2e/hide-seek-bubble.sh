@@ -16,15 +16,10 @@ start_by_character e2e.hideseek || fail "the program shows no character"
 # Led up to the upper middle of the screen, far above any hiding place at its foot.
 "$probe" shot "$home/low.png"
 for y in $(seq 600 -25 250); do xdotool mousemove 640 "$y"; sleep 0.03; done
-# The character walks up after the pointer: watched until it stands high (20 s at most).
-bx="" by=""
-for _ in $(seq 40); do
-    sleep 0.5
-    "$probe" shot "$home/high.png"
-    read -r bx by < <("$probe" where "$home/low.png" "$home/high.png" | awk '$1 == "b" && NF == 3 {print $2, $3}') || true
-    [ -n "${by:-}" ] && [ "$by" -lt 450 ] && break
-done
-[ -n "${by:-}" ] && [ "$by" -lt 450 ] || fail "the character did not come up to the pointer (at ${bx:-?},${by:-?})"
+# The character walks up after the pointer and comes to rest there.
+at=$(character_rest "$probe" "$home" "$home/low.png") || fail "$at"
+read -r bx by <<<"$at"
+[ "$by" -lt 450 ] || fail "the character did not come up to the pointer (at ${bx:-?},${by:-?})"
 echo "the character stands at $bx,$by"
 
 said=$(grep -c '^QA bubble shown' "$log" || true)

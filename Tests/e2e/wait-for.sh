@@ -146,16 +146,12 @@ print(any("petState" in plistlib.load(open(p, "rb")) for p in sys.argv[1:]))')
 
 # character_at PROBE FOLDER [X Y W H]: with the program started as $pid and the pointer at 300,300
 # since it started or for the last moment, leads the character to the lower left and prints where
-# it comes to rest, as "x y" (the screenshots go to FOLDER; only what changes inside the
+# it comes to rest (character_rest; the screenshots go to FOLDER, and only what changes inside the
 # rectangle, when given, counts); fails when no character is seen. First the first window of the
 # program started as $pid, when set (30 s at most), and the character's walk to the pointer: until
-# it has stopped once it moved, or for 4 s in which nothing moved (it stood there already). Then it
-# has come to rest once three looks in a row, half a second apart, find it within 4 pixels of one
-# place, 5 s after the pointer stopped at the earliest (or, after 20 s, where it is then): a
-# character that arrives running may cling to the pointer, hanging still below it, and lets go
-# after 4 s; a click aimed at it while it hangs moves the pointer and the character with it.
+# it has stopped once it moved, or for 4 s in which nothing moved (it stood there already).
 character_at() {
-    local probe=$1 at="" before="" still=0 since size led
+    local since size
     size=$(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')
     for _ in $(seq 300); do
         [ -z "${pid:-}" ] || [ -n "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null)" ] && break
@@ -171,11 +167,23 @@ character_at() {
         [ $((SECONDS - since)) -lt 4 ] || break
     done
     for y in $(seq 320 20 620); do xdotool mousemove 200 "$y"; sleep 0.03; done
+    character_rest "$1" "$2" "$2/start.png" "${@:3}"
+}
+
+# character_rest PROBE FOLDER SHOT [X Y W H]: with the pointer just now stopped where it leads the
+# character, prints where the character comes to rest, as "x y": the middle of what changed since
+# SHOT (inside the rectangle, when given) in looks at FOLDER/rest.png; fails when nothing changed.
+# It rests once three looks in a row, half a second apart, find it within 4 pixels of one place,
+# 5 s after the call at the earliest (or, after 20 s, where it is then): a character that arrives
+# running may cling to the pointer, hanging still below it, and lets go after 4 s; a click aimed
+# at it while it hangs moves the pointer and the character with it.
+character_rest() {
+    local at="" before="" still=0 led
     led=$(date +%s%N)
     for _ in $(seq 40); do
         sleep 0.5
         "$1" shot "$2/rest.png"
-        at=$("$1" where "$2/start.png" "$2/rest.png" "${@:3}" | awk '$1 == "b" && NF == 3 {print $2, $3}')
+        at=$("$1" where "$3" "$2/rest.png" "${@:4}" | awk '$1 == "b" && NF == 3 {print $2, $3}')
         if [ -n "$at" ] && [ -n "$before" ] &&
             awk -v a="$at" -v b="$before" 'BEGIN {split(a, p); split(b, q); d = p[1] - q[1]; e = p[2] - q[2]
                 exit !(d * d <= 16 && e * e <= 16)}'; then
