@@ -1,5 +1,6 @@
 #include "Desktop/Sound/AudioPlayer.hpp"
 #include "Platform/LateModule.hpp"
+#include "Support/ScopedVariable.hpp"
 
 #include <chrono>
 #include <cstdint>
@@ -98,11 +99,12 @@ TEST(AudioPlayer, WithoutASoundServerPlayingIsSkippedQuietly) {
     ASSERT_TRUE(player);
     EXPECT_NEAR(player->duration(), 0.1, 1e-9);
     // Under the tests no sound server is reachable: the call returns and nothing else happens.
-    ::setenv("PULSE_SERVER", "unix:/nonexistent/socket", 1);
-    player->playFromStart(1.3, 0.5);
-    player->playFromStart(1.0, 0.5);
-    for (int i = 0; i < 200 && player->isPlaying(); ++i) ::usleep(10'000);
-    EXPECT_FALSE(player->isPlaying());
-    ::unsetenv("PULSE_SERVER");
+    {
+        const testsupport::ScopedVariable server{"PULSE_SERVER", "unix:/nonexistent/socket"};
+        player->playFromStart(1.3, 0.5);
+        player->playFromStart(1.0, 0.5);
+        for (int i = 0; i < 200 && player->isPlaying(); ++i) ::usleep(10'000);
+        EXPECT_FALSE(player->isPlaying());
+    }
     EXPECT_FALSE(desktop::makeAudioPlayer(desktop::PCM{}));
 }

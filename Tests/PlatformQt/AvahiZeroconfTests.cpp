@@ -10,12 +10,13 @@
 #include "Platform/qt/AvahiZeroconf.hpp"
 #include "Platform/qt/QtMainQueue.hpp"
 #include "Support/QtCoreTestApp.hpp"
+#include "Support/ScopedVariable.hpp"
 
 // A system bus that does not exist stands for a machine without the daemon; it also keeps this
 // test away from a real daemon (and the real network) on a developer's machine.
 TEST(AvahiZeroconf, WithoutADaemonHandlesStayInertAndOnlyABadAdvertIsRefused) {
     qtCoreTestApp();
-    setenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/bramblewick-test-bus", 1);
+    const testsupport::ScopedVariable bus{"DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/bramblewick-test-bus"};
     platform::QtMainQueue queue;
     auto zeroconf = std::make_unique<platform::AvahiZeroconf>(queue);
 

@@ -10,6 +10,7 @@
 #include "TesselCore/Original/OriginalArt.hpp"
 #include "Kettlemoor/Sprite/Packs/PetSheetFixtures.hpp"
 #include "Kettlemoor/Sprite/Looks/PreviewFixtures.hpp"
+#include "Support/ScopedVariable.hpp"
 
 using namespace kettlemoor;
 namespace fs = std::filesystem;
@@ -330,7 +331,7 @@ TEST(CharacterMaker, ChatGPTDrawsThenTheMakingRunsOnItsDrawings) {
 
 TEST(CharacterMaker, ClaudeDrawsFramesThatBecomeTheCharactersFiles) {
     AppDefaults::setStore(std::make_shared<platform::MemorySettingsStore>());  // not the user's settings
-    ::setenv("MARLO_CLAUDE_CLI_LOGIN", "1", 1);  // Claude Code's own login: no keyring needed
+    const testsupport::ScopedVariable login{"MARLO_CLAUDE_CLI_LOGIN", "1"};  // Claude Code's own login: no keyring needed
     const MakerCodex resources;                  // the style guide the program ships
     const FakeClaudeCode claude;
     const test::TempFolder root;
@@ -338,7 +339,6 @@ TEST(CharacterMaker, ClaudeDrawsFramesThatBecomeTheCharactersFiles) {
     writePNG(subject(320, 240, {230, 230, 230}), photo);
     const auto folder = root.path() / "out";
     const auto run = make({"--make-character-claude", folder.string(), photo.string(), "--claude", claude.path()});
-    ::unsetenv("MARLO_CLAUDE_CLI_LOGIN");
     ASSERT_EQ(run.status, 0) << run.err;
     const auto printed = lines(run.out);
     ASSERT_FALSE(printed.empty());

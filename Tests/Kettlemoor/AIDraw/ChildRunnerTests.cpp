@@ -11,6 +11,7 @@
 #include "FakePrograms.hpp"
 #include "Kettlemoor/AIDraw/ChatGPTCharacterClient.hpp"
 #include "Platform/ChildRuns.hpp"
+#include "Support/ScopedVariable.hpp"
 
 using namespace kettlemoor;
 using namespace std::chrono_literals;
@@ -82,9 +83,10 @@ TEST(ChildRunner, ThatWhichCannotStartGivesMinusOne) {
 
 TEST(ChildRunner, TheChildGetsExactlyItsArgumentsEnvironmentAndFolder) {
     const test::FakePrograms fakes;
-    ::setenv("KETTLEMOOR_RUNNER_PARENT_ONLY", "leak", 1);
-    const auto env = run({"/usr/bin/env"}, std::nullopt, 10, {{"A", "1"}, {"B", "two words"}});
-    ::unsetenv("KETTLEMOOR_RUNNER_PARENT_ONLY");
+    const auto env = [] {
+        const testsupport::ScopedVariable parentOnly{"KETTLEMOOR_RUNNER_PARENT_ONLY", "leak"};
+        return run({"/usr/bin/env"}, std::nullopt, 10, {{"A", "1"}, {"B", "two words"}});
+    }();
     EXPECT_EQ(env.out, "A=1\nB=two words\n");
 
     const auto args = fakes.script("args", "for a in \"$@\"; do echo \"[$a]\"; done\n");

@@ -15,6 +15,7 @@
 #include "Kettlemoor/Agent/Loop/AgentBridge.hpp"
 #include "Kettlemoor/Agent/Loop/AgentBridgeServer.hpp"
 #include "Platform/PrivateSocket.hpp"
+#include "Support/ScopedVariable.hpp"
 
 namespace kettlemoor {
 namespace {
@@ -310,11 +311,10 @@ TEST(AgentBridge, RelayFailsWhenTheServerCannotBeReached) {
 }
 
 TEST(AgentBridge, RelayWithoutATokenSaysSoAndExitsWithTwo) {
-    ::unsetenv("TESSEL_BRIDGE_TOKEN");
-    EXPECT_EXIT(AgentBridge::relay("/tmp/none.sock"), testing::ExitedWithCode(2), "TESSEL_BRIDGE_TOKEN 이 없어요");
-    ::setenv("TESSEL_BRIDGE_TOKEN", "", 1);
-    EXPECT_EXIT(AgentBridge::relay("/tmp/none.sock"), testing::ExitedWithCode(2), "TESSEL_BRIDGE_TOKEN 이 없어요");
-    ::unsetenv("TESSEL_BRIDGE_TOKEN");
+    for (const char* token : {static_cast<const char*>(nullptr), ""}) {
+        const testsupport::ScopedVariable set{"TESSEL_BRIDGE_TOKEN", token};
+        EXPECT_EXIT(AgentBridge::relay("/tmp/none.sock"), testing::ExitedWithCode(2), "TESSEL_BRIDGE_TOKEN 이 없어요");
+    }
 }
 
 TEST(AgentBridge, AddressesFitTheSocketRecord) {

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -19,6 +20,7 @@
 #include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Support/QtTestApp.hpp"
 #include "Support/SnapshotFrame.hpp"
+#include "Support/ScopedVariable.hpp"
 #include "ViewKit/Node.hpp"
 #include "ViewKit/Host/ViewHost.hpp"
 
@@ -64,13 +66,15 @@ protected:
                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root_);
         fs::create_directories(root_);
-        setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
+        configHome_.emplace("XDG_CONFIG_HOME", (root_ / "config").c_str());
     }
     void TearDown() override {
         AppDefaults::setStore(AppDefaults::owner());
+        configHome_.reset();
         fs::remove_all(root_);
     }
     fs::path root_;
+    std::optional<testsupport::ScopedVariable> configHome_;
 };
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "Kettlemoor/main/Startup.hpp"
 #include "Support/QtTestApp.hpp"
 #include "Support/TempFolder.hpp"
+#include "Support/ScopedVariable.hpp"
 
 namespace kettlemoor {
 namespace {
@@ -23,7 +24,7 @@ TEST(ThrowRenders, TheModeWritesTheItemsTheStunsAndTheSettingsInBothAppearances)
     qtTestApp();
     const auto before = AppDefaults::store();
     testsupport::TempFolder root{"throw-renders"};
-    setenv("XDG_CONFIG_HOME", (root.path() / "config").c_str(), 1);
+    const testsupport::ScopedVariable configHome{"XDG_CONFIG_HOME", (root.path() / "config").c_str()};
     const auto table = modeTable();
     const Mode& mode = moderows::row(table, "--render-throw");
     ASSERT_EQ(mode.suite, "qa.kettlemoor.throw");

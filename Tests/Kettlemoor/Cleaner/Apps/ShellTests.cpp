@@ -8,6 +8,7 @@
 
 #include "Kettlemoor/Cleaner/Apps/Shell.hpp"
 #include "Kettlemoor/Metrics/Samplers/FakeRoot.hpp"
+#include "Support/ScopedVariable.hpp"
 
 namespace kettlemoor {
 namespace {
@@ -32,9 +33,10 @@ TEST(Shell, GivesTheStatusAndTheStandardOutputOnly) {
 }
 
 TEST(Shell, TheToolSeesTheProgramsEnvironmentAndNoOtherDescriptor) {
-    ::setenv("BW_SHELL_PROBE", "seen", 1);
-    const auto result = Shell::run({"/bin/sh", "-c", "echo $BW_SHELL_PROBE; ls /proc/self/fd"}, 10);
-    ::unsetenv("BW_SHELL_PROBE");
+    const auto result = [] {
+        const testsupport::ScopedVariable probe{"BW_SHELL_PROBE", "seen"};
+        return Shell::run({"/bin/sh", "-c", "echo $BW_SHELL_PROBE; ls /proc/self/fd"}, 10);
+    }();
     // 0, 1, 2 and the descriptor ls opens to list the folder
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out.substr(0, 5), "seen\n");
