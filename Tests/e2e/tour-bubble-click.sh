@@ -11,10 +11,11 @@ log="$home/err.log"
 pids=()
 fail() { echo "$1"; grep -v '^QA dash \(button\|text\)' "$log" | tail -n 40; exit 1; }
 
-# bubble_window N: waits up to 10 s for the bubble of the tour's line N and prints its window,
-# found by the size the log gives, as "id x y w h" once it has stood still for half a second.
+# bubble_window N [SECONDS]: waits up to 10 s for the bubble of the tour's line N and prints its
+# window, found by the size the log gives, as "id x y w h" once it has stood still for SECONDS
+# (half a second unless given; 20 s at most).
 bubble_window() {
-    local line="" w h at before=""
+    local line="" w h at before="" still=0
     for _ in $(seq 100); do
         line=$(grep "^QA bubble shown [0-9x+-]* ($1/4) " "$log" | tail -n 1 || true)
         [ -n "$line" ] && break
@@ -27,7 +28,8 @@ bubble_window() {
             eval "$(xdotool getwindowgeometry --shell "$id")"
             [ "$WIDTH" = "$w" ] && [ "$HEIGHT" = "$h" ] && echo "$id $X $Y $WIDTH $HEIGHT"
         done | head -n 1)
-        [ -n "$at" ] && [ "$at" = "$before" ] && { echo "$at"; return 0; }
+        if [ -n "$at" ] && [ "$at" = "$before" ]; then still=$((still + 1)); else still=0; fi
+        [ "$still" -ge "$(awk -v s="${2:-0.5}" 'BEGIN {print int(s * 2)}')" ] && { echo "$at"; return 0; }
         before=$at
         sleep 0.5
     done
@@ -43,7 +45,10 @@ read -r px py pw ph <<<"$box"
 xdotool mousemove $((px + pw / 2)) $((py + ph / 2)) click 1
 click_dash_button "$log" "말풍선으로 따라 하기" || fail "the guide offers no \"말풍선으로 따라 하기\""
 
-first=$(bubble_window 1) || fail "the tour's first bubble did not come to stand still"
+# The tour closes the dashboard, and the character runs to the pointer: one that arrives running
+# may cling to it for 4 s, hanging still below it, and a pointer that moves then takes it along,
+# and the bubble with it. The bubble stands still once the character has let go and come to rest.
+first=$(bubble_window 1 5) || fail "the tour's first bubble did not come to stand still"
 read -r id x y w h <<<"$first"
 echo "the first bubble stands at $x,$y (${w}x$h)"
 # The pointer goes the shortest way onto the bubble, a few pixels, so the character has no reason
