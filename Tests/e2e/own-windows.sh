@@ -56,12 +56,13 @@ echo "the \"설정\" tile: ${tw}x$th at $tx,$ty"
 
 # The pointer rests inside the window by its top left corner, the character beside it there; then
 # the pointer goes onto the tile (which shows no hover) in one move. The tile is shot before the
-# move and again once the character has stopped walking.
+# move and again once the character has stopped walking outside the window (the page's live
+# figures change inside it).
 xdotool mousemove $((X + 20)) $((Y + 20))
-at_rest "$home/corner" || fail "the character did not stop walking by the window's corner"
+at_rest "$home/corner" "$X" "$Y" "$WIDTH" "$HEIGHT" || fail "the character did not stop walking by the window's corner"
 "$probe" shot "$home/before.png"
 xdotool mousemove $((tx + tw / 2)) $((ty + th / 2))
-at_rest "$home/tile" || fail "the character did not stop walking with the pointer on the tile"
+at_rest "$home/tile" "$X" "$Y" "$WIDTH" "$HEIGHT" || fail "the character did not stop walking with the pointer on the tile"
 "$probe" shot "$home/waited.png"
 [ "$(page_button_box dash "$log" "설정")" = "$box" ] || fail "the tiles moved while the pointer was on the window"
 changed=$("$probe" differ "$home/before.png" "$home/waited.png" "$tx" "$ty" "$tw" "$th")

@@ -83,14 +83,15 @@ differs_around() {
 }
 
 # kept_off NAME PX PY CX CY CW CH: with the pointer resting at PX,PY on the control (CX CY CW CH)
-# of the window NAME (X Y WIDTH HEIGHT), no pixel of the character is in the window around it;
+# of the window NAME (X Y WIDTH HEIGHT), once the character's walk outside the window has ended,
+# no pixel of the character is in the window around it;
 # then the pointer goes back there and clicks, and the click does not reach the character.
 kept_off() {
     local name=$1 px=$2 py=$3 changed
-    at_rest "$home/$name" || fail "$name: the character did not stop walking"
+    at_rest "$home/$name" "$X" "$Y" "$WIDTH" "$HEIGHT" || fail "$name: the character did not stop walking"
     "$probe" shot "$home/$name-on.png"
     xdotool mousemove 1 1
-    at_rest "$home/$name" || fail "$name: the character did not stop walking"
+    at_rest "$home/$name" "$X" "$Y" "$WIDTH" "$HEIGHT" || fail "$name: the character did not stop walking"
     # A field's caret blinks: one of a few shots over a second and a half shows it as it was.
     for _ in 1 2 3 4 5; do
         "$probe" shot "$home/$name-away.png"
@@ -100,7 +101,7 @@ kept_off() {
     done
     [ "$changed" -eq 0 ] || fail "$name: $changed pixels around the pointer changed once it went away: the character stood in the window"
     xdotool mousemove "$px" "$py"
-    at_rest "$home/$name" || fail "$name: the character did not stop walking"
+    at_rest "$home/$name" "$X" "$Y" "$WIDTH" "$HEIGHT" || fail "$name: the character did not stop walking"
     downs=$(hot_downs)
     xdotool click 1
     sleep 1  # a click the character takes is logged at once: this second without one is the check
@@ -152,7 +153,7 @@ shown_window '(브램블윅|Bramblewick)' || fail "\"설정 열기\" opened no d
 tile=$(settled_dash_button "$log" "설정") || fail "the dashboard shows no \"설정\" tile"
 read -r px py <<<"$tile"
 xdotool mousemove "$px" "$py"
-at_rest "$home/tile" || fail "the character did not stop walking by the \"설정\" tile"
+at_rest "$home/tile" "$X" "$Y" "$WIDTH" "$HEIGHT" || fail "the character did not stop walking by the \"설정\" tile"
 xdotool click 1
 wait_dash_button "$log" "로그인 시 자동 실행" >/dev/null || fail "the \"설정\" tile did not open the settings page"
 place_of "$window"
@@ -165,13 +166,18 @@ kept_off page "$px" "$py" "$px" "$py" 1 1
 # character with it) went far away. The dashboard's live figures change their digits, never their
 # colours.
 on_none() {
-    local name=$1 fresh at
+    local name=$1 fresh at windows
     shift
     at=$(xdotool getmouselocation | awk '{split($1, x, ":"); split($2, y, ":"); print x[2], y[2]}')
-    at_rest "$home/$name" || fail "$name: the character did not stop walking"
+    # The character's walk is watched outside the windows, where it stands.
+    windows=$(printf '%s\n' "$@" | awk 'NR == 1 || $1 < l {l = $1} NR == 1 || $2 < t {t = $2}
+        NR == 1 || $1 + $3 > r {r = $1 + $3} NR == 1 || $2 + $4 > b {b = $2 + $4} END {print l, t, r - l, b - t}')
+    # shellcheck disable=SC2086
+    at_rest "$home/$name" $windows || fail "$name: the character did not stop walking"
     "$probe" shot "$home/$name-on.png"
     xdotool mousemove 1 799
-    at_rest "$home/$name" || fail "$name: the character did not stop walking"
+    # shellcheck disable=SC2086
+    at_rest "$home/$name" $windows || fail "$name: the character did not stop walking"
     "$probe" shot "$home/$name-away.png"
     for box in "$@"; do
         # shellcheck disable=SC2086

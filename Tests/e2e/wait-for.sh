@@ -198,23 +198,28 @@ character_rest() {
     echo "$at"
 }
 
-# at_rest PREFIX: with $probe set, waits until the character has stopped walking: two looks in a
-# row, half a second apart, find fewer than 1500 pixels of the screen changed (a caret, a live
-# figure's digits, the character breathing where it stands; a walk changes several thousand);
-# fails after 30 s. The looks go to PREFIX-rest0.png and PREFIX-rest1.png.
+# at_rest PREFIX [X Y W H]: with $probe set, waits until the character has stopped walking: two
+# looks in a row, half a second apart, find fewer than 1500 pixels of the screen changed (a caret,
+# a live figure's digits, the character breathing where it stands; a walk changes several
+# thousand), leaving out the rectangle when given (a window whose live figures, on a busy machine,
+# change and wrap their lines every second); fails after 30 s, saying where the last two looks
+# differ. The looks go to PREFIX-rest0.png and PREFIX-rest1.png.
 at_rest() {
-    local still=0 changed size
+    local still=0 changed size look
     size=$(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')
     "$probe" shot "$1-rest0.png"
-    for _ in $(seq 60); do
+    for look in $(seq 60); do
         sleep 0.5
         "$probe" shot "$1-rest1.png"
         # shellcheck disable=SC2086
         changed=$("$probe" differ "$1-rest0.png" "$1-rest1.png" 0 0 $size)
+        [ $# -lt 5 ] || changed=$((changed - $("$probe" differ "$1-rest0.png" "$1-rest1.png" "${@:2:4}")))
         if [ "$changed" -lt 1500 ]; then still=$((still + 1)); else still=0; fi
         [ "$still" -ge 2 ] && return 0
-        mv "$1-rest1.png" "$1-rest0.png"
+        if [ "$look" -lt 60 ]; then mv "$1-rest1.png" "$1-rest0.png"; fi
     done
+    # shellcheck disable=SC2086
+    echo "still moving after 30 s: the last two looks differ in $changed pixels, within $("$probe" box "$1-rest0.png" "$1-rest1.png" 0 0 $size) (x y w h)"
     return 1
 }
 
