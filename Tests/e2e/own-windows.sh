@@ -38,13 +38,7 @@ echo "the bubble went after $(($(date +%s) - said)) s"
 
 lead_character || fail "the character is gone after its line"
 why=$(open_dashboard "$log" "$bx" "$by") || fail "$why"
-window=""
-for _ in $(seq 50); do
-    window=$(xdotool search --onlyvisible --name '^(브램블윅|Bramblewick)$' 2>/dev/null | head -n 1 || true)
-    [ -n "$window" ] && break
-    sleep 0.1
-done
-[ -n "$window" ] || fail "\"설정 열기\" opened no dashboard"
+window=$(framed_window '^(브램블윅|Bramblewick)$') || fail "\"설정 열기\" opened no dashboard"
 # The window manager puts the window in its place, where the page logs its tiles again.
 settled_dash_button "$log" "설정" >/dev/null || fail "no \"설정\" tile on the dashboard"
 eval "$(xdotool getwindowgeometry --shell "$window")"

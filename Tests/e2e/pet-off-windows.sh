@@ -26,32 +26,35 @@ gone() {
 }
 
 # place_of WINDOW: sets X Y WIDTH HEIGHT to where the window's own pixels are, its title bar left
-# out, once the window manager has put it there: two looks a fifth of a second apart agree (5 s at
-# most).
+# out, once the window manager has put it there: five looks a fifth of a second apart agree (10 s
+# at most). A dialog can show first over its parent, at the parent's place, and take its own size
+# and place only later on a busy machine.
 place_of() {
-    local at before=""
-    for _ in $(seq 25); do
+    local at before="" same=0
+    for _ in $(seq 50); do
         at=$(xwininfo -id "$1" | awk '
             /Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
             /^ +Width:/ {w = $NF} /^ +Height:/ {h = $NF} END {print x, y, w, h}')
-        [ "$at" = "$before" ] && break
+        if [ "$at" = "$before" ]; then same=$((same + 1)); else same=0; fi
+        [ "$same" -ge 4 ] && break
         before=$at
         sleep 0.2
     done
     read -r X Y WIDTH HEIGHT <<<"$at"
 }
 
-# shown_window NAME: waits for the program's visible window titled NAME and sets window to it and
-# X Y WIDTH HEIGHT to its place; fails when none shows.
+# shown_window NAME: waits for the program's visible window titled NAME that the window manager
+# frames and sets window to it and X Y WIDTH HEIGHT to its place; fails when none shows.
 shown_window() {
+    local framed="" area=0 id
     window=""
     for _ in $(seq 100); do
-        xdotool search --onlyvisible --pid "$pid" --name "^$1\$" >/dev/null 2>&1 && break
+        framed=$(xdotool search --onlyvisible --pid "$pid" --name "^$1\$" 2>/dev/null | grep -Fxf <(framed_windows) || true)
+        [ -n "$framed" ] && break
         sleep 0.1
     done
-    # Of the windows by that name (a title's leader window among them), the largest.
-    local area=0 id
-    for id in $(xdotool search --onlyvisible --pid "$pid" --name "^$1\$" 2>/dev/null || true); do
+    # Of the framed windows by that name (a title's leader window among them), the largest.
+    for id in $framed; do
         eval "$(xdotool getwindowgeometry --shell "$id")"
         [ $((WIDTH * HEIGHT)) -gt "$area" ] && area=$((WIDTH * HEIGHT)) window=$id
     done
@@ -160,24 +163,22 @@ place_of "$window"
 # Only the pixels around the pointer count: nothing is hovered there that was not before.
 kept_off page "$px" "$py" "$px" "$py" 1 1
 
-# on_none NAME WINDOW...: with the pointer resting where it is, none of the character's colours
-# is in any of the windows ("x y w h", the parts of them a still pointer leaves alone): no colour
-# covers 20 pixels of one once the pointer has come that covered none once the pointer (and the
-# character with it) went far away. The dashboard's live figures change their digits, never their
-# colours.
+# on_none NAME FRAME WINDOW...: with the pointer resting where it is, none of the character's
+# colours is in any of the windows ("x y w h", the parts of them a still pointer leaves alone): no
+# colour covers 20 pixels of one once the pointer has come that covered none once the pointer (and
+# the character with it) went far away. The dashboard's live figures change their digits, never
+# their colours. The character's walk is watched outside FRAME ("x y w h", the dashboard's whole
+# frame), where it stands: inside it the header's and the figures' changes would hide its end.
 on_none() {
-    local name=$1 fresh at windows
-    shift
+    local name=$1 frame=$2 fresh at
+    shift 2
     at=$(xdotool getmouselocation | awk '{split($1, x, ":"); split($2, y, ":"); print x[2], y[2]}')
-    # The character's walk is watched outside the windows, where it stands.
-    windows=$(printf '%s\n' "$@" | awk 'NR == 1 || $1 < l {l = $1} NR == 1 || $2 < t {t = $2}
-        NR == 1 || $1 + $3 > r {r = $1 + $3} NR == 1 || $2 + $4 > b {b = $2 + $4} END {print l, t, r - l, b - t}')
     # shellcheck disable=SC2086
-    at_rest "$home/$name" $windows || fail "$name: the character did not stop walking"
+    at_rest "$home/$name" $frame || fail "$name: the character did not stop walking"
     "$probe" shot "$home/$name-on.png"
     xdotool mousemove 1 799
     # shellcheck disable=SC2086
-    at_rest "$home/$name" $windows || fail "$name: the character did not stop walking"
+    at_rest "$home/$name" $frame || fail "$name: the character did not stop walking"
     "$probe" shot "$home/$name-away.png"
     for box in "$@"; do
         # shellcheck disable=SC2086
@@ -199,6 +200,7 @@ place_of "$dashboard"
 read -r _ tiles _ _ <<<"$(page_button_box dash "$log" "클리너")"
 tiles=${tiles%.*}
 below_header="$X $tiles $WIDTH $((Y + HEIGHT - tiles))"
+dash_frame="$X $Y $WIDTH $HEIGHT"
 more=$(settled_dash_button "$log" "더보기") || fail "the dashboard shows no "더보기""
 read -r _ more_y <<<"$more"
 shown=$(menus_shown "$log")
@@ -206,13 +208,11 @@ click_dash_button "$log" "더보기" || fail "the "더보기" tile did not take 
 about_row=$(menu_row "$log" "정보" "$shown") || fail ""더보기" opened no menu with "정보""
 # shellcheck disable=SC2086
 xdotool mousemove $about_row click 1
-# Of the windows by that name, the one the window manager frames besides the dashboard (the
-# character's own windows carry the program's name too).
-managed() { xprop -root _NET_CLIENT_LIST | grep -o '0x[0-9a-f]*' | while read -r id; do echo $((id)); done; }
+# Of the windows by that name, the one the window manager frames besides the dashboard.
 about=""
 for _ in $(seq 100); do
     about=$(xdotool search --onlyvisible --pid "$pid" --name '^(브램블윅|Bramblewick)$' 2>/dev/null | grep -vx "$dashboard" |
-        grep -Fxf <(managed) | head -n 1 || true)
+        grep -Fxf <(framed_windows) | head -n 1 || true)
     [ -n "$about" ] && break
     sleep 0.1
 done
@@ -220,7 +220,7 @@ done
 place_of "$about"
 echo "the About box: ${WIDTH}x$HEIGHT at $X,$Y"
 xdotool mousemove $((X + WIDTH / 3)) $((Y + HEIGHT / 3))
-on_none about "$X $Y $WIDTH $HEIGHT" "$below_header"
+on_none about "$dash_frame" "$X $Y $WIDTH $HEIGHT" "$below_header"
 xdotool windowactivate --sync "$about" key Return
 for _ in $(seq 50); do xwininfo -id "$about" 2>/dev/null | grep -q IsViewable || break; sleep 0.1; done
 
@@ -228,7 +228,7 @@ for _ in $(seq 50); do xwininfo -id "$about" 2>/dev/null | grep -q IsViewable ||
 # beside it, not on the tile.
 place_of "$dashboard"
 xdotool mousemove $((X + WIDTH + 6)) "$more_y"
-on_none beside "$below_header"
+on_none beside "$dash_frame" "$below_header"
 
 # A file dialog, from the character picker's "가져오기…" (a ChatGPT pet sheet); the pointer rests on
 # its Cancel button, at the bottom right, and the click closes it.

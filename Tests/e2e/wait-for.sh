@@ -173,25 +173,25 @@ character_at() {
 # character_rest PROBE FOLDER SHOT [X Y W H]: with the pointer just now stopped where it leads the
 # character, prints where the character comes to rest, as "x y": the middle of what changed since
 # SHOT (inside the rectangle, when given) in looks at FOLDER/rest.png; fails when nothing changed.
-# It rests once three looks in a row, half a second apart, find it within 4 pixels of one place,
-# 5 s after the call at the earliest (or, after 20 s, where it is then): a character that arrives
-# running may cling to the pointer, hanging still below it, and lets go after 4 s; a click aimed
-# at it while it hangs moves the pointer and the character with it.
+# It rests once looks half a second apart have found it within 4 pixels of one place for 4.5 s
+# (or, after 40 looks, where it is then): a character that arrives running may cling to the
+# pointer, hanging still below it, and lets go after 4 s; a click aimed at it while it hangs moves
+# the pointer and the character with it.
 character_rest() {
-    local at="" before="" still=0 led
-    led=$(date +%s%N)
+    local at="" before="" still=0 since=0 now
     for _ in $(seq 40); do
         sleep 0.5
         "$1" shot "$2/rest.png"
+        now=$(date +%s%N)
         at=$("$1" where "$3" "$2/rest.png" "${@:4}" | awk '$1 == "b" && NF == 3 {print $2, $3}')
         if [ -n "$at" ] && [ -n "$before" ] &&
             awk -v a="$at" -v b="$before" 'BEGIN {split(a, p); split(b, q); d = p[1] - q[1]; e = p[2] - q[2]
                 exit !(d * d <= 16 && e * e <= 16)}'; then
             still=$((still + 1))
         else
-            still=0
+            still=0 since=$now
         fi
-        [ "$still" -ge 2 ] && [ $(($(date +%s%N) - led)) -ge 5000000000 ] && break
+        [ "$still" -ge 2 ] && [ $((now - since)) -ge 4500000000 ] && break
         before=$at
     done
     [ -n "$at" ] || { echo "no character found in the screenshots"; return 1; }
@@ -388,6 +388,22 @@ open_dashboard() {
     for page in "$@"; do
         click_dash_button "$log" "$page" || { echo "the dashboard shows no \"$page\""; return 1; }
     done
+}
+
+# framed_windows: the windows the window manager frames, by their decimal ids: not the character's
+# own windows, nor a menu, which carry the program's name too.
+framed_windows() { xprop -root _NET_CLIENT_LIST | grep -o '0x[0-9a-f]*' | while read -r id; do echo $((id)); done; }
+
+# framed_window TITLE: waits up to 10 s for a shown window whose title matches TITLE (a regular
+# expression) that the window manager frames, and prints it; fails when none shows.
+framed_window() {
+    local window
+    for _ in $(seq 100); do
+        window=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -Fxf <(framed_windows) | head -n 1 || true)
+        [ -n "$window" ] && { echo "$window"; return 0; }
+        sleep 0.1
+    done
+    return 1
 }
 
 # front_window PID: waits up to 10 s for one of the windows of the program PID to be the active

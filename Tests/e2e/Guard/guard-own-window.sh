@@ -77,12 +77,7 @@ wait_for_block qa.bramblewick.work 0
 echo "the other program's window in front fills the day record"
 
 why=$(open_dashboard "$log" "$bx" "$by") || fail "$why"
-dashboard=""
-for _ in $(seq 50); do
-    dashboard=$(xdotool search --onlyvisible --name '^(브램블윅|Bramblewick)$' 2>/dev/null | head -n 1) && [ -n "$dashboard" ] && break
-    sleep 0.1
-done
-[ -n "$dashboard" ] || fail "\"설정 열기\" opened no dashboard"
+dashboard=$(framed_window '^(브램블윅|Bramblewick)$') || fail "\"설정 열기\" opened no dashboard"
 xdotool windowactivate --sync "$dashboard"
 # Three whole blocks with the dashboard in front, each sampled twice over.
 sleep 6
