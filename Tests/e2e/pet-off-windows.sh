@@ -66,7 +66,9 @@ shown_window() {
 # differs_around NAME A B PX PY CX CY CW CH: how many pixels differ between shots A and B in the
 # window (X Y WIDTH HEIGHT) within 150 px of the pointer at PX,PY, above the control (CX CY CW CH)
 # under it and beside it, where the character stands when it comes to the pointer. The control
-# itself (its hover) and what lies below it (a tooltip) are left out.
+# itself (its hover) and what lies below it (a tooltip) are left out, and so is a change of 16
+# levels or less (a faint tint of a few levels along a button's edge, seen on a loaded machine; the
+# character's own pixels differ from a page's by far more).
 differs_around() {
     local a=$2 b=$3 px=$4 py=$5 cx=$6 cy=$7 cw=$8 ch=$9 total=0 n
     local left=$((px - 150)) right=$((px + 150)) top=$((py - 150))
@@ -79,7 +81,7 @@ differs_around() {
         "$((cx + cw)) $cy $((right - cx - cw)) $ch"; do
         read -r bx0 by0 bw0 bh0 <<<"$box"
         [ "$bw0" -gt 0 ] && [ "$bh0" -gt 0 ] || continue
-        n=$("$probe" differ "$a" "$b" "$bx0" "$by0" "$bw0" "$bh0")
+        n=$("$probe" differ "$a" "$b" "$bx0" "$by0" "$bw0" "$bh0" 16)
         total=$((total + n))
     done
     echo "$total"

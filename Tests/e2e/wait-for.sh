@@ -202,8 +202,8 @@ character_rest() {
 # looks in a row, half a second apart, find fewer than 1500 pixels of the screen changed (a caret,
 # a live figure's digits, the character breathing where it stands; a walk changes several
 # thousand), leaving out the rectangle when given (a window whose live figures, on a busy machine,
-# change and wrap their lines every second); fails after 30 s, saying where the last two looks
-# differ. The looks go to PREFIX-rest0.png and PREFIX-rest1.png.
+# change and wrap their lines every second); fails after 60 looks, saying on stderr where the last
+# two looks differ. The looks go to PREFIX-rest0.png and PREFIX-rest1.png.
 at_rest() {
     local still=0 changed size look
     size=$(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')
@@ -219,7 +219,7 @@ at_rest() {
         if [ "$look" -lt 60 ]; then mv "$1-rest1.png" "$1-rest0.png"; fi
     done
     # shellcheck disable=SC2086
-    echo "still moving after 30 s: the last two looks differ in $changed pixels, within $("$probe" box "$1-rest0.png" "$1-rest1.png" 0 0 $size) (x y w h)"
+    echo "still moving after 60 looks: the last two looks differ in $changed pixels, within $("$probe" box "$1-rest0.png" "$1-rest1.png" 0 0 $size) (x y w h)" >&2
     return 1
 }
 

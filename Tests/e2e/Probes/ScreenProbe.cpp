@@ -133,12 +133,19 @@ int main(int argc, char** argv) {
         std::printf("%lld\n", fresh);
         return a.isNull() || b.isNull() ? 1 : 0;
     }
-    if (command == "differ" && argc == 8) {
+    if (command == "differ" && (argc == 8 || argc == 9)) {
+        // With a number of levels after the rectangle, a pixel counts only where one of its
+        // channels differs by more than that: a faint tint of a few levels is not a thing shown.
         const QImage a(QString::fromLocal8Bit(argv[2])), b(QString::fromLocal8Bit(argv[3]));
         const QRect area = rectangle(argv + 4).intersected(a.rect()).intersected(b.rect());
+        const int levels = argc == 9 ? std::atoi(argv[8]) : 0;
+        const auto differs = [levels](QRgb p, QRgb q) {
+            return std::abs(qRed(p) - qRed(q)) > levels || std::abs(qGreen(p) - qGreen(q)) > levels ||
+                   std::abs(qBlue(p) - qBlue(q)) > levels;
+        };
         long long changed = 0;
         for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x) changed += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+            for (int x = area.left(); x <= area.right(); ++x) changed += differs(a.pixel(x, y), b.pixel(x, y)) ? 1 : 0;
         std::printf("%lld\n", changed);
         return a.isNull() || b.isNull() ? 1 : 0;
     }
@@ -193,7 +200,7 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr,
                  "usage: ScreenProbe shot <out.png> | where <a.png> <b.png> | colours <a.png> x y w h | "
-                 "newcolours <a.png> <b.png> x y w h | differ <a.png> <b.png> x y w h | box <a.png> <b.png> x y w h | count <a.png> RRGGBB x y w h | "
+                 "newcolours <a.png> <b.png> x y w h | differ <a.png> <b.png> x y w h [levels] | box <a.png> <b.png> x y w h | count <a.png> RRGGBB x y w h | "
                  "rows <a.png> x y w h | "
                  "window <class>\n");
     return 2;
