@@ -10,10 +10,14 @@
 //   ScreenProbe newcolours <a.png> <b.png> x y w h
 //                                        how many colours cover at least 20 pixels of the
 //                                        rectangle in b and none of it in a
-//   ScreenProbe differ <a.png> <b.png> x y w h  how many pixels of the rectangle differ between a and b
+//   ScreenProbe differ <a.png> <b.png> x y w h [levels]
+//                                        how many pixels of the rectangle differ between a and b
+//                                        (by more than levels in a channel, when given)
 //   ScreenProbe count <a.png> RRGGBB x y w h     how many pixels of the rectangle are of that colour
-//   ScreenProbe box <a.png> <b.png> x y w h     the bounding box of the pixels of the rectangle that
-//                                        differ between a and b: "x y w h", or "none"
+//   ScreenProbe box <a.png> <b.png> x y w h [levels]
+//                                        the bounding box of the pixels of the rectangle that
+//                                        differ between a and b (as differ counts them): "x y w h",
+//                                        or "none"
 //   ScreenProbe pixel <a.png> x y        the colour of one pixel, RRGGBB
 //   ScreenProbe rows <a.png> x y w h     the bands of rows of the rectangle that hold anything
 //                                        but its most common colour, top to bottom: "top bottom"
@@ -133,29 +137,28 @@ int main(int argc, char** argv) {
         std::printf("%lld\n", fresh);
         return a.isNull() || b.isNull() ? 1 : 0;
     }
+    // With a number of levels after the rectangle, a pixel counts only where one of its channels
+    // differs by more than that: a faint tint of a few levels is not a thing shown.
+    const auto differs = [levels = argc == 9 ? std::atoi(argv[8]) : 0](QRgb p, QRgb q) {
+        return std::abs(qRed(p) - qRed(q)) > levels || std::abs(qGreen(p) - qGreen(q)) > levels ||
+               std::abs(qBlue(p) - qBlue(q)) > levels;
+    };
     if (command == "differ" && (argc == 8 || argc == 9)) {
-        // With a number of levels after the rectangle, a pixel counts only where one of its
-        // channels differs by more than that: a faint tint of a few levels is not a thing shown.
         const QImage a(QString::fromLocal8Bit(argv[2])), b(QString::fromLocal8Bit(argv[3]));
         const QRect area = rectangle(argv + 4).intersected(a.rect()).intersected(b.rect());
-        const int levels = argc == 9 ? std::atoi(argv[8]) : 0;
-        const auto differs = [levels](QRgb p, QRgb q) {
-            return std::abs(qRed(p) - qRed(q)) > levels || std::abs(qGreen(p) - qGreen(q)) > levels ||
-                   std::abs(qBlue(p) - qBlue(q)) > levels;
-        };
         long long changed = 0;
         for (int y = area.top(); y <= area.bottom(); ++y)
             for (int x = area.left(); x <= area.right(); ++x) changed += differs(a.pixel(x, y), b.pixel(x, y)) ? 1 : 0;
         std::printf("%lld\n", changed);
         return a.isNull() || b.isNull() ? 1 : 0;
     }
-    if (command == "box" && argc == 8) {
+    if (command == "box" && (argc == 8 || argc == 9)) {
         const QImage a(QString::fromLocal8Bit(argv[2])), b(QString::fromLocal8Bit(argv[3]));
         const QRect area = rectangle(argv + 4).intersected(a.rect()).intersected(b.rect());
         QRect found;
         for (int y = area.top(); y <= area.bottom(); ++y)
             for (int x = area.left(); x <= area.right(); ++x)
-                if (a.pixel(x, y) != b.pixel(x, y)) found |= QRect(x, y, 1, 1);
+                if (differs(a.pixel(x, y), b.pixel(x, y))) found |= QRect(x, y, 1, 1);
         if (found.isNull()) {
             std::printf("none\n");
         } else {
@@ -200,7 +203,7 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr,
                  "usage: ScreenProbe shot <out.png> | where <a.png> <b.png> | colours <a.png> x y w h | "
-                 "newcolours <a.png> <b.png> x y w h | differ <a.png> <b.png> x y w h [levels] | box <a.png> <b.png> x y w h | count <a.png> RRGGBB x y w h | "
+                 "newcolours <a.png> <b.png> x y w h | differ <a.png> <b.png> x y w h [levels] | box <a.png> <b.png> x y w h [levels] | count <a.png> RRGGBB x y w h | "
                  "rows <a.png> x y w h | "
                  "window <class>\n");
     return 2;

@@ -14,7 +14,9 @@ void CursorBuddy::layout(desktop::Point origin, desktop::Size box, Turn turn, do
 
     BuddyDrawing drawing;
     drawing.window = {origin.x - m, origin.y - r, w + 2 * m, h + m + r};
-    drawn_ = {origin.x, origin.y, w, h};
+    const desktop::Rect drawn{origin.x, origin.y, w, h};
+    const bool moved = drawn != drawn_;
+    drawn_ = drawn;
 
     drawing.desk = {0.12 * w + m, r, 0.76 * w, 0.24 * h};
     drawing.book = {drawing.desk.midX() - 0.17 * w, drawing.desk.maxY() - 1, 0.34 * w, 0.08 * h};
@@ -44,6 +46,7 @@ void CursorBuddy::layout(desktop::Point origin, desktop::Size box, Turn turn, do
         drawing.linesOpacity = lines;
     }
     surface_->draw(drawing);
+    if (moved) drawnMoved();
 }
 
 }  // namespace kettlemoor

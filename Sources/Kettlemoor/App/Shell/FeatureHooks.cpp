@@ -67,6 +67,10 @@ void install() {
         if (!meadow.head(0)) return {};
         return [&meadow] { return meadow.head(0); };
     };
+    FriendSpeaker::moves = []() -> platform::Signal<>* {
+        CursorBuddy& buddy = CursorBuddy::shared();
+        return buddy.head() ? &buddy.drawnMoved : nullptr;
+    };
     Lunch::shareNoteOfShared = [] { SocialBus::shared().shareNote(); };
     SpeechBubbleCenter::launch = {
         .meetingInFront =

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "Kettlemoor/Services/Bubbles/SpeechLine.hpp"
+#include "Platform/Signal.hpp"
 
 namespace kettlemoor {
 
@@ -11,11 +12,15 @@ namespace kettlemoor {
 // else, while the meadow shows, the same over its first friend's head; otherwise no anchor at
 // all, and bubbles stand under the tray icon.
 SpeechAnchor friendSpeaker();
+// What announces that the anchor friendSpeaker() gives now may have moved: the cursor buddy's
+// drawing; none for the meadow, whose friends walk without saying so.
+platform::Signal<>* friendSpeakerMoves();
 
 // How friendSpeaker() finds the character: the characters live above the rooms that speak, so
 // the shell gives the finder at launch. Until then there is no anchor.
 struct FriendSpeaker {
     inline static std::function<SpeechAnchor()> find;
+    inline static std::function<platform::Signal<>*()> moves;
 };
 
 }  // namespace kettlemoor

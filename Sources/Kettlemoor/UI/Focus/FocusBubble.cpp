@@ -43,6 +43,8 @@ FocusBubble& FocusBubble::shared() {
             // A tray icon's place on screen is not known on this desktop.
             .iconFrame = [] { return std::optional<desktop::Rect>(); },
             .speaker = friendSpeaker,
+            .speakerMoves = friendSpeakerMoves,
+            .surroundingsChanged = {&desktop::Screens::shared().changed, &desktop::ownWindowsChanged()},
             .reduceMotion = [] { return DesktopKit::reduceMotion(); },
             .dark = [] { return QGuiApplication::palette().color(QPalette::Window).lightness() < 128; },
             .ownWindows = desktop::ownWindows,
@@ -62,6 +64,7 @@ void FocusBubble::show() {
     widget_ = std::move(widget);  // the old widget goes only once the panel no longer reads it
     panel_->observe(center_.willChange);
     anchor_ = desk_.speaker();
+    anchorMoves_ = anchor_ && desk_.speakerMoves ? desk_.speakerMoves() : nullptr;
     fit();
     panel_->orderFront();
 
@@ -70,11 +73,38 @@ void FocusBubble::show() {
         announced_ = true;
         if (!refit_.pending()) refit_ = queue_.after(0, [this] { fit(); });
     });
-    follow_ = queue_.every(followEvery, followTolerance, [this] { place(); });
+    wakes_.clear();
+    if (anchorMoves_) {
+        wakes_.push_back(anchorMoves_->connect([this] { follow(); }));
+        for (auto* signal : desk_.surroundingsChanged)
+            if (signal) wakes_.push_back(signal->connect([this] { follow(); }));
+    }
+    follow_.cancel();
+    follow();
     clock_ = queue_.every(1, 0.1, [this] { refresh(); });
 }
 
+void FocusBubble::follow() {
+    stillTicks_ = 0;
+    if (!follow_.pending()) follow_ = queue_.every(followEvery, followTolerance, [this] { followTick(); });
+}
+
+// Every tick places the bubble; one that stands over an announced anchor a second long rests
+// until the anchor or what is around it moves: a still pet then costs the bubble no wake-up.
+void FocusBubble::followTick() {
+    const std::optional<desktop::Point> before = over_;
+    const desktop::Point origin = panel_ ? panel_->frame().origin() : desktop::Point{};
+    place();
+    if (!anchorMoves_ || !over_ || over_ != before || !panel_ || panel_->frame().origin() != origin) {
+        stillTicks_ = 0;
+        return;
+    }
+    if (++stillTicks_ >= restAfterTicks) follow_.cancel();
+}
+
 void FocusBubble::hide() {
+    wakes_.clear();
+    anchorMoves_ = nullptr;
     follow_.cancel();
     clock_.cancel();
     refit_.cancel();

@@ -22,8 +22,10 @@ class FocusWidget;
 
 // The floating panel that carries the focus widget while a session runs: just above the
 // character's head, following it twenty times a second, or under the tray icon when no character
-// is out; never over the program's own windows while there is room beside them. The focus timer
-// shows and hides it; nothing else does. Main thread only.
+// is out; never over the program's own windows while there is room beside them. Over a character
+// that says when it moves, the following rests once the bubble has stood still for a second, and
+// the character's next move, a window or a screen change wakes it. The focus timer shows and
+// hides it; nothing else does. Main thread only.
 class FocusBubble {
 public:
     // What the bubble reads of the desktop.
@@ -32,6 +34,11 @@ public:
         std::function<desktop::Point()> pointer;
         std::function<std::optional<desktop::Rect>()> iconFrame;
         std::function<SpeechAnchor()> speaker;  // read once per show()
+        // What announces the moves of the anchor speaker() gave, read with it; null when nothing
+        // does, and the anchor is asked on every tick.
+        std::function<platform::Signal<>*()> speakerMoves;
+        // Announcements of the rest a placement reads: the screens, the program's own windows.
+        std::vector<platform::Signal<>*> surroundingsChanged;
         std::function<bool()> reduceMotion;
         std::function<bool()> dark;
         // The frames of the program's own windows, which the panel keeps off.
@@ -40,6 +47,8 @@ public:
 
     static constexpr double followEvery = 0.05;
     static constexpr double followTolerance = 0.02;
+    // Ticks of standing still over an announced anchor before the following rests.
+    static constexpr int restAfterTicks = 20;
     // How close another panel's anchor must be to the bubble's to stand on top of it.
     static constexpr double liftReach = 24;
 
@@ -67,6 +76,7 @@ public:
     desktop::Point origin(std::optional<desktop::Point> anchor, desktop::Size size) const;
 
     bool shown() const;
+    bool following() const { return follow_.pending(); }
     // The panel, once show() made it.
     const FirstClickHost* panel() const { return panel_.get(); }
     FirstClickHost* panel() { return panel_.get(); }
@@ -74,6 +84,8 @@ public:
 private:
     void fit();
     void place();
+    void followTick();
+    void follow();
     void refresh();
 
     FocusCenter& center_;
@@ -85,6 +97,9 @@ private:
     platform::Cancellable clock_;  // redraws the status block and refits once a second
     platform::Cancellable refit_;  // a fit after the timer's change, posted once
     platform::Subscription changes_;
+    std::vector<platform::Subscription> wakes_;  // what ends the following's rest
+    platform::Signal<>* anchorMoves_ = nullptr;
+    int stillTicks_ = 0;
     bool announced_ = false;  // the timer announced a change since the last clock tick
     SpeechAnchor anchor_;
     std::optional<desktop::Point> over_;

@@ -19,6 +19,8 @@ namespace {
 struct BubbleRig : FocusRig {
     std::optional<Point> head{Point{700, 400}};
     std::vector<Rect> windows;
+    platform::Signal<> moved, windowsChanged;
+    bool announces = true;  // the character says when it moves, as the cursor buddy does
     FocusBubble bubble;
 
     BubbleRig()
@@ -28,6 +30,8 @@ struct BubbleRig : FocusRig {
                      .pointer = [] { return Point{720, 450}; },
                      .iconFrame = [] { return std::optional<Rect>(); },
                      .speaker = [this]() -> kettlemoor::SpeechAnchor { return [this] { return head; }; },
+                     .speakerMoves = [this] { return announces ? &moved : nullptr; },
+                     .surroundingsChanged = {&windowsChanged},
                      .reduceMotion = [] { return false; },
                      .dark = [] { return false; },
                      .ownWindows = [this] { return windows; },
@@ -110,6 +114,62 @@ TEST(FocusBubble, StandsOffTheProgramsOwnWindows) {
     rig.windows.clear();
     rig.wait(FocusBubble::followEvery);
     EXPECT_DOUBLE_EQ(rig.frame().midX(), 700) << "over the head again once the window is gone";
+}
+
+// A still character costs the bubble no wake-up: over a character that says when it moves, the
+// following rests after a second of standing still, and the character's next move or a window's
+// brings it back. A character that says nothing is followed on every tick.
+TEST(FocusBubble, FollowingRestsOverAStillCharacterUntilSomethingMoves) {
+    const double restSpan = FocusBubble::followEvery * (FocusBubble::restAfterTicks + 2);
+    {
+        BubbleRig rig;
+        rig.center->start();
+        rig.bubble.show();
+        EXPECT_TRUE(rig.bubble.following());
+        rig.wait(restSpan);
+        EXPECT_FALSE(rig.bubble.following()) << "resting over the still character";
+
+        struct Case {
+            const char* name;
+            std::function<void(BubbleRig&)> change;
+            std::optional<Point> where;  // the bubble's bottom centre; none: only elsewhere than before
+            bool rests;
+        };
+        const Case cases[] = {
+            {"the character steps", [](BubbleRig& r) { r.head = Point{300, 200}, r.moved(); }, Point{300, 196}, true},
+            {"a window opens over the spot: off its bottom edge",
+             [](BubbleRig& r) { r.windows = {{200, 150, 300, 300}}, r.windowsChanged(); }, std::nullopt, true},
+            {"the window goes", [](BubbleRig& r) { r.windows.clear(), r.windowsChanged(); }, Point{300, 196}, true},
+            {"the character is put away: beside the pointer, which moves unannounced",
+             [](BubbleRig& r) { r.head.reset(), r.moved(); }, std::nullopt, false},
+            {"the character comes back", [](BubbleRig& r) { r.head = Point{700, 400}, r.moved(); }, Point{700, 396}, true},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            const Rect before = rig.frame();
+            c.change(rig);
+            EXPECT_TRUE(rig.bubble.following());
+            rig.wait(FocusBubble::followEvery);
+            const Rect frame = rig.frame();
+            if (c.where) {
+                EXPECT_DOUBLE_EQ(frame.midX(), c.where->x);
+                EXPECT_DOUBLE_EQ(frame.y, c.where->y);
+            } else {
+                EXPECT_NE(frame.origin(), before.origin());
+            }
+            rig.wait(restSpan);
+            EXPECT_EQ(!rig.bubble.following(), c.rests) << "rests once still";
+        }
+        rig.bubble.hide();
+        rig.moved();
+        EXPECT_FALSE(rig.bubble.following()) << "a hidden bubble wakes for nothing";
+    }
+    BubbleRig meadow;
+    meadow.announces = false;
+    meadow.center->start();
+    meadow.bubble.show();
+    meadow.wait(10 * restSpan);
+    EXPECT_TRUE(meadow.bubble.following()) << "an anchor that says nothing is watched";
 }
 
 TEST(FocusBubble, HideBeforeAnyShowChangesNothing) {
