@@ -14,7 +14,8 @@
 #                        $work/opened
 # On exit every copy still running (solo, anna, bram) is ended by end_copy, so that a walk whose
 # steps passed fails when a copy's end goes wrong; then everything started is stopped, the last
-# started first (a server outlives its clients), and $work removed.
+# started first (a server outlives its clients; what does not end within 5 s of its TERM is
+# killed), and $work removed.
 work=$(mktemp -d)
 chmod 755 "$work"
 pids=()
@@ -34,6 +35,9 @@ two_copies_cleanup() {
     for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
         pid=${pids[i]}
         kill "$pid" 2>/dev/null || true
+        # What does not take its TERM within 5 s is killed: the walk's end must not hang on it.
+        for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+        kill -KILL "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     done
     rm -rf "$work"

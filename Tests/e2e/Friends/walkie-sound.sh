@@ -7,7 +7,7 @@
 #                  adds to annaEnv and bramEnv what points the copies at them; before pair_start
 #   talk_to_bram   holds the talk button in Bram's chat window on Anna's screen ($annaChat, from
 #                  open_chat) for three seconds and fails unless sox finds the tone in what Bram's
-#                  copy played meanwhile
+#                  copy played meanwhile and in the two seconds after
 
 raw=(--rate=16000 --channels=1 --format=s16le)
 
@@ -48,8 +48,15 @@ talk_to_bram() {
     xdotool mousemove $((X + 40)) $(((top + bottom) / 2)) mousedown 1
     sleep 3
     xdotool mouseup 1
-    sleep 1.5
-    end=$(stat -c %s "$work/heard.raw")
+    # What was heard reaches the file in the recorder's blocks, late on a busy machine: take the
+    # 3 s held and 2 s after, once they are in (16000 samples of 2 bytes a second).
+    for _ in $(seq 150); do
+        end=$(stat -c %s "$work/heard.raw")
+        [ $((end - start)) -lt $((5 * 32000)) ] || break
+        sleep 0.1
+    done
+    [ $((end - start)) -ge $((5 * 32000)) ] || fail "the recording of Bram's copy stopped: $((end - start)) bytes in 15 s"
+    end=$((start + 5 * 32000))
     tail -c +$((start + 1)) "$work/heard.raw" | head -c $((end - start)) >"$work/talk.raw"
     stats=$(sox -t raw -r 16000 -e signed -b 16 -c 1 "$work/talk.raw" -n stat 2>&1)
     rms=$(echo "$stats" | awk '/^RMS +amplitude/ {print $3}')
