@@ -272,9 +272,12 @@ bool backToMain(DashboardWindow& dashboard, PeakWatch& peak) {
 }
 
 // The resident memory once the page shown has settled: the dashboard hands back what the page
-// left held a second after the next one shows.
+// left held a second after the next one shows. Read as the figure before the creator is, right
+// after a hand-back: that drops the pages of files the program reads again as it runs, and a
+// figure taken a second later would count those against the creator.
 double settled(PeakWatch& peak) {
     runFor(2, peak);
+    platform::ResidentMemory::handBack();
     return peak.now();
 }
 
@@ -339,6 +342,7 @@ void CreatorPageMemory(benchmark::State& state) {
         dashboard.close();
         drain();
         runFor(1, peak);
+        platform::ResidentMemory::handBack();
         state.counters["closedBeforeMB"] = closedBefore;
         state.counters["beforeMB"] = before;
         state.counters["peakMB"] = peak.most;
