@@ -27,7 +27,7 @@ constexpr double kBelowPointer = 24;
 }  // namespace
 
 SpeechBubbleWindow::SpeechBubbleWindow(SpeechBubbleCenter& center, platform::MainQueue& queue, Desk desk)
-    : center_(center), queue_(queue), desk_(std::move(desk)) {
+    : center_(center), queue_(queue), desk_(std::move(desk)), follow_(queue, kFollowEvery, kFollowEvery * 0.2) {
     changes_ = center_.didChange.connect([this] { follow(); });
     // The shared bubble lives on after the application, and its window cannot be taken down then.
     if (auto* application = QCoreApplication::instance())
@@ -49,7 +49,9 @@ SpeechBubbleWindow& SpeechBubbleWindow::shared() {
                                       [] { return std::optional<desktop::Rect>(); },
                                       PoseCardArt::current,
                                       friendSpeaker,
-                                      desktop::ownWindows});
+                                      desktop::ownWindows,
+                                      friendSpeakerMoves,
+                                      {&desktop::Screens::shared().changed, &desktop::ownWindowsChanged()}});
     return window;
 }
 
@@ -146,6 +148,7 @@ void SpeechBubbleWindow::show(const SpeechLine& line) {
     // A speaker that is not on screen when the line is said (a resting character) gives the bubble
     // no one to follow: it stays where it is put.
     if (anchor_ && !anchor_()) anchor_ = nullptr;
+    platform::Signal<>* anchorMoves = !line.anchor && anchor_ && desk_.speakerMoves ? desk_.speakerMoves() : nullptr;
     // Where the tail points depends on what the bubble stands for, not on its size, so the
     // bubble is drawn once.
     appearing_ = true;
@@ -169,20 +172,23 @@ void SpeechBubbleWindow::show(const SpeechLine& line) {
         hideTimer_.cancel();
         deadline_.reset();
     }
-    followTimer_.cancel();
     placedOn_.reset();
-    if (anchor_) followTimer_ = queue_.every(kFollowEvery, kFollowEvery * 0.2, [this] { followTick(); });
+    if (anchor_) {
+        follow_.start([this] { return followTick(); }, anchorMoves, desk_.surroundingsChanged);
+    } else {
+        follow_.stop();
+    }
 }
 
-void SpeechBubbleWindow::followTick() {
+bool SpeechBubbleWindow::followTick() {
     const auto& current = center_.current();
-    if (!window_ || !current || current->id != shownID_) return;
+    if (!window_ || !current || current->id != shownID_) return false;
     // The bubble goes with its speaker: it does not stay where the speaker was. A loss stays where
     // it stands until the speaker is back.
     const auto point = anchor_();
     if (!point) {
         if (!current->loss) hide();
-        return;
+        return false;
     }
     // A bubble at its place stays there while what its place follows stands still, wherever the
     // pointer goes: a pointer that comes onto the bubble keeps it where it is, and one elsewhere is
@@ -190,7 +196,7 @@ void SpeechBubbleWindow::followTick() {
     // the pointer has left its place.
     Ground ground{*point, desk_.iconFrame(), desk_.ownWindows ? desk_.ownWindows() : std::vector<desktop::Rect>{},
                   desk_.screens()};
-    if (aside_ == desktop::Vector{} && placedOn_ == ground) return;
+    if (aside_ == desktop::Vector{} && placedOn_ == ground) return true;
     placedOn_ = std::move(ground);
     const desktop::Point pointer = desk_.pointer();
     if (placement(*current, window_->frame().size(), pointer).tailUp != tailUp_) {
@@ -198,6 +204,7 @@ void SpeechBubbleWindow::followTick() {
     } else {
         window_->replace([this, &current, pointer](desktop::Size size) { return origin(*current, size, pointer); });
     }
+    return false;
 }
 
 void SpeechBubbleWindow::hideAfter(double seconds) {
@@ -208,7 +215,7 @@ void SpeechBubbleWindow::hideAfter(double seconds) {
 
 void SpeechBubbleWindow::hide() {
     hideTimer_.cancel();
-    followTimer_.cancel();
+    follow_.stop();
     deadline_.reset();
     if (!window_ || !window_->isVisible()) return;
     window_->hide();

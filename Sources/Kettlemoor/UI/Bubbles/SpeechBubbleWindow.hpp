@@ -12,6 +12,7 @@
 #include "Desktop/ScreenSpace.hpp"
 #include "Kettlemoor/App/Bubbles/PoseCardArt.hpp"
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/UI/Bubbles/FollowClock.hpp"
 #include "Platform/Cancellable.hpp"
 #include "Platform/MainQueue.hpp"
 #include "Platform/Signal.hpp"
@@ -39,6 +40,11 @@ public:
         std::function<SpeechAnchor()> speaker;
         // The frames of the program's own windows, which bubbles keep off.
         std::function<std::vector<desktop::Rect>()> ownWindows;
+        // What announces the moves of the anchor speaker() gave, read with it; null when nothing
+        // does. A bubble over an announced speaker stops asking where it is while both stand still.
+        std::function<platform::Signal<>*()> speakerMoves;
+        // Announcements of the rest a placement reads: the screens, the program's own windows.
+        std::vector<platform::Signal<>*> surroundingsChanged;
     };
 
     SpeechBubbleWindow(SpeechBubbleCenter& center, platform::MainQueue& queue, Desk desk);
@@ -78,7 +84,8 @@ private:
     desktop::Point offOwnWindows(desktop::Point origin, desktop::Size size) const;
     void present(const SpeechLine& line, bool tailUp, desktop::Point pointer);
     void hideAfter(double seconds);
-    void followTick();
+    // One tick of the following; answers whether nothing the bubble's place follows moved.
+    bool followTick();
 
     // What a bubble's place follows, besides the pointer.
     struct Ground {
@@ -102,7 +109,7 @@ private:
     std::optional<Ground> placedOn_;  // what the last follow tick that placed the bubble found
     double pausedLeft_ = 0;  // the seconds that were left when the pointer came onto the bubble
     platform::Cancellable hideTimer_;
-    platform::Cancellable followTimer_;
+    FollowClock follow_;
     platform::Subscription changes_;
     QMetaObject::Connection quitting_;
 };

@@ -21,7 +21,7 @@
 namespace kettlemoor {
 
 FocusBubble::FocusBubble(FocusCenter& center, platform::MainQueue& queue, Desk desk)
-    : center_(center), queue_(queue), desk_(std::move(desk)) {
+    : center_(center), queue_(queue), desk_(std::move(desk)), follow_(queue, followEvery, followTolerance) {
     // The panel's window cannot be taken down once the application has gone.
     if (auto* application = QCoreApplication::instance())
         quitting_ = QObject::connect(application, &QCoreApplication::aboutToQuit, [this] {
@@ -64,7 +64,7 @@ void FocusBubble::show() {
     widget_ = std::move(widget);  // the old widget goes only once the panel no longer reads it
     panel_->observe(center_.willChange);
     anchor_ = desk_.speaker();
-    anchorMoves_ = anchor_ && desk_.speakerMoves ? desk_.speakerMoves() : nullptr;
+    platform::Signal<>* anchorMoves = anchor_ && desk_.speakerMoves ? desk_.speakerMoves() : nullptr;
     fit();
     panel_->orderFront();
 
@@ -73,39 +73,20 @@ void FocusBubble::show() {
         announced_ = true;
         if (!refit_.pending()) refit_ = queue_.after(0, [this] { fit(); });
     });
-    wakes_.clear();
-    if (anchorMoves_) {
-        wakes_.push_back(anchorMoves_->connect([this] { follow(); }));
-        for (auto* signal : desk_.surroundingsChanged)
-            if (signal) wakes_.push_back(signal->connect([this] { follow(); }));
-    }
-    follow_.cancel();
-    follow();
+    follow_.start([this] { return placedStill(); }, anchorMoves, desk_.surroundingsChanged);
     clock_ = queue_.every(1, 0.1, [this] { refresh(); });
 }
 
-void FocusBubble::follow() {
-    stillTicks_ = 0;
-    if (!follow_.pending()) follow_ = queue_.every(followEvery, followTolerance, [this] { followTick(); });
-}
-
-// Every tick places the bubble; one that stands over an announced anchor a second long rests
-// until the anchor or what is around it moves: a still pet then costs the bubble no wake-up.
-void FocusBubble::followTick() {
+bool FocusBubble::placedStill() {
+    if (!panel_) return false;
     const std::optional<desktop::Point> before = over_;
-    const desktop::Point origin = panel_ ? panel_->frame().origin() : desktop::Point{};
+    const desktop::Point origin = panel_->frame().origin();
     place();
-    if (!anchorMoves_ || !over_ || over_ != before || !panel_ || panel_->frame().origin() != origin) {
-        stillTicks_ = 0;
-        return;
-    }
-    if (++stillTicks_ >= restAfterTicks) follow_.cancel();
+    return over_ && over_ == before && panel_->frame().origin() == origin;
 }
 
 void FocusBubble::hide() {
-    wakes_.clear();
-    anchorMoves_ = nullptr;
-    follow_.cancel();
+    follow_.stop();
     clock_.cancel();
     refit_.cancel();
     changes_.cancel();

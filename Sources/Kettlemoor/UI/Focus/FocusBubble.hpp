@@ -10,6 +10,7 @@
 #include "Desktop/Geometry.hpp"
 #include "Desktop/ScreenSpace.hpp"
 #include "Kettlemoor/Services/Bubbles/SpeechLine.hpp"
+#include "Kettlemoor/UI/Bubbles/FollowClock.hpp"
 #include "Platform/Cancellable.hpp"
 #include "Platform/MainQueue.hpp"
 #include "Platform/Signal.hpp"
@@ -47,8 +48,6 @@ public:
 
     static constexpr double followEvery = 0.05;
     static constexpr double followTolerance = 0.02;
-    // Ticks of standing still over an announced anchor before the following rests.
-    static constexpr int restAfterTicks = 20;
     // How close another panel's anchor must be to the bubble's to stand on top of it.
     static constexpr double liftReach = 24;
 
@@ -76,7 +75,7 @@ public:
     desktop::Point origin(std::optional<desktop::Point> anchor, desktop::Size size) const;
 
     bool shown() const;
-    bool following() const { return follow_.pending(); }
+    bool following() const { return follow_.ticking(); }
     // The panel, once show() made it.
     const FirstClickHost* panel() const { return panel_.get(); }
     FirstClickHost* panel() { return panel_.get(); }
@@ -84,8 +83,9 @@ public:
 private:
     void fit();
     void place();
-    void followTick();
-    void follow();
+    // One tick of the following: places the panel, and answers whether it stood still over its
+    // anchor.
+    bool placedStill();
     void refresh();
 
     FocusCenter& center_;
@@ -93,13 +93,10 @@ private:
     Desk desk_;
     std::unique_ptr<FocusWidget> widget_;  // outlives the panel's view, which reads it
     std::unique_ptr<FirstClickHost> panel_;
-    platform::Cancellable follow_;
+    FollowClock follow_;
     platform::Cancellable clock_;  // redraws the status block and refits once a second
     platform::Cancellable refit_;  // a fit after the timer's change, posted once
     platform::Subscription changes_;
-    std::vector<platform::Subscription> wakes_;  // what ends the following's rest
-    platform::Signal<>* anchorMoves_ = nullptr;
-    int stillTicks_ = 0;
     bool announced_ = false;  // the timer announced a change since the last clock tick
     SpeechAnchor anchor_;
     std::optional<desktop::Point> over_;

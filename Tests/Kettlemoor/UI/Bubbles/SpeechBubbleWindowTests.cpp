@@ -22,6 +22,8 @@ struct World {
     int pointerReads = 0;  // each a round trip to the window server
     std::vector<desktop::Rect> windows;  // the program's own
     desktop::Rect visible{0, 0, 1280, 770};  // the screen's, without its panels
+    platform::Signal<> speakerMoved, windowsChanged;
+    bool speakerAnnounces = false;  // the speaker says when it moves, as the cursor buddy does
     SpeechBubbleWindow bubble;
 
     World()
@@ -40,7 +42,9 @@ struct World {
                       if (!speakerHead) return {};
                       return [this] { return speakerHead; };
                   },
-                  [this] { return windows; }}) {}
+                  [this] { return windows; },
+                  [this] { return speakerAnnounces ? &speakerMoved : nullptr; },
+                  {&windowsChanged}}) {}
 
     void say(const std::string& text, SpeechOptions options = {}) {
         options.repeats = true;
@@ -249,6 +253,37 @@ TEST(SpeechBubbleWindow, StandingStillItAsksForNoPointerUntilWhatItFollowsMoves)
         ASSERT_TRUE(world.bubble.showing());
         c.check(world, before);
     }
+}
+
+// Over a still speaker that says when it moves, the bubble stops following on a clock after a
+// second, and follows again at the speaker's step or when a window of ours opens; it goes when
+// the speaker does.
+TEST(SpeechBubbleWindow, OverAStillSpeakerItRestsUntilSomethingMoves) {
+    World world;
+    world.speakerAnnounces = true;
+    world.speakerHead = desktop::Point{640, 300};
+    SpeechOptions minute;
+    minute.seconds = 60;
+    world.say("안녕", minute);
+    ASSERT_TRUE(world.bubble.showing());
+    const std::size_t queued = world.queue.scheduledCount();
+    world.wait(FollowClock::restAfterSeconds + 0.2);
+    EXPECT_EQ(world.queue.scheduledCount(), queued - 1) << "the follow clock rests";
+
+    world.speakerHead = desktop::Point{500, 300};
+    world.speakerMoved();
+    world.wait(0.1);
+    EXPECT_DOUBLE_EQ(world.frame().midX(), 500) << "it follows the speaker's step";
+    world.wait(FollowClock::restAfterSeconds + 0.2);
+    world.windows = {{400, 250, 400, 300}};
+    world.windowsChanged();
+    world.wait(0.1);
+    EXPECT_FALSE(overlaps(world.frame(), world.windows[0])) << "it steps off the window that opened";
+    world.wait(FollowClock::restAfterSeconds + 0.2);
+    world.speakerHead.reset();
+    world.speakerMoved();
+    world.wait(0.1);
+    EXPECT_FALSE(world.bubble.showing()) << "it goes with its speaker";
 }
 
 // The character waits beside the program's window the pointer is in: its bubble must not stand on

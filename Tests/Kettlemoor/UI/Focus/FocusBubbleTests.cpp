@@ -120,7 +120,7 @@ TEST(FocusBubble, StandsOffTheProgramsOwnWindows) {
 // following rests after a second of standing still, and the character's next move or a window's
 // brings it back. A character that says nothing is followed on every tick.
 TEST(FocusBubble, FollowingRestsOverAStillCharacterUntilSomethingMoves) {
-    const double restSpan = FocusBubble::followEvery * (FocusBubble::restAfterTicks + 2);
+    const double restSpan = kettlemoor::FollowClock::restAfterSeconds + 2 * FocusBubble::followEvery;
     {
         BubbleRig rig;
         rig.center->start();
