@@ -127,7 +127,7 @@ void CursorBuddy::stop() {
     surface_->hideButterfly();
     surface_->hideProp();
     carried_.reset();
-    drawnMoved();
+    stirred();
 }
 
 std::optional<desktop::Point> CursorBuddy::head() const {

@@ -211,10 +211,10 @@ public:
     // Top and bottom centre of the drawn sprite; none unless the buddy runs and is drawn.
     std::optional<desktop::Point> head() const;
     std::optional<desktop::Point> feet() const;
-    // What head() and feet() answer may have changed: the sprite is drawn at another place or
-    // size, or the buddy stopped. Panels that stand on the character wait for it instead of
-    // asking every frame while it stands still.
-    platform::Signal<> drawnMoved;
+    // What a panel standing on the character places itself by may have changed: the sprite is
+    // drawn at another place or size, the buddy stopped, or its tick saw the pointer move. Such
+    // panels wait for it instead of asking every frame while everything stands still.
+    platform::Signal<> stirred;
 
     // Clicks, hanging and throwing.
     void mouse(const HotspotPanel::MouseEvent& event);

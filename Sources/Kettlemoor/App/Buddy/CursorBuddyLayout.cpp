@@ -15,7 +15,7 @@ void CursorBuddy::layout(desktop::Point origin, desktop::Size box, Turn turn, do
     BuddyDrawing drawing;
     drawing.window = {origin.x - m, origin.y - r, w + 2 * m, h + m + r};
     const desktop::Rect drawn{origin.x, origin.y, w, h};
-    const bool moved = drawn != drawn_;
+    const bool shifted = drawn != drawn_;
     drawn_ = drawn;
 
     drawing.desk = {0.12 * w + m, r, 0.76 * w, 0.24 * h};
@@ -46,7 +46,7 @@ void CursorBuddy::layout(desktop::Point origin, desktop::Size box, Turn turn, do
         drawing.linesOpacity = lines;
     }
     surface_->draw(drawing);
-    if (moved) drawnMoved();
+    if (shifted) stirred();
 }
 
 }  // namespace kettlemoor

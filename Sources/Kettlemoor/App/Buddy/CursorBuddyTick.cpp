@@ -45,6 +45,7 @@ void CursorBuddy::tick() {
     if (pointerMoved) {
         lastCursor_ = pointer;
         stillSince_ = now;
+        stirred();
     }
 
     for (const auto& gesture : clicks_.poll(now)) handle(gesture);

@@ -69,7 +69,7 @@ void install() {
     };
     FriendSpeaker::moves = []() -> platform::Signal<>* {
         CursorBuddy& buddy = CursorBuddy::shared();
-        return buddy.head() ? &buddy.drawnMoved : nullptr;
+        return buddy.head() ? &buddy.stirred : nullptr;
     };
     Lunch::shareNoteOfShared = [] { SocialBus::shared().shareNote(); };
     SpeechBubbleCenter::launch = {

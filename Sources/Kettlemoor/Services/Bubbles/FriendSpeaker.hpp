@@ -12,8 +12,9 @@ namespace kettlemoor {
 // else, while the meadow shows, the same over its first friend's head; otherwise no anchor at
 // all, and bubbles stand under the tray icon.
 SpeechAnchor friendSpeaker();
-// What announces that the anchor friendSpeaker() gives now may have moved: the cursor buddy's
-// drawing; none for the meadow, whose friends walk without saying so.
+// What announces that the anchor friendSpeaker() gives now, or the pointer beside it, may have
+// moved: the cursor buddy, which watches both; none for the meadow, whose friends walk without
+// saying so.
 platform::Signal<>* friendSpeakerMoves();
 
 // How friendSpeaker() finds the character: the characters live above the rooms that speak, so

@@ -173,6 +173,7 @@ void SpeechBubbleWindow::show(const SpeechLine& line) {
         deadline_.reset();
     }
     placedOn_.reset();
+    asideOf_.reset();
     if (anchor_) {
         follow_.start([this] { return followTick(); }, anchorMoves, desk_.surroundingsChanged);
     } else {
@@ -193,18 +194,21 @@ bool SpeechBubbleWindow::followTick() {
     // A bubble at its place stays there while what its place follows stands still, wherever the
     // pointer goes: a pointer that comes onto the bubble keeps it where it is, and one elsewhere is
     // not on its place. Only a bubble standing aside asks where the pointer is, to go back once
-    // the pointer has left its place.
+    // the pointer has left its place; it stands still while the pointer does.
     Ground ground{*point, desk_.iconFrame(), desk_.ownWindows ? desk_.ownWindows() : std::vector<desktop::Rect>{},
                   desk_.screens()};
     if (aside_ == desktop::Vector{} && placedOn_ == ground) return true;
+    const bool sameGround = placedOn_ == ground;
     placedOn_ = std::move(ground);
     const desktop::Point pointer = desk_.pointer();
+    const bool pointerStill = asideOf_ == pointer;
+    asideOf_ = pointer;
     if (placement(*current, window_->frame().size(), pointer).tailUp != tailUp_) {
         present(*current, !tailUp_, pointer);
     } else {
         window_->replace([this, &current, pointer](desktop::Size size) { return origin(*current, size, pointer); });
     }
-    return false;
+    return sameGround && pointerStill;
 }
 
 void SpeechBubbleWindow::hideAfter(double seconds) {

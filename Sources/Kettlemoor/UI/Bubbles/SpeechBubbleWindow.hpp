@@ -40,8 +40,9 @@ public:
         std::function<SpeechAnchor()> speaker;
         // The frames of the program's own windows, which bubbles keep off.
         std::function<std::vector<desktop::Rect>()> ownWindows;
-        // What announces the moves of the anchor speaker() gave, read with it; null when nothing
-        // does. A bubble over an announced speaker stops asking where it is while both stand still.
+        // What announces the moves of the anchor speaker() gave and of the pointer, read with it;
+        // null when nothing does. A bubble over an announced speaker stops asking where it and the
+        // pointer are while they stand still.
         std::function<platform::Signal<>*()> speakerMoves;
         // Announcements of the rest a placement reads: the screens, the program's own windows.
         std::vector<platform::Signal<>*> surroundingsChanged;
@@ -107,6 +108,7 @@ private:
     bool appearing_ = false;  // a new line's bubble is being put up
     desktop::Vector aside_;   // how far the bubble last stood off its place, for the pointer
     std::optional<Ground> placedOn_;  // what the last follow tick that placed the bubble found
+    std::optional<desktop::Point> asideOf_;  // where that tick found the pointer
     double pausedLeft_ = 0;  // the seconds that were left when the pointer came onto the bubble
     platform::Cancellable hideTimer_;
     FollowClock follow_;

@@ -284,6 +284,23 @@ TEST(SpeechBubbleWindow, OverAStillSpeakerItRestsUntilSomethingMoves) {
     world.speakerMoved();
     world.wait(0.1);
     EXPECT_FALSE(world.bubble.showing()) << "it goes with its speaker";
+
+    // Standing aside for a pointer parked on its place, it rests too while the pointer stays, and
+    // goes back once the pointer is seen to leave.
+    World aside;
+    aside.speakerAnnounces = true;
+    aside.speakerHead = desktop::Point{640, 300};
+    aside.pointer = {640, 330};
+    aside.say("안녕", minute);
+    ASSERT_TRUE(aside.bubble.showing());
+    EXPECT_FALSE(aside.frame().contains(aside.pointer)) << "it stands aside";
+    const std::size_t asideQueued = aside.queue.scheduledCount();
+    aside.wait(FollowClock::restAfterSeconds + 0.2);
+    EXPECT_EQ(aside.queue.scheduledCount(), asideQueued - 1) << "the follow clock rests beside the still pointer";
+    aside.pointer = {900, 600};
+    aside.speakerMoved();
+    aside.wait(0.1);
+    EXPECT_DOUBLE_EQ(aside.frame().y, 296) << "back on its place above the head";
 }
 
 // The character waits beside the program's window the pointer is in: its bubble must not stand on
