@@ -40,7 +40,7 @@ talk_to_bram() {
     # Above the message field: the talk button, the remote-help button, the row of game invitations.
     rows=$(button_rows)
     [ "$(echo "$rows" | wc -l)" -ge 3 ] || fail "Anna's chat window shows no talk button: $rows"
-    read -r top bottom <<<"$(echo "$rows" | tail -n 3 | head -n 1)"
+    read -r top bottom <<<"$(echo "$rows" | tail -n 3 | sed -n 1p)"
     echo "the talk button lies at rows $top-$bottom"
 
     eval "$(xdotool getwindowgeometry --shell "$annaChat")"
@@ -56,8 +56,9 @@ talk_to_bram() {
         sleep 0.1
     done
     [ $((end - start)) -ge $((5 * 32000)) ] || fail "the recording of Bram's copy stopped: $((end - start)) bytes in 15 s"
-    end=$((start + 5 * 32000))
-    tail -c +$((start + 1)) "$work/heard.raw" | head -c $((end - start)) >"$work/talk.raw"
+    # One reader cut to length: a tail piped into head dies of SIGPIPE while the file still grows.
+    dd if="$work/heard.raw" of="$work/talk.raw" iflag=skip_bytes,count_bytes skip="$start" \
+        count=$((5 * 32000)) status=none
     stats=$(sox -t raw -r 16000 -e signed -b 16 -c 1 "$work/talk.raw" -n stat 2>&1)
     rms=$(echo "$stats" | awk '/^RMS +amplitude/ {print $3}')
     frequency=$(echo "$stats" | awk '/^Rough +frequency/ {print $3}')
