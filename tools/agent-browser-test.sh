@@ -5,7 +5,7 @@
 # Usage: tools/agent-browser-test.sh <program> [arguments...]   (exit status: the program's)
 set -euo pipefail
 
-engine=$(ls /usr/lib/qt6/libexec/QtWebEngineProcess /usr/lib/*/qt6/libexec/QtWebEngineProcess 2>/dev/null | head -n1 || true)
+engine=$(ls /usr/lib/qt6/libexec/QtWebEngineProcess /usr/lib/*/qt6/libexec/QtWebEngineProcess 2>/dev/null | sed -n 1p || true)
 if [ -z "$engine" ]; then
     exec "$@"
 fi

@@ -62,7 +62,7 @@ case "${1:-}" in
 esac
 program=${1:-}
 if [ -z "$program" ]; then
-    program=$(find build -type f -name Kettlemoor -perm -u+x 2>/dev/null | head -n 1)
+    program=$(find build -type f -name Kettlemoor -perm -u+x 2>/dev/null | sed -n 1p)
 fi
 [ -x "$program" ] || { echo "no Kettlemoor program found; pass its path" >&2; exit 2; }
 export PATH="$PATH:/usr/games"  # where Debian puts oneko
@@ -112,7 +112,7 @@ tray_up() {
     command -v trayer >/dev/null || { echo "trayer is not installed (tools/install-deps.sh installs it)" >&2; exit 2; }
     trayer --edge top --align right --widthtype request --height 32 --SetDockType true >/dev/null 2>&1 &
     tray=$!
-    for _ in $(seq 50); do xwininfo -root -tree | grep -q '("panel" "trayer")' && break; sleep 0.1; done
+    for _ in $(seq 50); do xwininfo -root -tree | grep '("panel" "trayer")' >/dev/null && break; sleep 0.1; done
     sleep 1  # the tray takes its selection after its panel shows
 }
 tray_down() { kill "$tray" 2>/dev/null || true; wait "$tray" 2>/dev/null || true; tray=""; }
@@ -206,7 +206,7 @@ if $memory; then
         # stacks, allocator arenas, images).
         awk '/^[0-9a-f]+-[0-9a-f]+ / { name = NF >= 6 ? $6 : "(anonymous)" }
              /^Rss:/ { rss[name] += $2; total += $2 }
-             END { for (n in rss) if (rss[n] >= 256) printf "%8.1f MB  %s\n", rss[n] / 1024, n }' "/proc/$pid/smaps" | sort -rn | head -n 40
+             END { for (n in rss) if (rss[n] >= 256) printf "%8.1f MB  %s\n", rss[n] / 1024, n }' "/proc/$pid/smaps" | sort -rn | sed -n 1,40p
         echo "mapped files: $(awk '/^[0-9a-f]+-[0-9a-f]+ / && NF >= 6 && $6 ~ /^\// {print $6}' "/proc/$pid/smaps" | sort -u | wc -l)"
     }
     # Starts the program, waits for its first window on screen and reads the resident memory each
@@ -248,7 +248,7 @@ if [ -n "$against" ] && ! $scenes; then
     [ -x "$against" ] || { echo "no program at $against" >&2; exit 2; }
     command -v trayer >/dev/null || { echo "trayer is not installed (tools/install-deps.sh installs it)" >&2; exit 2; }
     screen_probe=$(find "$(dirname "$program")" "$(dirname "$program")/.." build -maxdepth 3 -type f -name ScreenProbe \
-        -perm -u+x 2>/dev/null | head -n 1)
+        -perm -u+x 2>/dev/null | sed -n 1p)
     [ -n "$screen_probe" ] || { echo "no ScreenProbe found beside the program or under build/" >&2; exit 2; }
     . "$here/../Tests/e2e/wait-for.sh"
     pids=()

@@ -101,7 +101,7 @@ picom --backend xrender --no-fading-openclose --shadow-radius=0 >"$runtime/picom
 pids+=($!)
 export E2E_COMPOSITOR_PID=$!
 # The compositor owns _NET_WM_CM_S0 once it is ready.
-for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep window >/dev/null && break; sleep 0.1; done
 
 set +e
 "$@"

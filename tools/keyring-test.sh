@@ -13,7 +13,7 @@ set -euo pipefail
 wait_for_name() {
     for _ in $(seq 100); do
         dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
-            "string:$1" 2>/dev/null | grep -q true && return
+            "string:$1" 2>/dev/null | grep true >/dev/null && return
         sleep 0.1
     done
 }

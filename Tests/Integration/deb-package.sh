@@ -27,7 +27,7 @@ ls "$root"/share/kettlemoor/Packs/*/pack.json >/dev/null 2>&1 || fail "the packa
 for size in 16 24 32 48 64 128 256; do
     icon=$root/share/icons/hicolor/${size}x${size}/apps/kettlemoor.png
     [ -f "$icon" ] || fail "no ${size}px icon"
-    file "$icon" | grep -q "PNG image data, $size x $size" || fail "the ${size}px icon is $(file -b "$icon")"
+    file "$icon" | grep "PNG image data, $size x $size" >/dev/null || fail "the ${size}px icon is $(file -b "$icon")"
 done
 grep -qx 'Icon=kettlemoor' "$root/share/applications/kettlemoor.desktop" || fail "the desktop entry names no icon"
 

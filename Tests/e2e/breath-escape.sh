@@ -27,7 +27,7 @@ open_breath() {
             eval "$(xdotool getwindowgeometry --shell "$w")"
             middle=$((X + WIDTH / 2 - screen_width / 2))
             [ "${middle#-}" -le 2 ] && [ "$WIDTH" -gt 100 ] && echo "$w"
-        done | head -n 1)
+        done | sed -n 1p)
         [ -n "$panel" ] && break
         sleep 0.1
     done
@@ -39,7 +39,7 @@ open_breath() {
 closed_by_escape() {
     xdotool key Escape
     for _ in $(seq 50); do
-        shown_windows | grep -qx "$1" || return 0
+        shown_windows | grep -x "$1" >/dev/null || return 0
         sleep 0.1
     done
     return 1

@@ -48,7 +48,7 @@ cp "$home/rest.png" "$home/beagle.png"
 [ "$(new first beagle)" -gt 0 ] || fail "the character looks as before after picking 비글"
 echo "비글 picked: the character rests at $bx,$by in colours of its own"
 
-icon=$(docked | head -n 1)
+icon=$(docked | sed -n 1p)
 [ -n "$icon" ] || fail "nothing of ours is docked in the tray"
 eval "$(xdotool getwindowgeometry --shell "$icon")"
 shown=$(menus_shown "$log")

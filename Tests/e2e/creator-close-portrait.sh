@@ -46,7 +46,7 @@ bring_text() {
 start_by_character "$suite" || fail "the program shows no character"
 why=$(open_dashboard "$log" "$bx" "$by" "캐릭터 선택" "캐릭터" "새 캐릭터 만들기") || fail "$why"
 wait_dash_button "$log" "평소 그림" >/dev/null || fail "the creator shows no slot 평소 그림"
-window=$(xdotool search --onlyvisible --name '^(브램블윅|Bramblewick)$' | head -n 1)
+window=$(xdotool search --onlyvisible --name '^(브램블윅|Bramblewick)$' | sed -n 1p)
 
 for shot in "${shots[@]}"; do
     read -r seed degrees <<<"$shot"
@@ -64,7 +64,7 @@ for shot in "${shots[@]}"; do
     click_dash_button "$log" "평소 그림" || fail "the slot 평소 그림 did not take its click"
     dialog=""
     for _ in $(seq 100); do
-        dialog=$(xdotool search --onlyvisible --name '^평소 모습이 담긴 그림을 골라 주세요$' 2>/dev/null | head -n 1 || true)
+        dialog=$(xdotool search --onlyvisible --name '^평소 모습이 담긴 그림을 골라 주세요$' 2>/dev/null | sed -n 1p || true)
         [ -n "$dialog" ] && break
         sleep 0.1
     done
@@ -74,7 +74,7 @@ for shot in "${shots[@]}"; do
     # The dialog's file name field has the keyboard focus; a whole path there opens that file.
     xdotool type --delay 40 "$home/Pictures/$name"
     xdotool key Return
-    for _ in $(seq 100); do xwininfo -id "$dialog" 2>/dev/null | grep -q IsViewable || break; sleep 0.1; done
+    for _ in $(seq 100); do xwininfo -id "$dialog" 2>/dev/null | grep IsViewable >/dev/null || break; sleep 0.1; done
     # The cut-out runs on; then the page shows the walk.
     wait_page_text dash "$log" "$walk_caption" 60 >/dev/null || fail "$name: the page shows no preview \"$walk_caption\""
     sleep 2  # the page settles

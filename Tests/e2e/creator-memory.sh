@@ -72,7 +72,7 @@ walk() {
     shown=$(ours)
     click "평소 그림"
     for _ in $(seq 100); do
-        dialog=$(comm -13 <(echo "$shown") <(ours) | head -n 1)
+        dialog=$(comm -13 <(echo "$shown") <(ours) | sed -n 1p)
         [ -n "$dialog" ] && break
         sleep 0.1
     done
@@ -81,7 +81,7 @@ walk() {
     for _ in $(seq 50); do [ "$(xdotool getwindowfocus 2>/dev/null)" = "$dialog" ] && break; sleep 0.1; done
     xdotool type --delay 30 "$root/Resources/marlo.jpg"
     xdotool key Return
-    for _ in $(seq 50); do xwininfo -id "$dialog" 2>/dev/null | grep -q IsViewable || break; sleep 0.1; done
+    for _ in $(seq 50); do xwininfo -id "$dialog" 2>/dev/null | grep IsViewable >/dev/null || break; sleep 0.1; done
     # The save takes the press once the cut-out and the previews are done; it leaves for the picker.
     for _ in $(seq 90); do
         [ -n "$(page_texts dash "$log" "새 캐릭터 만들기")" ] || break

@@ -17,7 +17,7 @@ if [ "${1:-}" = --one ]; then
     # The moments count from the program's connection to the server, which Qt's first window of
     # its own marks: a server gone before that leaves Qt nothing to start on.
     for _ in $(seq 100); do
-        xwininfo -root -children 2>/dev/null | grep -q '"Qt Selection Owner for Kettlemoor"' && break
+        xwininfo -root -children 2>/dev/null | grep '"Qt Selection Owner for Kettlemoor"' >/dev/null && break
         sleep 0.1
     done
     sleep "$seconds"

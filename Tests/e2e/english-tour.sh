@@ -17,7 +17,7 @@ fail() { echo "$1"; grep -v '^QA dash \(button\|text\)' "$log" | tail -n 40; exi
 start_by_character e2e.englishtour || fail "the program shows no character"
 menu_pick "$log" "$bx" "$by" "Open settings" || fail "the character's menu has no \"Open settings\""
 click_dash_button "$log" "Settings" || fail "the dashboard shows no \"Settings\""
-window=$(xdotool search --onlyvisible --name '^Bramblewick$' 2>/dev/null | head -n 1 || true)
+window=$(xdotool search --onlyvisible --name '^Bramblewick$' 2>/dev/null | sed -n 1p || true)
 [ -n "$window" ] || fail "no dashboard window"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 box=$(bring_dash_button "$log" "Show the guide again") || fail "$box"

@@ -29,7 +29,7 @@ pids+=("$probe_pid")
 wait_for "$home/window.log" '^shown ' || { echo "the probe window did not show"; exit 1; }
 window=$(awk '$1 == "shown" {print $2}' "$home/window.log")
 xdotool set_window --classname thunar --class Thunar "$window"
-xprop -id "$window" WM_CLASS | grep -q '"Thunar"' || { echo "the probe window did not take Thunar's class"; exit 1; }
+xprop -id "$window" WM_CLASS | grep '"Thunar"' >/dev/null || { echo "the probe window did not take Thunar's class"; exit 1; }
 
 # frame: the probe's frame with the window manager's decorations, "left top width".
 frame() {
@@ -84,7 +84,7 @@ kill "$probe_pid"
 wait "$probe_pid" 2>/dev/null || true
 gone=""
 for _ in $(seq 30); do
-    xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -qx "$shown" || { gone=yes; break; }
+    xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -x "$shown" >/dev/null || { gone=yes; break; }
     sleep 0.1
 done
 [ -n "$gone" ] || fail "the folder friend stayed after the window closed"

@@ -19,7 +19,7 @@ before=$(folders)
 
 start_by_character e2e.foldernote || fail "the program shows no character"
 why=$(open_dashboard "$log" "$bx" "$by" "설정") || fail "$why"
-window=$(xdotool search --onlyvisible --name '^(브램블윅|Bramblewick)$' 2>/dev/null | head -n 1 || true)
+window=$(xdotool search --onlyvisible --name '^(브램블윅|Bramblewick)$' 2>/dev/null | sed -n 1p || true)
 [ -n "$window" ] || fail "no dashboard window"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 button="바탕화면 폴더에 입히기"

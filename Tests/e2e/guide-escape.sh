@@ -16,7 +16,7 @@ shown_box() { page_button_box dash "$log" "$1"; }
 
 start_by_character e2e.guideescape || fail "the program shows no character"
 open_dashboard "$log" "$bx" "$by" "설정" || fail "the settings page did not open"
-window=$(xdotool search --onlyvisible --name '^브램블윅$' 2>/dev/null | head -n 1 || true)
+window=$(xdotool search --onlyvisible --name '^브램블윅$' 2>/dev/null | sed -n 1p || true)
 [ -n "$window" ] || fail "no dashboard window"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 box=$(bring_dash_button "$log" "사용법 다시 보기") || fail "$box"

@@ -49,7 +49,7 @@ for shot in 1 2 3; do
     # The bubble's and the hiding character's windows, once both are shown (3 s at most).
     for _ in $(seq 30); do
         all=$(windows)
-        bubble=$(awk -v w="$bw" -v h="$bh" '$3 == w && $4 == h' <<<"$all" | head -n 1)
+        bubble=$(awk -v w="$bw" -v h="$bh" '$3 == w && $4 == h' <<<"$all" | sed -n 1p)
         piece=$(awk -v w="$bw" -v h="$bh" '!($3 == w && $4 == h) && $4 < 120' <<<"$all" | sort -k2 -n | tail -n 1)
         [ -n "$bubble" ] && [ -n "$piece" ] && break
         sleep 0.1

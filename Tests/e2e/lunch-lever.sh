@@ -27,7 +27,7 @@ xdotool mousemove 200 620
 
 panel=""
 for _ in $(seq 100); do
-    panel=$(xdotool search --all --onlyvisible --pid "$pid" --name '^점심 뽑기$' 2>/dev/null | head -n 1 || true)
+    panel=$(xdotool search --all --onlyvisible --pid "$pid" --name '^점심 뽑기$' 2>/dev/null | sed -n 1p || true)
     [ -n "$panel" ] && break
     sleep 0.1
 done
@@ -78,7 +78,7 @@ xdotool mousemove $((X + WIDTH / 2)) $((Y - title / 2)) click --repeat 2 --delay
 sleep 1
 read -r after <<<"$(xdotool getwindowgeometry "$panel" | awk '/Geometry:/ {print $2}')"
 [ "$after" = "$before" ] || fail "the panel went from $before to $after on a double click of its title"
-xprop -id "$panel" _NET_WM_STATE | grep -q MAXIMIZED && fail "the panel is maximised"
+xprop -id "$panel" _NET_WM_STATE | grep MAXIMIZED >/dev/null && fail "the panel is maximised"
 echo "the panel keeps its size"
 
 # Esc closes the panel.

@@ -52,7 +52,7 @@ later_start() {
 pet_seen() {
     for _ in $(seq 100); do
         "$probe" shot "$home/now.png"
-        "$probe" where "$1" "$home/now.png" 0 40 1280 760 | grep -q '^b [0-9]' && return
+        "$probe" where "$1" "$home/now.png" 0 40 1280 760 | grep '^b [0-9]' >/dev/null && return
         sleep 0.2
     done
     return 1
@@ -64,7 +64,7 @@ started "$home/first.log"
 first=$pid
 sleep 3  # the resting pet would have shown by now
 "$probe" shot "$home/resting.png"
-"$probe" where "$home/desktop.png" "$home/resting.png" 0 40 1280 760 | grep -q '^b none' ||
+"$probe" where "$home/desktop.png" "$home/resting.png" 0 40 1280 760 | grep '^b none' >/dev/null ||
     { echo "the stored rest did not keep the pet away"; exit 1; }
 
 later_start "$home/second.log"
@@ -87,7 +87,7 @@ echo "starts with another runtime folder, none or one too long for a socket ende
 # A crash: the socket stays behind, but nobody answers there. The running copy keeps its mark
 # open and writes its socket's path into it (in the runtime folder, or beside the lock when that
 # folder's path is too long).
-mark=$(find "/proc/$first/fd" -lname '*/kettlemoor-*.run' -printf '%l\n' | head -n 1)
+mark=$(find "/proc/$first/fd" -lname '*/kettlemoor-*.run' -printf '%l\n' | sed -n 1p)
 [ -n "$mark" ] || { ls -l "/proc/$first/fd"; echo "the running copy holds no mark"; exit 1; }
 kill -9 "$first"
 wait "$first" 2>/dev/null || true

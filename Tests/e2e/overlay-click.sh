@@ -35,7 +35,7 @@ grep -q '^up 535 300$' "$work/out.log" || { echo "the release after the drag did
 # The painted window floats above (the click panel is no window the window manager lists); the
 # window below is listed after it with its frame in global points (the screen is 800 high, so its
 # top at 100 puts its bottom edge at y 400).
-grep '^window' "$work/out.log" | head -1 | awk '$2 == 150 && $3 == 550 && $4 >= 100 && $5 >= 100 && $7 == 3 {ok = 1} END {exit !ok}' ||
+grep '^window' "$work/out.log" | sed -n 1p | awk '$2 == 150 && $3 == 550 && $4 >= 100 && $5 >= 100 && $7 == 3 {ok = 1} END {exit !ok}' ||
     { echo "the panel is not listed first, above"; exit 1; }
 grep -q '^window 100 400 300 300 layer 0$' "$work/out.log" || { echo "the window below is not listed where it is"; exit 1; }
 ! grep -q '^window 500 ' "$work/out.log" || { echo "a window that names no process is listed"; exit 1; }

@@ -18,7 +18,7 @@ pids=()
 
 fail() { echo "$1"; tail -n 40 "$log"; exit 1; }
 hot_downs() { grep -c '^QA hot down' "$log" || true; }
-shown() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+shown() { xwininfo -id "$1" 2>/dev/null | grep 'Map State: IsViewable' >/dev/null; }
 # gone WINDOW: waits until the window is no longer shown (5 s at most).
 gone() {
     for _ in $(seq 50); do shown "$1" || return 0; sleep 0.1; done
@@ -214,7 +214,7 @@ xdotool mousemove $about_row click 1
 about=""
 for _ in $(seq 100); do
     about=$(xdotool search --onlyvisible --pid "$pid" --name '^(브램블윅|Bramblewick)$' 2>/dev/null | grep -vx "$dashboard" |
-        grep -Fxf <(framed_windows) | head -n 1 || true)
+        grep -Fxf <(framed_windows) | sed -n 1p || true)
     [ -n "$about" ] && break
     sleep 0.1
 done
@@ -224,7 +224,7 @@ echo "the About box: ${WIDTH}x$HEIGHT at $X,$Y"
 xdotool mousemove $((X + WIDTH / 3)) $((Y + HEIGHT / 3))
 on_none about "$dash_frame" "$X $Y $WIDTH $HEIGHT" "$below_header"
 xdotool windowactivate --sync "$about" key Return
-for _ in $(seq 50); do xwininfo -id "$about" 2>/dev/null | grep -q IsViewable || break; sleep 0.1; done
+for _ in $(seq 50); do xwininfo -id "$about" 2>/dev/null | grep IsViewable >/dev/null || break; sleep 0.1; done
 
 # The pointer just right of the dashboard, level with its "더보기" tile: the character stands
 # beside it, not on the tile.

@@ -17,7 +17,7 @@ grep -q '^timer stopped$' "$work/out.log" || { cat "$work/out.log"; echo "a rest
 
 below=0
 for w in $(xprop -root _NET_CLIENT_LIST | sed 's/.*# //; s/,//g'); do
-    xprop -id "$w" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_BELOW && below=$((below + 1))
+    xprop -id "$w" _NET_WM_STATE 2>/dev/null | grep _NET_WM_STATE_BELOW >/dev/null && below=$((below + 1))
 done
 [ "$below" -ge 1 ] || { echo "no window lies below the others"; exit 1; }
 

@@ -52,7 +52,7 @@ grep -qF '너무 커요. 설정 파일에는 300MB까지만 담을 수 있어요
 box=""
 for _ in $(seq 100); do
     for window in $(xdotool search --onlyvisible --pid "$pid" --name '^브램블윅$' 2>/dev/null || true); do
-        xprop -id "$window" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_DIALOG && box=$window
+        xprop -id "$window" _NET_WM_WINDOW_TYPE 2>/dev/null | grep _NET_WM_WINDOW_TYPE_DIALOG >/dev/null && box=$window
     done
     [ -n "$box" ] && break
     sleep 0.1
@@ -64,7 +64,7 @@ echo "resident before: $((before / 1024)) MB, grown at most by $grown MB while r
 [ "$grown" -lt 100 ] || fail "the program grew by $grown MB, not less than 100 MB"
 
 xdotool windowactivate --sync "$box" key Return
-for _ in $(seq 100); do xdotool search --onlyvisible --pid "$pid" --name '^브램블윅$' 2>/dev/null | grep -qx "$box" || break; sleep 0.1; done
+for _ in $(seq 100); do xdotool search --onlyvisible --pid "$pid" --name '^브램블윅$' 2>/dev/null | grep -x "$box" >/dev/null || break; sleep 0.1; done
 kill -0 "$pid" 2>/dev/null || fail "the program ended after the refusal"
 stop_cleanly "$log"
 python3 - "$folder/$suite.plist" <<'PY' || fail "the settings changed"

@@ -87,14 +87,14 @@ main_page() {
     title=$(dash_text_holding " · ")
     [ -n "$title" ] || fail "the main page has no title line"
     read -r _ ty _ _ <<<"$title"
-    window=$(xdotool search --onlyvisible --name '^(브램블윅|Bramblewick)$' | head -n 1)
+    window=$(xdotool search --onlyvisible --name '^(브램블윅|Bramblewick)$' | sed -n 1p)
     eval "$(xdotool getwindowgeometry --shell "$window")"
     header="$((X + 14)) $((ty - 24)) $((WIDTH - 28)) 64"
 }
 # desktop_count COLOUR SHOT: the pixels of that colour in SHOT outside the dashboard's window.
 desktop_count() {
     local window on_screen in_window
-    window=$(xdotool search --onlyvisible --name '^(브램블윅|Bramblewick)$' | head -n 1)
+    window=$(xdotool search --onlyvisible --name '^(브램블윅|Bramblewick)$' | sed -n 1p)
     eval "$(xdotool getwindowgeometry --shell "$window")"
     on_screen=$("$probe" count "$home/$2.png" "$1" 0 0 1280 800)
     in_window=$("$probe" count "$home/$2.png" "$1" "$X" "$Y" "$WIDTH" "$HEIGHT")

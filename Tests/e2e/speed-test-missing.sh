@@ -87,7 +87,7 @@ why_not=$(open_dashboard "$log" "$bx" "$by") || fail "$why_not"
 section=$(wait_containing "인터넷 속도 재기") || fail "the dashboard's network section has no \"인터넷 속도 재기\""
 section=$(settled_containing "인터넷 속도 재기") || fail "the network section did not come to rest"
 read -r sx sy sw sh <<<"$section"
-window=$(xdotool search --onlyvisible --name '^(브램블윅|Bramblewick)$' 2>/dev/null | head -n 1 || true)
+window=$(xdotool search --onlyvisible --name '^(브램블윅|Bramblewick)$' 2>/dev/null | sed -n 1p || true)
 [ -n "$window" ] || fail "no dashboard window"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 xdotool mousemove $((X + 4)) $((Y + HEIGHT / 2))

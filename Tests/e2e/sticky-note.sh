@@ -35,7 +35,7 @@ for _ in $(seq 100); do stored_text >/dev/null && break; sleep 0.1; done
 [ -n "$(stored_text && echo kept)" ] || fail "\"포스트잇 붙이기\" stored no note"
 window=""
 for _ in $(seq 100); do
-    window=$(comm -13 <(echo "$before") <(ours) | head -n 1)
+    window=$(comm -13 <(echo "$before") <(ours) | sed -n 1p)
     [ -n "$window" ] && break
     sleep 0.1
 done

@@ -86,7 +86,7 @@ for _ in $(seq 100); do [ -s "$own/StickyNotes.json" ] && break; sleep 0.1; done
 [ -s "$own/StickyNotes.json" ] || fail "\"포스트잇 붙이기\" stored no note in $own"
 note=""
 for _ in $(seq 100); do
-    note=$(comm -13 <(echo "$before") <(ours) | head -n 1)
+    note=$(comm -13 <(echo "$before") <(ours) | sed -n 1p)
     [ -n "$note" ] && break
     sleep 0.1
 done
@@ -105,7 +105,7 @@ echo "the note and the settings are the suite's own: $(cd "$own" && ls | tr '\n'
 mkdir -p "$work/other/config" "$work/other/data" "$work/export"
 HOME="$work/other" XDG_CONFIG_HOME="$work/other/config" XDG_DATA_HOME="$work/other/data" \
     "$program" --export-setup "$work/export" >"$work/export.log" 2>&1 || { cat "$work/export.log"; fail "--export-setup failed"; }
-setup=$(find "$work/export" -name '*.bramblewick' | head -n 1)
+setup=$(find "$work/export" -name '*.bramblewick' | sed -n 1p)
 [ -n "$setup" ] || fail "--export-setup wrote no settings file"
 "$program" --qa-defaults "$suite" "$setup" >"$work/import.out" 2>"$log" &
 pid=$!
@@ -115,13 +115,13 @@ pids+=("$pid")
 boxes() {
     local window
     for window in $(xdotool search --onlyvisible --pid "$pid" --name '^브램블윅$' 2>/dev/null || true); do
-        if xprop -id "$window" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_DIALOG; then echo "$window"; fi
+        if xprop -id "$window" _NET_WM_WINDOW_TYPE 2>/dev/null | grep _NET_WM_WINDOW_TYPE_DIALOG >/dev/null; then echo "$window"; fi
     done
 }
 dialog() {
     local box=""
     for _ in $(seq 300); do
-        box=$(boxes | head -n 1)
+        box=$(boxes | sed -n 1p)
         [ -n "$box" ] && break
         kill -0 "$pid" 2>/dev/null || fail "the program ended before its $1"
         sleep 0.1
@@ -129,7 +129,7 @@ dialog() {
     [ -n "$box" ] || fail "no $1 within 30 s"
     "$probe" shot "$work/$1.png"
     xdotool windowactivate --sync "$box" key Return
-    for _ in $(seq 100); do boxes | grep -qx "$box" || return 0; sleep 0.1; done
+    for _ in $(seq 100); do boxes | grep -x "$box" >/dev/null || return 0; sleep 0.1; done
     fail "the $1 stayed after Return"
 }
 dialog confirmation
@@ -146,7 +146,7 @@ executable=$(readlink -f "$program")
 for _ in $(seq 300); do
     for proc in /proc/[0-9]*; do
         [ "$(readlink "$proc/exe" 2>/dev/null)" = "$executable" ] || continue
-        tr '\0' '\n' 2>/dev/null <"$proc/environ" | grep -qxF "HOME=$home" || continue
+        tr '\0' '\n' 2>/dev/null <"$proc/environ" | grep -xF "HOME=$home" >/dev/null || continue
         again=${proc#/proc/}
     done
     [ -n "$again" ] && break
@@ -162,7 +162,7 @@ for _ in $(seq 300); do kill -0 "$again" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$again" 2>/dev/null && fail "the new copy did not end on SIGTERM"
 again=""
 # Not a child of the walk's, the new copy gives no status; what it says goes where the first's did.
-[ -z "$(crash_lines "$log")" ] || fail "the new copy's end went wrong: $(crash_lines "$log" | head -n 3)"
+[ -z "$(crash_lines "$log")" ] || fail "the new copy's end went wrong: $(crash_lines "$log" | sed -n 1,3p)"
 [ -n "$(find "$own/Backups" -mindepth 1 2>/dev/null)" ] || fail "the import kept no backup in the suite's folder"
 unchanged "the import and its restart"
 echo "the import went into the suite's folder, and the restart kept the suite"

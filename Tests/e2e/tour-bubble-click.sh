@@ -27,7 +27,7 @@ bubble_window() {
         at=$(for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
             eval "$(xdotool getwindowgeometry --shell "$id")"
             [ "$WIDTH" = "$w" ] && [ "$HEIGHT" = "$h" ] && echo "$id $X $Y $WIDTH $HEIGHT"
-        done | head -n 1)
+        done | sed -n 1p)
         if [ -n "$at" ] && [ "$at" = "$before" ]; then still=$((still + 1)); else still=0; fi
         [ "$still" -ge "$(awk -v s="${2:-0.5}" 'BEGIN {print int(s * 2)}')" ] && { echo "$at"; return 0; }
         before=$at
@@ -38,7 +38,7 @@ bubble_window() {
 
 start_by_character e2e.tourclick || fail "the program shows no character"
 open_dashboard "$log" "$bx" "$by" "설정" || fail "the settings page did not open"
-window=$(xdotool search --onlyvisible --name '^브램블윅$' 2>/dev/null | head -n 1 || true)
+window=$(xdotool search --onlyvisible --name '^브램블윅$' 2>/dev/null | sed -n 1p || true)
 eval "$(xdotool getwindowgeometry --shell "$window")"
 box=$(bring_dash_button "$log" "사용법 다시 보기") || fail "$box"
 read -r px py pw ph <<<"$box"

@@ -12,7 +12,7 @@ export LANGUAGE=ko LANG=C.UTF-8
 log="$home/err.log"
 pids=()
 fail() { echo "$1"; grep -v '^QA dash \(button\|text\)' "$log" | tail -n 40; exit 1; }
-dashboard() { xdotool search --onlyvisible --name '^브램블윅$' 2>/dev/null | head -n 1 || true; }
+dashboard() { xdotool search --onlyvisible --name '^브램블윅$' 2>/dev/null | sed -n 1p || true; }
 
 # bubble_window N: waits up to 10 s for the bubble of the tour's line N and prints its window,
 # found by the size the log gives, as "id x y w h" once it has stood still for half a second.
@@ -29,7 +29,7 @@ bubble_window() {
         at=$(for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
             eval "$(xdotool getwindowgeometry --shell "$id")"
             [ "$WIDTH" = "$w" ] && [ "$HEIGHT" = "$h" ] && echo "$id $X $Y $WIDTH $HEIGHT"
-        done | head -n 1)
+        done | sed -n 1p)
         [ -n "$at" ] && [ "$at" = "$before" ] && { echo "$at"; return 0; }
         before=$at
         sleep 0.5
@@ -51,8 +51,8 @@ wait_dash_button "$log" "닫기" >/dev/null || fail "the guide sheet did not ope
 right_click='· 캐릭터를 오른쪽 클릭하면 메뉴가 열리고, '"'"'설정 열기'"'"'를 고르면 대시보드가 열려요. 말풍선이 뜨면 누를 때 닫히거나 다음 이야기로 넘어가요.'
 wait_page_text dash "$log" "$right_click" >/dev/null || fail "the guide does not name the character's right-click"
 guide=$(awk '/^QA dash page$/ {n = NR} END {print n}' "$log")
-tail -n +"$guide" "$log" | grep -q '^QA dash text .* · 누르면 메뉴가 열리고' && fail "the guide still says to click the tray character"
-tail -n +"$guide" "$log" | grep -q '^QA dash text .*트레이부터' && fail "the guide still dresses the tray"
+tail -n +"$guide" "$log" | grep '^QA dash text .* · 누르면 메뉴가 열리고' >/dev/null && fail "the guide still says to click the tray character"
+tail -n +"$guide" "$log" | grep '^QA dash text .*트레이부터' >/dev/null && fail "the guide still dresses the tray"
 echo "the guide names the character's right-click"
 
 click_dash_button "$log" "말풍선으로 따라 하기" || fail "the guide offers no \"말풍선으로 따라 하기\""

@@ -21,7 +21,7 @@ start_by_character e2e.updatecheck || fail "the program shows no character"
 why=$(open_dashboard "$log" "$bx" "$by") || fail "$why"
 shown=$(menus_shown "$log")
 click_dash_button "$log" "더보기" || fail "the dashboard shows no \"더보기\""
-window=$(xdotool search --onlyvisible --name '^(브램블윅|Bramblewick)$' 2>/dev/null | head -n 1 || true)
+window=$(xdotool search --onlyvisible --name '^(브램블윅|Bramblewick)$' 2>/dev/null | sed -n 1p || true)
 [ -n "$window" ] || fail "no dashboard window"
 at=$(menu_row "$log" "업데이트 확인" "$shown") || fail "$at"
 # shellcheck disable=SC2086

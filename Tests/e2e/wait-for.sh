@@ -53,7 +53,7 @@ ended_well() {
     local crashed
     crashed=$(crash_lines "$2")
     [ "$1" -eq 0 ] || echo "exit status $3: $1"
-    [ -z "$crashed" ] || echo "the program's end went wrong $3: $(echo "$crashed" | head -n 3)"
+    [ -z "$crashed" ] || echo "the program's end went wrong $3: $(echo "$crashed" | sed -n 1,3p)"
     [ "$1" -eq 0 ] && [ -z "$crashed" ]
 }
 
@@ -230,7 +230,7 @@ window_manager_up() {
     local check
     for _ in $(seq $((${1:-5} * 10))); do
         check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | awk '/window id/ {print $NF}')
-        [ -n "$check" ] && xprop -id "$check" _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "$check\$" && return 0
+        [ -n "$check" ] && xprop -id "$check" _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep "$check\$" >/dev/null && return 0
         sleep 0.1
     done
     echo "no window manager took the screen"
@@ -250,7 +250,7 @@ placed() {
     for _ in $(seq "$(awk -v s="${2:-0.5}" 'BEGIN {print int(s * 10)}')"); do
         sleep 0.1
         now=$(window_place "$1")
-        xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' && [ "$now" = "$last" ] && return 0
+        xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep '=' >/dev/null && [ "$now" = "$last" ] && return 0
         last=$now
     done
     return 0
@@ -399,7 +399,7 @@ framed_windows() { xprop -root _NET_CLIENT_LIST | grep -o '0x[0-9a-f]*' | while 
 framed_window() {
     local window
     for _ in $(seq 100); do
-        window=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -Fxf <(framed_windows) | head -n 1 || true)
+        window=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -Fxf <(framed_windows) | sed -n 1p || true)
         [ -n "$window" ] && { echo "$window"; return 0; }
         sleep 0.1
     done
@@ -413,7 +413,7 @@ front_window() {
     local front
     for _ in $(seq 100); do
         front=$(xdotool getactivewindow 2>/dev/null) &&
-            xdotool search --onlyvisible --pid "$1" 2>/dev/null | grep -qx "$front" && { echo "$front"; return 0; }
+            xdotool search --onlyvisible --pid "$1" 2>/dev/null | grep -x "$front" >/dev/null && { echo "$front"; return 0; }
         sleep 0.1
     done
     echo "no window of the program came to the front"
@@ -464,7 +464,7 @@ docked_icon() {
     local icon
     for _ in $(seq 200); do
         kill -0 "$1" 2>/dev/null || { echo "the program ended on its own" >&2; return 1; }
-        icon=$(docked | head -n 1)
+        icon=$(docked | sed -n 1p)
         [ -n "$icon" ] && { echo "$icon"; return 0; }
         sleep 0.1
     done

@@ -52,9 +52,9 @@ for entry in "${cases[@]}"; do
     IFS='|' read -r language request line reason <<<"$entry"
     rm -f "$bin/heard.log"
     out=$(LANGUAGE=$language "$program" --agent-plan "$request") || { echo "$out"; echo "$language \"$request\": the mode failed"; exit 1; }
-    said=$(printf '%s\n' "$out" | awk '/^== say$/ {getline; print; exit}')
+    said=$(printf '%s\n' "$out" | awk '!said && /^== say$/ {getline; print; said = 1}')
     [[ "$said" == *"$line"* ]] || { echo "$out"; echo "$language \"$request\": the line is \"$said\", not \"$line\""; exit 1; }
-    printf '%s\n' "$out" | grep -q "^== 2차 검토 .* ok: $reason\$" ||
+    printf '%s\n' "$out" | grep "^== 2차 검토 .* ok: $reason\$" >/dev/null ||
         { echo "$out"; echo "$language \"$request\": the reason is not \"$reason\""; exit 1; }
     words=$([ "$language" = en ] && echo english || echo korean)
     [ "$(cat "$bin/heard.log")" = "$(printf 'plan %s %s\nreview %s' "$words" "$words" "$words")" ] ||

@@ -44,7 +44,7 @@ answer_to() {
     echo "$said"
 }
 
-korean_in() { LC_ALL=C.UTF-8 grep -oP '[\x{1100}-\x{11FF}\x{3130}-\x{318F}\x{AC00}-\x{D7A3}]+' <<<"$1" | head -n 3 | tr '\n' ' ' || true; }
+korean_in() { LC_ALL=C.UTF-8 grep -oP '[\x{1100}-\x{11FF}\x{3130}-\x{318F}\x{AC00}-\x{D7A3}]+' <<<"$1" | sed -n 1,3p | tr '\n' ' ' || true; }
 
 open_chat() {
     start_by_character "$1" || fail "the program shows no character to open the dashboard from"

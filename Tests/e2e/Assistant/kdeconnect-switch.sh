@@ -50,4 +50,4 @@ if awk '!/^QA dash / && /어제 문자|지난주 문자|010-9999-0000|010-8888-0
     fail "a text from before the switch was said"
 fi
 stop_cleanly "$log" || fail "the program did not end in order"
-echo "a text that arrived on the phone was said: $(grep -o '010-1234-5678한테서 문자 왔어[^ ]*' "$log" | head -n 1)"
+echo "a text that arrived on the phone was said: $(grep -o '010-1234-5678한테서 문자 왔어[^ ]*' "$log" | sed -n 1p)"

@@ -15,7 +15,7 @@ if [[ "${1:-}" == --inside ]]; then
     keyring=$!
     for _ in $(seq 100); do
         dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
-            string:org.freedesktop.secrets 2>/dev/null | grep -q true && break
+            string:org.freedesktop.secrets 2>/dev/null | grep true >/dev/null && break
         sleep 0.1
     done
     printf 'app-password' | secret-tool store --label='브램블윅 메일 (me@example.com)' \
@@ -83,7 +83,7 @@ PY
     wait_for "$HOME/err.log" 'bubble shown .*Boss한테서 메일 왔어' 20 || exit 1
     grep -q '^UID FETCH 40:40 ' "$HOME/imap.log" || { cat "$HOME/imap.log"; echo "the new message was not the one read"; exit 1; }
     stop_cleanly "$HOME/err.log" || exit 1
-    echo "the mail that came after the first look was said: $(grep -o 'Boss한테서 메일 왔어.*' "$HOME/err.log" | head -n 1)"
+    echo "the mail that came after the first look was said: $(grep -o 'Boss한테서 메일 왔어.*' "$HOME/err.log" | sed -n 1p)"
     exit 0
 fi
 

@@ -29,20 +29,20 @@ PY
     # The watch starts a moment after the launch: knock until a notification is counted.
     for _ in $(seq 100); do
         notify-send -a Knock knock
-        counts | grep -q '^Knock:' && break
+        counts | grep '^Knock:' >/dev/null && break
         sleep 0.1
     done
-    counts | grep -q '^Knock:' || { cat "$HOME/out.log"; echo "no notification was counted"; exit 1; }
+    counts | grep '^Knock:' >/dev/null || { cat "$HOME/out.log"; echo "no notification was counted"; exit 1; }
     notify-send -a Beta "summary-kettle-7d2a" "body-kettle-7d2a"
     notify-send -a Beta second
     notify-send -a Alpha first
     for _ in $(seq 100); do
-        counts | grep -q '^Alpha:1$' && break
+        counts | grep '^Alpha:1$' >/dev/null && break
         sleep 0.1
     done
     seen=$(counts | grep -v '^Knock:' | tr '\n' ' ')
     [ "$seen" = "Beta:2 Alpha:1 " ] || { echo "counted: $seen"; exit 1; }
-    if cat "$store"* | grep -q 'kettle-7d2a'; then echo "the store keeps a notification's text"; exit 1; fi
+    if cat "$store"* | grep 'kettle-7d2a' >/dev/null; then echo "the store keeps a notification's text"; exit 1; fi
     stop_cleanly "$HOME/out.log" || exit 1
     echo "the notifications were counted per program, without their texts"
     exit 0

@@ -51,5 +51,5 @@ PY
         [ ! -e "$heard" ] || { cat "$heard"; echo "$name: the stand-in was asked with the switch off"; exit 1; }
     fi
     stop_cleanly "$log" || exit 1
-    echo "$name: $(grep -o 'bubble shown .*배터리.*' "$log" | head -n 1)"
+    echo "$name: $(grep -o 'bubble shown .*배터리.*' "$log" | sed -n 1p)"
 done

@@ -28,4 +28,4 @@ wait_for "$log" 'bubble shown .*배터리.* 8%' 60 || exit 1
 sleep 3
 [ "$(grep -c 'bubble shown .*배터리' "$log")" = 1 ] || { echo "the low battery was told more than once"; exit 1; }
 stop_cleanly "$log" || exit 1
-echo "the low battery was told once: $(grep -o '배터리.* 8%.*' "$log" | head -n 1)"
+echo "the low battery was told once: $(grep -o '배터리.* 8%.*' "$log" | sed -n 1p)"

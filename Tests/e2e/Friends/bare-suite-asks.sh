@@ -122,7 +122,7 @@ asked=$(grep -m1 '^QA alert ' "$log")
 [[ "$asked" == *"확인 숫자 $check"* ]] || fail "Bram's question does not show Anna's check number $check: $asked"
 card=""
 for _ in $(seq 100); do
-    card=$(comm -13 <(echo "$before") <(xdotool search --onlyvisible --pid "$bram" 2>/dev/null | sort) | head -n 1)
+    card=$(comm -13 <(echo "$before") <(xdotool search --onlyvisible --pid "$bram" 2>/dev/null | sort) | sed -n 1p)
     [ -n "$card" ] && break
     sleep 0.1
 done

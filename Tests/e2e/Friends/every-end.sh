@@ -64,7 +64,7 @@ xdotool windowminimize "$annaChat"  # out of the way of Bram's character and das
 new_window() {  # the first window of Bram's shown since BEFORE, waited for up to 15 s
     local window=""
     for _ in $(seq 150); do
-        window=$(comm -13 <(echo "$1") <(ours) | head -n 1)
+        window=$(comm -13 <(echo "$1") <(ours) | sed -n 1p)
         [ -n "$window" ] && break
         sleep 0.1
     done

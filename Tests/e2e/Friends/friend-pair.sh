@@ -23,7 +23,7 @@ copy() {
 # code one shows reaches the other in a file; reading it off the nearby page would need text
 # recognition), each with the ARGUMENTS after its own; returns once each copy reports its friend
 # online, with their PIDs in anna and bram.
-online() { grep '^QA online ' "$work/$1.log" | tail -n 1 | grep -q '"'; }
+online() { grep '^QA online ' "$work/$1.log" | tail -n 1 | grep '"' >/dev/null; }
 pair_copies() {
     copy anna "$BW_HOST_A_NETNS" "$BW_HOST_A_BUS" Anna bottom qa.e2e.anna --qa-defaults qa.e2e.anna --qa-host "$work/code" "$@"
     copy bram "$BW_HOST_B_NETNS" "$BW_HOST_B_BUS" Bram top qa.e2e.bram --qa-defaults qa.e2e.bram --qa-join "$work/code" "$@"

@@ -28,10 +28,10 @@ BW_STORED_FRIEND=5E2C1B7A-0D4F-4C3B-9A8E-1F2D3C4B5A69 \
     copy solo "$BW_HOST_A_NETNS" "$BW_HOST_A_BUS" Solo bottom Kettlemoor
 solo=$(cat "$work/solo/pid")
 for _ in $(seq 200); do
-    ip netns exec "$BW_HOST_A_NETNS" ss -Hltnp 2>/dev/null | grep -q "pid=$solo," && break
+    ip netns exec "$BW_HOST_A_NETNS" ss -Hltnp 2>/dev/null | grep "pid=$solo," >/dev/null && break
     sleep 0.1
 done
-ip netns exec "$BW_HOST_A_NETNS" ss -Hltnp | grep -q "pid=$solo," || fail "a start with the friend link stored on does not bring it up"
+ip netns exec "$BW_HOST_A_NETNS" ss -Hltnp | grep "pid=$solo," >/dev/null || fail "a start with the friend link stored on does not bring it up"
 echo "a plain start with the friend link stored on listens for friends"
 end_copy solo
 

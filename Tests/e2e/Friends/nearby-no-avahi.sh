@@ -39,7 +39,7 @@ menu_pick "$log" "$bx" "$by" "데스크톱 친구" "친구" "친구 추가…" |
     fail "the character's menu has no \"데스크톱 친구\" > \"친구\" > \"친구 추가…\""
 window=""
 for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --name '^근처 친구$' 2>/dev/null | head -n 1 || true)
+    window=$(xdotool search --onlyvisible --name '^근처 친구$' 2>/dev/null | sed -n 1p || true)
     [ -n "$window" ] && break
     sleep 0.1
 done

@@ -23,7 +23,7 @@ pair_start '{}' '{"social.remoteHelp": true}'
 open_chat
 # Above the message field: the remote-help button, then the row of game invitations.
 rows=$(button_rows)
-button=$(echo "$rows" | tail -n 2 | head -n 1)
+button=$(echo "$rows" | tail -n 2 | sed -n 1p)
 [ "$(echo "$rows" | wc -l)" -ge 2 ] || fail "Anna's chat window shows no remote-help button: $rows"
 read -r top bottom <<<"$button"
 echo "the remote-help button lies at rows $top-$bottom"
@@ -35,7 +35,7 @@ xdotool mousemove $((X + 40)) $(((top + bottom) / 2)) click 1
 # Bram's copy asks him in a window of its own.
 card=""
 for _ in $(seq 100); do
-    card=$(comm -13 <(echo "$before") <(xdotool search --onlyvisible --pid "$bram" 2>/dev/null | sort) | head -n 1)
+    card=$(comm -13 <(echo "$before") <(xdotool search --onlyvisible --pid "$bram" 2>/dev/null | sort) | sed -n 1p)
     [ -n "$card" ] && break
     sleep 0.1
 done

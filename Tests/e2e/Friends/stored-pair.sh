@@ -53,7 +53,7 @@ pair_start() {
 }
 
 # A connection between the two hosts is up.
-pair_linked() { ip netns exec "$BW_HOST_A_NETNS" ss -Htnp state established 2>/dev/null | grep -q "pid=$anna,"; }
+pair_linked() { ip netns exec "$BW_HOST_A_NETNS" ss -Htnp state established 2>/dev/null | grep "pid=$anna," >/dev/null; }
 
 open_chat() {
     local annaSeat

@@ -27,7 +27,7 @@ done
 python3 -u -m http.server --bind 127.0.0.1 --directory "$home/www" 0 >"$home/http.log" 2>&1 &
 pids+=($!)
 wait_for "$home/http.log" 'port [0-9]'
-port=$(grep -o 'port [0-9]*' "$home/http.log" | head -n 1 | awk '{print $2}')
+port=$(grep -o 'port [0-9]*' "$home/http.log" | sed -n 1p | awk '{print $2}')
 work="http://localhost:$port/work.html"
 play="http://127.0.0.1:$port/play.html"
 
@@ -79,7 +79,7 @@ PY
 
 # The browser's window and its debugging port.
 browser_window() { xdotool search --classname '^chromium' 2>/dev/null | while read -r w; do
-    xdotool getwindowname "$w" | grep -q ' - Chromium$' && echo "$w"; done | head -n 1; }
+    xdotool getwindowname "$w" | grep ' - Chromium$' >/dev/null && echo "$w"; done | sed -n 1p; }
 front_title() { xdotool getwindowname "$window"; }
 # debug PATH [CURL OPTIONS...]: a request to the browser's debugging port.
 debug() { curl -sf "${@:2}" "http://127.0.0.1:$(head -n 1 "$profile/DevToolsActivePort")$1"; }
@@ -136,7 +136,7 @@ wait_for "$home/err1.log" '^QA drift card button .* 돌아가기$'
 click_card_button "$home/err1.log" "돌아가기"
 wait_title "Work page"
 wait_for "$home/err1.log" '^QA drift card none'
-pages | grep -q "\"url\": \"$play\"" || { pages; echo "going back closed the drifting tab"; exit 1; }
+pages | grep "\"url\": \"$play\"" >/dev/null || { pages; echo "going back closed the drifting tab"; exit 1; }
 echo "the card brought the focus tab back"
 
 # Again with the paw allowed: the cat is not caught, so its paw closes the drifting tab.
@@ -151,7 +151,7 @@ wait_title "Play page"
 wait_for "$home/err2.log" '^QA drift pawUp true' 30
 wait_for "$home/err2.log" '^QA drift card closed(what: "127.0.0.1", back: "localhost")' 20
 wait_title "Work page"
-if pages | grep -q "\"url\": \"$play\""; then pages; echo "the drifting tab is still open"; exit 1; fi
-pages | grep -q "\"url\": \"$work\"" || { pages; echo "the focus tab went too"; exit 1; }
+if pages | grep "\"url\": \"$play\"" >/dev/null; then pages; echo "the drifting tab is still open"; exit 1; fi
+pages | grep "\"url\": \"$work\"" >/dev/null || { pages; echo "the focus tab went too"; exit 1; }
 stop_program
 echo "the guard read the tabs, brought the focus tab back and closed the drifting one"

@@ -24,20 +24,20 @@ with open(sys.argv[1], "wb") as f:
                    "drift.catPlays": False, "drift.hours": b'{"start":0,"end":0,"weekdaysOnly":false}'}, f, fmt=plistlib.FMT_BINARY)
 PY
 # The window manager asks the windows to close: it must be up first.
-for _ in $(seq 300); do xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_CLOSE_WINDOW && break; sleep 0.1; done
+for _ in $(seq 300); do xprop -root _NET_SUPPORTED 2>/dev/null | grep _NET_CLOSE_WINDOW >/dev/null && break; sleep 0.1; done
 
 # A game whose window asks whether to save before it closes, in front.
 "$asker" asks steam >"$home/steam.log" 2>&1 &
 pids+=($!)
 game=""
-for _ in $(seq 200); do game=$(xdotool search --onlyvisible --class '^steam$' 2>/dev/null | head -n 1) && [ -n "$game" ] && break; sleep 0.1; done
+for _ in $(seq 200); do game=$(xdotool search --onlyvisible --class '^steam$' 2>/dev/null | sed -n 1p) && [ -n "$game" ] && break; sleep 0.1; done
 [ -n "$game" ] || { cat "$home/steam.log"; echo "the game's window did not show"; exit 1; }
 xdotool windowmove --sync "$game" 700 80
 # Another program's window in front first, which the guard counts neither way.
 "$probe" window qa.bramblewick.other >"$home/other.log" 2>&1 &
 pids+=($!)
 other=""
-for _ in $(seq 200); do other=$(xdotool search --onlyvisible --class '^qa.bramblewick.other$' 2>/dev/null | head -n 1) && [ -n "$other" ] && break; sleep 0.1; done
+for _ in $(seq 200); do other=$(xdotool search --onlyvisible --class '^qa.bramblewick.other$' 2>/dev/null | sed -n 1p) && [ -n "$other" ] && break; sleep 0.1; done
 [ -n "$other" ] || { cat "$home/other.log"; echo "the other window did not show"; exit 1; }
 xdotool windowmove --sync "$other" 700 300
 xdotool windowactivate --sync "$other"
@@ -54,7 +54,7 @@ echo "the nudge card: ${cw}x$ch at $cx,$cy; the character at $bx,$by"
 
 # Uncaught, the paw asks the game to close and the game asks its question.
 question=""
-for _ in $(seq 150); do question=$(xdotool search --onlyvisible --name '^저장할까요\?$' 2>/dev/null | head -n 1) && [ -n "$question" ] && break; sleep 0.1; done
+for _ in $(seq 150); do question=$(xdotool search --onlyvisible --name '^저장할까요\?$' 2>/dev/null | sed -n 1p) && [ -n "$question" ] && break; sleep 0.1; done
 [ -n "$question" ] || fail "the game did not ask whether to save"
 placed "$question"
 read -r qx qy qw qh <<<"$(xwininfo -id "$question" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}

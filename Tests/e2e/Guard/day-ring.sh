@@ -30,13 +30,13 @@ done
 [ "$(wc -l <<<"$items")" -eq 2 ] || { xwininfo -tree -id "$tray_panel"; echo "the tray holds no day ring beside the status item"; exit 1; }
 echo "two items docked: the status item and the day ring"
 
-day_window() { xdotool search --onlyvisible --name '^하루 기록$' 2>/dev/null | head -n 1 || true; }
+day_window() { xdotool search --onlyvisible --name '^하루 기록$' 2>/dev/null | sed -n 1p || true; }
 # menu_open: our windows shown straight on the root but the pet's: the status item's menu.
 menu_open() {
     local w
     for w in $(xwininfo -root -children | awk '/^ +0x/ && /"Kettlemoor"\)/ {print $1}'); do
-        xwininfo -id "$w" | grep -q 'Map State: IsViewable' &&
-            ! xprop -id "$w" _NET_WM_WINDOW_TYPE | grep -q '_NET_WM_WINDOW_TYPE_UTILITY' && return 0
+        xwininfo -id "$w" | grep 'Map State: IsViewable' >/dev/null &&
+            ! xprop -id "$w" _NET_WM_WINDOW_TYPE | grep '_NET_WM_WINDOW_TYPE_UTILITY' >/dev/null && return 0
     done
     return 1
 }

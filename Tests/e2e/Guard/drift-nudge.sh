@@ -23,7 +23,7 @@ PY
 "$probe" window steam >"$home/window.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 200); do xdotool search --class steam >/dev/null 2>&1 && break; sleep 0.1; done
-xdotool windowactivate --sync "$(xdotool search --class steam | head -n 1)"
+xdotool windowactivate --sync "$(xdotool search --class steam | sed -n 1p)"
 
 "$program" --qa-defaults e2e.drift --qa-drift-block 2 >"$home/out.log" 2>"$home/err.log" &
 pid=$!

@@ -26,7 +26,7 @@ open_window() {
     "$probe" window "$1" >"$home/$1.log" 2>&1 &
     pids+=($!)
     window=""
-    for _ in $(seq 200); do window=$(xdotool search --onlyvisible --class "^$1\$" 2>/dev/null | head -n 1) && [ -n "$window" ] && break; sleep 0.1; done
+    for _ in $(seq 200); do window=$(xdotool search --onlyvisible --class "^$1\$" 2>/dev/null | sed -n 1p) && [ -n "$window" ] && break; sleep 0.1; done
     [ -n "$window" ] || { cat "$home/$1.log"; echo "the $1 window did not show"; exit 1; }
     xdotool windowactivate --sync "$window"
 }
@@ -56,6 +56,6 @@ at=$(page_button "drift card" "$home/err.log" "돌아가기")
 xdotool mousemove $at click 1
 wait_for "$home/err.log" '^QA drift card none'
 active_is "$terminal" || { echo "active after 돌아가기: $(xdotool getactivewindow) $(xdotool getactivewindow getwindowname), not the terminal $terminal"; exit 1; }
-xdotool search --onlyvisible --class '^steam$' | grep -qx "$game" || { echo "going back closed the game"; exit 1; }
+xdotool search --onlyvisible --class '^steam$' | grep -x "$game" >/dev/null || { echo "going back closed the game"; exit 1; }
 stop_cleanly "$home/err.log" || exit 1
 echo "돌아가기 brought the terminal's window back in front of the game"

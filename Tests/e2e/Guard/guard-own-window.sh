@@ -12,7 +12,7 @@ pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done; rm -rf "$home"' EXIT
 export LANGUAGE=ko LANG=C.UTF-8
 # The window manager brings the windows to the front: it must be up first.
-for _ in $(seq 300); do xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW && break; sleep 0.1; done
+for _ in $(seq 300); do xprop -root _NET_SUPPORTED 2>/dev/null | grep _NET_ACTIVE_WINDOW >/dev/null && break; sleep 0.1; done
 log="$home/err.log"
 day="$XDG_DATA_HOME/Kettlemoor-suites/e2e.guardself/Day.json"
 
@@ -60,7 +60,7 @@ wait_for_block() {
 "$probe" window qa.bramblewick.work >"$home/work.log" 2>&1 &
 pids+=($!)
 work=""
-for _ in $(seq 200); do work=$(xdotool search --onlyvisible --class qa.bramblewick.work 2>/dev/null | head -n 1) && [ -n "$work" ] && break; sleep 0.1; done
+for _ in $(seq 200); do work=$(xdotool search --onlyvisible --class qa.bramblewick.work 2>/dev/null | sed -n 1p) && [ -n "$work" ] && break; sleep 0.1; done
 [ -n "$work" ] || fail "the other program's window did not show"
 # Away from the lower left, where the character comes to rest.
 xdotool windowmove --sync "$work" 640 0

@@ -22,7 +22,7 @@ PY
 "$probe" window steam >"$home/steam.log" 2>&1 &
 pids+=($!)
 game=""
-for _ in $(seq 200); do game=$(xdotool search --onlyvisible --class '^steam$' 2>/dev/null | head -n 1) && [ -n "$game" ] && break; sleep 0.1; done
+for _ in $(seq 200); do game=$(xdotool search --onlyvisible --class '^steam$' 2>/dev/null | sed -n 1p) && [ -n "$game" ] && break; sleep 0.1; done
 [ -n "$game" ] || { cat "$home/steam.log"; echo "the game's window did not show"; exit 1; }
 xdotool windowmove --sync "$game" 520 330
 xdotool windowactivate --sync "$game"

@@ -11,7 +11,7 @@ pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done; rm -rf "$home"' EXIT
 export LANGUAGE=ko LANG=C.UTF-8
 # The window manager asks the windows to close and brings them to the front: it must be up first.
-for _ in $(seq 300); do xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_CLOSE_WINDOW && break; sleep 0.1; done
+for _ in $(seq 300); do xprop -root _NET_SUPPORTED 2>/dev/null | grep _NET_CLOSE_WINDOW >/dev/null && break; sleep 0.1; done
 
 # front CLASS HOW: starts the probe window of that class answering HOW, as $editor, and brings it
 # to the front.
@@ -20,7 +20,7 @@ front() {
     editor=$!
     pids+=("$editor")
     local window=""
-    for _ in $(seq 200); do window=$(xdotool search --onlyvisible --class "$1" 2>/dev/null | head -n 1) && [ -n "$window" ] && break; sleep 0.1; done
+    for _ in $(seq 200); do window=$(xdotool search --onlyvisible --class "$1" 2>/dev/null | sed -n 1p) && [ -n "$window" ] && break; sleep 0.1; done
     [ -n "$window" ] || { cat "$home/$1.log"; echo "the $1 window did not show"; exit 1; }
     xdotool windowactivate --sync "$window"
 }
@@ -34,7 +34,7 @@ grep -q '^terminate true · 종료됨 false$' "$home/asker.out" || { cat "$home/
 kill -0 "$editor" 2>/dev/null || { cat "$home/qa.bramblewick.asker.log"; echo "the asking editor was killed"; exit 1; }
 wait_for "$home/qa.bramblewick.asker.log" '^asked$'
 question=""
-for _ in $(seq 100); do question=$(xdotool search --onlyvisible --name '^저장할까요\?$' 2>/dev/null | head -n 1) && [ -n "$question" ] && break; sleep 0.1; done
+for _ in $(seq 100); do question=$(xdotool search --onlyvisible --name '^저장할까요\?$' 2>/dev/null | sed -n 1p) && [ -n "$question" ] && break; sleep 0.1; done
 [ -n "$question" ] || { xwininfo -root -tree; echo "the editor's question is not on screen"; exit 1; }
 echo "the editor with unsaved work was asked to close and shows its question"
 

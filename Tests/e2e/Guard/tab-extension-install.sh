@@ -78,7 +78,7 @@ grep -qF "Firefox ESR · linked: 이 프로필의 user.js($linked/user.js)가 �
 # queue when the script looks: each batch of notches is waited for until the page logs the button
 # where they put it, so that none is on its way when the button is pressed.
 settled_dash_button "$log" "계속 두기" >/dev/null || fail "\"계속 두기\" did not settle on the page"
-window=$(xdotool search --onlyvisible --name '^(브램블윅|Bramblewick)$' 2>/dev/null | head -n 1 || true)
+window=$(xdotool search --onlyvisible --name '^(브램블윅|Bramblewick)$' 2>/dev/null | sed -n 1p || true)
 [ -n "$window" ] || fail "no dashboard window"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 middle=$((Y + HEIGHT / 2))

@@ -97,7 +97,7 @@ PY
 start $suite
 read -r w h <<<"$(notice '설정 파일을 읽을 수 없어서 .*기본 설정으로 시작했어요')"
 grep -q '^QA 시스템 트레이를 찾지 못했어요' "$log" || fail "the test run's line about the missing tray is not in its log"
-! grep -v '^QA ' "$log" | grep -q '시스템 트레이' || fail "the line about the missing tray went to standard error bare"
+! grep -v '^QA ' "$log" | grep '시스템 트레이' >/dev/null || fail "the line about the missing tray went to standard error bare"
 stays "$w" "$h" "the settings file was set aside"
 close "$w" "$h"
 sleep 6

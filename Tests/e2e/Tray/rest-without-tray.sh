@@ -11,7 +11,7 @@ log="$home/err.log"
 pids=()
 
 # notice: the note's window, titled with the program's name, while it is shown.
-notice() { xdotool search --all --onlyvisible --pid "$pid" --name '^브램블윅$' 2>/dev/null | head -n 1; }
+notice() { xdotool search --all --onlyvisible --pid "$pid" --name '^브램블윅$' 2>/dev/null | sed -n 1p; }
 
 start_by_character e2e.rest || exit 1
 grep -q '시스템 트레이' "$log" || { cat "$log"; echo "the program found a tray on a desktop without one"; exit 1; }

@@ -19,7 +19,7 @@ pids+=($pid)
 icon=""
 for _ in $(seq 200); do
     kill -0 "$pid" 2>/dev/null || { cat "$home/out.log" "$home/err.log"; echo "the program ended on its own"; exit 1; }
-    icon=$(docked | head -n 1)
+    icon=$(docked | sed -n 1p)
     [ -n "$icon" ] && break
     sleep 0.1
 done
@@ -31,15 +31,15 @@ echo "status item docked at $X,$Y (${WIDTH}x$HEIGHT)"
 
 popups() {  # our windows shown straight on the root but the pet's: a menu (the pet's are tool windows)
     for w in $(xwininfo -root -children | awk '/^ +0x/ && /"Kettlemoor"\)/ {print $1}'); do
-        xwininfo -id "$w" | grep -q 'Map State: IsViewable' &&
-            ! xprop -id "$w" _NET_WM_WINDOW_TYPE | grep -q '_NET_WM_WINDOW_TYPE_UTILITY' && echo "$w"
+        xwininfo -id "$w" | grep 'Map State: IsViewable' >/dev/null &&
+            ! xprop -id "$w" _NET_WM_WINDOW_TYPE | grep '_NET_WM_WINDOW_TYPE_UTILITY' >/dev/null && echo "$w"
     done
     true
 }
 [ -z "$(popups)" ] || { echo "a menu was open before the click"; exit 1; }
 xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
 menu=""
-for _ in $(seq 100); do menu=$(popups | head -n 1) && [ -n "$menu" ] && break; sleep 0.1; done
+for _ in $(seq 100); do menu=$(popups | sed -n 1p) && [ -n "$menu" ] && break; sleep 0.1; done
 [ -n "$menu" ] || { cat "$home/err.log"; echo "the click on the status item opened no menu"; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$menu")"
 echo "status-bar menu open: ${WIDTH}x$HEIGHT"

@@ -42,7 +42,7 @@ new_bubble() {
         [ -n "$found" ] && break
         sleep 0.1
     done
-    [ -n "$found" ] && echo "$found" | head -n 1
+    [ -n "$found" ] && echo "$found" | sed -n 1p
 }
 
 xdotool mousemove 640 400
@@ -61,8 +61,8 @@ colours=$("$probe" colours "$home/hint.png" "$x" "$y" "$w" "$h")
     fail "the bubble's window shows the bare desktop"
 
 xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
-for _ in $(seq 50); do shown | grep -q "^$window " || break; sleep 0.1; done
-! shown | grep -q "^$window " || fail "a click left the bubble on screen"
+for _ in $(seq 50); do shown | grep "^$window " >/dev/null || break; sleep 0.1; done
+! shown | grep "^$window " >/dev/null || fail "a click left the bubble on screen"
 echo "a click took the bubble down"
 stop_cleanly "$log" || exit 1
 python3 - "$settings" <<'PY' || fail "the settings do not remember the hint was said"
@@ -85,7 +85,7 @@ before=$(shown)
 dashboard=""
 for _ in $(seq 100); do
     dashboard=$(shown | awk 'NR == FNR {seen[$1] = 1; next} !($1 in seen) && $4 >= 300 && $5 >= 300 {print $1}' \
-        <(echo "$before") - | head -n 1)
+        <(echo "$before") - | sed -n 1p)
     [ -n "$dashboard" ] && break
     sleep 0.1
 done
