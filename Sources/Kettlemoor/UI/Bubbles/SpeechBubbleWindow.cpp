@@ -197,8 +197,8 @@ bool SpeechBubbleWindow::followTick() {
     // the pointer has left its place; it stands still while the pointer does.
     Ground ground{*point, desk_.iconFrame(), desk_.ownWindows ? desk_.ownWindows() : std::vector<desktop::Rect>{},
                   desk_.screens()};
-    if (aside_ == desktop::Vector{} && placedOn_ == ground) return true;
     const bool sameGround = placedOn_ == ground;
+    if (aside_ == desktop::Vector{} && sameGround) return true;
     placedOn_ = std::move(ground);
     const desktop::Point pointer = desk_.pointer();
     const bool pointerStill = asideOf_ == pointer;
