@@ -208,4 +208,29 @@ TEST(ZeroconfHosts, AdvertsCrossBetweenHostsThroughCollisionsAndDaemonRestarts) 
     EXPECT_TRUE(spinUntil([&] { return latest.empty(); }, 20'000));
     EXPECT_TRUE(spinUntil([&] { return named(latest, "bw-host-a") && named(latest, "bw-host-b"); }, 30'000));
     EXPECT_TRUE(ownErrors.empty());
+
+    // Host B's daemon stops answering (hung, or busy): a start made meanwhile, and an advert made
+    // and dropped, hold nothing up. Once the daemon answers again the late start advertises and
+    // browses like any other.
+    std::ifstream restartedPidFile(env->daemonBPidFile);
+    pid_t restarted = 0;
+    ASSERT_TRUE(restartedPidFile >> restarted);
+    ASSERT_EQ(kill(restarted, SIGSTOP), 0);
+    struct Resumed {
+        pid_t daemon;
+        ~Resumed() { kill(daemon, SIGCONT); }
+    } resumed{restarted};
+    auto late = std::make_unique<platform::AvahiZeroconf>(queue);
+    std::vector<ZeroconfResult> lateSeen;
+    std::vector<ZeroconfAdvertError> lateErrors;
+    auto lateBrowse = late->browse(kType, [&](const std::vector<ZeroconfResult>& set) { lateSeen = set; });
+    auto lateAdvert = late->advertise("bw-late-b", kType, kPort + 4, {{"v", "2"}},
+                                      [&](ZeroconfAdvertError e) { lateErrors.push_back(e); });
+    late->advertise("bw-dropped-b", kType, kPort + 5, {{"v", "2"}}, [](ZeroconfAdvertError) {}).reset();
+    EXPECT_TRUE(lateSeen.empty());
+    ASSERT_EQ(kill(restarted, SIGCONT), 0);
+    EXPECT_TRUE(spinUntil([&] { return named(lateSeen, "bw-host-a") && named(lateSeen, "bw-late-b"); }, 60'000));
+    EXPECT_TRUE(spinUntil([&] { return named(latest, "bw-late-b"); }, 20'000)) << "seen by the first browse too";
+    EXPECT_FALSE(named(latest, "bw-dropped-b"));
+    EXPECT_TRUE(lateErrors.empty());
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <avahi-client/publish.h>
-
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,28 +10,20 @@
 namespace platform {
 
 // One service in an Avahi entry group, registered whenever the daemon runs. A name collision or a
-// refusal ends it: it reports once and stays withdrawn.
-class AvahiAdvert final : public ZeroconfAdvert, private AvahiClientCore::User {
+// refusal ends it: it reports once and stays withdrawn. The handle lives on the main thread; its
+// entry group lives on the Avahi thread, and going, the handle only asks for it to be freed there.
+class AvahiAdvert final : public ZeroconfAdvert {
 public:
-    AvahiAdvert(std::shared_ptr<AvahiClientCore> core, std::string name, std::string type,
+    AvahiAdvert(const std::shared_ptr<AvahiClientCore>& core, std::string name, std::string type,
                 std::uint16_t port, TxtRecord txt, Zeroconf::ErrorHandler onError);
     ~AvahiAdvert() override;
 
 private:
-    void clientRunning(AvahiClient* client) override;
-    void clientRegistering() override;
-    void clientLost() override;
-    void groupChanged(AvahiEntryGroupState state);
-    void fail(ZeroconfAdvertError error);
+    class Group;
 
-    std::weak_ptr<AvahiClientCore> core_;
-    MainQueue& queue_;
-    std::string name_, type_;
-    std::uint16_t port_;
-    TxtRecord txt_;
+    std::shared_ptr<AvahiThread> thread_;
+    std::shared_ptr<Group> group_;
     Zeroconf::ErrorHandler onError_;
-    AvahiEntryGroup* group_ = nullptr;
-    bool ended_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

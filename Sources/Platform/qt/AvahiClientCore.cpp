@@ -1,26 +1,47 @@
 #include "Platform/qt/AvahiClientCore.hpp"
 
 #include <avahi-common/error.h>
+#include <avahi-common/timeval.h>
 
 #include <algorithm>
 
+#include "Platform/BlockingCall.hpp"
+
 namespace platform {
 
-std::shared_ptr<AvahiClientCore> AvahiClientCore::make(MainQueue& queue) {
-    std::shared_ptr<AvahiClientCore> core(new AvahiClientCore(queue));
-    core->connect();
-    return core;
+AvahiClientCore::AvahiClientCore(std::shared_ptr<AvahiThread> thread) : thread_(std::move(thread)) {}
+
+AvahiClientCore::~AvahiClientCore() {
+    if (retry_) thread_->poll()->timeout_free(retry_);
+    loseClient();
 }
 
-AvahiClientCore::~AvahiClientCore() { loseClient(); }
+void AvahiClientCore::start() {
+    if (!client_ && !retry_) connect();
+}
 
 void AvahiClientCore::connect() {
     const auto callback = [](AvahiClient* client, AvahiClientState state, void* self) {
         static_cast<AvahiClientCore*>(self)->changed(client, state);
     };
+    BlockingCall::expectOffUiThread("avahi_client_new");
     int error = 0;
-    // Only fails without a system bus at all; the handles then stay inert.
-    client_ = avahi_client_new(poll_.api(), AVAHI_CLIENT_NO_FAIL, callback, this, &error);
+    // Without a daemon on the bus it waits for one (NO_FAIL); it fails when the bus is missing or
+    // a daemon that owns its name does not answer.
+    client_ = avahi_client_new(thread_->poll(), AVAHI_CLIENT_NO_FAIL, callback, this, &error);
+    if (!client_) retryLater();
+}
+
+void AvahiClientCore::retryLater() {
+    timeval when{};
+    avahi_elapse_time(&when, retrySeconds * 1000, 0);
+    const auto callback = [](AvahiTimeout*, void* self) {
+        auto& core = *static_cast<AvahiClientCore*>(self);
+        core.thread_->poll()->timeout_free(core.retry_);
+        core.retry_ = nullptr;
+        core.connect();
+    };
+    retry_ = thread_->poll()->timeout_new(thread_->poll(), &when, callback, this);
 }
 
 AvahiClient* AvahiClientCore::runningClient() const {
@@ -54,8 +75,10 @@ void AvahiClientCore::changed(AvahiClient* client, AvahiClientState state) {
         case AVAHI_CLIENT_FAILURE:
             if (avahi_client_errno(client) == AVAHI_ERR_DISCONNECTED) {
                 // Not from inside the client's own callback: it is freed on the next turn.
-                queue_.post([weak = weak_from_this()] {
-                    if (auto core = weak.lock()) core->reconnect();
+                thread_->post([this, alive = std::weak_ptr<bool>(alive_)] {
+                    if (!alive.lock()) return;
+                    loseClient();
+                    connect();
                 });
             }
             break;
@@ -64,15 +87,11 @@ void AvahiClientCore::changed(AvahiClient* client, AvahiClientState state) {
     }
 }
 
-void AvahiClientCore::reconnect() {
-    loseClient();
-    connect();
-}
-
 void AvahiClientCore::loseClient() {
     if (!client_) return;
     const auto users = users_;
     for (auto* user : users) user->clientLost();
+    BlockingCall::expectOffUiThread("avahi_client_free");
     avahi_client_free(client_);
     client_ = nullptr;
 }

@@ -5,17 +5,18 @@
 #include <memory>
 #include <vector>
 
-#include "Platform/MainQueue.hpp"
-#include "Platform/qt/QtAvahiPoll.hpp"
+#include "Platform/qt/AvahiThread.hpp"
 
 namespace platform {
 
 // The one connection to the Avahi daemon that the adverts and browses of an AvahiZeroconf share.
-// Without a daemon it waits for one; when the daemon goes away it tells its users, who drop
-// their Avahi objects, and waits for the daemon to come back.
-class AvahiClientCore : public std::enable_shared_from_this<AvahiClientCore> {
+// It lives on its AvahiThread: every member but the constructor runs there, and it goes there
+// too. Without a daemon it waits for one; when the daemon goes away it tells its users, who drop
+// their Avahi objects, and waits for the daemon to come back. A daemon that did not answer the
+// connection in time is asked again a little later.
+class AvahiClientCore {
 public:
-    // An advert or browse that lives on the connection.
+    // An advert or browse that lives on the connection; told on the Avahi thread only.
     class User {
     public:
         // The daemon is ready: (re)create what this user needs on `client`.
@@ -29,12 +30,17 @@ public:
         ~User() = default;
     };
 
-    static std::shared_ptr<AvahiClientCore> make(MainQueue& queue);
+    // Seconds between a connection the daemon left unanswered and the next try.
+    static constexpr int retrySeconds = 5;
+
+    // Made anywhere; connects once start() runs on the thread.
+    explicit AvahiClientCore(std::shared_ptr<AvahiThread> thread);
     ~AvahiClientCore();
     AvahiClientCore(const AvahiClientCore&) = delete;
     AvahiClientCore& operator=(const AvahiClientCore&) = delete;
 
-    MainQueue& queue() const { return queue_; }
+    const std::shared_ptr<AvahiThread>& thread() const { return thread_; }
+    void start();
     // The client while the daemon is running, else null.
     AvahiClient* runningClient() const;
     // Adds a user; it hears clientRunning() at once when the daemon is ready.
@@ -42,16 +48,16 @@ public:
     void detach(User& user);
 
 private:
-    explicit AvahiClientCore(MainQueue& queue) : queue_(queue) {}
     void connect();
-    void reconnect();
+    void retryLater();
     void changed(AvahiClient* client, AvahiClientState state);
     void loseClient();
 
-    MainQueue& queue_;
-    QtAvahiPoll poll_;  // before client_: it must outlive it
+    std::shared_ptr<AvahiThread> thread_;
     AvahiClient* client_ = nullptr;
+    AvahiTimeout* retry_ = nullptr;
     std::vector<User*> users_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace platform

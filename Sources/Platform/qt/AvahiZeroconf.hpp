@@ -4,15 +4,19 @@
 
 #include "Platform/MainQueue.hpp"
 #include "Platform/Net/Zeroconf.hpp"
+#include "Platform/Signal.hpp"
 
 namespace platform {
 
 class AvahiClientCore;
 
-// Zeroconf over the Avahi daemon on the system bus, driven by the Qt event loop of the main
-// thread: make it there, with the program's main queue. Adverts and browses wait while no daemon
-// runs and pick up again when one appears; when the daemon goes away, browses report an empty
-// set. Handles may outlive this object; they are inert after it.
+// Zeroconf over the Avahi daemon on the system bus. Make it on the main thread, with the program's
+// main queue: every call into Avahi runs on a thread of its own, so no call here waits for the
+// daemon, and the results come back through the queue. Adverts and browses wait while no daemon
+// runs or answers and pick up again once one does; when the daemon goes away, browses report an
+// empty set. Handles may outlive this object; they are inert after it. When the program's end
+// begins, nothing reaches the main queue any more and the connection is let go on its thread
+// under a claim on the end, which waits for it only as long as it waits for every worker.
 class AvahiZeroconf final : public Zeroconf {
 public:
     explicit AvahiZeroconf(MainQueue& queue);
@@ -26,7 +30,10 @@ public:
                                                          ResultsHandler onChange) override;
 
 private:
+    void release();
+
     std::shared_ptr<AvahiClientCore> core_;
+    Subscription ending_;
 };
 
 }  // namespace platform
