@@ -4,7 +4,8 @@
 
 #include <QDBusMessage>
 #include <QDBusObjectPath>
-#include <QDBusReply>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 
 namespace desktop {
 namespace {
@@ -27,11 +28,17 @@ SessionWatcher::SessionWatcher(QDBusConnection session, QDBusConnection system, 
                                                QStringLiteral("org.freedesktop.login1.Manager"),
                                                QStringLiteral("GetSessionByPID"));
     call << quint32(::getpid());
-    const QDBusReply<QDBusObjectPath> reply = system_.call(call, QDBus::Block, 2000);
-    if (!reply.isValid()) return;  // not started inside a logind session
-    system_.connect(kLogin, reply.value().path(), QStringLiteral("org.freedesktop.DBus.Properties"),
-                    QStringLiteral("PropertiesChanged"), this,
-                    SLOT(sessionPropertiesChanged(QString, QVariantMap, QStringList)));
+    // Asked without waiting: a login manager that is slow to answer must not hold the start, and
+    // the session's changes are followed from when it does.
+    auto* pending = new QDBusPendingCallWatcher(system_.asyncCall(call), this);
+    connect(pending, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* finished) {
+        const QDBusPendingReply<QDBusObjectPath> reply = *finished;
+        finished->deleteLater();
+        if (reply.isError()) return;  // not started inside a logind session
+        system_.connect(kLogin, reply.value().path(), QStringLiteral("org.freedesktop.DBus.Properties"),
+                        QStringLiteral("PropertiesChanged"), this,
+                        SLOT(sessionPropertiesChanged(QString, QVariantMap, QStringList)));
+    });
 }
 
 void SessionWatcher::screenSaverChanged(bool active) {

@@ -1,7 +1,10 @@
 #include "Desktop/Sound/AudioPlayer.hpp"
 #include "Platform/LateModule.hpp"
+#include "Support/InputGrowth.hpp"
 #include "Support/ScopedVariable.hpp"
+#include "Support/TempFolder.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -34,6 +37,26 @@ std::vector<std::uint8_t> wav(int n, std::uint32_t rate) {
     for (char c : std::string("data")) b.push_back(std::uint8_t(c));
     u32(2 * n);
     for (int i = 0; i < n; ++i) u16(std::uint16_t(i * 100));
+    return b;
+}
+
+// An MPEG-1 Layer III stream of `frames` silent mono frames at 44.1 kHz and 128 kbit/s (417 bytes
+// and 1,152 samples each), after a first frame that holds a Xing header claiming `claimed` frames.
+std::vector<std::uint8_t> mp3(int frames, std::uint32_t claimed) {
+    constexpr std::size_t frameBytes = 417;
+    std::vector<std::uint8_t> b;
+    for (int k = 0; k <= frames; ++k) {
+        const std::size_t at = b.size();
+        b.resize(at + frameBytes);
+        const std::uint8_t header[] = {0xff, 0xfb, 0x90, 0xc0};
+        std::copy(std::begin(header), std::end(header), b.begin() + std::ptrdiff_t(at));
+        if (k > 0) continue;
+        // After the header and 17 bytes of side information: the tag, its flags (a frame count
+        // follows) and the count.
+        const std::uint8_t xing[] = {'X', 'i', 'n', 'g', 0, 0, 0, 1,
+                                     std::uint8_t(claimed >> 24), std::uint8_t(claimed >> 16), std::uint8_t(claimed >> 8), std::uint8_t(claimed)};
+        std::copy(std::begin(xing), std::end(xing), b.begin() + std::ptrdiff_t(at + 21));
+    }
     return b;
 }
 
@@ -107,4 +130,62 @@ TEST(AudioPlayer, WithoutASoundServerPlayingIsSkippedQuietly) {
         EXPECT_FALSE(player->isPlaying());
     }
     EXPECT_FALSE(desktop::makeAudioPlayer(desktop::PCM{}));
+}
+
+TEST(AudioPlayer, HoldsTheFramesAFileHasNotTheFramesItsHeaderClaims) {
+    constexpr int frames = 20;
+    struct Case {
+        const char* what;
+        std::uint32_t claimed;
+    };
+    const Case cases[] = {
+        {"a header that claims 4,294,967,280 frames", 0xfffffff0u},
+        {"a header that claims as many frames as there are", std::uint32_t(frames)},
+    };
+    const testsupport::TempFolder folder("audio-forged");
+    for (const auto& c : cases) {
+        const auto bytes = mp3(frames, c.claimed);
+        const auto file = folder.path() / "forged.mp3";
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        for (const auto& pcm : {desktop::decodeSound(bytes), desktop::decodeSoundFile(file)}) {
+            ASSERT_TRUE(pcm) << c.what;
+            EXPECT_EQ(pcm->sampleRate, 44100) << c.what;
+            EXPECT_GT(pcm->samples.size(), 0u) << c.what;
+            EXPECT_LE(pcm->samples.size(), std::size_t(frames + 1) * 1152) << c.what << ": no more than the stream holds";
+        }
+    }
+}
+
+TEST(AudioPlayer, RefusesASoundLongerThanTheCallerPlays) {
+    const auto second = wav(22050, 22050);
+    std::ifstream in(std::filesystem::path(BW_TEST_SOUNDS) / "tone.m4a", std::ios::binary);
+    const std::vector<std::uint8_t> halfSecond((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    struct Case {
+        const char* what;
+        const std::vector<std::uint8_t>& bytes;
+        double longest;
+        bool reads;
+    };
+    const Case cases[] = {
+        {"a second of WAV, a second wanted", second, 1.0, true},
+        {"a second of WAV, less wanted (not handed to FFmpeg instead)", second, 0.99, false},
+        {"half a second of M4A, a second wanted", halfSecond, 1.0, true},
+        {"half a second of M4A, less wanted", halfSecond, 0.25, false},
+    };
+    const testsupport::TempFolder folder("audio-longest");
+    for (const auto& c : cases) {
+        EXPECT_EQ(desktop::decodeSound(c.bytes, c.longest).has_value(), c.reads) << c.what;
+        const auto file = folder.path() / "sound";
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(c.bytes.data()), std::streamsize(c.bytes.size()));
+        EXPECT_EQ(desktop::decodeSoundFile(file, c.longest).has_value(), c.reads) << c.what << ", from a file";
+    }
+}
+
+TEST(AudioPlayer, DecodesInTimeThatFollowsTheSoundsLength) {
+    const double growth = testsupport::growthOverFourTimes(100'000, [](std::size_t n) {
+        const auto pcm = desktop::decodeSound(wav(int(n), 22050));
+        ASSERT_TRUE(pcm);
+        EXPECT_EQ(pcm->samples.size(), n);
+    });
+    EXPECT_LT(growth, testsupport::linearGrowthBound);
 }

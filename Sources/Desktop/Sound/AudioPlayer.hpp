@@ -19,11 +19,14 @@ struct PCM {
     }
 };
 
+// The longest sound read for a caller that names no shorter one, as long as the media module reads.
+inline constexpr double longestSound = 3600;
+
 // Reads a sound in any format libsndfile knows (WAV, AIFF, CAF, MP3, FLAC, Ogg), or else FFmpeg
-// (M4A). None when it is not a readable sound.
-std::optional<PCM> decodeSound(std::span<const std::uint8_t> bytes);
+// (M4A). None when it is not a readable sound, or when it is longer than `longestSeconds`.
+std::optional<PCM> decodeSound(std::span<const std::uint8_t> bytes, double longestSeconds = longestSound);
 // The file itself: a link is not followed.
-std::optional<PCM> decodeSoundFile(const std::filesystem::path& file);
+std::optional<PCM> decodeSoundFile(const std::filesystem::path& file, double longestSeconds = longestSound);
 
 // One prepared sound that can be played again and again.
 class AudioPlayer {

@@ -5,7 +5,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <thread>
+
 #include "Kettlemoor/Metrics/Situation/RestartAdvice.hpp"
+#include "Platform/BlockingCall.hpp"
+#include "Platform/MainQueue.hpp"
+#include "Platform/ProgramEnd.hpp"
 #include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
@@ -18,6 +23,7 @@ constexpr int logindTimeout = 120'000;
 
 QDBusMessage askReboot(const char* service, const char* path, const char* interface, QDBusConnection bus,
                   const QList<QVariant>& arguments, int timeout = -1) {
+    platform::BlockingCall::expectOffUiThread("restart request over D-Bus");
     QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, "Reboot");
     message.setArguments(arguments);
     return bus.call(message, QDBus::Block, timeout);
@@ -72,11 +78,18 @@ void RestartAdvice::confirmAndRestart() {
     box->activateWindow();
     box->exec();
     if (box->buttonRole(box->clickedButton()) != QMessageBox::AcceptRole) return;
-    if (const auto refusal = requestRestart()) {
-        const auto failure = makeRestartFailure(*refusal);
-        failure->activateWindow();
-        failure->exec();
-    }
+    // The session waits while applications ask about unsaved work, logind while the user answers
+    // its authorisation: the answer is awaited off the main thread, which shows a refusal.
+    std::thread([claim = platform::ProgramEnd::claim()]() mutable {
+        if (auto refusal = requestRestart(); refusal && !platform::ProgramEnd::begun()) {
+            platform::MainQueue::shared().post([answer = std::move(*refusal)] {
+                const auto failure = makeRestartFailure(answer);
+                failure->activateWindow();
+                failure->exec();
+            });
+        }
+        claim.release();
+    }).detach();
 }
 
 }  // namespace kettlemoor
