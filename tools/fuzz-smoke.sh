@@ -19,11 +19,12 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# limits NAME: the memory a target may take, in all and in one allocation. The property-list
-# readers bound what a list unfolds into before they build it, so theirs are far below the rest.
+# limits NAME: the memory a target may take, in all and in one allocation, and the longest input.
+# The property-list readers bound what a list unfolds into before they build it, so their memory
+# is far below the rest; their inputs reach the long arrays and offset tables of their seeds.
 limits() {
     case "$1" in
-        FuzzPropertyList | FuzzSetupFile) echo "-rss_limit_mb=512 -malloc_limit_mb=128" ;;
+        FuzzPropertyList | FuzzSetupFile) echo "-rss_limit_mb=512 -malloc_limit_mb=128 -max_len=200000" ;;
         *) echo "-rss_limit_mb=2048 -malloc_limit_mb=2048" ;;
     esac
 }

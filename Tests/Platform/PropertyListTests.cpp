@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <plist/plist.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "Platform/PropertyList.hpp"
+#include "Platform/ResidentMemory.hpp"
+#include "Support/InputGrowth.hpp"
 
 using platform::PropertyList;
 using platform::SettingsValue;
@@ -25,9 +32,9 @@ void putBigEndian(Bytes& bytes, std::uint64_t value, int size) {
 
 void putBigEndian16(Bytes& bytes, std::size_t value) { putBigEndian(bytes, value, 2); }
 
-// A binary property list of the given objects, the first one at its root; references take two
-// bytes, offsets two or, past 64 KiB, four.
-Bytes binaryList(const std::vector<Bytes>& objects) {
+// A binary property list of the given objects, the first one at its root; references take
+// `refSize` bytes, offsets two or, past 64 KiB, four.
+Bytes binaryList(const std::vector<Bytes>& objects, int refSize = 2) {
     Bytes bytes{'b', 'p', 'l', 'i', 's', 't', '0', '0'};
     std::vector<std::size_t> offsets;
     for (const auto& object : objects) {
@@ -39,7 +46,7 @@ Bytes binaryList(const std::vector<Bytes>& objects) {
     for (const auto offset : offsets) putBigEndian(bytes, offset, offsetSize);
     bytes.insert(bytes.end(), 6, 0);
     bytes.push_back(static_cast<std::uint8_t>(offsetSize));
-    bytes.push_back(2);  // reference size
+    bytes.push_back(static_cast<std::uint8_t>(refSize));
     putBigEndian(bytes, offsets.size(), 8);
     putBigEndian(bytes, 0, 8);  // the root
     putBigEndian(bytes, table, 8);
@@ -222,6 +229,8 @@ TEST(PropertyList, SharedObjectsCountAtEveryReference) {
         {"an array of 100 values behind 100 references", sharedArray(100, 100), true},
         {"a dictionary of 50 entries behind 50 references", sharedDictionary(50, 50), true},
         {"a 2 KiB data object behind 5,000 entries", sharedValue(5000, dataObject(2 * kib)), true},
+        {"a 6 MiB data object behind 64 references", sharedObject(64, dataObject(6 * mib)), false},
+        {"a 6 MiB data object behind 16 references", sharedObject(16, dataObject(6 * mib)), true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(PropertyList::shape(c.bytes), c.readable ? PropertyList::Shape::readable : PropertyList::Shape::tooLarge)
@@ -307,6 +316,124 @@ TEST(PropertyList, ElementsOfUnknownKindsAreLeftOut) {
 
     const SettingsValue::Dictionary expected{{"kept", "yes"}, {"array", SettingsValue::Array{true}}};
     EXPECT_EQ(PropertyList::read(bytes), SettingsValue(expected));
+}
+
+// The format's scalars of every width, the kinds the writer never makes, and texts of UTF-16
+// beyond the basic plane.
+TEST(PropertyList, EveryEncodingOfAValueIsRead) {
+    using Array = SettingsValue::Array;
+    struct Case {
+        const char* name;
+        Bytes object;
+        std::optional<SettingsValue> value;  // none: left out of the array holding it
+    };
+    const Case cases[] = {
+        {"1-byte integer", {0x10, 0xFF}, 255},
+        {"2-byte integer", {0x11, 0x01, 0x00}, 256},
+        {"4-byte integer", {0x12, 0xFF, 0xFF, 0xFF, 0xFF}, std::int64_t{0xFFFFFFFF}},
+        {"8-byte integer", {0x13, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE}, -2},
+        {"16-byte integer", {0x14, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 7}, 7},
+        {"float", {0x22, 0x3F, 0xC0, 0x00, 0x00}, 1.5},
+        {"double", {0x23, 0xBF, 0xF8, 0, 0, 0, 0, 0, 0}, -1.5},
+        {"date", {0x33, 0x41, 0xCD, 0xCD, 0x65, 0x00, 0x00, 0x00, 0x00}, SettingsValue::Date{978307200 + 1e9}},
+        {"true", {0x09}, true},
+        {"UTF-16 pair", {0x62, 0xD8, 0x3D, 0xDE, 0x00}, "\xF0\x9F\x98\x80"},
+        {"UTF-16 lone lead", {0x62, 0xD8, 0x3D, 0x00, 0x61}, "\xEF\xBF\xBD" "a"},
+        {"UTF-16 lone trail", {0x62, 0x00, 0x61, 0xDE, 0x00}, "a\xEF\xBF\xBD"},
+        {"set", {0xC1, 0x00, 0x02}, Array{1}},
+        {"null", {0x00}, std::nullopt},
+        {"UID", {0x80, 0x05}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto read = PropertyList::read(binaryList({{0xA1, 0x00, 0x01}, c.object, {0x10, 0x01}}));
+        EXPECT_EQ(read, SettingsValue(c.value ? Array{*c.value} : Array{})) << c.name;
+    }
+    for (const Bytes& object : std::vector<Bytes>{{0x15, 0, 0}, {0x21, 0, 0}, {0x32, 0, 0, 0, 0}, {0x0F}, {0x70}, {0x84, 0x01, 0, 0, 0, 0}}) {
+        EXPECT_EQ(PropertyList::shape(binaryList({{0xA1, 0x00, 0x01}, object})), PropertyList::Shape::malformed)
+            << "marker " << int(object[0]);
+    }
+}
+
+// Reading takes time in proportion to the list at its worst shapes: elements, entries, objects
+// the trailer counts, nesting and text.
+TEST(PropertyList, ReadingTimeFollowsTheList) {
+    // The integer 1 (object 1) behind n references.
+    const auto longArray = [](std::size_t n) { return sharedObject(n, {0x10, 0x01}); };
+    // A dictionary of n keys of their own, all to the integer 1.
+    const auto longDictionary = [](std::size_t n) {
+        Bytes dictionary = marker(0xD, n);
+        for (std::size_t i = 0; i < n; ++i) putBigEndian(dictionary, 2 + i, 4);
+        for (std::size_t i = 0; i < n; ++i) putBigEndian(dictionary, 1, 4);
+        std::vector<Bytes> objects{dictionary, {0x10, 0x01}};
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::string key = "key" + std::to_string(i);
+            objects.push_back(marker(0x5, key.size()));
+            objects.back().insert(objects.back().end(), key.begin(), key.end());
+        }
+        return binaryList(objects, 4);
+    };
+    // A small list whose trailer counts n objects, every offset the root's.
+    const auto longTable = [](std::size_t n) {
+        std::vector<Bytes> objects(n, Bytes{0xD0});
+        return binaryList(objects);
+    };
+    // n references to one chain of 100 nested arrays.
+    const auto deepChains = [](std::size_t n) {
+        Bytes outer = marker(0xA, n);
+        for (std::size_t i = 0; i < n; ++i) putBigEndian16(outer, 1);
+        std::vector<Bytes> objects{outer};
+        for (int level = 1; level <= 100; ++level) objects.push_back({0xA1, 0x00, static_cast<std::uint8_t>(level + 1)});
+        objects.push_back({0x10, 0x01});
+        return binaryList(objects);
+    };
+    // A UTF-16 text of n units, pairs and Korean syllables.
+    const auto longText = [](std::size_t n) {
+        Bytes text = marker(0x6, n);
+        for (std::size_t i = 0; i < n / 4; ++i) text.insert(text.end(), {0xD8, 0x3D, 0xDE, 0x00, 0xD5, 0x5C, 0xAE, 0x00});
+        return binaryList({{0xA1, 0x00, 0x01}, text});
+    };
+    struct Case {
+        const char* name;
+        std::function<Bytes(std::size_t)> make;
+        std::size_t n;
+    };
+    const Case cases[] = {
+        {"one long array", longArray, 25'000},
+        {"one long dictionary", longDictionary, 10'000},
+        {"a long offset table", longTable, 50'000},
+        {"deep nesting behind many references", deepChains, 150},
+        {"a long UTF-16 text", longText, 250'000},
+    };
+    for (const auto& c : cases) {
+        const Bytes small = c.make(c.n), large = c.make(4 * c.n);
+        ASSERT_NE(PropertyList::read(large), std::nullopt) << c.name;
+        const double growth = testsupport::growthOverFourTimes(
+            c.n, [&](std::size_t n) { (void)PropertyList::read(n == c.n ? small : large); });
+        EXPECT_LT(growth, testsupport::linearGrowthBound) << c.name;
+    }
+}
+
+// The objects a trailer claims cost nothing until they are reached: a list of 60 MB whose
+// offset table repeats its root's offset is read without memory for its 60 million entries.
+TEST(PropertyList, ObjectsTheTrailerClaimsCostNothingUntilReached) {
+    constexpr std::size_t claimed = 60'000'013;
+    Bytes bytes{'b', 'p', 'l', 'i', 's', 't', '0', '0', 0xD0};
+    bytes.resize(bytes.size() + claimed, 8);  // one-byte offsets, all to the empty dictionary
+    bytes.insert(bytes.end(), {0, 0, 0, 0, 0, 0, 1, 1});
+    putBigEndian(bytes, claimed, 8);
+    putBigEndian(bytes, 0, 8);
+    putBigEndian(bytes, 9, 8);
+
+    const auto peak = [] {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return std::uint64_t(usage.ru_maxrss) * 1024;
+    };
+    const auto residentBefore = platform::ResidentMemory::figures();
+    ASSERT_TRUE(residentBefore);
+    const auto peakBefore = peak();
+    EXPECT_EQ(PropertyList::read(bytes), SettingsValue(SettingsValue::Dictionary{}));
+    EXPECT_LE(peak(), std::max(peakBefore, residentBefore->resident + 100 * 1024 * 1024));
 }
 
 }  // namespace

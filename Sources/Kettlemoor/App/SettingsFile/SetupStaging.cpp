@@ -172,10 +172,10 @@ Value parse(std::span<const std::uint8_t> bytes) {
     constexpr std::string_view magic = "bplist00";
     if (bytes.size() < magic.size() || std::memcmp(bytes.data(), magic.data(), magic.size()) != 0) throw bad();
     // Objects shared by many references would unfold past any file the import takes.
-    if (platform::PropertyList::shape(bytes) == platform::PropertyList::Shape::tooLarge) throw tooBig();
-    auto value = platform::PropertyList::read(bytes);
-    if (!value) throw bad();
-    return std::move(*value);
+    auto parsed = platform::PropertyList::parse(bytes);
+    if (parsed.shape == platform::PropertyList::Shape::tooLarge) throw tooBig();
+    if (!parsed.value) throw bad();
+    return std::move(*parsed.value);
 }
 
 Staged inspect(const fs::path& file, std::int64_t limit, const fs::path& stagingParent) {
