@@ -11,6 +11,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "Platform/JsonDepth.hpp"
+
 namespace tabhost {
 
 namespace {
@@ -26,9 +28,10 @@ bool writeAll(int fd, std::string_view bytes, bool socket) {
     return true;
 }
 
-// A message's compact form, which holds no line break; none when it is not a JSON object.
+// A message's compact form, which holds no line break; none when it is not a JSON object or nests
+// deeper than any message of the extension or the program does.
 std::optional<std::string> compactObject(std::string_view text) {
-    const auto message = nlohmann::json::parse(text, nullptr, false);
+    const auto message = platform::jsondepth::parse(text).value;
     if (message.is_discarded() || !message.is_object()) return std::nullopt;
     return message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }

@@ -170,7 +170,7 @@ FriendCry& FriendCry::shared() {
         systemSource,
         ChimeSound::systemPlayers(),
         [](const fs::path& file) -> std::unique_ptr<desktop::AudioPlayer> {
-            auto pcm = desktop::decodeSoundFile(file);
+            auto pcm = desktop::decodeSoundFile(file, maxFileSeconds);
             return pcm ? desktop::makeAudioPlayer(std::move(*pcm)) : nullptr;
         },
         [] {

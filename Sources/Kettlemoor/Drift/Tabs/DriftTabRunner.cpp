@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <nlohmann/json.hpp>
 
+#include "Platform/JsonDepth.hpp"
+#include "Platform/JsonMembers.hpp"
 #include "Platform/PrivateSocket.hpp"
 
 namespace kettlemoor {
@@ -17,14 +19,12 @@ namespace {
 // A host relays frames of at most 64 MiB; a longer line is not from our host.
 constexpr qint64 lineLimit = 64 * 1024 * 1024 + 1024;
 
-// A member of a message, of whatever type the host sent.
-std::optional<nlohmann::json> field(const nlohmann::json& object, const char* name) {
-    const auto found = object.find(name);
-    return found == object.end() ? std::nullopt : std::optional(*found);
-}
+// A member of a message, of whatever type the host sent, is read where it lies: a copy of a
+// value recurses once per level of its nesting.
+using platform::jsonmembers::member;
 
 std::optional<std::string> text(const nlohmann::json& object, const char* name) {
-    const auto found = field(object, name);
+    const auto* found = member(object, name);
     return found && found->is_string() ? std::optional(found->get<std::string>()) : std::nullopt;
 }
 
@@ -82,29 +82,29 @@ struct DriftTabRunner::State {
     void read(QLocalSocket* socket) {
         while (links.contains(socket) && socket->canReadLine()) {
             const auto line = socket->readLine(lineLimit);
-            const auto message = nlohmann::json::parse(line.constData(), line.constData() + line.size(), nullptr, false);
+            const auto message = platform::jsondepth::parse(std::string_view(line.constData(), std::size_t(line.size()))).value;
             if (message.is_discarded() || !message.is_object()) {
                 drop(socket);
                 return;
             }
             auto& link = links[socket];
             if (!link.family) {
-                const auto hello = field(message, "hello");
+                const auto* hello = member(message, "hello");
                 const auto family = hello && hello->is_object() ? text(*hello, "family") : std::nullopt;
                 link.family = family ? tabhost::TabExtension::family(*family) : std::nullopt;
                 if (!link.family) {
                     drop(socket);
                     return;
                 }
-                const auto pid = field(*hello, "pid");
+                const auto* pid = member(*hello, "pid");
                 link.browser = pid && pid->is_number_integer() ? pid->get<pid_t>() : 0;
                 continue;
             }
-            const auto id = field(message, "id");
+            const auto* id = member(message, "id");
             if (!id || !id->is_number_integer()) continue;
             const auto found = pending.find(id->get<long long>());
             if (found == pending.end() || found->second.link != socket) continue;
-            const auto denied = field(message, "denied");
+            const auto* denied = member(message, "denied");
             finish(found->first, {text(message, "out").value_or(""), denied && denied->is_boolean() && denied->get<bool>()});
         }
         if (links.contains(socket) && socket->bytesAvailable() > lineLimit) drop(socket);

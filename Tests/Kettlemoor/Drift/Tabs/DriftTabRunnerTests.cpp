@@ -12,6 +12,8 @@
 
 #include "Kettlemoor/Drift/Tabs/DriftScript.hpp"
 #include "Kettlemoor/Drift/Tabs/DriftTabRunner.hpp"
+#include "Platform/JsonDepth.hpp"
+#include "Support/NestedJson.hpp"
 #include "Support/QtTestApp.hpp"
 
 namespace kettlemoor {
@@ -186,6 +188,35 @@ TEST_F(DriftTabRunnerTest, DropsAConnectionThatIsNotAHost) {
         FakeHost stranger(socket(), c.first);
         EXPECT_TRUE(until([&] { return !stranger.connected(); })) << c.name;
         EXPECT_FALSE(runner_->reaches(Family::chromium, 7)) << c.name;
+    }
+}
+
+TEST_F(DriftTabRunnerTest, TakesNestingUpToTheLimitAndDropsAHostBeyondIt) {
+    // The deep part lies in the hello, which the runner reads for its family and process.
+    const auto hello = [](std::size_t depth) {
+        return R"({"hello":{"family":"chromium","pid":7,"x":)" + testsupport::nestedArrays(depth - 2) + "}}";
+    };
+    struct Case {
+        const char* what;
+        std::size_t depth;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"to the limit", platform::jsondepth::limit, true},
+        {"one past the limit", platform::jsondepth::limit + 1, false},
+        {"100,000 levels", 100'000, false},
+        {"1,000,000 levels", 1'000'000, false},
+    };
+    for (const auto& c : cases) {
+        FakeHost host(socket(), hello(c.depth));
+        if (c.kept) {
+            EXPECT_TRUE(until([&] { return runner_->reaches(Family::chromium, 7); })) << c.what;
+        } else {
+            EXPECT_TRUE(until([&] { return !host.connected(); }, 10'000)) << c.what;
+            EXPECT_FALSE(runner_->reaches(Family::chromium, 7)) << c.what;
+        }
+        host.leave();
+        EXPECT_TRUE(until([&] { return !runner_->reaches(Family::chromium, 7); })) << c.what;
     }
 }
 

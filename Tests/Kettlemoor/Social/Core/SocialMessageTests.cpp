@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -8,6 +9,9 @@
 #include <nlohmann/json.hpp>
 
 #include "Kettlemoor/Social/Core/SocialMessage.hpp"
+#include "Platform/JsonDepth.hpp"
+#include "Support/InputGrowth.hpp"
+#include "Support/NestedJson.hpp"
 
 using namespace kettlemoor;
 using Message = SocialMessage;
@@ -245,4 +249,64 @@ TEST(SocialMessage, ReadsWholeNumbersAndTheFullSeedExactly) {
     EXPECT_EQ(play.message->as<Message::Play>()->state,
               (PlayNetState{.x = 1.0, .y = 2.0, .vx = -3.0, .vy = 0.5, .onGround = false, .crouching = true,
                             .facingLeft = false, .stars = 4}));
+}
+
+namespace {
+
+// A draw whose share carries a member nested so that the whole frame is `depth` levels deep.
+std::string drawNested(std::size_t depth) {
+    return R"({"draw":{"_0":{"id":"draw-0001","game":"ladder","items":["a","b"],"seed":1,"x":)" +
+           testsupport::nestedArrays(depth - 3) + "}}}";
+}
+
+}  // namespace
+
+TEST(SocialMessage, ReadsFramesNestedUpToTheLimitAndRefusesDeeperOnes) {
+    struct Case { const char* what; std::size_t depth; bool reads; };
+    const Case cases[] = {
+        {"to the limit", platform::jsondepth::limit, true},
+        {"one past the limit", platform::jsondepth::limit + 1, false},
+        {"100,000 levels", 100'000, false},
+        {"1,000,000 levels", 1'000'000, false},
+    };
+    for (const auto& c : cases) {
+        const auto decoded = Message::decode(drawNested(c.depth));
+        EXPECT_EQ(decoded.message.has_value(), c.reads) << c.what << ": " << decoded.error;
+        if (c.reads) continue;
+        EXPECT_EQ(decoded.error, "nested deeper than 64 levels") << c.what;
+        EXPECT_FALSE(decoded.keepsLink) << c.what;
+    }
+}
+
+TEST(SocialMessage, ReadsAFrameInTimeThatFollowsItsLength) {
+    struct Shape { const char* what; std::function<std::string(std::size_t)> frame; std::size_t n; };
+    const Shape shapes[] = {
+        {"a long array beside a bye",
+         [](std::size_t n) {
+             std::string values = "0";
+             for (std::size_t i = 1; i < n; ++i) values += "," + std::to_string(i);
+             return R"({"bye":{"x":[)" + values + "]}}";
+         },
+         50'000},
+        {"a chat of escapes",
+         [](std::size_t n) {
+             std::string text;
+             for (std::size_t i = 0; i < n; ++i) text += R"(\n\u00e9\")";
+             return R"({"chat":{"_0":")" + text + R"("}})";
+         },
+         20'000},
+        {"a member of values nested to the limit beside a bye",
+         [](std::size_t n) {
+             std::string values = testsupport::nestedArrays(platform::jsondepth::limit - 3);
+             for (std::size_t i = 1; i < n; ++i) values += "," + testsupport::nestedArrays(platform::jsondepth::limit - 3);
+             return R"({"bye":{"x":[)" + values + "]}}";
+         },
+         1'000},
+    };
+    for (const auto& shape : shapes) {
+        const double growth = testsupport::growthOverFourTimes(shape.n, [&](std::size_t n) {
+            EXPECT_TRUE(Message::decode(shape.frame(n)).message.has_value()) << shape.what;
+        });
+        EXPECT_LT(growth, testsupport::linearGrowthBound) << shape.what;
+    }
 }
