@@ -36,18 +36,22 @@ Runs& runs() {
 }  // namespace
 
 ChildRuns::Entry::Entry(Entry&& other) noexcept
-    : kind_(std::exchange(other.kind_, Kind::none)), slot_(std::exchange(other.slot_, -1)) {}
+    : kind_(std::exchange(other.kind_, Kind::none)),
+      slot_(std::exchange(other.slot_, -1)),
+      watch_(std::move(other.watch_)) {}
 
 ChildRuns::Entry& ChildRuns::Entry::operator=(Entry&& other) noexcept {
     if (this != &other) {
         release();
         kind_ = std::exchange(other.kind_, Kind::none);
         slot_ = std::exchange(other.slot_, -1);
+        watch_ = std::move(other.watch_);
     }
     return *this;
 }
 
 void ChildRuns::Entry::release() {
+    watch_.release();
     auto& shared = runs();
     switch (std::exchange(kind_, Kind::none)) {
     case Kind::none: return;
@@ -62,12 +66,13 @@ void ChildRuns::Entry::release() {
 
 ChildRuns::Entry ChildRuns::group(pid_t leader) {
     auto& shared = runs();
+    auto watch = GroupWatch::start(leader);
     for (int slot = 0; slot < groupSlots; ++slot) {
         pid_t empty = 0;
         if (shared.groups[static_cast<std::size_t>(slot)].compare_exchange_strong(empty, leader))
-            return Entry(Entry::Kind::group, slot);
+            return Entry(Entry::Kind::group, slot, std::move(watch));
     }
-    return {};
+    return Entry(Entry::Kind::none, -1, std::move(watch));
 }
 
 ChildRuns::Entry ChildRuns::folder(const std::filesystem::path& path) {

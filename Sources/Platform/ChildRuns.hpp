@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <stop_token>
+#include <utility>
+
+#include "Platform/GroupWatch.hpp"
 
 namespace platform {
 
@@ -30,12 +33,14 @@ public:
     private:
         friend class ChildRuns;
         enum class Kind { none, group, folder };
-        Entry(Kind kind, int slot) : kind_(kind), slot_(slot) {}
+        Entry(Kind kind, int slot, GroupWatch watch = {}) : kind_(kind), slot_(slot), watch_(std::move(watch)) {}
         Kind kind_ = Kind::none;
         int slot_ = -1;
+        GroupWatch watch_;
     };
 
-    // The group led by `leader`, from its start until it is reaped.
+    // The group led by `leader`, from its start until it is reaped. Should the program die while
+    // it is listed, even by SIGKILL, a watcher of its own kills the group (see GroupWatch).
     [[nodiscard]] static Entry group(pid_t leader);
     // A folder the run removes when it ends.
     [[nodiscard]] static Entry folder(const std::filesystem::path& path);

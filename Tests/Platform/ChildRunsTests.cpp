@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "Platform/ChildRuns.hpp"
 #include "Platform/ChildSpawn.hpp"
@@ -40,6 +42,20 @@ std::optional<int> endOf(pid_t pid, std::chrono::milliseconds limit = 10s) {
     return std::nullopt;
 }
 
+// The processes of the watcher over the group led by `leader`.
+std::vector<pid_t> watchersOf(pid_t leader) {
+    const std::string tail = std::string("group-watch") + '\0' + std::to_string(leader) + '\0';
+    std::vector<pid_t> found;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream file(entry.path() / "cmdline");
+        const std::string line((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (line.ends_with(tail)) found.push_back(std::stoi(name));
+    }
+    return found;
+}
+
 bool goneSoon(pid_t pid) {
     for (int i = 0; i < 500 && running(pid); ++i) std::this_thread::sleep_for(20ms);
     return !running(pid);
@@ -51,13 +67,14 @@ struct Group {
     pid_t leader = -1;
     pid_t grandchild = -1;
 
-    Group() {
+    explicit Group(bool endsWithParent = false) {
         int ends[2];
         if (::pipe2(ends, O_CLOEXEC) != 0) return;
         ChildSpawn::Plan plan;
         plan.argv = {"/bin/sh", "-c", "sleep 60 & echo $!; wait"};
         plan.output = ends[1];
         plan.ownGroup = true;
+        plan.endsWithParent = endsWithParent;
         leader = ChildSpawn::start(plan).value_or(-1);
         ::close(ends[1]);
         char line[32] = {};
@@ -150,6 +167,47 @@ TEST_F(ChildRunsTest, AChildThatEndsWithItsParentGetsSIGTERMWhenItsStarterGoes) 
             EXPECT_FALSE(endOf(child, 300ms)) << "a child meant to outlive its starter lives on";
             ::kill(child, SIGKILL);
             endOf(child);
+        }
+    }
+}
+
+// A program killed with SIGKILL runs no code of its own: the watcher of each group it listed ends
+// the whole group, the AI program's helpers too, which the parent-death signal never reaches. A
+// group the program let go before it died is no longer its to end.
+TEST_F(ChildRunsTest, AGroupListedWhenItsProgramIsKilledGoesWithItWhollyAndOneLetGoStays) {
+    for (const bool listed : {true, false}) {
+        int report[2];
+        ASSERT_EQ(::pipe2(report, O_CLOEXEC), 0);
+        // A stand-in for the program: it starts a group as the runs do and is killed meanwhile.
+        const pid_t program = ::fork();
+        ASSERT_GE(program, 0);
+        if (program == 0) {
+            const Group group(true);
+            auto entry = ChildRuns::group(group.leader);
+            if (!listed) entry.release();
+            const pid_t pids[2] = {group.leader, group.grandchild};
+            [[maybe_unused]] const ssize_t written = ::write(report[1], pids, sizeof pids);
+            for (;;) ::pause();
+        }
+        ::close(report[1]);
+        pid_t pids[2] = {-1, -1};
+        const ssize_t got = ::read(report[0], pids, sizeof pids);
+        ::close(report[0]);
+        ::kill(program, SIGKILL);
+        ASSERT_TRUE(endOf(program));
+        ASSERT_EQ(got, static_cast<ssize_t>(sizeof pids));
+        const auto [leader, grandchild] = pids;
+        ASSERT_GT(leader, 0);
+        ASSERT_GT(grandchild, 0);
+        if (listed) {
+            EXPECT_TRUE(goneSoon(leader));
+            EXPECT_TRUE(goneSoon(grandchild)) << "the AI program's helper lives on";
+        } else {
+            // The leader goes by its parent-death signal alone; its helper stays in the group.
+            EXPECT_TRUE(goneSoon(leader));
+            for (const pid_t watcher : watchersOf(leader)) EXPECT_TRUE(goneSoon(watcher));
+            EXPECT_TRUE(running(grandchild));
+            ::kill(grandchild, SIGKILL);
         }
     }
 }

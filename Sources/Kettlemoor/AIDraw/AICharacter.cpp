@@ -2,7 +2,6 @@
 #include "Kettlemoor/AIDraw/AICharacter.hpp"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,7 +12,6 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
-#include <QUuid>
 
 #include "Kettlemoor/Sprite/Making/CustomSprite.hpp"
 
@@ -52,24 +50,12 @@ std::optional<std::string> AICharacterClient::jpeg(const tessel::RGBAImage& pict
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
-WorkFolder::WorkFolder(std::string_view prefix) {
-    std::error_code error;
-    const fs::path base = fs::temp_directory_path(error);
-    const fs::path parent = error ? fs::path("/tmp") : base;
-    fs::create_directories(parent);
-    path_ = parent / (std::string(prefix) + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toStdString());
-    // A fresh folder of our own, never one that someone made ready for us.
-    if (::mkdir(path_.c_str(), 0700) != 0) throwSystemError("cannot make the work folder", path_);
-    listed_ = platform::ChildRuns::folder(path_);
-}
-
-WorkFolder::~WorkFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
+std::size_t WorkFolder::removeLeftovers() {
+    return platform::RunFolder::removeLeftovers(platform::RunFolder::temporaryFolder(), prefixes);
 }
 
 void WorkFolder::write(std::string_view name, std::string_view bytes) const {
-    const fs::path file = path_ / std::string(name);
+    const fs::path file = path() / std::string(name);
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) throwSystemError("cannot write", file);
     while (!bytes.empty()) {

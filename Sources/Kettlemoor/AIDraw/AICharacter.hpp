@@ -1,12 +1,14 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
-#include "Platform/ChildRuns.hpp"
+#include "Platform/RunFolder.hpp"
 #include "TesselCore/RGBAImage.hpp"
 
 namespace kettlemoor {
@@ -25,26 +27,32 @@ struct AICharacterClient {
     static std::optional<std::string> jpeg(const tessel::RGBAImage& picture, int maxPixel);
 };
 
-// A private folder for one drawing, "<prefix><UUID>" in the user's temporary folder, removed
-// with everything in it when the value goes, or by an end that gives up on the run. Only this
-// user can enter it: the user's pictures wait there while the AI program works.
+// A private folder for one run of an AI program in the user's temporary folder (see
+// platform::RunFolder), removed with everything in it when the value goes. Only this user can
+// enter it: the user's pictures, the question or the tool server's token wait there while the AI
+// program works.
 class WorkFolder {
 public:
+    // Every prefix a work folder is made with: what a killed copy left under them is swept.
+    static constexpr std::array<std::string_view, 5> prefixes = {"kettlemoor-ask-", "tessel-agent-", "marlo-agent-",
+                                                                 "marlo-claude-", "marlo-chatgpt-"};
+
     // Throws the file system's error when the folder cannot be made.
-    explicit WorkFolder(std::string_view prefix);
-    ~WorkFolder();
+    explicit WorkFolder(std::string_view prefix) : folder_(prefix) {}
     WorkFolder(const WorkFolder&) = delete;
     WorkFolder& operator=(const WorkFolder&) = delete;
 
-    const std::filesystem::path& path() const { return path_; }
+    const std::filesystem::path& path() const { return folder_.path(); }
 
     // A new file of the folder holding bytes, readable by this user only. Throws the file
     // system's error; an existing file or link of that name is refused.
     void write(std::string_view name, std::string_view bytes) const;
 
+    // The work folders in the temporary folder that a copy killed amid a run left; how many.
+    static std::size_t removeLeftovers();
+
 private:
-    std::filesystem::path path_;
-    platform::ChildRuns::Entry listed_;
+    platform::RunFolder folder_;
 };
 
 }  // namespace kettlemoor

@@ -1,13 +1,16 @@
 #include "Kettlemoor/Agent/Loop/ClaudeAgentRun.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/eventfd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -19,6 +22,7 @@
 #include "Kettlemoor/Agent/Loop/AgentBridgeServer.hpp"
 #include "Platform/ChildRuns.hpp"
 #include "Platform/ChildSpawn.hpp"
+#include "TesselCore/JsonDepth.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/Text/Text.hpp"
 
@@ -68,7 +72,13 @@ struct ClaudeAgentRun::Inbox {
 // Claude Code's process, led in a group of its own so that stopping it stops everything it started.
 class ClaudeAgentRun::Child {
 public:
-    explicit Child(pid_t pid) : pid_(pid), listed_(platform::ChildRuns::group(pid)) {}
+    explicit Child(pid_t pid)
+        : pid_(pid), listed_(platform::ChildRuns::group(pid)), killed_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+    ~Child() {
+        if (killed_ >= 0) ::close(killed_);
+    }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
 
     // Terminates the group, and kills it 2 s later unless it has been reaped by then.
     static void stop(const std::shared_ptr<Child>& child) {
@@ -80,9 +90,16 @@ public:
         std::thread([child] {
             std::this_thread::sleep_for(std::chrono::seconds(2));
             const std::scoped_lock guard(child->lock_);
-            if (!child->exited_) ::kill(-child->pid_, SIGKILL);
+            if (child->exited_) return;
+            ::kill(-child->pid_, SIGKILL);
+            const std::uint64_t one = 1;
+            [[maybe_unused]] const ssize_t put = ::write(child->killed_, &one, sizeof one);
         }).detach();
     }
+
+    // Readable once the group has been killed: a descendant that left the group (by setsid) may
+    // hold the output open for good, and the run no longer waits for its end.
+    int killed() const { return killed_; }
 
     void reap() {
         int status = 0;
@@ -96,6 +113,7 @@ public:
 private:
     pid_t pid_;
     platform::ChildRuns::Entry listed_;
+    int killed_;
     std::mutex lock_;
     bool exited_ = false;
 };
@@ -237,7 +255,7 @@ std::string ClaudeAgentRun::note(const json& input) {
 
 std::vector<ClaudeAgentRun::StreamItem> ClaudeAgentRun::parse(std::string_view line) {
     std::vector<StreamItem> items;
-    const json object = json::parse(tessel::text::decodeUTF8(line), nullptr, false);
+    const json object = tessel::jsondepth::parse(tessel::text::decodeUTF8(line)).value;
     if (!object.is_object()) return items;
     const auto type = object.find("type");
     if (type == object.end() || !type->is_string()) return items;
@@ -357,6 +375,10 @@ LoopStop ClaudeAgentRun::run(const std::string& prompt) {
         std::string pending;
         char chunk[65'536];
         for (;;) {
+            pollfd watched[] = {{fd, POLLIN, 0}, {child->killed(), POLLIN, 0}};
+            if (::poll(watched, child->killed() >= 0 ? 2 : 1, -1) < 0 && errno != EINTR) break;
+            if (watched[1].revents & POLLIN) break;
+            if (!(watched[0].revents & (POLLIN | POLLHUP | POLLERR))) continue;
             const ssize_t got = ::read(fd, chunk, sizeof chunk);
             if (got < 0 && errno == EINTR) continue;
             if (got <= 0) break;
