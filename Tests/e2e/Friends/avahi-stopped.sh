@@ -33,7 +33,7 @@ pair_copy bram "$BW_HOST_B_NETNS" "$BW_HOST_B_BUS" Bram top "$annaID" Anna \
 bram=$(cat "$work/bram/pid")
 shown=""
 for _ in $(seq 100); do
-    shown=$(xdotool search --onlyvisible --pid "$bram" 2>/dev/null | head -n 1 || true)
+    shown=$(xdotool search --onlyvisible --pid "$bram" 2>/dev/null | sed -n 1p || true)
     [ -n "$shown" ] && break
     kill -0 "$bram" 2>/dev/null || fail "Bram's copy ended on its own"
     sleep 0.1
