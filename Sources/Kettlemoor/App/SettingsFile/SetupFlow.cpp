@@ -2,8 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
-#include <QDBusInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -16,11 +16,14 @@
 
 #include "Kettlemoor/App/SettingsFile/SetupExport.hpp"
 #include "Kettlemoor/App/SettingsFile/SetupHandOff.hpp"
+#include "Kettlemoor/App/SettingsFile/SetupImports.hpp"
 #include "Kettlemoor/Services/Commands/RelaunchArguments.hpp"
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Platform/Clock.hpp"
+#include "Platform/MainQueue.hpp"
+#include "Platform/WorkerPool.hpp"
 #include "Platform/Settings/FileSettingsStore.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "Platform/qt/ProgramQuit.hpp"
@@ -77,11 +80,6 @@ bool confirm(const std::string& title, const std::string& text, const std::strin
     return box.clickedButton() == yes;
 }
 
-const Dialogs& qtDialogs() {
-    static const Dialogs dialogs{confirm, alert};
-    return dialogs;
-}
-
 // The visible frames of the screens, the primary first, in global points with y up from the
 // bottom of the primary screen, the way window positions are stored.
 std::vector<SetupFile::Rect> visibleFrames() {
@@ -99,6 +97,31 @@ std::vector<SetupFile::Rect> visibleFrames() {
     return frames;
 }
 
+// The program's imports, read one at a time by a worker of their own, so that a file that takes
+// long holds no other background work.
+// Both never destroyed: a reading still at work when the program ends holds a claim the end waits
+// for, and then the process ends with it.
+SetupImports& imports() {
+    static auto* const reader = new platform::WorkerPool(1);
+    static auto* const shared = new SetupImports({
+        .queue = platform::MainQueue::shared(),
+        .pool = *reader,
+        .read = [](const fs::path& file,
+                   const fs::path& stagingParent) { return SetupFile::inspect(file, SetupFile::maxBytes, stagingParent); },
+        .target =
+            [] {
+                return SetupImports::Target{*AppDefaults::store(), SetupFile::Dirs::app(), visibleFrames(),
+                                            platform::SystemClock::shared().now()};
+            },
+        .dialogs = {confirm, alert},
+        .finished =
+            [](SetupImports::Outcome outcome) {
+                if (outcome == SetupImports::Outcome::imported) relaunch();
+            },
+    });
+    return *shared;
+}
+
 }  // namespace
 
 std::string exportedLine(int characters) {
@@ -106,40 +129,7 @@ std::string exportedLine(int characters) {
     return L("내 설정을 꼭꼭 담았어요! 캐릭터 %d개도 같이 챙겼어요.", characters);
 }
 
-ImportOutcome runImport(const fs::path& file, const Target& target, const Dialogs& dialogs) {
-    std::optional<SetupFile::Staged> staged;
-    try {
-        staged = SetupFile::inspect(file, SetupFile::maxBytes, target.dirs.root);
-    } catch (const std::exception& problem) {
-        dialogs.alert(L("가져올 수 없는 파일이에요"), problem.what(), "");
-        return ImportOutcome::refused;
-    }
-    const std::string question =
-        L("캐릭터 팩 %d개, 내 캐릭터 %d개, 설정 %d가지로 바뀌어요. 지금 상태는 백업해 두고, 끝나면 앱을 다시 시작해요.",
-          staged->packs, staged->characters, static_cast<int>(staged->settings.size()));
-    if (!dialogs.confirm(L("이 컴퓨터의 브램블윅을 이 파일대로 바꿀까요?"), question, L("가져오기"), L("취소"))) {
-        std::error_code ignored;
-        fs::remove_all(staged->temp, ignored);
-        return ImportOutcome::cancelled;
-    }
-    try {
-        SetupFile::install(*staged, target.store, target.dirs, target.screens, target.now);
-    } catch (const std::exception& failure) {
-        std::error_code ignored;
-        fs::remove_all(staged->temp, ignored);
-        dialogs.alert(L("가져오지 못했어요"), failure.what(), "");
-        return ImportOutcome::failed;
-    }
-    SetupFile::replaced = true;
-    dialogs.alert(L("다 가져왔어요!"), L("다시 시작하면 그 컴퓨터의 브램블윅 그대로예요."), L("다시 시작"));
-    return ImportOutcome::imported;
-}
-
-void confirmAndImport(const fs::path& file) {
-    const auto store = AppDefaults::store();
-    const Target target{*store, SetupFile::Dirs::app(), visibleFrames(), platform::SystemClock::shared().now()};
-    if (runImport(file, target, qtDialogs()) == ImportOutcome::imported) relaunch();
-}
+void confirmAndImport(const fs::path& file) { imports().start(file); }
 
 void exportPicked() {
     QFileDialog panel;
@@ -183,12 +173,16 @@ void showBackups() {
         return;
     }
     const QString newest = QUrl::fromLocalFile(qt(found.back().string())).toString();
-    QDBusInterface fileManager("org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
-                               "org.freedesktop.FileManager1", QDBusConnection::sessionBus());
-    const QDBusMessage reply = fileManager.call("ShowItems", QStringList{newest}, QString());
-    if (reply.type() == QDBusMessage::ErrorMessage) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(qt(found.back().parent_path().string())));
-    }
+    QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
+                                                       "org.freedesktop.FileManager1", "ShowItems");
+    call << QStringList{newest} << QString();
+    // The file manager answers when it likes; the folder opens the plain way if it refuses.
+    auto* pending = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call));
+    QObject::connect(pending, &QDBusPendingCallWatcher::finished,
+                     [folder = QUrl::fromLocalFile(qt(found.back().parent_path().string()))](QDBusPendingCallWatcher* finished) {
+                         finished->deleteLater();
+                         if (finished->isError()) QDesktopServices::openUrl(folder);
+                     });
 }
 
 void relaunch() {
