@@ -6,12 +6,13 @@
 #include <chrono>
 #include <initializer_list>
 #include <memory>
-#include <mutex>
 #include <string>
 
+#include "Platform/BlockingCall.hpp"
+#include "Platform/Clock.hpp"
 #include "Platform/Files.hpp"
 #include "Platform/Text.hpp"
-#include "Platform/TimedWorker.hpp"
+#include "Platform/TimedSecrets.hpp"
 
 namespace platform {
 namespace {
@@ -29,8 +30,14 @@ const SecretSchema schema = {
 };
 
 // Enough for the session bus to start the keyring daemon. A call that takes longer waits for
-// something that may never come, such as an unlock prompt nobody answers.
+// something that may never come, such as an unlock prompt nobody answers, or a daemon that hangs.
 constexpr std::chrono::seconds callLimit{5};
+// The thread that draws the windows waits no longer than a frame or so would be missed for.
+constexpr std::chrono::seconds uiCallLimit{1};
+// A keyring that was locked or not there yet (a session still starting) is asked again after this.
+constexpr double askAgainAfter = 10;
+// A keyring silent for as long as a call off the UI thread waits for it is told of.
+constexpr double tellSilenceAfter = 5;
 
 struct ErrorSlot {
     GError* error = nullptr;
@@ -46,6 +53,7 @@ using GObjectPtr = std::unique_ptr<T, decltype(&g_object_unref)>;
 // new items go to exists and is unlocked. Writing to a missing or locked one would ask the user
 // for a password through a prompt window, and the call would wait for that answer.
 bool usableWithoutPrompt() {
+    BlockingCall::expectOffUiThread("keyring probe");
     ErrorSlot slot;
     GObjectPtr<SecretService> service(secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &slot.error),
                                       g_object_unref);
@@ -63,6 +71,7 @@ bool sendable(std::initializer_list<std::string_view> texts) { return std::range
 
 // Looks at unlocked items only: a locked one would have to be unlocked through a prompt.
 std::optional<SecretStore::Secret> lookup(const std::string& service, const std::string& account) {
+    BlockingCall::expectOffUiThread("keyring search");
     if (!sendable({service, account})) return std::nullopt;
     std::unique_ptr<GHashTable, decltype(&g_hash_table_unref)> attributes(
         secret_attributes_build(&schema, "service", service.c_str(), "account", account.c_str(), nullptr),
@@ -85,6 +94,7 @@ std::optional<SecretStore::Secret> lookup(const std::string& service, const std:
 // old value is dropped only once the new one is stored.
 bool write(const std::string& service, const std::string& account, const std::string& label,
            const SecretStore::Secret& value) {
+    BlockingCall::expectOffUiThread("keyring store");
     if (!sendable({service, account, label})) return false;
     std::unique_ptr<SecretValue, decltype(&secret_value_unref)> secret(
         secret_value_new(reinterpret_cast<const gchar*>(value.data()), static_cast<gssize>(value.size()),
@@ -98,11 +108,12 @@ bool write(const std::string& service, const std::string& account, const std::st
     return stored && !slot.error;
 }
 
-bool clear(const std::string& service, const std::string& account) {
-    if (!sendable({service, account})) return false;
+void clear(const std::string& service, const std::string& account) {
+    BlockingCall::expectOffUiThread("keyring clear");
+    if (!sendable({service, account})) return;
     ErrorSlot slot;
-    return secret_password_clear_sync(&schema, nullptr, &slot.error, "service", service.c_str(), "account",
-                                      account.c_str(), nullptr);
+    secret_password_clear_sync(&schema, nullptr, &slot.error, "service", service.c_str(), "account", account.c_str(),
+                               nullptr);
 }
 
 // A test run's items are its own: the suite's name goes with every service it names, so the run
@@ -113,48 +124,25 @@ std::string itemService(std::string_view service) {
 }
 
 // libsecret's blocking calls run a loop of their own until the Secret Service answers, which may
-// be never; they run on a worker so the caller's thread waits only so long.
-class DesktopSecrets final : public SecretStore {
-public:
-    bool available() override {
-        std::call_once(probed_, [this] { usable_ = worker_.run(usableWithoutPrompt, callLimit).value_or(false); });
-        return usable_ && !worker_.stuck();
-    }
-
-    std::optional<Secret> load(std::string_view service, std::string_view account) override {
-        if (!available()) return std::nullopt;
-        return worker_
-            .run([s = itemService(service), a = std::string(account)] { return lookup(s, a); }, callLimit)
-            .value_or(std::nullopt);
-    }
-
-    bool store(std::string_view service, std::string_view account, std::string_view label,
-               const Secret& value) override {
-        if (!available()) return false;
-        return worker_
-            .run([s = itemService(service), a = std::string(account), l = std::string(label), value] {
-                return write(s, a, l, value);
-            }, callLimit)
-            .value_or(false);
-    }
-
-    void remove(std::string_view service, std::string_view account) override {
-        if (!available()) return;
-        worker_.run([s = itemService(service), a = std::string(account)] { return clear(s, a); }, callLimit);
-    }
-
-private:
-    TimedWorker worker_;
-    std::once_flag probed_;
-    bool usable_ = false;
-};
+// be never; they run on the store's worker so the caller's thread waits only so long.
+TimedSecrets& desktopSecrets() {
+    // Never destroyed, so a thread still calling it while the program ends finds it whole.
+    static auto* const secrets = new TimedSecrets(
+        {.usable = usableWithoutPrompt,
+         .lookup = [](const std::string& service, const std::string& account) {
+             return lookup(itemService(service), account);
+         },
+         .write = [](const std::string& service, const std::string& account, const std::string& label,
+                     const SecretStore::Secret& value) { return write(itemService(service), account, label, value); },
+         .clear = [](const std::string& service, const std::string& account) { clear(itemService(service), account); }},
+        SystemClock::shared(), {.call = callLimit, .uiCall = uiCallLimit, .askAgainAfter = askAgainAfter, .tellAfter = tellSilenceAfter});
+    return *secrets;
+}
 
 }  // namespace
 
-SecretStore& SecretStore::desktop() {
-    // Never destroyed, so a thread still calling it while the program ends finds it whole.
-    static auto* const secrets = new DesktopSecrets;
-    return *secrets;
-}
+SecretStore& SecretStore::desktop() { return desktopSecrets(); }
+
+Signal<>& SecretStore::desktopStoppedAnswering() { return desktopSecrets().stoppedAnswering; }
 
 }  // namespace platform

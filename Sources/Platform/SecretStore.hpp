@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Platform/Signal.hpp"
+
 namespace platform {
 
 // Generic secrets in a keyring, each named by a service and an account, with a label the
@@ -16,8 +18,8 @@ public:
     virtual ~SecretStore() = default;
 
     // False when the keyring cannot be used without asking the user (no keyring service, none
-    // set up, or it is locked) or has stopped answering. Every call then returns at once: load
-    // finds nothing, store refuses, remove does nothing.
+    // set up, or it is locked) or has stopped answering. Every call then fails: load finds
+    // nothing, store refuses, remove does nothing.
     virtual bool available() { return true; }
     // None when there is no such item or the keyring cannot be reached.
     virtual std::optional<Secret> load(std::string_view service, std::string_view account) = 0;
@@ -28,8 +30,13 @@ public:
     virtual void remove(std::string_view service, std::string_view account) = 0;
 
     // The desktop's keyring: the Secret Service on the session bus (GNOME Keyring, KWallet). It
-    // is never reached from the calling thread, and never waited on for more than a few seconds.
+    // is never reached from the calling thread, and never waited on for more than a few seconds,
+    // on the UI thread for no more than one. One that was locked, missing or slow to answer is
+    // asked again later, so it is used once it can be.
     static SecretStore& desktop();
+    // Raised when the desktop's keyring has not answered a call for a few seconds, on the thread
+    // of a call refused for it; not again until it has answered since.
+    static Signal<>& desktopStoppedAnswering();
 };
 
 }  // namespace platform

@@ -1,6 +1,5 @@
 #include "Platform/TimedWorker.hpp"
 
-#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -8,12 +7,17 @@
 
 namespace platform {
 
+struct TimedWorker::Job {
+    std::function<void()> work;
+    bool givenUp = false;  // under State::mutex
+};
+
 struct TimedWorker::State {
     std::mutex mutex;
     std::condition_variable wake;
-    std::deque<std::function<void()>> jobs;
+    std::deque<std::shared_ptr<Job>> jobs;
+    std::shared_ptr<Job> running;
     bool ending = false;
-    std::atomic<bool> stuck = false;
 };
 
 TimedWorker::TimedWorker() : state_(std::make_shared<State>()) {
@@ -28,31 +32,40 @@ TimedWorker::~TimedWorker() {
     state_->wake.notify_one();
 }
 
-bool TimedWorker::stuck() const { return state_->stuck.load(); }
+bool TimedWorker::held() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->running && state_->running->givenUp;
+}
 
-void TimedWorker::markStuck() { state_->stuck.store(true); }
-
-bool TimedWorker::post(std::function<void()> job) {
-    if (stuck()) return false;
+std::shared_ptr<TimedWorker::Job> TimedWorker::post(std::function<void()> work) {
+    auto job = std::make_shared<Job>(Job{std::move(work)});
     {
         std::lock_guard lock(state_->mutex);
-        state_->jobs.push_back(std::move(job));
+        if (state_->running && state_->running->givenUp) return nullptr;
+        state_->jobs.push_back(job);
     }
     state_->wake.notify_one();
-    return true;
+    return job;
+}
+
+void TimedWorker::giveUp(Job& job) {
+    std::lock_guard lock(state_->mutex);
+    job.givenUp = true;
 }
 
 void TimedWorker::serve(const std::shared_ptr<State>& state) {
+    std::unique_lock lock(state->mutex);
     for (;;) {
-        std::function<void()> job;
-        {
-            std::unique_lock lock(state->mutex);
-            state->wake.wait(lock, [&] { return state->ending || !state->jobs.empty(); });
-            if (state->jobs.empty()) return;
-            job = std::move(state->jobs.front());
-            state->jobs.pop_front();
-        }
-        job();
+        state->wake.wait(lock, [&] { return state->ending || !state->jobs.empty(); });
+        if (state->jobs.empty()) return;
+        auto job = std::move(state->jobs.front());
+        state->jobs.pop_front();
+        if (job->givenUp) continue;
+        state->running = job;
+        lock.unlock();
+        job->work();
+        lock.lock();
+        state->running = nullptr;
     }
 }
 

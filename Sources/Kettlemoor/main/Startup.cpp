@@ -16,11 +16,13 @@
 #include <memory>
 #include <thread>
 
+#include "Kettlemoor/AIDraw/AICharacter.hpp"
 #include "Kettlemoor/App/Shell/AppDelegate.hpp"
 #include "Kettlemoor/App/Buddy/CursorFriendLaunch.hpp"
 #include "Kettlemoor/Drift/DriftRules.hpp"
 #include "Kettlemoor/App/Shell/EditMenu.hpp"
 #include "Kettlemoor/App/Shell/SecondStart.hpp"
+#include "Kettlemoor/App/Shell/KeyringSilenceNotice.hpp"
 #include "Kettlemoor/App/Shell/SettingsNotice.hpp"
 #include "Kettlemoor/App/StatusMenu/TraylessHint.hpp"
 #include "Kettlemoor/Sprite/Looks/DesktopKit.hpp"
@@ -49,11 +51,13 @@
 #include "Kettlemoor/UI/Bubbles/SpeechBubbleWindow.hpp"
 #include "Desktop/SleepWatcher.hpp"
 #include "Desktop/Windows/TitleRoom.hpp"
+#include "Platform/BlockingCall.hpp"
 #include "Platform/ChildRuns.hpp"
 #include "Platform/Files.hpp"
 #include "Platform/Settings/FileSettingsStore.hpp"
 #include "Platform/ProgramEnd.hpp"
 #include "Platform/ResidentMemory.hpp"
+#include "Platform/SecretStore.hpp"
 #include "Platform/qt/ProgramQuit.hpp"
 #include "Platform/qt/QtMainQueue.hpp"
 #include "Platform/qt/TerminationSignals.hpp"
@@ -123,6 +127,7 @@ int runDesktopCompanion(const Arguments& arguments, std::optional<std::string> t
     std::optional<NoDisplayEnd> noDisplay(std::in_place);
     QApplication app(qtArgc, qtArgv);
     noDisplay.reset();
+    platform::BlockingCall::markUiThread();
     // From here a signal ends the program in order, one that came during the start too.
     const platform::TerminationSignals termination([](int) { platform::quitProgram(); });
     // At the end of a session the X server may go before any signal comes, also while the program
@@ -161,15 +166,22 @@ int runDesktopCompanion(const Arguments& arguments, std::optional<std::string> t
     const auto settings = testSuite ? platform::FileSettingsStore::openSuite(*testSuite)
                                     : platform::FileSettingsStore::openUserDomain();
     settings->removeLeftovers();
+    // So did runs of the user's AI programs, theirs in the temporary folder.
+    WorkFolder::removeLeftovers();
     starting.reset();
     SpeechBubbleWindow::shared();  // every line said from now on reaches the screen
     const auto saveNotices = SettingsNotice::watchSaves(SpeechBubbleCenter::shared(), queue);
+    const auto keyringNotices =
+        KeyringSilenceNotice::watch(platform::SecretStore::desktopStoppedAnswering(), SpeechBubbleCenter::shared(), queue);
     const auto mainMenu = EditMenu::make();
     const auto saveState = [] {
         PetModel::shared().flush();
         platform::FileSettingsStore::flushAll();
     };
     const desktop::SleepWatcher sleepWatcher(saveState);
+    // Saved as the end begins, before the end's work that may wait on a worker or a service, so
+    // that a kill meanwhile (a logout's) loses nothing; the features connected later run after it.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, saveState);
 
     delegate.applicationWillFinishLaunching();
     queue.post([&] {
