@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -75,6 +77,56 @@ TEST(EdsThread, TheEndWaitsForTheThreadWithItsLimitAndNoLonger) {
     for (int i = 0; i < 500 && platform::ProgramEnd::claims() != 0; ++i) std::this_thread::sleep_for(10ms);
     EXPECT_EQ(platform::ProgramEnd::claims(), 0) << "the thread gives up the claim once it ends";
     platform::ProgramEnd::resetForTesting();
+}
+
+// Work that waits until the test lets it go: a service that does not answer.
+class HeldWork {
+public:
+    void letGo() {
+        {
+            std::lock_guard lock(mutex_);
+            held_ = false;
+        }
+        wake_.notify_all();
+    }
+    int run() {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return !held_; });
+        return 7;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool held_ = true;
+};
+
+// A caller held up by the thread gives up at its limit, or at once when the thread stops (as the
+// program's end stops it), with the empty value; the work's late answer goes nowhere, and the
+// next call is answered once the thread is free again.
+TEST(EdsThread, ACallGivesUpAtItsLimitOrTheStopAndTheThreadAnswersAgainAfter) {
+    EdsThread thread;
+    auto held = std::make_shared<HeldWork>();
+    thread.post([held] { held->run(); });
+    EXPECT_EQ(thread.call([] { return std::optional<int>(1); }, 1ms), std::nullopt) << "held behind the work";
+    std::optional<std::optional<int>> waited;
+    std::thread caller([&] { waited = thread.call([held] { return std::optional<int>(held->run()); }, 1h); });
+    held->letGo();
+    caller.join();
+    EXPECT_EQ(waited, std::optional<int>(7));
+    EXPECT_EQ(thread.call([] { return 8; }), 8) << "free again";
+
+    auto stuck = std::make_shared<HeldWork>();
+    thread.post([stuck] { stuck->run(); });
+    std::atomic<bool> answered = false;
+    std::thread worker([&] {
+        EXPECT_EQ(thread.call([] { return std::optional<int>(2); }, 1h), std::nullopt);
+        answered = true;
+    });
+    thread.stop();
+    worker.join();  // returns although the thread is still held
+    EXPECT_TRUE(answered);
+    stuck->letGo();
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ struct EdsThread::State {
 
     std::mutex mutex;  // guards what follows
     std::condition_variable over;
+    std::condition_variable answered;  // an answer was given, or the thread stops
     bool closed = false;  // no work is taken any more
     bool ended = false;
     platform::ProgramEnd::Claim claim;
@@ -91,13 +92,29 @@ bool EdsThread::post(std::function<void()> work) {
     return true;
 }
 
+void EdsThread::settle(State& state, const std::function<void()>& record) {
+    {
+        const std::lock_guard lock(state.mutex);
+        record();
+    }
+    state.answered.notify_all();
+}
+
+bool EdsThread::awaitAnswer(std::chrono::milliseconds limit, const std::function<bool()>& given) const {
+    std::unique_lock lock(state_->mutex);
+    state_->answered.wait_for(lock, limit, [&] { return given() || state_->stopping; });
+    return given();
+}
+
 void EdsThread::stop(platform::ProgramEnd::Claim claim) {
     {
         const std::lock_guard lock(state_->mutex);
         if (state_->ended) return;  // the claim goes at once
         state_->claim = std::move(claim);
+        // Under the lock, so that no caller misses the stop between its look and its wait.
+        if (state_->stopping.exchange(true)) return;
     }
-    if (state_->stopping.exchange(true)) return;
+    state_->answered.notify_all();
     g_cancellable_cancel(state_->cancellable);
     // As work, not at once: a loop told to quit before it runs would run on.
     post([state = state_.get()] { g_main_loop_quit(state->loop); });

@@ -8,7 +8,8 @@ class QImage;
 
 namespace kettlemoor {
 
-// Where file managers keep a folder's custom icon. Main thread.
+// Where file managers keep a folder's custom icon. One thread at a time, a worker: reading and
+// writing may wait for the desktop's metadata service.
 class FolderIconWorkspace {
 public:
     FolderIconWorkspace() = default;

@@ -12,6 +12,8 @@
 #include "Kettlemoor/App/FolderIcons/GioFolderIcons.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Platform/Files.hpp"
+#include "Platform/MainQueue.hpp"
+#include "Platform/WorkerPool.hpp"
 #include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
@@ -55,15 +57,46 @@ bool exists(const std::string& path) {
 }  // namespace
 
 FolderIcons::FolderIcons(std::shared_ptr<platform::SettingsStore> defaults,
-                         std::unique_ptr<FolderIconWorkspace> workspace, Art art)
+                         std::unique_ptr<FolderIconWorkspace> workspace, Art art, Offload offload)
     : defaults_(std::move(defaults)), workspace_(std::move(workspace)), art_(std::move(art)),
-      dressed_(storedPaths(*defaults_)) {}
+      offload_(std::move(offload)), dressed_(storedPaths(*defaults_)) {}
 
 FolderIcons& FolderIcons::shared() {
-    static FolderIcons icons(AppDefaults::store(),
-                             std::make_unique<GioFolderIcons>(platform::files::dataFolder() / "FolderIcons"),
-                             [](FolderIconStyle style) { return art(std::nullopt, style); });
+    static FolderIcons icons(
+        AppDefaults::store(), std::make_unique<GioFolderIcons>(platform::files::dataFolder() / "FolderIcons"),
+        [](FolderIconStyle style) { return art(std::nullopt, style); },
+        [](std::function<void()> work, std::function<void()> then) {
+            auto& queue = platform::MainQueue::shared();
+            // The pool's work holds the program's end, which gives up on it after its grace.
+            platform::WorkerPool::shared().run([&queue, work = std::move(work), then = std::move(then)]() mutable {
+                work();
+                queue.post(std::move(then));
+            });
+        });
     return icons;
+}
+
+void FolderIcons::change(std::function<Outcome(FolderIconWorkspace&, const std::vector<std::string>&)> work,
+                         std::function<void(int)> done) {
+    waiting_.push_back([this, work = std::move(work), done = std::move(done)] {
+        auto outcome = std::make_shared<Outcome>();
+        offload_([workspace = workspace_, before = dressed_, work, outcome] { *outcome = work(*workspace, before); },
+                 [this, outcome, done] {
+                     note_ = std::move(outcome->note);
+                     publish(std::move(outcome->paths));
+                     if (done) done(outcome->dressed);
+                     next();
+                 });
+    });
+    if (!changing_) next();
+}
+
+void FolderIcons::next() {
+    changing_ = !waiting_.empty();
+    if (!changing_) return;
+    const auto start = std::move(waiting_.front());
+    waiting_.pop_front();
+    start();
 }
 
 void FolderIcons::publish(std::vector<std::string> paths) {
@@ -75,11 +108,23 @@ void FolderIcons::publish(std::vector<std::string> paths) {
     didChange.emit();
 }
 
-int FolderIcons::dress(const std::vector<fs::path>& folders, FolderIconStyle style) {
-    const auto icon = art_(style);
-    if (!icon || icon->isNull()) return 0;
+void FolderIcons::dress(std::vector<fs::path> folders, FolderIconStyle style, std::function<void(int)> done) {
+    auto icon = art_(style);
+    if (!icon || icon->isNull()) {
+        if (done) done(0);
+        return;
+    }
+    change(
+        [folders = std::move(folders), icon = std::move(*icon)](FolderIconWorkspace& workspace,
+                                                                 const std::vector<std::string>& before) {
+            return dressAll(workspace, before, folders, icon);
+        },
+        std::move(done));
+}
 
-    const std::set<std::string> before(dressed_.begin(), dressed_.end());
+FolderIcons::Outcome FolderIcons::dressAll(FolderIconWorkspace& workspace, const std::vector<std::string>& listed,
+                                           const std::vector<fs::path>& folders, const QImage& icon) {
+    const std::set<std::string> before(listed.begin(), listed.end());
     std::set<std::string> kept = before;
     std::vector<std::string> given;
     std::optional<std::string> why;
@@ -88,52 +133,62 @@ int FolderIcons::dress(const std::vector<fs::path>& folders, FolderIconStyle sty
         const auto path = ownFolder(folder);
         if (!path) continue;
         given.push_back(*path);
-        const auto current = workspace_->customIcon(*path);
+        const auto current = workspace.customIcon(*path);
         // A folder with an icon of its own, or one whose icon from here was since replaced.
-        if (current && (!before.count(*path) || !workspace_->madeHere(*current))) {
+        if (current && (!before.count(*path) || !workspace.madeHere(*current))) {
             if (before.count(*path)) kept.erase(*path);
             continue;
         }
-        if (workspace_->setIcon(*path, *icon)) {
+        if (workspace.setIcon(*path, icon)) {
             kept.insert(*path);
             set = true;
         } else {
-            if (!why) why = workspace_->whyNoIcons(*path);
+            if (!why) why = workspace.whyNoIcons(*path);
             // A failed re-dress counts only while the earlier icon is still there.
-            const auto still = workspace_->customIcon(*path);
-            if (!still || !workspace_->madeHere(*still)) kept.erase(*path);
+            const auto still = workspace.customIcon(*path);
+            if (!still || !workspace.madeHere(*still)) kept.erase(*path);
         }
     }
 
-    std::vector<std::string> paths;
+    Outcome outcome;
     for (const auto& path : kept) {
-        if (exists(path)) paths.push_back(path);
+        if (exists(path)) outcome.paths.push_back(path);
     }
-    note_ = why;
-    if (!note_ && set) {
-        if (const auto blind = workspace_->blindFileManager()) {
-            note_ = tessel::L("폴더 아이콘은 입혔지만 이 데스크톱의 파일 관리자(%@)는 그 아이콘을 보여 주지 않아요. GNOME 파일, "
+    outcome.note = why;
+    if (!outcome.note && set) {
+        if (const auto blind = workspace.blindFileManager()) {
+            outcome.note = tessel::L("폴더 아이콘은 입혔지만 이 데스크톱의 파일 관리자(%@)는 그 아이콘을 보여 주지 않아요. GNOME 파일, "
                               "Nemo, Caja에서 보여요.",
                               *blind);
         }
     }
-    publish(std::move(paths));
-    return static_cast<int>(std::count_if(given.begin(), given.end(),
-                                          [&kept](const std::string& path) { return kept.count(path) > 0; }));
+    outcome.dressed = static_cast<int>(
+        std::count_if(given.begin(), given.end(), [&kept](const std::string& path) { return kept.count(path) > 0; }));
+    return outcome;
 }
 
-void FolderIcons::restore() {
-    std::vector<std::string> left;
-    for (const auto& path : dressed_) {
+void FolderIcons::restore(std::function<void()> done) {
+    change(
+        [](FolderIconWorkspace& workspace, const std::vector<std::string>& before) {
+            return restoreAll(workspace, before);
+        },
+        [done = std::move(done)](int) {
+            if (done) done();
+        });
+}
+
+FolderIcons::Outcome FolderIcons::restoreAll(FolderIconWorkspace& workspace, const std::vector<std::string>& before) {
+    Outcome outcome;
+    std::vector<std::string>& left = outcome.paths;
+    for (const auto& path : before) {
         if (!exists(path) || !ownFolder(path)) continue;
-        const auto current = workspace_->customIcon(path);
+        const auto current = workspace.customIcon(path);
         // Only an icon made here is taken away; one set by hand since then stays.
-        if (!current || !workspace_->madeHere(*current)) continue;
-        if (!workspace_->clearIcon(path)) left.push_back(path);
+        if (!current || !workspace.madeHere(*current)) continue;
+        if (!workspace.clearIcon(path)) left.push_back(path);
     }
-    if (left.empty()) workspace_->removePictures();
-    note_.reset();
-    publish(std::move(left));
+    if (left.empty()) workspace.removePictures();
+    return outcome;
 }
 
 std::vector<fs::path> FolderIcons::desktopFolders() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -22,7 +23,9 @@ class AppSettings;
 // Folders dressed with the character: each gets a custom icon of the system's folder with the
 // user's character on it. The folders dressed here are kept, sorted, under "folderIcons" (a list
 // of absolute paths), so that restore() can give them their own icons back. A folder with a
-// custom icon of its own is never touched. Main thread.
+// custom icon of its own is never touched. Main thread; the folders' metadata is read and
+// written on a worker (the desktop's metadata service may not answer for a long while), one
+// change at a time, and each change is published on the main thread once it is done.
 class FolderIcons {
 public:
     static constexpr std::string_view settingsKey = "folderIcons";
@@ -30,9 +33,11 @@ public:
 
     // The icon of a style for the user's own character; none when it cannot be drawn.
     using Art = std::function<std::optional<QImage>(FolderIconStyle)>;
+    // Runs work off the main thread, then `then` on the main thread.
+    using Offload = std::function<void(std::function<void()> work, std::function<void()> then)>;
 
     FolderIcons(std::shared_ptr<platform::SettingsStore> defaults, std::unique_ptr<FolderIconWorkspace> workspace,
-                Art art);
+                Art art, Offload offload);
     FolderIcons(const FolderIcons&) = delete;
     FolderIcons& operator=(const FolderIcons&) = delete;
 
@@ -48,11 +53,12 @@ public:
 
     // Dresses the folders in the style. A folder not dressed here yet that has a custom icon is
     // left alone, and so is one dressed here whose icon someone has since replaced; links,
-    // non-folders and folders of other users are refused. Gives how many of the folders given
-    // carry an icon made here afterwards; 0, changing nothing, when no icon can be drawn.
-    int dress(const std::vector<std::filesystem::path>& folders, FolderIconStyle style);
+    // non-folders and folders of other users are refused. `done` gets how many of the folders
+    // given carry an icon made here afterwards; 0, changing nothing, when no icon can be drawn.
+    void dress(std::vector<std::filesystem::path> folders, FolderIconStyle style,
+               std::function<void(int dressed)> done = {});
     // Takes away every icon made here. A folder whose icon could not be cleared stays listed.
-    void restore();
+    void restore(std::function<void()> done = {});
 
     // Announced before and after every change of dressed().
     platform::Signal<> willChange;
@@ -77,11 +83,27 @@ public:
     static std::vector<std::filesystem::path> desktopFolders(const std::filesystem::path& desktop);
 
 private:
+    // What a change leaves: the folders listed afterwards and the note.
+    struct Outcome {
+        std::vector<std::string> paths;
+        std::optional<std::string> note;
+        int dressed = 0;
+    };
+    static Outcome dressAll(FolderIconWorkspace& workspace, const std::vector<std::string>& before,
+                           const std::vector<std::filesystem::path>& folders, const QImage& icon);
+    static Outcome restoreAll(FolderIconWorkspace& workspace, const std::vector<std::string>& before);
+    // Runs the change on the worker after the changes asked for before it.
+    void change(std::function<Outcome(FolderIconWorkspace&, const std::vector<std::string>& before)> work,
+                std::function<void(int dressed)> done);
+    void next();
     void publish(std::vector<std::string> paths);
 
     std::shared_ptr<platform::SettingsStore> defaults_;
-    std::unique_ptr<FolderIconWorkspace> workspace_;
+    std::shared_ptr<FolderIconWorkspace> workspace_;  // shared with the change under way
     Art art_;
+    Offload offload_;
+    std::deque<std::function<void()>> waiting_;  // changes asked for while one is under way
+    bool changing_ = false;
     std::vector<std::string> dressed_;
     std::optional<std::string> note_;
 };

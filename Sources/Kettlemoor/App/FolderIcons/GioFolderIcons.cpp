@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QUrl>
 
+#include "Platform/BlockingCall.hpp"
 #include "Platform/Files.hpp"
 #include "TesselCore/Text/Localization.hpp"
 
@@ -34,6 +35,7 @@ struct FileRef {
 GioFolderIcons::GioFolderIcons(fs::path pictures) : pictures_(std::move(pictures)) {}
 
 std::optional<std::string> GioFolderIcons::customIcon(const fs::path& folder) const {
+    platform::BlockingCall::expectOffUiThread("GIO metadata read");
     const FileRef ref(folder);
     GError* error = nullptr;
     GFileInfo* info = g_file_query_info(ref.file, "metadata::*", G_FILE_QUERY_INFO_NOFOLLOW_SYMLINKS, nullptr, &error);
@@ -78,6 +80,7 @@ bool GioFolderIcons::setIcon(const fs::path& folder, const QImage& picture) {
         return false;
     }
 
+    platform::BlockingCall::expectOffUiThread("GIO metadata write");
     const FileRef ref(folder);
     const std::string uri = QUrl::fromLocalFile(QString::fromStdString(file.string())).toString().toStdString();
     GError* error = nullptr;
@@ -88,6 +91,7 @@ bool GioFolderIcons::setIcon(const fs::path& folder, const QImage& picture) {
 }
 
 bool GioFolderIcons::clearIcon(const fs::path& folder) {
+    platform::BlockingCall::expectOffUiThread("GIO metadata write");
     const FileRef ref(folder);
     GError* error = nullptr;
     const bool cleared = g_file_set_attribute(ref.file, kIcon, G_FILE_ATTRIBUTE_TYPE_INVALID, nullptr,
@@ -97,6 +101,7 @@ bool GioFolderIcons::clearIcon(const fs::path& folder) {
 }
 
 std::optional<std::string> GioFolderIcons::whyNoIcons(const fs::path& folder) const {
+    platform::BlockingCall::expectOffUiThread("GIO writable namespaces");
     const FileRef ref(folder);
     GError* error = nullptr;
     GFileAttributeInfoList* spaces = g_file_query_writable_namespaces(ref.file, nullptr, &error);

@@ -10,6 +10,7 @@ namespace kettlemoor {
 // "metadata::custom-icon" naming a picture file (or "metadata::custom-icon-name" naming a theme
 // icon). The pictures made here live in one folder of the program's own, which is how an icon
 // is known to be ours. Needs the desktop's metadata service (gvfs); without it nothing can be set.
+// Reading and writing the metadata waits for that service: never on the UI thread.
 class GioFolderIcons final : public FolderIconWorkspace {
 public:
     explicit GioFolderIcons(std::filesystem::path pictures);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -45,5 +46,11 @@ struct FakeFolderWorkspace final : kettlemoor::FolderIconWorkspace {
     std::optional<std::string> whyNoIcons(const std::filesystem::path&) const override { return noIcons; }
     std::optional<std::string> blindFileManager() const override { return fileManager; }
 };
+
+// A change's worker part and then its main-thread part, at once on the caller's thread.
+inline void inPlace(std::function<void()> work, std::function<void()> then) {
+    work();
+    then();
+}
 
 }  // namespace foldericons

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +29,10 @@ struct Icons {
     std::shared_ptr<platform::MemorySettingsStore> store = std::make_shared<platform::MemorySettingsStore>();
     foldericons::FakeFolderWorkspace* workspace = nullptr;
     bool canDraw = true;
+    // While set, the worker's part of a change waits here until the test runs it (a metadata
+    // service slow to answer); else it runs at once.
+    bool slowService = false;
+    std::deque<std::pair<std::function<void()>, std::function<void()>>> held;
     std::vector<FolderIconStyle> drawn;
     std::unique_ptr<FolderIcons> icons = make();
 
@@ -36,11 +42,20 @@ struct Icons {
     std::unique_ptr<FolderIcons> make() {
         auto fake = std::make_unique<foldericons::FakeFolderWorkspace>();
         workspace = fake.get();
-        return std::make_unique<FolderIcons>(store, std::move(fake), [this](FolderIconStyle style) -> std::optional<QImage> {
-            drawn.push_back(style);
-            if (!canDraw) return std::nullopt;
-            return QImage(8, 8, QImage::Format_ARGB32);
-        });
+        return std::make_unique<FolderIcons>(
+            store, std::move(fake),
+            [this](FolderIconStyle style) -> std::optional<QImage> {
+                drawn.push_back(style);
+                if (!canDraw) return std::nullopt;
+                return QImage(8, 8, QImage::Format_ARGB32);
+            },
+            [this](std::function<void()> work, std::function<void()> then) {
+                if (slowService) {
+                    held.emplace_back(std::move(work), std::move(then));
+                } else {
+                    foldericons::inPlace(std::move(work), std::move(then));
+                }
+            });
     }
     std::string at(const char* name) const { return (root.path() / name).string(); }
     std::vector<std::string> paths(std::initializer_list<const char*> names) const {
@@ -51,7 +66,19 @@ struct Icons {
     int dress(std::initializer_list<const char*> names, FolderIconStyle style = FolderIconStyle::stand) {
         std::vector<fs::path> folders;
         for (const char* name : names) folders.push_back(root.path() / name);
-        return icons->dress(folders, style);
+        return dress(folders, style);
+    }
+    int dress(const std::vector<fs::path>& folders, FolderIconStyle style) {
+        std::optional<int> dressed;
+        icons->dress(folders, style, [&dressed](int count) { dressed = count; });
+        return dressed.value_or(-1);
+    }
+    // Runs the oldest held change: its worker's part, then its main-thread part.
+    void answerOne() {
+        auto [work, then] = std::move(held.front());
+        held.pop_front();
+        work();
+        then();
     }
     std::vector<std::string> stored() const {
         std::vector<std::string> out;
@@ -184,7 +211,7 @@ TEST(FolderIcons, RefusesLinksFilesAndRelativePaths) {
     fs::create_directory_symlink(t.root.path() / "A", t.root.path() / "link");
     std::ofstream(t.root.path() / "file") << "x";
     const std::vector<fs::path> given{t.root.path() / "link", t.root.path() / "file", "A", t.root.path() / "missing"};
-    EXPECT_EQ(t.icons->dress(given, FolderIconStyle::stand), 0);
+    EXPECT_EQ(t.dress(given, FolderIconStyle::stand), 0);
     EXPECT_TRUE(t.workspace->log.empty());
     EXPECT_TRUE(t.icons->dressed().empty());
 }
@@ -237,6 +264,31 @@ TEST(FolderIcons, AStoredListOfOtherFoldersIsCheckedBeforeAnythingIsCleared) {
     EXPECT_TRUE(t.workspace->log.size() == 1 && t.workspace->log[0] == "remove pictures");
     EXPECT_EQ(t.workspace->icons[t.at("D")], "file:///home/me/cat.png");
     EXPECT_TRUE(t.icons->dressed().empty());
+}
+
+// The metadata is written off the main thread: nothing is published until the worker's part is
+// done, and a change asked for meanwhile starts after it, from what it left.
+TEST(FolderIcons, ChangesWaitForTheWorkerOneAtATime) {
+    Icons t;
+    t.slowService = true;
+    std::vector<std::string> done;
+    t.icons->dress({t.root.path() / "A", t.root.path() / "B"}, FolderIconStyle::stand,
+                   [&done](int count) { done.push_back("dressed " + std::to_string(count)); });
+    t.icons->restore([&done] { done.push_back("restored"); });
+    ASSERT_EQ(t.held.size(), 1u) << "the restore waits for the dress";
+    EXPECT_TRUE(t.workspace->log.empty());
+    EXPECT_TRUE(t.icons->dressed().empty());
+
+    t.answerOne();
+    EXPECT_EQ(t.icons->dressed(), t.paths({"A", "B"}));
+    EXPECT_EQ(done, std::vector<std::string>{"dressed 2"});
+    ASSERT_EQ(t.held.size(), 1u) << "the restore starts once the dress is published";
+    t.answerOne();
+    EXPECT_TRUE(t.icons->dressed().empty());
+    EXPECT_EQ(done, (std::vector<std::string>{"dressed 2", "restored"}));
+    EXPECT_EQ(t.workspace->log, (std::vector<std::string>{"set " + t.at("A"), "set " + t.at("B"), "clear " + t.at("A"),
+                                                          "clear " + t.at("B"), "remove pictures"}));
+    EXPECT_TRUE(t.stored().empty());
 }
 
 TEST(FolderIcons, DesktopFoldersAreTheVisibleRealFolders) {

@@ -48,10 +48,12 @@ struct Card {
     FolderStore folders{store};
     foldericons::FakeFolderWorkspace* workspace = nullptr;
     std::vector<FolderIconStyle> drawn;
-    FolderIcons icons{store, makeWorkspace(), [this](FolderIconStyle style) {
+    FolderIcons icons{store, makeWorkspace(),
+                      [this](FolderIconStyle style) {
                           drawn.push_back(style);
                           return std::optional<QImage>(QImage(4, 4, QImage::Format_ARGB32));
-                      }};
+                      },
+                      foldericons::inPlace};
     SponsorGifts gifts{store, false};
     FolderCard::Folders chosen;  // what the chooser answers; empty: cancelled
     int choices = 0;

@@ -114,7 +114,8 @@ struct Page {
     kettlemoor::FolderStore folders{store};
     // Icons kept in memory, drawn as a plain square: no folder on disk gets one.
     kettlemoor::FolderIcons folderIcons{store, std::make_unique<foldericons::FakeFolderWorkspace>(),
-                                        [](kettlemoor::FolderIconStyle) { return std::optional<QImage>(QImage(4, 4, QImage::Format_ARGB32)); }};
+                                        [](kettlemoor::FolderIconStyle) { return std::optional<QImage>(QImage(4, 4, QImage::Format_ARGB32)); },
+                                        foldericons::inPlace};
     int cityQuestions = 0;
     bool hasPhoto = false;
     std::optional<std::string> pickAnswer;  // what the next picture pick reports
