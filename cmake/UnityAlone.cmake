@@ -49,6 +49,7 @@ set(BW_UNITY_ALONE
   Sources/Kettlemoor/UI/Weather/WeatherSceneView.cpp
   Sources/Kettlemoor/main/DisplayLoss.cpp
   Sources/Platform/Net/MemoryPskNetwork.cpp
+  Sources/Platform/PropertyListWriter.cpp
   Sources/Platform/qt/OpenSslPskListener.cpp
   Sources/TesselCore/Dog/DogExtras.cpp
   Sources/TesselCore/Dog/DogPresets.cpp

@@ -11,7 +11,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include "Platform/JsonDepth.hpp"
+#include "TesselCore/JsonDepth.hpp"
 
 namespace tabhost {
 
@@ -31,7 +31,7 @@ bool writeAll(int fd, std::string_view bytes, bool socket) {
 // A message's compact form, which holds no line break; none when it is not a JSON object or nests
 // deeper than any message of the extension or the program does.
 std::optional<std::string> compactObject(std::string_view text) {
-    const auto message = platform::jsondepth::parse(text).value;
+    const auto message = tessel::jsondepth::parse(text).value;
     if (message.is_discarded() || !message.is_object()) return std::nullopt;
     return message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }

@@ -23,7 +23,7 @@ public:
     TabHostRelay& operator=(const TabHostRelay&) = delete;
 
     // Relays until the browser closes its end (0), or sends a damaged frame or a message that is
-    // not a JSON object nested at most platform::jsondepth::limit deep (1); either way the
+    // not a JSON object nested at most tessel::jsondepth::limit deep (1); either way the
     // program's connection is closed. A line of the program that is no such object is dropped.
     int run();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 
+#include "TesselCore/JsonDepth.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/Text/Text.hpp"
 
@@ -148,8 +149,7 @@ FrameArt FrameArt::parse(std::string_view data) {
     const std::size_t close = text.rfind('}');
     if (open == std::string::npos || close == std::string::npos || open > close) fail(L("frames.json을 읽지 못했어요"));
 
-    nlohmann::json root = nlohmann::json::parse(text.begin() + static_cast<std::ptrdiff_t>(open),
-                                                text.begin() + static_cast<std::ptrdiff_t>(close) + 1, nullptr, false);
+    nlohmann::json root = jsondepth::parse(std::string_view(text).substr(open, close - open + 1)).value;
     if (root.is_discarded() || !root.is_object()) fail(L("frames.json을 읽지 못했어요"));
 
     const auto palette = root.find("palette");

@@ -10,7 +10,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include "Platform/JsonDepth.hpp"
+#include "TesselCore/JsonDepth.hpp"
 #include "Support/NestedJson.hpp"
 #include "TabHost/TabHostRelay.hpp"
 
@@ -135,7 +135,7 @@ TEST(TabHostRelay, ADamagedMessageEndsTheConnectionCleanly) {
         {"a length over the browser's limit", frame("{}").replace(0, 4, "\xff\xff\xff\x7f"), false},
         {"a message that is not JSON", frame("{oops"), false},
         {"JSON that is not an object", frame("[1,2]"), false},
-        {"an object nested past the limit", frame(R"({"a":)" + testsupport::nestedArrays(platform::jsondepth::limit) + "}"), false},
+        {"an object nested past the limit", frame(R"({"a":)" + testsupport::nestedArrays(tessel::jsondepth::limit) + "}"), false},
         {"100,000 levels", frame(R"({"a":)" + testsupport::nestedArrays(100'000) + "}"), false},
         {"1,000,000 levels", frame(R"({"a":)" + testsupport::nestedArrays(1'000'000) + "}"), false},
         {"a stream that ends inside a frame", frame(R"({"id":1})").substr(0, 7), true},
@@ -151,13 +151,13 @@ TEST(TabHostRelay, ADamagedMessageEndsTheConnectionCleanly) {
 }
 
 TEST(TabHostRelay, RelaysMessagesNestedUpToTheLimitAndDropsTheProgramsDeeperLines) {
-    const std::string deepest = R"({"a":)" + testsupport::nestedArrays(platform::jsondepth::limit - 1) + "}";
+    const std::string deepest = R"({"a":)" + testsupport::nestedArrays(tessel::jsondepth::limit - 1) + "}";
     RelayRig rig;
     rig.programReads();
     rig.browserSends(frame(deepest));
     EXPECT_EQ(rig.programReads(), deepest);
 
-    for (const std::size_t depth : {platform::jsondepth::limit, std::size_t{100'000}})
+    for (const std::size_t depth : {tessel::jsondepth::limit, std::size_t{100'000}})
         rig.programSends(R"({"a":)" + testsupport::nestedArrays(depth) + "}\n");
     rig.programSends(deepest + "\n");
     EXPECT_EQ(rig.browserReads(frame(deepest).size()), frame(deepest)) << "deeper lines are dropped, the connection stays";

@@ -30,6 +30,7 @@
 #include "Kettlemoor/Browser/PageScript.hpp"
 #include "Platform/ProgramEnd.hpp"
 #include "Platform/Text.hpp"
+#include "TesselCore/JsonDepth.hpp"
 #include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
@@ -418,7 +419,7 @@ void AgentBrowser::settle(bool grace) {
 PageSnapshot AgentBrowser::read() {
     const QUrl url = page_->url();
     if (!url.isValid() || !isWeb(lowerScheme(url))) throw BrowserError::noPage();
-    const auto answer = nlohmann::json::parse(call("snapshot", nlohmann::json::object()), nullptr, false);
+    const auto answer = tessel::jsondepth::parse(call("snapshot", nlohmann::json::object())).value;
     if (!answer.is_object()) throw BrowserError::load("snapshot");
     PageSnapshot snapshot;
     if (const auto elements = answer.find("elements"); elements != answer.end() && elements->is_array()) {
@@ -481,7 +482,7 @@ PageSnapshot AgentBrowser::click(const std::string& ref) {
     gate();
     const auto prepared = call("prepare", {{"ref", ref}});
     checkRefusal(prepared, ref);
-    const auto point = nlohmann::json::parse(prepared, nullptr, false);
+    const auto point = tessel::jsondepth::parse(prepared).value;
     const bool realClick = window_ && window_->isVisible() && point.is_object() && point.value("hit", false) == true &&
                            point.contains("x") && point["x"].is_number() && point.contains("y") && point["y"].is_number();
     if (realClick) {

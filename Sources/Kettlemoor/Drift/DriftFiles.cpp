@@ -17,6 +17,7 @@
 #include "Platform/Files.hpp"
 #include "Platform/SetAside.hpp"
 #include "Platform/UtcDate.hpp"
+#include "TesselCore/JsonDepth.hpp"
 
 namespace kettlemoor {
 
@@ -50,7 +51,7 @@ T readRecord(const std::filesystem::path& file) {
         return T{};
     }
     try {
-        return nlohmann::json::parse(bytes).get<T>();
+        return tessel::jsondepth::parseOrThrow(bytes).get<T>();
     } catch (const nlohmann::json::exception&) {
         platform::files::setAside(file, ".corrupt");
         return T{};

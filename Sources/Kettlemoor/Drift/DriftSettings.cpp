@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Platform/Settings/SettingsStore.hpp"
+#include "TesselCore/JsonDepth.hpp"
 #include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
@@ -62,7 +63,7 @@ std::optional<T> decoded(const platform::SettingsStore& store, std::string_view 
     const auto data = store.data(key);
     if (!data) return std::nullopt;
     try {
-        return nlohmann::json::parse(data->begin(), data->end()).get<T>();
+        return tessel::jsondepth::parseOrThrow(*data).get<T>();
     } catch (const nlohmann::json::exception&) {
         return std::nullopt;
     }

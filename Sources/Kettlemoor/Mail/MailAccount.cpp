@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Kettlemoor/Assistant/Prompt/TextMatch.hpp"
+#include "TesselCore/JsonDepth.hpp"
 
 namespace kettlemoor {
 namespace {
@@ -49,7 +50,7 @@ std::string MailAccount::encode(const std::vector<MailAccount>& accounts) {
 }
 
 std::optional<std::vector<MailAccount>> MailAccount::decode(std::string_view json) {
-    const auto parsed = nlohmann::json::parse(json, nullptr, false);
+    const auto parsed = tessel::jsondepth::parse(json).value;
     if (parsed.is_discarded() || !parsed.is_array()) return std::nullopt;
     std::vector<MailAccount> accounts;
     try {

@@ -12,6 +12,11 @@ std::string unavailable() {
                      "다시 시작해 주세요.");
 }
 
+std::string notAnswering() {
+    return tessel::L("데스크톱 키링이 대답하지 않아서 키링에 둔 비밀번호와 키를 지금은 쓸 수 없어요. 키링이 다시 대답하면 "
+                     "이어서 써요.");
+}
+
 std::string refused(platform::SecretStore& keyring, std::string own) {
     return keyring.available() ? std::move(own) : unavailable();
 }

@@ -10,6 +10,7 @@
 
 #include "Platform/Settings/SettingsStore.hpp"
 #include "Platform/Signal.hpp"
+#include "TesselCore/JsonDepth.hpp"
 #include "TesselCore/RawEnum.hpp"
 
 namespace kettlemoor {
@@ -60,7 +61,7 @@ typename Setting<T>::Codec json(T fallback) {
         [fallback = std::move(fallback)](const platform::SettingsStore& store, std::string_view key) -> T {
             const auto data = store.data(key);
             if (!data) return fallback;
-            const auto parsed = nlohmann::json::parse(data->begin(), data->end(), nullptr, false);
+            const auto parsed = tessel::jsondepth::parse(*data).value;
             if (parsed.is_discarded()) return fallback;
             try {
                 return parsed.template get<T>();

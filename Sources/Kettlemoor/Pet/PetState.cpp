@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Kettlemoor/Sprite/PetRoom/PetCatalog.hpp"
+#include "TesselCore/JsonDepth.hpp"
 #include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
@@ -358,7 +359,7 @@ std::string PetState::json() const {
 }
 
 std::optional<PetState> PetState::decode(std::string_view text, const LocalCalendar& calendar) {
-    const Json json = Json::parse(text, nullptr, false);
+    const Json json = tessel::jsondepth::parse(text).value;
     if (!json.is_object()) return std::nullopt;
     const auto found = json.find("updated");
     if (found == json.end()) return std::nullopt;

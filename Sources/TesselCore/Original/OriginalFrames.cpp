@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "TesselCore/JsonDepth.hpp"
 #include "TesselCore/MenuBarArt.hpp"
 
 namespace tessel {
@@ -10,7 +11,7 @@ namespace {
 
 // "extras" when it is an object of lists of frames, each a list of row texts; else none.
 std::optional<std::map<std::string, std::vector<std::string>>> extraTexts(std::string_view text) {
-    const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
+    const nlohmann::json root = jsondepth::parse(text).value;
     if (root.is_discarded() || !root.is_object()) return std::nullopt;
     const auto extras = root.find("extras");
     if (extras == root.end() || !extras->is_object()) return std::nullopt;

@@ -17,6 +17,7 @@
 #include "TesselCore/Packs/PackArtPNG.hpp"
 #include "TesselCore/RawEnum.hpp"
 #include "TesselCore/Files/SafeFile.hpp"
+#include "TesselCore/JsonDepth.hpp"
 #include "TesselCore/Text/Text.hpp"
 
 namespace tessel {
@@ -140,7 +141,7 @@ auto readObject(const json& value, Read read) {
 }
 
 std::optional<Manifest> readManifest(const std::string& bytes) {
-    const json root = json::parse(bytes, nullptr, false);
+    const json root = jsondepth::parse(bytes).value;
     if (root.is_discarded() || !root.is_object()) return std::nullopt;
     try {
         Manifest m;

@@ -7,6 +7,7 @@
 #include "Kettlemoor/Agent/Cards/CardStateJSON.hpp"
 #include "Platform/Files.hpp"
 #include "Platform/SetAside.hpp"
+#include "TesselCore/JsonDepth.hpp"
 #include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
@@ -45,7 +46,7 @@ void PendingStore::load() {
     const auto file = url();
     std::string problem;
     try {
-        const auto parsed = json::parse(platform::files::readFileNoFollow(file, maxFileBytes));
+        const auto parsed = tessel::jsondepth::parseOrThrow(platform::files::readFileNoFollow(file, maxFileBytes));
         if (!parsed.is_array()) throw cardjson::CardFormatError("the file does not hold a list of cards");
         for (std::size_t i = 0; i < parsed.size(); ++i) {
             try {

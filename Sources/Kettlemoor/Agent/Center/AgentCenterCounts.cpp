@@ -6,6 +6,7 @@
 #include "Platform/Files.hpp"
 #include "Platform/UtcDate.hpp"
 #include "Platform/Uuid.hpp"
+#include "TesselCore/JsonDepth.hpp"
 
 namespace kettlemoor {
 
@@ -36,7 +37,7 @@ struct LogLine {
 };
 
 std::optional<LogLine> logLine(std::string_view text) {
-    const auto record = json::parse(text, nullptr, false);
+    const auto record = tessel::jsondepth::parse(text).value;
     if (!record.is_object()) return std::nullopt;
     for (const auto& [key, value] : record.items())
         if (!value.is_string()) return std::nullopt;
@@ -71,7 +72,7 @@ AgentPolicy::RuleUses AgentCenter::ruleUses(AgentDate now) const {
     if (defaults_->string(dayKey) != day(now)) return {};
     const auto data = defaults_->data(usesKey);
     if (!data) return {};
-    const auto stored = json::parse(data->begin(), data->end(), nullptr, false);
+    const auto stored = tessel::jsondepth::parse(*data).value;
     if (!stored.is_object()) return {};
     AgentPolicy::RuleUses uses;
     for (const auto& [name, count] : stored.items()) {

@@ -10,6 +10,7 @@
 #include "Platform/Files.hpp"
 #include "Platform/SetAside.hpp"
 #include "Platform/Uuid.hpp"
+#include "TesselCore/JsonDepth.hpp"
 #include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor {
@@ -37,7 +38,7 @@ OwnerMemory::OwnerMemory(std::filesystem::path url) : url_(std::move(url)) { loa
 
 void OwnerMemory::load() {
     try {
-        const auto parsed = json::parse(platform::files::readFileNoFollow(url_, maxFileBytes));
+        const auto parsed = tessel::jsondepth::parseOrThrow(platform::files::readFileNoFollow(url_, maxFileBytes));
         if (!parsed.is_array()) throw cardjson::CardFormatError("the file does not hold a list");
         std::vector<MemoryEntry> loaded;
         for (const auto& item : parsed) loaded.push_back(entryOf(item));

@@ -7,6 +7,7 @@
 #include "Kettlemoor/Agent/Cards/CardJSON.hpp"
 #include "Platform/Files.hpp"
 #include "Platform/Uuid.hpp"
+#include "TesselCore/JsonDepth.hpp"
 
 namespace kettlemoor {
 
@@ -18,7 +19,7 @@ constexpr std::size_t maxGoalBytes = 1024 * 1024;
 
 std::optional<json> readJSON(const std::filesystem::path& file) {
     try {
-        return json::parse(platform::files::readFileNoFollow(file, maxGoalBytes));
+        return tessel::jsondepth::parseOrThrow(platform::files::readFileNoFollow(file, maxGoalBytes));
     } catch (const std::exception&) {
         return std::nullopt;
     }

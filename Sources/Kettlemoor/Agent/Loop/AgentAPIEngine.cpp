@@ -1,6 +1,7 @@
 #include "Kettlemoor/Agent/Loop/AgentAPIEngine.hpp"
 
 #include "Kettlemoor/Agent/Loop/AgentPlanner.hpp"
+#include "TesselCore/JsonDepth.hpp"
 #include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
@@ -87,7 +88,7 @@ json AgentAPIEngine::ask(const BYOAPIClient& client, const std::string& model, c
 }
 
 std::optional<json> AgentAPIEngine::parseStructured(BYOProvider provider, std::string_view body) {
-    const json reply = json::parse(body, nullptr, false);
+    const json reply = tessel::jsondepth::parse(body).value;
     if (!reply.is_object()) return std::nullopt;
     if (provider == BYOProvider::claude) {
         const auto content = reply.find("content");

@@ -15,7 +15,7 @@
 
 #include "Kettlemoor/Agent/Loop/AgentBridge.hpp"
 #include "Platform/Files.hpp"
-#include "Platform/JsonDepth.hpp"
+#include "TesselCore/JsonDepth.hpp"
 #include "Platform/PrivateSocket.hpp"
 #include "Platform/MainQueue.hpp"
 #include "Platform/Uuid.hpp"
@@ -84,7 +84,7 @@ void serve(AgentBridgeServer::Link& link, int client, const std::weak_ptr<AgentB
     const auto stop = [&link] { return link.isStopped(); };
     const auto first = reader.next(stop);
     if (!first) return;
-    const json hello = platform::jsondepth::parse(tessel::text::decodeUTF8(*first)).value;
+    const json hello = tessel::jsondepth::parse(tessel::text::decodeUTF8(*first)).value;
     const auto token = hello.is_object() ? hello.find("token") : hello.end();
     if (token == hello.end() || !token->is_string() || !AgentBridge::same(token->get<std::string>(), link.token))
         return;
@@ -213,7 +213,7 @@ std::optional<std::string> AgentBridgeServer::reply(const json& id, const std::o
 }
 
 std::optional<std::string> AgentBridgeServer::State::handle(std::string_view line) {
-    const json request = platform::jsondepth::parse(tessel::text::decodeUTF8(line)).value;
+    const json request = tessel::jsondepth::parse(tessel::text::decodeUTF8(line)).value;
     if (request.is_discarded() || !request.is_object()) return reply(nullptr, std::nullopt, RPCError{-32700, "Parse error"});
     const auto id = request.find("id");
     if (id == request.end() || id->is_null()) return std::nullopt;

@@ -14,6 +14,7 @@
 #include "Kettlemoor/AIDraw/ChildEnvironment.hpp"
 #include "Kettlemoor/AIDraw/ClaudeCharacterClient.hpp"
 #include "Kettlemoor/Agent/Loop/AgentPlanner.hpp"
+#include "TesselCore/JsonDepth.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/Text/Text.hpp"
 
@@ -118,7 +119,7 @@ std::optional<json> AgentCLIEngine::lastJSON(std::string_view output) {
         if (!lines[i].starts_with('{')) continue;
         std::string joined(lines[i]);
         for (std::size_t j = i + 1; j < lines.size(); ++j) joined += "\n" + std::string(lines[j]);
-        const json value = json::parse(tessel::text::trimmed(joined), nullptr, false);
+        const json value = tessel::jsondepth::parse(tessel::text::trimmed(joined)).value;
         if (value.is_object()) return value;
     }
     return std::nullopt;

@@ -7,7 +7,7 @@
 #include <QUrl>
 
 #include "Kettlemoor/Assistant/Engines/ChatError.hpp"
-#include "Platform/JsonDepth.hpp"
+#include "TesselCore/JsonDepth.hpp"
 #include "Platform/JsonMembers.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/Text/Text.hpp"
@@ -75,7 +75,7 @@ std::optional<AgentLoop::Turn> openAITurn(const json& reply) {
     AgentLoop::Turn turn;
     for (const auto& item : *output) {
         if (jm::text(item, "type") != "function_call") continue;
-        json input = platform::jsondepth::parse(jm::text(item, "arguments")).value;
+        json input = tessel::jsondepth::parse(jm::text(item, "arguments")).value;
         if (!input.is_object()) input = json::object();
         turn.calls.push_back({jm::text(item, "call_id"), jm::text(item, "name"), std::move(input)});
     }
@@ -203,7 +203,7 @@ bool AgentLoop::offers(const std::string& name) const {
 }
 
 std::optional<AgentLoop::Turn> AgentLoop::parse(BYOProvider provider, std::string_view body) {
-    const json reply = platform::jsondepth::parse(body).value;
+    const json reply = tessel::jsondepth::parse(body).value;
     if (!reply.is_object()) return std::nullopt;
     std::optional<Turn> turn;
     switch (provider) {

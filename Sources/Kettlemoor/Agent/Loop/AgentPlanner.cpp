@@ -10,6 +10,7 @@
 #include "Kettlemoor/Agent/Center/AgentTexts.hpp"
 #include "Kettlemoor/Agent/Mail/ContactsFinder.hpp"
 #include "Kettlemoor/Assistant/Prompt/AssistantPrompt.hpp"
+#include "TesselCore/JsonDepth.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/Text/Text.hpp"
 
@@ -383,7 +384,7 @@ std::optional<json> extractJSON(std::string_view text) {
     const auto first = text.find('{');
     const auto last = text.rfind('}');
     if (first == std::string_view::npos || last == std::string_view::npos || first >= last) return std::nullopt;
-    json value = json::parse(text.substr(first, last - first + 1), nullptr, false);
+    json value = tessel::jsondepth::parse(text.substr(first, last - first + 1)).value;
     if (value.is_discarded() || !value.is_object()) return std::nullopt;
     return value;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "TesselCore/JsonDepth.hpp"
 #include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
@@ -118,7 +119,7 @@ Settings Settings::fromJSON(const json& value) {
 Settings stored(const platform::SettingsStore& store, std::string_view key) {
     const auto data = store.data(key);
     if (!data) return {};
-    const auto parsed = json::parse(data->begin(), data->end(), nullptr, false);
+    const auto parsed = tessel::jsondepth::parse(*data).value;
     if (parsed.is_discarded()) return {};
     try {
         return Settings::fromJSON(parsed);

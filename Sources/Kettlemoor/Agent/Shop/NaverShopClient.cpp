@@ -8,6 +8,7 @@
 #include "Kettlemoor/Agent/Links/KoreanLinks.hpp"
 #include "Kettlemoor/Assistant/Prompt/TextMatch.hpp"
 #include "Kettlemoor/Drift/DriftURL.hpp"
+#include "TesselCore/JsonDepth.hpp"
 #include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor::NaverShopClient {
@@ -77,7 +78,7 @@ platform::HttpsRequest request(std::string_view query, const NaverShopCredential
 }
 
 std::optional<std::vector<NaverShopItem>> parse(std::string_view body) {
-    const json answer = json::parse(body, nullptr, false);
+    const json answer = tessel::jsondepth::parse(body).value;
     if (!answer.is_object()) return std::nullopt;
     const auto items = answer.find("items");
     if (items == answer.end() || !items->is_array()) return std::nullopt;

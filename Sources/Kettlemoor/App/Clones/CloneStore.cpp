@@ -8,6 +8,7 @@
 
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Platform/Uuid.hpp"
+#include "TesselCore/JsonDepth.hpp"
 
 namespace kettlemoor {
 namespace {
@@ -113,7 +114,7 @@ std::optional<std::string> ClonePrefs::encoded() const {
 }
 
 std::optional<ClonePrefs> ClonePrefs::decoded(std::string_view text) {
-    const json parsed = json::parse(text, nullptr, false);
+    const json parsed = tessel::jsondepth::parse(text).value;
     if (parsed.is_discarded()) return std::nullopt;
     try {
         return prefsFrom(parsed);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "TesselCore/JsonDepth.hpp"
 #include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
@@ -98,7 +99,7 @@ std::optional<std::string> encode(const HotkeyMap& map) {
 }
 
 std::optional<HotkeyMap> decode(std::string_view json) {
-    const auto parsed = nlohmann::json::parse(json, nullptr, false);
+    const auto parsed = tessel::jsondepth::parse(json).value;
     if (parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
     try {
         HotkeyMap map;

@@ -9,6 +9,7 @@
 
 #include "Kettlemoor/Models/Setting.hpp"
 #include "Platform/Settings/SettingsStore.hpp"
+#include "TesselCore/JsonDepth.hpp"
 
 // What the hanging friends' and the meadow's preferences share: the strict readers of their JSON
 // and the setting that keeps them as JSON data, with the slot list topped up to its full count.
@@ -34,7 +35,7 @@ inline bool boolean(const json& value) {
 // None when the text is no JSON or Prefs' reader rejects it.
 template <class Prefs>
 std::optional<Prefs> decoded(std::string_view text) {
-    const json parsed = json::parse(text, nullptr, false);
+    const json parsed = tessel::jsondepth::parse(text).value;
     if (parsed.is_discarded()) return std::nullopt;
     try {
         return parsed.get<Prefs>();

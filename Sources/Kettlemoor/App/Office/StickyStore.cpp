@@ -8,6 +8,7 @@
 #include "Platform/Files.hpp"
 #include "Platform/SetAside.hpp"
 #include "Platform/Uuid.hpp"
+#include "TesselCore/JsonDepth.hpp"
 
 namespace kettlemoor {
 namespace {
@@ -34,7 +35,7 @@ std::vector<StickyNote> setAside(const std::filesystem::path& file, const std::e
 
 std::vector<StickyNote> load(const std::filesystem::path& file, std::optional<Trouble>& found) {
     try {
-        return nlohmann::json::parse(platform::files::readFileNoFollow(file, kLargestFile))
+        return tessel::jsondepth::parseOrThrow(platform::files::readFileNoFollow(file, kLargestFile))
             .get<std::vector<StickyNote>>();
     } catch (const platform::files::FileError& error) {
         if (error.kind() == platform::files::FileError::Kind::notFound) return {};

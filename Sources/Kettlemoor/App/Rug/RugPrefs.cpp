@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "TesselCore/JsonDepth.hpp"
 #include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
@@ -171,7 +172,7 @@ std::string RugPrefs::encoded() const {
 }
 
 RugPrefs RugPrefs::decoded(std::string_view text) {
-    return nlohmann::json::parse(text).get<RugPrefs>();
+    return tessel::jsondepth::parseOrThrow(text).get<RugPrefs>();
 }
 
 std::optional<RugPrefs> RugPrefs::fromData(const platform::SettingsValue::Data& data) {

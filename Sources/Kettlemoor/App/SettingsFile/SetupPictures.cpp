@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Kettlemoor/Models/SetupFile.hpp"
+#include "TesselCore/JsonDepth.hpp"
 
 namespace kettlemoor::SetupFile {
 namespace {
@@ -26,18 +27,6 @@ bool startsWith(std::span<const std::uint8_t> bytes, std::string_view prefix) {
 // The serializer recurses once per level; the parser and the destructor do not.
 constexpr std::size_t maxJSONDepth = 512;
 
-bool nestsDeeperThan(const nlohmann::json& json, std::size_t limit) {
-    std::vector<std::pair<const nlohmann::json*, std::size_t>> pending = {{&json, 1}};
-    while (!pending.empty()) {
-        const auto [value, depth] = pending.back();
-        pending.pop_back();
-        if (!value->is_structured()) continue;
-        if (depth > limit) return true;
-        for (const auto& element : *value) pending.emplace_back(&element, depth + 1);
-    }
-    return false;
-}
-
 }  // namespace
 
 std::optional<std::string> imageExtension(std::span<const std::uint8_t> bytes) {
@@ -56,8 +45,8 @@ std::optional<std::string> imageExtension(std::span<const std::uint8_t> bytes) {
 }
 
 std::optional<Bytes> mapPictures(std::span<const std::uint8_t> bytes, const PathMap& mapPath) {
-    auto json = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
-    if (json.is_discarded() || !json.is_object() || nestsDeeperThan(json, maxJSONDepth)) return std::nullopt;
+    auto json = tessel::jsondepth::parse(bytes, maxJSONDepth).value;
+    if (json.is_discarded() || !json.is_object()) return std::nullopt;
     if (const auto slots = json.find("slots"); slots != json.end()) {
         if (!slots->is_array()) return std::nullopt;
         for (auto& slot : *slots) {

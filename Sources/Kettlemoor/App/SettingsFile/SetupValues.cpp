@@ -5,6 +5,7 @@
 
 #include "Kettlemoor/Models/SetupFile.hpp"
 #include "Platform/Files.hpp"
+#include "TesselCore/JsonDepth.hpp"
 #include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor::SetupFile {
@@ -105,7 +106,6 @@ bool valid(const Value& value, Kind kind) {
 }
 
 bool tame(const nlohmann::json& json) {
-    // Walked without recursion: a setting of a megabyte can nest that deep.
     std::vector<const nlohmann::json*> pending = {&json};
     while (!pending.empty()) {
         const nlohmann::json& value = *pending.back();
@@ -123,8 +123,8 @@ bool tame(const nlohmann::json& json) {
 bool sane(std::string_view key, const Value& value) {
     if (const auto* data = value.get<Value::Data>()) {
         if (data->size() > maxSettingBytes) return false;
-        const auto parsed = nlohmann::json::parse(data->begin(), data->end(), nullptr, false);
-        return parsed.is_discarded() || tame(parsed);
+        const auto [parsed, tooDeep] = tessel::jsondepth::parse(*data);
+        return !tooDeep && (parsed.is_discarded() || tame(parsed));
     }
     if (const auto* text = value.get<std::string>()) return text->size() <= maxSettingBytes;
     if (const auto* dictionary = value.get<Value::Dictionary>()) {

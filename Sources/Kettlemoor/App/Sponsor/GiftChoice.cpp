@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Kettlemoor/Models/AppDefaults.hpp"
+#include "TesselCore/JsonDepth.hpp"
 #include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
@@ -92,7 +93,7 @@ std::vector<SponsorGift> SponsorGifts::unlocked() const {
     std::vector<SponsorGift> gifts;
     const auto data = defaults_->data(settingsKey);
     if (!data) return gifts;
-    const auto json = nlohmann::json::parse(data->begin(), data->end(), nullptr, false);
+    const auto json = tessel::jsondepth::parse(*data).value;
     if (!json.is_array()) return gifts;
     for (const SponsorGift gift : tessel::allCases<SponsorGift>()) {
         const bool listed = std::any_of(json.begin(), json.end(),

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Kettlemoor/Updates/Release/ManifestFields.hpp"
+#include "TesselCore/JsonDepth.hpp"
 #include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
@@ -117,7 +118,7 @@ std::string SponsorState::encoded() const {
 }
 
 std::optional<SponsorState> SponsorState::decoded(std::string_view bytes) {
-    const json object = json::parse(bytes, nullptr, false);
+    const json object = tessel::jsondepth::parse(bytes).value;
     if (object.is_discarded() || !object.is_object()) return std::nullopt;
 
     SponsorState state;

@@ -10,6 +10,7 @@
 
 #include "Platform/JsonMembers.hpp"
 #include "Platform/PercentEncoding.hpp"
+#include "TesselCore/JsonDepth.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/Text/Text.hpp"
 
@@ -183,7 +184,7 @@ BYOAPIClient::Answer BYOAPIClient::answer(const std::string& model, const std::s
     const std::string reply = send(post(path, body.dump(-1, ' ', false, json::error_handler_t::replace), 25));
     auto text = parseReply(provider_, reply);
     if (!text) throw ChatError{};
-    const json parsed = json::parse(reply, nullptr, false);
+    const json parsed = tessel::jsondepth::parse(reply).value;
     const std::string answered = jm::text(parsed, provider_ == BYOProvider::gemini ? "modelVersion" : "model");
     return {std::move(*text), answered.empty() ? model : answered};
 }
@@ -226,7 +227,7 @@ ChatError BYOAPIClient::tooSlow(BYOProvider provider) {
 }
 
 std::optional<std::string> BYOAPIClient::parseReply(BYOProvider provider, std::string_view body) {
-    const json reply = json::parse(body, nullptr, false);
+    const json reply = tessel::jsondepth::parse(body).value;
     if (!reply.is_object()) return std::nullopt;
     std::string joined;
     for (const auto& piece : replyPieces(provider, reply)) {
@@ -239,7 +240,7 @@ std::optional<std::string> BYOAPIClient::parseReply(BYOProvider provider, std::s
 }
 
 std::vector<std::string> BYOAPIClient::chatModels(BYOProvider provider, std::string_view body) {
-    const json list = json::parse(body, nullptr, false);
+    const json list = tessel::jsondepth::parse(body).value;
     std::vector<std::pair<std::string, std::int64_t>> found;  // name, when it was made
     const json* entries = member(list, provider == BYOProvider::gemini ? "models" : "data");
     if (!entries || !entries->is_array()) return {};

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Platform/Uuid.hpp"
+#include "TesselCore/JsonDepth.hpp"
 
 namespace kettlemoor::Phone {
 
@@ -44,7 +45,7 @@ std::vector<Answer> answers(std::string_view reply) {
         const std::size_t end = std::min(reply.find('\n', at), reply.size());
         const std::string_view line = reply.substr(at, end - at);
         at = end + 1;
-        const auto json = nlohmann::json::parse(line, nullptr, false);
+        const auto json = tessel::jsondepth::parse(line).value;
         if (!json.is_object()) continue;
         const auto event = json.find("event");
         if (event == json.end() || *event != "message") continue;

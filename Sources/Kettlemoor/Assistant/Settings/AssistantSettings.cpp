@@ -9,6 +9,7 @@
 #include "Kettlemoor/Assistant/Settings/TextDictionaryCodec.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Platform/SecretStore.hpp"
+#include "TesselCore/JsonDepth.hpp"
 #include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
@@ -66,7 +67,7 @@ Setting<WorkSchedule>::Codec workHoursCodec() {
         [](const platform::SettingsStore& store, std::string_view key) {
             const auto data = store.data(key);
             if (!data) return WorkSchedule{};
-            const auto parsed = nlohmann::json::parse(data->begin(), data->end(), nullptr, false);
+            const auto parsed = tessel::jsondepth::parse(*data).value;
             return decodeWorkHours(parsed).value_or(WorkSchedule{});
         },
         [](platform::SettingsStore& store, std::string_view key, const WorkSchedule& hours) {

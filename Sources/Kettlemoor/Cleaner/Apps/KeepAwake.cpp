@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "TesselCore/JsonDepth.hpp"
+
 namespace kettlemoor {
 
 std::set<std::int32_t> KeepAwake::pids(const Shell::Runner& run) {
@@ -16,7 +18,7 @@ std::set<std::int32_t> KeepAwake::pids(const Shell::Runner& run) {
 
 std::set<std::int32_t> KeepAwake::parse(std::string_view json) {
     std::set<std::int32_t> pids;
-    const auto answer = nlohmann::json::parse(json, nullptr, false);
+    const auto answer = tessel::jsondepth::parse(json).value;
     if (!answer.is_object() || !answer.contains("data") || !answer["data"].is_array() || answer["data"].empty()) return pids;
     const auto& list = answer["data"][0];
     if (!list.is_array()) return pids;

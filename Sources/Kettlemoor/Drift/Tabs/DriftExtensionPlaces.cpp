@@ -18,6 +18,7 @@
 
 #include "Kettlemoor/Drift/Tabs/DriftXpi.hpp"
 #include "TabHost/TabExtension.hpp"
+#include "TesselCore/JsonDepth.hpp"
 #include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
@@ -144,7 +145,7 @@ fs::path addonFile(const fs::path& profile) {
 bool firefoxHasItOn(const fs::path& profile) {
     const auto text = fileText(profile / "extensions.json");
     if (!text) return false;
-    const auto list = nlohmann::json::parse(*text, nullptr, false);
+    const auto list = tessel::jsondepth::parse(*text).value;
     if (!list.is_object() || !list.contains("addons") || !list["addons"].is_array()) return false;
     const auto& addons = list["addons"];
     return std::any_of(addons.begin(), addons.end(), [](const nlohmann::json& addon) {
@@ -210,7 +211,7 @@ bool chromiumHasIt(const fs::path& profile) {
     for (const auto* file : {"Secure Preferences", "Preferences"}) {
         const auto text = fileText(profile / file);
         if (!text) continue;
-        const auto prefs = nlohmann::json::parse(*text, nullptr, false);
+        const auto prefs = tessel::jsondepth::parse(*text).value;
         const auto settings = nlohmann::json::json_pointer("/extensions/settings");
         if (prefs.is_object() && prefs.contains(settings) && prefs[settings].is_object() &&
             prefs[settings].contains(chromiumId()))

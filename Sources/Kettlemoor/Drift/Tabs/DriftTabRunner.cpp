@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <nlohmann/json.hpp>
 
-#include "Platform/JsonDepth.hpp"
+#include "TesselCore/JsonDepth.hpp"
 #include "Platform/JsonMembers.hpp"
 #include "Platform/PrivateSocket.hpp"
 
@@ -82,7 +82,7 @@ struct DriftTabRunner::State {
     void read(QLocalSocket* socket) {
         while (links.contains(socket) && socket->canReadLine()) {
             const auto line = socket->readLine(lineLimit);
-            const auto message = platform::jsondepth::parse(std::string_view(line.constData(), std::size_t(line.size()))).value;
+            const auto message = tessel::jsondepth::parse(std::string_view(line.constData(), std::size_t(line.size()))).value;
             if (message.is_discarded() || !message.is_object()) {
                 drop(socket);
                 return;

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "TesselCore/JsonDepth.hpp"
+
 namespace kettlemoor {
 
 void to_json(nlohmann::json& json, const MotionChoice& choice) {
@@ -50,7 +52,7 @@ MotionPrefs MotionPrefs::load(const platform::SettingsStore& defaults) {
     const auto data = defaults.data(settingsKey);
     if (!data) return {};
     try {
-        return nlohmann::json::parse(data->begin(), data->end()).get<MotionPrefs>();
+        return tessel::jsondepth::parseOrThrow(*data).get<MotionPrefs>();
     } catch (const nlohmann::json::exception&) {
         return {};
     }

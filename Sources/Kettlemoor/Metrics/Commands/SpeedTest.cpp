@@ -12,6 +12,7 @@
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Models/PetSignals.hpp"
 #include "Platform/WorkerPool.hpp"
+#include "TesselCore/JsonDepth.hpp"
 #include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
@@ -89,7 +90,7 @@ std::variant<SpeedTest::Reading, std::string> SpeedTest::measure(const Tool& too
 }
 
 std::optional<SpeedTest::Reading> SpeedTest::parse(std::string_view output, double date) {
-    const auto json = nlohmann::json::parse(output, nullptr, false);
+    const auto json = tessel::jsondepth::parse(output).value;
     if (!json.is_object()) return std::nullopt;
     const auto down = json.find("download");
     const auto up = json.find("upload");
@@ -105,7 +106,7 @@ std::string SpeedTest::encode(const Reading& r) {
 }
 
 std::optional<SpeedTest::Reading> SpeedTest::decode(std::string_view text) {
-    const auto json = nlohmann::json::parse(text, nullptr, false);
+    const auto json = tessel::jsondepth::parse(text).value;
     if (!json.is_object()) return std::nullopt;
     for (const char* key : {"downMbps", "upMbps", "date"}) {
         if (!json.contains(key) || !json[key].is_number()) return std::nullopt;

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "TesselCore/JsonDepth.hpp"
+
 namespace kettlemoor {
 namespace {
 
@@ -22,7 +24,7 @@ std::optional<double> number(const nlohmann::json& object, const char* key) {
 // The answer: {"results": [{"name", "latitude", "longitude", "timezone", "feature_code", ...}]}
 // with no "results" when nothing matched.
 std::optional<std::vector<GeoPlace>> readGeocoderAnswer(std::string_view body) {
-    const auto document = nlohmann::json::parse(body.begin(), body.end(), nullptr, false);
+    const auto document = tessel::jsondepth::parse(body).value;
     if (document.is_discarded() || !document.is_object() || document.contains("error")) return std::nullopt;
     std::vector<GeoPlace> places;
     const auto results = document.find("results");

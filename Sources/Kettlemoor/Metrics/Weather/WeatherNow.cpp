@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Kettlemoor/Metrics/Weather/WeatherCalendar.hpp"
+#include "TesselCore/JsonDepth.hpp"
 #include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
@@ -62,7 +63,7 @@ std::optional<Span> span(const Json& data, const char* key) {
 }
 
 std::vector<Entry> timeseries(std::string_view bytes) {
-    const Json document = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    const Json document = tessel::jsondepth::parse(bytes).value;
     if (document.is_discarded() || !document.is_object()) throw Unreadable{};
     const Json& properties = required(document, "properties", Json::value_t::object);
     const Json& series = required(properties, "timeseries", Json::value_t::array);

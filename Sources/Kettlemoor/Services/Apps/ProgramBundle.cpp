@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "TesselCore/Files/SafeFile.hpp"
+#include "TesselCore/JsonDepth.hpp"
 
 namespace kettlemoor {
 namespace {
@@ -13,8 +14,8 @@ constexpr std::size_t kMaxInfoBytes = 64 * 1024;
 
 std::optional<std::string> infoText(const ProgramBundle& bundle, const char* key) {
     try {
-        const auto info = nlohmann::json::parse(
-            tessel::readFileNoFollow((bundle.resources() / "bundle.json").string(), kMaxInfoBytes), nullptr, false);
+        const auto info = tessel::jsondepth::parse(
+            tessel::readFileNoFollow((bundle.resources() / "bundle.json").string(), kMaxInfoBytes)).value;
         if (!info.is_object()) return std::nullopt;
         const auto value = info.find(key);
         if (value == info.end() || !value->is_string()) return std::nullopt;

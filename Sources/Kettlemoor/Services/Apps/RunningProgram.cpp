@@ -6,6 +6,7 @@
 #include "Kettlemoor/Services/Apps/ShippedVersion.hpp"
 #include "TesselCore/Files/ResourcePath.hpp"
 #include "TesselCore/Files/SafeFile.hpp"
+#include "TesselCore/JsonDepth.hpp"
 
 namespace kettlemoor {
 namespace {
@@ -14,7 +15,7 @@ constexpr std::size_t maxInfoBytes = 64 * 1024;
 
 std::string versionIn(const std::filesystem::path& info) {
     try {
-        const auto json = nlohmann::json::parse(tessel::readFileNoFollow(info.string(), maxInfoBytes), nullptr, false);
+        const auto json = tessel::jsondepth::parse(tessel::readFileNoFollow(info.string(), maxInfoBytes)).value;
         const auto version = json.is_object() ? json.find("version") : json.end();
         if (version != json.end() && version->is_string()) return version->get<std::string>();
     } catch (const tessel::FileError&) {

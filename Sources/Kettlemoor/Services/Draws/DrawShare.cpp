@@ -6,6 +6,7 @@
 
 #include "Kettlemoor/Services/Text/SocialText.hpp"
 #include "Platform/Uuid.hpp"
+#include "TesselCore/JsonDepth.hpp"
 
 namespace kettlemoor {
 namespace {
@@ -63,7 +64,7 @@ std::optional<std::string> DrawShare::encoded() const {
 
 std::optional<DrawShare> DrawShare::decode(std::string_view json) {
     if (json.size() > maxDecodedBytes) return std::nullopt;
-    const auto object = nlohmann::json::parse(json, nullptr, false);
+    const auto object = tessel::jsondepth::parse(json).value;
     if (!object.is_object()) return std::nullopt;
     const auto field = [&](const char* key) -> const nlohmann::json* {
         const auto found = object.find(key);

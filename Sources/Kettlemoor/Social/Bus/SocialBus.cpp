@@ -14,6 +14,7 @@
 #include "Kettlemoor/Social/Meet/RemoteMeet.hpp"
 #include "Kettlemoor/Services/Commands/SocialQA.hpp"
 #include "Platform/Uuid.hpp"
+#include "TesselCore/JsonDepth.hpp"
 #include "TesselCore/Text/Localization.hpp"
 
 namespace kettlemoor {
@@ -147,7 +148,7 @@ std::vector<SocialFriend> SocialBus::loadFriends() const {
     const auto data = defaults_->data(kFriendsKey);
     if (!data) return {};
     try {
-        return nlohmann::json::parse(data->begin(), data->end()).get<std::vector<SocialFriend>>();
+        return tessel::jsondepth::parseOrThrow(*data).get<std::vector<SocialFriend>>();
     } catch (const nlohmann::json::exception&) {
         return {};
     }

@@ -11,6 +11,7 @@
 #include "Platform/MainQueue.hpp"
 #include "Platform/SetAside.hpp"
 #include "Platform/Uuid.hpp"
+#include "TesselCore/JsonDepth.hpp"
 
 namespace kettlemoor {
 namespace {
@@ -102,7 +103,7 @@ std::string TalkFile::encoded(const std::vector<TalkEntry>& entries) {
 }
 
 std::optional<TalkFile::Decoded> TalkFile::decoded(std::string_view bytes) {
-    const json parsed = json::parse(bytes, nullptr, false);
+    const json parsed = tessel::jsondepth::parse(bytes).value;
     if (!parsed.is_array()) return std::nullopt;
     Decoded result{{}, true};
     for (const auto& item : parsed) {

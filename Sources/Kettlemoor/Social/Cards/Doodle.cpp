@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "Platform/Crypto/SelfUpdateCrypto.hpp"
+#include "TesselCore/JsonDepth.hpp"
 
 namespace kettlemoor {
 namespace {
@@ -76,7 +77,7 @@ std::string Doodle::encoded() const { return nlohmann::ordered_json(*this).dump(
 
 std::optional<Doodle> Doodle::decode(std::string_view json) {
     if (json.size() > maxDecodedBytes) return std::nullopt;
-    const auto object = nlohmann::json::parse(json, nullptr, false);
+    const auto object = tessel::jsondepth::parse(json).value;
     if (!object.is_object()) return std::nullopt;
     try {
         return object.get<Doodle>();

@@ -5,6 +5,7 @@
 
 #include "Kettlemoor/Services/Text/SocialText.hpp"
 #include "Kettlemoor/Services/Draws/LunchRules.hpp"
+#include "TesselCore/JsonDepth.hpp"
 #include "TesselCore/RawEnum.hpp"
 
 namespace kettlemoor {
@@ -84,7 +85,7 @@ std::optional<std::string> FriendNote::encoded() const {
 
 std::optional<FriendNote> FriendNote::decode(std::string_view json) {
     if (json.size() > maxDecodedBytes) return std::nullopt;
-    const auto object = nlohmann::json::parse(json, nullptr, false);
+    const auto object = tessel::jsondepth::parse(json).value;
     if (!object.is_object()) return std::nullopt;
     try {
         return object.get<FriendNote>();

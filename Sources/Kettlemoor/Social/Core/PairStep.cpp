@@ -5,7 +5,7 @@
 #include "Platform/Crypto/SelfUpdateCrypto.hpp"
 #include "Kettlemoor/Social/Core/SocialJson.hpp"
 #include "Kettlemoor/Social/Meet/MeetLook.hpp"
-#include "Platform/JsonDepth.hpp"
+#include "TesselCore/JsonDepth.hpp"
 
 namespace kettlemoor {
 namespace {
@@ -45,7 +45,7 @@ std::optional<std::string> PairStep::encode() const {
 }
 
 std::optional<PairStep> PairStep::decode(std::string_view bytes) {
-    const json top = platform::jsondepth::parse(bytes).value;
+    const json top = tessel::jsondepth::parse(bytes).value;
     if (!top.is_object() || top.size() != 1) return std::nullopt;
     const std::string& key = top.begin().key();
     const json& value = top.begin().value();

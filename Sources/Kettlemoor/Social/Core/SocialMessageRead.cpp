@@ -3,7 +3,7 @@
 #include "Kettlemoor/Social/Core/SocialJson.hpp"
 #include "Kettlemoor/Social/Core/SocialMessage.hpp"
 #include "Kettlemoor/Social/Core/SocialRecords.hpp"
-#include "Platform/JsonDepth.hpp"
+#include "TesselCore/JsonDepth.hpp"
 
 namespace kettlemoor {
 namespace {
@@ -76,8 +76,8 @@ SocialMessage::Decoded failure(std::string error, bool keepsLink) {
 }  // namespace
 
 SocialMessage::Decoded SocialMessage::decode(std::string_view bytes) {
-    const auto [top, tooDeep] = platform::jsondepth::parse(bytes);
-    if (tooDeep) return failure("nested deeper than " + std::to_string(platform::jsondepth::limit) + " levels", false);
+    const auto [top, tooDeep] = tessel::jsondepth::parse(bytes);
+    if (tooDeep) return failure("nested deeper than " + std::to_string(tessel::jsondepth::limit) + " levels", false);
     if (top.is_discarded()) return failure("not JSON", false);
     if (!top.is_object()) return failure("not a JSON object", false);
     const bool keepsLink = top.size() == 1;

@@ -8,6 +8,7 @@
 #include "Kettlemoor/Social/Meet/MeetCode.hpp"
 #include "Platform/Files.hpp"
 #include "Platform/SecretStore.hpp"
+#include "TesselCore/JsonDepth.hpp"
 
 namespace kettlemoor {
 namespace {
@@ -30,7 +31,7 @@ bool put(platform::SecretStore& secrets, std::string_view account, const std::st
 bool takeOver(platform::SecretStore& secrets, const std::filesystem::path& file) {
     nlohmann::json items;
     try {
-        items = nlohmann::json::parse(platform::files::readFileNoFollow(file, kMaxFileBytes));
+        items = tessel::jsondepth::parseOrThrow(platform::files::readFileNoFollow(file, kMaxFileBytes));
     } catch (const platform::files::FileError&) {
         return true;
     } catch (const nlohmann::json::exception&) {

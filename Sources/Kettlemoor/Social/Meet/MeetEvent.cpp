@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Kettlemoor/Social/Meet/MeetLook.hpp"
+#include "TesselCore/JsonDepth.hpp"
 
 namespace kettlemoor {
 namespace {
@@ -57,7 +58,7 @@ std::optional<std::string> MeetEvent::encoded() const {
 
 std::optional<MeetEvent> MeetEvent::decode(std::string_view text) {
     try {
-        const json object = json::parse(text);
+        const json object = tessel::jsondepth::parseOrThrow(text);
         if (!object.is_object()) return std::nullopt;
         MeetEvent event;
         event.kind = object.at("kind").get<Kind>();

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Kettlemoor/Social/Meet/MeetWire.hpp"
+#include "TesselCore/JsonDepth.hpp"
 
 namespace kettlemoor::MeetWire {
 namespace {
@@ -65,7 +66,7 @@ std::optional<Taken> take(std::string_view body, std::string_view me, std::int64
     std::int64_t members = 0, version = 1;
     double wait = 0;
     try {
-        const json reply = json::parse(body);
+        const json reply = tessel::jsondepth::parseOrThrow(body);
         if (!reply.is_object()) return std::nullopt;
         taken.seq = tessel::exactInteger(reply.at("seq"));
         members = tessel::exactInteger(reply.at("members"));
@@ -126,7 +127,7 @@ std::optional<double> rest(const std::optional<std::string>& body, std::optional
     if (!body || !status || (*status != 429 && *status != 503)) return std::nullopt;
     if (body->size() > maxQuotaReply) return std::nullopt;
     try {
-        const json answer = json::parse(*body);
+        const json answer = tessel::jsondepth::parseOrThrow(*body);
         if (!answer.is_object()) return std::nullopt;
         const auto error = answer.find("error");
         const auto retry = answer.find("retry");

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "TesselCore/JsonDepth.hpp"
 #include "TesselCore/RawEnum.hpp"
 
 namespace kettlemoor {
@@ -46,7 +47,7 @@ std::string ScreenSignature::json() const {
 }
 
 std::optional<ScreenSignature> ScreenSignature::fromJSON(std::string_view text) {
-    const Json json = Json::parse(text, nullptr, false);
+    const Json json = tessel::jsondepth::parse(text).value;
     if (!json.is_object()) return std::nullopt;
     const auto id = json.find("id"), name = json.find("name"), frame = json.find("frame"), scale = json.find("scale");
     if (id == json.end() || name == json.end() || frame == json.end() || scale == json.end()) return std::nullopt;

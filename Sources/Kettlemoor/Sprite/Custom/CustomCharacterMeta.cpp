@@ -8,6 +8,7 @@
 #include "Kettlemoor/Sprite/Custom/CharacterFileError.hpp"
 #include "Platform/UtcDate.hpp"
 #include "Platform/Uuid.hpp"
+#include "TesselCore/JsonDepth.hpp"
 #include "TesselCore/RawEnum.hpp"
 
 namespace kettlemoor {
@@ -69,7 +70,7 @@ std::string CustomCharacterMeta::encoded() const {
 
 std::optional<CustomCharacterMeta> CustomCharacterMeta::decoded(std::string_view text) {
     try {
-        const json record = json::parse(text);
+        const json record = tessel::jsondepth::parseOrThrow(text);
         if (!record.is_object()) return std::nullopt;
         CustomCharacterMeta meta;
         meta.version = tessel::exactInteger(record.at("version"));

@@ -16,6 +16,7 @@
 
 #include "Kettlemoor/Sprite/Packs/ZipReader.hpp"
 #include "TesselCore/Files/FileDescriptor.hpp"
+#include "TesselCore/JsonDepth.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/Packs/PackArtPNG.hpp"
 #include "TesselCore/Files/SafeFile.hpp"
@@ -50,7 +51,7 @@ struct Manifest {
 
 std::optional<Manifest> decodeManifest(std::string_view bytes) {
     if (bytes.size() > GPTPet::maxManifestBytes) return std::nullopt;
-    const auto root = nlohmann::json::parse(bytes, nullptr, false);
+    const auto root = tessel::jsondepth::parse(bytes).value;
     if (root.is_discarded() || !root.is_object()) return std::nullopt;
     Manifest manifest;
     const auto text = [&](const char* key, std::optional<std::string>& into) {
@@ -208,8 +209,10 @@ std::optional<PictureHeader> pictureHeader(std::string_view bytes) {
     return header;
 }
 
-// Straight RGBA of a WebP picture whose bitstream agrees with the size its header stated.
+// Straight RGBA of a WebP picture whose bitstream agrees with the size its header stated. A file
+// shorter than its RIFF header says is refused before its pixels are set aside.
 bool decodeWebP(std::string_view bytes, int width, int height, tessel::Frame& rgba) {
+    if (littleEndian(bytes, 4, 4) > bytes.size() - 8) return false;
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
     int streamWidth = 0, streamHeight = 0;
     if (!WebPGetInfo(data, bytes.size(), &streamWidth, &streamHeight) || streamWidth != width || streamHeight != height)

@@ -56,6 +56,7 @@
 #include "Kettlemoor/UI/Components/Panel.hpp"
 #include "Kettlemoor/UI/Office/StickyBoard.hpp"
 #include "Kettlemoor/UI/Plugins/PluginsSection.hpp"
+#include "TesselCore/JsonDepth.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Controls/Button.hpp"
 #include "ViewKit/Image.hpp"
@@ -161,7 +162,7 @@ double DesktopSettingsView::hangingVolume(const platform::SettingsStore& store) 
     constexpr double fallback = 0.5;
     const auto data = store.data("hangingFriends");
     if (!data) return fallback;
-    const auto record = nlohmann::json::parse(data->begin(), data->end(), nullptr, false);
+    const auto record = tessel::jsondepth::parse(*data).value;
     if (!record.is_object() || !record.contains("volume") || !record["volume"].is_number()) return fallback;
     const double volume = record["volume"].get<double>();
     return std::isfinite(volume) ? std::clamp(volume, 0.0, 1.0) : fallback;

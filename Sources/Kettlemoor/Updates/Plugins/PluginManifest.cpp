@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "TesselCore/JsonDepth.hpp"
+
 namespace kettlemoor {
 namespace {
 
@@ -121,7 +123,7 @@ std::optional<std::string> instagram(const std::optional<std::string>& url) {
 }
 
 PluginManifest parse(std::string_view text) {
-    const auto document = json::parse(text, nullptr, false);
+    const auto document = tessel::jsondepth::parse(text).value;
     if (!document.is_object()) throw Failure(Failure::badManifest);
     const auto serial = serialOf(document);
     const auto social = document.find("instagram");

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "TesselCore/JsonDepth.hpp"
 #include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor {
@@ -56,9 +57,10 @@ std::optional<std::int64_t> wholeNumber(const nlohmann::json& value) {
 }  // namespace
 
 nlohmann::json object(std::string_view bytes) {
-    auto document = nlohmann::json::parse(bytes, nullptr, false);
-    if (!document.is_object()) throw FieldError("not a JSON object");
-    return document;
+    auto document = tessel::jsondepth::parse(bytes);
+    if (document.tooDeep) throw FieldError("nested deeper than " + std::to_string(tessel::jsondepth::limit) + " levels");
+    if (!document.value.is_object()) throw FieldError("not a JSON object");
+    return std::move(document.value);
 }
 
 const nlohmann::json& member(const nlohmann::json& object, std::string_view key) {

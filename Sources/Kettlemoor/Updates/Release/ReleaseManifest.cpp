@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "TesselCore/JsonDepth.hpp"
 #include "TesselCore/RawEnum.hpp"
 
 namespace kettlemoor::UpdateCheck {
@@ -42,7 +43,7 @@ bool isDigest(std::string_view hex) {
 }  // namespace
 
 ReleaseManifest decode(std::string_view manifest) {
-    const auto json = nlohmann::json::parse(manifest, nullptr, false);
+    const auto json = tessel::jsondepth::parse(manifest).value;
     if (!json.is_object()) throw UpdateError(UpdateError::badManifest);
     ReleaseManifest release{
         .version = text(json, "version"),

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Kettlemoor/Updates/Seasons/SeasonRules.hpp"
+#include "TesselCore/JsonDepth.hpp"
 
 namespace kettlemoor {
 namespace {
@@ -72,7 +73,7 @@ std::string SeasonState::encode() const {
 }
 
 std::optional<SeasonState> SeasonState::decode(std::string_view text, const std::set<std::string, std::less<>>& known) {
-    const json object = json::parse(text, nullptr, false);
+    const json object = tessel::jsondepth::parse(text).value;
     if (object.is_discarded() || !object.is_object()) return std::nullopt;
 
     SeasonState state;

@@ -6,12 +6,13 @@
 #include <nlohmann/json.hpp>
 
 #include "Platform/Crypto/SelfUpdateCrypto.hpp"
+#include "TesselCore/JsonDepth.hpp"
 #include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor {
 
 std::optional<UpdateManifest> UpdateManifest::parse(std::string_view json) {
-    const auto document = nlohmann::json::parse(json, nullptr, false);
+    const auto document = tessel::jsondepth::parse(json).value;
     if (!document.is_object()) return std::nullopt;
     const auto build = document.find("build");
     const auto sha256 = document.find("sha256");

@@ -2,6 +2,7 @@
 
 #include "Kettlemoor/Assistant/Engines/FakeHttps.hpp"
 #include "Kettlemoor/Agent/Loop/AgentAPIEngine.hpp"
+#include "Support/NestedJson.hpp"
 
 namespace kettlemoor {
 namespace {
@@ -76,6 +77,13 @@ TEST_F(APIEngineFixture, AnAnswerWithoutOneObjectIsNotAProposal) {
         https.reply(c.reply);
         EXPECT_EQ(failureOf(c.provider), c.message) << c.reply.dump();
     }
+}
+
+// The proposal is copied out of the answer, and a copy recurses once per level of nesting.
+TEST_F(APIEngineFixture, AnAnswerNestedPastTheReadersDepthIsNotAProposal) {
+    https.reply(200, R"({"content":[{"type":"tool_use","name":"propose","input":{"say":)" +
+                         testsupport::nestedArrays(100'000) + "}}]}");
+    EXPECT_EQ(failureOf(BYOProvider::claude), "Claude가 제안 형식으로 답하지 않았어요.");
 }
 
 TEST_F(APIEngineFixture, WithoutAKeyNothingIsSent) {

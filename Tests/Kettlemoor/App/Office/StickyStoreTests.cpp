@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Kettlemoor/App/Office/StickyStore.hpp"
+#include "Support/NestedJson.hpp"
 
 using namespace kettlemoor;
 namespace fs = std::filesystem;
@@ -104,9 +105,9 @@ TEST_F(StickyStoreTest, SavesEveryChangeAndReadsItBack) {
 }
 
 TEST_F(StickyStoreTest, AFileThatIsNotNotesIsMovedAsideAndNotOverwritten) {
-    const char* unreadable[] = {"{not json", R"([{"id":"a","text":"x","color":"orange","folded":false,"x":0,"y":0}])",
-                                R"({"id":"a"})"};
-    for (const char* contents : unreadable) {
+    const std::string unreadable[] = {"{not json", R"([{"id":"a","text":"x","color":"orange","folded":false,"x":0,"y":0}])",
+                                      R"({"id":"a"})", testsupport::nestedArrays(100'000)};
+    for (const std::string& contents : unreadable) {
         fs::remove(fs::path(file()) += ".broken");
         std::ofstream(file()) << contents;
         StickyStore store(file());

@@ -12,7 +12,7 @@
 
 #include "Kettlemoor/Drift/Tabs/DriftScript.hpp"
 #include "Kettlemoor/Drift/Tabs/DriftTabRunner.hpp"
-#include "Platform/JsonDepth.hpp"
+#include "TesselCore/JsonDepth.hpp"
 #include "Support/NestedJson.hpp"
 #include "Support/QtTestApp.hpp"
 
@@ -202,8 +202,8 @@ TEST_F(DriftTabRunnerTest, TakesNestingUpToTheLimitAndDropsAHostBeyondIt) {
         bool kept;
     };
     const Case cases[] = {
-        {"to the limit", platform::jsondepth::limit, true},
-        {"one past the limit", platform::jsondepth::limit + 1, false},
+        {"to the limit", tessel::jsondepth::limit, true},
+        {"one past the limit", tessel::jsondepth::limit + 1, false},
         {"100,000 levels", 100'000, false},
         {"1,000,000 levels", 1'000'000, false},
     };

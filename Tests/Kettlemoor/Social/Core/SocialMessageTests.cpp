@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Kettlemoor/Social/Core/SocialMessage.hpp"
-#include "Platform/JsonDepth.hpp"
+#include "TesselCore/JsonDepth.hpp"
 #include "Support/InputGrowth.hpp"
 #include "Support/NestedJson.hpp"
 
@@ -264,8 +264,8 @@ std::string drawNested(std::size_t depth) {
 TEST(SocialMessage, ReadsFramesNestedUpToTheLimitAndRefusesDeeperOnes) {
     struct Case { const char* what; std::size_t depth; bool reads; };
     const Case cases[] = {
-        {"to the limit", platform::jsondepth::limit, true},
-        {"one past the limit", platform::jsondepth::limit + 1, false},
+        {"to the limit", tessel::jsondepth::limit, true},
+        {"one past the limit", tessel::jsondepth::limit + 1, false},
         {"100,000 levels", 100'000, false},
         {"1,000,000 levels", 1'000'000, false},
     };
@@ -297,8 +297,8 @@ TEST(SocialMessage, ReadsAFrameInTimeThatFollowsItsLength) {
          20'000},
         {"a member of values nested to the limit beside a bye",
          [](std::size_t n) {
-             std::string values = testsupport::nestedArrays(platform::jsondepth::limit - 3);
-             for (std::size_t i = 1; i < n; ++i) values += "," + testsupport::nestedArrays(platform::jsondepth::limit - 3);
+             std::string values = testsupport::nestedArrays(tessel::jsondepth::limit - 3);
+             for (std::size_t i = 1; i < n; ++i) values += "," + testsupport::nestedArrays(tessel::jsondepth::limit - 3);
              return R"({"bye":{"x":[)" + values + "]}}";
          },
          1'000},

@@ -4,6 +4,7 @@
 
 #include "Kettlemoor/Social/Meet/MeetEvent.hpp"
 #include "Kettlemoor/Social/Meet/MeetLook.hpp"
+#include "Support/NestedJson.hpp"
 
 using namespace kettlemoor;
 using Kind = MeetEvent::Kind;
@@ -59,7 +60,7 @@ TEST(MeetEvent, ReadsBackWhatItWrote) {
 }
 
 TEST(MeetEvent, ReadingRefusesWhatBreaksTheForm) {
-    struct Case { const char* what; const char* json; bool readable; };
+    struct Case { const char* what; std::string json; bool readable; };
     const Case cases[] = {
         {"a line with an unknown key", R"({"kind":"line","name":"a","text":"hi","colour":"red"})", true},
         {"null text reads as absent", R"({"kind":"line","name":"a","text":null})", true},
@@ -76,6 +77,8 @@ TEST(MeetEvent, ReadingRefusesWhatBreaksTheForm) {
         {"a malformed draw", R"({"kind":"draw","name":"a","draw":{"id":"x"}})", false},
         {"not an object", R"(["kind","bye"])", false},
         {"not JSON", "{kind", false},
+        {"a draw nested 100,000 levels", R"({"kind":"draw","name":"a","draw":)" + testsupport::nestedArrays(100'000) + "}",
+         false},
     };
     for (const auto& c : cases) EXPECT_EQ(MeetEvent::decode(c.json).has_value(), c.readable) << c.what;
     EXPECT_EQ(MeetEvent::decode(R"({"kind":"line","name":"a","text":null})")->text, std::nullopt);

@@ -16,6 +16,7 @@
 #include "Kettlemoor/UI/Agent/AgentCardView.hpp"
 #include "Kettlemoor/UI/Agent/Settings/AgentPanelState.hpp"
 #include "Platform/Files.hpp"
+#include "TesselCore/JsonDepth.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/Text/Text.hpp"
 #include "ViewKit/Controls/Button.hpp"
@@ -94,7 +95,7 @@ std::vector<std::string> logLines(const std::filesystem::path& url) {
     }
     std::vector<std::string> lines;
     for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {
-        const auto entry = nlohmann::json::parse(*piece, nullptr, false);
+        const auto entry = tessel::jsondepth::parse(*piece).value;
         if (!allStrings(entry)) continue;
         lines.push_back(timePart(entry) + " " + titlePart(entry) + " · " + member(entry, "state") + " · " +
                         member(entry, "summary"));

@@ -6,13 +6,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Platform/JsonDepth.hpp"
+#include "TesselCore/JsonDepth.hpp"
 #include "Support/InputGrowth.hpp"
 #include "Support/NestedJson.hpp"
 
 namespace {
 
-using platform::jsondepth::limit;
+using tessel::jsondepth::limit;
 using testsupport::nestedArrays;
 
 // `depth` levels of objects and arrays by turns, the innermost holding 1.
@@ -48,10 +48,15 @@ TEST(JsonDepth, ReadsNestingUpToTheLimitAndRefusesDeeperAsItComes) {
         {"an empty text", "", false, false},
     };
     for (const auto& c : cases) {
-        const auto parsed = platform::jsondepth::parse(c.text);
+        const auto parsed = tessel::jsondepth::parse(c.text);
         EXPECT_EQ(!parsed.value.is_discarded(), c.reads) << c.what;
         EXPECT_EQ(parsed.tooDeep, c.tooDeep) << c.what;
         if (c.reads) EXPECT_EQ(parsed.value, nlohmann::json::parse(c.text)) << c.what << ": the library's own value";
+        if (c.reads) {
+            EXPECT_EQ(tessel::jsondepth::parseOrThrow(c.text), parsed.value) << c.what;
+        } else {
+            EXPECT_THROW(tessel::jsondepth::parseOrThrow(c.text), nlohmann::json::parse_error) << c.what;
+        }
     }
 }
 
@@ -87,7 +92,7 @@ TEST(JsonDepth, ReadsAndPrintsInTimeThatFollowsTheText) {
     };
     for (const auto& shape : shapes) {
         const double growth = testsupport::growthOverFourTimes(shape.n, [&](std::size_t n) {
-            const auto parsed = platform::jsondepth::parse(shape.text(n));
+            const auto parsed = tessel::jsondepth::parse(shape.text(n));
             ASSERT_FALSE(parsed.value.is_discarded()) << shape.what;
             EXPECT_FALSE(parsed.value.dump().empty());
         });
