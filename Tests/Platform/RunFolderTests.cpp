@@ -120,7 +120,7 @@ TEST_F(RunFolderTest, TheSweepLeavesAnotherUsersFolderAlone) {
 
 // A run's folder is private, named for the suite in use, and goes with everything in it.
 TEST_F(RunFolderTest, ARunsFolderIsPrivateNamedForItsSuiteAndGoesWithItsFiles) {
-    for (const std::optional<std::string> suite : {std::optional<std::string>(), std::optional<std::string>("qa.one")}) {
+    for (const auto& suite : {std::optional<std::string>(), std::optional<std::string>("qa.one")}) {
         files::useSuite(suite);
         fs::path path;
         {

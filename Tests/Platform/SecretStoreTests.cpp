@@ -131,8 +131,6 @@ protected:
     platform::Subscription stopped;
 };
 
-}  // namespace
-
 // A keyring that answers its first probe late is not given up for the session: meanwhile every
 // call fails at once, whatever its limit (a wait would hang the test), the silence is told once it
 // has lasted a while, the late answer counts when it comes, and the keyring is used from then on.
@@ -197,3 +195,5 @@ TEST_F(HeldSecrets, AKeyringThatSaidNoIsAskedAgainAfterAWhile) {
     EXPECT_FALSE(secrets.load("mail", "me"));
     EXPECT_EQ(stops, 0);
 }
+
+}  // namespace

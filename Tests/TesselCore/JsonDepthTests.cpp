@@ -51,8 +51,8 @@ TEST(JsonDepth, ReadsNestingUpToTheLimitAndRefusesDeeperAsItComes) {
         const auto parsed = tessel::jsondepth::parse(c.text);
         EXPECT_EQ(!parsed.value.is_discarded(), c.reads) << c.what;
         EXPECT_EQ(parsed.tooDeep, c.tooDeep) << c.what;
-        if (c.reads) EXPECT_EQ(parsed.value, nlohmann::json::parse(c.text)) << c.what << ": the library's own value";
         if (c.reads) {
+            EXPECT_EQ(parsed.value, nlohmann::json::parse(c.text)) << c.what << ": the library's own value";
             EXPECT_EQ(tessel::jsondepth::parseOrThrow(c.text), parsed.value) << c.what;
         } else {
             EXPECT_THROW(tessel::jsondepth::parseOrThrow(c.text), nlohmann::json::parse_error) << c.what;
