@@ -6,53 +6,72 @@
 #   6 Kettlemoor/Browser   7 Kettlemoor/main, AppIcons
 # Kettlemoor's rooms stand in one order among themselves, lowest first: a file in a room includes
 # only its own room and those listed before it. A new room takes its place in this list.
+# An include is read in each form: "…" or <…>, a path from Sources/ or from the file's own folder
+# (also with ..), and a directive continued on the next line or with a comment inside.
 rooms="Models Services Metrics Cleaner Sprite AIDraw Assistant Pet Updates Drift Social Mail Agent Eds"
 set -euo pipefail
 root=$(cd "${1:-$(dirname "$0")/..}" && pwd)
-cd "$root/Sources"
-grep -rnoE --include='*.cpp' --include='*.hpp' --include='*.h' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]+"' . |
-awk -v rooms="$rooms" '
-BEGIN { n = split(rooms, order, " "); for (i = 1; i <= n; i++) rank[order[i]] = i }
-function room(path) {
-  sub(/^\.\//, "", path)
-  if (path !~ /^Kettlemoor\/[^\/]+\//) return ""
-  split(path, step, "/")
-  return step[2]
-}
-function level(path) {
-  sub(/^\.\//, "", path)
-  if (path ~ /^TesselCore\//) return 0
-  if (path ~ /^Platform\/qt\//) return 2
-  if (path ~ /^(Platform|TabHost)\//) return 1
-  if (path ~ /^(ViewKit|Vision)\//) return 2
-  if (path ~ /^(Desktop|Media)\//) return 3
-  if (path ~ /^Kettlemoor\/(App|UI)\//) return 5
-  if (path ~ /^Kettlemoor\/Browser\//) return 6
-  if (path ~ /^(Kettlemoor\/main|AppIcons)\//) return 7
-  if (path ~ /^Kettlemoor\/[^\/]+\//) return 4
-  return -1
-}
-{
-  split($0, part, ":"); file = part[1]; line = part[2]
-  target = $0; sub(/^[^"]*"/, "", target); sub(/".*$/, "", target)
-  own = level(file); reached = level(target)
-  if (own >= 0 && reached > own) {
-    sub(/^\.\//, "", file)
-    printf "Sources/%s:%s: includes %s (level %d) from level %d\n", file, line, target, reached, own
-    bad++
-  } else if (own == 4 && reached == 4) {
-    from = room(file); to = room(target)
-    if (!(from in rank) || !(to in rank)) {
-      sub(/^\.\//, "", file)
-      printf "Sources/%s:%s: the room %s is not in the order of the rooms\n", file, line, (from in rank) ? to : from
-      bad++
-    } else if (rank[to] > rank[from]) {
-      sub(/^\.\//, "", file)
-      printf "Sources/%s:%s: includes %s (room %s) from the room %s below it\n", file, line, target, to, from
-      bad++
-    }
-  }
-}
-END {
-  if (bad) { printf "%d faults in the rule of the layers\n", bad; exit 1 }
-}'
+exec python3 - "$root" "$rooms" <<'PYTHON'
+import os, re, sys
+
+root, rooms = sys.argv[1], sys.argv[2].split()
+sources = os.path.join(root, "Sources")
+rank = {room: i for i, room in enumerate(rooms)}
+LEVELS = [(r"TesselCore/", 0), (r"Platform/qt/", 2), (r"(Platform|TabHost)/", 1), (r"(ViewKit|Vision)/", 2),
+          (r"(Desktop|Media)/", 3), (r"Kettlemoor/(App|UI)/", 5), (r"Kettlemoor/Browser/", 6),
+          (r"(Kettlemoor/main|AppIcons)/", 7), (r"Kettlemoor/[^/]+/", 4)]
+INCLUDE = re.compile(r'\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
+
+def level(path):
+    return next((n for pattern, n in LEVELS if re.match(pattern, path)), -1)
+
+def room(path):
+    return path.split("/")[1] if re.match(r"Kettlemoor/[^/]+/", path) else ""
+
+def directives(path):
+    """(line number, text) of each line of the file, one continued by a backslash joined to the
+    next, comments out."""
+    joined, first = "", None
+    for number, line in enumerate(open(path, encoding="utf-8", errors="replace"), 1):
+        line = line.rstrip("\n")
+        first = first or number
+        if line.endswith("\\"):
+            joined += line[:-1]
+            continue
+        yield first, re.sub(r"//.*", "", re.sub(r"/\*.*?\*/", " ", joined + line))
+        joined, first = "", None
+
+faults = 0
+for folder, _, names in sorted(os.walk(sources)):
+    for name in sorted(names):
+        if not name.endswith((".cpp", ".hpp", ".h", ".inl", ".ipp")):
+            continue
+        path = os.path.join(folder, name)
+        rel = os.path.relpath(path, sources)
+        for line, text in directives(path):
+            m = INCLUDE.match(text)
+            if not m:
+                continue
+            quoted, angled = m.group(1), m.group(2)
+            target = os.path.normpath(quoted or angled)
+            if quoted:
+                beside = os.path.normpath(os.path.join(os.path.dirname(rel), quoted))
+                if quoted.startswith(".") or os.path.isfile(os.path.join(sources, beside)):
+                    target = beside
+            own, reached = level(rel), level(target)
+            where = f"Sources/{rel}:{line}"
+            if own >= 0 and reached > own:
+                print(f"{where}: includes {target} (level {reached}) from level {own}")
+                faults += 1
+            elif own == 4 and reached == 4:
+                came, went = room(rel), room(target)
+                if came not in rank or went not in rank:
+                    print(f"{where}: the room {went if came in rank else came} is not in the order of the rooms")
+                    faults += 1
+                elif rank[went] > rank[came]:
+                    print(f"{where}: includes {target} (room {went}) from the room {came} below it")
+                    faults += 1
+if faults:
+    print(f"{faults} faults in the rule of the layers")
+    sys.exit(1)
+PYTHON

@@ -9,7 +9,8 @@
 # ones that made them). A script drives the pointer when its own code, a helper it sources or a
 # script it runs holds an xdotool pointer command, or calls a shell function that does (also
 # through other functions); a helper that is only sourced drives nothing until one of its
-# functions is called.
+# functions is called. The command is also seen through a variable or an array that holds it, on
+# a line continued by a backslash, and with its pointer command quoted.
 # Usage: tools/check-pointer-walks.sh BUILD [CTEST]
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -20,21 +21,31 @@ trap 'rm -f "$tests"' EXIT
 exec python3 - "$tests" <<'PYTHON'
 import json, os, re, sys
 
-POINTER = re.compile(r"\bxdotool\b[^|;&)\n]*?\s(mousemove|mousemove_relative|click|mousedown|mouseup)\b")
+POINTER = re.compile(r"\bxdotool\b[^|;&)\n]*?\s[\"']?(mousemove|mousemove_relative|click|mousedown|mouseup)\b")
+# A variable or an array that holds the command: `x=xdotool`, `x=$(command -v xdotool)`, `x=(xdotool --sync)`.
+HOLDS_XDOTOOL = re.compile(r"(?:^|[\s;&|(])(?:(?:local|declare|readonly|export|typeset)\s+(?:-\w+\s+)*)?([A-Za-z_]\w*)="
+                           r"\(?[\"']?(?:\$\((?:command\s+-v|which|type\s+-P)\s+)?[^\s;\"')]*\bxdotool\b")
 FUNCTION = re.compile(r"^(\s*)(?:function\s+)?([A-Za-z_][\w-]*)\s*\(\)\s*\{")
 # A file a script sources or runs, named from its own folder or the walk's.
 NAMED = re.compile(r'(\$here|\$\(dirname "\$0"\)|\$\(dirname "\$\{BASH_SOURCE\[0\]\}"\)|\$root/Tests/e2e)/([\w./-]+\.sh)\b')
 SOURCES = re.compile(r'^\s*(?:source|\.)\s+(\S+)')
 
 def code_lines(path):
-    """The file's lines without comments (a whole-line comment, or one after a space)."""
-    lines = []
+    """The file's lines without comments (a whole-line comment, or one after a space), a line
+    continued by a backslash joined to the next."""
+    lines, joined = [], ""
     for line in open(path, encoding="utf-8", errors="replace"):
         if line.lstrip().startswith("#"):
             line = "\n"
         else:
             line = re.sub(r"\s#\s.*$", "", line.rstrip("\n")) + "\n"
-        lines.append(line)
+        if line.endswith("\\\n"):
+            joined += line[:-2] + " "
+            continue
+        lines.append(joined + line)
+        joined = ""
+    if joined:
+        lines.append(joined + "\n")
     return lines
 
 def split(path):
@@ -98,6 +109,13 @@ def drives(script):
         top, own = split(path)
         tops.append((path, top))
         bodies.update(own)
+    # The command named through a variable reads as the command itself.
+    held = {name for _, top in tops for name in HOLDS_XDOTOOL.findall(top)}
+    held |= {name for body in bodies.values() for name in HOLDS_XDOTOOL.findall(body)}
+    if held:
+        use = re.compile(r"\$\{?(?:" + "|".join(map(re.escape, sorted(held))) + r")(?:\[[@*]\])?\}?(?!\w)")
+        tops = [(path, use.sub("xdotool", top)) for path, top in tops]
+        bodies = {name: use.sub("xdotool", body) for name, body in bodies.items()}
     pointing = {}
     for name, body in bodies.items():
         m = POINTER.search(body)

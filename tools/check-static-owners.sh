@@ -10,8 +10,12 @@
 # What holds what is read from the class definitions under Sources/: a class holds what its bases
 # and its members hold by value or through an owning pointer (unique_ptr, shared_ptr, optional),
 # not what it reaches through a raw pointer, a reference, a weak pointer or a callback; an
-# interface holds what the classes made from it hold. A static held through a pointer counts too:
-# it is listed with the reason it is never destroyed.
+# interface holds what the classes made from it hold; a name given to a type (using, typedef) holds
+# what the type holds. A static held through a pointer counts too, and so does a callback that
+# owns what its lambda captures. Statics are read in each form: in a function, thread_local, at
+# namespace scope (also made with parentheses), made in their class, Q_GLOBAL_STATIC, and `auto`
+# ones told by what their value or the lambda that makes it makes. Each is listed with its kind
+# (owning, never-destroyed, pointer), so a static whose kind changes is reviewed again.
 set -euo pipefail
 root=$(cd "${1:-$(dirname "$0")/..}" && pwd)
 exec python3 - "$root" <<'PYTHON'
@@ -40,7 +44,8 @@ QtMainQueue ChildRuns SessionWatcher Claim""".split())
 def seed(name):
     if name in SEEDS:
         return True
-    return bool(re.fullmatch(r"Q[A-Z]\w*", name)) and name not in QT_VALUES
+    # A Qt class, not one of the program's own that its name only makes look like one.
+    return bool(re.fullmatch(r"Q[A-Z]\w*", name)) and name not in QT_VALUES and name not in definitions
 
 def clean(text):
     """Comments, strings and character literals out; the lines kept."""
@@ -148,6 +153,32 @@ SPECIFIERS = re.compile(r"((?:(?:static|inline|const|constinit|thread_local|vola
 NOT_DECLARATIONS = re.compile(r"(using|typedef|template|friend|namespace|extern|return|enum|class|struct|union|"
                               r"static_assert|operator|goto|case|default|delete|throw|co_return)\b")
 
+def split_arguments(text):
+    """The arguments of a call, split at the commas outside any brackets."""
+    parts, depth, last = [], 0, 0
+    for k, c in enumerate(text):
+        if c in "(<[{":
+            depth += 1
+        elif c in ")>]}":
+            depth -= 1
+        elif c == "," and depth == 0:
+            parts.append(text[last:k])
+            last = k + 1
+    parts.append(text[last:])
+    return parts
+
+def made_by_call(value):
+    """Whether `(…)` after a name at namespace scope makes an object rather than declaring a
+    function: an argument is a literal, an address, a call, a braced value or a lambda."""
+    depth, j = 0, 0
+    while j < len(value):
+        depth += {"(": 1, ")": -1}.get(value[j], 0)
+        if depth == 0:
+            break
+        j += 1
+    return any(re.match(r"\s*(?:nullptr\b|true\b|false\b|[-+]?\d|\"|'|&|\[|[\w:]+(?:<.*>)?\s*[({])", argument)
+               for argument in split_arguments(value[1:j]) if argument.strip())
+
 def scan(path, rel):
     """Class definitions with what they hold, and declarations with static storage."""
     text = clean(open(path, encoding="utf-8", errors="replace").read())
@@ -155,9 +186,36 @@ def scan(path, rel):
     def line_of(pos):
         return bisect.bisect_left(newlines, pos) + 1
 
-    classes, statics = [], []
+    classes, statics, aliases = [], [], []
+    for m in re.finditer(r"\bQ_GLOBAL_STATIC(?:_WITH_ARGS)?\s*\(", text):
+        depth, j = 0, m.end() - 1
+        while j < len(text):
+            depth += {"(": 1, ")": -1}.get(text[j], 0)
+            if depth == 0:
+                break
+            j += 1
+        arguments = split_arguments(text[m.end():j])
+        if len(arguments) >= 2:
+            statics.append((rel, line_of(m.start()), arguments[1].strip(), arguments[0].strip(), ""))
+        text = text[:m.start()] + re.sub(r"[^\n]", " ", text[m.start():j + 1]) + text[j + 1:]
     stack = [{"kind": "namespace"}]
     start = 0
+
+    def statement_end(pos):
+        """Where the statement that goes on at pos ends: its `;` outside any brackets."""
+        depth = 0
+        while pos < len(text):
+            c = text[pos]
+            if c in "([{":
+                depth += 1
+            elif c in ")]}":
+                depth -= 1
+                if depth < 0:
+                    return pos
+            elif c == ";" and depth == 0:
+                return pos
+            pos += 1
+        return pos
 
     def declaration(head_start, head_end):
         head = text[head_start:head_end]
@@ -166,8 +224,24 @@ def scan(path, rel):
         # A braced value belongs to the statement around it.
         around = next(scope for scope in reversed(stack) if scope["kind"] != "init")
         kind = around["kind"]
+        bare = re.sub(r"^(?:(?:public|private|protected)\s*:\s*)+", "", head)
+        alias = (re.match(r"using\s+([A-Za-z_]\w*)\s*=\s*(?:typename\s+)?(.+)$", bare, re.S)
+                 or re.match(r"typedef\s+(?P<target>.+?)\s*\b(?P<name>[A-Za-z_]\w*)\s*$", bare, re.S))
+        if alias and kind in ("class", "namespace", "code"):
+            name, target = (alias.group(1), alias.group(2)) if bare.startswith("using") else alias.group("name", "target")
+            aliases.append((name, rel, target))
+            return
         if kind == "class":
-            member = re.sub(r"^(?:(?:public|private|protected)\s*:\s*)+", "", head)
+            member = bare
+            if re.match(r"(?:inline\s+)?static\s+(?:inline\s+)?(?!constexpr)", member):
+                # A static member made in the class itself; one only declared there is made,
+                # and found, where it is defined.
+                rest = re.sub(r"^(?:(?:inline|static|const|constinit|thread_local|volatile)\s+)+", "", member)
+                d = declarator(rest)
+                if d and d[2] != "(" and (re.match(r"inline|static\s+inline", member) or d[2] in "={"):
+                    value = d[3] + text[head_end:statement_end(head_end)]
+                    statics.append((rel, line_of(head_start + lead), f"{around['name']}::{d[1]}", d[0], value))
+                return
             if not member or re.match(r"(static|using|friend|typedef|template|enum|class|struct|union)\b", member):
                 return
             d = declarator(drop_nested(member, NOT_HELD))
@@ -178,7 +252,7 @@ def scan(path, rel):
             return
         m = SPECIFIERS.match(head)
         specifiers, rest = m.group(1), head[m.end():]
-        if kind == "code" and not re.search(r"\bstatic\b", specifiers):
+        if kind == "code" and not re.search(r"\b(?:static|thread_local)\b", specifiers):
             return
         if rest.startswith("constexpr") or NOT_DECLARATIONS.match(rest):
             return
@@ -186,8 +260,11 @@ def scan(path, rel):
         if not d:
             return
         type_text, name, follows, value = d
-        if (follows == "(" and kind == "namespace") or name.split("::")[-1] == "operator":
+        if follows == "(" and kind == "namespace" and not (text[head_end:head_end + 1] == ";" and made_by_call(value)):
             return  # a function
+        value += text[head_end:statement_end(head_end)]
+        if name.split("::")[-1] == "operator":
+            return
         if re.search(r"[=()]|\b(return|else|new|delete|co_await)\b", drop_nested(type_text, r"std::function")):
             return
         statics.append((rel, line_of(head_start + lead), name, type_text, value))
@@ -235,7 +312,7 @@ def scan(path, rel):
                 start = i + 1
             else:
                 stack.append({"kind": "init"})
-    return classes, statics
+    return classes, statics, aliases
 
 files = []
 for base, dirs, names in os.walk(os.path.join(root, "Sources")):
@@ -269,12 +346,17 @@ def reach(f):
     return reached[f]
 
 definitions = {}  # name -> list of (file, members)
+alias_keys = set()  # (file, name) of each name given to a type
 statics = []
 for path in files:
     rel = os.path.relpath(path, root)
-    cls, sts = scan(path, rel)
+    cls, sts, als = scan(path, rel)
     for name, f, members in cls:
         definitions.setdefault(name, []).append((f, members))
+    # A name for a type holds what the type holds (no bases of its own).
+    for name, f, target in als:
+        definitions.setdefault(name, []).append((f, ["", target]))
+        alias_keys.add((f, name))
     statics.extend(sts)
 
 # A class holds what needs a live application when a base or a member does, seen through the
@@ -316,17 +398,35 @@ while changed:
                 continue
             for base in held_names(members[0]):
                 for df, _ in resolve(base, f):
-                    if base != name and (df, base) not in holds:
+                    if base != name and (df, base) not in holds and (df, base) not in alias_keys:
                         holds[(df, base)] = name
                         changed = True
 
+def made(value):
+    """The type a value makes (`= new T`, `std::make_unique<T>`, `= T(…)`, a lambda's `-> T`), or None."""
+    m = (re.search(r"\bnew\s+([\w:]+)", value) or re.search(r"make_(?:shared|unique)\s*<\s*([\w:]+)", value)
+         or re.match(r"=?\s*([\w:]+)\s*[({]", value) or re.search(r"->\s*([\w:]+)\s*[*&]?\s*\{", value))
+    return m.group(1).split("::")[-1] if m else None
+
+def captured(value):
+    """The types the lambdas of a value make for their own captures: `[w = std::make_shared<T>()]`."""
+    types = []
+    for intro in re.findall(r"\[([^\[\]]*)\]\s*(?:\([^()]*\)\s*)?(?:mutable\s*)?(?:->[^{]*)?\{", value):
+        for capture in split_arguments(intro):
+            m = re.match(r"\s*&?\s*\w+\s*=\s*(.+)", capture, re.S)
+            if m and made(m.group(1).strip()):
+                types.append(made(m.group(1).strip()))
+    return types
+
 def holder(type_text, value, f):
-    """What a static of this type holds, also through a pointer (one never destroyed), or None."""
+    """What a static of this type holds, also through a pointer (one never destroyed) or a
+    callback's captures, or None."""
     words = [w.split("::")[-1] for w in re.findall(r"[A-Za-z_][\w:]*", drop_nested(type_text, NOT_HELD))]
     if "auto" in words:
-        m = (re.search(r"\bnew\s+([\w:]+)", value) or re.search(r"make_(?:shared|unique)\s*<\s*([\w:]+)", value)
-             or re.match(r"=\s*([\w:]+)\s*[({]", value) or re.search(r"->\s*([\w:]+)\s*[*&]?\s*\{", value))
-        words = [m.group(1).split("::")[-1]] if m else []
+        # A lambda kept, not called, holds only what it captures.
+        closure = re.match(r"[={]?\s*\[", value) and not re.search(r"\}\s*\(\s*\)\s*\}?\s*$", value)
+        words = [made(value)] if made(value) and not closure else []
+    words += captured(value)
     for word in words:
         if word in KEYWORDS:
             continue
@@ -336,6 +436,17 @@ def holder(type_text, value, f):
             if (df, word) in holds:
                 return word
     return None
+
+def kind(type_text, value):
+    """owning: destroyed at exit, held by value or an owning pointer; never-destroyed: made with
+    new and held through a raw pointer or a reference; pointer: to what something else owns."""
+    outer = drop_nested(type_text, r"[\w:]+")
+    if re.search(r"[*&]", outer) or ("auto" in type_text.split() and re.search(r"\bnew\b", value)
+                                      and not re.search(r"make_(?:unique|shared)|(?:unique|shared)_ptr", value)):
+        return "never-destroyed" if re.search(r"\bnew\b", value) else "pointer"
+    return "owning"
+
+KINDS = ("owning", "never-destroyed", "pointer")
 
 def chain(name, f):
     """What holds what, down to what needs the application: `Clone > HotspotPanel > QWidget`."""
@@ -356,11 +467,11 @@ with open(listed_file, encoding="utf-8") as lines:
         entry = raw.strip()
         if not entry or entry.startswith("#"):
             continue
-        parts = entry.split(None, 2)
-        if len(parts) < 3:
-            print(f"tools/static-owners.txt:{number}: a path, a name and the reason it is sound")
+        parts = entry.split(None, 3)
+        if len(parts) < 4 or parts[2] not in KINDS:
+            print(f"tools/static-owners.txt:{number}: a path, a name, its kind ({', '.join(KINDS)}) and the reason it is sound")
             sys.exit(1)
-        listed[(parts[0], parts[1])] = number
+        listed[(parts[0], parts[1])] = (number, parts[2])
 
 found = set()
 faults = 0
@@ -370,12 +481,15 @@ for rel, line, name, type_text, value in statics:
         continue
     key = (rel, name.split("::")[-1])
     found.add(key)
-    if key in listed:
+    how = kind(type_text, value)
+    if key in listed and listed[key][1] == how:
         continue
-    how = "a pointer" if re.search(r"[*&]", drop_nested(type_text, r"[\w:]+")) else "a value"
-    print(f"{rel}:{line}: the static {name} ({type_text}, held as {how}) holds {chain(what, rel)}")
+    if key in listed:
+        print(f"tools/static-owners.txt:{listed[key][0]}: {rel}:{line}: the static {name} is listed as {listed[key][1]}, and is {how}")
+    else:
+        print(f"{rel}:{line}: the static {name} ({type_text}, {how}) holds {chain(what, rel)}")
     faults += 1
-for key, number in sorted(listed.items(), key=lambda item: item[1]):
+for key, (number, _) in sorted(listed.items(), key=lambda item: item[1]):
     if key not in found:
         print(f"tools/static-owners.txt:{number}: {key[0]} has no static {key[1]} that holds what needs the application")
         faults += 1

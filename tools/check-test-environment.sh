@@ -1,51 +1,77 @@
 #!/usr/bin/env bash
-# A test program runs its cases one after another in one process, in any order: a case that sets an
-# environment variable (a settings folder, TMPDIR, a bus address) and leaves it set hands it to the
-# cases after it, which then read a folder that is gone or a server that is not theirs. A case sets
-# one through testsupport::ScopedVariable (Tests/Support/ScopedVariable.hpp), which puts the old
-# value back when its scope ends. Prints every other call that changes the environment in a file
-# under Tests/ that tools/test-environment.txt does not list with the reason it is sound, and fails
-# when there is one; also fails on a listed file that no longer changes the environment.
+# A test case that changes the process's environment by hand and then fails an assertion leaves
+# the change to every case after it. Prints every change of the environment under Tests/ (a call
+# of setenv, unsetenv, putenv, clearenv, qputenv or qunsetenv, one taken by its address, or a
+# write to environ) that tools/test-environment.txt does not list, each by its own call, with how
+# it is put back in a scope; fails when there is one, and on a listed call that is no longer there.
+# testsupport::ScopedVariable is the way for a case to set one.
 set -euo pipefail
 root=$(cd "${1:-$(dirname "$0")/..}" && pwd)
 exec python3 - "$root" <<'PYTHON'
 import os, re, sys
 
 root = sys.argv[1]
-CHANGES = re.compile(r"(?<![\w.>])(?:::)?(setenv|unsetenv|putenv|clearenv|qputenv|qunsetenv)\s*\(")
+CHANGES = re.compile(r"(?<![\w.>])(?:::|std::)?(?:setenv|unsetenv|putenv|clearenv|qputenv|qunsetenv)\b"
+                     r"|(?<![\w.>])(?:::)?environ\b(?=\s*(?:\[[^]]*\]\s*)?=(?!=))")
 OWN = "Tests/Support/ScopedVariable.hpp"
+LIST = "tools/test-environment.txt"
 
-listed = {}
-for line in open(os.path.join(root, "tools", "test-environment.txt"), encoding="utf-8"):
-    if line.strip() and not line.startswith("#"):
-        path, _, why = line.strip().partition(" ")
-        listed[path] = why
+def clean(text):
+    """Comments out, the lines kept."""
+    text = re.sub(r"/\*.*?\*/", lambda m: "\n" * m.group().count("\n"), text, flags=re.S)
+    return re.sub(r"//[^\n]*", "", text)
 
-found = {}
-for folder, _, files in os.walk(os.path.join(root, "Tests")):
+def call_at(text, start):
+    """The call (or the use) that starts at `start`: up to its closing parenthesis, else to the
+    end of its statement; its white space made one space."""
+    end = start
+    while end < len(text) and (text[end].isalnum() or text[end] in "_:"):
+        end += 1
+    rest = text[end:]
+    if rest.lstrip().startswith("("):
+        depth, j = 0, end + len(rest) - len(rest.lstrip())
+        while j < len(text):
+            depth += {"(": 1, ")": -1}.get(text[j], 0)
+            j += 1
+            if depth == 0:
+                break
+        end = j
+    else:
+        end = min((k for k in (text.find(";", end), text.find("\n", end)) if k >= 0), default=len(text))
+    return " ".join(text[start:end].split())
+
+listed = {}  # (path, call) -> [line numbers in the list]
+for number, line in enumerate(open(os.path.join(root, LIST), encoding="utf-8"), 1):
+    if not line.strip() or line.startswith("#"):
+        continue
+    m = re.match(r"(\S+)\s+`([^`]+)`\s+(\S.*)", line.strip())
+    if not m:
+        print(f"{LIST}:{number}: a path, the call in backquotes and how it is put back")
+        sys.exit(1)
+    listed.setdefault((m.group(1), " ".join(m.group(2).split())), []).append(number)
+
+faults = 0
+for folder, _, files in sorted(os.walk(os.path.join(root, "Tests"))):
     for name in sorted(files):
         if not name.endswith((".cpp", ".hpp", ".h")):
             continue
         path = os.path.relpath(os.path.join(folder, name), root)
         if path == OWN:
             continue
-        for number, line in enumerate(open(os.path.join(root, path), encoding="utf-8", errors="replace"), 1):
-            code = line.split("//", 1)[0]
-            if CHANGES.search(code):
-                found.setdefault(path, []).append(f"{path}:{number}: {line.strip()}")
-
-faults = 0
-for path, lines in sorted(found.items()):
-    if path in listed:
-        continue
-    for line in lines:
-        print(f"{line}: changes the environment without testsupport::ScopedVariable")
+        text = clean(open(os.path.join(root, path), encoding="utf-8", errors="replace").read())
+        for m in CHANGES.finditer(text):
+            call = call_at(text, m.start())
+            if listed.get((path, call)):
+                listed[(path, call)].pop()
+                continue
+            print(f"{path}:{text.count(chr(10), 0, m.start()) + 1}: {call}: changes the environment without testsupport::ScopedVariable")
+            faults += 1
+for (path, call), numbers in sorted(listed.items()):
+    for number in numbers:
+        print(f"{LIST}:{number}: {path} has no call {call}")
         faults += 1
-for path in sorted(set(listed) - set(found)):
-    print(f"tools/test-environment.txt lists {path}, which no longer changes the environment")
-    faults += 1
 if faults:
-    print(f"{faults} faults: set a variable for a case through testsupport::ScopedVariable, or list the file")
-    print("in tools/test-environment.txt with how it puts back what it changed")
+    print(f"{faults} faults: set a variable for a case through testsupport::ScopedVariable, or list the call")
+    print(f"in {LIST} with how its scope puts back what it changed")
     sys.exit(1)
 PYTHON

@@ -27,6 +27,7 @@
 #include "Kettlemoor/Assistant/Integrations/AssistantVoice.hpp"
 #include "Kettlemoor/Social/Voice/VoiceCodec.hpp"
 #include "Platform/ManualQueue.hpp"
+#include "Support/ScopedVariable.hpp"
 
 namespace {
 
@@ -179,8 +180,7 @@ TEST(Speech, AServiceThatDoesNotAnswerHoldsNothingUp) {
     path.copy(address.sun_path, sizeof(address.sun_path) - 1);
     ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
     ASSERT_EQ(::listen(listener, 4), 0);
-    const QByteArray before = qgetenv("SPEECHD_ADDRESS");
-    qputenv("SPEECHD_ADDRESS", QByteArray("unix_socket:") + path.c_str());
+    const testsupport::ScopedVariable speechAddress("SPEECHD_ADDRESS", ("unix_socket:" + path).c_str());
 
     QElapsedTimer clock;
     clock.start();
@@ -196,10 +196,6 @@ TEST(Speech, AServiceThatDoesNotAnswerHoldsNothingUp) {
         clock.restart();
     }
     EXPECT_LT(clock.elapsed(), 2500) << "the speaker ends without the service's answer";
-    if (before.isNull())
-        qunsetenv("SPEECHD_ADDRESS");
-    else
-        qputenv("SPEECHD_ADDRESS", before);
     ::close(listener);
 }
 

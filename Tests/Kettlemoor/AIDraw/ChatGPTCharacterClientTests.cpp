@@ -8,6 +8,7 @@
 #include "Kettlemoor/AIDraw/AICharacter.hpp"
 #include "Kettlemoor/AIDraw/ChatGPTCharacterClient.hpp"
 #include "Kettlemoor/Sprite/Looks/PreviewBoard.hpp"
+#include "Support/ScopedVariable.hpp"
 
 using namespace kettlemoor;
 namespace fs = std::filesystem;
@@ -387,10 +388,8 @@ TEST(ChatGPTCharacterClient, TheStyleGuideComesOnlyFromTheInstalledResources) {
     fs::create_directories(installed);
     fs::create_directories(here / "Resources");
     test::writeFile(here / "Resources" / "style-ref.png", "not ours");
-    const char* before = std::getenv("KETTLEMOOR_RESOURCES");
-    const std::optional<std::string> kept = before ? std::optional<std::string>(before) : std::nullopt;
     const fs::path previous = fs::current_path();
-    ::setenv("KETTLEMOOR_RESOURCES", installed.c_str(), 1);
+    const testsupport::ScopedVariable resources("KETTLEMOOR_RESOURCES", installed.c_str());
     fs::current_path(here);
 
     EXPECT_EQ(Client::bundledStyleReference(), std::nullopt) << "a picture in the current folder is not taken";
@@ -398,9 +397,4 @@ TEST(ChatGPTCharacterClient, TheStyleGuideComesOnlyFromTheInstalledResources) {
     EXPECT_EQ(Client::bundledStyleReference(), installed / "style-ref.png");
 
     fs::current_path(previous);
-    if (kept) {
-        ::setenv("KETTLEMOOR_RESOURCES", kept->c_str(), 1);
-    } else {
-        ::unsetenv("KETTLEMOOR_RESOURCES");
-    }
 }

@@ -10,6 +10,7 @@
 #include "Kettlemoor/Models/SetupFile.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Platform/Settings/MemorySettingsStore.hpp"
+#include "Support/ScopedVariable.hpp"
 
 using kettlemoor::AppDefaults;
 using platform::MemorySettingsStore;
@@ -92,12 +93,11 @@ TEST_F(AppDefaultsGuard, APlainSuiteIsNotGuarded) {
 
 TEST(AppDefaults, TheOwnerIsKnownByIdentityWhicheverStoreIsInstalled) {
     // Keeps the user's real configuration folder out of the test should this make the owner.
-    const char* configured = std::getenv("XDG_CONFIG_HOME");
-    const std::optional<std::string> previous = configured ? std::optional<std::string>(configured) : std::nullopt;
-    ::setenv("XDG_CONFIG_HOME", (std::filesystem::temp_directory_path() / "appdefaults-test-config").c_str(), 1);
-    const auto owner = AppDefaults::owner();
-    if (previous) ::setenv("XDG_CONFIG_HOME", previous->c_str(), 1);
-    else ::unsetenv("XDG_CONFIG_HOME");
+    const auto owner = [] {
+        const testsupport::ScopedVariable config(
+            "XDG_CONFIG_HOME", (std::filesystem::temp_directory_path() / "appdefaults-test-config").c_str());
+        return AppDefaults::owner();
+    }();
 
     const auto installed = AppDefaults::store();
     EXPECT_EQ(AppDefaults::owner(), owner);

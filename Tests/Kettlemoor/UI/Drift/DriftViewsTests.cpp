@@ -26,6 +26,7 @@
 #include "Platform/ManualQueue.hpp"
 #include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Support/QtTestApp.hpp"
+#include "Support/ScopedVariable.hpp"
 #include "ViewKit/Render.hpp"
 #include "ViewKit/Host/ViewHost.hpp"
 
@@ -381,11 +382,8 @@ TEST(AppDisplayName, NamesAnInstalledApplicationAndLeavesEverythingElseAsStored)
         << "[Desktop Action Play]\nName=Play now\n[Desktop Entry]\nType=Application\nName=Game.app Deluxe\n";
     std::ofstream(root / "system/applications/org.example.Game.desktop") << "[Desktop Entry]\nName=System copy\n";
     std::ofstream(root / "system/applications/secret") << "[Desktop Entry]\nName=Not a desktop entry\n";
-    const char* home = std::getenv("XDG_DATA_HOME");
-    const char* dirs = std::getenv("XDG_DATA_DIRS");
-    const std::string savedHome = home ? home : "", savedDirs = dirs ? dirs : "";
-    ::setenv("XDG_DATA_HOME", (root / "home").c_str(), 1);
-    ::setenv("XDG_DATA_DIRS", (root / "system").c_str(), 1);
+    const testsupport::ScopedVariable dataHome("XDG_DATA_HOME", (root / "home").c_str());
+    const testsupport::ScopedVariable dataDirs("XDG_DATA_DIRS", (root / "system").c_str());
     struct Case {
         const char* entry;
         const char* shown;
@@ -399,15 +397,6 @@ TEST(AppDisplayName, NamesAnInstalledApplicationAndLeavesEverythingElseAsStored)
         {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(appDisplayName(c.entry), c.shown) << c.entry;
-    auto restore = [](const char* name, const char* was, const std::string& value) {
-        if (was) {
-            ::setenv(name, value.c_str(), 1);
-        } else {
-            ::unsetenv(name);
-        }
-    };
-    restore("XDG_DATA_HOME", home, savedHome);
-    restore("XDG_DATA_DIRS", dirs, savedDirs);
     fs::remove_all(root);
 }
 

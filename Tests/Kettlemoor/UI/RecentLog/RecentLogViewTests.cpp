@@ -21,7 +21,9 @@
 #include "Platform/ManualQueue.hpp"
 #include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Support/HostLabels.hpp"
+#include "Support/LastingQueue.hpp"
 #include "Support/QtTestApp.hpp"
+#include "Support/ScopedVariable.hpp"
 #include "ViewKit/Host/ViewHost.hpp"
 
 using namespace kettlemoor;
@@ -191,14 +193,11 @@ TEST(RecentLogView, TheNewestLineIsScrolledIntoViewAtTheBottom) {
 TEST(RecentLog, OpensOneWindowAndWatchesTheMeetWhileOpen) {
     qtTestApp();
     // The window outlives the test and keeps the queue it was made with.
-    static platform::ManualQueue queue;
-    platform::MainQueue::setShared(queue);
+    installLastingQueue();
     const auto before = AppDefaults::store();
     AppDefaults::setStore(std::make_shared<platform::MemorySettingsStore>());
     const auto data = std::filesystem::temp_directory_path() / ("recent-log-" + std::to_string(::getpid()));
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    const std::optional<std::string> previous = dataHome ? std::optional<std::string>(dataHome) : std::nullopt;
-    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+    const testsupport::ScopedVariable dataHome("XDG_DATA_HOME", data.c_str());
 
     RecentLog::open();
     QWidget* window = RecentLog::window();
@@ -224,11 +223,6 @@ TEST(RecentLog, OpensOneWindowAndWatchesTheMeetWhileOpen) {
     EXPECT_FALSE(window->isVisible()) << "Esc closes the window";
     EXPECT_FALSE(RemoteMeet::shared().watchers.contains("recent"));
 
-    if (previous) {
-        ::setenv("XDG_DATA_HOME", previous->c_str(), 1);
-    } else {
-        ::unsetenv("XDG_DATA_HOME");
-    }
     AppDefaults::setStore(before);
     std::filesystem::remove_all(data);
 }
