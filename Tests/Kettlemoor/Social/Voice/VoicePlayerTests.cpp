@@ -156,7 +156,9 @@ TEST_F(VoicePlayerRig, AStreamOpenedAfterThePlayerWentIsDropped) {
             .allowed = [] { return true; },
             .quiet = [] { return false; },
             .quietMode = [] { return false; },
+            .notice = {},
             .nickname = [](const std::string&) { return std::nullopt; },
+            .visit = {},
             .open = [&late](auto answer) { late = std::move(answer); },
         }};
         for (std::uint32_t seq = 1; seq <= 3; ++seq)
