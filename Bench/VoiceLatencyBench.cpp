@@ -118,7 +118,9 @@ public:
 
     void play(std::span<const float> samples) override {
         std::lock_guard lock(mutex_);
-        waiting_.push_back(numberOf(samples));
+        // What waited for the stream to open comes as one run of whole blocks.
+        for (std::size_t at = 0; at < samples.size(); at += VoiceCodec::chunkBytes / 2)
+            waiting_.push_back(numberOf(samples.subspan(at)));
         stream_->play(samples);
     }
     bool running() const override { return stream_->running(); }
@@ -176,18 +178,21 @@ double milliseconds(Clock::duration d) { return std::chrono::duration<double, st
 
 void BM_CaptureToPlaybackOnLoopback(benchmark::State& state) {
     application();
+    platform::QtMainQueue queue;
     // The private server's null sink, while no stream asks it for less, renders two seconds at a
     // time and takes a new stream's wish only once that block is over: a talk's second write
     // would wait up to two seconds for the stand-in sink, not for anything of ours. A silent
     // stream kept open for the whole run, once the sink has taken its latency, keeps the sink on
     // short blocks, as a desktop's sink is while it plays.
-    const auto keeper = desktop::VoiceSpeaker::open();
-    if (!keeper) {
+    std::optional<std::unique_ptr<desktop::VoiceSpeaker>> keeper;
+    desktop::VoiceSpeaker::open(queue, [&keeper](std::unique_ptr<desktop::VoiceSpeaker> stream) {
+        keeper = std::move(stream);
+    });
+    if (!runFor(10, [&] { return keeper.has_value(); }) || !*keeper) {
         state.SkipWithError("no sound server: run under tools/audio-test.sh");
         return;
     }
     const std::vector<float> silence(VoiceCodec::sampleRate / 5, 0.0f);
-    platform::QtMainQueue queue;
     platform::OpenSslPskNetwork network(queue);
     platform::MemoryZeroconfRegistry registry(queue);
     platform::MemoryZeroconf zeroconfA(registry, "127.0.0.1"), zeroconfB(registry, "127.0.0.1");
@@ -214,9 +219,11 @@ void BM_CaptureToPlaybackOnLoopback(benchmark::State& state) {
         .allowed = [] { return true; },
         .online = [](const std::string&) { return true; },
         .send = [&anna](const SocialMessage& message, const std::string& to) { anna->send(message, to); },
-        .openMicrophone = [&](std::function<void(std::string)> captured) -> std::unique_ptr<VoiceTalk::Capture> {
-            return std::make_unique<Microphone>(journey, next, queue, std::move(captured));
-        },
+        .openMicrophone =
+            [&](std::function<void(std::string)> captured,
+                std::function<void(std::unique_ptr<VoiceTalk::Capture>)> opened) {
+                opened(std::make_unique<Microphone>(journey, next, queue, std::move(captured)));
+            },
         .say = [](const std::string&) {},
     });
     VoicePlayer player({
@@ -227,11 +234,12 @@ void BM_CaptureToPlaybackOnLoopback(benchmark::State& state) {
         .notice = {},
         .nickname = [](const std::string&) -> std::optional<std::string> { return "보리"; },
         .visit = {},
-        .open = [&journey]() -> std::unique_ptr<VoicePlayer::Output> {
-            auto stream = desktop::VoiceSpeaker::open();
-            if (!stream) return nullptr;
-            return std::make_unique<WatchedSpeaker>(journey, std::move(stream));
-        },
+        .open =
+            [&journey, &queue](std::function<void(std::unique_ptr<VoicePlayer::Output>)> opened) {
+                desktop::VoiceSpeaker::open(queue, [&journey, opened](std::unique_ptr<desktop::VoiceSpeaker> stream) {
+                    opened(stream ? std::make_unique<WatchedSpeaker>(journey, std::move(stream)) : nullptr);
+                });
+            },
     });
 
     bram->onMessage = [&player](const std::string& from, const SocialMessage& message) {
@@ -246,8 +254,8 @@ void BM_CaptureToPlaybackOnLoopback(benchmark::State& state) {
     // The stream's writer takes what it holds into one write at a time: once a second lot has
     // been taken, the server has accepted the whole first one, which it does only after a render.
     for (int lot = 0; lot < 2; ++lot) {
-        keeper->play(silence);
-        if (!runFor(5, [&] { return keeper->held() == 0; })) {
+        (*keeper)->play(silence);
+        if (!runFor(5, [&] { return (*keeper)->held() == 0; })) {
             state.SkipWithError("the sound server plays nothing");
             return;
         }
