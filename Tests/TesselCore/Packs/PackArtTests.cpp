@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 
 #include <fmt/format.h>
 
+#include "Support/InputGrowth.hpp"
 #include "Support/TempFolder.hpp"
 #include "TesselCore/FrameArt.hpp"
 
@@ -232,6 +234,51 @@ TEST(PackArt, AHugeDeclaredImageIsRefusedBeforeDecoding) {
     PackFolder fox(root.path(), "pack-fox");
     write(fox.framePath("walk", 0), bomb);
     EXPECT_EQ(refusal(fox.folder), "walk-0.png: not a 68x40 PNG");
+
+    // The frame's own size with no pixel data behind it.
+    const std::string alone = png(catPixels(68, 40), 68, 40).substr(0, 33);
+    write(fox.framePath("walk", 0), alone);
+    EXPECT_EQ(refusal(fox.folder), "walk-0.png: unreadable");
+}
+
+TEST(PackArt, ReadingGrowsWithThePack) {
+    struct Shape {
+        const char* what;
+        std::size_t n;
+        std::function<void(PackFolder&, std::size_t)> make;
+    };
+    const Shape shapes[] = {
+        {"frames of every pose", 2,
+         [](PackFolder& p, std::size_t n) {
+             for (DogPose pose : allCases<DogPose>()) {
+                 const std::string key(FrameArt::key(pose));
+                 p.manifest["frames"][key] = n;
+                 p.addFrames(key, static_cast<int>(n));
+             }
+             p.save();
+         }},
+        {"lines of the special", 500,
+         [](PackFolder& p, std::size_t n) {
+             p.manifest["frames"]["special"] = 2;
+             p.addFrames("special", 2);
+             p.manifest["say"]["special"] = std::vector<std::string>(n, "a b");
+             p.save();
+         }},
+    };
+    // A pack reads in about a millisecond, so each size is read this many times.
+    constexpr int reads = 20;
+    for (const auto& shape : shapes) {
+        TempFolder root;
+        std::map<std::size_t, PackFolder> packs;
+        for (const std::size_t n : {shape.n, 4 * shape.n}) {
+            PackFolder& pack = packs.try_emplace(n, root.path(), fmt::format("pack-n{}", n)).first->second;
+            shape.make(pack, n);
+        }
+        const double growth = testsupport::growthOverFourTimes(shape.n, [&](std::size_t n) {
+            for (int i = 0; i < reads; ++i) EXPECT_NO_THROW(PackArt(packs.at(n).folder)) << shape.what;
+        });
+        EXPECT_LT(growth, testsupport::linearGrowthBound) << shape.what;
+    }
 }
 
 TEST(PackArt, PixelArtIsMadeClearOrOpaque) {

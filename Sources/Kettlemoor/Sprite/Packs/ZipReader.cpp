@@ -16,6 +16,7 @@ constexpr std::uint32_t endSignature = 0x06054b50;
 constexpr std::uint32_t centralSignature = 0x02014b50;
 constexpr std::uint32_t localSignature = 0x04034b50;
 constexpr std::size_t endRecordBytes = 22;
+constexpr std::size_t centralRecordBytes = 46;
 constexpr std::size_t longestComment = 65'535;
 
 [[noreturn]] void unreadable() { throw GPTPet::Failure(tessel::L("zip 파일을 읽지 못했어요.")); }
@@ -57,21 +58,47 @@ std::size_t findEndRecord(const Bytes& zip) {
 
 bool isUTF8(std::string_view bytes) { return tessel::text::encodeUTF8(tessel::text::codePoints(bytes)) == bytes; }
 
+// One raw deflate stream over the compressed bytes.
+class Inflater {
+public:
+    explicit Inflater(std::string_view compressed) {
+        if (inflateInit2(&stream_, -MAX_WBITS) != Z_OK) unreadable();
+        stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
+        stream_.avail_in = static_cast<uInt>(compressed.size());
+    }
+    ~Inflater() { inflateEnd(&stream_); }
+    Inflater(const Inflater&) = delete;
+    Inflater& operator=(const Inflater&) = delete;
+
+    int into(char* out, std::size_t room, int flush) {
+        stream_.next_out = reinterpret_cast<Bytef*>(out);
+        stream_.avail_out = static_cast<uInt>(room);
+        return inflate(&stream_, flush);
+    }
+    std::size_t produced() const { return stream_.total_out; }
+
+private:
+    z_stream stream_{};
+};
+
+// How many bytes the data unfolds into, counted without keeping them, up to one past most.
+std::size_t unfoldedBytes(std::string_view compressed, std::size_t most) {
+    Inflater stream(compressed);
+    std::string scratch(64 * 1024, '\0');
+    int result = Z_OK;
+    while (result == Z_OK && stream.produced() <= most) result = stream.into(scratch.data(), scratch.size(), Z_NO_FLUSH);
+    if (result != Z_STREAM_END) unreadable();
+    return stream.produced();
+}
+
+// The data is unfolded once without keeping it, and the room for it is made only once it has
+// given exactly the declared size: a few bytes that claim gigabytes take no memory for them.
 std::string inflated(std::string_view compressed, std::size_t size) {
     if (compressed.size() > std::numeric_limits<uInt>::max() || size > std::numeric_limits<uInt>::max()) unreadable();
+    if (unfoldedBytes(compressed, size) != size) unreadable();
     std::string out(size, '\0');
-    z_stream stream{};
-    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) unreadable();
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
-    stream.avail_in = static_cast<uInt>(compressed.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    const int result = inflate(&stream, Z_FINISH);
-    const std::size_t produced = stream.total_out;
-    inflateEnd(&stream);
-    // Data that would inflate past the declared size stops at the buffer's end without reaching
-    // the stream's end, so it is refused like data that inflates short.
-    if (result != Z_STREAM_END || produced != size) unreadable();
+    Inflater stream(compressed);
+    if (stream.into(out.data(), out.size(), Z_FINISH) != Z_STREAM_END || stream.produced() != size) unreadable();
     return out;
 }
 
@@ -83,6 +110,9 @@ std::vector<ZipReader::Entry> ZipReader::entries(std::string_view archive, std::
     const std::size_t count = zip.u16(end + 10);
     if (count > mostEntries) throw GPTPet::Failure(tessel::L("zip 안에 파일이 너무 많아요."));
     std::size_t at = zip.u32(end + 16);
+    // The central directory lies before the end record: a count of more records than that room
+    // holds is refused before anything is set aside for them.
+    if (at > end || count > (end - at) / centralRecordBytes) unreadable();
 
     std::vector<Entry> listed;
     listed.reserve(count);
@@ -91,7 +121,7 @@ std::vector<ZipReader::Entry> ZipReader::entries(std::string_view archive, std::
         const std::size_t nameLength = zip.u16(at + 28);
         const std::size_t extraLength = zip.u16(at + 30);
         const std::size_t commentLength = zip.u16(at + 32);
-        const std::string_view name = zip.slice(at + 46, nameLength);
+        const std::string_view name = zip.slice(at + centralRecordBytes, nameLength);
         if (!isUTF8(name)) unreadable();
         if (!isSafe(name)) throw GPTPet::Failure(tessel::L("zip 안에 폴더 밖을 가리키는 경로가 있어서 열지 않았어요."));
         Entry entry;
@@ -105,7 +135,7 @@ std::vector<ZipReader::Entry> ZipReader::entries(std::string_view archive, std::
         entry.externalAttributes = zip.u32(at + 38);
         entry.offset = zip.u32(at + 42);
         listed.push_back(std::move(entry));
-        at += 46 + nameLength + extraLength + commentLength;
+        at += centralRecordBytes + nameLength + extraLength + commentLength;
     }
     return listed;
 }

@@ -34,7 +34,8 @@ struct ZipReader {
     // mostEntries entries, and the whole listing when any name fails isSafe.
     static std::vector<Entry> entries(std::string_view archive, std::size_t mostEntries = maxEntries);
     // The entry's uncompressed bytes; refused before any work when its declared size is above
-    // maxBytes, and whenever the data does not give exactly the declared size.
+    // maxBytes, and whenever the data does not give exactly the declared size. No memory is set
+    // aside for the entry before its data has been seen to unfold into that size.
     static std::string read(const Entry& entry, std::string_view archive, std::size_t maxBytes);
     // The name may be used as a path below a folder: not empty, not absolute, no backslash, no
     // colon and no ".." piece.

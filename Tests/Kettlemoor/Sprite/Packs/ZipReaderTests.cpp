@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+#include <map>
+
 #include "Kettlemoor/Sprite/PetSheets/PetSheet.hpp"
 #include "Kettlemoor/Sprite/Packs/ZipReader.hpp"
 #include "PetSheetFixtures.hpp"
+#include "Support/InputGrowth.hpp"
+#include "Support/ResidentRise.hpp"
 
 using namespace kettlemoor;
 using test::failureOf;
@@ -109,4 +115,75 @@ TEST(ZipReader, ReadsEdgeShapesOfGoodEntries) {
     EXPECT_EQ(readOnly(makeZip({{"a", "", true, 0}})), "");
     EXPECT_EQ(readOnly(makeZip({{"a", "exact", true}}), 5), "exact");
     EXPECT_EQ(readOnly(makeZip({{"a", "local lengths"}}, ZipShape::localExtraOf(9))), "local lengths");
+}
+
+TEST(ZipReader, ListingAndReadingGrowWithTheArchive) {
+    constexpr std::size_t mostEntries = std::numeric_limits<std::uint16_t>::max();
+    struct Shape {
+        const char* what;
+        std::size_t n;
+        std::function<std::vector<ZipItem>(std::size_t)> items;
+    };
+    const Shape shapes[] = {
+        {"entries", 8000,
+         [](std::size_t n) {
+             std::vector<ZipItem> items;
+             for (std::size_t i = 0; i < n; ++i) items.push_back({"pet/f" + std::to_string(i) + ".png", "x"});
+             return items;
+         }},
+        {"name length", 2000,
+         [](std::size_t n) {
+             std::vector<ZipItem> items;
+             for (int i = 0; i < 200; ++i) items.push_back({std::to_string(i) + "/" + std::string(n, 'n'), "x"});
+             return items;
+         }},
+        {"deflated bytes", 2'000'000,
+         [](std::size_t n) {
+             // Letters in no order, which deflate can only code, not repeat.
+             std::string data(n, '\0');
+             std::uint32_t state = 1;
+             for (auto& c : data) c = static_cast<char>('a' + ((state = state * 1664525u + 1013904223u) >> 28));
+             return std::vector<ZipItem>{{"pet/sheet.png", data, true}};
+         }},
+    };
+    for (const auto& shape : shapes) {
+        const std::map<std::size_t, std::string> archives{{shape.n, makeZip(shape.items(shape.n))},
+                                                          {4 * shape.n, makeZip(shape.items(4 * shape.n))}};
+        const double growth = testsupport::growthOverFourTimes(shape.n, [&](std::size_t n) {
+            const std::string& archive = archives.at(n);
+            std::size_t bytes = 0;
+            for (const auto& entry : ZipReader::entries(archive, mostEntries)) {
+                bytes += ZipReader::read(entry, archive, entry.size).size();
+            }
+            EXPECT_GT(bytes, 0u) << shape.what;
+        });
+        EXPECT_LT(growth, testsupport::linearGrowthBound) << shape.what;
+    }
+}
+
+TEST(ZipReader, RefusesWhatTheHeadersClaimBeyondTheBytes) {
+    constexpr std::size_t mostEntries = std::numeric_limits<std::uint16_t>::max();
+    constexpr std::uint64_t mebibyte = 1 << 20;
+    const std::string zeros(mebibyte, '\0');
+    struct Case {
+        const char* what;
+        std::string archive;
+    };
+    const Case cases[] = {
+        {"the end record counts every entry a zip may have", makeZip({{"a", "1"}}, ZipShape::announcing(mostEntries))},
+        {"a mebibyte declared as four gibibytes", makeZip({{"a", zeros, true, 0xFFFF'FFF0u}})},
+        {"sixteen mebibytes declared as one", makeZip({{"a", std::string(16 * mebibyte, '\0'), true, mebibyte}})},
+    };
+    for (const auto& c : cases) {
+        std::string failure;
+        const std::uint64_t rise = testsupport::residentRise([&] {
+            failure = failureOf([&] {
+                for (const auto& entry : ZipReader::entries(c.archive, mostEntries)) {
+                    ZipReader::read(entry, c.archive, std::numeric_limits<std::size_t>::max());
+                }
+            });
+        });
+        EXPECT_EQ(failure, unreadable) << c.what;
+        EXPECT_LT(rise, 64 * mebibyte) << c.what;
+    }
 }

@@ -5,6 +5,9 @@
 
 #include "Kettlemoor/Sprite/PetSheets/PetSheet.hpp"
 #include "Kettlemoor/Sprite/Packs/PetSheetFixtures.hpp"
+#include "Support/InputGrowth.hpp"
+#include "Support/ResidentRise.hpp"
+#include "Support/ScopedVariable.hpp"
 
 using namespace kettlemoor;
 using test::DrawnCell;
@@ -84,6 +87,22 @@ TEST(PetSheet, TestsTheHeaderBeforeDecoding) {
         {"empty", "", notAPicture},
     };
     for (const auto& c : cases) EXPECT_EQ(failureOf([&] { GPTPet::image(c.bytes); }), c.failure) << c.name;
+}
+
+TEST(PetSheet, AHeaderClaimingTheLargestSheetSetsNothingAsideForIt) {
+    // 5040 x 6142 is the largest sheet within the side limit: 124 MB of pixels.
+    struct Case { const char* name; std::string bytes; };
+    const Case cases[] = {
+        {"PNG header alone", pngHeaderOnly(5040, 6142)},
+        {"PNG header and a little data", pngHeaderOnly(5040, 6142) + std::string("\0\0\x04\0IDAT", 8) + std::string(1024, 'x')},
+        {"WebP shorter than its RIFF size", webpHeaderOnly(5040, 6142)},
+    };
+    for (const auto& c : cases) {
+        std::string failure;
+        const std::uint64_t rise = testsupport::residentRise([&] { failure = failureOf([&] { GPTPet::image(c.bytes); }); });
+        EXPECT_EQ(failure, notAPicture) << c.name;
+        EXPECT_LT(rise, std::uint64_t{32} << 20) << c.name;
+    }
 }
 
 TEST(PetSheet, CutsDrawnCellsOfRowsZeroToEightToOneSharedBox) {
@@ -224,6 +243,44 @@ TEST_F(PetSheetReading, ReadsAZipOfAPetFolder) {
     }
 }
 
+TEST_F(PetSheetReading, ReadingAZipGrowsWithIt) {
+    const std::string manifest = R"({"id":"mypet","displayName":"My Pet"})";
+    struct Shape {
+        const char* what;
+        std::size_t n;
+        std::function<std::vector<test::ZipItem>(std::size_t)> items;
+    };
+    const Shape shapes[] = {
+        // n pixels of sheet: 768 x 1144, then 1536 x 2288.
+        {"sheet pixels", 768 * 1144,
+         [&](std::size_t n) {
+             const int width = n == 768 * 1144 ? 768 : 1536;
+             const auto picture = test::sheetPicture(width, width * 143 / 96, test::fullRows({0, 1, 2, 3}));
+             return std::vector<test::ZipItem>{{"mypet/pet.json", manifest}, {"mypet/spritesheet.png", GPTPet::png(picture)}};
+         }},
+        // Beside the pet, 198 entries of one long name, each below a folder of its own: the names
+        // collide once the reader drops the folders.
+        {"colliding name length", 2000,
+         [&](std::size_t n) {
+             std::vector<test::ZipItem> items{{"mypet/pet.json", manifest}, {"mypet/spritesheet.png", sheet}};
+             for (int i = 0; i < 198; ++i) items.push_back({std::to_string(i) + "/" + std::string(n, 'n') + ".png", "x"});
+             return items;
+         }},
+    };
+    for (const auto& shape : shapes) {
+        std::map<std::size_t, fs::path> zips;
+        for (const std::size_t n : {shape.n, 4 * shape.n}) {
+            zips[n] = temp.path() / (std::to_string(n) + ".zip");
+            writeFile(zips[n], makeZip(shape.items(n)));
+        }
+        const double growth = testsupport::growthOverFourTimes(shape.n, [&](std::size_t n) {
+            const auto rows = GPTPet::cells(GPTPet::read(zips.at(n)).image);
+            EXPECT_FALSE(rows.at(1).empty()) << shape.what;
+        });
+        EXPECT_LT(growth, testsupport::linearGrowthBound) << shape.what;
+    }
+}
+
 TEST_F(PetSheetReading, DiscoversTheFirstTwentyPetFoldersByName) {
     for (int i = 0; i < 25; ++i) {
         const std::string name = "pet" + std::string(i < 10 ? "0" : "") + std::to_string(i);
@@ -239,11 +296,10 @@ TEST_F(PetSheetReading, DiscoversTheFirstTwentyPetFoldersByName) {
 }
 
 TEST(PetSheet, CodexPetsFolderFollowsCodexHome) {
-    const char* saved = std::getenv("CODEX_HOME");
-    const std::optional<std::string> restore = saved ? std::optional<std::string>(saved) : std::nullopt;
-    ::setenv("CODEX_HOME", "/tmp/codex-home", 1);
-    EXPECT_EQ(GPTPet::codexPets(), fs::path("/tmp/codex-home/pets"));
-    ::unsetenv("CODEX_HOME");
+    {
+        const testsupport::ScopedVariable codexHome("CODEX_HOME", "/tmp/codex-home");
+        EXPECT_EQ(GPTPet::codexPets(), fs::path("/tmp/codex-home/pets"));
+    }
+    const testsupport::ScopedVariable noCodexHome("CODEX_HOME", nullptr);
     EXPECT_EQ(GPTPet::codexPets(), fs::path(std::getenv("HOME")) / ".codex" / "pets");
-    if (restore) ::setenv("CODEX_HOME", restore->c_str(), 1);
 }
