@@ -34,7 +34,8 @@ public:
     Text fontWeight(FontWeight weight) const;
     Text bold() const { return fontWeight(FontWeight::bold); }
     Text foregroundColor(const Color& color) const;
-    // The system font's figures are tabular already; kept so pages say what their Parts say.
+    // The system font's figures are tabular already, so this changes nothing; the views call it
+    // where figures must line up, which is where a font without tabular figures would need work.
     Text monospacedDigit() const { return *this; }
     Text operator+(const Text& other) const;
 

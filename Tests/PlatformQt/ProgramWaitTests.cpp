@@ -38,7 +38,8 @@ TEST(ProgramWait, EndsWithTheProgramHoweverItsEndWasTakenInAndGivesUpAtTheLimit)
     }
     {
         QProcess slow;
-        slow.start("/bin/sh", {"-c", "sleep 30"});
+        // exec: the kill below must reach the sleep itself, not a shell that would leave it behind.
+        slow.start("/bin/sh", {"-c", "exec sleep 30"});
         QElapsedTimer waited;
         waited.start();
         EXPECT_FALSE(waitTurning(slow, 300));

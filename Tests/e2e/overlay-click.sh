@@ -13,14 +13,19 @@ trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 pid=$!
 wait_for "$work/out.log" '^ready' || { cat "$work/err.log"; echo "the probe did not come up"; exit 1; }
 
+# presses_seen N: waits up to 10 s for the Nth press the panel or the window below printed.
+presses_seen() {
+    for _ in $(seq 100); do [ "$(grep -cE '^(panel|below) ' "$work/out.log")" -ge "$1" ] && return 0; sleep 0.1; done
+    return 1
+}
 xdotool mousemove 175 200 click 1   # the opaque left half
-sleep 0.5
+presses_seen 1 || { cat "$work/out.log"; echo "the click on the opaque half reached neither window"; exit 1; }
 xdotool mousemove 225 200 click 1   # the clear right half
-sleep 0.5
+presses_seen 2 || { cat "$work/out.log"; echo "the click on the clear half reached neither window"; exit 1; }
 xdotool mousemove 175 200 mousedown 1   # a drag from the opaque half to far outside the panel
 for step in 1 2 3 4 5 6; do xdotool mousemove $((175 + step * 60)) $((200 + step * 50)); sleep 0.1; done
 xdotool mouseup 1
-sleep 0.5
+wait_for "$work/out.log" '^up ' || { echo "the release after the drag reached nothing"; exit 1; }
 kill "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true
 cat "$work/out.log"

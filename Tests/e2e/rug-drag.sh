@@ -22,7 +22,7 @@ done
 [ "$below" -ge 1 ] || { echo "no window lies below the others"; exit 1; }
 
 xdotool mousemove 200 550 click 1   # the normal window over the rug's left end
-sleep 0.3
+wait_for "$work/out.log" '^cover$' || { echo "the normal window did not get its click: the rug is above it"; exit 1; }
 # The rug's top right corner (global (434, 325)), pulled up and to the right.
 xdotool mousemove 433 476 mousedown 1
 for step in $(seq 1 10); do xdotool mousemove $((433 + step * 20)) $((476 - step * 15)); sleep 0.03; done

@@ -41,27 +41,40 @@ suite_folder() {
     echo "$XDG_DATA_HOME/Kettlemoor-suites/$1"
 }
 
-# crash_lines LOG: the lines of LOG that tell of a crash or a sanitizer's report; nothing if none.
+# crash_lines LOG: the lines of LOG that tell of a crash, a sanitizer's report or a fatal end Qt
+# or the C++ library wrote; nothing if none. A LOG that cannot be read is a line of its own, and
+# fails: an end whose log went elsewhere is no end seen in order.
 crash_lines() {
-    grep -E 'Segmentation fault|core dumped|Aborted|AddressSanitizer|UndefinedBehaviorSanitizer|LeakSanitizer|ThreadSanitizer|runtime error:' \
-        "$1" 2>/dev/null || true
+    [ -f "$1" ] && [ -r "$1" ] || { echo "no log at $1"; return 1; }
+    grep -E 'Segmentation fault|core dumped|Aborted|AddressSanitizer|UndefinedBehaviorSanitizer|LeakSanitizer|ThreadSanitizer|runtime error:|QFATAL|terminate called|double free|stack smashing|QThread: Destroyed while thread is still running|blocking call on the UI thread' \
+        "$1" || true
 }
 
 # ended_well STATUS LOG HOW: whether a copy of the program that ended (HOW: "after SIGTERM", ...)
 # with exit STATUS and wrote LOG ended in order: status 0 and no crash line in LOG; says why not.
 ended_well() {
     local crashed
-    crashed=$(crash_lines "$2")
+    crashed=$(crash_lines "$2") || true
     [ "$1" -eq 0 ] || echo "exit status $3: $1"
     [ -z "$crashed" ] || echo "the program's end went wrong $3: $(echo "$crashed" | sed -n 1,3p)"
     [ "$1" -eq 0 ] && [ -z "$crashed" ]
 }
 
-# stop_cleanly LOG: ends the program started as $pid with SIGTERM and fails, showing LOG, unless it
-# exits with status 0 and LOG tells of no crash (ended_well).
+# stop_cleanly LOG [SECONDS]: ends the program started as $pid with SIGTERM and fails, showing
+# LOG, unless it exits within SECONDS (30 unless given) with status 0 and LOG tells of no crash
+# (ended_well). A program still running then is killed.
 stop_cleanly() {
-    local status=0
+    local status=0 limit=$((${2:-30} * 10))
     kill -TERM "$pid"
+    for _ in $(seq "$limit"); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$pid" 2>/dev/null; then
+        kill -KILL "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+        pid=""
+        tail -n 40 "$1"
+        echo "the program still ran ${2:-30} s after SIGTERM, and was killed"
+        return 1
+    fi
     wait "$pid" || status=$?
     pid=""
     ended_well "$status" "$1" "after SIGTERM" >"$1.end" && return 0

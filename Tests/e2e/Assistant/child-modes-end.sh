@@ -70,7 +70,7 @@ for entry in "${cases[@]}"; do
     fail() { cat "$run/out.log"; tail -n 20 "$run/err.log"; echo "$name, SIG$signal: $1"; exit 1; }
     [ "$status" = "$expected" ] || fail "exit status $status, not $expected"
     [ "$took" -lt 5000 ] || fail "the end took $took ms"
-    crashed=$(crash_lines "$run/err.log")
+    crashed=$(crash_lines "$run/err.log") || fail "$crashed"
     [ -z "$crashed" ] || fail "the end went wrong: $crashed"
     for _ in $(seq 100); do alive "$leader" || alive "$helper" || break; sleep 0.05; done
     ! alive "$leader" || fail "the AI program lives on"

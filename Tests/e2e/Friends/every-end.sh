@@ -54,6 +54,7 @@ before=$(ours)
 # The visit may leave again before the talk is over: Bram's windows are noted all the while.
 while :; do ours; sleep 0.2; done >"$work/bram-windows" &
 watching=$!
+pids+=("$watching")  # stopped by the clean-up when the talk fails
 talk_to_bram
 kill "$watching"
 [ -n "$(comm -13 <(echo "$before") <(sort -u "$work/bram-windows"))" ] || fail "Anna's voice brought no visit to Bram's screen"

@@ -23,6 +23,7 @@
 
 #include "Desktop/Windows/OverlayWindow.hpp"
 #include "Desktop/X11.hpp"
+#include "WhenViewable.hpp"
 
 namespace {
 
@@ -149,7 +150,7 @@ int main(int argc, char** argv) {
         window.variant = 4;
         window.setFrame({300, screenHeight - 350, 200, 130});
         window.showWithoutActivating();
-        QTimer::singleShot(500, [&] {
+        probes::whenViewable({&window}, [&] {
             std::printf("shown again: qt paints %d\n", window.paints - paintsBefore);
             report(differing(onScreen(idOf(window), window.size()), drawn(window.size(), 4), at), at);
             const QRect qt = window.windowHandle()->geometry(), server = serverGeometry(idOf(window));
@@ -162,7 +163,7 @@ int main(int argc, char** argv) {
             std::printf("done\n");
             std::fflush(stdout);
             app.quit();
-        });
+        }, [&] { return window.paints > paintsBefore; });
     };
     walking.setInterval(40);
     QObject::connect(&walking, &QTimer::timeout, [&] {
@@ -181,7 +182,7 @@ int main(int argc, char** argv) {
         window.repaintDirectly(window.rect());
     });
 
-    QTimer::singleShot(1000, [&] {
+    probes::whenViewable({&window}, [&] {
         paintsBefore = window.paints;
         window.variant = 1;
         window.repaintDirectly(first);
@@ -200,7 +201,7 @@ int main(int argc, char** argv) {
             moves.window = idOf(window);
             walking.start();
         });
-    });
+    }, [&] { return window.paints > 0; });
     QTimer::singleShot(20000, &app, &QApplication::quit);
     return app.exec();
 }

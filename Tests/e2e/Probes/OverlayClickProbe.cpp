@@ -3,8 +3,9 @@
 // sprite, let a click on a clear pixel reach the window below, and follow a drag that started on
 // it anywhere on the screen. Prints one line per press it sees ("panel ..." or "below ..."), per
 // drag step ("drag X Y grown BOOL") and release ("up ..."), the window list and whether the idle
-// time is known, then "ready" once the windows are up; it quits after 20 s.
+// time is known, then "ready" once the windows are on screen; it quits after 20 s.
 #include <cstdio>
+#include <cstdlib>
 
 #include <QApplication>
 #include <QImage>
@@ -18,6 +19,7 @@
 #include "Desktop/X11.hpp"
 #include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Platform/qt/QtMainQueue.hpp"
+#include "WhenViewable.hpp"
 
 namespace {
 
@@ -32,6 +34,15 @@ protected:
         std::fflush(stdout);
     }
 };
+
+// Whether the server shows `window`: it and every window it lies in are mapped.
+bool mapped(xcb_window_t window) {
+    xcb_connection_t* c = desktop::x11::connection();
+    xcb_get_window_attributes_reply_t* a = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+    const bool viewable = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(a);
+    return viewable;
+}
 
 }  // namespace
 
@@ -72,20 +83,25 @@ int main(int argc, char** argv) {
     picture.setInputRects({});
     // Its top left at (150, 150) of the desktop: global y counts up from the screen's bottom.
     const double screenHeight = QGuiApplication::primaryScreen()->geometry().height();
-    QTimer::singleShot(500, [&] {
+    // The painted window comes once the window below is up, so that it stands above it.
+    probes::whenViewable({&below, &nameless}, [&] {
         picture.setFrame({150, screenHeight - 250, 100, 100});
         picture.showWithoutActivating();
         panel.place({150, screenHeight - 250, 100, 100}, shape, 3);
         xcb_connection_t* connection = desktop::x11::connection();
         xcb_delete_property(connection, static_cast<xcb_window_t>(nameless.winId()), desktop::x11::atom("_NET_WM_PID"));
         xcb_flush(connection);
-        QTimer::singleShot(1000, [] {
+        // Qt is told of no exposure of the painted window, which shows nothing, and the panel is no
+        // Qt window: the server says when both are mapped.
+        probes::whenViewable({}, [] {
             // What the window manager lists, in global points, front to back.
             for (const auto& w : desktop::WindowList::onScreen())
                 std::printf("window %.0f %.0f %.0f %.0f layer %d\n", w.frame.x, w.frame.y, w.frame.width, w.frame.height, w.layer);
             std::printf("idle %s\n", desktop::idleSeconds() ? "known" : "unknown");
             std::printf("ready\n");
             std::fflush(stdout);
+        }, [&picture, &panel] {
+            return mapped(static_cast<xcb_window_t>(picture.winId())) && mapped(panel.window().id());
         });
     });
     QTimer::singleShot(20000, &app, &QApplication::quit);

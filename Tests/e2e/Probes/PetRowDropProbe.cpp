@@ -1,7 +1,7 @@
 // The pet row of the character picker in a window of its own at (100, 100), 420 x 140, for drops
 // from other programs. It makes its fixtures in the folder it is given: "sheet.png" (a pet sheet),
 // "link.png" (a link to it), "fifo.png" (a FIFO) and "folder" (a folder with no pet in it). It
-// prints "ready <x> <y>" (the row's middle on the screen), then "imported <id>" for each import
+// prints "ready <x> <y>" (the row's middle on the screen) once the window is on screen there, then "imported <id>" for each import
 // and "alert <text>" for each refusal the row shows; it quits after 60 s.
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +23,7 @@
 #include "Platform/WorkerPool.hpp"
 #include "Platform/qt/QtMainQueue.hpp"
 #include "ViewKit/Host/HostWidget.hpp"
+#include "WhenViewable.hpp"
 
 namespace {
 
@@ -77,7 +78,7 @@ int main(int argc, char** argv) {
     viewkit::HostWidget window([&row] { return row.body(); }, viewkit::Environment{}, &queue);
     window.setGeometry(100, 100, 420, 140);
     window.show();
-    QTimer::singleShot(1500, [&window] {
+    probes::whenViewable({&window}, [&window] {
         const QPoint middle = window.mapToGlobal(QPoint(window.width() / 2, window.height() / 2));
         std::printf("ready %d %d\n", middle.x(), middle.y());
         std::fflush(stdout);

@@ -1,11 +1,12 @@
 // A plain window of another program for play mode to stand on: titled "play-probe", placed at
 // the desktop point and size given (x y width height) and shown until the program is stopped.
-// Prints "shown" and its X11 window id (decimal) once it is on screen.
+// Prints "shown" and its X11 window id (decimal) once it is on screen, framed, where it was put.
 #include <cstdio>
 
 #include <QApplication>
-#include <QTimer>
 #include <QWidget>
+
+#include "WhenViewable.hpp"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -16,7 +17,7 @@ int main(int argc, char** argv) {
                        QString(argv[4]).toInt());
     window.setStyleSheet("background: #3a6ea5;");
     window.show();
-    QTimer::singleShot(300, &window, [&window] {
+    probes::whenViewable({&window}, [&window] {
         std::printf("shown %llu\n", static_cast<unsigned long long>(window.winId()));
         std::fflush(stdout);
     });

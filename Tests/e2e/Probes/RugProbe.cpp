@@ -1,5 +1,5 @@
 // The desktop rug on a real desktop: shown at its home, pulled by the pointer, coming to rest,
-// and lying below a normal window. Prints "ready <footprint>" once the rug lies still, "cover" for
+// and lying below a normal window. Prints "ready <footprint>" once its windows are on screen and the rug lies still, "cover" for
 // a click on the normal window, then after 8 s "after <footprint>" and whether the frame timer
 // still runs; it quits after 12 s. With a file name it also saves the screen there when ready.
 #include <cstdio>
@@ -17,6 +17,7 @@
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Platform/qt/QtMainQueue.hpp"
+#include "WhenViewable.hpp"
 
 namespace {
 
@@ -61,12 +62,12 @@ int main(int argc, char** argv) {
     cover.show();
 
     const QString shot = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-    QTimer::singleShot(2000, [&rug, shot] {
+    probes::whenViewable({&cover}, [&rug, shot] {
         if (!shot.isEmpty()) QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
         print("ready", rug.footprint());
         std::printf("timer %s\n", rug.timerRunning() ? "running" : "stopped");
         std::fflush(stdout);
-    });
+    }, [&rug] { return rug.footprint() && !rug.timerRunning(); });
     QTimer::singleShot(10000, [&rug] {
         print("after", rug.footprint());
         std::printf("timer %s\n", rug.timerRunning() ? "running" : "stopped");

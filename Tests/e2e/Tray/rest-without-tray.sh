@@ -23,10 +23,13 @@ for _ in $(seq 100); do shown=$(notice) && [ -n "$shown" ] && break; sleep 0.1; 
 eval "$(xdotool getwindowgeometry --shell "$shown")"
 echo "the note is shown at $X,$Y (${WIDTH}x$HEIGHT)"
 
-# The pet is gone: with the note out of the way of the shots, two of them show nothing moving.
+# The pet is gone: with the note out of the way of the shots, once the note is the program's only
+# window on show and two looks half a second apart find the screen still (at_rest), a shot holds
+# the desktop without the pet.
 xdotool windowmove "$shown" 900 600
 xdotool mousemove 300 300
-sleep 3
+for _ in $(seq 100); do [ "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null)" = "$shown" ] && break; sleep 0.1; done
+at_rest "$home/gone" || { echo "the screen did not come to rest after the pet went"; exit 1; }
 "$probe" shot "$home/resting.png"
 
 status=0
