@@ -92,8 +92,8 @@ endfunction()
 
 # bw_tests(NAME dir LABEL label DEPS ... [SHARDS n] [ALONE case...]): one GoogleTest program per
 # test folder. Each case is a test of its own, unless BW_TEST_SHARDS is on: then the program runs
-# as n tests, each a gtest shard running its share of the cases in one process, and every case
-# named after ALONE (Suite.Case) runs on its own, away from the others.
+# as n tests, each running its share of the cases in one process, and every case named after
+# ALONE (Suite.Case) runs on its own, away from the others.
 # The environment every unit-test program runs in: off screen, and in Korean, the language the
 # cases are written against, whatever language the machine's user speaks (the English cases run
 # in a process of their own, Tests/CMakeLists.txt).
@@ -104,9 +104,19 @@ function(bw_tests name dir)
   if(NOT sources)
     return()
   endif()
-  add_executable(${name} ${sources})
+  # The programs' shared main fails every case that leaves the program other than it found it,
+  # comparing what the highest layer the program links holds for the whole process.
+  set(state ${CMAKE_SOURCE_DIR}/Tests/Support/ProgramState)
+  set(layer_readers ${state}/CoreProgram.cpp)
+  if("KettlemoorCore" IN_LIST ARG_DEPS)
+    set(layer_readers ${state}/KettlemoorProgram.cpp ${state}/KettlemoorReaders.cpp ${state}/PlatformReaders.cpp)
+  elseif(ARG_DEPS MATCHES "(^|;)(Platform|PlatformQt|ViewKit|Desktop|KettlemoorEds)(;|$)")
+    set(layer_readers ${state}/PlatformProgram.cpp ${state}/PlatformReaders.cpp)
+  endif()
+  add_executable(${name} ${sources} ${state}/TestMain.cpp ${state}/ProgramState.cpp ${state}/ProgramStateListener.cpp
+    ${layer_readers})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/Tests ${CMAKE_SOURCE_DIR}/Sources)
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     BW_SOURCE_DIR="${CMAKE_SOURCE_DIR}" BW_BINARY_DIR="${CMAKE_BINARY_DIR}" BW_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/${dir}/Fixtures")
   bw_warnings(${name})
@@ -133,11 +143,17 @@ endforeach()
     list(JOIN ARG_ALONE ":" alone)
     set(others "*-${alone}")
   endif()
+  # The cases are dealt to the shards by their names hashed with GTEST_RANDOM_SEED, so each
+  # shuffled run puts every case beside other neighbours (tools/run-test-shard.sh).
   math(EXPR last "${ARG_SHARDS} - 1")
   foreach(index RANGE ${last})
-    add_test(NAME ${name}.shard${index} COMMAND ${name} --gtest_filter=${others})
-    set_tests_properties(${name}.shard${index} PROPERTIES LABELS ${ARG_LABEL}
-      ENVIRONMENT "${BW_TEST_ENVIRONMENT};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
+    if(ARG_SHARDS EQUAL 1)
+      add_test(NAME ${name}.shard${index} COMMAND ${name} --gtest_filter=${others})
+    else()
+      add_test(NAME ${name}.shard${index}
+        COMMAND bash ${CMAKE_SOURCE_DIR}/tools/run-test-shard.sh ${ARG_SHARDS} ${index} $<TARGET_FILE:${name}> ${others})
+    endif()
+    set_tests_properties(${name}.shard${index} PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "${BW_TEST_ENVIRONMENT}")
   endforeach()
   foreach(case IN LISTS ARG_ALONE)
     add_test(NAME ${name}.${case} COMMAND ${name} --gtest_filter=${case})

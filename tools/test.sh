@@ -67,9 +67,12 @@ TZ=UTC ctest --preset ci -j "$jobs" -L pointer-walk --repeat until-pass:2 || sta
 
 step "Unit and integration tests in Asia/Seoul, their cases shuffled"
 # Each unit- and integration-test program runs its cases in an order shuffled by one seed for the
-# whole run: a case that leans on what another left behind fails here, and the seed printed runs
-# that order again (GTEST_RANDOM_SEED=<seed> tools/test.sh, or the shard's program with
-# --gtest_random_seed=<seed>). The package's check has no cases to shuffle and ran above.
+# whole run, and the same seed deals a sharded program's cases to its shards afresh
+# (tools/run-test-shard.sh): every run puts each case beside other neighbours in its process, so a
+# case that leans on what another left behind fails here, whichever shard the two fell to before.
+# The seed printed runs those shards in that order again (GTEST_RANDOM_SEED=<seed> tools/test.sh,
+# or GTEST_RANDOM_SEED=<seed> ctest --preset ci -R <shard>). The package's check has no cases to
+# shuffle and ran above.
 seed=${GTEST_RANDOM_SEED:-$(((RANDOM * 32768 + RANDOM) % 99999 + 1))}
 echo "Unit and integration test cases shuffled with GTEST_RANDOM_SEED=$seed"
 export GTEST_SHUFFLE=1 GTEST_RANDOM_SEED=$seed

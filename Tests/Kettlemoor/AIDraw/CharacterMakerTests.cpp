@@ -330,6 +330,10 @@ TEST(CharacterMaker, ChatGPTDrawsThenTheMakingRunsOnItsDrawings) {
 }
 
 TEST(CharacterMaker, ClaudeDrawsFramesThatBecomeTheCharactersFiles) {
+    struct StoreBack {
+        std::shared_ptr<platform::SettingsStore> before = AppDefaults::store();
+        ~StoreBack() { AppDefaults::setStore(before); }
+    } storeBack;
     AppDefaults::setStore(std::make_shared<platform::MemorySettingsStore>());  // not the user's settings
     const testsupport::ScopedVariable login{"MARLO_CLAUDE_CLI_LOGIN", "1"};  // Claude Code's own login: no keyring needed
     const MakerCodex resources;                  // the style guide the program ships

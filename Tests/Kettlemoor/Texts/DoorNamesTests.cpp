@@ -38,6 +38,7 @@
 #include "TesselCore/Text/Localization.hpp"
 #include "ViewKit/Host/ViewHost.hpp"
 #include "../App/StatusMenu/StatusMenuTestSupport.hpp"
+#include "Support/LastingQueue.hpp"
 
 using namespace kettlemoor;
 
@@ -81,10 +82,7 @@ Names buttonsOf(viewkit::ViewHost& host) {
 // The program's queue, which the friend room's menus reach for: installed before any of them is
 // made, so the test does not rely on an earlier one having installed it.
 struct ProgramQueue {
-    ProgramQueue() {
-        static platform::ManualQueue queue;
-        platform::MainQueue::setShared(queue);
-    }
+    ProgramQueue() { installLastingQueue(); }
 };
 
 struct Places {

@@ -1,9 +1,12 @@
 #include "Kettlemoor/UI/Shots/DesktopScenesQA.hpp"
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -53,7 +56,16 @@ constexpr double kOffWait = 0.3;
 constexpr double kSceneScale = 2;
 constexpr std::string_view kBestStarsKey = "play.bestStars";
 
-std::system_error writeUnknown() { return std::system_error(FileError::fileWriteUnknown); }
+// A picture that could not be made or saved: the error's own text, then the file it was for.
+class PictureNotSaved final : public std::system_error {
+public:
+    explicit PictureNotSaved(const std::filesystem::path& to)
+        : std::system_error(FileError::fileWriteUnknown), text_(code().message() + " " + to.string()) {}
+    const char* what() const noexcept override { return text_.c_str(); }
+
+private:
+    std::string text_;
+};
 
 std::vector<CloneSpot> cloneSpots(std::initializer_list<double> xs, double y) {
     std::vector<CloneSpot> spots;
@@ -129,7 +141,7 @@ void setFolderPrefs(const std::function<void(FolderPrefs&)>& change) {
 void folderScene(const std::optional<std::string>& character, bool still, const Backdrop& backdrop,
                  const std::filesystem::path& to) {
     const std::shared_ptr<SceneLayer> scene = FolderFriends::shared().qaScene(still, backdrop.dark, character);
-    if (!scene) throw writeUnknown();
+    if (!scene) throw PictureNotSaved(to);
     const double now = platform::MainQueue::shared().clock().uptime();
     layerPNG(Layer{scene->bounds, [scene, now](QPainter& painter) { scene->render(painter, now); }}, backdrop.colour,
              kSceneScale, std::nullopt, to);
@@ -155,6 +167,12 @@ struct SwitchesBack {
     const MeadowPrefs meadow = MeadowStore::shared().prefs.get();
     const AppPalette palette = app.palette.get();
     const bool textLarge = app.settingsTextLarge.get(), details = app.expandDetails.get();
+    // The look's keys as stored: one the user never chose is taken out again, not left at its default.
+    const std::array<std::pair<std::string, std::optional<platform::SettingsValue>>, 3> lookStored{{
+        {app.palette.key(), app.defaults()->value(app.palette.key())},
+        {app.settingsTextLarge.key(), app.defaults()->value(app.settingsTextLarge.key())},
+        {app.expandDetails.key(), app.defaults()->value(app.expandDetails.key())},
+    }};
     const std::optional<platform::SettingsValue> bestStars = AppDefaults::store()->value(kBestStarsKey);
 
     SwitchesBack() = default;
@@ -174,6 +192,9 @@ struct SwitchesBack {
         app.palette.set(palette);
         app.settingsTextLarge.set(textLarge);
         app.expandDetails.set(details);
+        for (const auto& [key, stored] : lookStored) {
+            if (!stored) app.defaults()->remove(key);
+        }
         if (bestStars) {
             AppDefaults::store()->set(kBestStarsKey, *bestStars);
         } else {
@@ -210,10 +231,10 @@ Layer Layer::of(QImage picture, double scale) {
 }
 
 void imagePNG(const QImage& picture, const std::filesystem::path& to) {
-    if (picture.isNull()) throw writeUnknown();
+    if (picture.isNull()) throw PictureNotSaved(to);
     QByteArray bytes;
     QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG") || bytes.isEmpty()) throw writeUnknown();
+    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG") || bytes.isEmpty()) throw PictureNotSaved(to);
     platform::files::writeFileAtomically(to, {bytes.constData(), std::size_t(bytes.size())}, 0644);
 }
 
@@ -223,12 +244,12 @@ void layerPNG(const Layer& layer, const QColor& background, double scale, const 
     // QImage refuses pictures beyond 2^31 bytes; a larger request is as unmakeable as an empty one.
     const double limit = std::sqrt(double(std::numeric_limits<int>::max()) / 4);
     const double width = area.width * scale, height = area.height * scale;
-    if (!(width >= 1 && height >= 1 && width < limit && height < limit)) throw writeUnknown();
+    if (!(width >= 1 && height >= 1 && width < limit && height < limit)) throw PictureNotSaved(to);
     QImage image(int(width), int(height), QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull()) throw writeUnknown();
+    if (image.isNull()) throw PictureNotSaved(to);
     {
         QPainter painter(&image);
-        if (!painter.isActive()) throw writeUnknown();
+        if (!painter.isActive()) throw PictureNotSaved(to);
         painter.scale(scale, scale);
         painter.fillRect(QRectF(0, 0, area.width, area.height), background);
         // The crop is measured up from the layer's bottom; the painter runs down from its top.
@@ -351,13 +372,13 @@ void DesktopScenes::hanging(const std::filesystem::path& folder) {
 
     HangingFriends::shared().start();
     hooks_.wait(kStartWait);
+    const auto file = [&](const Backdrop& backdrop) {
+        return folder / ("desktop-hanging-" + std::string(backdrop.suffix) + ".png");
+    };
     const HangPanel* panel = HangingFriends::shared().qaPanel();
-    if (!panel) throw writeUnknown();
+    if (!panel) throw PictureNotSaved(file(backdrops.front()));
     const Layer layer = Layer::of(panel->render(kSceneScale), kSceneScale);
-    for (const Backdrop& backdrop : backdrops) {
-        layerPNG(layer, backdrop.colour, kSceneScale, std::nullopt,
-                 folder / ("desktop-hanging-" + std::string(backdrop.suffix) + ".png"));
-    }
+    for (const Backdrop& backdrop : backdrops) layerPNG(layer, backdrop.colour, kSceneScale, std::nullopt, file(backdrop));
     prefs = store.prefs.get();
     prefs.on = false;
     store.prefs.set(std::move(prefs));
@@ -370,16 +391,20 @@ void DesktopScenes::clones(const std::filesystem::path& folder) {
         CloneStore::shared().prefs.set(clonePrefs(true, cloneSpots({0.1, 0.17, 0.24, 0.31, 0.355}, 0.04), false));
         DesktopClones& scene = DesktopClones::shared();
         scene.start();
+        // A scene started before takes new spots once the queue it was made over turns, which
+        // need not be the one the waits turn: it is refreshed here, as a first start does.
+        scene.refresh();
         hooks_.wait(kStartWait);
+        const auto file = [&](const Backdrop& backdrop) {
+            return folder / ("desktop-clones-" + std::string(backdrop.suffix) + ".png");
+        };
         const desktop::Rect stage = scene.qaStage();
-        if (!scene.panel() || !(stage.width > 0) || !(stage.height > 0)) throw writeUnknown();
+        if (!scene.panel() || !(stage.width > 0) || !(stage.height > 0)) throw PictureNotSaved(file(backdrops.front()));
         const Layer layer = Layer::of(scene.panel()->render(stage, kSceneScale), kSceneScale);
-        for (const Backdrop& backdrop : backdrops) {
-            layerPNG(layer, backdrop.colour, kSceneScale, std::nullopt,
-                     folder / ("desktop-clones-" + std::string(backdrop.suffix) + ".png"));
-        }
+        for (const Backdrop& backdrop : backdrops) layerPNG(layer, backdrop.colour, kSceneScale, std::nullopt, file(backdrop));
     }
     CloneStore::shared().prefs.set(clonePrefs(false, {}, true));
+    DesktopClones::shared().refresh();
     hooks_.wait(kOffWait);
 }
 
@@ -393,18 +418,21 @@ void DesktopScenes::meadow(const std::filesystem::path& folder) {
             for (HangSlot& slot : slots) slot.character = character;
             MeadowStore::shared().prefs.set(meadowPrefs(true, 6, std::move(slots)));
             meadow.start();
+            meadow.refresh();  // see clones()
             hooks_.wait(kStartWait);
             for (const MeadowScene& scene : meadowScenes()) {
                 if (meadow.strip()) meadow.strip()->clearMarks();
                 const desktop::Rect stage = meadow.qaStage(scene.reactions, scene.still);
                 QWidget* view = meadow.strip() ? meadow.strip()->view() : nullptr;
-                if (!view || !(stage.width > 0) || !(stage.height > 0)) throw writeUnknown();
-                layerPNG(Layer::of(*view), lightBackdrop.colour, kSceneScale, stage,
-                         folder / ("desktop-meadow-react-" + std::string(set) + "-" + std::string(scene.name) + ".png"));
+                const std::filesystem::path file =
+                    folder / ("desktop-meadow-react-" + std::string(set) + "-" + std::string(scene.name) + ".png");
+                if (!view || !(stage.width > 0) || !(stage.height > 0)) throw PictureNotSaved(file);
+                layerPNG(Layer::of(*view), lightBackdrop.colour, kSceneScale, stage, file);
             }
         }
     }
     MeadowStore::shared().prefs.set(meadowPrefs(false, 4, MeadowPrefs::defaultSlots()));
+    MeadowFriends::shared().refresh();
     hooks_.wait(kOffWait);
 }
 

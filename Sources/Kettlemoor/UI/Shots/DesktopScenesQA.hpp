@@ -53,14 +53,14 @@ inline const std::array<Backdrop, 2> backdrops{lightBackdrop, darkBackdrop};
 // Writes the layer over the background at `scale` pixels per point as a PNG. crop, in the
 // layer's points with the origin at its bottom left and y up, picks the part to picture (it may
 // reach outside the layer); without it the whole layer is pictured. Throws std::system_error:
-// FileError::fileWriteUnknown for an empty or impossibly large picture or when no PNG can be
-// made, the file system's error when the write fails.
+// FileError::fileWriteUnknown, its text naming the file, for an empty or impossibly large picture
+// or when no PNG can be made, the file system's error when the write fails.
 void layerPNG(const Layer& layer, const QColor& background, double scale, const std::optional<desktop::Rect>& crop,
               const std::filesystem::path& to);
 
 // Writes a picture as a PNG, replacing a file of that name. Throws std::system_error:
-// FileError::fileWriteUnknown for a null picture or when no PNG can be made, the file system's
-// error when the write fails.
+// FileError::fileWriteUnknown, its text naming the file, for a null picture or when no PNG can be
+// made, the file system's error when the write fails.
 void imagePNG(const QImage& picture, const std::filesystem::path& to);
 
 // The run behind DesktopQA::render, over the waits and view pictures it goes through: the

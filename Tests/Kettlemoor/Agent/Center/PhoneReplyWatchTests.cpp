@@ -11,6 +11,7 @@
 #include "Kettlemoor/Updates/SelfUpdate/LocalHttpsServer.hpp"
 #include "Kettlemoor/Agent/Center/PhoneReplyWatch.hpp"
 #include "Platform/ManualQueue.hpp"
+#include "Platform/ProgramEnd.hpp"
 #include "Support/LastingQueue.hpp"
 
 using namespace kettlemoor;
@@ -118,6 +119,10 @@ TEST(PhoneReplyWatchOverHttps, AsksAStandInOfTheServiceAndWithdrawsTheRejectedCa
     EXPECT_EQ(rejected, std::vector<std::string>{first});
     EXPECT_FALSE(watch.asking());
     ASSERT_EQ(service.requests().size(), 1u);
+    // The ask's worker gives up its claim on the program just after it has posted the answer: the
+    // case ends once it has, so that no later case finds the worker still at work.
+    for (int i = 0; i < 1000 && platform::ProgramEnd::claims() > 0; ++i) std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(platform::ProgramEnd::claims(), 0);
 }
 
 }  // namespace

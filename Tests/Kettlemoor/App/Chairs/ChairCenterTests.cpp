@@ -19,6 +19,7 @@
 #include "Kettlemoor/Sprite/Looks/MotionStore.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/Settings/MemorySettingsStore.hpp"
+#include "Support/LastingQueue.hpp"
 #include "Support/QtTestApp.hpp"
 #include "ViewKit/Render.hpp"
 
@@ -328,8 +329,7 @@ TEST(ChairClickView, HandsLeftPressesDragsReleasesAndRightPressesOn) {
 
 TEST(ChairPanel, TheDesktopPanelTakesTheFrameAndMovesSideways) {
     qtTestApp();
-    static platform::ManualQueue queue;  // the panel's content redraws on the program's queue
-    platform::MainQueue::setShared(queue);
+    installLastingQueue();  // the panel's content redraws on the program's queue
     const auto panel = ChairPanel::onDesktop();
     panel->show({[](double) { return viewkit::View(); }, 0.5}, {300, 40, 80, 56}, "나무 의자");
     EXPECT_EQ(panel->frame(), (Rect{300, 40, 80, 56}));

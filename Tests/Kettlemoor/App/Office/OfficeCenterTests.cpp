@@ -11,6 +11,7 @@
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/Settings/MemorySettingsStore.hpp"
+#include "Support/InstalledQueue.hpp"
 #include "Support/QtTestApp.hpp"
 
 namespace kettlemoor {
@@ -121,8 +122,10 @@ TEST(OfficeCenter, CelebratesWhileEverySeatIsTaken) {
 
 TEST(OfficeCenter, TheMenuOffersTheStatusAndTheBoardOnlyWhileOn) {
     qtTestApp();
-    static platform::ManualQueue main;  // the menu's actions run on the program's main queue
-    platform::MainQueue::setShared(main);
+    // The menu's actions run on the program's main queue: one of the case's own, so that only they
+    // run when it is turned, not what other cases left on the lasting one.
+    static platform::ManualQueue main;
+    const testsupport::InstalledQueue installed(main);
     Office o;
     EXPECT_TRUE(o.center.menuItems().empty());
     o.store->set(OfficeCenter::onKey, true);

@@ -14,6 +14,7 @@
 #include "Kettlemoor/Social/Meet/RemoteMeet.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/Settings/MemorySettingsStore.hpp"
+#include "Support/InstalledQueue.hpp"
 #include "Support/QtTestApp.hpp"
 
 using namespace kettlemoor;
@@ -36,6 +37,8 @@ struct Meet {
         static platform::ManualQueue made;
         return made;
     }
+    // Installed for the case's time only: the meet's timers turn on it alone.
+    testsupport::InstalledQueue installed{queue()};
     std::shared_ptr<platform::MemorySettingsStore> store = std::make_shared<platform::MemorySettingsStore>();
     TalkLog talk{store, queue().clock(), std::nullopt};
     MeetCodeStore codes = MeetCodeStore::memory(std::nullopt);
@@ -46,7 +49,6 @@ struct Meet {
 
     Meet() {
         qtTestApp();
-        platform::MainQueue::setShared(queue());
         AppDefaults::setStore(store);
         meet.setTalk(talk);
         meet.nickname = [] { return std::string("나비"); };

@@ -9,10 +9,12 @@
 #include "Kettlemoor/App/Sponsor/SponsorRules.hpp"
 #include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
+#include "Kettlemoor/TestSupport/SettingBack.hpp"
 #include "Kettlemoor/UI/Shots/SponsorQA.hpp"
 #include "Kettlemoor/Updates/Sponsors/SponsorManifest.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/Settings/MemorySettingsStore.hpp"
+#include "Support/LastingQueue.hpp"
 
 using namespace kettlemoor;
 namespace fs = std::filesystem;
@@ -20,14 +22,15 @@ namespace fs = std::filesystem;
 TEST(SponsorRender, WritesTheFourCardStatesInBothAppearancesAllCardsAndTheCoveredFrame) {
     qtTestApp();
     // Shared objects made during the render keep the queue for the rest of the process.
-    static platform::ManualQueue queue;
-    platform::MainQueue::setShared(queue);
+    installLastingQueue();
     // The render earns gifts and counts offers: in a suite of the test's own, given back after it
     // so that later tests in the same process see the program's own settings again.
     struct StoreBack {
         std::shared_ptr<platform::SettingsStore> before = AppDefaults::store();
         ~StoreBack() { AppDefaults::setStore(before); }
     } const storeBack;
+    // The desktop settings page around the cards opens its descriptions in the shared settings.
+    const testsupport::SettingBack detailsBack(AppSettings::shared().expandDetails);
     AppDefaults::setStore(std::make_shared<platform::MemorySettingsStore>());
     ASSERT_FALSE(SponsorManifest::bundled().cards.empty()) << "the built-in manifest carries sample cards";
     testsupport::TempFolder folder("sponsor-render");

@@ -21,6 +21,7 @@
 #include "Platform/MainQueue.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/Settings/MemorySettingsStore.hpp"
+#include "Support/LastingQueue.hpp"
 #include "Support/QtTestApp.hpp"
 #include "ViewKit/Render.hpp"
 
@@ -288,8 +289,7 @@ TEST(FortuneCardView, IsTwoHundredFortyPointsWideWhateverTheLines) {
 TEST(Fortune, RenderWritesFourPicturesAndLeavesTheSettingsAlone) {
     qtTestApp();
     // Program-wide objects made during the render keep the queue, so it lives as long as they do.
-    static platform::ManualQueue queue;
-    platform::MainQueue::setShared(queue);
+    installLastingQueue();
     const auto before = AppDefaults::store();
     auto store = std::make_shared<platform::MemorySettingsStore>();
     store->set("fortune.day", "2020-01-01");

@@ -14,6 +14,7 @@
 #include "Kettlemoor/UI/Meet/RemoteRoomQA.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/Settings/MemorySettingsStore.hpp"
+#include "Support/LastingQueue.hpp"
 #include "Support/QtTestApp.hpp"
 
 using namespace kettlemoor;
@@ -28,8 +29,7 @@ struct Render {
 
     Render() {
         qtTestApp();
-        static platform::ManualQueue queue;
-        platform::MainQueue::setShared(queue);
+        installLastingQueue();
         AppDefaults::setStore(std::make_shared<platform::MemorySettingsStore>());
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder / "config");

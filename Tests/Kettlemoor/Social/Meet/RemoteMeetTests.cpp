@@ -10,6 +10,7 @@
 #include "Kettlemoor/Social/Bus/TalkLog.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/Settings/MemorySettingsStore.hpp"
+#include "Support/InstalledQueue.hpp"
 
 using namespace kettlemoor;
 using Kind = MeetEvent::Kind;
@@ -25,6 +26,8 @@ struct Room {
         static platform::ManualQueue made;
         return made;
     }
+    // Installed for the case's time only: the meet's timers turn on it alone.
+    testsupport::InstalledQueue installed{queue()};
     std::shared_ptr<platform::MemorySettingsStore> store = std::make_shared<platform::MemorySettingsStore>();
     std::shared_ptr<platform::SettingsStore> before = AppDefaults::store();
     TalkLog talk{store, queue().clock(), std::nullopt};
@@ -38,7 +41,6 @@ struct Room {
 
     Room() {
         AppDefaults::setStore(store);
-        platform::MainQueue::setShared(queue());
         meet.setTalk(talk);
         meet.nickname = [] { return std::string("나비"); };
         meet.myStatus = [] { return OfficeStatus::pretendOff; };

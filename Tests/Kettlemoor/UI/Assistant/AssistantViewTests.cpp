@@ -17,6 +17,7 @@
 #include "Kettlemoor/Services/Text/Particle.hpp"
 #include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Custom/CustomCharacterStore.hpp"
+#include "Kettlemoor/TestSupport/SettingBack.hpp"
 #include "Kettlemoor/UI/Assistant/AssistantView.hpp"
 #include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Settings/SettingsPageFixture.hpp"
@@ -208,11 +209,10 @@ TEST_F(AssistantPage, TheSettingsPageOpensInPlaceAndIsRemembered) {
 // between (the page behind "비서 설정" is made again each time), and never reaches the keyring.
 TEST_F(AssistantPage, ATypedKeyStaysWhileTheAssistantIsOpen) {
     BYOStore& shared = BYOStore::shared();
+    const testsupport::SettingBack providerBack(shared.provider);
+    const testsupport::SettingBack methodBack(shared.method);
     shared.provider.set(BYOProvider::claude);
     shared.method.set(BYOSettings::Method::api);
-    struct Forget {
-        ~Forget() { BYOStore::shared().provider.set(std::nullopt); }
-    } forget;
     installLastingQueue();  // the settings page reaches the program's shared stores
     open();
     settingspage::FormScreen screen;

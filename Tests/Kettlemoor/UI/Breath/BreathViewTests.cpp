@@ -16,6 +16,7 @@
 #include "Platform/ManualQueue.hpp"
 #include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Support/HostLabels.hpp"
+#include "Support/LastingQueue.hpp"
 #include "Support/QtTestApp.hpp"
 #include "Support/TempFolder.hpp"
 #include "ViewKit/Host/ViewHost.hpp"
@@ -36,8 +37,7 @@ struct ViewFixture {
     ViewFixture() {
         qtTestApp();
         // The program's queue, which the motion setting and the render's own center use.
-        static platform::ManualQueue programQueue;
-        platform::MainQueue::setShared(programQueue);
+        installLastingQueue();
         AppDefaults::setStore(std::make_shared<platform::MemorySettingsStore>());
         BreathCenter::Environment env;
         env.polite = [this] { return polite; };

@@ -22,11 +22,15 @@
 #include "../Cleaner/CleanerViewFixture.hpp"
 #include "DashboardPages.hpp"
 #include "Desktop/Windows/TitleRoom.hpp"
+#include "Kettlemoor/App/GroupDraw/GroupDraw.hpp"
 #include "Kettlemoor/App/Shell/RestartPrompt.hpp"
+#include "Kettlemoor/Assistant/Settings/AssistantSettings.hpp"
 #include "Kettlemoor/Drift/DriftFiles.hpp"
 #include "Kettlemoor/Metrics/Commands/SpeedTest.hpp"
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
+#include "Kettlemoor/Sprite/Looks/MotionStore.hpp"
+#include "Kettlemoor/TestSupport/SettingBack.hpp"
 #include "Kettlemoor/UI/Agent/AgentQA.hpp"
 #include "Kettlemoor/UI/Breath/BreathView.hpp"
 #include "Kettlemoor/UI/Dashboard/MoreMenu.hpp"
@@ -35,6 +39,7 @@
 #include "Kettlemoor/UI/Shots/RenderRunFixture.hpp"
 #include "Kettlemoor/UI/Shots/SocialScreensQA.hpp"
 #include "Kettlemoor/UI/Shots/SponsorQA.hpp"
+#include "Kettlemoor/Updates/Seasons/SeasonCenter.hpp"
 #include "Kettlemoor/main/ModeTable.hpp"
 #include "Platform/Clock.hpp"
 #include "Platform/Settings/MemorySettingsStore.hpp"
@@ -170,7 +175,19 @@ TEST(LabelsWhole, EveryCardAndBubbleOfTheDesktopRendersShowsItsLabelsWhole) {
     SnapshotReader reader("labels-whole");
     const std::filesystem::path& to = reader.folder;
     AppSettings& settings = AppSettings::shared();
-    const bool was = settings.settingsTextLarge.get();
+    // What the renders set in the program's shared settings and write back when they end.
+    const testsupport::SettingBack textSizeBack(settings.settingsTextLarge);
+    const testsupport::SettingBack detailsBack(settings.expandDetails);
+    const testsupport::SettingBack characterBack(settings.character);
+    const testsupport::SettingBack linesBack(AssistantSettings::shared().lines);
+    const testsupport::SettingBack hoursBack(AssistantSettings::shared().workHours);
+    const testsupport::SettingBack buddyBack(MotionStore::shared().cursorBuddy);
+    const testsupport::SettingBack boostBack(MotionStore::shared().buddyBoost);
+    const testsupport::SettingBack busyBack(MotionStore::shared().macBusy);
+    const testsupport::SettingBack askSizeBack(MotionStore::shared().quickAskTextSize);
+    const testsupport::SettingBack askAvatarBack(MotionStore::shared().quickAskShowAvatar);
+    const testsupport::SettingBack askThemeBack(MotionStore::shared().quickAskTheme);
+    const testsupport::SettingBack askMotionBack(MotionStore::shared().quickAskMotion);
     for (const bool large : {false, true}) {
         settings.settingsTextLarge.set(large);
         SponsorQA::render(to);
@@ -182,7 +199,6 @@ TEST(LabelsWhole, EveryCardAndBubbleOfTheDesktopRendersShowsItsLabelsWhole) {
         const std::string faults = ownFaults(reader.take(), {tessel::L("주간 회의 자료 정리")});
         EXPECT_TRUE(faults.empty()) << sizeName(large) << ":\n" << faults;
     }
-    settings.settingsTextLarge.set(was);
 }
 
 // The windows the render modes draw (the games, the lunch draw, the meetings, the guard and its day
@@ -212,6 +228,39 @@ TEST(LabelsWhole, EveryWindowOfTheRenderModesShowsItsLabelsWhole) {
     struct OwnStoreBack {
         ~OwnStoreBack() { AppDefaults::setStore(AppDefaults::owner()); }
     } storeBack;
+    // The renders read the text size from the program's shared settings.
+    const testsupport::SettingBack textSizeBack(AppSettings::shared().settingsTextLarge);
+    // The season's render switches the shared seasons hub on and deals it a board, in the store
+    // the hub was made over: put back, and its keys taken out again where they were not.
+    struct SeasonBack {
+        SeasonCenter& center = SeasonCenter::shared();
+        const bool on = center.isOn();
+        const SeasonState state = center.state();
+        const SeasonManifest manifest = center.manifest();
+        const bool onStored = AppDefaults::owner()->value("season.on").has_value();
+        const bool stateStored = AppDefaults::owner()->value("season.state").has_value();
+        ~SeasonBack() {
+            center.setOn(on);
+            center.setState(state);
+            center.setManifest(manifest);
+            if (!onStored) AppDefaults::owner()->remove("season.on");
+            if (!stateStored) AppDefaults::owner()->remove("season.state");
+        }
+    } seasonBack;
+    // The draw's render deals the shared draw its sample game and entries: put back the same way.
+    struct DrawBack {
+        GroupDraw& draw = GroupDraw::shared();
+        const DrawGame game = draw.game();
+        const std::vector<std::string> items = draw.items();
+        const bool gameStored = AppDefaults::owner()->value("draw.game").has_value();
+        const bool itemsStored = AppDefaults::owner()->value("draw.items").has_value();
+        ~DrawBack() {
+            draw.setGame(game);
+            draw.setItems(items);
+            if (!gameStored) AppDefaults::owner()->remove("draw.game");
+            if (!itemsStored) AppDefaults::owner()->remove("draw.items");
+        }
+    } drawBack;
     // Each render starts in an empty folder with settings of its own.
     const auto fresh = [&reader](bool large) {
         std::filesystem::remove_all(reader.folder);

@@ -14,6 +14,7 @@
 #include "Kettlemoor/UI/Drift/DriftQA.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/Settings/MemorySettingsStore.hpp"
+#include "Support/LastingQueue.hpp"
 #include "Support/QtTestApp.hpp"
 
 namespace kettlemoor {
@@ -55,8 +56,7 @@ protected:
     void SetUp() override {
         qtTestApp();
         // Program-wide objects keep the queue they were first made with: it must outlive the test.
-        static platform::ManualQueue queue;
-        platform::MainQueue::setShared(queue);
+        installLastingQueue();
         before_ = AppDefaults::store();
         AppDefaults::setStore(std::make_shared<platform::MemorySettingsStore>());
         inert_ = HotspotPanel::qaInert;

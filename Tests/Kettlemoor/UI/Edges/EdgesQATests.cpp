@@ -16,6 +16,7 @@
 #include "Kettlemoor/UI/Edges/PlaceScene.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/Settings/MemorySettingsStore.hpp"
+#include "Support/LastingQueue.hpp"
 #include "Support/QtTestApp.hpp"
 #include "ViewKit/Render.hpp"
 
@@ -42,8 +43,7 @@ std::vector<std::shared_ptr<RoomSeat>> seats() {
 
 TEST(EdgesQA, WritesTheTwelvePicturesLightFirstAtTheirSizes) {
     // The shared features the scenes reach (the friend room, the chair) are made over these.
-    static platform::ManualQueue queue;
-    platform::MainQueue::setShared(queue);
+    installLastingQueue();
     const auto before = AppDefaults::store();
     AppDefaults::setStore(std::make_shared<platform::MemorySettingsStore>());
     const fs::path folder = fs::temp_directory_path() / ("edges-qa-" + std::to_string(::getpid()));

@@ -15,6 +15,7 @@
 #include "Kettlemoor/UI/FriendNotes/FriendCardPanel.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/Settings/MemorySettingsStore.hpp"
+#include "Support/LastingQueue.hpp"
 #include "Support/QtTestApp.hpp"
 #include "ViewKit/Host/HostWidget.hpp"
 #include "ViewKit/Node.hpp"
@@ -22,13 +23,6 @@
 using namespace kettlemoor;
 
 namespace {
-
-// The card panel is program-wide and keeps the shared queue it was made with, so the queue
-// installed for it outlives every test.
-void installLastingQueue() {
-    static platform::ManualQueue queue;
-    platform::MainQueue::setShared(queue);
-}
 
 void mouse(QWidget& widget, QEvent::Type type, QPointF at) {
     QMouseEvent event(type, at, widget.mapToGlobal(at), Qt::LeftButton,

@@ -10,6 +10,7 @@
 #include "Platform/ManualQueue.hpp"
 #include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Support/HostLabels.hpp"
+#include "Support/LastingQueue.hpp"
 #include "Support/MemoryKeyring.hpp"
 #include "Support/QtTestApp.hpp"
 #include "ViewKit/Host/ViewHost.hpp"
@@ -28,8 +29,7 @@ struct Page {
 
     Page() {
         qtTestApp();
-        static platform::ManualQueue queue;
-        platform::MainQueue::setShared(queue);
+        installLastingQueue();
         AppDefaults::setStore(store);
         page.emplace(meet, SocialBus::shared());
         host.setSize({392, 900});

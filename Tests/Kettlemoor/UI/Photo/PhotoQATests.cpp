@@ -12,6 +12,7 @@
 #include "Kettlemoor/main/ModeTable.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/Settings/MemorySettingsStore.hpp"
+#include "Support/LastingQueue.hpp"
 #include "Support/QtTestApp.hpp"
 
 namespace kettlemoor {
@@ -29,8 +30,7 @@ TEST(PhotoQA, SamplePaintsTheSkyAboveTheHills) {
 
 TEST(PhotoQA, RendersEightFilesInOrderWithoutTouchingTheSettings) {
     qtTestApp();
-    static platform::ManualQueue queue;  // stays the shared queue after the test
-    platform::MainQueue::setShared(queue);
+    installLastingQueue();  // program-wide objects made over it keep it
     const auto before = AppDefaults::store();
     auto store = std::make_shared<platform::MemorySettingsStore>();
     store->set("user.kept", "mine");

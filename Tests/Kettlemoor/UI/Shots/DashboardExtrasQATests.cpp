@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -18,11 +19,13 @@
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Custom/CustomCharacterStore.hpp"
+#include "Kettlemoor/TestSupport/SettingBack.hpp"
 #include "Kettlemoor/UI/Assistant/AssistantSettingsView.hpp"
 #include "Kettlemoor/UI/Components/QARender.hpp"
 #include "Kettlemoor/UI/Shots/DashboardSnapshot.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/Settings/MemorySettingsStore.hpp"
+#include "Support/LastingQueue.hpp"
 #include "Support/QtTestApp.hpp"
 #include "Support/TempFolder.hpp"
 #include "Support/ScopedVariable.hpp"
@@ -45,17 +48,19 @@ struct ExtrasRender {
     CustomCharacterStore customs;
     std::unique_ptr<AppSettings> settings;
     std::unique_ptr<SystemMonitor> monitor;
+    // The render puts the shared assistant's lines and hours back by writing them.
+    testsupport::SettingBack<std::map<std::string, std::string>> linesBack{AssistantSettings::shared().lines};
+    testsupport::SettingBack<WorkSchedule> hoursBack{AssistantSettings::shared().workHours};
 
     ExtrasRender() {
         qtTestApp();
-        static platform::ManualQueue queue;
-        platform::MainQueue::setShared(queue);
+        installLastingQueue();
         AppDefaults::setStore(std::make_shared<platform::MemorySettingsStore>());
         fs::create_directories(out);
         fs::create_directories(temporary);
         ::setenv("TMPDIR", temporary.c_str(), 1);
         settings = std::make_unique<AppSettings>(AppDefaults::store(), customs, std::nullopt);
-        monitor = std::make_unique<SystemMonitor>(1.0, queue);
+        monitor = std::make_unique<SystemMonitor>(1.0, lastingQueue());
         monitor->sampleNow();
     }
     ~ExtrasRender() { AppDefaults::setStore(before); }

@@ -27,10 +27,12 @@
 #include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Looks/MotionStore.hpp"
 #include "Kettlemoor/Sprite/Packs/OriginalCatalog.hpp"
+#include "Kettlemoor/TestSupport/SettingBack.hpp"
 #include "Kettlemoor/UI/Shots/DesktopScenesQA.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Platform/Settings/SettingsValue.hpp"
+#include "Support/LastingQueue.hpp"
 #include "Support/QtTestApp.hpp"
 #include "Support/TempFolder.hpp"
 #include "Support/ScopedVariable.hpp"
@@ -110,17 +112,22 @@ std::ostream& operator<<(std::ostream& out, const Switches& s) {
 // the settings pictures are small stand-in files that record the state they were taken in.
 class DesktopScenesRun : public ::testing::Test {
 protected:
-    static platform::ManualQueue& queue() {
-        static platform::ManualQueue shared;
-        return shared;
-    }
+    // The program's lasting queue: the features the run starts may have been made in an earlier
+    // case, over it, and their timers run only when it is advanced.
+    static platform::ManualQueue& queue() { return lastingQueue(); }
 
     void SetUp() override {
         qtTestApp();
-        platform::MainQueue::setShared(queue());
+        storeBefore_ = AppDefaults::store();
         AppDefaults::setStore(std::make_shared<platform::MemorySettingsStore>());
     }
-    void TearDown() override { AppDefaults::setStore(AppDefaults::owner()); }
+    void TearDown() override { AppDefaults::setStore(storeBefore_); }
+
+    // The run puts the shared motion switches back by writing them, in the store they were made
+    // over: taken out again when the user never chose them.
+    testsupport::SettingBack<bool> buddyBack{MotionStore::shared().cursorBuddy};
+    testsupport::SettingBack<BuddyBoost> boostBack{MotionStore::shared().buddyBoost};
+    testsupport::SettingBack<bool> busyBack{MotionStore::shared().macBusy};
 
     DesktopQA::DesktopScenes scenes(std::optional<std::string> failAt = std::nullopt) {
         return DesktopQA::DesktopScenes({
@@ -153,6 +160,7 @@ protected:
     std::vector<PageState> pages;
     bool followed = false;
     std::optional<HangPrefs> hangingShown;  // the hanging friends' settings while they were pictured
+    std::shared_ptr<platform::SettingsStore> storeBefore_;
 };
 
 std::vector<std::string> expectedFiles(bool originals) {

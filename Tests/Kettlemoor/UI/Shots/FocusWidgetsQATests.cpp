@@ -12,6 +12,7 @@
 #include "Platform/ManualQueue.hpp"
 #include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Support/HostLabels.hpp"
+#include "Support/InstalledQueue.hpp"
 #include "Support/QtTestApp.hpp"
 
 using namespace kettlemoor;
@@ -46,13 +47,14 @@ class FocusWidgetsQA : public ::testing::Test {
 protected:
     void SetUp() override {
         qtTestApp();
-        platform::MainQueue::setShared(queue_);
         AppDefaults::setStore(std::make_shared<platform::MemorySettingsStore>());
     }
     void TearDown() override { AppDefaults::setStore(AppDefaults::owner()); }
 
-    // Program-wide parts the widgets make keep the queue: it outlives the case.
+    // Program-wide parts the widgets make keep the queue: it outlives the case, and is the
+    // program's main queue for the case's time only.
     static inline platform::ManualQueue queue_;
+    testsupport::InstalledQueue installed_{queue_};
 };
 
 }  // namespace

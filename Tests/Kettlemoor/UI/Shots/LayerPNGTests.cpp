@@ -78,6 +78,12 @@ TEST(LayerPNG, AnEmptyPictureIsAWriteFailureAndAFailedWriteKeepsItsOwnError) {
               unknown);
     EXPECT_EQ(errorOf([&] { DesktopQA::imagePNG(QImage(), file); }), unknown);
     EXPECT_FALSE(std::filesystem::exists(file));
+    // Its text says what went wrong, then the file it was for.
+    try {
+        DesktopQA::imagePNG(QImage(), file);
+    } catch (const std::system_error& error) {
+        EXPECT_EQ(std::string(error.what()), "파일을 저장하지 못했어요. " + file.string());
+    }
 
     // A write that fails keeps the file system's own error.
     EXPECT_THROW(DesktopQA::layerPNG(quarterLayer(), Qt::white, 2, std::nullopt, folder.path() / "no" / "x.png"),

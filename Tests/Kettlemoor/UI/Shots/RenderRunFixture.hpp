@@ -13,7 +13,9 @@
 #include <QImage>
 #include <QPainter>
 
+#include "Kettlemoor/Assistant/Engines/BYOStore.hpp"
 #include "Kettlemoor/Pet/PetModel.hpp"
+#include "Kettlemoor/TestSupport/SettingBack.hpp"
 #include "Kettlemoor/UI/Dashboard/DashboardFixture.hpp"
 #include "Kettlemoor/UI/Dashboard/DashboardPet.hpp"
 #include "Kettlemoor/UI/Dashboard/SettingsPageStores.hpp"
@@ -33,6 +35,8 @@ inline std::string shortest(double seconds) {
 // A render run over the dashboard fixture whose waits advance the manual queue and whose pictures
 // are only recorded, with what each page image showed.
 struct RenderRun : dashtest::Dashboard {
+    // The assistant's screens choose the shared answering method, and leave it chosen.
+    testsupport::SettingBack<BYOSettings::Method> methodBack{BYOStore::shared().method};
     std::vector<std::string> steps;  // waits, cleaner renders and file names, in order
     std::vector<std::vector<std::string>> shown;
     std::optional<std::string> failAt;

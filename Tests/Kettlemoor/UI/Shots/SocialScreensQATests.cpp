@@ -16,6 +16,7 @@
 #include "Kettlemoor/UI/Shots/SocialScreensQA.hpp"
 #include "Platform/ManualQueue.hpp"
 #include "Platform/Settings/MemorySettingsStore.hpp"
+#include "Support/LastingQueue.hpp"
 #include "Support/QtTestApp.hpp"
 #include "Support/TempFolder.hpp"
 #include "TesselCore/RawEnum.hpp"
@@ -33,8 +34,7 @@ struct SocialRender {
 
     SocialRender() {
         qtTestApp();
-        static platform::ManualQueue queue;
-        platform::MainQueue::setShared(queue);
+        installLastingQueue();
         AppDefaults::setStore(suite);
         auto& bus = SocialBus::shared();
         bus.isOn.set(false);
