@@ -11,6 +11,7 @@
 #include "Kettlemoor/App/Buddy/CursorBuddy.hpp"
 #include "Kettlemoor/App/Clones/DesktopClones.hpp"
 #include "Kettlemoor/App/Hanging/HangingFriends.hpp"
+#include "Kettlemoor/App/Kit/FriendMenu.hpp"
 #include "Kettlemoor/App/Kit/FriendMark.hpp"
 #include "Kettlemoor/App/Meadow/MeadowFriends.hpp"
 #include "Kettlemoor/Assistant/Nudges/NudgeCenter.hpp"
@@ -80,6 +81,8 @@ void readFeatureSwitches(ProgramState& into) {
     into["MeadowFriends::qaHidden"] = yesNo(MeadowFriends::qaHidden);
     into["QARender::fullHeight"] = yesNo(QARender::fullHeight);
     into["DashboardSnapshot::readInstead"] = setOrNot(bool(DashboardSnapshot::readInstead));
+    // A menu item made later posts its run to this queue, which the case that set it may have taken down.
+    into["FriendMenu::services().queue"] = setOrNot(FriendMenu::services().queue != nullptr);
     into["SocialQA::heard"] = setOrNot(bool(SocialQA::heard));
     into["DriftFile::off"] = yesNo(DriftFile::off);
     into["DriftCenter::dryRun"] = yesNo(DriftCenter::dryRun);

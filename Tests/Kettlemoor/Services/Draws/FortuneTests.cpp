@@ -228,7 +228,13 @@ TEST(Fortune, ShowWithRedrawUsesTheDaysRedrawAndSharesEachTime) {
 TEST(Fortune, MenuOffersTheRedrawOncePerDay) {
     qtTestApp();
     Stage stage;
-    FriendMenu::services().queue = &stage.queue;
+    // The menu's items post their runs to the stage's queue, which goes with the case.
+    struct MenuQueue {
+        explicit MenuQueue(platform::MainQueue& queue) { FriendMenu::services().queue = &queue; }
+        ~MenuQueue() { FriendMenu::services().queue = nullptr; }
+        MenuQueue(const MenuQueue&) = delete;
+        MenuQueue& operator=(const MenuQueue&) = delete;
+    } const menuQueue(stage.queue);
     auto items = Fortune::menuItems(kNewYearNoon, stage.teller);
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0]->text().toStdString(), "오늘 운세 보기");
