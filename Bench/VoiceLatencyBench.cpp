@@ -4,10 +4,11 @@
 // stream's thread does) and again when it reaches the write of the real playback stream, so the
 // figure takes in the main queue, the chunking, the link both ways, the start-up hold of the
 // player and the stream's own opening at the start of every talk. What the server holds ahead of
-// the block at that moment comes on top before it is heard. Needs a sound server: run it under
+// the block at that moment comes on top before it is heard; the program does not ask the server
+// for it, since that answer can wait on the server. Needs a sound server: run it under
 // tools/audio-test.sh (tools/bench.sh does). Counters, in milliseconds: the median and worst delay
-// to the write (medianMs, worstMs) and to the hearing (heardMedianMs, heardWorstMs), and the limit
-// (limitMs, 150); lostBlocks counts the blocks never played.
+// to the write (medianMs, worstMs) and the limit (limitMs, 150); lostBlocks counts the blocks never
+// played.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -56,7 +57,6 @@ struct Journey {
     std::mutex mutex;
     std::map<int, Clock::time_point> captured;
     std::map<int, Clock::time_point> written;
-    std::map<int, Clock::time_point> heard;  // written, and what the server held ahead of it
 };
 
 // Block `number` of a 440 Hz tone; its first sample carries the number.
@@ -132,13 +132,8 @@ private:
                 std::lock_guard lock(mutex_);
                 if (!waiting_.empty() && stream_->held() == 0) {
                     const auto now = Clock::now();
-                    const auto ahead = std::chrono::duration_cast<Clock::duration>(
-                        std::chrono::duration<double>(stream_->serverDelay()));
                     std::lock_guard stamp(journey_.mutex);
-                    for (int number : waiting_) {
-                        journey_.written[number] = now;
-                        journey_.heard[number] = now + ahead;
-                    }
+                    for (int number : waiting_) journey_.written[number] = now;
                     waiting_.clear();
                 }
             }
@@ -272,7 +267,7 @@ void BM_CaptureToPlaybackOnLoopback(benchmark::State& state) {
     anna->stop();
     bram->stop();
 
-    std::vector<double> toWrite, toHearing;
+    std::vector<double> toWrite;
     std::size_t lost = 0;
     {
         std::lock_guard lock(journey.mutex);
@@ -283,18 +278,15 @@ void BM_CaptureToPlaybackOnLoopback(benchmark::State& state) {
                 continue;
             }
             toWrite.push_back(milliseconds(written->second - at));
-            toHearing.push_back(milliseconds(journey.heard[number] - at));
         }
     }
     if (toWrite.empty()) {
         state.SkipWithError("nothing reached the playback stream");
         return;
     }
-    for (auto* delays : {&toWrite, &toHearing}) std::ranges::sort(*delays);
+    std::ranges::sort(toWrite);
     state.counters["medianMs"] = toWrite[toWrite.size() / 2];
     state.counters["worstMs"] = toWrite.back();
-    state.counters["heardMedianMs"] = toHearing[toHearing.size() / 2];
-    state.counters["heardWorstMs"] = toHearing.back();
     state.counters["limitMs"] = kLimitMs;
     state.counters["lostBlocks"] = double(lost);
 }

@@ -117,7 +117,6 @@ public:
     struct State : StreamState {
         std::deque<std::int16_t> waiting;
         std::atomic<bool> failed = false;
-        std::atomic<double> delay = 0;
     };
 
     explicit PulseSpeaker(std::shared_ptr<State> state) : state_(std::move(state)) {}
@@ -138,7 +137,6 @@ public:
         std::lock_guard lock(state_->mutex);
         return state_->waiting.size();
     }
-    double serverDelay() const override { return state_->delay; }
 
     static void run(pa_simple* stream, State& state) {
         platform::BlockingCall::expectOffUiThread("PulseAudio playback");
@@ -149,14 +147,6 @@ public:
                 std::unique_lock lock(state.mutex);
                 state.wake.wait(lock, [&state] { return state.stop || !state.waiting.empty(); });
                 if (state.stop) return;
-                // What the server holds ahead of the samples about to go, known before they leave
-                // `waiting`. The stream keeps its timing up to date by itself: past its first
-                // answer this asks the server nothing.
-                lock.unlock();
-                const pa_usec_t delay = pa_simple_get_latency(stream, &error);
-                lock.lock();
-                if (state.stop) return;
-                state.delay = delay == pa_usec_t(-1) ? 0 : double(delay) / 1e6;
                 block.assign(state.waiting.begin(), state.waiting.end());
                 state.waiting.clear();
             }

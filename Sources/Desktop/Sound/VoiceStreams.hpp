@@ -48,9 +48,6 @@ public:
     virtual bool running() const = 0;
     // Samples waiting to go to the server.
     virtual std::size_t held() const = 0;
-    // Seconds the server held ahead of the samples last taken for it, as the stream's thread
-    // measured just before taking them; never waits. 0 before then and until the server plays.
-    virtual double serverDelay() const = 0;
 };
 
 }  // namespace desktop
