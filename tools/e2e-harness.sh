@@ -37,7 +37,6 @@ bus_clients() {
 }
 cleanup() {
     local pid
-    [ -z "${command_pid:-}" ] || stop "$command_pid"
     if [ -n "${bus:-}" ]; then
         for pid in $(bus_clients); do stop "$pid"; done
     fi
@@ -45,11 +44,6 @@ cleanup() {
     rm -rf "$runtime"
 }
 trap cleanup EXIT
-# Ended by a signal, the harness ends the command and cleans up at once (the command runs in the
-# background: a shell waiting on a foreground command would hear the signal only after it ends).
-trap 'exit 143' TERM
-trap 'exit 129' HUP
-trap 'exit 130' INT
 
 # The server picks a display nobody uses and writes its number once it listens: two runs that
 # start at the same moment never share one desktop. Two servers that pick at the same moment can
@@ -101,12 +95,8 @@ bus=$(env HOME="$runtime/home" XDG_DATA_HOME="$runtime/home/data" XDG_CONFIG_HOM
 pids+=("$bus")
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$runtime/bus" DBUS_SYSTEM_BUS_ADDRESS="unix:path=$runtime/no-system-bus"
 
-# A window mapped while the window manager still starts may never be mapped: openbox runs its
-# startup command once it manages windows.
-openbox --sm-disable --startup "touch $runtime/wm-ready" >"$runtime/openbox.log" 2>&1 &
+openbox --sm-disable >"$runtime/openbox.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 300); do [ -e "$runtime/wm-ready" ] && break; sleep 0.1; done
-[ -e "$runtime/wm-ready" ] || { cat "$runtime/openbox.log"; echo "openbox did not start" >&2; exit 1; }
 picom --backend xrender --no-fading-openclose --shadow-radius=0 >"$runtime/picom.log" 2>&1 &
 pids+=($!)
 export E2E_COMPOSITOR_PID=$!
@@ -114,10 +104,7 @@ export E2E_COMPOSITOR_PID=$!
 for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep window >/dev/null && break; sleep 0.1; done
 
 set +e
-"$@" &
-command_pid=$!
-wait "$command_pid"
+"$@"
 status=$?
-command_pid=""
 set -e
 exit "$status"
