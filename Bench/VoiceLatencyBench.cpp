@@ -4,11 +4,10 @@
 // stream's thread does) and again when it reaches the write of the real playback stream, so the
 // figure takes in the main queue, the chunking, the link both ways, the start-up hold of the
 // player and the stream's own opening at the start of every talk. What the server holds ahead of
-// the block at that moment comes on top before it is heard; the program does not ask the server
-// for it, since that answer can wait on the server. Needs a sound server: run it under
+// the block at that moment comes on top before it is heard. Needs a sound server: run it under
 // tools/audio-test.sh (tools/bench.sh does). Counters, in milliseconds: the median and worst delay
-// to the write (medianMs, worstMs) and the limit (limitMs, 150); lostBlocks counts the blocks never
-// played.
+// to the write (medianMs, worstMs) and to the hearing (heardMedianMs, heardWorstMs), and the limit
+// (limitMs, 150); lostBlocks counts the blocks never played.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -57,6 +56,7 @@ struct Journey {
     std::mutex mutex;
     std::map<int, Clock::time_point> captured;
     std::map<int, Clock::time_point> written;
+    std::map<int, Clock::time_point> heard;  // written, and what the server held ahead of it
 };
 
 // Block `number` of a 440 Hz tone; its first sample carries the number.
@@ -118,9 +118,7 @@ public:
 
     void play(std::span<const float> samples) override {
         std::lock_guard lock(mutex_);
-        // What waited for the stream to open comes as one run of whole blocks.
-        for (std::size_t at = 0; at < samples.size(); at += VoiceCodec::chunkBytes / 2)
-            waiting_.push_back(numberOf(samples.subspan(at)));
+        waiting_.push_back(numberOf(samples));
         stream_->play(samples);
     }
     bool running() const override { return stream_->running(); }
@@ -132,8 +130,13 @@ private:
                 std::lock_guard lock(mutex_);
                 if (!waiting_.empty() && stream_->held() == 0) {
                     const auto now = Clock::now();
+                    const auto ahead = std::chrono::duration_cast<Clock::duration>(
+                        std::chrono::duration<double>(stream_->serverDelay()));
                     std::lock_guard stamp(journey_.mutex);
-                    for (int number : waiting_) journey_.written[number] = now;
+                    for (int number : waiting_) {
+                        journey_.written[number] = now;
+                        journey_.heard[number] = now + ahead;
+                    }
                     waiting_.clear();
                 }
             }
@@ -173,21 +176,18 @@ double milliseconds(Clock::duration d) { return std::chrono::duration<double, st
 
 void BM_CaptureToPlaybackOnLoopback(benchmark::State& state) {
     application();
-    platform::QtMainQueue queue;
     // The private server's null sink, while no stream asks it for less, renders two seconds at a
     // time and takes a new stream's wish only once that block is over: a talk's second write
     // would wait up to two seconds for the stand-in sink, not for anything of ours. A silent
     // stream kept open for the whole run, once the sink has taken its latency, keeps the sink on
     // short blocks, as a desktop's sink is while it plays.
-    std::optional<std::unique_ptr<desktop::VoiceSpeaker>> keeper;
-    desktop::VoiceSpeaker::open(queue, [&keeper](std::unique_ptr<desktop::VoiceSpeaker> stream) {
-        keeper = std::move(stream);
-    });
-    if (!runFor(10, [&] { return keeper.has_value(); }) || !*keeper) {
+    const auto keeper = desktop::VoiceSpeaker::open();
+    if (!keeper) {
         state.SkipWithError("no sound server: run under tools/audio-test.sh");
         return;
     }
     const std::vector<float> silence(VoiceCodec::sampleRate / 5, 0.0f);
+    platform::QtMainQueue queue;
     platform::OpenSslPskNetwork network(queue);
     platform::MemoryZeroconfRegistry registry(queue);
     platform::MemoryZeroconf zeroconfA(registry, "127.0.0.1"), zeroconfB(registry, "127.0.0.1");
@@ -214,11 +214,9 @@ void BM_CaptureToPlaybackOnLoopback(benchmark::State& state) {
         .allowed = [] { return true; },
         .online = [](const std::string&) { return true; },
         .send = [&anna](const SocialMessage& message, const std::string& to) { anna->send(message, to); },
-        .openMicrophone =
-            [&](std::function<void(std::string)> captured,
-                std::function<void(std::unique_ptr<VoiceTalk::Capture>)> opened) {
-                opened(std::make_unique<Microphone>(journey, next, queue, std::move(captured)));
-            },
+        .openMicrophone = [&](std::function<void(std::string)> captured) -> std::unique_ptr<VoiceTalk::Capture> {
+            return std::make_unique<Microphone>(journey, next, queue, std::move(captured));
+        },
         .say = [](const std::string&) {},
     });
     VoicePlayer player({
@@ -229,12 +227,11 @@ void BM_CaptureToPlaybackOnLoopback(benchmark::State& state) {
         .notice = {},
         .nickname = [](const std::string&) -> std::optional<std::string> { return "보리"; },
         .visit = {},
-        .open =
-            [&journey, &queue](std::function<void(std::unique_ptr<VoicePlayer::Output>)> opened) {
-                desktop::VoiceSpeaker::open(queue, [&journey, opened](std::unique_ptr<desktop::VoiceSpeaker> stream) {
-                    opened(stream ? std::make_unique<WatchedSpeaker>(journey, std::move(stream)) : nullptr);
-                });
-            },
+        .open = [&journey]() -> std::unique_ptr<VoicePlayer::Output> {
+            auto stream = desktop::VoiceSpeaker::open();
+            if (!stream) return nullptr;
+            return std::make_unique<WatchedSpeaker>(journey, std::move(stream));
+        },
     });
 
     bram->onMessage = [&player](const std::string& from, const SocialMessage& message) {
@@ -249,8 +246,8 @@ void BM_CaptureToPlaybackOnLoopback(benchmark::State& state) {
     // The stream's writer takes what it holds into one write at a time: once a second lot has
     // been taken, the server has accepted the whole first one, which it does only after a render.
     for (int lot = 0; lot < 2; ++lot) {
-        (*keeper)->play(silence);
-        if (!runFor(5, [&] { return (*keeper)->held() == 0; })) {
+        keeper->play(silence);
+        if (!runFor(5, [&] { return keeper->held() == 0; })) {
             state.SkipWithError("the sound server plays nothing");
             return;
         }
@@ -267,7 +264,7 @@ void BM_CaptureToPlaybackOnLoopback(benchmark::State& state) {
     anna->stop();
     bram->stop();
 
-    std::vector<double> toWrite;
+    std::vector<double> toWrite, toHearing;
     std::size_t lost = 0;
     {
         std::lock_guard lock(journey.mutex);
@@ -278,15 +275,18 @@ void BM_CaptureToPlaybackOnLoopback(benchmark::State& state) {
                 continue;
             }
             toWrite.push_back(milliseconds(written->second - at));
+            toHearing.push_back(milliseconds(journey.heard[number] - at));
         }
     }
     if (toWrite.empty()) {
         state.SkipWithError("nothing reached the playback stream");
         return;
     }
-    std::ranges::sort(toWrite);
+    for (auto* delays : {&toWrite, &toHearing}) std::ranges::sort(*delays);
     state.counters["medianMs"] = toWrite[toWrite.size() / 2];
     state.counters["worstMs"] = toWrite.back();
+    state.counters["heardMedianMs"] = toHearing[toHearing.size() / 2];
+    state.counters["heardWorstMs"] = toHearing.back();
     state.counters["limitMs"] = kLimitMs;
     state.counters["lostBlocks"] = double(lost);
 }

@@ -66,12 +66,10 @@ void BM_BuddyLyingStillWhileTalking(benchmark::State& state) {
         .allowed = [] { return true; },
         .online = [](const std::string&) { return true; },
         .send = [&wire](const SocialMessage& message, const std::string&) { wire += framed(message).size(); },
-        .openMicrophone =
-            [&speak](std::function<void(std::string)> captured,
-                     std::function<void(std::unique_ptr<VoiceTalk::Capture>)> opened) {
-                speak = std::move(captured);
-                opened(std::make_unique<Microphone>());
-            },
+        .openMicrophone = [&speak](std::function<void(std::string)> captured) -> std::unique_ptr<VoiceTalk::Capture> {
+            speak = std::move(captured);
+            return std::make_unique<Microphone>();
+        },
         .say = [](const std::string&) {},
     });
     const std::string sound = block();
@@ -101,12 +99,11 @@ void BM_BuddyLyingStillWhileHearing(benchmark::State& state) {
         .notice = [](const std::string&, const std::string&) {},
         .nickname = [](const std::string&) -> std::optional<std::string> { return "보리"; },
         .visit = [](const std::string&, const std::string&) {},
-        .open =
-            [&stream](std::function<void(std::unique_ptr<VoicePlayer::Output>)> opened) {
-                auto made = std::make_unique<Stream>();
-                stream = made.get();
-                opened(std::move(made));
-            },
+        .open = [&stream]() -> std::unique_ptr<VoicePlayer::Output> {
+            auto made = std::make_unique<Stream>();
+            stream = made.get();
+            return made;
+        },
     });
     const std::string sound = block();
     std::uint32_t seq = 0;

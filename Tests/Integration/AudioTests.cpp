@@ -15,9 +15,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <numbers>
-#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -26,44 +24,18 @@
 #include "Desktop/Sound/VoiceStreams.hpp"
 #include "Kettlemoor/Assistant/Integrations/AssistantVoice.hpp"
 #include "Kettlemoor/Social/Voice/VoiceCodec.hpp"
-#include "Platform/ManualQueue.hpp"
 #include "Support/ScopedVariable.hpp"
 
 namespace {
-
-// The stream an open hands over, once it has.
-template <class Stream, class Open>
-std::unique_ptr<Stream> opened(Open open) {
-    platform::ManualQueue queue;
-    std::optional<std::unique_ptr<Stream>> answer;
-    open(queue, [&answer](std::unique_ptr<Stream> stream) { answer = std::move(stream); });
-    while (!answer) {
-        queue.runPending();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return std::move(*answer);
-}
-
-std::unique_ptr<desktop::VoiceSpeaker> openSpeaker() {
-    return opened<desktop::VoiceSpeaker>([](platform::MainQueue& queue, desktop::VoiceSpeaker::Opened done) {
-        desktop::VoiceSpeaker::open(queue, std::move(done));
-    });
-}
 
 // Everything the microphone stream gives while it is open, as samples.
 class Recording {
 public:
     Recording()
-        : recorder_(opened<desktop::VoiceRecorder>(
-              [this](platform::MainQueue& queue, desktop::VoiceRecorder::Opened done) {
-                  desktop::VoiceRecorder::open(
-                      queue,
-                      [this](std::string bytes) {
-                          std::lock_guard lock(mutex_);
-                          bytes_ += bytes;
-                      },
-                      std::move(done));
-              })) {}
+        : recorder_(desktop::VoiceRecorder::open([this](std::string bytes) {
+              std::lock_guard lock(mutex_);
+              bytes_ += bytes;
+          })) {}
     bool open() const { return recorder_ != nullptr; }
     std::vector<float> stop() {
         recorder_.reset();
@@ -139,7 +111,7 @@ TEST_F(Audio, TheAssistantsKoreanVoiceIsHeard) {
 TEST_F(Audio, TheWalkieTalkiesStreamsCarryATone) {
     Recording recording;
     ASSERT_TRUE(recording.open());
-    auto speaker = openSpeaker();
+    auto speaker = desktop::VoiceSpeaker::open();
     ASSERT_TRUE(speaker);
     std::vector<float> tone(kettlemoor::VoiceCodec::sampleRate / 2);
     for (std::size_t i = 0; i < tone.size(); ++i)
@@ -154,7 +126,7 @@ TEST_F(Audio, TheWalkieTalkiesStreamsCarryATone) {
 }
 
 TEST_F(Audio, ThePlaybackStreamHoldsAtMostASecond) {
-    auto speaker = openSpeaker();
+    auto speaker = desktop::VoiceSpeaker::open();
     ASSERT_TRUE(speaker);
     const std::vector<float> flood(desktop::VoiceSpeaker::mostHeld * 5, 0.1f);
     for (int i = 0; i < 4; ++i) speaker->play(flood);

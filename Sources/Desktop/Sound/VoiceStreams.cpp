@@ -13,8 +13,6 @@
 #include <pulse/error.h>
 #include <pulse/simple.h>
 
-#include "Platform/BlockingCall.hpp"
-#include "Platform/MainQueue.hpp"
 #include "Platform/ProgramEnd.hpp"
 
 namespace desktop {
@@ -26,153 +24,128 @@ constexpr std::uint32_t kBlockBytes = 640;  // 20 ms
 // said.
 constexpr std::uint32_t kPlaybackAhead = 3 * kBlockBytes;
 
-pa_simple* openStream(pa_stream_direction_t direction, const pa_buffer_attr& attr) {
-    platform::BlockingCall::expectOffUiThread("PulseAudio walkie-talkie stream open");
+pa_simple* openStream(pa_stream_direction_t direction, const char* name, const pa_buffer_attr& attr) {
     const pa_sample_spec format{PA_SAMPLE_S16LE, kRate, 1};
     int error = 0;
-    return pa_simple_new(nullptr, "Kettlemoor", direction, nullptr, "walkie-talkie", &format, nullptr, &attr, &error);
-}
-
-// What a stream's thread shares with the stream's owner; the thread keeps it for as long as it
-// runs, which may be longer than the owner.
-struct StreamState {
-    mutable std::mutex mutex;
-    std::condition_variable wake;
-    bool stop = false;
-
-    void end() {
-        {
-            std::lock_guard lock(mutex);
-            stop = true;
-        }
-        wake.notify_all();
-    }
-    bool ended() const {
-        std::lock_guard lock(mutex);
-        return stop;
-    }
-};
-
-// Opens the stream, hands its owner (or none) to the queue and runs the stream until the owner or
-// the program's end stops it.
-template <class Owner, class Opened>
-void openAndRun(platform::MainQueue& queue, const std::shared_ptr<typename Owner::State>& state,
-                pa_stream_direction_t direction, const pa_buffer_attr& attr, Opened& opened) {
-    // The end stops the stream even when its owner never reached the queue's thread.
-    const platform::Subscription ending = platform::ProgramEnd::stopping().connect(
-        [weak = std::weak_ptr<typename Owner::State>(state)] {
-            if (const auto shared = weak.lock()) shared->end();
-        });
-    if (platform::ProgramEnd::begun()) return;
-    pa_simple* stream = openStream(direction, attr);
-    if (!platform::ProgramEnd::begun()) {
-        auto handed = std::make_shared<std::unique_ptr<typename Owner::Base>>();
-        if (stream) *handed = std::make_unique<Owner>(state);
-        queue.post([opened = std::move(opened), handed] { opened(std::move(*handed)); });
-        if (stream) Owner::run(stream, *state);
-    }
-    if (stream) pa_simple_free(stream);
-}
-
-template <class Owner, class Opened>
-void launch(platform::MainQueue& queue, pa_stream_direction_t direction, const pa_buffer_attr& attr,
-            std::shared_ptr<typename Owner::State> state, Opened opened) {
-    if (platform::ProgramEnd::begun()) return;
-    std::thread([&queue, direction, attr, state = std::move(state), opened = std::move(opened),
-                 claim = platform::ProgramEnd::claim()]() mutable {
-        openAndRun<Owner>(queue, state, direction, attr, opened);
-        claim.release();
-    }).detach();
+    return pa_simple_new(nullptr, "Kettlemoor", direction, nullptr, name, &format, nullptr, &attr, &error);
 }
 
 class PulseRecorder final : public VoiceRecorder {
 public:
-    using Base = VoiceRecorder;
-    struct State : StreamState {
-        std::function<void(std::string)> captured;  // called under the mutex, never once stopped
-    };
-
-    explicit PulseRecorder(std::shared_ptr<State> state) : state_(std::move(state)) {}
-    ~PulseRecorder() override { state_->end(); }
-
-    static void run(pa_simple* stream, State& state) {
-        platform::BlockingCall::expectOffUiThread("PulseAudio record");
-        std::string block(kBlockBytes, '\0');
-        int error = 0;
-        while (!state.ended()) {
-            if (pa_simple_read(stream, block.data(), block.size(), &error) < 0) return;
-            std::lock_guard lock(state.mutex);
-            if (state.stop) return;
-            state.captured(block);
-        }
+    PulseRecorder(pa_simple* stream, std::function<void(std::string)> captured)
+        : stream_(stream), captured_(std::move(captured)), worker_([this, claim = platform::ProgramEnd::claim()]() mutable {
+              run();
+              claim.release();
+          }) {}
+    ~PulseRecorder() override {
+        stop_ = true;
+        worker_.join();
+        pa_simple_free(stream_);
     }
 
 private:
-    std::shared_ptr<State> state_;
+    void run() {
+        std::string block(kBlockBytes, '\0');
+        int error = 0;
+        while (!stop_) {
+            if (pa_simple_read(stream_, block.data(), block.size(), &error) < 0) return;
+            if (!stop_) captured_(block);
+        }
+    }
+
+    pa_simple* stream_;
+    std::function<void(std::string)> captured_;
+    std::atomic<bool> stop_ = false;
+    std::thread worker_;
+    // Nothing is captured once the program ends: the end waits for the thread, not the owner.
+    const platform::Subscription ending_ = platform::ProgramEnd::stopping().connect([this] { stop_ = true; });
 };
 
 class PulseSpeaker final : public VoiceSpeaker {
 public:
-    using Base = VoiceSpeaker;
-    struct State : StreamState {
-        std::deque<std::int16_t> waiting;
-        std::atomic<bool> failed = false;
-    };
-
-    explicit PulseSpeaker(std::shared_ptr<State> state) : state_(std::move(state)) {}
-    ~PulseSpeaker() override { state_->end(); }
+    explicit PulseSpeaker(pa_simple* stream)
+        : stream_(stream), worker_([this, claim = platform::ProgramEnd::claim()]() mutable {
+              run();
+              claim.release();
+          }) {}
+    ~PulseSpeaker() override {
+        stop();
+        worker_.join();
+        pa_simple_free(stream_);
+    }
 
     void play(std::span<const float> samples) override {
         {
-            std::lock_guard lock(state_->mutex);
-            auto& waiting = state_->waiting;
-            const std::size_t room = mostHeld - std::min(mostHeld, waiting.size());
+            std::lock_guard lock(mutex_);
+            const std::size_t room = mostHeld - std::min(mostHeld, waiting_.size());
             for (float x : samples.first(std::min(room, samples.size())))
-                waiting.push_back(std::int16_t(std::lround(std::clamp(x, -1.0f, 1.0f) * 32767)));
+                waiting_.push_back(std::int16_t(std::lround(std::clamp(x, -1.0f, 1.0f) * 32767)));
         }
-        state_->wake.notify_one();
+        wake_.notify_one();
     }
-    bool running() const override { return !state_->failed; }
+    bool running() const override { return !failed_; }
     std::size_t held() const override {
-        std::lock_guard lock(state_->mutex);
-        return state_->waiting.size();
+        std::lock_guard lock(mutex_);
+        return waiting_.size();
+    }
+    double serverDelay() const override {
+        int error = 0;
+        const pa_usec_t delay = pa_simple_get_latency(stream_, &error);
+        return delay == pa_usec_t(-1) ? 0 : double(delay) / 1e6;
     }
 
-    static void run(pa_simple* stream, State& state) {
-        platform::BlockingCall::expectOffUiThread("PulseAudio playback");
+private:
+    void stop() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+    }
+
+    void run() {
         std::vector<std::int16_t> block;
         int error = 0;
         while (true) {
             {
-                std::unique_lock lock(state.mutex);
-                state.wake.wait(lock, [&state] { return state.stop || !state.waiting.empty(); });
-                if (state.stop) return;
-                block.assign(state.waiting.begin(), state.waiting.end());
-                state.waiting.clear();
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return stop_ || !waiting_.empty(); });
+                if (stop_) return;
+                block.assign(waiting_.begin(), waiting_.end());
+                waiting_.clear();
             }
-            if (pa_simple_write(stream, block.data(), block.size() * sizeof(std::int16_t), &error) < 0) {
-                state.failed = true;
+            if (pa_simple_write(stream_, block.data(), block.size() * sizeof(std::int16_t), &error) < 0) {
+                failed_ = true;
                 return;
             }
         }
     }
 
-private:
-    std::shared_ptr<State> state_;
+    pa_simple* stream_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::int16_t> waiting_;
+    bool stop_ = false;
+    std::atomic<bool> failed_ = false;
+    std::thread worker_;
+    // The program's end stops the thread; what is still held is not played.
+    const platform::Subscription ending_ = platform::ProgramEnd::stopping().connect([this] { stop(); });
 };
 
 }  // namespace
 
-void VoiceRecorder::open(platform::MainQueue& queue, std::function<void(std::string)> captured, Opened opened) {
+std::unique_ptr<VoiceRecorder> VoiceRecorder::open(std::function<void(std::string)> captured) {
     const pa_buffer_attr attr{std::uint32_t(-1), std::uint32_t(-1), std::uint32_t(-1), std::uint32_t(-1), kBlockBytes};
-    auto state = std::make_shared<PulseRecorder::State>();
-    state->captured = std::move(captured);
-    launch<PulseRecorder>(queue, PA_STREAM_RECORD, attr, std::move(state), std::move(opened));
+    pa_simple* stream = openStream(PA_STREAM_RECORD, "walkie-talkie", attr);
+    if (!stream) return nullptr;
+    return std::make_unique<PulseRecorder>(stream, std::move(captured));
 }
 
-void VoiceSpeaker::open(platform::MainQueue& queue, Opened opened) {
+std::unique_ptr<VoiceSpeaker> VoiceSpeaker::open() {
     const pa_buffer_attr attr{std::uint32_t(-1), kPlaybackAhead, kBlockBytes, std::uint32_t(-1), std::uint32_t(-1)};
-    launch<PulseSpeaker>(queue, PA_STREAM_PLAYBACK, attr, std::make_shared<PulseSpeaker::State>(), std::move(opened));
+    pa_simple* stream = openStream(PA_STREAM_PLAYBACK, "walkie-talkie", attr);
+    if (!stream) return nullptr;
+    return std::make_unique<PulseSpeaker>(stream);
 }
 
 }  // namespace desktop

@@ -1,7 +1,6 @@
 #include "Kettlemoor/Social/Voice/VoicePlayer.hpp"
 
 #include <algorithm>
-#include <utility>
 #include <variant>
 
 #include "Desktop/Sound/VoiceStreams.hpp"
@@ -30,10 +29,9 @@ private:
 
 }  // namespace
 
-VoicePlayer::VoicePlayer(Services services)
-    : services_(std::move(services)), self_(std::make_shared<VoicePlayer*>(this)) {}
+VoicePlayer::VoicePlayer(Services services) : services_(std::move(services)) {}
 
-VoicePlayer::~VoicePlayer() { *self_ = nullptr; }
+VoicePlayer::~VoicePlayer() = default;
 
 VoicePlayer& VoicePlayer::shared() {
     static VoicePlayer player({
@@ -60,14 +58,11 @@ VoicePlayer& VoicePlayer::shared() {
             return known->nickname;
         },
         .visit = [](const std::string& id, const std::string& line) { FriendVisit::shared().show(id, line, false); },
-        .open =
-            [](std::function<void(std::unique_ptr<Output>)> opened) {
-                desktop::VoiceSpeaker::open(
-                    platform::MainQueue::shared(),
-                    [opened = std::move(opened)](std::unique_ptr<desktop::VoiceSpeaker> stream) {
-                        opened(stream ? std::make_unique<Speaker>(std::move(stream)) : nullptr);
-                    });
-            },
+        .open = []() -> std::unique_ptr<Output> {
+            auto stream = desktop::VoiceSpeaker::open();
+            if (!stream) return nullptr;
+            return std::make_unique<Speaker>(std::move(stream));
+        },
     });
     static const platform::Subscription offline = SocialBus::shared().online.didChange.connect([] {
         if (const auto& id = player.speaking(); id && !SocialBus::shared().online.get().contains(*id)) player.stop();
@@ -121,28 +116,13 @@ void VoicePlayer::voice(std::uint32_t seq, std::string pcm, const std::string& f
 
 void VoicePlayer::play(const std::string& pcm) {
     if (output_ && !output_->running()) output_.reset();
+    if (!output_) {
+        output_ = services_.open();
+        if (!output_) return;  // the next chunk tries again
+    }
     auto samples = VoiceCodec::decode(pcm);
     if (SocialQA::active) std::ranges::fill(samples, 0.0f);  // the test run plays silently
-    if (output_) {
-        output_->play(samples);
-        return;
-    }
-    waiting_.insert(waiting_.end(), samples.begin(), samples.end());
-    if (opening_) return;
-    opening_ = ++opens_;
-    services_.open([alive = std::weak_ptr<VoicePlayer*>(self_), open = opening_](std::unique_ptr<Output> output) {
-        if (const auto self = alive.lock(); self && *self) (*self)->opened(open, std::move(output));
-    });
-}
-
-void VoicePlayer::opened(std::uint64_t open, std::unique_ptr<Output> output) {
-    // A stream that comes after the talk was stopped is closed at once.
-    if (open != opening_) return;
-    opening_ = 0;
-    const std::vector<float> waiting = std::exchange(waiting_, {});
-    if (!output) return;  // the next chunk tries again
-    output_ = std::move(output);
-    output_->play(waiting);
+    output_->play(samples);
 }
 
 void VoicePlayer::stopSoon(double seconds) {
@@ -152,8 +132,6 @@ void VoicePlayer::stopSoon(double seconds) {
 void VoicePlayer::stop() {
     idle_.cancel();
     output_.reset();
-    opening_ = 0;
-    waiting_.clear();
     speaking_.reset();
 }
 

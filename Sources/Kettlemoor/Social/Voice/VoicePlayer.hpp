@@ -1,13 +1,11 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <set>
 #include <span>
 #include <string>
-#include <vector>
 
 #include "Kettlemoor/Social/Core/SocialMessage.hpp"
 #include "Kettlemoor/Social/Voice/VoiceJitter.hpp"
@@ -19,8 +17,7 @@ namespace kettlemoor {
 // Plays the walkie-talkie chunks nearby friends send, one speaker at a time: a new speaker cuts off
 // the one before. The first three chunks of a talk are put in order, later ones play as they come,
 // late ones are dropped, never more than half a second waits to be heard, at most 30 seconds of one
-// talk is played, and the sound stream closes a second after the last message. What is to be
-// played while the stream opens waits for it. While the user does
+// talk is played, and the sound stream closes a second after the last message. While the user does
 // not want to be disturbed nothing is played and one notice per talk goes into the friend's chat.
 // Main thread.
 class VoicePlayer {
@@ -49,9 +46,8 @@ public:
         std::function<std::optional<std::string>(const std::string& id)> nickname;
         // The friend's character visits with a line.
         std::function<void(const std::string& id, const std::string& line)> visit;
-        // Opens the sound stream and hands it, or none when it does not open, to `opened` on the
-        // main queue, at once or later.
-        std::function<void(std::function<void(std::unique_ptr<Output>)> opened)> open;
+        // Opens the sound stream; none when it does not open.
+        std::function<std::unique_ptr<Output>()> open;
     };
 
     explicit VoicePlayer(Services services);
@@ -68,28 +64,22 @@ public:
     void stop();
 
     const std::optional<std::string>& speaking() const { return speaking_; }
-    bool playing() const { return output_ || opening_; }
+    bool playing() const { return output_ != nullptr; }
 
 private:
     void voice(std::uint32_t seq, std::string pcm, const std::string& from);
     void play(const std::string& pcm);
-    void opened(std::uint64_t open, std::unique_ptr<Output> output);
     void stopSoon(double seconds);
     void reset();
 
     Services services_;
     std::unique_ptr<Output> output_;
-    // The number of the open under way (0: none) and the samples waiting for it.
-    std::uint64_t opening_ = 0;
-    std::uint64_t opens_ = 0;
-    std::vector<float> waiting_;
     VoiceJitter jitter_;
     std::optional<double> start_;  // uptime of the talk's first chunk
     double playhead_ = 0;          // uptime until which sound has been handed over
     std::optional<std::string> speaking_;
     std::set<std::string> noted_;
     platform::Cancellable idle_;
-    std::shared_ptr<VoicePlayer*> self_;  // an open's late answer checks the player is still alive
 };
 
 }  // namespace kettlemoor

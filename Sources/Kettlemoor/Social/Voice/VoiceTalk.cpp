@@ -1,7 +1,5 @@
 #include "Kettlemoor/Social/Voice/VoiceTalk.hpp"
 
-#include <utility>
-
 #include <QGuiApplication>
 
 #include "Desktop/Sound/VoiceStreams.hpp"
@@ -45,23 +43,16 @@ VoiceTalk& VoiceTalk::shared() {
         .allowed = [] { return VoiceTalk::allowed(); },
         .online = [](const std::string& id) { return SocialBus::shared().online.get().contains(id); },
         .send = [](const SocialMessage& message, const std::string& to) { SocialBus::shared().send(message, to); },
-        .openMicrophone =
-            [](std::function<void(std::string)> captured, std::function<void(std::unique_ptr<Capture>)> opened) {
-                auto& queue = platform::MainQueue::shared();
-                // The test run talks from the built-in tone, with no microphone to allow.
-                if (SocialQA::active) {
-                    opened(std::make_unique<VoiceTone>(queue, std::move(captured)));
-                    return;
-                }
-                desktop::VoiceRecorder::open(
-                    queue,
-                    [&queue, captured](std::string bytes) {
-                        queue.post([captured, bytes = std::move(bytes)]() mutable { captured(std::move(bytes)); });
-                    },
-                    [opened = std::move(opened)](std::unique_ptr<desktop::VoiceRecorder> recorder) {
-                        opened(recorder ? std::make_unique<Microphone>(std::move(recorder)) : nullptr);
-                    });
-            },
+        .openMicrophone = [](std::function<void(std::string)> captured) -> std::unique_ptr<Capture> {
+            auto& queue = platform::MainQueue::shared();
+            // The test run talks from the built-in tone, with no microphone to allow.
+            if (SocialQA::active) return std::make_unique<VoiceTone>(queue, std::move(captured));
+            auto recorder = desktop::VoiceRecorder::open([&queue, captured](std::string bytes) {
+                queue.post([captured, bytes = std::move(bytes)]() mutable { captured(std::move(bytes)); });
+            });
+            if (!recorder) return nullptr;
+            return std::make_unique<Microphone>(std::move(recorder));
+        },
         .say = [](const std::string& line) { SpeechBubbleCenter::shared().say(line, SpeechSource::system); },
     });
     static const platform::Subscription offline =
@@ -75,23 +66,10 @@ VoiceTalk& VoiceTalk::shared() {
 }
 
 void VoiceTalk::begin(const std::string& friendID) {
-    if (live.get() || opening_ || !services_.allowed() || !services_.online(friendID)) return;
-    opening_ = friendID;
-    const std::uint64_t open = ++opens_;
-    const std::weak_ptr<VoiceTalk*> alive = self_;
-    services_.openMicrophone(
-        [alive](std::string bytes) {
-            if (const auto self = alive.lock(); self && *self) (*self)->captured(bytes);
-        },
-        [alive, open](std::unique_ptr<Capture> capture) {
-            if (const auto self = alive.lock(); self && *self) (*self)->opened(open, std::move(capture));
-        });
-}
-
-void VoiceTalk::opened(std::uint64_t open, std::unique_ptr<Capture> capture) {
-    // A talk ended while its microphone opened drops it.
-    if (open != opens_ || !opening_) return;
-    const std::string friendID = *std::exchange(opening_, std::nullopt);
+    if (live.get() || !services_.allowed() || !services_.online(friendID)) return;
+    auto capture = services_.openMicrophone([alive = std::weak_ptr<VoiceTalk*>(self_)](std::string bytes) {
+        if (const auto self = alive.lock(); self && *self) (*self)->captured(bytes);
+    });
     if (!capture) {
         // No record stream is what a microphone the user has not allowed looks like here.
         services_.say(tessel::L("마이크를 열 수 없어요. 사운드 설정에서 입력 장치와 마이크 권한을 확인해 주세요."));
@@ -119,7 +97,6 @@ void VoiceTalk::captured(std::string_view bytes) {
 }
 
 void VoiceTalk::end() {
-    opening_.reset();
     cutoff_.cancel();
     const auto to = live.get();
     if (!to) return;
@@ -129,7 +106,6 @@ void VoiceTalk::end() {
 }
 
 void VoiceTalk::onlineChanged() {
-    if (opening_ && !services_.online(*opening_)) opening_.reset();
     if (const auto& to = live.get(); to && !services_.online(*to)) end();
 }
 

@@ -16,10 +16,9 @@
 namespace kettlemoor {
 
 // The walkie-talkie's sending side: while the talk button is held the microphone's sound goes to
-// one online friend in numbered chunks of 20 ms, and a voiceEnd closes the talk. The talk is live
-// once the microphone has opened; an end before then drops the microphone when it comes. A talk
-// ends by itself after 30 seconds, when the program stops being the active one, and when the
-// friend's link or the social links go away. Main thread.
+// one online friend in numbered chunks of 20 ms, and a voiceEnd closes the talk. A talk ends by
+// itself after 30 seconds, when the program stops being the active one, and when the friend's link
+// or the social links go away. Main thread.
 class VoiceTalk {
 public:
     static constexpr double longestTalk = 30;
@@ -36,11 +35,8 @@ public:
         // One message to a friend's ready link; nothing is sent without one.
         std::function<void(const SocialMessage& message, const std::string& to)> send;
         // Opens the microphone: 16 kHz mono signed 16-bit sound, handed to the main queue as it
-        // comes. The microphone, or none when no record stream opens, goes to `opened` on the main
-        // queue, at once or later.
-        std::function<void(std::function<void(std::string bytes)> captured,
-                           std::function<void(std::unique_ptr<Capture>)> opened)>
-            openMicrophone;
+        // comes. None when no record stream opens.
+        std::function<std::unique_ptr<Capture>(std::function<void(std::string bytes)> captured)> openMicrophone;
         // The character's line (source system).
         std::function<void(const std::string& line)> say;
     };
@@ -60,8 +56,7 @@ public:
     // The friend being talked to; none when idle.
     platform::Published<std::optional<std::string>> live;
 
-    // Starts a talk to an online friend; ignored while any talk is under way or opening, or when
-    // not allowed.
+    // Starts a talk to an online friend; ignored while any talk is under way or when not allowed.
     void begin(const std::string& friendID);
     // Ends the current talk with a voiceEnd; harmless when idle.
     void end();
@@ -72,14 +67,10 @@ public:
 
 private:
     void captured(std::string_view bytes);
-    void opened(std::uint64_t open, std::unique_ptr<Capture> capture);
     void talking(const std::string& friendID);
 
     Services services_;
     std::unique_ptr<Capture> capture_;
-    // The friend a microphone is being opened for, and that open's number.
-    std::optional<std::string> opening_;
-    std::uint64_t opens_ = 0;
     VoiceChunker chunker_;
     std::uint32_t seq_;
     platform::Cancellable cutoff_;

@@ -23,9 +23,6 @@ protected:
     bool quietMode = false;
     int opened = 0;
     std::size_t samples = 0;
-    // While set, streams open only when the test hands them over (a sound server slow to answer).
-    bool slowServer = false;
-    std::vector<std::function<void(std::unique_ptr<VoicePlayer::Output>)>> opening;
     std::vector<std::pair<std::string, std::string>> notices, visits;
     VoicePlayer player{{
         .queue = queue,
@@ -38,14 +35,7 @@ protected:
             return std::nullopt;
         },
         .visit = [this](const std::string& id, const std::string& line) { visits.emplace_back(id, line); },
-        .open =
-            [this](std::function<void(std::unique_ptr<VoicePlayer::Output>)> answer) {
-                if (slowServer) {
-                    opening.push_back(std::move(answer));
-                } else {
-                    answer(std::make_unique<Stream>(*this));
-                }
-            },
+        .open = [this] { return std::make_unique<Stream>(*this); },
     }};
 
     void chunk(std::uint32_t seq, const std::string& from = "a", std::size_t bytes = VoiceCodec::chunkBytes) {
@@ -116,57 +106,6 @@ TEST_F(VoicePlayerRig, ANewSpeakerCutsOffTheOneBefore) {
     player.receive(SocialMessage::VoiceEnd{}, "a");
     queue.advance(std::chrono::duration<double>(0.5));
     EXPECT_EQ(player.speaking(), "b") << "the old speaker's end changes nothing";
-}
-
-TEST_F(VoicePlayerRig, WhatComesWhileTheStreamOpensWaitsForItAndAStreamTooLateIsDropped) {
-    slowServer = true;
-    for (std::uint32_t seq = 1; seq <= 5; ++seq) chunk(seq);
-    ASSERT_EQ(opening.size(), 1u) << "one open at a time";
-    EXPECT_TRUE(player.playing());
-    EXPECT_EQ(samples, 0u);
-    opening[0](std::make_unique<Stream>(*this));
-    EXPECT_EQ(chunksPlayed(), 5u) << "what waited plays once the stream is there";
-    chunk(6);
-    EXPECT_EQ(chunksPlayed(), 6u);
-
-    // The talk goes quiet while the next stream is still opening: the stream that comes later is
-    // closed, not played into, and the following talk opens its own.
-    player.stop();
-    for (std::uint32_t seq = 7; seq <= 9; ++seq) chunk(seq);
-    ASSERT_EQ(opening.size(), 2u);
-    queue.advance(std::chrono::duration<double>(1.1));
-    EXPECT_FALSE(player.playing()) << "the idle stop ends the open too";
-    opening[1](std::make_unique<Stream>(*this));
-    EXPECT_EQ(chunksPlayed(), 6u);
-    EXPECT_FALSE(player.playing());
-    for (std::uint32_t seq = 10; seq <= 12; ++seq) chunk(seq);
-    ASSERT_EQ(opening.size(), 3u);
-    opening[2](nullptr);
-    EXPECT_FALSE(player.playing()) << "no stream: the next chunk tries again";
-    chunk(13);
-    EXPECT_EQ(opening.size(), 4u);
-}
-
-TEST_F(VoicePlayerRig, AStreamOpenedAfterThePlayerWentIsDropped) {
-    slowServer = true;
-    std::function<void(std::unique_ptr<VoicePlayer::Output>)> late;
-    {
-        VoicePlayer gone{{
-            .queue = queue,
-            .allowed = [] { return true; },
-            .quiet = [] { return false; },
-            .quietMode = [] { return false; },
-            .notice = {},
-            .nickname = [](const std::string&) { return std::nullopt; },
-            .visit = {},
-            .open = [&late](auto answer) { late = std::move(answer); },
-        }};
-        for (std::uint32_t seq = 1; seq <= 3; ++seq)
-            gone.receive(SocialMessage::Voice{seq, std::string(640, '\x01')}, "a");
-    }
-    ASSERT_TRUE(late);
-    late(std::make_unique<Stream>(*this));
-    EXPECT_EQ(samples, 0u);
 }
 
 TEST_F(VoicePlayerRig, WhileQuietOneNoticeGoesIntoTheChatPerTalk) {

@@ -1,7 +1,6 @@
 #include "Kettlemoor/Social/Voice/VoiceTalk.hpp"
 
 #include <set>
-#include <utility>
 #include <variant>
 
 #include <gtest/gtest.h>
@@ -23,10 +22,6 @@ protected:
     bool allowed = true;
     bool micWorks = true;
     int micsOpen = 0;
-    // While set, the microphone opens only when the test hands it over (a sound server slow to
-    // answer).
-    bool slowServer = false;
-    std::function<void(std::unique_ptr<VoiceTalk::Capture>)> opening;
     std::set<std::string> online{"a", "b"};
     std::function<void(std::string)> speak;  // into the open microphone
     std::vector<std::pair<std::string, SocialMessage>> sent;
@@ -38,16 +33,11 @@ protected:
             .allowed = [this] { return allowed; },
             .online = [this](const std::string& id) { return online.contains(id); },
             .send = [this](const SocialMessage& message, const std::string& to) { sent.emplace_back(to, message); },
-            .openMicrophone =
-                [this](std::function<void(std::string)> captured,
-                       std::function<void(std::unique_ptr<VoiceTalk::Capture>)> opened) {
-                    speak = std::move(captured);
-                    if (slowServer) {
-                        opening = std::move(opened);
-                    } else {
-                        opened(micWorks ? std::make_unique<Mic>(*this) : nullptr);
-                    }
-                },
+            .openMicrophone = [this](std::function<void(std::string)> captured) -> std::unique_ptr<VoiceTalk::Capture> {
+                if (!micWorks) return nullptr;
+                speak = std::move(captured);
+                return std::make_unique<Mic>(*this);
+            },
             .say = [this](const std::string& line) { said.push_back(line); },
         };
     }
@@ -138,49 +128,6 @@ TEST_F(VoiceTalkRig, AMicrophoneThatDoesNotOpenIsSaidAndStartsNothing) {
     ASSERT_EQ(said.size(), 1u);
     EXPECT_NE(said[0].find("마이크"), std::string::npos);
     EXPECT_TRUE(sent.empty());
-}
-
-TEST_F(VoiceTalkRig, TheTalkIsLiveOnceTheMicrophoneOpens) {
-    slowServer = true;
-    VoiceTalk talk(services());
-    talk.begin("a");
-    EXPECT_FALSE(talk.live.get());
-    talk.begin("b");
-    queue.advance(std::chrono::duration<double>(1));  // the main queue goes on meanwhile
-    ASSERT_TRUE(opening);
-    std::exchange(opening, nullptr)(std::make_unique<Mic>(*this));
-    EXPECT_EQ(talk.live.get(), "a") << "a second press while opening starts nothing";
-    speak(std::string(640, 'x'));
-    queue.advance(std::chrono::duration<double>(29.9));
-    EXPECT_EQ(talk.live.get(), "a") << "the 30 s count from the open";
-    talk.end();
-    EXPECT_EQ(wire(), (std::vector<std::string>{"a:1/640", "a:end"}));
-}
-
-TEST_F(VoiceTalkRig, AMicrophoneOpenedAfterItsTalkEndedIsClosed) {
-    slowServer = true;
-    VoiceTalk talk(services());
-    talk.begin("a");
-    auto first = std::exchange(opening, nullptr);
-    ASSERT_TRUE(first);
-    talk.end();  // the button let go before the server answered
-    talk.begin("b");
-    ASSERT_TRUE(opening) << "the new talk opens its own";
-    first(std::make_unique<Mic>(*this));
-    EXPECT_EQ(micsOpen, 0);
-    EXPECT_FALSE(talk.live.get());
-    std::exchange(opening, nullptr)(std::make_unique<Mic>(*this));
-    EXPECT_EQ(talk.live.get(), "b");
-
-    // The friend leaves while its microphone opens.
-    talk.end();
-    talk.begin("a");
-    online.erase("a");
-    talk.onlineChanged();
-    std::exchange(opening, nullptr)(std::make_unique<Mic>(*this));
-    EXPECT_FALSE(talk.live.get());
-    EXPECT_EQ(micsOpen, 0);
-    EXPECT_EQ(wire(), std::vector<std::string>{"b:end"}) << "only the talk that went live is ended";
 }
 
 TEST_F(VoiceTalkRig, SoundArrivingAfterTheTalkIsGoneIsDropped) {
