@@ -2,7 +2,8 @@
 # Whatever the program has shown or started, its end is orderly. Two friends start already paired
 # (stored-pair.sh); Bram's copy, a bare test run with its cursor friend, the user's own Claude Code
 # for the chat and the season board on, then shows each of these once: Anna's walkie-talkie voice
-# and her visit (walkie-sound.sh), a focus session, the season board, a sticky note, each page of
+# reaching his player and her visit (walkie-sound.sh; whether it is heard is the walkie-talkie
+# walk's test, not this one's), a focus session, the season board, a sticky note, each page of
 # the dashboard, the chat with the AI program's child running (a stand-in claude that reads what
 # it is given and sleeps 60 s), the calendar alerts turned on while Evolution Data Server's
 # registry does not answer (stopped), and last a line typed into the note. Then it is ended by
@@ -55,10 +56,10 @@ before=$(ours)
 while :; do ours; sleep 0.2; done >"$work/bram-windows" &
 watching=$!
 pids+=("$watching")  # stopped by the clean-up when the talk fails
-talk_to_bram
+talk_to_bram received
 kill "$watching"
 [ -n "$(comm -13 <(echo "$before") <(sort -u "$work/bram-windows"))" ] || fail "Anna's voice brought no visit to Bram's screen"
-echo "Anna's voice played in Bram's copy, and she visits"
+echo "Anna's voice reached Bram's player, and she visits"
 xdotool windowminimize "$annaChat"  # out of the way of Bram's character and dashboard
 
 # Bram's character, led to the lower left, away from the copies' rooms along the top and bottom.

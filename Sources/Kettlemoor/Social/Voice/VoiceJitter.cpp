@@ -5,7 +5,10 @@
 namespace kettlemoor {
 
 std::vector<std::string> VoiceJitter::push(std::uint32_t seq, std::string pcm) {
-    if (last_ && *last_ >= seq) return {};
+    if (last_ && *last_ >= seq) {
+        ++dropped_;
+        return {};
+    }
     if (started_) {
         last_ = seq;
         return {std::move(pcm)};

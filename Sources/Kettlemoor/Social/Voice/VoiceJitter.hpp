@@ -18,11 +18,14 @@ public:
     std::vector<std::string> push(std::uint32_t seq, std::string pcm);
     void reset() { *this = VoiceJitter(); }
     std::size_t waiting() const { return waiting_.size(); }
+    // Late or repeated chunks dropped since the start.
+    std::size_t dropped() const { return dropped_; }
 
 private:
     std::vector<std::pair<std::uint32_t, std::string>> waiting_;
     std::optional<std::uint32_t> last_;
     bool started_ = false;
+    std::size_t dropped_ = 0;
 };
 
 }  // namespace kettlemoor

@@ -7,6 +7,7 @@
 #include "Kettlemoor/Models/AppDefaults.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Kettlemoor/Services/Commands/SocialQA.hpp"
+#include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/Social/FriendVisit/FriendVisit.hpp"
 #include "Kettlemoor/Social/Voice/VoiceCodec.hpp"
 #include "Kettlemoor/Social/Voice/VoiceTalk.hpp"
@@ -63,6 +64,16 @@ VoicePlayer& VoicePlayer::shared() {
             if (!stream) return nullptr;
             return std::make_unique<Speaker>(std::move(stream));
         },
+        // The test runs' log, where a walk tells a voice lost from chunks dropped by the rules.
+        .told =
+            [](const std::string& id, const Tally& tally) {
+                if (!HotspotPanel::qaLog) return;
+                using std::to_string;
+                HotspotPanel::qaLog("voice heard " + id + ": " + to_string(tally.received) + " received, " +
+                                    to_string(tally.played) + " played, " + to_string(tally.late) + " late, " +
+                                    to_string(tally.ahead) + " past the half second, " + to_string(tally.overLong) +
+                                    " past 30 s");
+            },
     });
     static const platform::Subscription offline = SocialBus::shared().online.didChange.connect([] {
         if (const auto& id = player.speaking(); id && !SocialBus::shared().online.get().contains(*id)) player.stop();
@@ -77,6 +88,7 @@ void VoicePlayer::receive(const SocialMessage& message, const std::string& from)
     } else if (std::holds_alternative<SocialMessage::VoiceEnd>(message.payload)) {
         noted_.erase(from);
         if (speaking_ == from) {
+            tell();
             reset();
             stopSoon(idleStop);
         }
@@ -101,15 +113,25 @@ void VoicePlayer::voice(std::uint32_t seq, std::string pcm, const std::string& f
     }
     const double now = services_.queue.clock().uptime();
     std::int64_t handed = 0;
+    ++tally_.received;
+    const std::size_t lateBefore = jitter_.dropped();
     for (const std::string& released : jitter_.push(seq, std::move(pcm))) {
         if (!start_) start_ = now;
-        if (now - *start_ >= longestTalk) continue;
+        if (now - *start_ >= longestTalk) {
+            ++tally_.overLong;
+            continue;
+        }
         playhead_ = std::max(playhead_, now);
-        if (playhead_ - now >= mostAhead) continue;
+        if (playhead_ - now >= mostAhead) {
+            ++tally_.ahead;
+            continue;
+        }
         playhead_ += VoiceCodec::chunkSeconds;
         play(released);
         ++handed;
     }
+    tally_.late += jitter_.dropped() - lateBefore;
+    tally_.played += std::size_t(handed);
     if (SocialQA::active && SocialQA::heard) SocialQA::heard(handed);
     stopSoon(idleStop);
 }
@@ -130,9 +152,15 @@ void VoicePlayer::stopSoon(double seconds) {
 }
 
 void VoicePlayer::stop() {
+    tell();
     idle_.cancel();
     output_.reset();
     speaking_.reset();
+}
+
+void VoicePlayer::tell() {
+    if (speaking_ && tally_.received > 0 && services_.told) services_.told(*speaking_, tally_);
+    tally_ = {};
 }
 
 void VoicePlayer::reset() {

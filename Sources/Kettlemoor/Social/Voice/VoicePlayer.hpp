@@ -32,6 +32,14 @@ public:
         virtual void play(std::span<const float> samples) = 0;
         virtual bool running() const = 0;
     };
+    // What became of one talk's chunks: those still waiting for the talk's start are the rest.
+    struct Tally {
+        std::size_t received = 0;
+        std::size_t played = 0;
+        std::size_t late = 0;      // older than or the same as one already played
+        std::size_t ahead = 0;     // half a second was already waiting to be heard
+        std::size_t overLong = 0;  // 30 seconds into the talk
+    };
     struct Services {
         platform::MainQueue& queue;
         // Voice may be sent or played (VoiceTalk::allowed).
@@ -48,6 +56,8 @@ public:
         std::function<void(const std::string& id, const std::string& line)> visit;
         // Opens the sound stream; none when it does not open.
         std::function<std::unique_ptr<Output>()> open;
+        // Told once a talk is over (its end came, or it was cut off), when set.
+        std::function<void(const std::string& id, const Tally& tally)> told = nullptr;
     };
 
     explicit VoicePlayer(Services services);
@@ -71,6 +81,7 @@ private:
     void play(const std::string& pcm);
     void stopSoon(double seconds);
     void reset();
+    void tell();
 
     Services services_;
     std::unique_ptr<Output> output_;
@@ -79,6 +90,7 @@ private:
     double playhead_ = 0;          // uptime until which sound has been handed over
     std::optional<std::string> speaking_;
     std::set<std::string> noted_;
+    Tally tally_;
     platform::Cancellable idle_;
 };
 

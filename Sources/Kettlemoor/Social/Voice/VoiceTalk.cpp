@@ -7,6 +7,7 @@
 #include "Kettlemoor/Updates/Plugins/PluginCenter.hpp"
 #include "Kettlemoor/Social/Bus/SocialBus.hpp"
 #include "Kettlemoor/Services/Commands/SocialQA.hpp"
+#include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/Social/Voice/VoiceTone.hpp"
 #include "TesselCore/Text/Localization.hpp"
 
@@ -54,6 +55,10 @@ VoiceTalk& VoiceTalk::shared() {
             return std::make_unique<Microphone>(std::move(recorder));
         },
         .say = [](const std::string& line) { SpeechBubbleCenter::shared().say(line, SpeechSource::system); },
+        .told =
+            [](const std::string& to, std::size_t chunks) {
+                if (HotspotPanel::qaLog) HotspotPanel::qaLog("voice said " + to + ": " + std::to_string(chunks) + " sent");
+            },
     });
     static const platform::Subscription offline =
         SocialBus::shared().online.didChange.connect([] { talk.onlineChanged(); });
@@ -81,6 +86,7 @@ void VoiceTalk::begin(const std::string& friendID) {
 
 void VoiceTalk::talking(const std::string& friendID) {
     chunker_.clear();
+    sent_ = 0;
     live.set(friendID);
     cutoff_ = services_.queue.after(longestTalk, [alive = std::weak_ptr<VoiceTalk*>(self_)] {
         if (const auto self = alive.lock(); self && *self) (*self)->end();
@@ -93,6 +99,7 @@ void VoiceTalk::captured(std::string_view bytes) {
     for (std::string& chunk : chunker_.push(bytes)) {
         ++seq_;  // wraps from 4,294,967,295 to 0
         services_.send(SocialMessage{SocialMessage::Voice{seq_, std::move(chunk)}}, *to);
+        ++sent_;
     }
 }
 
@@ -103,6 +110,7 @@ void VoiceTalk::end() {
     capture_.reset();
     live.set(std::nullopt);
     services_.send(SocialMessage{SocialMessage::VoiceEnd{}}, *to);
+    if (services_.told) services_.told(*to, sent_);
 }
 
 void VoiceTalk::onlineChanged() {

@@ -39,6 +39,8 @@ public:
         std::function<std::unique_ptr<Capture>(std::function<void(std::string bytes)> captured)> openMicrophone;
         // The character's line (source system).
         std::function<void(const std::string& line)> say;
+        // Told at a talk's end how many chunks went to the friend, when set.
+        std::function<void(const std::string& to, std::size_t chunks)> told = nullptr;
     };
 
     // seq: the number of the last chunk sent (0 in a new program).
@@ -73,6 +75,7 @@ private:
     std::unique_ptr<Capture> capture_;
     VoiceChunker chunker_;
     std::uint32_t seq_;
+    std::size_t sent_ = 0;  // chunks of the talk under way
     platform::Cancellable cutoff_;
     std::shared_ptr<VoiceTalk*> self_;  // captured sound checks the talk is still alive
 };

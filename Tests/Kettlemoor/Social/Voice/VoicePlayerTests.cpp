@@ -24,6 +24,7 @@ protected:
     int opened = 0;
     std::size_t samples = 0;
     std::vector<std::pair<std::string, std::string>> notices, visits;
+    std::vector<std::pair<std::string, VoicePlayer::Tally>> told;
     VoicePlayer player{{
         .queue = queue,
         .allowed = [this] { return allowed; },
@@ -36,6 +37,7 @@ protected:
         },
         .visit = [this](const std::string& id, const std::string& line) { visits.emplace_back(id, line); },
         .open = [this] { return std::make_unique<Stream>(*this); },
+        .told = [this](const std::string& id, const VoicePlayer::Tally& tally) { told.emplace_back(id, tally); },
     }};
 
     void chunk(std::uint32_t seq, const std::string& from = "a", std::size_t bytes = VoiceCodec::chunkBytes) {
@@ -129,6 +131,42 @@ TEST_F(VoicePlayerRig, WithTheWalkieTalkieOffNothingHasAnEffect) {
     EXPECT_EQ(opened, 0);
     EXPECT_TRUE(notices.empty());
     EXPECT_TRUE(visits.empty());
+}
+
+// What a talk's end tells must add up to what came, so that a voice dropped by the rules can be
+// told from one that was lost.
+TEST_F(VoicePlayerRig, EachTalkTellsOnceWhatBecameOfItsChunks) {
+    chunk(1);
+    chunk(2);
+    chunk(3);
+    chunk(2);  // a repeat
+    for (std::uint32_t seq = 4; seq <= 40; ++seq) chunk(seq);  // a burst at one instant
+    chunk(30);                                                 // late
+    chunk(41, "a", 641);                                       // malformed: not counted at all
+    player.receive(SocialMessage::VoiceEnd{}, "a");
+    ASSERT_EQ(told.size(), 1u);
+    const auto& [id, tally] = told[0];
+    EXPECT_EQ(id, "a");
+    EXPECT_EQ(tally.received, 42u);
+    EXPECT_EQ(tally.late, 2u);
+    EXPECT_EQ(tally.played, chunksPlayed());
+    EXPECT_EQ(tally.played + tally.ahead, 40u);
+    EXPECT_GT(tally.ahead, 0u);
+    EXPECT_EQ(tally.overLong, 0u);
+    queue.advance(std::chrono::duration<double>(1.5));
+    EXPECT_EQ(told.size(), 1u) << "the stream closing after the end tells nothing more";
+
+    // A talk cut off by another speaker is told when it is cut, one still waiting for its start too.
+    chunk(100, "a");
+    chunk(101, "a");
+    chunk(7, "b");
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[1].first, "a");
+    EXPECT_EQ(told[1].second.received, 2u);
+    EXPECT_EQ(told[1].second.played, 0u);
+    player.stop();
+    ASSERT_EQ(told.size(), 3u);
+    EXPECT_EQ(told[2].first, "b");
 }
 
 }  // namespace kettlemoor

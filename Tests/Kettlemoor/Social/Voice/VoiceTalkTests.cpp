@@ -26,6 +26,7 @@ protected:
     std::function<void(std::string)> speak;  // into the open microphone
     std::vector<std::pair<std::string, SocialMessage>> sent;
     std::vector<std::string> said;
+    std::vector<std::string> told;  // each talk's end: the friend and the chunks sent
 
     VoiceTalk::Services services() {
         return {
@@ -39,6 +40,7 @@ protected:
                 return std::make_unique<Mic>(*this);
             },
             .say = [this](const std::string& line) { said.push_back(line); },
+            .told = [this](const std::string& to, std::size_t chunks) { told.push_back(to + ":" + std::to_string(chunks)); },
         };
     }
 
@@ -68,6 +70,7 @@ TEST_F(VoiceTalkRig, ChunksAreNumberedAcrossTalksAndLeftoversAreNotSent) {
     speak(std::string(640, 'y'));
     talk.end();
     EXPECT_EQ(wire(), (std::vector<std::string>{"a:1/640", "a:2/640", "a:end", "b:3/640", "b:end"}));
+    EXPECT_EQ(told, (std::vector<std::string>{"a:2", "b:1"}));
     EXPECT_EQ(micsOpen, 0) << "each end closes the microphone";
 }
 
