@@ -2,13 +2,19 @@
 # Runs one of the project's checks (tools/check-NAME.sh) on a small tree for each row of
 # Tests/Checks/NAME-rows.txt and fails when the check does not say of a row what the row expects.
 # A row is `passes|fails @@ what it shows @@ the file's path @@ the file's text (printf %b) @@ the list`:
-# the list is the check's own list file (tools/static-owners.txt, tools/test-environment.txt), or
-# for pointer-walks the walk's labels. A row fails only by a fault the check names in that file.
+# the list is the check's own list file (tools/static-owners.txt, tools/test-environment.txt,
+# tools/json-parse-allowed.txt), or for pointer-walks the walk's labels. A row fails only by a
+# fault the check names in that file.
 # Usage: Tests/Checks/check-table.sh NAME [ROOT]
 set -euo pipefail
 check=$1
 root=$(cd "${2:-$(dirname "$0")/../..}" && pwd)
 rows="$root/Tests/Checks/$check-rows.txt"
+case "$check" in
+  static-owners | test-environment) listed=tools/$check.txt ;;
+  json-parse) listed=tools/json-parse-allowed.txt ;;
+  *) listed="" ;;
+esac
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 faults=0
@@ -23,10 +29,7 @@ while IFS= read -r row; do
   tree="$work/$count"
   mkdir -p "$tree/tools" "$tree/Sources" "$tree/Tests" "$(dirname "$tree/$path")"
   printf '%b\n' "$code" >"$tree/$path"
-  case "$check" in
-    static-owners) printf '%b\n' "$list" >"$tree/tools/static-owners.txt" ;;
-    test-environment) printf '%b\n' "$list" >"$tree/tools/test-environment.txt" ;;
-  esac
+  [ -z "$listed" ] || printf '%b\n' "$list" >"$tree/$listed"
   args=("$tree")
   named="$path"
   if [ "$check" = pointer-walks ]; then
@@ -41,7 +44,7 @@ while IFS= read -r row; do
   fi
   if bash "$root/tools/check-$check.sh" "${args[@]}" >"$tree/said" 2>&1; then
     said=passes
-  elif grep -F -e "$named" -e "tools/$check.txt" "$tree/said" >/dev/null && ! grep -F Traceback "$tree/said" >/dev/null; then
+  elif grep -F -e "$named" -e "${listed:-$named}" "$tree/said" >/dev/null && ! grep -F Traceback "$tree/said" >/dev/null; then
     said=fails
   else
     said=broke

@@ -47,7 +47,7 @@ for _ in $(seq 100); do
     [ "$ax" -ge "$X" ] && [ "$ax" -lt $((X + WIDTH)) ] && [ "$ay" -ge "$Y" ] && [ "$ay" -lt $((Y + HEIGHT)) ] && break
     sleep 0.1
 done
-sleep 0.3
+placed "$panel" 3
 xdotool mousemove "$ax" "$ay" click 1
 wait_for "$log" '^QA celebrate' || fail "the pick asked nobody to celebrate"
 for _ in $(seq 100); do [ "$(picks)" = 1 ] && break; sleep 0.1; done
@@ -55,30 +55,32 @@ for _ in $(seq 100); do [ "$(picks)" = 1 ] && break; sleep 0.1; done
 echo "the lever picked a lunch and the characters celebrate"
 
 # With the result shown, every button of the panel lies inside its window: the bottom row is not
-# cut off.
-sleep 1
-eval "$(xdotool getwindowgeometry --shell "$panel")"
-boxes=$(awk '$0 == "QA lunch page" { n = 0 }
-    index($0, "QA lunch button ") == 1 { split(substr($0, 17), f, " "); box[++n] = f[1] " " f[2] " " f[3] " " f[4] }
-    END { for (i = 1; i <= n; i++) print box[i] }' "$log")
+# cut off. The pick lays the page out again and logs it; the window may take its new size a moment
+# after that.
+after_pick() {  # the buttons of the page logged after the pick, as "x y w h" a line
+    awk '/^QA celebrate/ { picked = 1 }
+        picked && $0 == "QA lunch page" { n = 0; logged = 1 }
+        picked && index($0, "QA lunch button ") == 1 { split(substr($0, 17), f, " "); box[++n] = f[1] " " f[2] " " f[3] " " f[4] }
+        END { if (logged) for (i = 1; i <= n; i++) print box[i] }' "$log"
+}
+outside() {  # the first of the boxes on stdin that does not lie inside the panel's window
+    eval "$(xdotool getwindowgeometry --shell "$panel")"
+    awk -v x="$X" -v y="$Y" -v w="$WIDTH" -v h="$HEIGHT" \
+        '!($1 >= x && $1 + $3 <= x + w && $2 >= y && $2 + $4 <= y + h) { print $0 " outside the panel at " x "," y " " w "x" h; exit }'
+}
+boxes=""
+for _ in $(seq 100); do boxes=$(after_pick) && [ -n "$boxes" ] && break; sleep 0.1; done
 [ -n "$boxes" ] || fail "the panel logged no buttons after the pick"
-while read -r left top width height; do
-    [ "$left" -ge "$X" ] && [ $((left + width)) -le $((X + WIDTH)) ] && [ "$top" -ge "$Y" ] &&
-        [ $((top + height)) -le $((Y + HEIGHT)) ] ||
-        fail "a button at $left,$top ${width}x$height lies outside the panel at $X,$Y ${WIDTH}x$HEIGHT"
-done <<<"$boxes"
+for _ in $(seq 50); do stray=$(outside <<<"$(after_pick)") && [ -z "$stray" ] && break; sleep 0.1; done
+[ -z "$stray" ] || fail "a button at $stray"
 echo "every button of the panel is inside it"
 
-# A double click on its title bar, which maximises a window on this desktop, leaves the panel at
-# its size: a maximised panel would lie under the characters.
-read -r before <<<"$(xdotool getwindowgeometry "$panel" | awk '/Geometry:/ {print $2}')"
-extents=$(xprop -id "$panel" _NET_FRAME_EXTENTS | grep -o '[0-9, ]*$' | tr -d ' ')
-IFS=, read -r _ _ title _ <<<"$extents"
-xdotool mousemove $((X + WIDTH / 2)) $((Y - title / 2)) click --repeat 2 --delay 80 1
-sleep 1
-read -r after <<<"$(xdotool getwindowgeometry "$panel" | awk '/Geometry:/ {print $2}')"
-[ "$after" = "$before" ] || fail "the panel went from $before to $after on a double click of its title"
-xprop -id "$panel" _NET_WM_STATE | grep MAXIMIZED >/dev/null && fail "the panel is maximised"
+# The panel is as large as what it shows: the window manager offers no maximise, which would lay
+# the panel over the characters, and no resize.
+actions=""
+for _ in $(seq 50); do actions=$(xprop -id "$panel" _NET_WM_ALLOWED_ACTIONS 2>/dev/null) && [[ $actions == *ACTION_CLOSE* ]] && break; sleep 0.1; done
+[[ $actions == *ACTION_CLOSE* ]] || fail "the window manager tells no actions of the panel: $actions"
+[[ $actions != *MAXIMIZE* && $actions != *RESIZE* ]] || fail "the panel may be maximised or resized: $actions"
 echo "the panel keeps its size"
 
 # Esc closes the panel.

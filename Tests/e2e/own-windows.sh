@@ -19,9 +19,7 @@ echo "character at $bx,$by"
 
 # Three quick clicks make the character dizzy, and it says so; the pointer stays on it.
 shown=$(count "bubble shown") gone=$(count "bubble gone")
-xdotool mousemove "$bx" "$by"
-sleep 0.5
-xdotool click --repeat 3 --delay 200 1
+xdotool mousemove "$bx" "$by" click --repeat 3 --delay 200 1
 for _ in $(seq 50); do [ "$(count "bubble shown")" -gt "$shown" ] && break; sleep 0.1; done
 [ "$(count "bubble shown")" -gt "$shown" ] || fail "three clicks on the character said nothing"
 said=$(date +%s)

@@ -76,13 +76,12 @@ press() {
     done
     xdotool click 1
 }
-# main_page NAME: back to the main page, shot as NAME.png once the header names the character;
-# sets header to the header's band, as "x y w h".
+# main_page NAME: back to the main page, shot as NAME.png once the header names the character and
+# its character has taken its first steps (the band stands still, settled_shot); sets header to
+# the header's band, as "x y w h".
 main_page() {
     press "뒤로" || fail "the picker has no 뒤로"
     wait_dash_button "$log" "캐릭터 선택" >/dev/null || fail "back, the dashboard shows no main page"
-    sleep 1.5  # the header's character takes its first steps
-    "$probe" shot "$home/$1.png"
     local title window
     title=$(dash_text_holding " · ")
     [ -n "$title" ] || fail "the main page has no title line"
@@ -90,6 +89,8 @@ main_page() {
     window=$(xdotool search --onlyvisible --name '^(브램블윅|Bramblewick)$' | sed -n 1p)
     eval "$(xdotool getwindowgeometry --shell "$window")"
     header="$((X + 14)) $((ty - 24)) $((WIDTH - 28)) 64"
+    # shellcheck disable=SC2086
+    settled_shot "$home/$1.png" $header
 }
 # desktop_count COLOUR SHOT: the pixels of that colour in SHOT outside the dashboard's window.
 desktop_count() {

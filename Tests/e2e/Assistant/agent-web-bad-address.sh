@@ -58,7 +58,6 @@ read -r sx sy <<<"$send"
 why=$(click_field "$log" $((sx - 150)) "$sy") || fail "$why"
 focused="$(xdotool getwindowfocus getwindowname 2>&1 || true) / active $(xdotool getactivewindow getwindowname 2>&1 || true)"
 type_text "$keymap" "메일에 있던 주소들 열어 줘" || fail "the errand could not be typed"
-sleep 0.5
 focused+=" ; after typing: $(xdotool getwindowfocus getwindowname 2>&1 || true)"
 xdotool key Return
 

@@ -17,7 +17,6 @@ read -r sx sy <<<"$send"
 why=$(click_field "$log" $((sx - 150)) "$sy") || fail "$why"
 question="Why is my computer slow?"
 type_text "$keymap" "$question" || fail "the question could not be typed"
-sleep 0.5
 xdotool key Return
 answer=$(answer_to "$question") || fail "the chat shows no answer to \"$question\""
 [ -z "$(korean_in "$answer")" ] || fail "the answer to \"$question\" is not English ($(korean_in "$answer")): $answer"

@@ -49,7 +49,6 @@ send=$(settled_dash_button "$log" "보내기") || fail "the chat shows no send b
 read -r sx sy <<<"$send"
 why=$(click_field "$log" $((sx - 150)) "$sy") || fail "$why"
 type_text "$keymap" "010-1234-5678에게 7시에 보자고 문자 보내 줘" || fail "the errand could not be typed"
-sleep 0.5
 xdotool key Return
 
 missing="KDE Connect가 없어서 휴대폰 문자를 쓸 수 없어요. 'kdeconnect'를 설치하고 휴대폰과 페어링해 주세요."

@@ -75,6 +75,5 @@ PY
     read -r sx sy <<<"$send"
     why=$(click_field "$log" $((sx - 150)) "$sy") || { echo "$why"; return 1; }
     type_text "$2" "$shop 에서 접이식 우산 장바구니에 담아 줘" || { echo "the errand could not be typed"; return 1; }
-    sleep 0.5
     xdotool key Return
 }

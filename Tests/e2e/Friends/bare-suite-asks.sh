@@ -23,7 +23,20 @@ switches='["social.on", "social.voice", "social.remoteHelp", "office.on", "netpl
 BW_COPY_SETTINGS='{"social.on": false}' copy solo "$BW_HOST_B_NETNS" "$BW_HOST_B_BUS" Solo top qa.e2e.solo \
     --qa-defaults qa.e2e.solo
 wait_for "$work/solo.log" '^QA on ' 60 >/dev/null || fail "the bare suite's copy logged nothing"
-sleep 3  # its first settings reach the file
+# written: whether the copy has written settings of its own: the file holds a key beyond those
+# friend-copy.sh stored before it started.
+written() {
+    python3 - "$(cat "$work/solo/settings")" <<'PY'
+import plistlib, sys
+stored = {"cursorBuddy", "nubbin.firstRun", "social.on", "social.nickname", "social.room", "social.room.edge"}
+try:
+    sys.exit(0 if set(plistlib.load(open(sys.argv[1], "rb"))) - stored else 1)
+except (OSError, plistlib.InvalidFileException):
+    sys.exit(1)
+PY
+}
+for _ in $(seq 300); do written && break; sleep 0.1; done
+written || fail "the bare suite's copy wrote no settings of its own"
 on=$(python3 - "$(cat "$work/solo/settings")" "$switches" <<'PY'
 import json, os, plistlib, sys
 stored = plistlib.load(open(sys.argv[1], "rb")) if os.path.exists(sys.argv[1]) else {}
@@ -132,7 +145,8 @@ sleep 2
 ! grep -q '^QA friends \["Anna' "$log" || fail "Bram's copy paired before he answered"
 # Return would refuse; the button that pairs comes before it.
 xdotool windowactivate --sync "$card" 2>/dev/null || true
-sleep 0.3
+for _ in $(seq 50); do [ "$(xdotool getwindowfocus 2>/dev/null)" = "$card" ] && break; sleep 0.1; done
+[ "$(xdotool getwindowfocus 2>/dev/null)" = "$card" ] || fail "the window with Bram's question did not take the keyboard"
 xdotool key shift+Tab space
 wait_for "$log" '^QA friends \["Anna' 60 >/dev/null || fail "Bram said yes, but his copy did not pair with Anna"
 echo "once Bram said yes, his copy paired with Anna"

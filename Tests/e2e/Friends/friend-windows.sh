@@ -23,6 +23,14 @@ seat() {
     done
 }
 
+# seat_drawn SEAT FILE: with $probe set, shoots the screen to FILE once the seat's window shows the
+# same in two shots a moment apart (settled_shot): the friend's look and state drawn on it.
+seat_drawn() {
+    local X Y WIDTH HEIGHT SCREEN WINDOW
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    settled_shot "$2" "$X" "$Y" "$WIDTH" "$HEIGHT"
+}
+
 # uncovered WINDOW: a point of WINDOW, as "x y", that no other shown window of the copies covers;
 # nothing when each is covered. The copies' characters walk after the pointer, and one that
 # reaches a seat before the click takes it: the seat gets no click and opens no chat window.

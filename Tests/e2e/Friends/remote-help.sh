@@ -45,7 +45,8 @@ echo "Bram's copy asks him in a card"
 
 # Return would refuse; the accepting button comes before it.
 xdotool windowactivate --sync "$card" 2>/dev/null || true
-sleep 0.3
+for _ in $(seq 50); do [ "$(xdotool getwindowfocus 2>/dev/null)" = "$card" ] && break; sleep 0.1; done
+[ "$(xdotool getwindowfocus 2>/dev/null)" = "$card" ] || fail "the consent card did not take the keyboard"
 xdotool key shift+Tab space
 for _ in $(seq 100); do
     [ -s "$work/opened" ] && break

@@ -45,8 +45,7 @@ pair_start '{"social.room.hang": true}' '{}'
 annaSeat=""
 for _ in $(seq 200); do annaSeat=$(seat "$anna" bottom) && [ -n "$annaSeat" ] && break; sleep 0.1; done
 [ -n "$annaSeat" ] || fail "Bram has no seat along the bottom of Anna's screen"
-sleep 2  # the seat shows its friend online
-"$probe" shot "$work/bare.png"  # nothing on the window's top edge yet
+seat_drawn "$annaSeat" "$work/bare.png"  # nothing on the window's top edge yet
 
 # seat_bottom: the middle and the bottom of the seat's window, "x y".
 seat_bottom() {
@@ -104,12 +103,18 @@ xdotool mouseup 1
 xdotool mousemove 1200 700
 [ "$pulled" -ge $((top + 60)) ] || fail "the pull took the seat's bottom only to y $pulled"
 wait_seat "$toX" "$top" || fail "the seat pulled down to y $pulled and let go did not spring back onto the window's top edge"
-sleep 1  # its last bounces
+# Its last bounces: it stands still at the edge in two looks.
+still=""
+for _ in $(seq 50); do
+    now=$(seat_bottom)
+    [ "$now" = "$still" ] && break
+    still=$now
+    sleep 0.2
+done
 wait_seat "$toX" "$top" || fail "the seat that sprang back onto the window's top edge did not stay there"
 echo "pulled down to y $pulled and let go, the seat sprang back onto the window's top edge"
 
-xdotool windowmove "$window" 560 420
-sleep 0.3
+move_window "$window" 560 420 3
 read -r movedLeft movedTop _ <<<"$(frame)"
 wait_seat $((toX + movedLeft - left)) "$movedTop" || fail "the seat did not follow the moved window"
 echo "the seat followed the window to its top edge at y $movedTop"

@@ -63,7 +63,7 @@ open_chat() {
         sleep 0.1
     done
     [ -n "$annaSeat" ] || fail "Bram has no seat along the bottom of Anna's screen"
-    sleep 2  # the seat shows its friend online
+    seat_drawn "$annaSeat" "$work/seat.png"
     annaChat=$(chat "$anna" Bram "$annaSeat")
     [ -n "$annaChat" ] || fail "a click on Bram's seat opened no chat window on Anna's screen"
     move_window "$annaChat" 200 200

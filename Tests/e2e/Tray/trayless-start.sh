@@ -33,6 +33,20 @@ started() {
     fail "no window of the program came up"
 }
 
+# settled: the program's windows once they stand as they did a look before (shown, 10 s at most):
+# the pet and its friends come up one after another. The hint's first look comes 3 s after the
+# start, so the bubble is not among them.
+settled() {
+    local now before=""
+    for _ in $(seq 20); do
+        now=$(shown)
+        [ -n "$now" ] && [ "$now" = "$before" ] && break
+        before=$now
+        sleep 0.5
+    done
+    echo "$now"
+}
+
 # new_bubble BEFORE SECONDS: waits up to SECONDS for a shown window that BEFORE (a list of shown)
 # lacks and that is wider than tall, as the bubble is, and prints it as "id x y w h".
 new_bubble() {
@@ -49,8 +63,7 @@ xdotool mousemove 640 400
 "$probe" shot "$home/desktop.png"
 started
 wait_for "$log" '시스템 트레이' >/dev/null || fail "the program found a tray on a desktop without one"
-sleep 1
-pet=$(shown)
+pet=$(settled)
 bubble=$(new_bubble "$pet" 20) || fail "the first start without a tray said nothing on screen"
 read -r window x y w h <<<"$bubble"
 echo "the hint's bubble is shown at $x,$y (${w}x$h)"
@@ -72,8 +85,7 @@ PY
 
 xdotool mousemove 640 400
 started
-sleep 1
-pet=$(shown)
+pet=$(settled)
 ! bubble=$(new_bubble "$pet" 12) || fail "the hint was said again at a later start: $bubble"
 echo "a later start does not say it again"
 

@@ -36,6 +36,11 @@ TEST(PhoneReplies, ReadsOnlyTheButtonsAnswersFromTheServicesLines) {
          R"({"event":"message","message":"later:0a1b2c3d-0000-4000-8000-00000000000a"})" "\n" + rejected,
          {{Reply::later, card}, {Reply::reject, card}}},
         {"the stream's own events", R"({"event":"open"})" "\n" R"({"event":"keepalive"})" "\n", {}},
+        {"an answer's text in an event that is no message",
+         std::string(R"({"event":"poll_request","message":"reject:)") + card + "\"}\n" +
+             R"({"event":"keepalive","message":"later:)" + card + "\"}",
+         {}},
+        {"an answer's text without an event", std::string(R"({"message":"reject:)") + card + "\"}", {}},
         {"a message that is no answer", R"({"event":"message","message":"hello"})", {}},
         {"an unknown word", std::string(R"({"event":"message","message":"approve:)") + card + "\"}", {}},
         {"no card id", R"({"event":"message","message":"reject:../../x"})", {}},
