@@ -38,7 +38,7 @@ TEST(OwnWindows, TheWindowsTheUserWorksInAreListedAndToldOfAsTheyChange) {
         {"a normal window (the dashboard)", Qt::Window, true},
         {"a dialog (a file dialog, a message box)", Qt::Dialog, true},
         {"a titled tool window (lunch, nearby, chat)", Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint, true},
-        {"a frameless panel (a sticky note, a bubble)", Qt::Tool | Qt::FramelessWindowHint, false},
+        {"a frameless panel (a bubble)", Qt::Tool | Qt::FramelessWindowHint, false},
         {"an overlay above all", Qt::Tool | Qt::X11BypassWindowManagerHint, false},
         {"a menu", Qt::Popup, false},
     };
@@ -77,6 +77,34 @@ TEST(OwnWindows, TheWindowAtAPointIsTheShownOneThere) {
     EXPECT_EQ(desktop::ownWindowAt({frame.maxX() + 5, frame.midY()}), std::nullopt) << "beside it";
     window.hide();
     EXPECT_EQ(desktop::ownWindowAt(inside), std::nullopt) << "once it is hidden";
+}
+
+// A frameless window counted as worked in (a sticky note, always on top) is listed and found at a
+// point by what it shows, its shadow's margin left out; another frameless panel still is not.
+TEST(OwnWindows, ACountedFramelessWindowIsListedLessItsMargin) {
+    qtTestApp();
+    QWidget note(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    desktop::countAsWorkedIn(note, 8);
+    note.setGeometry(300, 200, 216, 216);
+    int told = 0;
+    const auto heard = desktop::ownWindowsChanged().connect([&] { ++told; });
+    note.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(desktop::worksIn(note));
+    EXPECT_GT(told, 0) << "told as it is shown";
+    const desktop::Rect whole = globalFrame(note);
+    const desktop::Rect shown{whole.x + 8, whole.y + 8, whole.width - 16, whole.height - 16};
+    const auto frames = desktop::ownWindows();
+    EXPECT_NE(std::find(frames.begin(), frames.end(), shown), frames.end()) << "listed as what it shows";
+    EXPECT_EQ(desktop::ownWindowAt({shown.midX(), shown.midY()}), shown);
+    EXPECT_EQ(desktop::ownWindowAt({whole.minX() + 3, whole.midY()}), std::nullopt) << "on its shadow";
+
+    QWidget panel(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+    panel.setGeometry(600, 200, 100, 100);
+    panel.show();
+    EXPECT_FALSE(listed(panel)) << "a panel not counted";
+    note.hide();
+    EXPECT_EQ(desktop::ownWindowAt({shown.midX(), shown.midY()}), std::nullopt) << "once it is hidden";
 }
 
 // The list is kept between calls: a window made after it was read, one deleted while shown and

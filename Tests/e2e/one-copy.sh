@@ -3,7 +3,8 @@
 # desktop, a second start with the same home ends at once with status 0, leaves one status item
 # in the tray, and the running copy's pet comes back from its rest. So do later starts whose
 # environment names another runtime folder, none, or one whose path is too long for a local
-# socket's address (which that start says on standard error). A copy killed with SIGKILL leaves
+# socket's address (which that start says on standard error), the display as "unix:N", "unix/:N"
+# or ":N.0", or the home at another path through a bind mount. A copy killed with SIGKILL leaves
 # its socket behind, and the next start still runs, here with the too long runtime folder, and
 # takes the later starts over.
 set -euo pipefail
@@ -83,6 +84,28 @@ grep -qF "XDG_RUNTIME_DIR($long)의 경로가 너무 길어서" "$home/long.log"
 kill -0 "$first" || { echo "the first copy ended"; exit 1; }
 [ "$(docked | wc -l)" -eq 1 ] || { xwininfo -tree -id "$tray_panel"; echo "more than one status item is docked"; exit 1; }
 echo "starts with another runtime folder, none or one too long for a socket ended too, and one status item is docked"
+
+# The same display written otherwise names the same X server's socket: those starts end too.
+for name in "unix$DISPLAY" "unix/$DISPLAY" "$DISPLAY.0"; do
+    later_start "$home/display.log" DISPLAY="$name"
+done
+# The home reached at another path through a bind mount (made in a mount namespace of the start's
+# own) holds the same settings folder: that start ends too. Only root may bind a folder.
+if [ "$(id -u)" -eq 0 ] && unshare --mount true 2>/dev/null; then
+    mkdir "$home/bound"
+    status=0
+    # shellcheck disable=SC2016
+    timeout 60 unshare --mount --propagation private sh -c \
+        'mount --bind "$1" "$2" && HOME=$2 XDG_CONFIG_HOME=$2/config XDG_DATA_HOME=$2/data exec "$3"' \
+        sh "$home" "$home/bound" "$program" >>"$home/bound.log" 2>&1 || status=$?
+    [ "$status" -ne 124 ] || { cat "$home/bound.log"; echo "the start through the bound home ran beside the running copy"; exit 1; }
+    [ "$status" -eq 0 ] || { cat "$home/bound.log"; echo "the start through the bound home ended with status $status"; exit 1; }
+    echo "starts naming the display otherwise or the home through a bind mount ended too"
+else
+    echo "starts naming the display otherwise ended too (binding a home needs root: not tried)"
+fi
+kill -0 "$first" || { echo "the first copy ended"; exit 1; }
+[ "$(docked | wc -l)" -eq 1 ] || { xwininfo -tree -id "$tray_panel"; echo "more than one status item is docked"; exit 1; }
 
 # A crash: the socket stays behind, but nobody answers there. The running copy keeps its mark
 # open and writes its socket's path into it (in the runtime folder, or beside the lock when that

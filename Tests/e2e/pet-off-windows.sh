@@ -4,7 +4,8 @@
 # that does not move. For each, with the pointer resting on one of its controls, the window's
 # pixels around the pointer are the same as once the pointer (and the character with it) went far
 # away, and a click on the control reaches it, not the character. Nor does it stand on a window the
-# pointer is not in: the dashboard under its About box, or beside the pointer just right of it.
+# pointer is not in: the dashboard under its About box, or beside the pointer just right of it; nor
+# on a sticky note the pointer rests on.
 set -euo pipefail
 program=$1
 probe=$2
@@ -244,5 +245,24 @@ kept_off "file-dialog" "$px" "$py" $((px - 60)) $((py - 18)) 120 36
 for _ in $(seq 50); do shown "$window" || break; sleep 0.1; done
 ! shown "$window" || fail "the click on the file dialog's Cancel did not close it"
 
+# A sticky note from the character's menu, a few words typed into it, then the pointer resting on
+# its paper: the character stands on no part of the note (its shadow's margin left out).
+lead_character || fail "the character is gone after the file dialog"
+ours() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | sort || true; }
+before=$(ours)
+why=$(menu_pick "$log" "$bx" "$by" "데스크톱 친구" "포스트잇 붙이기") || fail "$why"
+note=""
+for _ in $(seq 100); do
+    note=$(comm -13 <(echo "$before") <(ours) | sed -n 1p)
+    [ -n "$note" ] && break
+    sleep 0.1
+done
+[ -n "$note" ] || fail "\"포스트잇 붙이기\" showed no note"
+xdotool type --delay 60 "buy milk "
+place_of "$note"
+echo "the note: ${WIDTH}x$HEIGHT at $X,$Y"
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+on_none note "$X $Y $WIDTH $HEIGHT" "$((X + 8)) $((Y + 8)) $((WIDTH - 16)) $((HEIGHT - 16))"
+
 stop_cleanly "$log" || exit 1
-echo "the character kept off the lunch window, the nearby page, a page opened under a still pointer and a file dialog"
+echo "the character kept off the lunch window, the nearby page, a page opened under a still pointer, a file dialog and a sticky note"

@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QMargins>
 #include <QPointer>
+#include <QRect>
+#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 
@@ -14,8 +17,17 @@
 namespace desktop {
 namespace {
 
+// The dynamic property countAsWorkedIn sets: the window's margin.
+constexpr const char* workedInMargin = "desktop.workedInMargin";
+
+// Where the window shows itself: its frame less a counted window's margin.
+QRect shownFrame(const QWidget& window) {
+    const int margin = window.property(workedInMargin).toInt();
+    return window.frameGeometry().marginsRemoved(QMargins(margin, margin, margin, margin));
+}
+
 Rect globalFrame(const QWidget& window) {
-    const QRect frame = window.frameGeometry();
+    const QRect frame = shownFrame(window);
     return Screens::shared().space().toGlobal(
         Rect{double(frame.x()), double(frame.y()), double(frame.width()), double(frame.height())});
 }
@@ -39,7 +51,8 @@ public:
         // Only the kinds of event below are looked at: every other event of every object passes
         // here, some to objects already being taken apart, which must not be asked anything.
         const QEvent::Type type = event->type();
-        const bool remakesList = type == QEvent::Show || type == QEvent::ParentChange;
+        const bool remakesList =
+            type == QEvent::Show || type == QEvent::ParentChange || type == QEvent::DynamicPropertyChange;
         const bool moved = type == QEvent::Show || type == QEvent::Hide || type == QEvent::Move ||
                            type == QEvent::Resize || type == QEvent::WindowStateChange ||
                            type == QEvent::WindowActivate || type == QEvent::WindowDeactivate;
@@ -74,8 +87,11 @@ WindowEvents* windowEvents() {
 
 }  // namespace
 
+void countAsWorkedIn(QWidget& window, int margin) { window.setProperty(workedInMargin, margin); }
+
 bool worksIn(const QWidget& window) {
     if (!window.isWindow()) return false;
+    if (window.property(workedInMargin).isValid()) return true;
     const Qt::WindowType type = window.windowType();
     if (type == Qt::Window || type == Qt::Dialog) return true;
     return type == Qt::Tool && !window.windowFlags().testFlag(Qt::FramelessWindowHint) &&
@@ -99,7 +115,7 @@ std::optional<Rect> ownWindowAt(Point global) {
     const QPoint at(int(std::floor(local.x)), int(std::floor(local.y)));
     std::vector<const QWidget*> under;
     for (const QWidget* window : events->workWindows()) {
-        if (window && shown(*window) && window->frameGeometry().contains(at)) under.push_back(window);
+        if (window && shown(*window) && shownFrame(*window).contains(at)) under.push_back(window);
     }
     if (under.empty()) return std::nullopt;
     // The active window stands in front; asking the window server what is on top costs a round trip.

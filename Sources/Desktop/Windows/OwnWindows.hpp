@@ -11,9 +11,14 @@ class QWidget;
 namespace desktop {
 
 // Whether a window of the program is of a kind the user works in: a normal window, a dialog or a
-// titled tool window (the lunch, nearby, chat and log windows), not a frameless panel, bubble,
-// overlay or menu.
+// titled tool window (the lunch, nearby, chat and log windows) or one counted so, not a frameless
+// panel, bubble, overlay or menu.
 bool worksIn(const QWidget& window);
+
+// Counts a frameless window of the program among those the user works in (a sticky note), so the
+// character keeps off it as off the others; margin is the room around what it shows (a shadow), in
+// the window's own points, left out of its frame.
+void countAsWorkedIn(QWidget& window, int margin = 0);
 
 // The frames, in global points, of the program's shown, not minimized windows that the user works
 // in.

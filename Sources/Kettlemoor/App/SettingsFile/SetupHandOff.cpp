@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "Kettlemoor/App/SettingsFile/SetupHandOffKey.hpp"
 #include "Kettlemoor/App/Shell/AppDelegate.hpp"
 #include "Platform/Files.hpp"
 #include "Platform/PrivateSocket.hpp"
@@ -67,36 +68,22 @@ void receive(QLocalSocket* socket, const std::function<void(const std::vector<st
     });
 }
 
-// The display the program shows on, without its screen number (":1.0" and ":1" are one display).
+// The display the program shows on: its X server's socket, or the Wayland display without X.
 std::string displayName() {
-    if (const char* x = std::getenv("DISPLAY"); x && *x) {
-        std::string name = x;
-        const auto colon = name.rfind(':');
-        const auto dot = name.find('.', colon == std::string::npos ? 0 : colon);
-        if (colon != std::string::npos && dot != std::string::npos) name.erase(dot);
-        return name;
-    }
+    if (const char* x = std::getenv("DISPLAY"); x && *x) return displayKey(x);
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return wayland ? std::string("wayland:") + wayland : std::string();
-}
-
-// Where the path really is, its links resolved as far as they lead, so that one home reached
-// through a linked path is one place.
-std::string realPath(const std::filesystem::path& path) {
-    std::error_code error;
-    const auto real = std::filesystem::weakly_canonical(path, error);
-    return error ? path.string() : real.string();
 }
 
 // The settings folder, named also where it cannot be made (a read-only home, where the program
 // still runs with its settings in memory).
 std::string settingsFolderKey() {
     try {
-        return realPath(platform::files::configFolder());
+        return folderKey(platform::files::configFolder());
     } catch (const platform::files::FileError&) {
         const char* config = std::getenv("XDG_CONFIG_HOME");
         const char* home = std::getenv("HOME");
-        return (config ? realPath(config) : std::string()) + '\0' + (home ? realPath(home) : std::string());
+        return (config ? folderKey(config) : std::string()) + '\0' + (home ? folderKey(home) : std::string());
     }
 }
 

@@ -15,8 +15,9 @@ namespace kettlemoor {
 // link reaches the running features and a second pet never starts beside the first.
 namespace SetupHandOff {
 
-// Where the copy for this display and these settings (the settings folder, its links resolved, and,
-// in a test run, its suite) is found; every name is "kettlemoor-" and a digest of the three.
+// Where the copy for this display (its X server's socket) and these settings (the settings folder's
+// device and inode, and, in a test run, its suite) is found (SetupHandOffKey); every name is
+// "kettlemoor-" and a digest of the three.
 struct Place {
     // The start lock (SetupHandOffLock) and the mark the running copy holds while it runs, which
     // also names its socket. They lie in a folder that depends on the user alone: the runtime

@@ -6,6 +6,7 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 
+#include "Desktop/Windows/OwnWindows.hpp"
 #include "Kettlemoor/UI/Office/StickyNoteView.hpp"
 #include "TesselCore/Text/Text.hpp"
 #include "ViewKit/Font.hpp"
@@ -31,6 +32,8 @@ StickyWindow::StickyWindow(StickyStore& store, std::string id, platform::MainQue
     setAttribute(Qt::WA_TranslucentBackground);
     // Notes shown at launch stay behind the user's work; present() is the one that takes the keys.
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // The character keeps off the note as off the program's other windows; the shadow is not the note.
+    desktop::countAsWorkedIn(*this, int(margin));
     const auto environment =
         viewkit::Environment::forAppearance(darkDesktop() ? viewkit::Appearance::dark : viewkit::Appearance::light);
     const StickyNoteView::Actions actions{

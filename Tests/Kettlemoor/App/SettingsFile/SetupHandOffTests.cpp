@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "Kettlemoor/App/SettingsFile/SetupHandOff.hpp"
+#include "Kettlemoor/App/SettingsFile/SetupHandOffKey.hpp"
 #include "Kettlemoor/App/SettingsFile/SetupHandOffLock.hpp"
 #include "SetupTests.hpp"
 #include "Support/QtTestApp.hpp"
@@ -123,19 +124,24 @@ TEST_F(SetupHandOffTest, ACopyThatRunsButCannotBeReachedStillKeepsASecondOneFrom
 
 TEST(SetupHandOffSocket, OneCopyPerDisplayAndSettingsInTheUsersRuntimeFolder) {
     const ScopedEnv runtime("XDG_RUNTIME_DIR", "/run/user/1000");
+    const TempFolder homes;
+    const std::string a = (homes.path() / "a" / ".config").string(), b = (homes.path() / "b" / ".config").string();
     struct Case {
         const char* label;
         std::optional<std::string> display, config, wayland;
         const char* suite;
-        bool same;  // as the copy on ":1" with the settings in /home/a/.config
+        bool same;  // as the copy on ":1" with the settings in a/.config
     };
     const Case cases[] = {
-        {"the same start", ":1", "/home/a/.config", {}, "", true},
-        {"the display's first screen", ":1.0", "/home/a/.config", {}, "", true},
-        {"another display", ":2", "/home/a/.config", {}, "", false},
-        {"another settings folder", ":1", "/home/b/.config", {}, "", false},
-        {"a test run's suite", ":1", "/home/a/.config", {}, "qa.e2e", false},
-        {"a Wayland display without X", {}, "/home/a/.config", "wayland-0", "", false},
+        {"the same start", ":1", a, {}, "", true},
+        {"the display's first screen", ":1.0", a, {}, "", true},
+        {"the display's local socket named", "unix:1", a, {}, "", true},
+        {"the display's local socket by protocol", "unix/:1.0", a, {}, "", true},
+        {"another display", ":2", a, {}, "", false},
+        {"the display's number on a host", "localhost:1", a, {}, "", false},
+        {"another settings folder", ":1", b, {}, "", false},
+        {"a test run's suite", ":1", a, {}, "qa.e2e", false},
+        {"a Wayland display without X", {}, a, "wayland-0", "", false},
     };
     std::optional<SetupHandOff::Place> first;
     for (const Case& c : cases) {
@@ -149,6 +155,47 @@ TEST(SetupHandOffSocket, OneCopyPerDisplayAndSettingsInTheUsersRuntimeFolder) {
         EXPECT_EQ(place->lock == first->lock, c.same) << c.label;
         EXPECT_EQ(place->mark == first->mark, c.same) << c.label;
     }
+}
+
+TEST(SetupHandOffKey, EveryNameOfALocalDisplayIsItsServersSocket) {
+    struct Case {
+        const char* display;
+        const char* key;
+    };
+    const Case cases[] = {
+        {":0", "/tmp/.X11-unix/X0"},
+        {":12", "/tmp/.X11-unix/X12"},
+        {":12.3", "/tmp/.X11-unix/X12"},
+        {"unix:12", "/tmp/.X11-unix/X12"},
+        {"unix:12.0", "/tmp/.X11-unix/X12"},
+        {"unix/:12", "/tmp/.X11-unix/X12"},
+        {"unix/unix:12", "/tmp/.X11-unix/X12"},
+        // On a host, over TCP, it is that host's display: the same number is another server.
+        {"localhost:12", "localhost:12"},
+        {"box.example:12.1", "box.example:12"},
+        {"tcp/localhost:12", "tcp/localhost:12"},
+        {"[::1]:12", "[::1]:12"},
+        // Not a display number: kept as it is, never taken for another display's socket.
+        {":abc", ":abc"},
+        {"nocolon", "nocolon"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SetupHandOff::displayKey(c.display), c.key) << c.display;
+}
+
+// A settings folder is known by what it is, not by the path that reached it; one that cannot be
+// looked at (not made yet, a read-only home) by its path, its links resolved.
+TEST(SetupHandOffKey, AFolderIsKnownByItsDeviceAndInodeElseByItsPath) {
+    const TempFolder home;
+    fs::create_directories(home.path() / "real");
+    fs::create_directory(home.path() / "other");
+    fs::create_directory_symlink(home.path() / "real", home.path() / "linked");
+    EXPECT_EQ(SetupHandOff::folderKey(home.path() / "linked"), SetupHandOff::folderKey(home.path() / "real"));
+    EXPECT_EQ(SetupHandOff::folderKey(home.path() / "real" / "." / "."), SetupHandOff::folderKey(home.path() / "real"));
+    EXPECT_NE(SetupHandOff::folderKey(home.path() / "other"), SetupHandOff::folderKey(home.path() / "real"));
+
+    const fs::path missing = home.path() / "linked" / "missing";
+    EXPECT_EQ(SetupHandOff::folderKey(missing), (fs::canonical(home.path() / "real") / "missing").string());
+    EXPECT_NE(SetupHandOff::folderKey(missing), SetupHandOff::folderKey(home.path() / "other" / "missing"));
 }
 
 // What place() said on standard error.
