@@ -242,7 +242,7 @@ std::string folderName(const std::filesystem::path& folder) {
 
 }  // namespace
 
-PackArt::PackArt(const std::filesystem::path& folder, const Keys& keys) {
+PackArt::PackArt(const std::filesystem::path& folder, const Keys& keys, Kept kept) {
     const std::string name = folderName(folder);
     const std::optional<Folder> pack = Folder::open(AT_FDCWD, folder.string());
     if (!pack) refuse(name, "not a folder");
@@ -295,7 +295,8 @@ PackArt::PackArt(const std::filesystem::path& folder, const Keys& keys) {
         std::vector<Frame> list;
         if (keys && key != "walk" && !keys->contains(key)) return list;
         for (int n = 0; n < count; ++n) {
-            list.push_back(readFrame(frames->fd(), fmt::format("{}-{}.png", key, n), pixelWidth(), pixelHeight(), smooth, maxBytes));
+            Frame frame = readFrame(frames->fd(), fmt::format("{}-{}.png", key, n), pixelWidth(), pixelHeight(), smooth, maxBytes);
+            if (kept == Kept::all || (key == "walk" && n == 0)) list.push_back(std::move(frame));
         }
         return list;
     };
@@ -345,7 +346,7 @@ PackArt::PackArt(const std::filesystem::path& folder, const Keys& keys) {
     outline = BarArt::outlineColor(poseRGBA[static_cast<std::size_t>(DogPose::walk)].front(), pixelWidth(), pixelHeight());
 }
 
-std::vector<PackArt> PackArt::loadAll(const std::filesystem::path& root, const Keys& keys) {
+std::vector<PackArt> PackArt::loadAll(const std::filesystem::path& root, const Keys& keys, Kept kept) {
     std::vector<std::string> names;
     std::error_code error;
     for (auto entry = std::filesystem::directory_iterator(root, error); !error && entry != std::filesystem::directory_iterator();
@@ -365,7 +366,7 @@ std::vector<PackArt> PackArt::loadAll(const std::filesystem::path& root, const K
     const auto work = [&] {
         for (std::size_t i = next++; i < names.size(); i = next++) {
             try {
-                read[i].emplace(root / names[i], keys);
+                read[i].emplace(root / names[i], keys, kept);
             } catch (const Invalid& refused) {
                 refusals[i] = refused.description();
             }

@@ -55,12 +55,17 @@ struct PackArt {
     static constexpr int maxPixelDensity = 2;
     static constexpr int maxSmoothDensity = 8;
 
+    // What a read keeps of the frames it decodes and checks: all of them, or only the first of
+    // the walk, so that reading many packs holds one frame of each and not every frame at once.
+    enum class Kept { all, firstWalk };
+
     // Reads and checks one pack folder; throws Invalid with the first problem found.
-    explicit PackArt(const std::filesystem::path& folder, const Keys& keys = std::nullopt);
+    explicit PackArt(const std::filesystem::path& folder, const Keys& keys = std::nullopt, Kept kept = Kept::all);
 
     // Every pack folder ("pack-" names, in name order, at most maxPacks) under root that reads;
     // each refused one is reported on standard error and listed in skipped().
-    static std::vector<PackArt> loadAll(const std::filesystem::path& root, const Keys& keys = std::nullopt);
+    static std::vector<PackArt> loadAll(const std::filesystem::path& root, const Keys& keys = std::nullopt,
+                                        Kept kept = Kept::all);
     // The folders the last loadAll refused, as "<name>: <description>". loadAll runs on one
     // thread at a time.
     static std::vector<std::string>& skipped();

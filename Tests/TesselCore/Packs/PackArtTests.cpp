@@ -321,6 +321,54 @@ TEST(PackArt, AKeySetReadsOnlyThoseFramesAndWalking) {
     EXPECT_EQ(refusal(fox.folder, std::set<std::string>{"lying"}), "pack-fox: 'fastWalk' needs 2...12 frames");
 }
 
+// A read that keeps only the first walk frame still decodes and checks every frame it names.
+TEST(PackArt, KeepingTheFirstWalkFrameChecksEveryFrameAndHoldsOne) {
+    TempFolder root;
+    const auto withTakes = [&] {
+        PackFolder fox(root.path(), "pack-fox");
+        fox.manifest["frames"]["special"] = 2;
+        fox.manifest["frames"]["special.2"] = 2;
+        fox.addFrames("special", 2);
+        fox.addFrames("special.2", 2);
+        fox.save();
+        return fox;
+    };
+    const PackFolder fox = withTakes();
+    const PackArt whole(fox.folder);
+    const PackArt kept(fox.folder, std::nullopt, PackArt::Kept::firstWalk);
+    const auto walk = static_cast<std::size_t>(DogPose::walk);
+    ASSERT_EQ(kept.poseRGBA.size(), whole.poseRGBA.size());
+    for (std::size_t p = 0; p < kept.poseRGBA.size(); ++p) EXPECT_EQ(kept.poseRGBA[p].size(), p == walk ? 1u : 0u) << p;
+    EXPECT_EQ(kept.poseRGBA[walk][0], whole.poseRGBA[walk][0]);
+    EXPECT_TRUE(kept.extraRGBA.at(ExtraMotion::special).empty());
+    EXPECT_TRUE(kept.takeRGBA.at(ExtraMotion::special).at(0).empty());
+    EXPECT_EQ(kept.outline, whole.outline);
+
+    struct Case {
+        const char* what;
+        std::function<void(const PackFolder&)> spoil;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a later walk frame", [](const PackFolder& f) { write(f.framePath("walk", 1), "not a png"); }, "walk-1.png: not a 68x40 PNG"},
+        {"a pose's frame", [](const PackFolder& f) { write(f.framePath("sprint", 0), png(catPixels(10, 10), 10, 10)); },
+         "sprint-0.png: not a 68x40 PNG"},
+        {"a take's frame", [](const PackFolder& f) { fs::remove(f.framePath("special.2", 1)); },
+         "special.2-1.png: missing, a link, or over 65536 bytes"},
+    };
+    for (const auto& c : cases) {
+        const PackFolder spoilt = withTakes();
+        c.spoil(spoilt);
+        std::string reason = "(read)";
+        try {
+            const PackArt pack(spoilt.folder, std::nullopt, PackArt::Kept::firstWalk);
+        } catch (const PackArt::Invalid& invalid) {
+            reason = invalid.description();
+        }
+        EXPECT_EQ(reason, c.reason) << c.what;
+    }
+}
+
 TEST(PackArt, TakeKeysNumberFromTwo) {
     EXPECT_EQ(PackArt::takeKey(ExtraMotion::hungry, 0), "hungry");
     EXPECT_EQ(PackArt::takeKey(ExtraMotion::special, 1), "special.2");

@@ -14,9 +14,11 @@
 
 #include "Kettlemoor/App/Kit/ChimeSound.hpp"
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
+#include "Kettlemoor/Services/Kit/HotspotPanel.hpp"
 #include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/Sprite/Custom/CharacterFolders.hpp"
 #include "Kettlemoor/Sprite/Looks/MotionStore.hpp"
+#include "Kettlemoor/Sprite/Packs/CharacterPack.hpp"
 #include "Kettlemoor/Sprite/Packs/OriginalCatalog.hpp"
 #include "Kettlemoor/Cleaner/Clean/SafePath.hpp"
 
@@ -184,7 +186,7 @@ FriendCry& FriendCry::shared() {
 
 std::optional<fs::path> FriendCry::packFolder(const std::string& id) {
     const auto character = OriginalCatalog::character(id);
-    if (!character || !isPack(*character) || !safeFolderName(id)) return std::nullopt;
+    if (!dynamic_cast<const CharacterPack*>(character.get()) || !safeFolderName(id)) return std::nullopt;
     return CharacterFolders::packs() / id / "sounds";
 }
 
@@ -283,7 +285,9 @@ void FriendCry::play(Kind kind, const std::string& friendKey, const std::optiona
     }
     if (chosen->isPlaying()) return;
     const double length = chosen->duration() / rate;
-    if (limiter_.allow(friendKey, env_.clock.uptime(), length)) chosen->playFromStart(rate, gain);
+    if (!limiter_.allow(friendKey, env_.clock.uptime(), length)) return;
+    chosen->playFromStart(rate, gain);
+    if (HotspotPanel::qaLog) HotspotPanel::qaLog("cry " + (players.empty() ? std::string("synthesised") : source.folder->string()));
 }
 
 std::vector<fs::path> FriendCry::files(const fs::path& folder) {

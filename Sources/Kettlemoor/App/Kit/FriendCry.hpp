@@ -16,8 +16,6 @@
 
 namespace kettlemoor {
 
-class AnimatedCharacter;
-
 // The short cries of the desktop characters: the character's own sound files when its folder has
 // some, else a synthesised chirp, bark or meow whose pitch follows from the character's id, so
 // each character keeps its own voice. Off unless the user turns cries on; rate-limited over all
@@ -95,9 +93,8 @@ public:
 
     const Limiter& limiter() const { return limiter_; }
 
-    // Which catalogue characters come from a pack folder; the packs fill it in when they load.
-    static inline std::function<bool(const AnimatedCharacter&)> isPack = [](const AnimatedCharacter&) { return false; };
-    // The sounds folder of a pack character of the catalogue, under the user's Packs folder.
+    // The sounds folder of a catalogue character that came from a pack folder, under the user's
+    // Packs folder (also for a shipped pack); none for any other id.
     static std::optional<std::filesystem::path> packFolder(const std::string& id);
     // The program's own choice of voice and folder, by the settings.
     static Source systemSource(const std::optional<std::string>& character);

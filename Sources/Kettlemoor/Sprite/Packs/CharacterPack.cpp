@@ -3,7 +3,6 @@
 
 #include <malloc.h>
 
-#include <algorithm>
 #include <string>
 
 #include "Kettlemoor/Sprite/Custom/CharacterFolders.hpp"
@@ -12,23 +11,9 @@
 
 namespace kettlemoor {
 
-CharacterPack::CharacterPack(tessel::PackArt art, std::filesystem::path folder) : art_(std::move(art)), folder_(std::move(folder)) {
-    const auto walk = static_cast<std::size_t>(tessel::rawValue(tessel::DogPose::walk));
-    for (std::size_t i = 0; i < art_.poseRGBA.size(); ++i) {
-        if (i == walk) {
-            art_.poseRGBA[i].resize(std::min<std::size_t>(art_.poseRGBA[i].size(), 1));
-            art_.poseRGBA[i].shrink_to_fit();
-        } else {
-            art_.poseRGBA[i] = {};
-        }
-    }
-    art_.extraRGBA.clear();
-    art_.takeRGBA.clear();
-}
-
 std::vector<std::shared_ptr<const CharacterPack>> CharacterPack::loadAll(const std::filesystem::path& root) {
     std::vector<std::shared_ptr<const CharacterPack>> packs;
-    for (auto& art : tessel::PackArt::loadAll(root)) {
+    for (auto& art : tessel::PackArt::loadAll(root, std::nullopt, tessel::PackArt::Kept::firstWalk)) {
         auto folder = root / art.id;
         packs.push_back(std::make_shared<const CharacterPack>(std::move(art), std::move(folder)));
     }
@@ -68,6 +53,8 @@ tessel::PackArt CharacterPack::readAgain() const {
     tessel::PackArt kept = art_;
     const auto& walk = art_.poseRGBA[static_cast<std::size_t>(tessel::rawValue(tessel::DogPose::walk))];
     for (auto& frames : kept.poseRGBA) frames = walk;
+    kept.extraRGBA.clear();
+    kept.takeRGBA.clear();
     return kept;
 }
 
@@ -123,6 +110,11 @@ const std::map<tessel::ExtraMotion, std::vector<SpriteFrames>>& CharacterPack::t
         });
     }
     return *takeImages_;
+}
+
+SpriteImagePtr CharacterPack::still() const {
+    const auto& walk = art_.poseRGBA[static_cast<std::size_t>(tessel::rawValue(tessel::DogPose::walk))];
+    return image(walk.front());
 }
 
 SpriteFrames CharacterPack::frames(tessel::DogPose pose) const {

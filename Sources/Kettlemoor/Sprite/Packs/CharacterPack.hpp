@@ -18,11 +18,11 @@ public:
     explicit CharacterPack(tessel::PackArt art) : art_(std::move(art)) {}
     // Throws the reader's PackArt::Invalid for a folder that is no valid pack.
     explicit CharacterPack(const std::filesystem::path& folder) : art_(folder) {}
-    // A pack read and checked from its folder that keeps of its frames only the first of its
-    // walk: the others are read from the folder again when their images are first made. A few
-    // packs drawn at a high density hold tens of megabytes of frames, and the one character on
-    // the screen shows the images made of them.
-    CharacterPack(tessel::PackArt art, std::filesystem::path folder);
+    // A pack read and checked from its folder with PackArt::Kept::firstWalk: the other frames
+    // are read from the folder again when their images are first made. A few packs drawn at a
+    // high density hold tens of megabytes of frames, and the one character on the screen shows
+    // the images made of them.
+    CharacterPack(tessel::PackArt art, std::filesystem::path folder) : art_(std::move(art)), folder_(std::move(folder)) {}
 
     // Every pack under root that reads, in the reader's order; refused ones are left out (the
     // reader reports them). Never throws.
@@ -41,6 +41,9 @@ public:
     const std::vector<SpriteFrames>& poseImages() const;
     const std::map<tessel::ExtraMotion, SpriteFrames>& extraImages() const;
     const std::map<tessel::ExtraMotion, std::vector<SpriteFrames>>& takeImages() const;
+    // The first walk frame's image, made anew from the frame kept since the read: a still of
+    // the pack that reads nothing from its folder (the picker's cell).
+    SpriteImagePtr still() const;
 
     std::string id() const override { return art_.id; }
     // The name in the user's language: the shipped packs carry their Korean names, which the

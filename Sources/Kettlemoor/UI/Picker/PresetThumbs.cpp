@@ -8,6 +8,7 @@
 #include "Kettlemoor/Sprite/Custom/CustomCharacterStore.hpp"
 #include "Kettlemoor/Sprite/Looks/DogSpriteCache.hpp"
 #include "Kettlemoor/Sprite/Looks/RenderStyleArt.hpp"
+#include "Kettlemoor/Sprite/Packs/CharacterPack.hpp"
 
 namespace kettlemoor {
 namespace {
@@ -35,6 +36,13 @@ SpriteImagePtr firstWalk(const DogSpriteCache& cache) {
 
 SpriteImagePtr drawDog(const tessel::DogProfile& profile, RenderStyle style) {
     return firstWalk(DogSpriteCache(profile, std::nullopt, thumbPixelSize, style, std::nullopt));
+}
+
+// A pack's walk would be read from its folder: its still is the frame kept since the start.
+SpriteImagePtr stillOf(const AnimatedCharacter& character) {
+    if (const auto* pack = dynamic_cast<const CharacterPack*>(&character)) return pack->still();
+    const SpriteFrames walk = character.frames(tessel::DogPose::walk);
+    return walk.empty() ? nullptr : walk.front();
 }
 
 bool smoothScaling(RenderStyle style, bool drawnSmooth) {
@@ -89,12 +97,12 @@ SpriteImagePtr PresetThumbs::ready(const AnimatedCharacterPtr& character,
     if (const auto found = readies.find(key); found != readies.end()) return found->second;
 
     const AnimatedCharacterPtr drawn = CharacterColors::cat(CharacterColors::recolored(character, colors), cat);
-    const SpriteFrames walk = drawn->frames(tessel::DogPose::walk);
+    const SpriteImagePtr first = stillOf(*drawn);
     SpriteImagePtr image;
-    if (walk.empty() || !walk.front()) {
+    if (!first) {
         image = SpriteImage::bitmaps(68, 40, {});
     } else {
-        const SpriteImagePtr styled = RenderStyleArt::restyle(style, walk.front(), drawn->smooth(), drawn->artDensity());
+        const SpriteImagePtr styled = RenderStyleArt::restyle(style, first, drawn->smooth(), drawn->artDensity());
         image = SpriteImage::scaled(styled, 2, smoothScaling(style, drawn->smooth()));
     }
     readies.emplace(key, image);

@@ -5,7 +5,8 @@
 #include "Kettlemoor/Sprite/Packs/CharacterPack.hpp"
 #include "Kettlemoor/Sprite/Packs/PackCommands.hpp"
 #include "Kettlemoor/Sprite/PetSheets/PetSheet.hpp"
-#include "PetSheetFixtures.hpp"
+#include "PackFolders.hpp"
+#include "Support/ResidentRise.hpp"
 
 using namespace kettlemoor;
 using tessel::ExtraMotion;
@@ -14,37 +15,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A pack folder whose frames are opaque squares; frames lists the count of every key.
-fs::path writePack(const fs::path& root, const std::string& id, int density, bool smooth,
-                   const std::map<std::string, int>& frames, const nlohmann::json& more = nlohmann::json::object()) {
-    nlohmann::json manifest{{"version", 1}, {"id", id}, {"name", "Test " + id}, {"density", density},
-                            {"smooth", smooth}, {"frames", frames}};
-    manifest.update(more);
-    const fs::path folder = root / id;
-    test::writeFile(folder / "pack.json", manifest.dump());
-    const int width = 34 * density, height = 20 * density;
-    for (const auto& [key, count] : frames) {
-        for (int n = 0; n < count; ++n) {
-            auto frame = *tessel::RGBAImage::blank(width, height);
-            for (int y = height / 2; y < height; ++y) {
-                for (int x = 0; x < width / 2; ++x) {
-                    auto* pixel = &frame.bytes[(static_cast<std::size_t>(y) * width + x) * 4];
-                    pixel[0] = static_cast<std::uint8_t>(10 * n), pixel[3] = 255;
-                }
-            }
-            test::writeFile(folder / "frames" / (key + "-" + std::to_string(n) + ".png"), GPTPet::png(frame));
-        }
-    }
-    return folder;
-}
-
-const std::map<std::string, int> poses{{"lying", 1}, {"slowWalk", 2}, {"walk", 2}, {"fastWalk", 2},
-                                       {"run", 2},   {"sprint", 2},   {"exhausted", 2}};
-
-std::map<std::string, int> with(std::map<std::string, int> base, const std::map<std::string, int>& more) {
-    base.insert(more.begin(), more.end());
-    return base;
-}
+const auto& poses = test::packPoses;
+using test::withFrames;
+using test::writePack;
 
 std::vector<int> repWidths(const SpriteImagePtr& image) {
     std::vector<int> widths;
@@ -83,7 +56,7 @@ TEST(CharacterPack, ExtraVariantsAreTheBaseTakeThenTheFurtherTakes) {
     const TempFolder root;
     const nlohmann::json lines{{"say", {{"special.2", {"안녕!"}}}}, {"special", "인사"}};
     const CharacterPack pack{writePack(root.path(), "pack-takes", 1, false,
-                                       with(poses, {{"special", 2}, {"special.2", 3}, {"special.3", 4}}), lines)};
+                                       withFrames(poses, {{"special", 2}, {"special.2", 3}, {"special.3", 4}}), lines)};
     std::vector<std::size_t> takes;
     for (const auto& take : pack.extraVariants(ExtraMotion::special)) takes.push_back(take.size());
     EXPECT_EQ(takes, (std::vector<std::size_t>{2, 3, 4}));
@@ -95,7 +68,7 @@ TEST(CharacterPack, ExtraVariantsAreTheBaseTakeThenTheFurtherTakes) {
 
 TEST(CharacterPack, MakesEachImageOnceAndKeepsIt) {
     const TempFolder root;
-    const CharacterPack pack{writePack(root.path(), "pack-once", 1, false, with(poses, {{"hungry", 2}}))};
+    const CharacterPack pack{writePack(root.path(), "pack-once", 1, false, withFrames(poses, {{"hungry", 2}}))};
     const auto first = pack.poseImages();
     EXPECT_EQ(pack.poseImages(), first);
     EXPECT_EQ(pack.frames(tessel::DogPose::lying), first[0]);
@@ -175,8 +148,8 @@ TEST(CharacterPack, RenderPackCommandWritesThePreview) {
 // pack whose folder went away meanwhile stands still on its first walk frame.
 TEST(CharacterPack, APackLoadedAtStartReadsItsOtherFramesAgainWhenFirstShown) {
     const TempFolder root;
-    writePack(root.path(), "pack-kept", 2, true, with(poses, {{"special", 3}}));
-    writePack(root.path(), "pack-gone", 2, true, with(poses, {{"special", 3}}));
+    writePack(root.path(), "pack-kept", 2, true, withFrames(poses, {{"special", 3}}));
+    writePack(root.path(), "pack-gone", 2, true, withFrames(poses, {{"special", 3}}));
     const auto packs = CharacterPack::loadAll(root.path());
     ASSERT_EQ(packs.size(), 2u);
     EXPECT_EQ(packs[0]->id(), "pack-gone");
@@ -208,4 +181,21 @@ TEST(CharacterPack, APackLoadedAtStartReadsItsOtherFramesAgainWhenFirstShown) {
     EXPECT_EQ(gone.frames(tessel::DogPose::sprint).size(), 1u);
     EXPECT_EQ(gone.frames(tessel::DogPose::sprint)[0]->reps().front().bytes, walk[0]->reps().front().bytes);
     EXPECT_FALSE(gone.frames(ExtraMotion::special).has_value());
+}
+
+// The start reads and checks every frame of every pack but holds one frame of each: the packs'
+// decoded frames together would take several times what the reading may add.
+TEST(CharacterPack, ReadingManyPacksHoldsAFrameOfEachNotEveryFrame) {
+    const TempFolder root;
+    constexpr int packs = 16;
+    const auto frames = withFrames(poses, {{"special", 16}});
+    for (int i = 0; i < packs; ++i) writePack(root.path(), "pack-" + std::to_string(i), 8, true, frames);
+    std::size_t count = 0;
+    for (const auto& [key, n] : frames) count += static_cast<std::size_t>(n);
+    const std::uint64_t decoded = std::uint64_t(packs) * count * 272 * 160 * 4;
+
+    std::vector<std::shared_ptr<const CharacterPack>> loaded;
+    const std::uint64_t rise = testsupport::residentRise([&] { loaded = CharacterPack::loadAll(root.path()); });
+    ASSERT_EQ(loaded.size(), std::size_t(packs));
+    EXPECT_LT(rise, decoded / 4) << "rose " << rise / 1024 << " KiB while the frames decode to " << decoded / 1024 << " KiB";
 }

@@ -5,11 +5,14 @@
 
 #include "Kettlemoor/Sprite/Looks/CatCharacter.hpp"
 #include "Kettlemoor/Sprite/Custom/CustomCharacterStore.hpp"
+#include "Kettlemoor/Sprite/Packs/CharacterPack.hpp"
 #include "Kettlemoor/Sprite/Packs/OriginalCatalog.hpp"
+#include "Kettlemoor/Sprite/Packs/PackFolders.hpp"
 #include "Kettlemoor/UI/Picker/PresetThumbs.hpp"
 #include "TesselCore/Dog/DogPresets.hpp"
 
 using namespace kettlemoor;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -168,4 +171,27 @@ TEST(PresetThumbs, ACharacterWithoutWalkFramesGivesAnEmptyPictureOfThumbnailSize
     EXPECT_EQ(image->height(), 40);
     const auto pixels = image->render(68, 40, kettlemoor::Appearance::light, kettlemoor::Interpolation::none);
     EXPECT_TRUE(std::all_of(pixels.bytes.begin(), pixels.bytes.end(), [](std::uint8_t b) { return b == 0; }));
+}
+
+// The picker's cell of a pack read at the start is its walk frame kept since then: opening the
+// picker reads no pack's folder again, which with many packs took seconds.
+TEST(PresetThumbs, APackLoadedAtStartIsDrawnFromTheFrameItKept) {
+    freshCaches();
+    const testsupport::TempFolder root;
+    const auto folder = test::writePack(root.path(), "pack-kept", 2, true, test::packPoses);
+    const auto asRead = std::make_shared<const CharacterPack>(folder);
+    const auto loaded = CharacterPack::loadAll(root.path());
+    ASSERT_EQ(loaded.size(), 1u);
+    // The folder changes after the start: a reading of it would draw another walk.
+    fs::copy_file(folder / "frames" / "walk-1.png", folder / "frames" / "walk-0.png", fs::copy_options::overwrite_existing);
+    const auto readNow = std::make_shared<const CharacterPack>(folder);
+
+    const auto pixels = [](const AnimatedCharacterPtr& character) {
+        PresetThumbs::forget(character->id());
+        const auto image = PresetThumbs::ready(character, std::nullopt, std::nullopt, RenderStyle::auto_);
+        return image->render(68, 40, kettlemoor::Appearance::light, kettlemoor::Interpolation::none).bytes;
+    };
+    const auto cell = pixels(loaded.front());
+    EXPECT_EQ(cell, pixels(asRead));
+    EXPECT_NE(cell, pixels(readNow));
 }
