@@ -104,9 +104,10 @@ protected:
 
 TEST_F(BrowserTabs, TheGuardReadsShowsAndClosesTabsOfHeadlessChromium) {
     Pages pages;
+    DriftTabHosts hosts(DriftTabHosts::Homes::user(), DriftTabHosts::Owner::user);
     const auto homes = DriftTabHosts::Homes::user();
     std::filesystem::create_directories(homes.configHome / "chromium");
-    const auto installed = DriftTabHosts::install(std::getenv("BW_TAB_HOST"), homes);
+    const auto installed = hosts.install(std::getenv("BW_TAB_HOST"));
     ASSERT_EQ(installed, std::vector<DriftRuleBook::Browser>{DriftRuleBook::Browser::chromium});
 
     // Ends with the test, however it ends.
@@ -157,7 +158,7 @@ TEST_F(BrowserTabs, TheGuardReadsShowsAndClosesTabsOfHeadlessChromium) {
 
     chromium.terminate();
     EXPECT_TRUE(until([&] { return !runner_->reaches(Family::chromium, pid); }, 10000)) << "the host ends with its browser";
-    DriftTabHosts::remove(std::getenv("BW_TAB_HOST"), homes);
+    hosts.remove();
     EXPECT_FALSE(std::filesystem::exists(homes.configHome / "chromium/NativeMessagingHosts/com.marlo.kettlemoor.tabs.json"));
 }
 

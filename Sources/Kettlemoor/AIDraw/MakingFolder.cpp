@@ -6,12 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <iterator>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "TesselCore/Files/FileDescriptor.hpp"
@@ -32,29 +34,28 @@ int lockedMaking(const fs::path& path) {
     return -1;
 }
 
-// Ending signals that come while the written files move in wait until the last one is there:
-// the handler only keeps the signal, which is raised again, with its own handling, afterwards.
-volatile sig_atomic_t heldSignal = 0;
+// The write end of the end watch's pipe, for the handler; -1 while no watch is on.
+std::atomic<int> wakeFd{-1};
 
-class EndingSignalsHeld {
-public:
-    EndingSignalsHeld() {
-        struct sigaction keep {};
-        keep.sa_handler = [](int signal) { heldSignal = signal; };
-        ::sigemptyset(&keep.sa_mask);
-        for (std::size_t i = 0; i < std::size(signals); ++i) ::sigaction(signals[i], &keep, &before_[i]);
+void noted(int signal) {
+    const int saved = errno;
+    if (const int fd = wakeFd.load(); fd >= 0) {
+        const auto byte = static_cast<unsigned char>(signal);
+        [[maybe_unused]] const ssize_t written = ::write(fd, &byte, 1);
     }
-    ~EndingSignalsHeld() {
-        for (std::size_t i = 0; i < std::size(signals); ++i) ::sigaction(signals[i], &before_[i], nullptr);
-        if (const int signal = std::exchange(heldSignal, 0)) ::raise(signal);
-    }
-    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
-    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+    errno = saved;
+}
 
-private:
-    static constexpr int signals[] = {SIGTERM, SIGINT, SIGHUP};
-    struct sigaction before_[std::size(signals)] {};
-};
+// Ends the process as the signal would have ended it had no watch been on.
+[[noreturn]] void endBy(int signal) {
+    ::signal(signal, SIG_DFL);
+    sigset_t one;
+    ::sigemptyset(&one);
+    ::sigaddset(&one, signal);
+    ::pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
+    ::raise(signal);
+    std::_Exit(128 + signal);
+}
 
 // Each file the making wrote takes its place in the named folder in one rename, over the earlier
 // one of its name; its folders are made where they are missing. The named folder itself stays the
@@ -72,6 +73,63 @@ void moveInto(const fs::path& from, const fs::path& to) {
 }
 
 }  // namespace
+
+// While the making stages, the ending signals come here: the handler only wakes the watch's
+// thread, which waits for a commit under way, removes what was staged and ends the process by the
+// same signal. A signal that was ignored when the watch began stays ignored.
+class MakingFolder::EndWatch {
+public:
+    explicit EndWatch(MakingFolder& folder) : folder_(folder) {
+        if (::pipe2(pipe_, O_CLOEXEC) != 0) return;  // without a pipe the signals keep their way
+        wakeFd.store(pipe_[1]);
+        thread_ = std::thread([this] { serve(); });
+        struct sigaction action {};
+        action.sa_handler = noted;
+        action.sa_flags = SA_RESTART;
+        ::sigemptyset(&action.sa_mask);
+        for (std::size_t i = 0; i < std::size(signals); ++i) {
+            ::sigaction(signals[i], nullptr, &before_[i]);
+            if (!(before_[i].sa_flags & SA_SIGINFO) && before_[i].sa_handler == SIG_IGN) continue;
+            ::sigaction(signals[i], &action, nullptr);
+            installed_[i] = true;
+        }
+    }
+    ~EndWatch() {
+        if (pipe_[1] < 0) return;
+        for (std::size_t i = 0; i < std::size(signals); ++i) {
+            if (installed_[i]) ::sigaction(signals[i], &before_[i], nullptr);
+        }
+        wakeFd.store(-1);
+        const unsigned char end = 0;
+        [[maybe_unused]] const ssize_t written = ::write(pipe_[1], &end, 1);
+        thread_.join();
+        ::close(pipe_[0]);
+        ::close(pipe_[1]);
+    }
+    EndWatch(const EndWatch&) = delete;
+    EndWatch& operator=(const EndWatch&) = delete;
+
+private:
+    void serve() {
+        for (;;) {
+            unsigned char signal = 0;
+            const ssize_t got = ::read(pipe_[0], &signal, 1);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0 || signal == 0) return;  // the watch ends
+            // Held to the end: no commit starts after this.
+            folder_.mutex_.lock();
+            folder_.removeStaging();
+            endBy(signal);
+        }
+    }
+
+    static constexpr int signals[] = {SIGTERM, SIGINT, SIGHUP};
+    MakingFolder& folder_;
+    int pipe_[2] = {-1, -1};
+    struct sigaction before_[std::size(signals)] {};
+    bool installed_[std::size(signals)] = {};
+    std::thread thread_;
+};
 
 MakingFolder::MakingFolder(const fs::path& folder) : target_(fs::canonical(folder)), staging_(target_) {
     const fs::path parent = target_.parent_path();
@@ -91,6 +149,7 @@ MakingFolder::MakingFolder(const fs::path& folder) : target_(fs::canonical(folde
         lock_ = lockedMaking(pattern);
         if (lock_ >= 0) {
             staging_ = pattern;
+            endWatch_ = std::make_unique<EndWatch>(*this);
             return;
         }
         std::error_code ignored;
@@ -101,22 +160,35 @@ MakingFolder::MakingFolder(const fs::path& folder) : target_(fs::canonical(folde
 MakingFolder::~MakingFolder() { discard(); }
 
 void MakingFolder::commit() {
-    if (staging_ == target_) return;
     {
-        const EndingSignalsHeld held;
-        moveInto(staging_, target_);
+        const std::lock_guard turn(mutex_);
+        if (staging_ != target_) moveInto(staging_, target_);
+        removeStaging();
     }
     discard();
 }
 
 void MakingFolder::discard() {
-    if (staging_ != target_) {
-        std::error_code ignored;
-        fs::remove_all(staging_, ignored);
-        staging_ = target_;
+    {
+        const std::lock_guard turn(mutex_);
+        removeStaging();
     }
+    endWatch_.reset();
     if (lock_ >= 0) ::close(lock_);
     lock_ = -1;
+}
+
+void MakingFolder::removeStaging() {
+    if (staging_ == target_) return;
+    // The making may still be writing when an end is told: under a name of its own the folder
+    // takes no new file by its path, and goes whole.
+    fs::path ending = staging_;
+    ending += "-ended";
+    std::error_code error;
+    fs::rename(staging_, ending, error);
+    const fs::path gone = error ? staging_ : ending;
+    fs::remove_all(gone, error);
+    staging_ = target_;
 }
 
 std::size_t MakingFolder::removeLeftovers(const fs::path& folder) {

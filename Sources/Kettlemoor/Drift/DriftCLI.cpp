@@ -44,7 +44,7 @@ std::optional<DriftDesk::Tab> readFrontTab(DriftCenter& center, const std::strin
                                            const DriftCLI::Pump& pump) {
     DriftDesk& desk = center.desk();
     const auto& clock = center.queue().clock();
-    if (center.settings().tabs) desk.readTabs(true);
+    if (center.settings().tabs) desk.readTabs(true, DriftDesk::TabsCause::stored);
     const double deadline = clock.now() + hostWait;
     while (center.settings().tabs && !desk.readsTabs(browserId) && clock.now() < deadline) pump(pumpSlice);
     if (!center.settings().tabs || !desk.readsTabs(browserId)) {

@@ -114,7 +114,7 @@ void DriftCenter::setHours(const DriftHours& hours) {
 void DriftCenter::assignTabs(bool on) {
     announce([&] { settings_.tabs = on; });
     storeBool(K::tabs, on);
-    desk_.readTabs(on);
+    desk_.readTabs(on, DriftDesk::TabsCause::turned);
 }
 
 void DriftCenter::setDeniedBrowsers(std::vector<std::string> browsers) {

@@ -23,7 +23,7 @@ bool DriftCenter::isActive() const {
 }
 
 void DriftCenter::refresh() {
-    desk_.readTabs(settings_.tabs);
+    desk_.readTabs(settings_.tabs, DriftDesk::TabsCause::stored);
     const bool want = wanted();
     if (want || settings_.dayOn) {
         if (!timer_) timer_ = queue_.every(DriftRules::sampleEvery, timerTolerance, [this] { tick(); });

@@ -74,8 +74,10 @@ public:
     virtual bool focusRunning() = 0;
 
     // Lets the browsers' extensions reach the guard while on (their host is made known to the
-    // browsers), and not while off.
-    virtual void readTabs(bool on) = 0;
+    // browsers), and not while off. stored: the switch as the settings hold it, at launch or on a
+    // refresh; turned: the user turned it just now.
+    enum class TabsCause : std::uint8_t { stored, turned };
+    virtual void readTabs(bool on, TabsCause cause) = 0;
     // Whether the browser's extension answers: without it the browser is judged by its name.
     virtual bool readsTabs(const std::string& browserId) = 0;
     // The front tab of a browser: its address and title, or none; `done` on the main thread.

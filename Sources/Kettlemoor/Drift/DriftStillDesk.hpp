@@ -27,7 +27,7 @@ public:
     void readTab(const std::string&, std::function<void(std::optional<Tab>, bool denied)> done) override {
         done(std::nullopt, false);
     }
-    void readTabs(bool) override {}
+    void readTabs(bool, TabsCause) override {}
     bool readsTabs(const std::string&) override { return false; }
     void closeTab(const std::string&, const std::string&, std::function<void(bool)> done) override { done(false); }
     void showTab(const std::string&, const std::string&) override {}

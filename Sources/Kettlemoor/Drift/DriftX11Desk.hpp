@@ -32,7 +32,7 @@ public:
     bool focusSession() override;
     bool focusRunning() override;
     void readTab(const std::string& browserId, std::function<void(std::optional<Tab>, bool denied)> done) override;
-    void readTabs(bool on) override;
+    void readTabs(bool on, TabsCause cause) override;
     bool readsTabs(const std::string& browserId) override;
     void closeTab(const std::string& browserId, const std::string& url, std::function<void(bool)> done) override;
     void showTab(const std::string& browserId, const std::string& url) override;

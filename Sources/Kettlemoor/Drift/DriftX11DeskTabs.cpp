@@ -4,6 +4,7 @@
 #include "Kettlemoor/Drift/Tabs/DriftTabHosts.hpp"
 #include "Kettlemoor/Drift/Tabs/DriftTabRunner.hpp"
 #include "Kettlemoor/Drift/DriftX11Desk.hpp"
+#include "Platform/Files.hpp"
 #include "Platform/MainQueue.hpp"
 
 namespace kettlemoor {
@@ -28,6 +29,21 @@ std::filesystem::path hostProgram() {
     return std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / "kettlemoor-tab-host";
 }
 
+bool testRun() { return platform::files::suiteInUse().has_value(); }
+
+// A test run takes away the manifests it wrote as it ends, as it leaves the user's own alone.
+DriftTabHosts& tabHosts() {
+    static DriftTabHosts hosts(DriftTabHosts::Homes::user(),
+                               testRun() ? DriftTabHosts::Owner::testRun : DriftTabHosts::Owner::user);
+    static const bool goesWithTheRun = [] {
+        auto* application = QCoreApplication::instance();
+        if (application && testRun()) QObject::connect(application, &QCoreApplication::aboutToQuit, [] { hosts.remove(); });
+        return true;
+    }();
+    (void)goesWithTheRun;
+    return hosts;
+}
+
 struct TabTarget {
     DriftScript::Family family;
     pid_t pid;
@@ -49,15 +65,18 @@ std::optional<TabTarget> tabTarget(DriftX11Desk& desk, const std::string& browse
 
 }  // namespace
 
-void DriftX11Desk::readTabs(bool on) {
+void DriftX11Desk::readTabs(bool on, TabsCause cause) {
     auto& runner = tabRunner();
     if (on == runner.listening()) return;
     if (on) {
+        // A test run makes its host known to the browsers only when the switch is turned on in
+        // the run, never for what its suite holds.
         std::error_code error;
-        if (std::filesystem::exists(hostProgram(), error)) DriftTabHosts::install(hostProgram(), DriftTabHosts::Homes::user());
+        const bool makeKnown = !testRun() || cause == TabsCause::turned;
+        if (makeKnown && std::filesystem::exists(hostProgram(), error)) tabHosts().install(hostProgram());
         runner.listen();
     } else {
-        DriftTabHosts::remove(hostProgram(), DriftTabHosts::Homes::user());
+        tabHosts().remove();
         runner.close();
     }
 }

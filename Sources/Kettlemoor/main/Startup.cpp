@@ -236,11 +236,16 @@ int runFolderMode(const Mode& mode, const Arguments& arguments, std::ostream& er
 
 int runScreenshotMode(const Mode& mode, const Arguments& arguments, std::ostream& err,
                       const std::function<void()>& makeApplication) {
+    // Every file the render writes, its settings too, is the suite's own, in the suite's folder:
+    // nothing of the user's settings or data folder is opened.
+    const auto before = platform::files::suiteInUse();
+    platform::files::useSuite(std::string(mode.suite));
     auto suite = AppDefaults::openSuite(mode.suite);
     AppDefaults::setStore(suite);
     suite->removeAll();
     const int status = runFolderMode(mode, arguments, err, makeApplication);
     suite->removeAll();
+    platform::files::useSuite(before);
     return status;
 }
 

@@ -1,10 +1,13 @@
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -110,6 +113,33 @@ TEST(MakingFolder, AnEndBeforeTheCommitLeavesTheFolderAsItWas) {
     EXPECT_TRUE(fs::exists(atWork->path()));
     EXPECT_TRUE(fs::exists(other / "kept.txt")) << "a link is not followed";
     EXPECT_EQ(contents(earlier.folder), before);
+}
+
+// Told to end while it stages, a making takes its staging folder away and ends by that signal, as
+// it would have ended without one; the folder holds what it held.
+TEST(MakingFolder, AnEndingSignalWhileStagingTakesTheStagingFolderAway) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        EarlierResult earlier;
+        const auto before = contents(earlier.folder);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::signal(signal, SIG_DFL);
+            sigset_t one;
+            ::sigemptyset(&one);
+            ::sigaddset(&one, signal);
+            ::sigprocmask(SIG_UNBLOCK, &one, nullptr);
+            MakingFolder making(earlier.folder);
+            write(making.path() / "sheet.png", "half a sheet");
+            ::kill(::getpid(), signal);
+            for (;;) ::pause();
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << ::strsignal(signal) << ": status " << status;
+        EXPECT_EQ(contents(earlier.folder), before) << ::strsignal(signal);
+        EXPECT_TRUE(beside(earlier.folder).empty()) << ::strsignal(signal) << ": the staging folder stayed";
+    }
 }
 
 // A folder named through a link stays a link; what it leads to takes the result.

@@ -394,18 +394,28 @@ TEST_F(DriftCenterTest, ThePawClosesOnlyATabStillJudgedDrifting) {
     }
 }
 
+// The desktop hears whether the user turned the switch or the settings held it: a test run makes
+// its host known to the browsers only for a turn.
 TEST_F(DriftCenterTest, TheExtensionsReachTheGuardOnlyWhileTabReadingIsOn) {
+    using Cause = DriftDesk::TabsCause;
     store_->set("drift.tabs", true);
     center().refresh();
     EXPECT_EQ(desk_.tabsOn, true) << "a switch stored as on takes effect at launch";
+    EXPECT_EQ(desk_.tabsCause, Cause::stored);
     center().setTabs(false);
     EXPECT_EQ(desk_.tabsOn, false);
+    EXPECT_EQ(desk_.tabsCause, Cause::turned);
+    center().setOn(true);
+    EXPECT_EQ(desk_.tabsCause, Cause::stored) << "a refresh after the turn";
     desk_.agree = false;
+    desk_.tabsCause.reset();
     center().setTabs(true);
     EXPECT_EQ(desk_.tabsOn, false) << "declined";
+    EXPECT_EQ(desk_.tabsCause, std::nullopt) << "declined: nothing was turned";
     desk_.agree = true;
     center().setTabs(true);
     EXPECT_EQ(desk_.tabsOn, true);
+    EXPECT_EQ(desk_.tabsCause, Cause::turned);
 }
 
 TEST_F(DriftCenterTest, SwitchingOffWithThePawUpSendsTheCatAwayAndRecordsTheBlock) {

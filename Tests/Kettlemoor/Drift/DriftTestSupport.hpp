@@ -62,6 +62,7 @@ public:
     std::optional<Tab> frontTab;          // when set, tab reads give it at once
     bool tabDenied = false;               // when set, tab reads are refused at once
     std::optional<bool> tabsOn;           // the last readTabs
+    std::optional<TabsCause> tabsCause;   // and why
     bool extension = false;               // an extension answers
     std::optional<std::string> tabShows;  // the front tab's address a close finds
     std::vector<std::string> closeAsked;
@@ -98,7 +99,10 @@ public:
         }
         tabReads.push_back({browserId, std::move(done)});
     }
-    void readTabs(bool on) override { tabsOn = on; }
+    void readTabs(bool on, TabsCause cause) override {
+        tabsOn = on;
+        tabsCause = cause;
+    }
     bool readsTabs(const std::string&) override { return extension; }
     void closeTab(const std::string&, const std::string& url, std::function<void(bool)> done) override {
         closeAsked.push_back(url);

@@ -261,26 +261,46 @@ TEST_F(StartupFixture, FolderRunnerFailsWhenTheFolderCannotBeMade) {
     EXPECT_FALSE(ran);
 }
 
+// A render keeps its settings and every file it writes in the suite's own folder, and leaves the
+// user's settings and data folders as it found them.
 TEST_F(StartupFixture, ScreenshotModesRunInAnEmptySuiteThatIsEmptiedAgainAfterwards) {
     const auto table = modeTable();
+    const fs::path folder = root_ / "data" / "Kettlemoor-suites" / "qa.kettlemoor.day";
+    const auto usersFolders = [this] {
+        auto paths = made();
+        std::erase_if(paths, [](const std::string& path) {
+            return !(path.starts_with("config") || path.starts_with("data")) || path.starts_with("data/Kettlemoor-suites");
+        });
+        return paths;
+    };
+    const auto owner = AppDefaults::owner();
     for (const bool fails : {false, true}) {
         Mode mode = row(table, "--render-day");
         ASSERT_EQ(mode.suite, "qa.kettlemoor.day");
+        platform::files::useSuite(std::string(mode.suite));
         AppDefaults::openSuite(mode.suite)->set("leftOver", platform::SettingsValue(true));
+        platform::files::useSuite(std::nullopt);
+        const auto atStart = usersFolders();
 
         bool sawEmpty = false;
         mode.body = [&](const fs::path&) {
             auto store = AppDefaults::store();
             sawEmpty = !store->has("leftOver");
             store->set("written", platform::SettingsValue(std::string("during the render")));
+            EXPECT_EQ(platform::files::dataFolder(), folder);
+            EXPECT_EQ(platform::files::configFolder(), folder);
             if (fails) throw std::runtime_error("boom");
         };
         std::ostringstream err;
         EXPECT_EQ(runScreenshotMode(mode, args({"--render-day", "shots"}), err, [] {}), fails ? 1 : 0);
         EXPECT_TRUE(sawEmpty) << "fails=" << fails;
         EXPECT_FALSE(AppDefaults::isOwner(*AppDefaults::store()));
+        EXPECT_EQ(platform::files::suiteInUse(), std::nullopt) << "the program's folders are the user's again";
+        platform::files::useSuite(std::string(mode.suite));
         EXPECT_TRUE(AppDefaults::openSuite(mode.suite)->keys().empty()) << "fails=" << fails;
-        EXPECT_FALSE(AppDefaults::owner()->has("written"));
+        platform::files::useSuite(std::nullopt);
+        EXPECT_FALSE(owner->has("written"));
+        EXPECT_EQ(usersFolders(), atStart) << "fails=" << fails;
         AppDefaults::setStore(AppDefaults::owner());
     }
 }
@@ -369,7 +389,7 @@ TEST_F(StartupFixture, WithoutASuiteOfItsOwnTheTestRunEndsWithStatusTwoAndTouche
         {{"--qa-drift-block", "10", "--qa-defaults"}, "설정 묶음의 이름이 빠졌어요"},
         {{"--qa-defaults", "--version"}, "--version은(는) 옵션이라서"},
         {{"--qa-defaults", "--qa-host", "code.txt"}, "--qa-host은(는) 옵션이라서"},
-        {{"--qa-defaults", "", "--qa-drift-block", "10"}, "설정 모음 이름이 비어 있어요"},
+        {{"--qa-defaults", "", "--qa-drift-block", "10"}, "설정 묶음의 이름이 비어 있어요"},
         {{"--qa-defaults", "../evil", "--qa-drift-block", "10"}, "'.'로 시작할 수 없어요"},
         {{"--qa-defaults", "qa/../../evil"}, "'/'나 '..'"},
         {{"--qa-defaults", ".hidden"}, "'.'로 시작할 수 없어요"},

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Chromium in a window of its own, with our extension loaded, and the guard started from stored
-# settings with tab reading on: the program installs its host for the browser, the guard reads the
-# front tab (a page of "localhost" is on the focus list, one of 127.0.0.1 on the drift list) and
+# settings with tab reading on: the user's own program has made its host known to the browser (a
+# test run leaves that to the user's program), the guard of a test run reads the front tab (a page of "localhost" is on the focus list, one of 127.0.0.1 on the drift list) and
 # its card names the focus tab. The card's "돌아가기" brings that tab back to the front. Started
 # again with the cat's paw allowed, the guard closes the drifting tab itself. Without chromium the
 # test is skipped.
@@ -100,13 +100,24 @@ click_card_button() {
     xdotool mousemove $at click 1
 }
 
-# The program first, so that its host is installed before the browser looks for it.
+# The user's own program first, with tab reading on, so that its host is installed before the
+# browser looks for it.
+python3 - "$XDG_CONFIG_HOME/Kettlemoor/Kettlemoor.plist" <<'PY'
+import plistlib, sys
+with open(sys.argv[1], "wb") as f:
+    plistlib.dump({"drift.on": True, "drift.tabs": True}, f, fmt=plistlib.FMT_BINARY)
+PY
+"$program" >"$home/own.out" 2>"$home/own.log" &
+program_pid=$! program_log="$home/own.log"
+pids+=("$program_pid")
+for _ in $(seq 300); do [ -f "$manifest" ] && break; sleep 0.1; done
+[ -f "$manifest" ] || { find "$XDG_CONFIG_HOME"; echo "the host was not installed for chromium"; exit 1; }
+grep -q '"chrome-extension://oacipofeijpoealpnabkjonomgfolomf/"' "$manifest" || { cat "$manifest"; exit 1; }
+stop_program
+
 settings 0
 start_program "$home/err1.log"
 wait_for "$home/err1.log" '^QA drift card none' 30
-for _ in $(seq 100); do [ -f "$manifest" ] && break; sleep 0.1; done
-[ -f "$manifest" ] || { find "$XDG_CONFIG_HOME"; echo "the host was not installed for chromium"; exit 1; }
-grep -q '"chrome-extension://oacipofeijpoealpnabkjonomgfolomf/"' "$manifest" || { cat "$manifest"; exit 1; }
 
 browser=(chromium --no-first-run --no-default-browser-check --disable-gpu --password-store=basic
     --remote-debugging-port=0 --user-data-dir="$profile" --load-extension="$extension"

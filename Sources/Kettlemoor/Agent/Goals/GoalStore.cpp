@@ -34,7 +34,6 @@ GoalStore::Usage usageOf(const json& value) {
 GoalStore::GoalStore(std::filesystem::path root) : root_(std::move(root)) { load(); }
 
 void GoalStore::load() {
-    makePrivateFolder(root_);
     std::vector<std::filesystem::path> files;
     std::error_code error;
     for (std::filesystem::directory_iterator it(root_, error), end; !error && it != end; it.increment(error)) {

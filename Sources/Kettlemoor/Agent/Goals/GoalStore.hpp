@@ -24,8 +24,8 @@ public:
         friend bool operator==(const Usage&, const Usage&) = default;
     };
 
-    // Makes the folder and loads every goal file that decodes, oldest createdAt first; a file
-    // that does not decode is skipped and left as it is.
+    // Loads every goal file that decodes, oldest createdAt first; a file that does not decode is
+    // skipped and left as it is. The folder is made only when the first goal is saved.
     explicit GoalStore(std::filesystem::path root);
 
     const std::filesystem::path& root() const { return root_; }

@@ -216,6 +216,21 @@ TEST_F(GoalStoreTest, UnknownIdsChangeAndWriteNothing) {
     EXPECT_FALSE(fs::exists(root / (stranger.id + ".json")));
 }
 
+// Opened where no goal was ever kept, the store makes no folder until it has a goal to keep: a
+// run that only looks leaves no empty folder behind.
+TEST_F(GoalStoreTest, TheFolderComesWithTheFirstGoal) {
+    GoalStore store(root);
+    const auto stranger = sampleGoal(1000);
+    store.update(stranger);
+    store.pause(stranger.id, "쉼", 9000);
+    store.remove(stranger.id);
+    store.cardResolved(platform::newUUID());
+    EXPECT_TRUE(store.goals().empty());
+    EXPECT_FALSE(fs::exists(temp.path() / "Agent"));
+    ASSERT_TRUE(store.add(stranger));
+    EXPECT_TRUE(fs::exists(root / (stranger.id + ".json")));
+}
+
 TEST_F(GoalStoreTest, CardResolvedWakesEveryGoalWaitingOnThatCard) {
     GoalStore store(root);
     const auto card = platform::newUUID();
