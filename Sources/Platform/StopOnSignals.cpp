@@ -72,7 +72,10 @@ StopOnSignals::StopOnSignals(std::chrono::milliseconds limit) : watch_(std::make
     action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
     for (std::size_t i = 0; i < stopSignals.size(); ++i) {
-        ::sigaction(stopSignals[i], &action, &watch_->previous[i]);
+        ::sigaction(stopSignals[i], nullptr, &watch_->previous[i]);
+        // A signal the process was started with ignored (SIGHUP under nohup) stays ignored.
+        if (watch_->previous[i].sa_handler == SIG_IGN) continue;
+        ::sigaction(stopSignals[i], &action, nullptr);
         // Blocked on this thread (and what it starts) by the caller: the handler must still run.
         sigset_t one;
         sigemptyset(&one);

@@ -9,7 +9,8 @@ namespace platform {
 // every child run (ChildRuns::stopAll), which stops its group and removes its folders as the run
 // unwinds, and the mode then ends with 128 + the signal (status()). A run that is not back within
 // `limit` of the signal is given up: its groups are killed, its folders removed and the program
-// ends at once with that status. While the value lives the three signals are handled this way;
+// ends at once with that status. While the value lives the three signals are handled this way,
+// but for one the process was started with ignored (SIGHUP under nohup), which stays ignored;
 // one value at a time.
 class StopOnSignals {
 public:

@@ -238,5 +238,28 @@ TEST_F(ChildRunsTest, TheStopSignalsOfACommandLineModeStopItsChildRuns) {
     EXPECT_FALSE(ChildRuns::ending().stop_requested());
 }
 
+// Under nohup the hang-up is ignored from the start: it stays ignored while the mode runs and
+// after it, and the other two signals still stop the mode.
+TEST_F(ChildRunsTest, ASignalIgnoredAtTheStartStaysIgnoredByACommandLineMode) {
+    ChildRuns::resetForTesting();
+    struct sigaction ignored {};
+    ignored.sa_handler = SIG_IGN;
+    struct sigaction before {};
+    ::sigaction(SIGHUP, &ignored, &before);
+    {
+        const StopOnSignals stopping;
+        const auto ending = ChildRuns::ending();
+        ::kill(::getpid(), SIGHUP);  // an ignored signal is dropped at once, before the next one
+        ::kill(::getpid(), SIGTERM);
+        for (int i = 0; i < 500 && !ending.stop_requested(); ++i) std::this_thread::sleep_for(10ms);
+        EXPECT_TRUE(ending.stop_requested());
+        EXPECT_EQ(stopping.caught(), SIGTERM) << "the hang-up was taken";
+    }
+    struct sigaction after {};
+    ::sigaction(SIGHUP, &before, &after);
+    EXPECT_EQ(after.sa_handler, SIG_IGN);
+    ChildRuns::resetForTesting();
+}
+
 }  // namespace
 }  // namespace platform

@@ -77,3 +77,30 @@ TEST(TerminationSignals, ARunWithoutTheHandlerTakesTheSignalsAgainOnceReleased) 
     sigaction(SIGTERM, nullptr, &action);
     EXPECT_EQ(action.sa_handler, SIG_DFL);
 }
+
+// Under nohup the hang-up is ignored from the start: the handler leaves it so, and gives it back
+// ignored when it goes.
+TEST(TerminationSignals, ASignalIgnoredAtTheStartStaysIgnored) {
+    qtCoreTestApp();
+    struct sigaction ignored = {};
+    ignored.sa_handler = SIG_IGN;
+    struct sigaction before = {};
+    sigaction(SIGHUP, &ignored, &before);
+    std::vector<int> received;
+    {
+        platform::TerminationSignals signals([&](int signal) {
+            received.push_back(signal);
+            QCoreApplication::quit();
+        });
+        QTimer::singleShot(0, [] {
+            std::raise(SIGHUP);  // an ignored signal is dropped at once, before the next one
+            std::raise(SIGTERM);
+        });
+        QTimer::singleShot(5000, [] { QCoreApplication::quit(); });
+        QCoreApplication::exec();
+    }
+    EXPECT_EQ(received, std::vector<int>{SIGTERM});
+    struct sigaction after = {};
+    sigaction(SIGHUP, &before, &after);
+    EXPECT_EQ(after.sa_handler, SIG_IGN);
+}

@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <iterator>
 #include <pthread.h>
 #include <stdexcept>
 #include <unistd.h>
@@ -13,6 +14,8 @@ namespace {
 
 int pipeFds[2] = {-1, -1};
 constexpr int handledSignals[] = {SIGTERM, SIGINT, SIGHUP};
+// What each signal did before the handler came, given back when it goes.
+struct sigaction before[std::size(handledSignals)] = {};
 
 sigset_t handledSet() {
     sigset_t set;
@@ -50,13 +53,17 @@ TerminationSignals::TerminationSignals(std::function<void(int)> onSignal) : onSi
     action.sa_handler = onTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int s : handledSignals) sigaction(s, &action, nullptr);
-    // A signal held until now comes to the handler here.
+    for (std::size_t i = 0; i < std::size(handledSignals); ++i) {
+        sigaction(handledSignals[i], nullptr, &before[i]);
+        // A signal the program was started with ignored (nohup's hang-up) stays ignored.
+        if (before[i].sa_handler != SIG_IGN) sigaction(handledSignals[i], &action, nullptr);
+    }
+    // A signal held until now comes to the handler here, or goes if it is ignored.
     release();
 }
 
 TerminationSignals::~TerminationSignals() {
-    for (int s : handledSignals) std::signal(s, SIG_DFL);
+    for (std::size_t i = 0; i < std::size(handledSignals); ++i) sigaction(handledSignals[i], &before[i], nullptr);
     notifier_.reset();
     ::close(pipeFds[0]);
     ::close(pipeFds[1]);

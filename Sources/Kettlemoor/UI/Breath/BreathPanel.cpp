@@ -1,9 +1,14 @@
 #include "Kettlemoor/UI/Breath/BreathPanel.hpp"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyleHints>
 #include <QWindow>
+
+#include <optional>
+#include <utility>
 
 #include "Desktop/Windows/OverlayWindow.hpp"
 #include "Desktop/Screens.hpp"
@@ -20,23 +25,41 @@ constexpr double kFrameInterval = 1.0 / 30;
 // The transparent margin around the card, room for its shadow; clicks there pass through.
 constexpr double kMargin = 14;
 
-// A press on the card's background, where no control takes it, drags the panel.
+// A press on the card's background, where no control takes it, drags the panel once the pointer
+// has gone the drag distance with the button held. A plain click starts no move: the window
+// manager would wait for a release that has already come and keep the keyboard meanwhile.
 class BackgroundDrag final : public QObject {
 public:
     BackgroundDrag(viewkit::HostWidget& widget, desktop::OverlayWindow& window) : widget_(widget), window_(window) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != &widget_ || event->type() != QEvent::MouseButtonPress) return false;
-        const auto* press = static_cast<QMouseEvent*>(event);
-        if (press->button() != Qt::LeftButton || widget_.host().hitTest(press->position())) return false;
-        QWindow* native = window_.windowHandle();
-        return native && native->startSystemMove();
+        if (watched != &widget_) return false;
+        switch (event->type()) {
+            case QEvent::MouseButtonPress: {
+                const auto* press = static_cast<QMouseEvent*>(event);
+                const bool background = press->button() == Qt::LeftButton && !widget_.host().hitTest(press->position());
+                pressedAt_ = background ? std::optional(press->globalPosition()) : std::nullopt;
+                return background;
+            }
+            case QEvent::MouseMove: {
+                const auto* move = static_cast<QMouseEvent*>(event);
+                if (!pressedAt_ || !(move->buttons() & Qt::LeftButton)) return false;
+                const QPointF travel = move->globalPosition() - *pressedAt_;
+                if (travel.manhattanLength() < QGuiApplication::styleHints()->startDragDistance()) return true;
+                pressedAt_.reset();
+                QWindow* native = window_.windowHandle();
+                return native && native->startSystemMove();
+            }
+            case QEvent::MouseButtonRelease: return std::exchange(pressedAt_, std::nullopt).has_value();
+            default: return false;
+        }
     }
 
 private:
     viewkit::HostWidget& widget_;
     desktop::OverlayWindow& window_;
+    std::optional<QPointF> pressedAt_;  // where a press on the background went down, until it moves or ends
 };
 
 // Esc on the panel closes it, as its "그만" and "닫기" buttons do.

@@ -10,8 +10,8 @@
 
 namespace kettlemoor {
 
-// Why the season or the sponsor manifest was refused. The failures carry no message: wherever
-// one is shown, its case name is shown.
+// Why the season or the sponsor manifest was refused. The failures carry no message: what() is
+// the case name, and the checks put a failure in words of their own (ManifestCheckWords).
 enum class ManifestFailure { tooBig, badSignature, badManifest, rollback };
 
 std::string_view caseName(ManifestFailure failure);

@@ -1,5 +1,6 @@
 #include "Kettlemoor/Updates/Seasons/SeasonCheck.hpp"
 
+#include "Kettlemoor/Updates/Release/ManifestCheckWords.hpp"
 #include "Kettlemoor/Updates/Seasons/SeasonCatalog.hpp"
 
 namespace kettlemoor::SeasonCheck {
@@ -29,14 +30,17 @@ UpdateCheck::ManifestBytes fetch(const std::optional<std::filesystem::path>& fol
 }
 
 int runCLI(const std::optional<std::filesystem::path>& folder, std::ostream& out, std::string_view publicKey) {
+    UpdateCheck::ManifestBytes files;
+    try {
+        files = fetch(folder);
+    } catch (const std::exception& error) {
+        return manifestcheck::fail(out, manifestcheck::notFetched(UpdateCheck::seasonFile, folder, error));
+    }
     SeasonManifest season;
     try {
-        const auto files = fetch(folder);
         season = verify(files.manifest, files.signature, publicKey, 0);
-    } catch (const std::exception& error) {
-        // Both Error and UpdateError name their case in what().
-        out << "실패: " << error.what() << "\n";
-        return 1;
+    } catch (const Error& error) {
+        return manifestcheck::fail(out, manifestcheck::refused(UpdateCheck::seasonFile, folder, files, error.failure));
     }
     std::string items;
     for (const auto& id : season.items) items += (items.empty() ? "" : ", ") + id;

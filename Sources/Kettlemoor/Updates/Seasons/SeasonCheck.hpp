@@ -40,8 +40,8 @@ SeasonManifest verify(std::string_view bytes, std::string_view signature, std::s
 // folder's "season.json" and "season.json.sig" (failing with Error{badManifest}).
 UpdateCheck::ManifestBytes fetch(const std::optional<std::filesystem::path>& folder);
 
-// --check-season [folder]: three lines of the verified season and 0, or "실패: " and the
-// failure's name and 1, all on `out`. Accepts every serial.
+// --check-season [folder]: three lines of the verified season and 0, or "실패: ", words naming
+// the file and what is wrong with it, and 1, all on `out`. Accepts every serial.
 int runCLI(const std::optional<std::filesystem::path>& folder, std::ostream& out,
            std::string_view publicKey = UpdateCheck::publicKey);
 

@@ -3,6 +3,8 @@
 
 #include <charconv>
 
+#include "Kettlemoor/Updates/Release/ManifestCheckWords.hpp"
+
 namespace kettlemoor::SponsorCheck {
 
 const std::string manifestURL = UpdateCheck::sponsorsFile.url();
@@ -37,14 +39,17 @@ UpdateCheck::ManifestBytes fetch(const std::optional<std::filesystem::path>& fol
 }
 
 int runCLI(const std::optional<std::filesystem::path>& folder, std::ostream& out, std::string_view publicKey) {
+    UpdateCheck::ManifestBytes files;
+    try {
+        files = fetch(folder);
+    } catch (const std::exception& error) {
+        return manifestcheck::fail(out, manifestcheck::notFetched(UpdateCheck::sponsorsFile, folder, error));
+    }
     Parsed parsed;
     try {
-        const auto files = fetch(folder);
         parsed = verify(files.manifest, files.signature, publicKey);
-    } catch (const std::exception& error) {
-        // Both Error and UpdateError name their case in what().
-        out << "실패: " << error.what() << "\n";
-        return 1;
+    } catch (const Error& error) {
+        return manifestcheck::fail(out, manifestcheck::refused(UpdateCheck::sponsorsFile, folder, files, error.failure));
     }
     const auto& manifest = parsed.manifest;
     std::string ids;

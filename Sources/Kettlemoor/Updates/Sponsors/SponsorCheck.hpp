@@ -49,8 +49,8 @@ Parsed verify(std::string_view bytes, std::string_view signature, std::string_vi
 // folder's "sponsors.json" and "sponsors.json.sig" (failing with Error{badManifest}).
 UpdateCheck::ManifestBytes fetch(const std::optional<std::filesystem::path>& folder);
 
-// --check-sponsors [folder]: two lines of the verified manifest and 0, or "실패: " and the
-// failure's name and 1, all on `out`.
+// --check-sponsors [folder]: two lines of the verified manifest and 0, or "실패: ", words naming
+// the file and what is wrong with it, and 1, all on `out`.
 int runCLI(const std::optional<std::filesystem::path>& folder, std::ostream& out,
            std::string_view publicKey = UpdateCheck::publicKey);
 

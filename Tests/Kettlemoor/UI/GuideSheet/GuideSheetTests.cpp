@@ -81,7 +81,9 @@ TEST(GuideSheet, ItemsGivenByTheirLabelStartWithItAndKeepTheirNumbers) {
 
 // The lines on what the cursor friend, the toy box and the computer reactions do say what they do
 // on this desktop: only clones and meadow friends open the quick ask on an Alt-click, no toy goes
-// out on the screen, and the reactions only keep their switches.
+// out on the screen, and the reactions only keep their switches. The assistant knows the weather
+// only while the weather window is on and its own answers are given, and the guard's judging
+// leaves the computer when the day record's sorting is handed to the user's own AI.
 TEST(GuideSheet, ItemsPromiseOnlyWhatTheProgramDoes) {
     struct Case {
         std::size_t section, item;
@@ -94,6 +96,9 @@ TEST(GuideSheet, ItemsPromiseOnlyWhatTheProgramDoes) {
         {4, 2, "Alt 클릭하면 퀵물어보기가 열려요.", nullptr},
         {4, 12, "장난감을 바탕화면에 꺼내 두지 않아서", "와서 놀아요"},
         {4, 14, "반응은 아직 움직이지 않아요.", "날라 오고"},
+        {4, 21, "하루 기록의 AI 분류를 '내 AI 연결'로 두면", "이 컴퓨터에서만"},
+        {6, 0, "날씨 창문을 켜 두면", "일정, 날씨 같은 걸"},
+        {6, 0, "내 AI가 답할 때는 날씨를 몰라요.", nullptr},
     };
     const auto& sections = GuideSheet::sections(true);
     for (const auto& c : cases) {

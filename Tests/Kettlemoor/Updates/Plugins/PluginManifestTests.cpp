@@ -183,16 +183,24 @@ TEST_F(PluginCheckMode, RefusesOversizedFilesFromAFolder) {
     publish(padded(32'768));
     EXPECT_EQ(check().first, 0);
     publish(padded(32'769));
-    EXPECT_EQ(check(), std::pair(1, std::string("실패: tooBig\n")));
+    EXPECT_EQ(check(), std::pair(1, "실패: " + (folder_.path() / "plugins.json").string() +
+                                        " 파일이 너무 커요. 32768바이트까지만 받아요.\n"));
     publish(document().dump());
     folder_.write("plugins.json.sig", std::string(257, ' '));
-    EXPECT_EQ(check(), std::pair(1, std::string("실패: tooBig\n")));
+    EXPECT_EQ(check(), std::pair(1, "실패: " + (folder_.path() / "plugins.json.sig").string() +
+                                        " 파일이 너무 커요. 256바이트까지만 받아요.\n"));
 }
 
-TEST_F(PluginCheckMode, TheRowPrintsTheCaseNameOfEachFailure) {
+TEST_F(PluginCheckMode, TheRowNamesTheFileAndWhatIsWrong) {
     const auto run = [&] { return updatetest::runCheckRow("--check-plugins", folder_.path()); };
+    const std::string manifest = (folder_.path() / "plugins.json").string();
+    const std::string signature = manifest + ".sig";
     publish(document().dump());
-    EXPECT_EQ(run(), std::pair(1, std::string("실패: badSignature\n"))) << "signed with the test key";
-    std::filesystem::remove(folder_.path() / "plugins.json.sig");
-    EXPECT_EQ(run(), std::pair(1, std::string("실패: badManifest\n")));
+    EXPECT_EQ(run(), std::pair(1, "실패: " + manifest + " 파일의 서명이 맞지 않아요. 브램블윅이 서명한 그대로의 파일이 "
+                                                       "아니에요(서명 파일: " + signature + ").\n"))
+        << "signed with the test key";
+    std::filesystem::remove(signature);
+    EXPECT_EQ(run(), std::pair(1, "실패: " + signature + " 파일을 읽지 못했어요. 파일이 없거나 읽을 수 없어요.\n"));
+    std::filesystem::remove(manifest);
+    EXPECT_EQ(run(), std::pair(1, "실패: " + manifest + " 파일을 읽지 못했어요. 파일이 없거나 읽을 수 없어요.\n"));
 }

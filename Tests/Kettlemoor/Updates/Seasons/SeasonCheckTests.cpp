@@ -264,31 +264,38 @@ TEST_F(SignedSeason, CheckModePrintsTheVerifiedSeason) {
               "무료 하루 1장 · 코인 30에 하루 2장 · 후원 하루 2장\n");
 }
 
-TEST_F(SignedSeason, CheckModePrintsTheFailureByName) {
+// A failure names the file at fault and what is wrong with it, in words.
+TEST_F(SignedSeason, CheckModeNamesTheFileAndWhatIsWrong) {
     const auto good = document();
     const auto signature = maker.sign(good), strangers = stranger.sign(good);
     const auto big = std::string(good).append(16'385 - good.size(), ' ');
     const auto bigSignature = maker.sign(big);
+    const std::string broken = R"({"serial": 3})";
+    const auto brokenSignature = maker.sign(broken);
     struct Case {
         const char* name;
         std::string manifest;
         const std::string* signature;
-        const char* line;
+        const char* file;
+        const char* words;
     };
     const Case cases[] = {
-        {"no signature file", good, nullptr, "실패: badManifest\n"},
-        {"too big", big, &bigSignature, "실패: tooBig\n"},
-        {"signed by another key", good, &strangers, "실패: badSignature\n"},
+        {"no signature file", good, nullptr, "season.json.sig", " 파일을 읽지 못했어요. 파일이 없거나 읽을 수 없어요."},
+        {"too big", big, &bigSignature, "season.json", " 파일이 너무 커요. 16384바이트까지만 받아요."},
+        {"signed by another key", good, &strangers, "season.json", " 파일의 서명이 맞지 않아요. "},
+        {"signed but not a season", broken, &brokenSignature, "season.json",
+         " 파일은 서명은 맞지만 내용을 읽을 수 없어요. 빠졌거나 잘못된 값이 있어요."},
     };
     for (const auto& c : cases) {
         const manifesttest::ManifestFolder folder("season.json", c.manifest, c.signature);
         std::ostringstream out;
         EXPECT_EQ(SeasonCheck::runCLI(folder.path(), out, key), 1) << c.name;
-        EXPECT_EQ(out.str(), c.line) << c.name;
+        const std::string line = "실패: " + (folder.path() / c.file).string() + c.words;
+        EXPECT_TRUE(out.str().starts_with(line) && out.str().ends_with("\n")) << c.name << ": " << out.str();
     }
     std::ostringstream out;
     EXPECT_EQ(SeasonCheck::runCLI(std::filesystem::path("/nonexistent/season"), out, key), 1);
-    EXPECT_EQ(out.str(), "실패: badManifest\n");
+    EXPECT_EQ(out.str(), "실패: /nonexistent/season/season.json 파일을 읽지 못했어요. 파일이 없거나 읽을 수 없어요.\n");
 }
 
 // The row itself, with the program's own key: a test key's signature must not pass.
@@ -298,9 +305,12 @@ TEST_F(SignedSeason, TheOptionRowChecksWithTheBuiltInKey) {
     const manifesttest::ManifestFolder signedByTest("season.json", good, &signature);
     const manifesttest::ManifestFolder unsignedFolder("season.json", good, nullptr);
     const std::pair<const manifesttest::ManifestFolder*, const char*> cases[] = {
-        {&signedByTest, "실패: badSignature\n"}, {&unsignedFolder, "실패: badManifest\n"}};
-    for (const auto& [folder, line] : cases) {
-        EXPECT_EQ(updatetest::runCheckRow("--check-season", folder->path()), std::pair(1, std::string(line)));
+        {&signedByTest, "season.json 파일의 서명이 맞지 않아요. "},
+        {&unsignedFolder, "season.json.sig 파일을 읽지 못했어요. "}};
+    for (const auto& [folder, words] : cases) {
+        const auto [status, output] = updatetest::runCheckRow("--check-season", folder->path());
+        EXPECT_EQ(status, 1);
+        EXPECT_TRUE(output.starts_with("실패: " + folder->path().string() + "/" + words)) << output;
     }
 }
 
@@ -325,12 +335,14 @@ TEST_F(SignedSeason, CheckModeDownloadsBothFilesWithoutAFolder) {
                          {"https://updates.bramblewick.app/season.json.sig", 256}}));
 }
 
-TEST_F(SignedSeason, CheckModeReportsADownloadFailureByName) {
+TEST_F(SignedSeason, CheckModeSaysWhyADownloadFailed) {
     const UpdateCheck::TransportOverride network(
         [](const UpdateCheck::Request&) -> std::string { throw UpdateError(UpdateError::offline); });
     std::ostringstream out;
     EXPECT_EQ(SeasonCheck::runCLI(std::nullopt, out, key), 1);
-    EXPECT_EQ(out.str(), "실패: offline\n");
+    EXPECT_EQ(out.str(),
+              "실패: https://updates.bramblewick.app/season.json 파일이나 그 서명 파일을 받지 못했어요. 업데이트 서버에 "
+              "연결하지 못했어요.\n");
 }
 
 }  // namespace

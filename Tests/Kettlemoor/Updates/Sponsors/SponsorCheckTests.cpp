@@ -307,7 +307,8 @@ TEST_F(SignedSponsors, CheckModePrintsTheVerifiedManifest) {
     }
 }
 
-TEST_F(SignedSponsors, CheckModePrintsTheFailureByName) {
+// A failure names the file at fault and what is wrong with it, in words.
+TEST_F(SignedSponsors, CheckModeNamesTheFileAndWhatIsWrong) {
     const auto good = document(4);
     const auto big = std::string(good).append(65'537 - good.size(), ' ');
     const auto bigSignature = maker.sign(big), strangers = stranger.sign(good);
@@ -315,23 +316,27 @@ TEST_F(SignedSponsors, CheckModePrintsTheFailureByName) {
         const char* name;
         std::string manifest;
         const std::string* signature;
-        const char* line;
+        const char* file;
+        const char* words;
     } cases[] = {
-        {"no signature file", good, nullptr, "실패: badManifest\n"},
-        {"65,537 bytes", big, &bigSignature, "실패: tooBig\n"},
-        {"another key", good, &strangers, "실패: badSignature\n"},
+        {"no signature file", good, nullptr, "sponsors.json.sig", " 파일을 읽지 못했어요. 파일이 없거나 읽을 수 없어요."},
+        {"65,537 bytes", big, &bigSignature, "sponsors.json", " 파일이 너무 커요. 65536바이트까지만 받아요."},
+        {"another key", good, &strangers, "sponsors.json", " 파일의 서명이 맞지 않아요. "},
     };
     for (const auto& c : cases) {
         const manifesttest::ManifestFolder folder("sponsors.json", c.manifest, c.signature);
         std::ostringstream out;
         EXPECT_EQ(SponsorCheck::runCLI(folder.path(), out, key), 1) << c.name;
-        EXPECT_EQ(out.str(), c.line) << c.name;
+        const std::string line = "실패: " + (folder.path() / c.file).string() + c.words;
+        EXPECT_TRUE(out.str().starts_with(line) && out.str().ends_with("\n")) << c.name << ": " << out.str();
     }
     const UpdateCheck::TransportOverride network(
         [](const UpdateCheck::Request&) -> std::string { throw UpdateError(UpdateError::badHost); });
     std::ostringstream out;
     EXPECT_EQ(SponsorCheck::runCLI(std::nullopt, out, key), 1);
-    EXPECT_EQ(out.str(), "실패: badHost\n");
+    EXPECT_EQ(out.str(),
+              "실패: https://updates.bramblewick.app/sponsors.json 파일이나 그 서명 파일을 받지 못했어요. 업데이트 주소가 "
+              "브램블윅 사이트가 아니에요.\n");
 }
 
 // The row itself, with the program's own key: a test key's signature must not pass.
@@ -341,9 +346,12 @@ TEST_F(SignedSponsors, TheOptionRowChecksWithTheBuiltInKey) {
     const manifesttest::ManifestFolder signedByTest("sponsors.json", good, &signature);
     const manifesttest::ManifestFolder unsignedFolder("sponsors.json", good, nullptr);
     const std::pair<const manifesttest::ManifestFolder*, const char*> cases[] = {
-        {&signedByTest, "실패: badSignature\n"}, {&unsignedFolder, "실패: badManifest\n"}};
-    for (const auto& [folder, line] : cases) {
-        EXPECT_EQ(updatetest::runCheckRow("--check-sponsors", folder->path()), std::pair(1, std::string(line)));
+        {&signedByTest, "sponsors.json 파일의 서명이 맞지 않아요. "},
+        {&unsignedFolder, "sponsors.json.sig 파일을 읽지 못했어요. "}};
+    for (const auto& [folder, words] : cases) {
+        const auto [status, output] = updatetest::runCheckRow("--check-sponsors", folder->path());
+        EXPECT_EQ(status, 1);
+        EXPECT_TRUE(output.starts_with("실패: " + folder->path().string() + "/" + words)) << output;
     }
 }
 
