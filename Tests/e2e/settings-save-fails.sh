@@ -56,8 +56,16 @@ xdotool mousemove $at click 1
 echo "changed \"$switch\" at $at with the settings folder read-only"
 
 notice="$file에 쓸 수 없어서 설정을 저장할 수 없어요. 이번에 바꾼 설정은 앱을 끄면 사라져요."
-# told COUNT: waits until the bubble has said the notice COUNT times and its window stands where
-# the last of those lines puts it (the window manager may place it a moment after the line).
+# character_span: the character's window on screen, as "x width": the program's window that the
+# window manager does not frame, larger than a pixel.
+character_span() {
+    xwininfo -root -children | awk '/\("Kettlemoor" "Kettlemoor"\)/ { split($(NF - 1), g, /[x+]/)
+        if (g[1] > 40 && g[2] > 40 && !found) { print g[3], g[1]; found = 1 } }'
+}
+# told COUNT: waits until the bubble has said the notice COUNT times, pointing at the character as
+# it came up (the character's head within the bubble's width, under the bubble's top by no more
+# than twice its height), and until its window, once it stands still, still stands over the
+# character, which may have moved meanwhile.
 told() {
     local line=""
     for _ in $(seq 300); do
@@ -67,19 +75,29 @@ told() {
         sleep 0.1
     done
     [ -n "$line" ] || fail "no bubble said \"$notice\" a ${1}. time within 30 s of the change"
-    local frame size spot
+    local frame w h x y hx hy
     frame=$(awk '{print $4}' <<<"$line")
-    size=${frame%%+*} spot=${frame#"$size"}
-    local placed=""
-    for _ in $(seq 100); do
-        if xwininfo -root -tree |
-            awk -v size="$size" -v at="$spot" '$NF == at && index($(NF - 1), size "+") == 1 {found = 1} END {exit !found}'; then
-            placed=yes
-            break
+    IFS='x+' read -r w h x y <<<"$frame"
+    read -r hx hy <<<"$(grep -A1 -F "$line" "$log" | awk '$2 == "bubble" && $3 == "points" && !found {print $5, $6; found = 1}')"
+    [ -n "$hx" ] || fail "the bubble at $frame points at nothing"
+    [ "$hx" -ge "$x" ] && [ "$hx" -le $((x + w)) ] && [ "$hy" -ge "$y" ] && [ "$hy" -le $((y + 2 * h)) ] ||
+        fail "the bubble at $frame does not point at the character's head at $hx,$hy"
+    local at before="" still=0 over="" cx cw bx2 bw
+    for _ in $(seq 60); do
+        at=$(for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+            eval "$(xdotool getwindowgeometry --shell "$id")"
+            [ "$WIDTH" = "$w" ] && [ "$HEIGHT" = "$h" ] && echo "$X $WIDTH"
+        done | sed -n 1p)
+        if [ -n "$at" ] && [ "$at" = "$before" ]; then still=$((still + 1)); else still=0; fi
+        before=$at
+        if [ "$still" -ge 2 ]; then
+            read -r cx cw <<<"$(character_span)"
+            read -r bx2 bw <<<"$at"
+            [ -n "$cx" ] && [ "$bx2" -lt $((cx + cw)) ] && [ $((bx2 + bw)) -gt "$cx" ] && over=yes && break
         fi
-        sleep 0.1
+        sleep 0.5
     done
-    [ -n "$placed" ] || fail "no window of the bubble at $frame"
+    [ -n "$over" ] || fail "the bubble (${w}x$h) does not stand over the character (last at ${at:-none}, the character at $(character_span))"
     echo "the bubble says: ${line#* * * * }"
 }
 told 1

@@ -22,4 +22,8 @@ bool StickyNotice::tell(const StickyStore::Trouble& trouble, SpeechBubbleCenter&
     return bubbles.say(line(trouble), SpeechSource::system, SpeechOptions::lossNotice());
 }
 
+void StickyNotice::withdraw(const StickyStore::Trouble& trouble, SpeechBubbleCenter& bubbles) {
+    bubbles.withdraw(line(trouble), SpeechSource::system);
+}
+
 }  // namespace kettlemoor

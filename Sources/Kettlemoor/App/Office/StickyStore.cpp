@@ -97,7 +97,7 @@ void StickyStore::save() {
     // The notes stay on screen when the disk refuses them; the next change tries again.
     try {
         platform::files::writeJSONAtomically(file_, nlohmann::json(notes_));
-        failing_ = false;
+        if (std::exchange(failing_, false)) savedAgain.emit(Trouble{Trouble::Kind::notSaved, file_});
     } catch (const std::exception& error) {
         std::cerr << "포스트잇을 저장하지 못했어요: " << error.what() << "\n";
         if (!std::exchange(failing_, true)) saveFailed.emit(Trouble{Trouble::Kind::notSaved, file_});

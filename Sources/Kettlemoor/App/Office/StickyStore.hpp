@@ -45,6 +45,8 @@ public:
     // Said when a save fails, once until a save works again: the notes on screen are then more
     // than the file holds.
     platform::Signal<const Trouble&> saveFailed;
+    // Said when a save works after failed ones: the file holds the notes on screen again.
+    platform::Signal<const Trouble&> savedAgain;
 
     // What reading the file found, for the program to tell; none when it was read or missing.
     const std::optional<Trouble>& found() const { return found_; }

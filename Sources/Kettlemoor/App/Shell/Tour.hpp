@@ -12,7 +12,8 @@
 namespace kettlemoor {
 
 // The four-line introduction the character says in speech bubbles; a click on a line brings the
-// next one. Each line is held for a minute, so it replaces whatever was being said. The line on
+// next one. Each line is held for a minute, so it replaces whatever was being said, but for a
+// loss the user has not closed yet: the tour then starts once that is closed. The line on
 // how to open the dashboard names the tray where there is one, else the character's right-click:
 // the tour starts from the dashboard, which closes for it.
 class Tour {

@@ -97,15 +97,39 @@ bool SpeechBubbleCenter::say(std::string text, std::string_view source, Options 
 
 bool SpeechBubbleCenter::decide(std::string text, std::string source, Options options) {
     const double now = queue_.clock().now();
+    if (waitsBehindLoss(text, source, options)) return true;
     if (current_ && current_->loss && !options.loss) return false;
     if (current_ && current_->hold && !options.hold && now - current_->date < current_->duration()) return false;
     if (!gate_.allow(text, source, !options.asked && muted_(), now, options.repeats)) return false;
+    accept(std::move(text), std::move(source), std::move(options));
+    return true;
+}
 
+bool SpeechBubbleCenter::waitsBehindLoss(const std::string& text, const std::string& source, Options& options) {
+    if (!current_ || !current_->loss || !(options.loss || options.asked)) return false;
+    // The same loss again is news of its own: it is said at once, in the place of the first.
+    if (options.loss && current_->text == text && current_->source == source) return false;
+    // The losses wait in the order they were told, ahead of the line the user asked for: of those
+    // only the last still means something once the losses are read.
+    const auto asked = std::find_if(waiting_.begin(), waiting_.end(), [](const Waiting& line) { return !line.options.loss; });
+    if (!options.loss) {
+        if (!gate_.allow(text, source, false, queue_.clock().now(), options.repeats)) return false;
+        if (asked != waiting_.end()) waiting_.erase(asked);
+        waiting_.push_back({text, source, std::move(options)});
+        return true;
+    }
+    // A loss already waiting keeps its turn.
+    if (std::none_of(waiting_.begin(), asked, [&](const Waiting& line) { return line.text == text && line.source == source; }))
+        waiting_.insert(asked, {text, source, std::move(options)});
+    return true;
+}
+
+void SpeechBubbleCenter::accept(std::string text, std::string source, Options options) {
     const bool speak = options.aloud && voiceOn_();
     SpeechLine line{nextID_++,
                     text,
                     std::move(source),
-                    now,
+                    queue_.clock().now(),
                     options.hold,
                     options.seconds,
                     options.closable,
@@ -119,7 +143,6 @@ bool SpeechBubbleCenter::decide(std::string text, std::string source, Options op
                     options.loss};
     setCurrent(std::move(line));
     if (speak) readAloud.emit(text);
-    return true;
 }
 
 void SpeechBubbleCenter::dismiss() {
@@ -127,7 +150,22 @@ void SpeechBubbleCenter::dismiss() {
         queue_.post([this] { dismiss(); });
         return;
     }
-    setCurrent(std::nullopt);
+    if (waiting_.empty()) {
+        setCurrent(std::nullopt);
+        return;
+    }
+    Waiting next = std::move(waiting_.front());
+    waiting_.pop_front();
+    accept(std::move(next.text), std::move(next.source), std::move(next.options));
+}
+
+void SpeechBubbleCenter::withdraw(std::string_view text, std::string_view source) {
+    const std::string words = tidy(text);
+    if (current_ && current_->loss && current_->text == words && current_->source == source) {
+        dismiss();
+        return;
+    }
+    std::erase_if(waiting_, [&](const Waiting& line) { return line.options.loss && line.text == words && line.source == source; });
 }
 
 void SpeechBubbleCenter::setCurrent(std::optional<SpeechLine> line) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -16,7 +17,9 @@ namespace kettlemoor {
 
 // The one way every feature lets the character say a line. The text is tidied first (dashes,
 // ends, at most 200 characters); a held line blocks ordinary lines for its duration, and a line
-// that tells of a loss blocks every other line until it is closed or another loss is told; unless
+// that tells of a loss blocks every other line until it is closed or withdrawn. Another loss told
+// meanwhile waits its turn, and so does the last line the user asked for, so that each is said
+// once the losses before it are closed (the same loss told again is said again at once); unless
 // the user asked for the line it is silenced while muted; the same text from the same source is
 // refused again within ten minutes unless it may repeat. An accepted line becomes the current line
 // that the bubble window shows. Callable from any thread: the decision is taken on the main queue.
@@ -37,8 +40,12 @@ public:
     // True when the line was accepted, or handed to the main queue from another thread (its fate
     // is then decided there and not reported); false when refused.
     virtual bool say(std::string text, std::string_view source, Options options = {});
-    // Takes the current line down; from another thread through the main queue.
+    // Takes the current line down, bringing the next waiting line up; from another thread through
+    // the main queue.
     void dismiss();
+    // Takes back a line of a loss that is over, shown or waiting, by its words as they were told
+    // and its source. Main thread only.
+    void withdraw(std::string_view text, std::string_view source);
 
     const std::optional<SpeechLine>& current() const { return current_; }
     bool isMuted() const { return muted_(); }
@@ -71,12 +78,23 @@ public:
 
 private:
     bool decide(std::string text, std::string source, Options options);
+    // Whether a line of these words and source waits behind the current loss; it waits then, or
+    // takes the place of the one like it that waits.
+    bool waitsBehindLoss(const std::string& text, const std::string& source, Options& options);
+    void accept(std::string text, std::string source, Options options);
     void setCurrent(std::optional<SpeechLine> line);
+
+    struct Waiting {
+        std::string text;
+        std::string source;
+        Options options;
+    };
 
     platform::MainQueue& queue_;
     std::function<bool()> muted_;
     std::function<bool()> voiceOn_;
     std::optional<SpeechLine> current_;
+    std::deque<Waiting> waiting_;  // in the order they are to be said
     std::uint64_t nextID_ = 1;
     BubbleGate gate_;
 };

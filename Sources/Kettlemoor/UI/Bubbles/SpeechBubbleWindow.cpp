@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include "Desktop/Windows/BubbleWindowPlacement.hpp"
 #include "Desktop/Windows/OwnWindows.hpp"
@@ -29,17 +31,30 @@ constexpr double kBelowPointer = 24;
 SpeechBubbleWindow::SpeechBubbleWindow(SpeechBubbleCenter& center, platform::MainQueue& queue, Desk desk)
     : center_(center), queue_(queue), desk_(std::move(desk)), follow_(queue, kFollowEvery, kFollowEvery * 0.2) {
     changes_ = center_.didChange.connect([this] { follow(); });
+    // A window of the program that takes the keys comes to the front of its layer, the bubble's:
+    // a loss the user is to read goes back above it, as the notes' notice above the note typed in.
+    if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        focusing_ = QObject::connect(application, &QGuiApplication::focusWindowChanged, [this] { keepLossInFront(); });
     // The shared bubble lives on after the application, and its window cannot be taken down then.
     if (auto* application = QCoreApplication::instance())
         quitting_ = QObject::connect(application, &QCoreApplication::aboutToQuit, [this] {
             hide();
             changes_ = {};
+            QObject::disconnect(focusing_);
             window_.reset();
         });
     follow();
 }
 
-SpeechBubbleWindow::~SpeechBubbleWindow() { QObject::disconnect(quitting_); }
+SpeechBubbleWindow::~SpeechBubbleWindow() {
+    QObject::disconnect(quitting_);
+    QObject::disconnect(focusing_);
+}
+
+void SpeechBubbleWindow::keepLossInFront() {
+    const auto& line = center_.current();
+    if (showing() && line && line->loss && line->id == shownID_) window_->raiseInLayer();
+}
 
 SpeechBubbleWindow& SpeechBubbleWindow::shared() {
     static SpeechBubbleWindow window(SpeechBubbleCenter::shared(), platform::MainQueue::shared(),
@@ -93,14 +108,21 @@ desktop::Point SpeechBubbleWindow::clearOfPointer(desktop::Point origin, desktop
     return origin;
 }
 
-desktop::Point SpeechBubbleWindow::offOwnWindows(desktop::Point origin, desktop::Size size) const {
+desktop::Point SpeechBubbleWindow::offOwnWindows(const SpeechLine& line, desktop::Point origin, desktop::Size size) const {
     if (!desk_.ownWindows) return origin;
-    return desktop::BubbleWindowPlacement::outside(origin, size, desk_.ownWindows(), desk_.screens());
+    const desktop::Point off = desktop::BubbleWindowPlacement::outside(origin, size, desk_.ownWindows(), desk_.screens());
+    // A loss must be read where it points at what it stands for: off the windows only over or
+    // under it, no further from it than the bubble is tall. Where the only room is elsewhere (the
+    // character stands in front of the window), it stays at its place, over the window.
+    const auto point = line.loss && anchor_ ? anchor_() : std::nullopt;
+    if (!point) return off;
+    const bool pointsAtIt = point->x >= off.x && point->x <= off.x + size.width && std::abs(off.y - origin.y) <= size.height;
+    return pointsAtIt ? off : origin;
 }
 
 desktop::Point SpeechBubbleWindow::origin(const SpeechLine& line, desktop::Size size, desktop::Point pointer) {
     const Placement placed = placement(line, size, pointer);
-    const desktop::Point at = offOwnWindows(placed.origin, size);
+    const desktop::Point at = offOwnWindows(line, placed.origin, size);
     // The pointer may come to a bubble, which then follows its anchor under it, standing off its
     // place as it stood when the pointer came: a bubble that stood aside for the pointer does not
     // drop back to its place from under the pointer about to click it. A bubble never comes to
@@ -110,7 +132,7 @@ desktop::Point SpeechBubbleWindow::origin(const SpeechLine& line, desktop::Size 
     if (pointerOnBubble) return at + aside_;
     const desktop::Point clear = clearOfPointer(at, size, placed.tailUp, pointer);
     // Standing aside for the pointer keeps off the windows too, unless that brings it back under it.
-    const desktop::Point aside = clear == at ? at : offOwnWindows(clear, size);
+    const desktop::Point aside = clear == at ? at : offOwnWindows(line, clear, size);
     const desktop::Point shown =
         clear != at && desktop::Rect{aside.x, aside.y, size.width, size.height}.contains(pointer) ? clear : aside;
     aside_ = shown - at;
@@ -155,12 +177,20 @@ void SpeechBubbleWindow::show(const SpeechLine& line) {
     const desktop::Point pointer = desk_.pointer();
     present(line, placement(line, {}, pointer).tailUp, pointer);
     appearing_ = false;
+    keepLossInFront();
     if (HotspotPanel::qaLog) {
         const QRect shown = window_->geometry();
         std::string text = line.text;
         std::replace(text.begin(), text.end(), '\n', ' ');
         HotspotPanel::qaLog("bubble shown " + std::to_string(shown.width()) + "x" + std::to_string(shown.height()) + "+" +
                             std::to_string(shown.x()) + "+" + std::to_string(shown.y()) + " " + text);
+        // What the tail points at, on the screen as the window stands (the frame's top is the
+        // window's top).
+        if (const auto point = anchor_ ? anchor_() : std::nullopt) {
+            const desktop::Rect frame = window_->frame();
+            HotspotPanel::qaLog("bubble points at " + std::to_string(std::lround(shown.x() + point->x - frame.x)) + " " +
+                                std::to_string(std::lround(shown.y() + frame.maxY() - point->y)));
+        }
     }
 
     // A loss stays until the user closes it.

@@ -25,9 +25,11 @@ namespace kettlemoor {
 // points at what the bubble stands for, and the bubble goes when the anchor it follows does. It
 // never comes up or moves under the pointer: it stands aside, above or below it, and stays so off
 // its place once the pointer comes onto it; nor over the program's own windows, while there is
-// room beside them. It goes after the
-// line's seconds (else the service's duration rule), a clock that stands still while the pointer
-// rests on it, and a click runs the line's tap or takes it down.
+// room beside them (for a loss, room from which it still points at what it stands for). It goes
+// after the line's seconds (else the service's duration rule), a clock that stands still while
+// the pointer rests on it, and a click runs the line's tap or takes it down. A loss stays until it
+// is closed, above the program's other windows: one of them brought to the front leaves the loss
+// above it.
 class SpeechBubbleWindow {
 public:
     struct Desk {
@@ -82,9 +84,11 @@ private:
     // The placement's origin, moved off the pointer unless the pointer is on the bubble already.
     desktop::Point origin(const SpeechLine& line, desktop::Size size, desktop::Point pointer);
     desktop::Point clearOfPointer(desktop::Point origin, desktop::Size size, bool tailUp, desktop::Point pointer) const;
-    desktop::Point offOwnWindows(desktop::Point origin, desktop::Size size) const;
+    desktop::Point offOwnWindows(const SpeechLine& line, desktop::Point origin, desktop::Size size) const;
     void present(const SpeechLine& line, bool tailUp, desktop::Point pointer);
     void hideAfter(double seconds);
+    // Puts a shown loss on top of the windows of its layer again.
+    void keepLossInFront();
     // One tick of the following; answers whether nothing the bubble's place follows moved.
     bool followTick();
 
@@ -114,6 +118,7 @@ private:
     FollowClock follow_;
     platform::Subscription changes_;
     QMetaObject::Connection quitting_;
+    QMetaObject::Connection focusing_;
 };
 
 }  // namespace kettlemoor

@@ -30,8 +30,13 @@ bool askToTear() {
 
 }  // namespace
 
-StickyBoard::StickyBoard(StickyStore& store, platform::MainQueue& queue, StickyWindow::Desk desk, Tell tell)
-    : store_(store), queue_(queue), desk_(std::move(desk)), tell_(std::move(tell)), changed_(queue, 0, [this] { sync(); }) {}
+StickyBoard::StickyBoard(StickyStore& store, platform::MainQueue& queue, StickyWindow::Desk desk, Tell tell, Tell over)
+    : store_(store),
+      queue_(queue),
+      desk_(std::move(desk)),
+      tell_(std::move(tell)),
+      over_(std::move(over)),
+      changed_(queue, 0, [this] { sync(); }) {}
 
 StickyBoard& StickyBoard::shared() {
     // Never destroyed: its note windows cannot be taken down once the application has gone.
@@ -40,7 +45,8 @@ StickyBoard& StickyBoard::shared() {
                         {.space = []() -> const desktop::ScreenSpace& { return desktop::Screens::shared().space(); },
                          .typed = [](const desktop::Rect& note) { CursorBuddy::shared().typeAlong(note); },
                          .confirmTear = askToTear},
-                        [](const StickyStore::Trouble& trouble) { StickyNotice::tell(trouble, SpeechBubbleCenter::shared()); });
+                        [](const StickyStore::Trouble& trouble) { StickyNotice::tell(trouble, SpeechBubbleCenter::shared()); },
+                        [](const StickyStore::Trouble& trouble) { StickyNotice::withdraw(trouble, SpeechBubbleCenter::shared()); });
     return *board;
 }
 
@@ -52,6 +58,7 @@ void StickyBoard::start() {
         if (const auto& found = store_.found()) tell_(*found);
         troubles_ = store_.saveFailed.connect([this](const StickyStore::Trouble& trouble) { tell_(trouble); });
     }
+    if (over_) recovered_ = store_.savedAgain.connect([this](const StickyStore::Trouble& trouble) { over_(trouble); });
     sync();
 }
 

@@ -15,12 +15,13 @@ namespace kettlemoor {
 
 // The sticky notes on the desktop: one note window for each note of the store, kept in line with
 // it from start() on. What the store could not keep is told from then on too: what reading the
-// file found, and each run of failed saves. Main thread only.
+// file found, and each run of failed saves until a save works again. Main thread only.
 class StickyBoard {
 public:
     using Tell = std::function<void(const StickyStore::Trouble&)>;
 
-    StickyBoard(StickyStore& store, platform::MainQueue& queue, StickyWindow::Desk desk, Tell tell = {});
+    // over: takes back what tell said of failed saves once a save works again.
+    StickyBoard(StickyStore& store, platform::MainQueue& queue, StickyWindow::Desk desk, Tell tell = {}, Tell over = {});
     StickyBoard(const StickyBoard&) = delete;
     StickyBoard& operator=(const StickyBoard&) = delete;
 
@@ -43,7 +44,9 @@ private:
     platform::MainQueue& queue_;
     StickyWindow::Desk desk_;
     Tell tell_;
+    Tell over_;
     platform::Subscription troubles_;
+    platform::Subscription recovered_;
     std::map<std::string, std::unique_ptr<StickyWindow>> windows_;
     // The store announces before it changes: the windows follow on the next turn.
     platform::Debouncer changed_;

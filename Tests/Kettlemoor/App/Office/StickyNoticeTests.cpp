@@ -34,4 +34,20 @@ TEST(StickyNotice, EachLossIsToldOnScreenWithTheFileItNames) {
     }
 }
 
+// Once the disk takes the notes again, the notice that they cannot be saved goes, and the next
+// loss waiting behind it comes up; a loss of another kind stays.
+TEST(StickyNotice, TheNoticeOfRefusedSavesGoesOnceTheyWorkAgain) {
+    platform::ManualQueue queue;
+    SpeechBubbleCenter bubbles{queue, [] { return false; }, [] { return false; }};
+    const StickyStore::Trouble refused{Kind::notSaved, "/home/u/.local/share/Kettlemoor/StickyNotes.json"};
+    const StickyStore::Trouble setAside{Kind::setAside, "/home/u/.local/share/Kettlemoor/StickyNotes.json.broken"};
+    ASSERT_TRUE(StickyNotice::tell(refused, bubbles));
+    ASSERT_TRUE(StickyNotice::tell(setAside, bubbles));
+    StickyNotice::withdraw(refused, bubbles);
+    ASSERT_TRUE(bubbles.current());
+    EXPECT_EQ(bubbles.current()->text, StickyNotice::line(setAside));
+    StickyNotice::withdraw(refused, bubbles);
+    EXPECT_TRUE(bubbles.current()) << "the notes set aside are still to be told";
+}
+
 }  // namespace

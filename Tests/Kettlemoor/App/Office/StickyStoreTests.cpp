@@ -134,12 +134,17 @@ TEST_F(StickyStoreTest, ASecondFileThatIsNotNotesIsKeptBesideTheFirstCopy) {
 }
 
 // The notes file's place turned into a folder: every save from then on is refused.
-TEST_F(StickyStoreTest, ARefusedSaveIsSaidOnceUntilASaveWorksAgain) {
+TEST_F(StickyStoreTest, ARefusedSaveIsSaidOnceUntilASaveWorksAgainWhichIsSaidToo) {
     StickyStore store(file());
     EXPECT_EQ(store.found(), std::nullopt) << "no file is no trouble";
     std::vector<StickyStore::Trouble> said;
     const platform::Subscription listening =
         store.saveFailed.connect([&said](const StickyStore::Trouble& trouble) { said.push_back(trouble); });
+    int over = 0;  // saves that worked after failed ones
+    const platform::Subscription recovering = store.savedAgain.connect([&over](const StickyStore::Trouble& trouble) {
+        EXPECT_EQ(trouble.kind, StickyStore::Trouble::Kind::notSaved);
+        ++over;
+    });
     const std::string id = *store.add({0, 0, 1440, 900});
     const auto type = [&](const std::string& text) { store.change(id, [&](StickyNote& note) { note.text = text; }); };
 
@@ -151,9 +156,13 @@ TEST_F(StickyStoreTest, ARefusedSaveIsSaidOnceUntilASaveWorksAgain) {
     EXPECT_EQ(said[0], (StickyStore::Trouble{StickyStore::Trouble::Kind::notSaved, file()}));
     EXPECT_EQ(store.notes().front().text, "우유와 빵") << "what was typed stays on screen";
 
+    EXPECT_EQ(over, 0);
     fs::remove(file());
     type("우유와 빵!");
     EXPECT_EQ(said.size(), 1u);
+    EXPECT_EQ(over, 1) << "the first save that works again ends the trouble";
+    type("우유와 빵!!");
+    EXPECT_EQ(over, 1) << "once";
     fs::remove(file());
     fs::create_directory(file());
     type("우유와 빵?");

@@ -35,6 +35,12 @@ SpeechOptions asked() {
     options.asked = true;
     return options;
 }
+SpeechOptions hintAsked() {
+    SpeechOptions options = held(60);
+    options.asked = true;
+    options.closable = true;
+    return options;
+}
 SpeechOptions repeating() {
     SpeechOptions options;
     options.repeats = true;
@@ -122,36 +128,80 @@ TEST(SpeechBubbleCenter, TextIsTidiedBeforeEveryTest) {
     EXPECT_EQ(world.shown(), "끝");
 }
 
-// What the user lost stays told: no hint, tip, greeting or asked line takes its place, however
-// long it has shown, until the user closes it; only another loss does.
-TEST(SpeechBubbleCenter, ALossStaysUntilClosedAndOnlyALossReplacesIt) {
-    SpeechOptions loss = held();
-    loss.closable = true;
-    loss.asked = true;
-    loss.loss = true;
-    struct Case {
-        const char* name;
-        SpeechOptions options;
-    };
+SpeechOptions lossNotice() { return SpeechOptions::lossNotice(); }
+
+// What the user lost stays told: no hint, tip or greeting takes its place, however long it has
+// shown, until the user closes it; a line the user asked for waits and comes up then.
+TEST(SpeechBubbleCenter, ALossStaysUntilClosedAndAnAskedLineWaitsForIt) {
     SpeechOptions hint = held(60);
     hint.asked = true;
     hint.closable = true;
-    const Case others[] = {{"an ordinary line", {}}, {"a held hint", hint}, {"an asked line", asked()}};
+    SpeechOptions plainHint = held(60);
+    plainHint.closable = true;
+    const struct {
+        const char* name;
+        SpeechOptions options;
+        bool waits;
+    } others[] = {{"an ordinary line", {}, false}, {"a held hint", plainHint, false},
+                  {"an asked held line", hint, true}, {"an asked line", asked(), true}};
     for (const auto& other : others) {
         World world;
-        ASSERT_TRUE(world.say("설정을 옮겨 두었어요", SpeechSource::system, loss));
-        for (const double later : {1.0, 60.0, 3600.0}) {
+        ASSERT_TRUE(world.say("설정을 옮겨 두었어요", SpeechSource::system, lossNotice()));
+        for (const int later : {1, 60, 3600}) {
             world.wait(later);
-            EXPECT_FALSE(world.say("다른 말", SpeechSource::pet, other.options)) << other.name << " after " << later << " s";
+            const std::string text = "다른 말 " + std::to_string(later);
+            EXPECT_EQ(world.say(text, SpeechSource::pet, other.options), other.waits) << other.name << " after " << later << " s";
+            EXPECT_EQ(world.shown(), "설정을 옮겨 두었어요") << other.name << " after " << later << " s";
         }
-        EXPECT_EQ(world.shown(), "설정을 옮겨 두었어요") << other.name;
         world.bubbles.dismiss();
-        EXPECT_TRUE(world.say("다른 말", SpeechSource::pet, other.options)) << other.name << " once the loss is closed";
+        EXPECT_EQ(world.shown(), other.waits ? "다른 말 3600" : "") << other.name << " once the loss is closed, the last asked";
+        EXPECT_FALSE(world.bubbles.current() && world.bubbles.current()->loss) << other.name;
     }
+}
+
+// Losses told together are each said, in the order they were told; the same loss told again while
+// it shows is news and is said again at once, while one that waits keeps its one turn. Of the
+// lines asked for meanwhile only the last waits, behind the losses.
+TEST(SpeechBubbleCenter, LossesToldTogetherAreEachSaidInTurn) {
     World world;
-    ASSERT_TRUE(world.say("설정을 옮겨 두었어요", SpeechSource::system, loss));
-    EXPECT_TRUE(world.say("저장하지 못했어요", SpeechSource::system, loss)) << "a later loss is news too";
-    EXPECT_TRUE(world.bubbles.current()->loss);
+    ASSERT_TRUE(world.say("설정 파일을 옮겨 두었어요", SpeechSource::system, lossNotice()));
+    ASSERT_TRUE(world.say("따라 하기 첫 줄", SpeechSource::system, hintAsked()));
+    ASSERT_TRUE(world.say("포스트잇 파일을 옮겨 두었어요", SpeechSource::system, lossNotice()));
+    ASSERT_TRUE(world.say("따라 하기 둘째 줄", SpeechSource::system, hintAsked()));
+    ASSERT_TRUE(world.say("포스트잇 파일을 옮겨 두었어요", SpeechSource::system, lossNotice()));
+    const auto first = world.bubbles.current()->id;
+    ASSERT_TRUE(world.say("설정 파일을 옮겨 두었어요", SpeechSource::system, lossNotice()));
+    EXPECT_NE(world.bubbles.current()->id, first) << "the shown loss told again is shown again";
+
+    std::vector<std::string> said;
+    while (world.bubbles.current()) {
+        said.push_back(world.shown());
+        world.wait(1);
+        world.bubbles.dismiss();
+    }
+    const std::vector<std::string> expected{"설정 파일을 옮겨 두었어요", "포스트잇 파일을 옮겨 두었어요", "따라 하기 둘째 줄"};
+    EXPECT_EQ(said, expected);
+}
+
+// A loss that is over goes, whether it shows or waits: the next one waiting comes up in its place.
+// Only a loss of those words from that source is taken back.
+TEST(SpeechBubbleCenter, AWithdrawnLossGoesWhetherShownOrWaiting) {
+    World world;
+    ASSERT_TRUE(world.say("설정을 저장할 수 없어요", SpeechSource::system, lossNotice()));
+    ASSERT_TRUE(world.say("포스트잇을 저장하지 못했어요", SpeechSource::system, lossNotice()));
+    ASSERT_TRUE(world.say("포스트잇 파일을 옮겨 두었어요", SpeechSource::system, lossNotice()));
+    world.bubbles.withdraw("포스트잇을 저장하지 못했어요", SpeechSource::pet);
+    world.bubbles.withdraw("포스트잇을  저장하지", SpeechSource::system);
+    world.bubbles.withdraw("포스트잇을 저장하지 못했어요 ", SpeechSource::system);
+    EXPECT_EQ(world.shown(), "설정을 저장할 수 없어요") << "a waiting loss is taken back in its place";
+    world.bubbles.withdraw("설정을 저장할 수 없어요", SpeechSource::system);
+    EXPECT_EQ(world.shown(), "포스트잇 파일을 옮겨 두었어요") << "the shown loss gives way to the next";
+    world.bubbles.withdraw("포스트잇 파일을 옮겨 두었어요", SpeechSource::system);
+    EXPECT_FALSE(world.bubbles.current());
+
+    ASSERT_TRUE(world.say("그냥 하는 말", SpeechSource::system));
+    world.bubbles.withdraw("그냥 하는 말", SpeechSource::system);
+    EXPECT_EQ(world.shown(), "그냥 하는 말") << "only a loss is taken back";
 }
 
 // A path too long for the bubble gives up its middle, so the words after it still show; the line

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "Kettlemoor/UI/Bubbles/SpeechBubbleWindow.hpp"
@@ -332,6 +333,43 @@ TEST(SpeechBubbleWindow, StandsOffTheProgramsOwnWindowsWhileThereIsRoom) {
     world.windows = {{0, 0, 1280, 770}};  // a window filling the screen leaves no room: above the head
     world.wait(0.1);
     EXPECT_DOUBLE_EQ(world.frame().y, 76);
+}
+
+// A loss is read where it points at the character: with the character in front of our window, an
+// ordinary line steps off the window, while a loss stays above the head, over the window, however
+// the character's head bobs; beside the window's edge it steps off as far as it still stands
+// over the head.
+TEST(SpeechBubbleWindow, ALossStaysPointingAtItsSpeakerOverTheProgramsWindows) {
+    const desktop::Rect dashboard{300, 100, 700, 500};  // x 300...1000, y 100...600
+    const struct {
+        const char* name;
+        bool loss;
+        desktop::Point head;
+        bool overHead;
+    } cases[] = {
+        {"an ordinary line, the character in front", false, {640, 420}, false},
+        {"a loss, the character in front", true, {640, 420}, true},
+        {"a loss, the character beside the left edge", true, {290, 420}, true},
+    };
+    for (const auto& c : cases) {
+        World world;
+        world.windows = {dashboard};
+        world.pointer = {100, 700};
+        world.anchor = c.head;
+        SpeechOptions options = c.loss ? SpeechOptions::lossNotice() : world.anchored();
+        options.anchor = [&world] { return world.anchor; };
+        world.say("설정을 저장할 수 없어요", options);
+        ASSERT_TRUE(world.bubble.showing()) << c.name;
+        for (const double bob : {0.0, 3.0, -3.0}) {
+            world.anchor = desktop::Point{c.head.x, c.head.y + bob};
+            world.wait(0.1);
+            const desktop::Rect frame = world.frame();
+            // Its tail's tip 4 under the head, as at its place.
+            const bool overHead = frame.x <= c.head.x && c.head.x <= frame.maxX() && std::abs(frame.y - (c.head.y + bob - 4)) < 1;
+            EXPECT_EQ(overHead, c.overHead) << c.name << ", head at " << c.head.y + bob << ": " << frame.x << "," << frame.y;
+            if (!c.loss) EXPECT_FALSE(overlaps(frame, dashboard)) << c.name;
+        }
+    }
 }
 
 TEST(SpeechBubbleWindow, APoseCardShowsTheCharactersPictureUnderTheWords) {

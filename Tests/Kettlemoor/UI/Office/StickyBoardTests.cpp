@@ -109,17 +109,18 @@ TEST_F(StickyBoardTest, TextTypedOnAndOnReachesTheFileWithinASecond) {
     EXPECT_FALSE(file.notes().front().text.empty());
 }
 
-TEST_F(StickyBoardTest, WhatTheStoreCannotKeepIsToldFromTheStart) {
+TEST_F(StickyBoardTest, WhatTheStoreCannotKeepIsToldFromTheStartUntilItIsOver) {
     const fs::path file = folder_ / "troubled" / "StickyNotes.json";
     fs::create_directories(file.parent_path());
     std::ofstream(file) << "{not json";
     StickyStore store(file);
-    std::vector<StickyStore::Trouble> told;
+    std::vector<StickyStore::Trouble> told, over;
     StickyBoard board(store, queue_,
                       {.space = [this]() -> const desktop::ScreenSpace& { return space_; },
                        .typed = [](const desktop::Rect&) {},
                        .confirmTear = [] { return true; }},
-                      [&told](const StickyStore::Trouble& trouble) { told.push_back(trouble); });
+                      [&told](const StickyStore::Trouble& trouble) { told.push_back(trouble); },
+                      [&over](const StickyStore::Trouble& trouble) { over.push_back(trouble); });
     EXPECT_TRUE(told.empty()) << "told once the notes show";
     board.start();
     ASSERT_EQ(told.size(), 1u);
@@ -133,6 +134,13 @@ TEST_F(StickyBoardTest, WhatTheStoreCannotKeepIsToldFromTheStart) {
     queue_.advance(1s);
     ASSERT_EQ(told.size(), 2u);
     EXPECT_EQ(told[1], (StickyStore::Trouble{StickyStore::Trouble::Kind::notSaved, file}));
+    EXPECT_TRUE(over.empty());
+
+    fs::remove(file);  // the disk takes the notes again: what was told of the failed saves is over
+    board.windows().at(id)->findChild<QPlainTextEdit*>()->insertPlainText("와 빵");
+    queue_.advance(1s);
+    ASSERT_EQ(over.size(), 1u);
+    EXPECT_EQ(over[0], told[1]);
 }
 
 }  // namespace
