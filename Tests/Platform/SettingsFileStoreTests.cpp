@@ -320,7 +320,7 @@ TEST_F(SettingsFileStore, AFileThatCannotBeReadIsNeverReplaced) {
         {
             const auto store = FileSettingsStore::openSuite("qa.odd");
             ASSERT_TRUE(store->trouble()) << c.name;
-            EXPECT_EQ(store->trouble()->kind, SettingsTrouble::Kind::notKept) << c.name;
+            EXPECT_EQ(store->trouble(), (SettingsTrouble{SettingsTrouble::Kind::unread, path})) << c.name;
             store->set("k", 1);
             EXPECT_EQ(store->integer("k"), 1) << c.name;
             EXPECT_FALSE(store->flush()) << c.name;
@@ -337,12 +337,14 @@ TEST_F(SettingsFileStore, AReadOnlyFolderIsReportedAndWhatItHoldsStaysAsItWas) {
         const char* name;
         std::string bytes;
         std::optional<std::string> value;  // of "k" once opened
-        bool reportsTheFile;               // else the folder
+        SettingsTrouble::Kind kind;
+        bool reportsTheFile;  // else the folder
     };
     const Case cases[] = {
-        {"a readable file", std::string(valid.begin(), valid.end()), "v", false},
-        {"no file", {}, std::nullopt, false},
-        {"an unreadable file, which cannot be set aside", "not a property list", std::nullopt, true},
+        {"a readable file", std::string(valid.begin(), valid.end()), "v", SettingsTrouble::Kind::notKept, false},
+        {"no file", {}, std::nullopt, SettingsTrouble::Kind::notKept, false},
+        {"an unreadable file, which cannot be set aside", "not a property list", std::nullopt,
+         SettingsTrouble::Kind::unread, true},
     };
     for (const auto& c : cases) {
         const auto path = suiteFile("qa.locked");
@@ -352,7 +354,7 @@ TEST_F(SettingsFileStore, AReadOnlyFolderIsReportedAndWhatItHoldsStaysAsItWas) {
             const ReadOnly locked(folder());
             if (!locked.done()) GTEST_SKIP() << "this machine cannot make a folder read-only";
             const auto store = FileSettingsStore::openSuite("qa.locked");
-            EXPECT_EQ(store->trouble(), (SettingsTrouble{SettingsTrouble::Kind::notKept, c.reportsTheFile ? path : folder()}))
+            EXPECT_EQ(store->trouble(), (SettingsTrouble{c.kind, c.reportsTheFile ? path : folder()}))
                 << c.name;
             EXPECT_EQ(store->string("k"), c.value) << c.name;
             store->set("k", "changed");
@@ -449,13 +451,31 @@ TEST_F(SettingsFileStore, AConfigurationFolderThatCannotBeMadeKeepsTheSettingsIn
 
 TEST_F(SettingsFileStore, ADomainTooLargeToReadBackIsNotWrittenAndTheFileKeepsWhatItHeld) {
     const auto store = FileSettingsStore::openSuite("qa.large");
+    std::vector<SettingsTrouble> told;
+    const auto watching = FileSettingsStore::saveFailed().connect([&](const SettingsTrouble& trouble) { told.push_back(trouble); });
     store->set("k", "small");
     ASSERT_TRUE(store->flush());
     store->set("k", SettingsValue::Data(FileSettingsStore::maxFileBytes, 7));
     EXPECT_FALSE(store->flush());
     EXPECT_EQ(fileContents(store->path()), SettingsValue(SettingsValue::Dictionary{{"k", "small"}}));
+    EXPECT_EQ(told, (std::vector<SettingsTrouble>{{SettingsTrouble::Kind::tooBig, store->path()}}))
+        << "told as too big, not as a file that cannot be written";
     store->set("k", "small again");
     EXPECT_TRUE(store->flush());
+}
+
+// What room() measures is what the file takes, so an import can know beforehand what would fit.
+TEST_F(SettingsFileStore, TheRoomItTellsIsTheSizeOfTheFileItWrites) {
+    const auto store = FileSettingsStore::openSuite("qa.room");
+    for (const std::size_t size : {std::size_t{1}, std::size_t{70'000}, FileSettingsStore::maxFileBytes / 2}) {
+        const SettingsValue::Dictionary contents = {{"data", SettingsValue::Data(size, 7)}, {"text", "한글"}, {"n", 3}};
+        for (const auto& [key, value] : contents) store->set(key, value);
+        ASSERT_TRUE(store->flush()) << size;
+        const auto room = store->room(contents);
+        ASSERT_TRUE(room) << size;
+        EXPECT_EQ(room->needed, fs::file_size(store->path())) << size;
+        EXPECT_EQ(room->most, FileSettingsStore::maxFileBytes);
+    }
 }
 
 TEST_F(SettingsFileStore, SuiteNamesThatCouldChangeThePathAreRefused) {

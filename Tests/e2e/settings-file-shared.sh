@@ -48,7 +48,8 @@ for _ in $(seq 600); do
     sleep 0.1
 done
 [ -n "$line" ] || fail "no refusal within 60 s"
-grep -qF '너무 커요. 설정 파일에는 300MB까지만 담을 수 있어요.' <<<"$line" || fail "the refusal does not say why: $line"
+grep -qF '너무 커요. 이 파일은 같은 내용을 여러 곳에서 가리키고 있어서, 펼치면 파일 크기보다 훨씬 커져요.' <<<"$line" ||
+    fail "the refusal does not say why: $line"
 box=""
 for _ in $(seq 100); do
     for window in $(xdotool search --onlyvisible --pid "$pid" --name '^브램블윅$' 2>/dev/null || true); do

@@ -69,6 +69,10 @@ std::vector<std::string> AppDefaults::Guarded::keys() const { return domain_->ke
 
 std::optional<platform::SettingsTrouble> AppDefaults::Guarded::trouble() const { return domain_->trouble(); }
 
+std::optional<platform::SettingsStore::Room> AppDefaults::Guarded::room(const platform::SettingsValue::Dictionary& contents) const {
+    return domain_->room(contents);
+}
+
 bool AppDefaults::Guarded::flush() { return !SetupFile::replaced && domain_->flush(); }
 
 }  // namespace kettlemoor

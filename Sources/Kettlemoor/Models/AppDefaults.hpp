@@ -29,7 +29,7 @@ public:
 };
 
 // The user's domain after a settings import: once SetupFile::replaced is raised, every set and
-// every removal is dropped silently. Reads, removeAll and trouble pass through unchanged.
+// every removal is dropped silently. Reads, removeAll, trouble and room pass through unchanged.
 class AppDefaults::Guarded final : public platform::SettingsStore {
 public:
     explicit Guarded(std::shared_ptr<platform::SettingsStore> domain);
@@ -40,6 +40,7 @@ public:
     void removeAll() override;
     std::vector<std::string> keys() const override;
     std::optional<platform::SettingsTrouble> trouble() const override;
+    std::optional<Room> room(const platform::SettingsValue::Dictionary& contents) const override;
     // False once the import has replaced the domain: what was set since is not kept.
     bool flush() override;
 

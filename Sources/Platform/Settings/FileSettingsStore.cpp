@@ -22,6 +22,7 @@
 #include "Platform/PropertyList.hpp"
 #include "Platform/SetAside.hpp"
 #include "Platform/Text.hpp"
+#include "TesselCore/Text/Localization.hpp"
 
 namespace platform {
 namespace {
@@ -63,16 +64,16 @@ bool hasControlCharacter(std::string_view name) {
 }
 
 void refuseBadSuiteName(std::string_view name) {
-    const auto refuse = [&](const char* why) { throw SettingsError(std::string(why) + ": \"" + printable(name) + "\""); };
-    if (name.empty()) throw SettingsError("설정 모음 이름이 비어 있어요");
-    if (name.size() > maxSuiteNameBytes) refuse("설정 모음 이름이 200바이트보다 길어요");
+    const auto refuse = [&](std::string_view why) { throw SettingsError(tessel::L(why) + ": \"" + printable(name) + "\""); };
+    if (name.empty()) throw SettingsError(tessel::L("설정 묶음의 이름이 비어 있어요"));
+    if (name.size() > maxSuiteNameBytes) refuse("설정 묶음의 이름이 200바이트보다 길어요");
     // The name goes with every keyring item of the run, and the keyring takes only UTF-8.
-    if (!text::isValidUTF8(name)) refuse("설정 모음 이름이 UTF-8 글자가 아니에요");
-    if (hasControlCharacter(name)) refuse("설정 모음 이름에 제어 문자를 쓸 수 없어요");
-    if (name.front() == '.') refuse("설정 모음 이름은 '.'로 시작할 수 없어요");
+    if (!text::isValidUTF8(name)) refuse("설정 묶음의 이름이 UTF-8 글자가 아니에요");
+    if (hasControlCharacter(name)) refuse("설정 묶음의 이름에 제어 문자를 쓸 수 없어요");
+    if (name.front() == '.') refuse("설정 묶음의 이름은 '.'로 시작할 수 없어요");
     if (name.find('/') != std::string_view::npos || name.find("..") != std::string_view::npos)
-        refuse("설정 모음 이름에 '/'나 '..'를 쓸 수 없어요");
-    if (name == FileSettingsStore::userDomain) refuse("사용자 설정의 이름은 설정 모음 이름으로 쓸 수 없어요");
+        refuse("설정 묶음의 이름에 '/'나 '..'를 쓸 수 없어요");
+    if (name == FileSettingsStore::userDomain) refuse("사용자 설정의 이름은 설정 묶음의 이름으로 쓸 수 없어요");
 }
 
 // Renames an unreadable file beside itself, never over an earlier copy; answers its new name.
@@ -108,17 +109,19 @@ std::filesystem::path linkTarget(std::filesystem::path path) {
                            "too many symbolic links: " + path.string());
 }
 
-// The domain's changes stay in memory, since where cannot be written.
-FileSettingsStore::Loaded& inMemoryOnly(FileSettingsStore::Loaded& loaded, std::filesystem::path where) {
+// The domain's changes stay in memory, since where cannot be written (notKept), or since the file
+// there could not be read and must not be replaced (unread).
+FileSettingsStore::Loaded& inMemoryOnly(FileSettingsStore::Loaded& loaded, std::filesystem::path where,
+                                        SettingsTrouble::Kind kind = SettingsTrouble::Kind::notKept) {
     loaded.persistent = false;
-    loaded.trouble = SettingsTrouble{SettingsTrouble::Kind::notKept, std::move(where)};
+    loaded.trouble = SettingsTrouble{kind, std::move(where)};
     return loaded;
 }
 
 // The domain starts empty, its unreadable file set aside if it can be.
 FileSettingsStore::Loaded& setAside(FileSettingsStore::Loaded& loaded) {
     const auto kept = keepAside(loaded.file);
-    if (!kept) return inMemoryOnly(loaded, loaded.file);
+    if (!kept) return inMemoryOnly(loaded, loaded.file, SettingsTrouble::Kind::unread);
     loaded.trouble = SettingsTrouble{SettingsTrouble::Kind::keptAside, *kept};
     return loaded;
 }
@@ -241,7 +244,7 @@ FileSettingsStore::Loaded FileSettingsStore::load(const std::filesystem::path& p
         if (error.kind() == files::FileError::Kind::tooLarge) return std::move(setAside(loaded));
         if (error.kind() != files::FileError::Kind::notFound) {
             report(std::string("설정 파일을 읽을 수 없어 이번 실행의 변경은 저장하지 않아요: ") + error.what());
-            return std::move(inMemoryOnly(loaded, loaded.file));
+            return std::move(inMemoryOnly(loaded, loaded.file, SettingsTrouble::Kind::unread));
         }
     }
     const auto folder = loaded.file.parent_path();
@@ -274,7 +277,9 @@ bool FileSettingsStore::flush() {
     } catch (const std::exception& error) {
         if (!reportedFailure_) {
             report(std::string("설정을 저장하지 못했어요: ") + error.what());
-            saveFailed()(SettingsTrouble{SettingsTrouble::Kind::notKept, file_});
+            const auto* refused = dynamic_cast<const files::FileError*>(&error);
+            const bool tooBig = refused && refused->kind() == files::FileError::Kind::tooLarge;
+            saveFailed()(SettingsTrouble{tooBig ? SettingsTrouble::Kind::tooBig : SettingsTrouble::Kind::notKept, file_});
         }
         reportedFailure_ = true;
         return false;
@@ -282,6 +287,11 @@ bool FileSettingsStore::flush() {
     writtenGeneration_ = generation;
     reportedFailure_ = false;
     return true;
+}
+
+std::optional<SettingsStore::Room> FileSettingsStore::room(const SettingsValue::Dictionary& contents) const {
+    if (!persistent_) return std::nullopt;
+    return Room{PropertyList::write(SettingsValue(contents)).size(), maxFileBytes};
 }
 
 void FileSettingsStore::write(const SettingsValue::Dictionary& contents) const {

@@ -73,6 +73,9 @@ public:
 
     std::optional<SettingsTrouble> trouble() const override { return trouble_; }
 
+    // The file's size with these contents, beside maxFileBytes; none for a domain kept in memory.
+    std::optional<Room> room(const SettingsValue::Dictionary& contents) const override;
+
     // Raised when a write of any store fails after its last one worked (so once for each run of
     // failures), on the thread that wrote, with the file that could not be written (notKept).
     static Signal<const SettingsTrouble&>& saveFailed();

@@ -26,6 +26,8 @@ bool textReadsTrue(std::string_view text) {
 
 }  // namespace
 
+std::optional<SettingsStore::Room> SettingsStore::room(const SettingsValue::Dictionary&) const { return std::nullopt; }
+
 std::optional<bool> SettingsStore::boolean(std::string_view key) const { return valueOfKind<bool>(*this, key); }
 
 std::optional<std::int64_t> SettingsStore::integer(std::string_view key) const {

@@ -44,6 +44,14 @@ public:
     // store meant for memory only has nothing to write.
     virtual bool flush() { return true; }
 
+    // What the domain would take kept with these contents, beside the most it can keep; none for
+    // a store that keeps any contents (or keeps nothing).
+    struct Room {
+        std::size_t needed = 0;
+        std::size_t most = 0;
+    };
+    virtual std::optional<Room> room(const SettingsValue::Dictionary& contents) const;
+
     // Typed reads: a value of another kind reads as none, so a text "false" or a number is no
     // Boolean, and a double is no integer.
     std::optional<bool> boolean(std::string_view key) const;

@@ -90,14 +90,23 @@ void SetupImports::answer(Reading reading) {
 }
 
 SetupImports::Outcome SetupImports::ask(Reading& reading) {
-    const SetupFile::Staged* staged = reading.staged();
-    if (!staged) {
-        env_.dialogs.alert(L("가져올 수 없는 파일이에요"), reading.problem(), "");
+    // Files handed over in turn are told apart by their paths.
+    const std::string file = "\n\n" + L("파일: %@", current_->string());
+    const auto refuse = [&](const std::string& problem) {
+        env_.dialogs.alert(L("가져올 수 없는 파일이에요"), problem + file, "");
         return Outcome::refused;
+    };
+    const SetupFile::Staged* staged = reading.staged();
+    if (!staged) return refuse(reading.problem());
+    try {
+        SetupFile::checkRoom(*staged, target_->store, target_->dirs, target_->screens);
+    } catch (const std::exception& problem) {
+        return refuse(problem.what());
     }
     const std::string question =
         L("캐릭터 팩 %d개, 내 캐릭터 %d개, 설정 %d가지로 바뀌어요. 지금 상태는 백업해 두고, 끝나면 앱을 다시 시작해요.",
-          staged->packs, staged->characters, static_cast<int>(staged->settings.size()));
+          staged->packs, staged->characters, static_cast<int>(staged->settings.size())) +
+        file;
     if (!env_.dialogs.confirm(L("이 컴퓨터의 브램블윅을 이 파일대로 바꿀까요?"), question, L("가져오기"), L("취소"))) {
         return Outcome::cancelled;
     }

@@ -10,6 +10,8 @@
 #include <utility>
 
 #include "Kettlemoor/App/SettingsFile/SetupExport.hpp"
+#include "Kettlemoor/App/SettingsFile/SetupRoom.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "TesselCore/Text/Localization.hpp"
 #include "Platform/SetAside.hpp"
 #include "Platform/Uuid.hpp"
@@ -83,24 +85,28 @@ void prune(const fs::path& folder, const fs::path& made) {
     }
 }
 
-std::optional<Value::Data> installedPictures(const Value::Data& setting, const fs::path& pictures) {
+// The setting with each slot's picture named where it lies once installed (placedIn); a picture
+// counts only where it lies now (lookIn), a regular file.
+std::optional<Value::Data> installedPictures(const Value::Data& setting, const fs::path& lookIn,
+                                             const fs::path& placedIn) {
     return mapPictures(setting, [&](const std::string& name) -> std::optional<std::string> {
         const auto parts = components(name);
         if (!parts || parts->size() != 2 || parts->front() != picturesFolder) return std::nullopt;
-        const fs::path file = pictures / parts->back();
         struct stat info {};
-        if (::lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-        return file.string();
+        if (::lstat((lookIn / parts->back()).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+        return (placedIn / parts->back()).string();
     });
 }
 
+// Writes the staged settings into defaults as the install leaves them, the pictures found in
+// picturesNow.
 void writeSettings(const Staged& staged, platform::SettingsStore& defaults, const Dirs& dirs,
-                   std::span<const Rect> screens) {
+                   std::span<const Rect> screens, const fs::path& picturesNow) {
     Settings settings = staged.settings;
     for (const auto key : pictureKeys) {
         const auto setting = settings.find(key);
         if (setting == settings.end() || !setting->second.is<Value::Data>()) continue;
-        if (auto rewritten = installedPictures(*setting->second.get<Value::Data>(), dirs.pictures())) {
+        if (auto rewritten = installedPictures(*setting->second.get<Value::Data>(), picturesNow, dirs.pictures())) {
             setting->second = Value(std::move(*rewritten));
         } else {
             settings.erase(setting);
@@ -123,6 +129,14 @@ void writeSettings(const Staged& staged, platform::SettingsStore& defaults, cons
         defaults.remove("weatherY");
     }
     defaults.set("setupImportedHello", true);
+}
+
+Settings contents(const platform::SettingsStore& store) {
+    Settings all;
+    for (const auto& key : store.keys()) {
+        if (auto value = store.value(key)) all.emplace(key, std::move(*value));
+    }
+    return all;
 }
 
 }  // namespace
@@ -195,6 +209,14 @@ std::vector<fs::path> backups(const fs::path& folder) {
     return result;
 }
 
+void checkRoom(const Staged& staged, const platform::SettingsStore& defaults, const Dirs& dirs,
+               std::span<const Rect> screens) {
+    platform::MemorySettingsStore after(contents(defaults));
+    writeSettings(staged, after, dirs, screens, staged.temp / picturesFolder);
+    const auto room = defaults.room(contents(after));
+    if (room && room->needed > room->most) throw settingsTooBig(staged.settings, *room);
+}
+
 Point clamp(Point point, std::span<const Rect> screens) {
     if (screens.empty()) return point;
     for (const auto& screen : screens) {
@@ -208,6 +230,12 @@ Point clamp(Point point, std::span<const Rect> screens) {
 
 fs::path install(const Staged& staged, platform::SettingsStore& defaults, const Dirs& dirs,
                  std::span<const Rect> screens, double now, const FolderMove& move) {
+    try {
+        checkRoom(staged, defaults, dirs, screens);
+    } catch (...) {
+        discardQuietly(staged);
+        throw;
+    }
     fs::create_directories(dirs.backups());
     double moment = now;
     fs::path backup = dirs.backups() / backupName(moment);
@@ -242,7 +270,7 @@ fs::path install(const Staged& staged, platform::SettingsStore& defaults, const 
         fs::rename(aside, leftoverFolder(backup), ignored);
     }
     prune(dirs.backups(), backup);
-    writeSettings(staged, defaults, dirs, screens);
+    writeSettings(staged, defaults, dirs, screens, dirs.pictures());
     discardQuietly(staged);
     return backup;
 }

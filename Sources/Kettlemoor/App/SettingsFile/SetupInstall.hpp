@@ -31,10 +31,16 @@ struct Rect {
 // moved back and SwapFailed says whether that worked.
 std::filesystem::path swapIn(const Staged& staged, const Dirs& dirs, const FolderMove& move = renameFolder);
 
-// Installs a staged file: backs up the current state, swaps the folders, keeps the newest three
-// backups and writes the staged settings into defaults. Returns the backup file. On failure the
-// folders and the settings are as they were and the staging folder is gone; throws Problem, or a
-// file-system error when the backups folder or the aside folder cannot be made.
+// Throws settingsTooBig when the staged settings, written as the install writes them, would leave
+// defaults with more than it can keep. Changes nothing.
+void checkRoom(const Staged& staged, const platform::SettingsStore& defaults, const Dirs& dirs,
+               std::span<const Rect> screens);
+
+// Installs a staged file: checks that its settings fit (checkRoom), backs up the current state,
+// swaps the folders, keeps the newest three backups and writes the staged settings into defaults.
+// Returns the backup file. On failure the folders and the settings are as they were and the
+// staging folder is gone; throws Problem, or a file-system error when the backups folder or the
+// aside folder cannot be made.
 std::filesystem::path install(const Staged& staged, platform::SettingsStore& defaults, const Dirs& dirs,
                               std::span<const Rect> screens, double now, const FolderMove& move = renameFolder);
 

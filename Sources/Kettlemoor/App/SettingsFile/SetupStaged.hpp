@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string_view>
 
 #include "Kettlemoor/Models/SetupFile.hpp"
 
@@ -25,9 +26,16 @@ struct Staged {
 // behind on a refusal.
 Staged inspect(const std::filesystem::path& file, std::int64_t limit, const std::filesystem::path& stagingParent);
 
-// The property list the bytes of a settings file hold. Throws Problem: bad, or tooBig for a list
-// whose shared objects would unfold past what the program reads.
+// The property list the bytes of a settings file hold. Throws Problem: bad, or unfoldsTooFar for
+// a list whose shared objects would unfold past what the program reads.
 Value parse(std::span<const std::uint8_t> bytes);
+
+// The refusals of a file that holds more than its size shows: shared objects that would unfold
+// far past it, one entry above maxFileBytes (named by its path), entries that together pass the
+// limit. A file itself above the limit is tooBig.
+Problem unfoldsTooFar();
+Problem entryTooBig(std::string_view path);
+Problem entriesTooBig();
 
 // Checks a parsed file, then unpacks it; nothing is written before every check has passed.
 Staged stage(const Value& plist, std::int64_t limit, const std::filesystem::path& stagingParent);

@@ -12,6 +12,7 @@
 
 #include "Kettlemoor/App/SettingsFile/SetupStaged.hpp"
 #include "Platform/PropertyList.hpp"
+#include "TesselCore/Text/Localization.hpp"
 #include "TesselCore/Files/FileDescriptor.hpp"
 #include "Platform/Uuid.hpp"
 
@@ -113,7 +114,8 @@ std::vector<Entry> checkedEntries(const Value& plist, std::int64_t limit) {
         const auto& bytes = *value.get<Value::Data>();
         const auto size = static_cast<std::int64_t>(bytes.size());
         total += size;
-        if (size > maxFileBytes || total > limit) throw tooBig();
+        if (size > maxFileBytes) throw entryTooBig(path);
+        if (total > limit) throw entriesTooBig();
         if (parts->front() == picturesFolder) {
             pictures += size;
             if (parts->size() != 2 || size > maxPictureBytes || pictures > maxPicturesBytes || !imageExtension(bytes)) {
@@ -168,12 +170,22 @@ void unpack(const fs::path& staging, const std::vector<Entry>& entries) {
 
 void Staged::discard() const { fs::remove_all(temp); }
 
+Problem unfoldsTooFar() {
+    return Problem(tessel::L("너무 커요. 이 파일은 같은 내용을 여러 곳에서 가리키고 있어서, 펼치면 파일 크기보다 훨씬 커져요."));
+}
+
+Problem entryTooBig(std::string_view path) {
+    return Problem(tessel::L("너무 커요. 파일 안의 %@이(가) 50MB를 넘어요. 파일 하나는 50MB까지만 담을 수 있어요.", path));
+}
+
+Problem entriesTooBig() { return Problem(tessel::L("너무 커요. 파일 안의 항목을 모두 합치면 300MB를 넘어요.")); }
+
 Value parse(std::span<const std::uint8_t> bytes) {
     constexpr std::string_view magic = "bplist00";
     if (bytes.size() < magic.size() || std::memcmp(bytes.data(), magic.data(), magic.size()) != 0) throw bad();
     // Objects shared by many references would unfold past any file the import takes.
     auto parsed = platform::PropertyList::parse(bytes);
-    if (parsed.shape == platform::PropertyList::Shape::tooLarge) throw tooBig();
+    if (parsed.shape == platform::PropertyList::Shape::tooLarge) throw unfoldsTooFar();
     if (!parsed.value) throw bad();
     return std::move(*parsed.value);
 }

@@ -14,6 +14,12 @@ std::string SettingsNotice::line(const platform::SettingsTrouble& trouble) {
         return tessel::L("설정 파일을 읽을 수 없어서 %@(으)로 옮겨 두고 기본 설정으로 시작했어요.", where);
     case platform::SettingsTrouble::Kind::notKept:
         return tessel::L("%@에 쓸 수 없어서 설정을 저장할 수 없어요. 이번에 바꾼 설정은 앱을 끄면 사라져요.", where);
+    case platform::SettingsTrouble::Kind::unread:
+        return tessel::L("%@을(를) 읽을 수 없어서 저장해 둔 설정 대신 기본 설정으로 시작했어요. 그 파일은 그대로 두고, 이번에 바꾼 설정은 앱을 끄면 사라져요.",
+                         where);
+    case platform::SettingsTrouble::Kind::tooBig:
+        return tessel::L("설정이 %dMB를 넘어서 %@에 저장할 수 없어요. 이번에 바꾼 설정은 앱을 끄면 사라져요.",
+                         static_cast<int>(platform::FileSettingsStore::maxFileBytes / (1024 * 1024)), where);
     }
     return {};
 }

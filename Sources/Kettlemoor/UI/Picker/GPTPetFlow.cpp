@@ -80,11 +80,8 @@ void GPTPetFlow::addDropped(const DroppedFile::Taken& taken, Done done) const {
     done(std::nullopt);
 }
 
-void GPTPetFlow::pick(Done done) const {
-    const auto chosen =
-        dialogs_.choosePet(L("ChatGPT 펫 시트(PNG·WebP), pet.json 이 든 펫 폴더, 또는 zip 을 골라 주세요"));
-    if (!chosen) return done(std::nullopt);
-    add(*chosen, std::move(done));
+std::optional<fs::path> GPTPetFlow::choose() const {
+    return dialogs_.choosePet(L("ChatGPT 펫 시트(PNG·WebP), pet.json 이 든 펫 폴더, 또는 zip 을 골라 주세요"));
 }
 
 bool GPTPetFlow::replaceOK(const fs::path& target, const std::string& title) const {

@@ -38,8 +38,8 @@ public:
     // Imports the sheet, folder or zip and puts the pack among the original characters, in
     // place of an earlier import of the same id.
     void add(const std::filesystem::path& path, Done done) const;
-    // Lets the user choose what to import, then adds it.
-    void pick(Done done) const;
+    // Lets the user choose what to import; none when the user chose nothing.
+    std::optional<std::filesystem::path> choose() const;
     // Adds what was dropped on the row when it is a file or folder; a refused drop gets the
     // import alert.
     void addDropped(const DroppedFile::Taken& taken, Done done) const;

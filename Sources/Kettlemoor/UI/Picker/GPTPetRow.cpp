@@ -43,6 +43,14 @@ void GPTPetRow::importing(const std::function<void(GPTPetFlow::Done)>& start) co
     });
 }
 
+void GPTPetRow::pickAndImport() const {
+    if (*busy_) return;
+    // The row says it is at work only once there is something to work on.
+    const auto chosen = flow_.choose();
+    if (!chosen) return;
+    importing([this, &chosen](auto done) { flow_.add(*chosen, std::move(done)); });
+}
+
 void GPTPetRow::showExportMenu() const {
     QMenu menu;
     for (const GPTPet::Exportable& entry : exportables()) {
@@ -68,7 +76,7 @@ View GPTPetRow::body() const {
                                        .font(Font::system(11, FontWeight::semibold))
                                        .foregroundColor(Color::secondary),
                                    Spacer(),
-                                   Button(L("가져오기…"), [this] { importing([this](auto done) { flow_.pick(std::move(done)); }); })
+                                   Button(L("가져오기…"), [this] { pickAndImport(); })
                                        .controlSize(ControlSize::small)
                                        .disabled(*busy_),
                                    Button(L("내보내기"), [this] { showExportMenu(); })

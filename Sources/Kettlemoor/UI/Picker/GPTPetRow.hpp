@@ -36,6 +36,8 @@ private:
     // Starts one import through start, which hands the flow the row's ending; the row shows it
     // busy until then and takes no other import meanwhile.
     void importing(const std::function<void(GPTPetFlow::Done)>& start) const;
+    // The file panel, then the import of what was chosen.
+    void pickAndImport() const;
     void showExportMenu() const;
 
     const CustomCharacterStore& store_;

@@ -99,7 +99,7 @@ protected:
     fs::path file_ = folder_.path() / "in.bramblewick";
     fs::path newer_ = folder_.path() / "newer.bramblewick";
     SetupFile::Dirs here_{folder_.path() / "here"};
-    std::shared_ptr<MemorySettingsStore> domain_ = std::make_shared<MemorySettingsStore>();
+    std::shared_ptr<setuptest::BoundedStore> domain_ = std::make_shared<setuptest::BoundedStore>();
     kettlemoor::AppDefaults::Guarded store_{domain_};
 
     Gate gate_, later_;  // the second file's reading waits on the later gate
@@ -155,7 +155,8 @@ TEST_F(SetupImportsTest, TheQuestionComesOnceTheFileIsReadAndTheProgramAnswersMe
     ASSERT_EQ(questions_.size(), 1u);
     EXPECT_EQ(questions_[0].title, "이 컴퓨터의 브램블윅을 이 파일대로 바꿀까요?");
     EXPECT_EQ(questions_[0].text,
-              "캐릭터 팩 2개, 내 캐릭터 1개, 설정 2가지로 바뀌어요. 지금 상태는 백업해 두고, 끝나면 앱을 다시 시작해요.");
+              "캐릭터 팩 2개, 내 캐릭터 1개, 설정 2가지로 바뀌어요. 지금 상태는 백업해 두고, 끝나면 앱을 다시 시작해요.\n\n"
+              "파일: " + file_.string());
     EXPECT_EQ(questions_[0].button, "가져오기/취소");
     // Cancelled: nothing changed.
     EXPECT_TRUE(alerts_.empty());
@@ -187,13 +188,49 @@ TEST_F(SetupImportsTest, ARefusedFileIsToldBeforeAnyQuestion) {
         EXPECT_TRUE(questions_.empty()) << c.name;
         ASSERT_EQ(alerts_.size(), 1u) << c.name;
         EXPECT_EQ(alerts_[0].title, "가져올 수 없는 파일이에요") << c.name;
-        EXPECT_EQ(alerts_[0].text, c.text) << c.name;
+        EXPECT_EQ(alerts_[0].text, c.text + "\n\n파일: " + newer_.string()) << c.name;
         EXPECT_EQ(finished_, std::vector{Outcome::refused}) << c.name;
         EXPECT_FALSE(imports_.busy()) << c.name << ": the next import may come";
         EXPECT_FALSE(stagingLeft()) << c.name;
         EXPECT_EQ(store_.integer("focus.goal"), 50) << c.name;
         later_.close();
     }
+}
+
+// Settings that would not fit in this machine's settings file are refused before the user is asked
+// anything, in the box of a refused file: the packs and the settings stay as they were.
+TEST_F(SetupImportsTest, SettingsThatWouldNotFitTheStoreAreRefusedBeforeTheQuestion) {
+    gate_.open();
+    accept_ = true;
+    domain_->most = domain_->room(Value::Dictionary{{"focus.goal", Value(50)}})->needed;
+    imports_.start(file_);
+    settle();
+    EXPECT_TRUE(questions_.empty());
+    ASSERT_EQ(alerts_.size(), 1u);
+    EXPECT_EQ(alerts_[0].title, "가져올 수 없는 파일이에요");
+    EXPECT_TRUE(alerts_[0].text.starts_with("너무 커요. 이 파일의 설정을 다 담으면")) << alerts_[0].text;
+    EXPECT_TRUE(alerts_[0].text.ends_with("\n\n파일: " + file_.string())) << alerts_[0].text;
+    EXPECT_EQ(finished_, std::vector{Outcome::refused});
+    EXPECT_FALSE(stagingLeft());
+    EXPECT_EQ(setuptest::readBytes(here_.packs() / "mine" / "pack.json"), "mine");
+    EXPECT_FALSE(fs::exists(here_.backups()));
+    EXPECT_EQ(store_.integer("focus.goal"), 50);
+    EXPECT_FALSE(SetupFile::replaced);
+}
+
+// Two files handed over in turn are asked about each by its own path.
+TEST_F(SetupImportsTest, EachQuestionNamesItsFile) {
+    const fs::path second = folder_.path() / "second" / "in.bramblewick";
+    fs::create_directories(second.parent_path());
+    fs::copy_file(file_, second);
+    gate_.open();
+    imports_.start(file_);
+    imports_.start(second);
+    settle();
+    settle();
+    ASSERT_EQ(questions_.size(), 2u);
+    EXPECT_TRUE(questions_[0].text.ends_with("파일: " + file_.string())) << questions_[0].text;
+    EXPECT_TRUE(questions_[1].text.ends_with("파일: " + second.string())) << questions_[1].text;
 }
 
 TEST_F(SetupImportsTest, AFailedInstallIsShownAndTheProgramGoesOn) {
@@ -250,7 +287,7 @@ TEST_F(SetupImportsTest, AFileHandedOverDuringAnImportWaitsItsTurn) {
     later_.open();
     settle();
     ASSERT_EQ(alerts_.size(), 1u);
-    EXPECT_EQ(alerts_[0].text, SetupFile::fromNewerProgram().what());
+    EXPECT_EQ(alerts_[0].text, std::string(SetupFile::fromNewerProgram().what()) + "\n\n파일: " + newer_.string());
     EXPECT_EQ(finished_, (std::vector{Outcome::cancelled, Outcome::refused}));
     EXPECT_EQ(reads_, 2) << "the file handed over twice was read once";
     EXPECT_FALSE(imports_.busy());

@@ -378,3 +378,67 @@ TEST(SetupImportFiles, SwapsTheFoldersIntoAnyRootAndKeepsTheReplacedOnes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Settings that together would not fit in this machine's settings file are refused before
+// anything changes, with words that name the biggest of them: no backup, no folder moved, no
+// setting written, no staging folder left.
+TEST(SetupInstallRoom, SettingsThatTogetherDoNotFitTheStoreAreRefusedBeforeAnythingChanges) {
+    constexpr std::size_t mebibyte = 1024 * 1024;
+    const std::vector<std::string> five = {"profile", "characterColors", "catLooks", "outfits", "motionPrefs"};
+    struct Case {
+        const char* name;
+        std::vector<std::string> large;  // each a JSON text of 1 MiB
+        std::size_t most;
+        std::optional<std::string> refusal;
+    };
+    const Case cases[] = {
+        {"five large settings beside a 4 MiB store", five, 4 * mebibyte,
+         "너무 커요. 이 파일의 설정을 다 담으면 이 컴퓨터의 설정 파일이 5MB가 되는데, 설정 파일에는 4MB까지만 담을 수 "
+         "있어요. 큰 설정: catLooks, characterColors, motionPrefs, outfits, profile. 아무것도 바꾸지 않았어요."},
+        {"one just over the store's bound", {"profile"}, mebibyte,
+         "너무 커요. 이 파일의 설정을 다 담으면 이 컴퓨터의 설정 파일이 1.1MB가 되는데, 설정 파일에는 1MB까지만 담을 수 "
+         "있어요. 큰 설정: profile. 아무것도 바꾸지 않았어요."},
+        {"five large settings beside an 8 MiB store", five, 8 * mebibyte, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        const SetupFile::Dirs other{folder.path() / "other"}, here{folder.path() / "here"};
+        setuptest::writeBytes(other.packs() / "theirs" / "pack.json", "theirs");
+        MemorySettingsStore theirs;
+        for (const auto& key : c.large) theirs.set(key, setuptest::jsonOfSize(mebibyte));
+        theirs.set("weatherCity", "Busan");
+        const fs::path file = folder.path() / "in.bramblewick";
+        SetupFile::exportTo(file, theirs, other, now, SetupFile::maxBytes);
+
+        setuptest::writeBytes(here.packs() / "mine" / "pack.json", "mine");
+        setuptest::BoundedStore store;
+        store.most = c.most;
+        store.set("weatherCity", "Seoul");
+        store.set("hotkeys.on", true);
+        const auto files = setuptest::tree(here.root, true);
+        const auto settings = contents(store);
+
+        const auto staged = SetupFile::inspect(file, SetupFile::maxBytes, here.root);
+        std::optional<std::string> refusal;
+        try {
+            SetupFile::install(staged, store, here, screens, now);
+        } catch (const SetupFile::Problem& problem) {
+            refusal = problem.what();
+        }
+        EXPECT_EQ(refusal, c.refusal) << c.name;
+        EXPECT_FALSE(fs::exists(staged.temp)) << c.name;
+        if (c.refusal) {
+            EXPECT_EQ(setuptest::tree(here.root, true), files) << c.name;
+            EXPECT_EQ(contents(store), settings) << c.name;
+        } else {
+            EXPECT_EQ(setuptest::readBytes(here.packs() / "theirs" / "pack.json"), "theirs") << c.name;
+            EXPECT_EQ(store.string("weatherCity"), "Busan") << c.name;
+            const auto room = store.room(contents(store));
+            EXPECT_LE(room->needed, room->most) << c.name;
+        }
+    }
+}
+
+}  // namespace

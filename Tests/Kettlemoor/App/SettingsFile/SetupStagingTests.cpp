@@ -97,7 +97,7 @@ Value::Dictionary manyEntries(std::size_t count) {
 
 TEST(SetupStaging, DamagedFilesAreRefusedWithTheirTextAndLeaveNothingBehind) {
     const std::string bad = SetupFile::bad().what(), notAllowed = SetupFile::notAllowed().what(),
-                      tooBig = SetupFile::tooBig().what(), newer = SetupFile::fromNewerProgram().what();
+                      newer = SetupFile::fromNewerProgram().what();
     const std::string png(reinterpret_cast<const char*>(setuptest::picture().data()), 24);
     const std::string good = withFiles({{"Packs/p/pack.json", Value(bytesOf("{}"))}});
     struct Case {
@@ -137,9 +137,12 @@ TEST(SetupStaging, DamagedFilesAreRefusedWithTheirTextAndLeaveNothingBehind) {
          withFiles({{"Pictures/1.png", data(static_cast<std::size_t>(SetupFile::maxPictureBytes) + 1, png)}}),
          notAllowed},
         {"an entry over 50 MiB",
-         withFiles({{"Packs/p/big", data(static_cast<std::size_t>(SetupFile::maxFileBytes) + 1)}}), tooBig},
+         withFiles({{"Packs/p/big", data(static_cast<std::size_t>(SetupFile::maxFileBytes) + 1)}}),
+         "너무 커요. 파일 안의 Packs/p/big이(가) 50MB를 넘어요. 파일 하나는 50MB까지만 담을 수 있어요."},
         {"5,001 entries", withFiles(manyEntries(SetupFile::maxEntries + 1)), notAllowed},
-        {"5,000 entries sharing one 4 MiB object", sharedEntries(SetupFile::maxEntries, 4 * 1024 * 1024), tooBig},
+        // A few MB on disk: what is too big is what it unfolds into, not the file.
+        {"5,000 entries sharing one 4 MiB object", sharedEntries(SetupFile::maxEntries, 4 * 1024 * 1024),
+         SetupFile::unfoldsTooFar().what()},
     };
     for (const auto& c : cases) {
         TempFolder source, staging;
@@ -169,6 +172,11 @@ TEST(SetupStaging, FilesAboveTheLimitAreTooBigBeforeTheyAreParsed) {
     EXPECT_EQ(problemText([&] { SetupFile::inspect(file, 1000, folder.path()); }), SetupFile::tooBig().what());
     EXPECT_EQ(problemText([&] { SetupFile::inspect(folder.path() / "missing", 1000, folder.path()); }),
               SetupFile::bad().what());
+    // Smaller than the limit on disk, entries that together pass it once parsed.
+    const Value::Dictionary two = {{"Packs/p/a", data(600)}, {"Packs/p/b", data(600)}};
+    EXPECT_EQ(problemText([&] { SetupFile::stage(Value(setuptest::fileRoot({}, two)), 1000, folder.path()); }),
+              SetupFile::entriesTooBig().what());
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1) << "nothing staged";
 }
 
 TEST(SetupStaging, StagesEveryEntryInTheFinalLayoutWithFilteredSettings) {

@@ -6,11 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <string>
 
 #include "Kettlemoor/Models/SetupFile.hpp"
 #include "Platform/PropertyList.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Support/TempFolder.hpp"
 
 namespace setuptest {
@@ -73,6 +75,20 @@ inline Value::Dictionary fileRoot(Value::Dictionary settings = {}, Value::Dictio
 inline std::string plistBytes(const Value& value) {
     const auto bytes = platform::PropertyList::write(value);
     return std::string(bytes.begin(), bytes.end());
+}
+
+// A settings store that keeps at most `most` bytes, measured as the settings file measures them.
+struct BoundedStore final : platform::MemorySettingsStore {
+    std::optional<Room> room(const Value::Dictionary& contents) const override {
+        return Room{platform::PropertyList::write(Value(contents)).size(), most};
+    }
+    std::size_t most = std::numeric_limits<std::size_t>::max();
+};
+
+// A legal JSON text of exactly this many bytes.
+inline Value jsonOfSize(std::size_t bytes) {
+    const std::string head = R"({"note":")", tail = R"("})";
+    return Value(bytesOf(head + std::string(bytes - head.size() - tail.size(), 'x') + tail));
 }
 
 }  // namespace setuptest

@@ -60,6 +60,7 @@ struct Flow {
     std::optional<fs::path> folder;  // what the folder panel returns
     bool replace = true;
     int picks = 0;  // how often the file panel was shown
+    std::function<void()> whilePicking;  // runs while the file panel is open
     std::vector<Alert> questions, alerts;
     Opener opener;
     platform::ManualQueue queue;   // the test's main thread
@@ -75,6 +76,7 @@ struct Flow {
         PetSheetDialogs dialogs{
             [this](const std::string&) {
                 ++picks;
+                if (whilePicking) whilePicking();
                 return pet;
             },
             [this](const std::string&, const std::string&) { return folder; },
@@ -109,9 +111,7 @@ struct Flow {
     std::optional<std::string> add(const GPTPetFlow& flow, const fs::path& path) {
         return landed([&](GPTPetFlow::Done done) { flow.add(path, std::move(done)); });
     }
-    std::optional<std::string> pick(const GPTPetFlow& flow) {
-        return landed([&](GPTPetFlow::Done done) { flow.pick(std::move(done)); });
-    }
+
 };
 
 GPTPet::Exportable sampleDog() {
@@ -290,13 +290,16 @@ TEST(GPTPetFlow, ADroppedPetIsImportedAndARefusedDropSaysWhy) {
     }
 }
 
+
 TEST(GPTPetFlow, PickingImportsOnlyWhatTheUserChose) {
     Flow f;
     auto flow = f.make();
-    EXPECT_EQ(f.pick(flow), std::nullopt) << "cancelled";
+    EXPECT_EQ(flow.choose(), std::nullopt) << "cancelled";
     EXPECT_TRUE(f.alerts.empty());
     f.pet = petFolder(f.root / "in", "picked");
-    EXPECT_TRUE(f.pick(flow).has_value());
+    const auto chosen = flow.choose();
+    ASSERT_EQ(chosen, f.pet);
+    EXPECT_TRUE(f.add(flow, *chosen).has_value());
 }
 
 TEST(GPTPetFlow, SavingWritesThePetFolderIntoTheChosenFolderAndShowsIt) {
@@ -472,4 +475,28 @@ TEST(GPTPetRow, SaysAnImportIsAtWorkUntilItEnds) {
     ASSERT_TRUE(f.serve([&] { return !hosted.imported.empty(); }));
     EXPECT_FALSE(shows(busyLine));
     EXPECT_EQ(OriginalCatalog::all().back()->id(), hosted.imported[0]);
+}
+
+// The file panel is the user's choosing, not the import's work: the row says nothing is at work
+// while it is open, and a panel closed with nothing chosen starts nothing and tells nothing.
+TEST(GPTPetRow, SaysNothingIsAtWorkWhileTheUserChooses) {
+    qtTestApp();
+    HostedRow hosted;
+    Flow& f = hosted.f;
+    const auto busy = [&] {
+        const auto labels = hostlabels::labels(hosted.host);
+        return std::find(labels.begin(), labels.end(), "펫을 가져오는 중이에요…") != labels.end();
+    };
+    std::vector<bool> busyWhilePicking;
+    f.whilePicking = [&] { busyWhilePicking.push_back(busy()); };
+
+    ASSERT_TRUE(hostlabels::press(hosted.host, "가져오기…"));  // nothing chosen
+    EXPECT_FALSE(busy());
+    EXPECT_TRUE(f.alerts.empty());
+
+    f.pet = petFolder(f.root / "in", "chosen");
+    ASSERT_TRUE(hostlabels::press(hosted.host, "가져오기…"));
+    ASSERT_TRUE(f.serve([&] { return !hosted.imported.empty(); }));
+    EXPECT_EQ(busyWhilePicking, (std::vector<bool>{false, false}));
+    EXPECT_EQ(hosted.imported.size(), 1u);
 }
