@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Runs one command on a private X11 desktop: Xvfb (with -noreset, so the server survives its
-# clients coming and going), openbox as the window manager and picom as the compositor, with a
-# private XDG_RUNTIME_DIR and a private D-Bus session bus. The bus can start no service (so there
-# is no keyring and no accessibility bus) unless the command puts a service file into
-# $E2E_DBUS_SERVICES and reloads the bus; the system bus is out of reach. Whatever the machine
-# itself runs is never seen. Every process started here, and every process still connected to the
-# private bus, is stopped by its PID when the command ends. The command finds the server's and
-# the compositor's PIDs in $E2E_XSERVER_PID and $E2E_COMPOSITOR_PID.
+# clients coming and going), openbox (or IceWM with E2E_WM=icewm) as the window manager and picom
+# as the compositor, with a private XDG_RUNTIME_DIR and a private D-Bus session bus. The bus can
+# start no service (so there is no keyring and no accessibility bus) unless the command puts a
+# service file into $E2E_DBUS_SERVICES and reloads the bus; the system bus is out of reach.
+# Whatever the machine itself runs is never seen. Every process started here, and every process
+# still connected to the private bus, is stopped by its PID when the command ends, also when the
+# harness is ended by SIGTERM, SIGHUP or SIGINT. The command finds the server's and the
+# compositor's PIDs in $E2E_XSERVER_PID and $E2E_COMPOSITOR_PID.
 # Usage: tools/e2e-harness.sh <command> [arguments...]   (exit status: the command's)
 set -euo pipefail
 
@@ -37,12 +38,16 @@ bus_clients() {
 }
 cleanup() {
     local pid
+    if [ -s "$runtime/command.pid" ]; then stop "$(cat "$runtime/command.pid")"; fi
     if [ -n "${bus:-}" ]; then
         for pid in $(bus_clients); do stop "$pid"; done
     fi
     for ((i = ${#pids[@]} - 1; i >= 0; i--)); do stop "${pids[i]}"; done
     rm -rf "$runtime"
 }
+# Ended by SIGTERM or SIGHUP, bash runs this at once, while the command may still run: the command
+# is stopped first, so that its own cleanup runs while the desktop is still there. (SIGINT from a
+# terminal reaches the command too, and bash runs this once the command has ended.)
 trap cleanup EXIT
 
 # The server picks a display nobody uses and writes its number once it listens: two runs that
@@ -95,7 +100,18 @@ bus=$(env HOME="$runtime/home" XDG_DATA_HOME="$runtime/home/data" XDG_CONFIG_HOM
 pids+=("$bus")
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$runtime/bus" DBUS_SYSTEM_BUS_ADDRESS="unix:path=$runtime/no-system-bus"
 
-openbox --sm-disable >"$runtime/openbox.log" 2>&1 &
+# The window manager: openbox, or with E2E_WM=icewm IceWM, its settings in the private home (the
+# caller's own never change what it does) and without its taskbar, whose clock and buttons would
+# be taken for what a walk's shots look for; a walk that wants a tray starts its own.
+case "${E2E_WM:-openbox}" in
+    openbox) openbox --sm-disable >"$runtime/wm.log" 2>&1 & ;;
+    icewm)
+        mkdir "$runtime/home/icewm"
+        echo 'ShowTaskBar=0' >"$runtime/home/icewm/preferences"
+        env HOME="$runtime/home" ICEWM_PRIVCFG="$runtime/home/icewm" icewm >"$runtime/wm.log" 2>&1 &
+        ;;
+    *) echo "E2E_WM=$E2E_WM: not a window manager this harness starts (openbox, icewm)" >&2; exit 2 ;;
+esac
 pids+=($!)
 picom --backend xrender --no-fading-openclose --shadow-radius=0 >"$runtime/picom.log" 2>&1 &
 pids+=($!)
@@ -104,7 +120,12 @@ export E2E_COMPOSITOR_PID=$!
 for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep window >/dev/null && break; sleep 0.1; done
 
 set +e
-"$@"
+# The command runs in the foreground as it is given, under a PID the cleanup knows.
+(
+    echo "$BASHPID" >"$runtime/command.pid"
+    exec "$@"
+)
 status=$?
+rm -f "$runtime/command.pid"
 set -e
 exit "$status"

@@ -5,7 +5,8 @@
 # a close portrait whose shirt leaves the frame at both sides 5 % of the height below the shoulder
 # line, a band across the picture's lower part as grass would be; the shipped sample photo keeps its
 # dog without the grass under it (the cut ends at the dog's feet). Close selfies before a light warm
-# wall, grained and turned 5° either way, keep their heads and are not said to be hard to see.
+# wall, grained and turned 5° either way, keep their heads and are not said to be hard to see, nor
+# to look left.
 set -euo pipefail
 program=$1
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -47,6 +48,7 @@ for shot in "2 5" "6 -5"; do
     [ -n "${w:-}" ] || fail "the selfie turned $degrees° shows no cut-out size"
     [ "$w" -ge 780 ] && [ "$h" -ge 700 ] || fail "the selfie turned $degrees° was cut to ${w}x$h: its head is gone"
     ! grep -q "주인공이 잘 안 보여요" "$home/maker.log" || fail "the selfie turned $degrees° is said to be hard to see"
+    ! grep -q "왼쪽을 보는 것 같아" "$home/maker.log" || fail "the selfie turned $degrees°, its face to the camera, is said to look left"
     echo "the selfie turned $degrees° keeps head and shoulders: ${w}x$h"
 done
 

@@ -1,6 +1,9 @@
 #include "Kettlemoor/AIDraw/CharacterMaker.hpp"
 
+#include <unistd.h>
+
 #include <chrono>
+#include <memory>
 #include <cstdlib>
 #include <optional>
 #include <ostream>
@@ -9,13 +12,17 @@
 
 #include "Kettlemoor/AIDraw/AICharacter.hpp"
 #include "Kettlemoor/AIDraw/MakingFolder.hpp"
+#include "Kettlemoor/Models/AppDefaults.hpp"
+#include "Kettlemoor/Sprite/Custom/CustomCharacterStore.hpp"
 #include "Kettlemoor/Sprite/Looks/AppSettings.hpp"
 #include "Kettlemoor/Services/Commands/FolderMode.hpp"
 #include "Kettlemoor/Sprite/Making/CustomSprite.hpp"
+#include "Kettlemoor/Sprite/Making/HeadBox.hpp"
 #include "Kettlemoor/Sprite/Looks/PreviewBoard.hpp"
 #include "Kettlemoor/Sprite/Looks/SpritePreview.hpp"
 #include "Platform/ChildRuns.hpp"
 #include "Platform/Files.hpp"
+#include "Platform/Settings/MemorySettingsStore.hpp"
 #include "Platform/StopOnSignals.hpp"
 #include "TesselCore/Text/Localization.hpp"
 
@@ -79,8 +86,23 @@ void writeSheetAndStrips(const SpritePreview::FrameRows& frames, const fs::path&
     }
 }
 
+// The folders the folder runner is to make for folder: those missing, the deepest first.
+std::vector<fs::path> missingFolders(const std::vector<std::string>& values) {
+    std::vector<fs::path> missing;
+    if (values.empty()) return missing;
+    std::error_code error;
+    for (fs::path at = fs::absolute(values.front(), error).lexically_normal(); !error && at.has_relative_path();
+         at = at.parent_path()) {
+        std::error_code missingToo;  // a path that is not there is an error here as well
+        if (fs::exists(fs::symlink_status(at, missingToo))) break;
+        missing.push_back(at);
+    }
+    return missing;
+}
+
 // A make-character mode: the shared folder runner around body. Without a folder the runner gives
-// its usage line; with a folder but no picture the mode gives its own.
+// its usage line; with a folder but no picture the mode gives its own. A run that fails leaves no
+// folder it made empty.
 template <class Body>
 int runMode(const Arguments& arguments, std::string_view option, std::optional<std::string_view> programOption,
             std::string_view usage, std::ostream& err, Body body) {
@@ -89,6 +111,7 @@ int runMode(const Arguments& arguments, std::string_view option, std::optional<s
         err << usage;
         return 2;
     }
+    const auto missing = missingFolders(arguments.valuesAfter(option));
     // An AI program stops with its mode, whichever way the mode is told to end.
     std::optional<platform::StopOnSignals> stopping;
     if (programOption) stopping.emplace();
@@ -99,7 +122,24 @@ int runMode(const Arguments& arguments, std::string_view option, std::optional<s
             // told to end: the status says so
         }
     });
-    return stopping ? stopping->status(status) : status;
+    const int ended = stopping ? stopping->status(status) : status;
+    if (ended != 0) {
+        for (const auto& folder : missing) {
+            if (::rmdir(folder.c_str()) != 0) break;  // not empty: it holds what the run wrote
+        }
+    }
+    return ended;
+}
+
+// The user's settings as they stand, copied: the writes a settings model makes when it is made
+// go to the copy, and a making from the command line writes nothing of the user's.
+std::shared_ptr<platform::SettingsStore> copyOfUsersSettings() {
+    const auto stored = AppDefaults::store();
+    platform::SettingsValue::Dictionary contents;
+    for (const auto& key : stored->keys()) {
+        if (auto value = stored->value(key)) contents.emplace(key, std::move(*value));
+    }
+    return std::make_shared<platform::MemorySettingsStore>(std::move(contents));
 }
 
 std::string formatted(std::string_view format, std::initializer_list<tessel::LocalizedValue> values) {
@@ -175,7 +215,9 @@ int CharacterMaker::runClaude(const Arguments& arguments, std::ostream& out, std
     return runMode(arguments, "--make-character-claude", "--claude",
                    "사용법: Kettlemoor --make-character-claude <폴더> <쉴 때> [평소] [바쁠 때] [--claude <경로>] (하나면 평소)\n",
                    err, [&](const Request& request, const fs::path& folder) {
-                       auto client = ClaudeCharacterClient::current(AppSettings::shared());
+                       const CustomCharacterStore noCharacters;
+                       const AppSettings settings(copyOfUsersSettings(), noCharacters, std::nullopt);
+                       auto client = ClaudeCharacterClient::current(settings);
                        if (const char* own = std::getenv("MARLO_CLAUDE_CLI_LOGIN"); own && std::string_view(own) == "1") {
                            client.useCLILogin = true;
                        }
@@ -189,6 +231,7 @@ void CharacterMaker::makeCharacter(const std::vector<std::string>& paths, const 
     const auto order = slots(paths.size());
     const bool photos = !aiArt;
     std::map<CustomSlot, Bitmap> bitmaps;
+    bool firstLooksOut = false;
     for (std::size_t i = 0; i < order.size(); ++i) {
         const auto slot = order[i];
         const auto start = Clock::now();
@@ -199,6 +242,7 @@ void CharacterMaker::makeCharacter(const std::vector<std::string>& paths, const 
             printLine(out, "경고: 주인공이 잘 안 보여요 (마스크가 화면 대부분이거나 테두리 세 곳 이상에 닿음)");
         }
         writePNG(cutout->image, folder / ("cutout-" + std::string(rawValue(slot)) + ".png"));
+        if (i == 0) firstLooksOut = CustomSprite::facesTheViewer(cutout->image);
         const auto& bitmap = bitmaps.insert_or_assign(slot, CustomSprite::base(cutout->image, photos, bodyHeight)).first->second;
 
         PictureFacts facts{image.width, image.height, cutout->image.width, cutout->image.height, {}, colourCount(bitmap),
@@ -211,7 +255,8 @@ void CharacterMaker::makeCharacter(const std::vector<std::string>& paths, const 
     }
 
     const auto first = bitmaps.find(order.front());
-    const bool flip = first != bitmaps.end() && CustomSprite::facesLeft(first->second);
+    // A figure whose face looks out of the picture is not turned, however its silhouette leans.
+    const bool flip = first != bitmaps.end() && !firstLooksOut && CustomSprite::facesLeft(first->second);
     if (flip) printLine(out, "왼쪽을 보는 것 같아 좌우를 뒤집었어요");
     for (const bool rim : {false, true}) {
         writeSheetAndStrips(CustomSprite::frames(bitmaps, rim, flip, 1), folder, rim ? "-rim" : "", true);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "Kettlemoor/Models/AppDefaults.hpp"
@@ -10,6 +11,7 @@
 #include "TesselCore/Original/OriginalArt.hpp"
 #include "Kettlemoor/Sprite/Packs/PetSheetFixtures.hpp"
 #include "Kettlemoor/Sprite/Looks/PreviewFixtures.hpp"
+#include "Kettlemoor/Sprite/Making/PixelArtFixtures.hpp"
 #include "Support/ScopedVariable.hpp"
 
 using namespace kettlemoor;
@@ -309,6 +311,24 @@ TEST(CharacterMaker, APictureThatIsNoImageFailsAfterTheSlotsBeforeIt) {
     EXPECT_FALSE(fs::exists(root.path() / "sheet.png"));
 }
 
+// A run that fails before it writes anything takes away the folders it made for the result, and
+// only those: a folder that was there already stays, empty or not.
+TEST(CharacterMaker, AFailedMakingLeavesNoFolderItMadeEmpty) {
+    const test::TempFolder root;
+    const auto bad = root.path() / "bad.png";
+    test::writeFile(bad, "not a picture");
+    fs::create_directories(root.path() / "kept");
+    for (const char* folder : {"new", "a/b/c", "kept/new", "kept"}) {
+        const auto run = make({"--make-character", (root.path() / folder).string(), bad.string()});
+        EXPECT_EQ(run.status, 1) << folder;
+        std::vector<std::string> folders;
+        for (const auto& entry : fs::recursive_directory_iterator(root.path())) {
+            if (entry.is_directory()) folders.push_back(fs::relative(entry.path(), root.path()).string());
+        }
+        EXPECT_EQ(folders, std::vector<std::string>{"kept"}) << folder;
+    }
+}
+
 TEST(CharacterMaker, ChatGPTDrawsThenTheMakingRunsOnItsDrawings) {
     const MakerCodex codex;
     const test::TempFolder root;
@@ -395,7 +415,7 @@ TEST(CharacterMaker, ChatGPTRefusesTwoPhotosBeforeCodexRuns) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "실패: ChatGPT로 그릴 때는 사진을 한 장(평소)이나 세 장(쉴 때, 평소, 바쁠 때) 주세요\n");
     EXPECT_FALSE(fs::exists(ran)) << "Codex was asked";
-    EXPECT_TRUE(fs::is_empty(folder));
+    EXPECT_FALSE(fs::exists(folder)) << "the folder the run made stays after its failure";
 }
 
 TEST(CharacterMaker, ChatGPTWithoutCodexFailsWithItsNote) {
@@ -406,4 +426,45 @@ TEST(CharacterMaker, ChatGPTWithoutCodexFailsWithItsNote) {
                            (root.path() / "no-codex").string()});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "실패: 이 컴퓨터에 Codex(ChatGPT)가 없어요. Codex를 설치하고 ChatGPT로 로그인하면 쓸 수 있어요.\n");
+}
+
+namespace {
+
+// A cut-out person 520 x 520, head, neck and shirt in one piece, whose shirt runs far out to the
+// right, so that the head stands left of the figure's middle: with a face drawn in greys as the
+// face cascade knows faces, or with a plain head of hair and skin.
+tessel::RGBAImage leaningPerson(bool face) {
+    Bitmap person(520, 520);
+    const auto grey = [](std::uint8_t level) { return test::Colour{level, level, level, 255}; };
+    test::paintRect(person, 60, 230, 440, 290, {40, 60, 160, 255});
+    test::paintRect(person, 130, 180, 40, 60, grey(170));
+    test::paintEllipse(person, 150, 128, 50, 62, grey(60));
+    test::paintEllipse(person, 150, 138, 42, 52, grey(190));
+    if (face) {
+        for (const double eye : {132.0, 168.0}) {
+            test::paintEllipse(person, eye, 122, 12, 4, grey(70));
+            test::paintEllipse(person, eye, 132, 10, 6, grey(50));
+        }
+        test::paintEllipse(person, 150, 154, 7, 4, grey(130));
+        test::paintEllipse(person, 150, 170, 14, 5, grey(90));
+    }
+    return person.image();
+}
+
+}  // namespace
+
+// The silhouettes lean left alike; only the one with no face looking out is said to look left
+// and turned.
+TEST(CharacterMaker, OnlyAFigureWithNoFaceLookingOutIsTurnedAsLookingLeft) {
+    const std::string turned = "왼쪽을 보는 것 같아 좌우를 뒤집었어요";
+    for (const bool face : {true, false}) {
+        const test::TempFolder root;
+        const auto picture = root.path() / "person.png";
+        writePNG(leaningPerson(face), picture);
+        const auto run = make({"--make-character", (root.path() / "made").string(), picture.string()});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto printed = lines(run.out);
+        const bool said = std::find(printed.begin(), printed.end(), turned) != printed.end();
+        EXPECT_EQ(said, !face) << (face ? "a face looking out" : "a plain head") << ":\n" << run.out;
+    }
 }

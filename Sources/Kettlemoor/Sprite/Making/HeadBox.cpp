@@ -195,6 +195,8 @@ std::optional<desktop::Rect> silhouetteHead(const Bitmap& picture) {
     return box;
 }
 
+bool facesTheViewer(const tessel::RGBAImage& image) { return visionHead(image).has_value(); }
+
 std::optional<desktop::Rect> headBox(const tessel::RGBAImage& image, bool useVision) {
     if (useVision) {
         if (const auto vision = visionHead(image)) {
