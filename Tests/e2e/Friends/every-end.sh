@@ -138,7 +138,7 @@ registry=$(on_bram_bus dbus-send --session --print-reply --dest=org.freedesktop.
 kill -STOP "$registry"
 click_dash_button "$log" "비서 설정" || fail "the chat page shows no \"비서 설정\""
 click_dash_button "$log" "캘린더 일정 알림" 0 || fail "the assistant's settings show no calendar switch turned off"
-sleep 1.5
+wait_dash_button "$log" "캘린더 일정 알림" 1 >/dev/null || fail "the calendar switch did not turn on"
 echo "the calendar alerts were turned on with the registry stopped"
 
 # A focus session, from the character's menu left of the dashboard: last of the menu's picks, since
@@ -155,6 +155,9 @@ eval "$(xdotool getwindowgeometry --shell "$note")"
 why=$(click_field "$log" $((X + WIDTH / 2)) $((Y + HEIGHT / 2))) || fail "$why"
 typed="call mum about the weekend"
 xdotool type --delay 60 "$typed"
+# Keys the X server still holds when it is killed reach no program: the display is taken away once
+# the note is drawn at rest, its last key shown; the other ends come right after the last key.
+[ "$end" != display ] || settled_shot "$work/typed.png" "$X" "$Y" "$WIDTH" "$HEIGHT"
 case $end in
     term) kill -TERM "$bram" ;;
     ctrlq) xdotool key ctrl+q ;;
