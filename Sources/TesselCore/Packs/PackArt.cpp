@@ -326,12 +326,12 @@ PackArt::PackArt(const std::filesystem::path& folder, const Keys& keys, Kept kep
     if (m.say) {
         for (const auto& [key, said] : *m.say) {
             if (!extraKeys.contains(key)) refuse(name, "say: keys of the extras this pack has");
-            std::vector<std::string> kept;
+            std::vector<std::string> lines;
             for (const std::string& line : said) {
                 std::string one = Persona::oneLine(line, maxLineLength);
-                if (!one.empty() && kept.size() < maxLines) kept.push_back(std::move(one));
+                if (!one.empty() && lines.size() < maxLines) lines.push_back(std::move(one));
             }
-            if (!kept.empty()) sayLines[key] = std::move(kept);
+            if (!lines.empty()) sayLines[key] = std::move(lines);
         }
     }
 
