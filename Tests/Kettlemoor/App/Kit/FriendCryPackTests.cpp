@@ -27,6 +27,8 @@ void writeWav(const fs::path& file, double seconds) {
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
+}  // namespace
+
 // The catalogue as the start leaves it: the built-in characters, then a shipped pack and the
 // user's own, each read from its folder; put back as it was afterwards.
 struct PackCries : ::testing::Test {
@@ -61,8 +63,6 @@ struct PackCries : ::testing::Test {
                           [] { return 0.5; }, {userPacks, CharacterFolders::characters()}});
     }
 };
-
-}  // namespace
 
 TEST_F(PackCries, APackCharacterCriesWithItsOwnSoundsAndOtherCharactersChirp) {
     const std::string builtIn = kept.front()->id();

@@ -367,7 +367,9 @@ TEST(SpeechBubbleWindow, ALossStaysPointingAtItsSpeakerOverTheProgramsWindows) {
             // Its tail's tip 4 under the head, as at its place.
             const bool overHead = frame.x <= c.head.x && c.head.x <= frame.maxX() && std::abs(frame.y - (c.head.y + bob - 4)) < 1;
             EXPECT_EQ(overHead, c.overHead) << c.name << ", head at " << c.head.y + bob << ": " << frame.x << "," << frame.y;
-            if (!c.loss) EXPECT_FALSE(overlaps(frame, dashboard)) << c.name;
+            if (!c.loss) {
+                EXPECT_FALSE(overlaps(frame, dashboard)) << c.name;
+            }
         }
     }
 }
