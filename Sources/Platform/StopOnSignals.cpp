@@ -73,8 +73,10 @@ StopOnSignals::StopOnSignals(std::chrono::milliseconds limit) : watch_(std::make
     sigemptyset(&action.sa_mask);
     for (std::size_t i = 0; i < stopSignals.size(); ++i) {
         ::sigaction(stopSignals[i], nullptr, &watch_->previous[i]);
-        // A signal the process was started with ignored (SIGHUP under nohup) stays ignored.
-        if (watch_->previous[i].sa_handler == SIG_IGN) continue;
+        // A hang-up the process was started with ignored (under nohup) stays ignored. An interrupt
+        // ignored at the start is still taken: a script's shell starts what it runs in the
+        // background that way, and stops it with SIGINT all the same.
+        if (stopSignals[i] == SIGHUP && watch_->previous[i].sa_handler == SIG_IGN) continue;
         ::sigaction(stopSignals[i], &action, nullptr);
         // Blocked on this thread (and what it starts) by the caller: the handler must still run.
         sigset_t one;

@@ -10,7 +10,7 @@ namespace platform {
 // unwinds, and the mode then ends with 128 + the signal (status()). A run that is not back within
 // `limit` of the signal is given up: its groups are killed, its folders removed and the program
 // ends at once with that status. While the value lives the three signals are handled this way,
-// but for one the process was started with ignored (SIGHUP under nohup), which stays ignored;
+// but a hang-up the process was started with ignored (under nohup), which stays ignored;
 // one value at a time.
 class StopOnSignals {
 public:

@@ -55,8 +55,10 @@ TerminationSignals::TerminationSignals(std::function<void(int)> onSignal) : onSi
     action.sa_flags = SA_RESTART;
     for (std::size_t i = 0; i < std::size(handledSignals); ++i) {
         sigaction(handledSignals[i], nullptr, &before[i]);
-        // A signal the program was started with ignored (nohup's hang-up) stays ignored.
-        if (before[i].sa_handler != SIG_IGN) sigaction(handledSignals[i], &action, nullptr);
+        // A hang-up the program was started with ignored (under nohup) stays ignored; an interrupt
+        // ignored at the start (what a script's shell does to what it runs in the background) is
+        // still taken.
+        if (handledSignals[i] != SIGHUP || before[i].sa_handler != SIG_IGN) sigaction(handledSignals[i], &action, nullptr);
     }
     // A signal held until now comes to the handler here, or goes if it is ignored.
     release();

@@ -9,8 +9,8 @@ namespace platform {
 
 // Turns SIGTERM, SIGINT and SIGHUP into a call on the main thread, so the program can flush its
 // settings and leave its event loop in order. The signal handler only writes one byte to a pipe;
-// the callback runs from the event loop. A signal the process was started with ignored (SIGHUP
-// under nohup) stays ignored. One instance at a time; its end gives each signal back what it had.
+// the callback runs from the event loop. A hang-up the process was started with ignored (under
+// nohup) stays ignored. One instance at a time; its end gives each signal back what it had.
 class TerminationSignals {
 public:
     // Keeps the three signals waiting, in the calling thread and the threads it starts from then

@@ -52,14 +52,17 @@ std::vector<int> borderSamples(int width, int height) {
     return samples;
 }
 
-// The segmentation's mask when it is one value per pixel of the picture and marks some subject.
-std::optional<std::vector<float>> visionMask(const ForegroundMask& foreground, const tessel::RGBAImage& image,
-                                             int width, int height) {
+// The segmentation's answer when its mask is one value per pixel of the picture and marks some
+// subject.
+std::optional<Foreground> visionMask(const ForegroundMask& foreground, const tessel::RGBAImage& image, int width,
+                                     int height) {
     if (!foreground) return std::nullopt;
-    auto soft = foreground(image);
-    if (!soft || soft->size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) return std::nullopt;
-    if (std::none_of(soft->begin(), soft->end(), [](float v) { return v >= visionThreshold; })) return std::nullopt;
-    return soft;
+    auto found = foreground(image);
+    if (!found || found->values.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+        return std::nullopt;
+    const auto& values = found->values;
+    if (std::none_of(values.begin(), values.end(), [](float v) { return v >= visionThreshold; })) return std::nullopt;
+    return found;
 }
 
 std::uint8_t softAlpha(float v) {
@@ -126,6 +129,83 @@ bool risesFromTheBottom(const Mask& mask, const OpaqueBox& box, int width) {
             return false;
     }
     return true;
+}
+
+// Whether the mask keeps less than half of the core of one of the faces.
+bool losesAFace(const Mask& mask, int width, int height, const std::vector<PortraitFace>& faces) {
+    for (const PortraitFace& face : faces) {
+        const int x0 = std::max(0, static_cast<int>(face.centreX - face.side)), x1 = std::min(width, static_cast<int>(face.centreX + face.side));
+        const int y0 = std::max(0, static_cast<int>(face.centreY - face.side)), y1 = std::min(height, static_cast<int>(face.centreY + face.side));
+        std::int64_t core = 0, kept = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                if (portraitPart(face, x + 0.5, y + 0.5) != PortraitPart::core) continue;
+                ++core;
+                kept += mask[static_cast<std::size_t>(y * width + x)];
+            }
+        }
+        if (2 * kept < core) return true;
+    }
+    return false;
+}
+
+// The share of the picture's sides, around the border, in which the border's colours are learnt.
+constexpr double borderBandShare = 0.03;
+
+// Whether the mask keeps more than a quarter of the border band's upper half: a person's head
+// and shoulders leave the frame at the bottom and, in a close portrait, at the sides below the
+// head, while a wall, a shelf or a window kept with the person reaches the band above it too.
+bool keepsTheBorder(const Mask& mask, int width, int height) {
+    const int bandX = std::max(1, static_cast<int>(width * borderBandShare));
+    const int bandY = std::max(1, static_cast<int>(height * borderBandShare));
+    std::int64_t band = 0, kept = 0;
+    for (int y = 0; y < height / 2; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (y >= bandY && x >= bandX && x < width - bandX) continue;
+            ++band;
+            kept += mask[static_cast<std::size_t>(y * width + x)];
+        }
+    }
+    return 4 * kept > band;
+}
+
+// Keeps only what joins, side by side, a face's core or the chest below it that the mask keeps:
+// a person is one piece with them, and the shelf or the window the segmentation took beside them
+// is not. A mask that keeps neither stays as it is.
+void keepWhatJoinsTheFaces(Mask& mask, int width, int height, const std::vector<PortraitFace>& faces) {
+    Mask joined(mask.size(), false);
+    std::vector<int> queue;
+    for (const PortraitFace& face : faces) {
+        // The chest lies up to 2.2 sides below the face's centre, turned with the face.
+        const double reach = 2.3 * face.side;
+        const int x0 = std::max(0, static_cast<int>(face.centreX - reach)), x1 = std::min(width, static_cast<int>(face.centreX + reach));
+        const int y0 = std::max(0, static_cast<int>(face.centreY - reach)), y1 = std::min(height, static_cast<int>(face.centreY + reach));
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                const int i = y * width + x;
+                if (!mask[static_cast<std::size_t>(i)] || joined[static_cast<std::size_t>(i)] ||
+                    portraitPart(face, x + 0.5, y + 0.5) < PortraitPart::chest)
+                    continue;
+                joined[static_cast<std::size_t>(i)] = true;
+                queue.push_back(i);
+            }
+        }
+    }
+    if (queue.empty()) return;
+    for (std::size_t read = 0; read < queue.size(); ++read) {
+        forEachSideNeighbour(queue[read], width, height, [&](int n) {
+            if (!mask[static_cast<std::size_t>(n)] || joined[static_cast<std::size_t>(n)]) return;
+            joined[static_cast<std::size_t>(n)] = true;
+            queue.push_back(n);
+        });
+    }
+    mask = std::move(joined);
+}
+
+// Whether a face is that of a close portrait, whose shoulders the frame cuts: the frame's bottom
+// lies within three face sides below the face.
+bool closePortrait(const std::vector<PortraitFace>& faces, int height) {
+    return std::any_of(faces.begin(), faces.end(), [&](const PortraitFace& f) { return f.centreY + 3 * f.side >= height; });
 }
 
 }  // namespace
@@ -441,6 +521,7 @@ std::optional<Cutout> checkedCutout(const tessel::RGBAImage& image, bool useVisi
     const bool transparent = hasTransparentBackground(bmp);
 
     std::optional<std::vector<float>> soft;
+    std::vector<PortraitFace> faces;
     std::optional<Mask> found;
     if (transparent) {
         found = Mask(static_cast<std::size_t>(count));
@@ -448,8 +529,9 @@ std::optional<Cutout> checkedCutout(const tessel::RGBAImage& image, bool useVisi
     } else if (aiArt) {
         found = magentaMask(bmp);
     } else if (useVision) {
-        soft = visionMask(foreground, image, w, h);
-        if (soft) {
+        if (auto segmented = visionMask(foreground, image, w, h)) {
+            soft = std::move(segmented->values);
+            faces = std::move(segmented->faces);
             found = Mask(static_cast<std::size_t>(count));
             for (int i = 0; i < count; ++i)
                 (*found)[static_cast<std::size_t>(i)] = (*soft)[static_cast<std::size_t>(i)] >= visionThreshold;
@@ -467,7 +549,9 @@ std::optional<Cutout> checkedCutout(const tessel::RGBAImage& image, bool useVisi
     Mask mask = found ? std::move(*found) : floodFillMask(bmp, floodStep, floodTotal);
 
     keepMainParts(mask, w, h, aiArt);
-    if (!transparent && !aiArt) dropGround(mask, bmp);
+    if (!faces.empty()) keepWhatJoinsTheFaces(mask, w, h, faces);
+    // The shirt of a close portrait runs across the bottom of the frame as ground does.
+    if (!transparent && !aiArt && !closePortrait(faces, h)) dropGround(mask, bmp);
     const auto box = bounds(mask, w, h);
     if (!box) return std::nullopt;
 
@@ -477,7 +561,8 @@ std::optional<Cutout> checkedCutout(const tessel::RGBAImage& image, bool useVisi
         // A close portrait is cut by the frame at both sides and the bottom: that is no lost subject.
         const bool portrait = left && right && bottom && !top && risesFromTheBottom(mask, *box, w);
         const auto subject = static_cast<std::int64_t>(std::count(mask.begin(), mask.end(), true));
-        unclear = (left + top + right + bottom >= 3 && !portrait) || subject * 10 > static_cast<std::int64_t>(count) * 7;
+        unclear = (left + top + right + bottom >= 3 && !portrait) || subject * 10 > static_cast<std::int64_t>(count) * 7 ||
+                  (!faces.empty() && (losesAFace(mask, w, h, faces) || keepsTheBorder(mask, w, h)));
     }
 
     Bitmap edited = bmp;

@@ -6,6 +6,7 @@
 
 #include "Kettlemoor/Sprite/Making/Bitmap.hpp"
 #include "Kettlemoor/Sprite/Making/CustomSprite.hpp"
+#include "Kettlemoor/Sprite/Making/SubjectSegmentation.hpp"
 #include "TesselCore/RGBAImage.hpp"
 
 // The steps of checkedCutout. Masks hold one entry per pixel in index order (y * width + x),
@@ -14,12 +15,13 @@ namespace kettlemoor::CustomSprite {
 
 using Mask = std::vector<bool>;
 
-// A foreground segmentation of a picture: one value from 0 to 1 per pixel (0.5 or more is
-// subject), or none when it finds nothing.
-using ForegroundMask = std::function<std::optional<std::vector<float>>(const tessel::RGBAImage&)>;
+// A foreground segmentation of a picture, or none when it finds nothing.
+using ForegroundMask = std::function<std::optional<Foreground>(const tessel::RGBAImage&)>;
 
 // The cut-out with the given segmentation standing in for the platform's; with useVision its
 // mask is taken when it fits the picture and marks a subject, otherwise the flood fill decides.
+// The cut is unclear, besides, when it keeps less than half the core of a face the segmentation
+// found, or much of the border band's upper half.
 std::optional<Cutout> checkedCutout(const tessel::RGBAImage& image, bool useVision, bool aiArt,
                                     const ForegroundMask& foreground);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "Kettlemoor/Sprite/Making/CustomSprite.hpp"
 #include "Kettlemoor/Sprite/Making/SubjectCutout.hpp"
@@ -21,39 +22,50 @@ std::size_t coarse(const std::uint8_t* p) {
     return static_cast<std::size_t>(p[0] >> 4) << 8 | static_cast<std::size_t>(p[1] >> 4) << 4 | (p[2] >> 4);
 }
 
-// What the border fill, the border's colours and the centre prior say of each pixel. The fill's
-// background is certain at the picture's edge and likely elsewhere. What the fill left is likely
-// subject, certainly so in the picture's core, unless it has a colour the upper half of the border
-// band is made of: clutter the fill stopped at is likely background.
-std::vector<vision::Seed> seeds(const Bitmap& picture) {
+std::size_t at(int width, int x, int y) {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+}
+
+// The colours that 1 in borderColourShare of the band pixels `learnt` takes have.
+std::vector<bool> borderColours(const Bitmap& picture, double bandShare, const std::function<bool(int, int)>& learnt) {
     const int w = picture.width, h = picture.height;
-    const Mask subject = floodFillMask(picture, floodStep, floodTotal);
+    const int bandX = std::max(1, static_cast<int>(w * bandShare));
+    const int bandY = std::max(1, static_cast<int>(h * bandShare));
+    std::vector<int> counts(1 << 12, 0);
+    int pixels = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (!(x < bandX || y < bandY || x >= w - bandX || y >= h - bandY) || !learnt(x, y)) continue;
+            ++counts[coarse(&picture.px[4 * at(w, x, y)])];
+            ++pixels;
+        }
+    }
+    const int least = std::max(1, pixels / borderColourShare);
+    std::vector<bool> colours(counts.size());
+    for (std::size_t i = 0; i < counts.size(); ++i) colours[i] = counts[i] >= least;
+    return colours;
+}
+
+// Without a face: what the border fill, the border's colours and the centre prior say of each
+// pixel. The fill's background is certain at the picture's edge and likely elsewhere. What the
+// fill left is likely subject, certainly so in the picture's core, unless it has a colour the
+// upper half of the border band is made of: clutter the fill stopped at is likely background.
+// The border's colours are learnt from its upper half: a body cut by the frame's lower part (a
+// portrait's shoulders) is no clutter, and ground there is left to the cut-out's ground step.
+std::vector<vision::Seed> seedsWithoutFace(const Bitmap& picture, const Mask& filled) {
+    const int w = picture.width, h = picture.height;
     const int bandX = std::max(1, static_cast<int>(w * borderBand));
     const int bandY = std::max(1, static_cast<int>(h * borderBand));
     const auto inBand = [&](int x, int y) { return x < bandX || y < bandY || x >= w - bandX || y >= h - bandY; };
-    const auto at = [&](int x, int y) { return static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x); };
-
-    // The border's colours are learnt from its upper half: a body cut by the frame's lower part
-    // (a portrait's shoulders) is no clutter, and ground there is left to the cut-out's ground step.
-    std::vector<int> bandColours(1 << 12, 0);
-    int bandPixels = 0;
-    for (int y = 0; y < h / 2; ++y) {
-        for (int x = 0; x < w; ++x) {
-            if (!inBand(x, y)) continue;
-            ++bandColours[coarse(&picture.px[4 * at(x, y)])];
-            ++bandPixels;
-        }
-    }
-    const int borderColour = std::max(1, bandPixels / borderColourShare);
-
+    const std::vector<bool> ofBorder = borderColours(picture, borderBand, [&](int, int y) { return y < h / 2; });
     const double coreX = w * coreShare / 2, coreY = h * coreShare / 2;
-    std::vector<vision::Seed> out(subject.size());
+    std::vector<vision::Seed> out(filled.size());
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            const std::size_t i = at(x, y);
+            const std::size_t i = at(w, x, y);
             const bool inCore = std::abs(x + 0.5 - w / 2.0) <= coreX && std::abs(y + 0.5 - h / 2.0) <= coreY;
-            const bool ofTheBorder = bandColours[coarse(&picture.px[4 * i])] >= borderColour;
-            if (!subject[i])
+            const bool ofTheBorder = ofBorder[coarse(&picture.px[4 * i])];
+            if (!filled[i])
                 out[i] = inBand(x, y) ? vision::Seed::background : vision::Seed::likelyBackground;
             else if (inBand(x, y) || (ofTheBorder && !inCore))
                 out[i] = vision::Seed::likelyBackground;
@@ -64,17 +76,69 @@ std::vector<vision::Seed> seeds(const Bitmap& picture) {
     return out;
 }
 
+// With faces: each face's core and the chest below it are certain subject, what lies beside the
+// head above the chin certain background, and the head, neck and shoulders likely subject, unless
+// the border fill reached a pixel there in a colour of the border (the wall beside the cheek).
+// The border's colours are learnt away from the people; outside them what the fill reached in
+// the band is certain background and the rest likely background (shoulders wider than their
+// region reach the frame's sides).
+std::vector<vision::Seed> seedsAroundFaces(const Bitmap& picture, const Mask& filled,
+                                           const std::vector<PortraitFace>& faces) {
+    const int w = picture.width, h = picture.height;
+    std::vector<PortraitPart> parts(filled.size(), PortraitPart::none);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            PortraitPart& part = parts[at(w, x, y)];
+            for (const PortraitFace& face : faces) part = std::max(part, portraitPart(face, x + 0.5, y + 0.5));
+        }
+    }
+    const std::vector<bool> ofBorder =
+        borderColours(picture, borderBand, [&](int x, int y) { return parts[at(w, x, y)] <= PortraitPart::beside; });
+    const int bandX = std::max(1, static_cast<int>(w * borderBand));
+    const int bandY = std::max(1, static_cast<int>(h * borderBand));
+    std::vector<vision::Seed> out(filled.size());
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const std::size_t i = at(w, x, y);
+            const bool inBand = x < bandX || y < bandY || x >= w - bandX || y >= h - bandY;
+            switch (parts[i]) {
+                case PortraitPart::core:
+                case PortraitPart::chest: out[i] = vision::Seed::foreground; break;
+                case PortraitPart::head:
+                case PortraitPart::body:
+                    out[i] = !filled[i] && ofBorder[coarse(&picture.px[4 * i])] ? vision::Seed::likelyBackground
+                                                                                 : vision::Seed::likelyForeground;
+                    break;
+                case PortraitPart::beside: out[i] = vision::Seed::background; break;
+                case PortraitPart::none:
+                    out[i] = inBand && !filled[i] ? vision::Seed::background : vision::Seed::likelyBackground;
+                    break;
+            }
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
-std::optional<std::vector<float>> segmentedForeground(const tessel::RGBAImage& image) {
+std::optional<Foreground> segmentedForeground(const tessel::RGBAImage& image) {
     const tessel::RGBAImage work = downscale(image, segmentationSide);
     const Bitmap picture(work);
     if (picture.width <= 0 || picture.height <= 0) return std::nullopt;
+    const std::vector<PortraitFace> faces = portraitFaces(picture);
+    const Mask filled = floodFillMask(picture, floodStep, floodTotal);
     const vision::Picture pixels{picture.width, picture.height, picture.px};
-    auto mask = vision::grabCut(pixels, seeds(picture), iterations);
+    auto mask = vision::grabCut(pixels, faces.empty() ? seedsWithoutFace(picture, filled)
+                                                      : seedsAroundFaces(picture, filled, faces), iterations);
     if (!mask) return std::nullopt;
-    if (work.width == image.width && work.height == image.height) return mask;
-    return vision::resized(*mask, work.width, work.height, image.width, image.height);
+    Foreground found;
+    const double scale = static_cast<double>(image.width) / work.width;
+    for (const PortraitFace& face : faces) found.faces.push_back(face.scaled(scale));
+    if (work.width == image.width && work.height == image.height)
+        found.values = std::move(*mask);
+    else
+        found.values = vision::resized(*mask, work.width, work.height, image.width, image.height);
+    return found;
 }
 
 }  // namespace kettlemoor::CustomSprite

@@ -52,9 +52,11 @@ Mask maskOf(const Bitmap& bitmap, Colour subject) {
     return mask;
 }
 
-// A segmentation that always answers with the same values.
-CustomSprite::ForegroundMask segmentation(std::vector<float> values) {
-    return [values](const tessel::RGBAImage&) -> std::optional<std::vector<float>> { return values; };
+// A segmentation that always answers with the same values and faces.
+CustomSprite::ForegroundMask segmentation(std::vector<float> values, std::vector<CustomSprite::PortraitFace> faces = {}) {
+    return [values, faces](const tessel::RGBAImage&) -> std::optional<CustomSprite::Foreground> {
+        return CustomSprite::Foreground{values, faces};
+    };
 }
 
 }  // namespace

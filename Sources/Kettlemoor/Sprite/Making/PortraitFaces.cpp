@@ -1,0 +1,99 @@
+#include "Kettlemoor/Sprite/Making/PortraitFaces.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Vision/FaceCascade.hpp"
+
+namespace kettlemoor::CustomSprite {
+
+namespace {
+
+constexpr double tiltDegrees = 15;
+constexpr std::size_t mostFaces = 4;
+// In face sides from the face's centre: a head with its hair or a hat's brim is narrower than
+// twice this, and the chin lies this far below it.
+constexpr double besideHead = 1.0;
+constexpr double chin = 0.6;
+
+struct Turned {
+    double x, y;
+};
+
+Turned turned(double x, double y, double angle) {
+    const double c = std::cos(angle), s = std::sin(angle);
+    return {x * c - y * s, x * s + y * c};
+}
+
+// The picture with its content turned by -angle about its centre (a face turned by angle comes
+// out upright), sampled at the nearest pixel, the edges carried on outside the picture.
+Bitmap uprightFor(const Bitmap& picture, double angle) {
+    Bitmap out(picture.width, picture.height);
+    const double cx = picture.width / 2.0, cy = picture.height / 2.0;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const Turned from = turned(x + 0.5 - cx, y + 0.5 - cy, angle);
+            const int sx = std::clamp(static_cast<int>(std::floor(from.x + cx)), 0, picture.width - 1);
+            const int sy = std::clamp(static_cast<int>(std::floor(from.y + cy)), 0, picture.height - 1);
+            const auto* p = &picture.px[4 * (static_cast<std::size_t>(sy) * picture.width + sx)];
+            std::copy(p, p + 4, &out.px[4 * (static_cast<std::size_t>(y) * picture.width + x)]);
+        }
+    }
+    return out;
+}
+
+// The faces found in the picture turned upright for faces turned by angle, back in the
+// picture's own pixels.
+std::vector<PortraitFace> facesTurned(const Bitmap& picture, double angle) {
+    const Bitmap upright = angle == 0 ? picture : uprightFor(picture, angle);
+    const vision::Picture pixels{upright.width, upright.height, upright.px};
+    const double cx = picture.width / 2.0, cy = picture.height / 2.0;
+    std::vector<PortraitFace> found;
+    for (const vision::Box& box : vision::faces(pixels, vision::FaceKind::human)) {
+        const Turned at = turned(box.x + box.width / 2 - cx, box.y + box.height / 2 - cy, angle);
+        found.push_back({at.x + cx, at.y + cy, box.width, angle});
+    }
+    return found;
+}
+
+}  // namespace
+
+PortraitPart portraitPart(const PortraitFace& face, double x, double y) {
+    // The pixel in the face's own frame, in face sides from the face's centre.
+    const Turned at = turned(x - face.centreX, y - face.centreY, -face.turn);
+    const double u = at.x / face.side, v = at.y / face.side;
+    const auto inEllipse = [&](double cu, double cv, double ru, double rv) {
+        const double du = (u - cu) / ru, dv = (v - cv) / rv;
+        return du * du + dv * dv <= 1;
+    };
+    if (inEllipse(0, 0.05, 0.32, 0.42)) return PortraitPart::core;
+    if (inEllipse(0, -0.15, 0.8, 1.05)) return PortraitPart::head;
+    if (std::abs(u) <= 0.6 && v >= 1.4 && v <= 2.2) return PortraitPart::chest;
+    if (std::abs(u) <= 0.35 && v >= 0.45 && v <= 1.2) return PortraitPart::body;             // the neck
+    if (v >= 1.0 && std::abs(u) <= std::min(2.2, 0.4 + 2.0 * (v - 1.0))) return PortraitPart::body;  // the shoulders
+    if (std::abs(u) >= besideHead && v <= chin) return PortraitPart::beside;
+    return PortraitPart::none;
+}
+
+std::vector<PortraitFace> portraitFaces(const Bitmap& picture) {
+    std::vector<PortraitFace> found = facesTurned(picture, 0);
+    if (found.empty()) {
+        const double tilt = tiltDegrees * std::acos(-1.0) / 180;
+        for (const double angle : {tilt, -tilt}) {
+            const auto more = facesTurned(picture, angle);
+            found.insert(found.end(), more.begin(), more.end());
+        }
+    }
+    std::stable_sort(found.begin(), found.end(), [](const PortraitFace& a, const PortraitFace& b) { return a.side > b.side; });
+    if (!found.empty()) {
+        const double widest = found.front().side;
+        found.erase(std::remove_if(found.begin(), found.end(), [&](const PortraitFace& f) { return 2 * f.side < widest; }),
+                    found.end());
+    }
+    // Many faces of about one size are a pattern the cascade takes for faces (a wallpaper's, a
+    // fabric's), not people.
+    if (found.size() > mostFaces) return {};
+    return found;
+}
+
+}  // namespace kettlemoor::CustomSprite
