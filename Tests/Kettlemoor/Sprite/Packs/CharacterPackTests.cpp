@@ -186,6 +186,11 @@ TEST(CharacterPack, APackLoadedAtStartReadsItsOtherFramesAgainWhenFirstShown) {
 // The start reads and checks every frame of every pack but holds one frame of each: the packs'
 // decoded frames together would take several times what the reading may add.
 TEST(CharacterPack, ReadingManyPacksHoldsAFrameOfEachNotEveryFrame) {
+#ifdef __SANITIZE_ADDRESS__
+    // The address sanitizer keeps freed memory aside for a while, so what rises there is also
+    // every frame decoded, checked and let go.
+    GTEST_SKIP() << "the resident rise counts freed memory under the address sanitizer";
+#endif
     const TempFolder root;
     constexpr int packs = 16;
     const auto frames = withFrames(poses, {{"special", 16}});
