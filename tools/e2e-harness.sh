@@ -13,7 +13,9 @@ set -euo pipefail
 
 # What the caller's own session would lend the program takes it off this desktop or changes what
 # it draws: another platform, theme or screen scale for Qt, the caller's Wayland display, desktop
-# name, session manager and X cookie file.
+# name, session manager and X cookie file; and the caller's LC_ALL, LC_CTYPE and LC_MESSAGES,
+# which would overrule the language and character set each walk gives with LANGUAGE and LANG.
+unset LC_ALL LC_CTYPE LC_MESSAGES
 unset QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME QT_QPA_GENERIC_PLUGINS QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS \
     QT_AUTO_SCREEN_SCALE_FACTOR QT_ENABLE_HIGHDPI_SCALING QT_FONT_DPI QT_STYLE_OVERRIDE \
     WAYLAND_DISPLAY WAYLAND_SOCKET XDG_SESSION_TYPE GDK_BACKEND SESSION_MANAGER XAUTHORITY \

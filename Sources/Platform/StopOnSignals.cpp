@@ -1,19 +1,16 @@
 #include "Platform/StopOnSignals.hpp"
 
-#include <fcntl.h>
 #include <signal.h>
-#include <unistd.h>
 
 #include <array>
 #include <atomic>
-#include <cerrno>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
-#include <thread>
 
 #include "Platform/ChildRuns.hpp"
+#include "Platform/SignalWake.hpp"
 
 namespace platform {
 
@@ -21,54 +18,36 @@ namespace {
 
 constexpr std::array stopSignals{SIGINT, SIGTERM, SIGHUP};
 
-// The write end of the watch's pipe, for the handler; -1 while no watch is on.
-std::atomic<int> wakeFd{-1};
-
-void noted(int signal) {
-    const int saved = errno;
-    if (const int fd = wakeFd.load(); fd >= 0) {
-        const auto byte = static_cast<unsigned char>(signal);
-        [[maybe_unused]] const ssize_t written = ::write(fd, &byte, 1);
-    }
-    errno = saved;
-}
-
 }  // namespace
 
 struct StopOnSignals::Watch {
+    explicit Watch(std::chrono::milliseconds limit) : limit(limit), wake([this](int signal) { stop(signal); }) {}
+
+    // The first signal stops every child run; a run not back within the limit is given up.
+    void stop(int signal) {
+        if (caught.exchange(signal) != 0) return;
+        ChildRuns::stopAll();
+        std::unique_lock lock(mutex);
+        if (over.wait_for(lock, limit, [this] { return done; })) return;
+        ChildRuns::abandon();
+        std::fflush(nullptr);
+        std::_Exit(128 + signal);
+    }
+
     std::chrono::milliseconds limit;
-    int pipe[2] = {-1, -1};
     std::array<struct sigaction, stopSignals.size()> previous{};
     std::atomic<int> caught{0};
     std::mutex mutex;
     std::condition_variable over;
     bool done = false;  // guarded by mutex
-    std::thread thread;
-
-    void serve() {
-        for (;;) {
-            unsigned char byte = 0;
-            const ssize_t got = ::read(pipe[0], &byte, 1);
-            if (got < 0 && errno == EINTR) continue;
-            if (got <= 0 || byte == 0) return;  // the watch ends
-            if (caught.exchange(byte) != 0) continue;
-            ChildRuns::stopAll();
-            std::unique_lock lock(mutex);
-            if (over.wait_for(lock, limit, [this] { return done; })) return;
-            ChildRuns::abandon();
-            std::fflush(nullptr);
-            std::_Exit(128 + byte);
-        }
-    }
+    // Last: its thread comes to stop() while the rest lives.
+    SignalWake<StopOnSignals> wake;
 };
 
-StopOnSignals::StopOnSignals(std::chrono::milliseconds limit) : watch_(std::make_unique<Watch>()) {
-    watch_->limit = limit;
-    if (::pipe2(watch_->pipe, O_CLOEXEC) != 0) return;  // without a pipe the signals keep their way
-    wakeFd.store(watch_->pipe[1]);
-    watch_->thread = std::thread([watch = watch_.get()] { watch->serve(); });
+StopOnSignals::StopOnSignals(std::chrono::milliseconds limit) : watch_(std::make_unique<Watch>(limit)) {
+    if (!watch_->wake.on()) return;
     struct sigaction action {};
-    action.sa_handler = noted;
+    action.sa_handler = SignalWake<StopOnSignals>::handler;
     action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
     for (std::size_t i = 0; i < stopSignals.size(); ++i) {
@@ -87,19 +66,14 @@ StopOnSignals::StopOnSignals(std::chrono::milliseconds limit) : watch_(std::make
 }
 
 StopOnSignals::~StopOnSignals() {
-    if (watch_->pipe[1] < 0) return;
+    if (!watch_->wake.on()) return;
     for (std::size_t i = 0; i < stopSignals.size(); ++i) ::sigaction(stopSignals[i], &watch_->previous[i], nullptr);
-    wakeFd.store(-1);
     {
         const std::lock_guard lock(watch_->mutex);
         watch_->done = true;
     }
+    // A run that is given up waits no more; the watch's thread ends as the watch goes.
     watch_->over.notify_all();
-    const unsigned char end = 0;
-    [[maybe_unused]] const ssize_t written = ::write(watch_->pipe[1], &end, 1);
-    watch_->thread.join();
-    ::close(watch_->pipe[0]);
-    ::close(watch_->pipe[1]);
 }
 
 int StopOnSignals::caught() const { return watch_->caught.load(); }

@@ -368,14 +368,18 @@ TEST_F(SettingsFileStore, AReadOnlyFolderIsReportedAndWhatItHoldsStaysAsItWas) {
     }
 }
 
-TEST_F(SettingsFileStore, ASaveThatFailsWhileTheProgramRunsIsToldOnceUntilASaveWorksAgain) {
+TEST_F(SettingsFileStore, ASaveThatFailsWhileTheProgramRunsIsToldOnceAndOverWhenASaveWorksAgain) {
     const auto store = FileSettingsStore::openSuite("qa.later");
     std::vector<SettingsTrouble> told;
+    std::vector<SettingsTrouble> over;
     const auto watching = FileSettingsStore::saveFailed().connect([&](const SettingsTrouble& trouble) { told.push_back(trouble); });
+    const auto recovering = FileSettingsStore::savedAgain().connect([&](const SettingsTrouble& trouble) { over.push_back(trouble); });
     store->set("k", 1);
     ASSERT_TRUE(store->flush());
+    EXPECT_TRUE(over.empty()) << "a first save that works ends no failures";
     const SettingsTrouble refused{SettingsTrouble::Kind::notKept, suiteFile("qa.later")};
     for (int round = 1; round <= 2; ++round) {
+        const auto runs = static_cast<std::size_t>(round);
         {
             const ReadOnly locked(folder());
             if (!locked.done()) GTEST_SKIP() << "this machine cannot make a folder read-only";
@@ -383,14 +387,53 @@ TEST_F(SettingsFileStore, ASaveThatFailsWhileTheProgramRunsIsToldOnceUntilASaveW
                 store->set("k", change);
                 EXPECT_FALSE(store->flush()) << "round " << round;
             }
-            EXPECT_EQ(fileContents(suiteFile("qa.later")), SettingsValue(SettingsValue::Dictionary{{"k", round == 1 ? 1 : 5}}));
+            EXPECT_EQ(fileContents(suiteFile("qa.later")), SettingsValue(SettingsValue::Dictionary{{"k", round == 1 ? 1 : 6}}));
+            // Raised under the store's write lock, which the last flush took after it. (Once the
+            // folder can be written, the writing thread may save before this test does.)
+            EXPECT_EQ(told, std::vector<SettingsTrouble>(runs, refused)) << "round " << round;
+            EXPECT_EQ(over, std::vector<SettingsTrouble>(runs - 1, refused)) << "round " << round;
         }
-        // Raised under the store's write lock, which the last flush took after it.
-        EXPECT_EQ(told, std::vector<SettingsTrouble>(static_cast<std::size_t>(round), refused)) << "round " << round;
         store->set("k", 5);
         EXPECT_TRUE(store->flush()) << "round " << round;
+        EXPECT_EQ(over, std::vector<SettingsTrouble>(runs, refused)) << "round " << round << ": the run is over";
+        store->set("k", 6);
+        EXPECT_TRUE(store->flush()) << "round " << round;
+        EXPECT_EQ(over.size(), runs) << "round " << round << ": only the first save that works ends the run";
     }
     EXPECT_EQ(store->trouble(), std::nullopt) << "what opening found stays what it found";
+}
+
+TEST_F(SettingsFileStore, AFolderFoundReadOnlyAtOpeningIsTheFirstRunOfFailuresUntilASaveWorks) {
+    fs::create_directories(folder());
+    const auto store = [this] {
+        const ReadOnly locked(folder());
+        return locked.done() ? FileSettingsStore::openSuite("qa.lockedfirst") : nullptr;
+    }();
+    if (!store) GTEST_SKIP() << "this machine cannot make a folder read-only";
+    const SettingsTrouble found{SettingsTrouble::Kind::notKept, folder()};
+    ASSERT_EQ(store->trouble(), found);
+    std::vector<SettingsTrouble> told;
+    std::vector<SettingsTrouble> over;
+    const auto watching = FileSettingsStore::saveFailed().connect([&](const SettingsTrouble& trouble) { told.push_back(trouble); });
+    const auto recovering = FileSettingsStore::savedAgain().connect([&](const SettingsTrouble& trouble) { over.push_back(trouble); });
+    {
+        const ReadOnly locked(folder());
+        store->set("k", 1);
+        EXPECT_FALSE(store->flush());
+        EXPECT_TRUE(told.empty()) << "the folder found read-only has been told of already";
+        EXPECT_TRUE(over.empty());
+    }
+    store->set("k", 2);
+    EXPECT_TRUE(store->flush());
+    EXPECT_EQ(over, std::vector<SettingsTrouble>{found}) << "the save that works ends what opening found";
+    EXPECT_EQ(fileContents(suiteFile("qa.lockedfirst")), SettingsValue(SettingsValue::Dictionary{{"k", 2}}));
+    {
+        const ReadOnly locked(folder());
+        store->set("k", 3);
+        EXPECT_FALSE(store->flush());
+    }
+    EXPECT_EQ(told, (std::vector<SettingsTrouble>{{SettingsTrouble::Kind::notKept, suiteFile("qa.lockedfirst")}}))
+        << "a failure after the save that worked is news";
 }
 
 TEST_F(SettingsFileStore, LeftoversOfCutShortSavesGoAtStartButNoWriteInProgressAndNothingElse) {
@@ -460,8 +503,11 @@ TEST_F(SettingsFileStore, ADomainTooLargeToReadBackIsNotWrittenAndTheFileKeepsWh
     EXPECT_EQ(fileContents(store->path()), SettingsValue(SettingsValue::Dictionary{{"k", "small"}}));
     EXPECT_EQ(told, (std::vector<SettingsTrouble>{{SettingsTrouble::Kind::tooBig, store->path()}}))
         << "told as too big, not as a file that cannot be written";
+    std::vector<SettingsTrouble> over;
+    const auto recovering = FileSettingsStore::savedAgain().connect([&](const SettingsTrouble& trouble) { over.push_back(trouble); });
     store->set("k", "small again");
     EXPECT_TRUE(store->flush());
+    EXPECT_EQ(over, told) << "the save that fits again ends the refusal it was told by";
 }
 
 // What room() measures is what the file takes, so an import can know beforehand what would fit.

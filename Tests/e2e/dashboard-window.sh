@@ -5,15 +5,9 @@
 # Escape then closes the window. Once it is closed the program uses no more processor than the
 # idle buddy did before it opened.
 set -euo pipefail
-program=$1
-probe=$2
 source "$(dirname "$0")/wait-for.sh"
-own_home
-export LANGUAGE=ko LANG=C.UTF-8
-log="$home/err.log"
+walk_home "$@"
 hz=$(getconf CLK_TCK)
-
-fail() { echo "$1"; tail -n 40 "$log"; exit 1; }
 
 cpu() {  # the program's processor share over 4 s, in thousandths of one core
     local a b

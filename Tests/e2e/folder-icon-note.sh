@@ -4,14 +4,8 @@
 # says why, once, right under the row of the button that was pressed; the folders stay as they
 # were and nothing is offered to undo.
 set -euo pipefail
-program=$1
-probe=$2
 source "$(dirname "$0")/wait-for.sh"
-own_home
-export LANGUAGE=ko LANG=C.UTF-8
-log="$home/err.log"
-pids=()
-fail() { echo "$1"; grep -v '^QA dash \(button\|text\)' "$log" | tail -n 40; exit 1; }
+walk_home "$@"
 note="이 데스크톱에는 폴더 아이콘을 적어 두는 GIO 메타데이터 서비스(gvfs)가 돌고 있지 않아서 아이콘을 입힐 수 없어요."
 mkdir -p "$HOME/Desktop/사진" "$HOME/Desktop/일"
 folders() { find "$HOME/Desktop" -printf '%P %y %s %m\n' | sort; }

@@ -3,14 +3,8 @@
 # for its hiding place at the screen's foot, and the game's first line ("숨바꼭질 시작! …") is said
 # from there, its bubble over the peeking head in every shot, not left where the character stood.
 set -euo pipefail
-program=$1
-probe=$2
 source "$(dirname "$0")/wait-for.sh"
-own_home
-export LANGUAGE=ko LANG=C.UTF-8
-log="$home/err.log"
-pids=()
-fail() { echo "$1"; tail -n 40 "$log"; exit 1; }
+walk_home "$@"
 
 start_by_character e2e.hideseek || fail "the program shows no character"
 # Led up to the upper middle of the screen, far above any hiding place at its foot.

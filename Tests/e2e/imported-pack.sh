@@ -5,38 +5,17 @@
 # while a broken pack beside them is left out with its reason on standard error. Nothing is
 # written into the user's own characters or packs.
 set -euo pipefail
-program=$1
-probe=$2
 source "$(dirname "$0")/wait-for.sh"
-own_home
-export LANGUAGE=ko LANG=C.UTF-8
-log="$home/err.log"
+walk_home "$@"
 suite=e2e.packs
 packs="$XDG_DATA_HOME/Kettlemoor-suites/$suite/Packs"
-
-fail() { echo "$1"; tail -n 40 "$log"; exit 1; }
 
 # pet FOLDER ID NAME: a Codex pet, its manifest and a sheet of 8 columns of 12 x 13 cells in 11
 # rows with one drawn square in the first cell.
 pet() {
     mkdir -p "$1"
     printf '{"id": "%s", "displayName": "%s"}' "$2" "$3" >"$1/pet.json"
-    python3 - "$1/spritesheet.png" <<'PY'
-import struct, sys, zlib
-width, height = 96, 143
-rows = b""
-for y in range(height):
-    row = bytearray(width * 4)
-    for x in range(width):
-        if 2 <= x < 8 and 2 <= y < 8:
-            row[4 * x:4 * x + 4] = bytes((200, 60, 60, 255))
-    rows += b"\0" + bytes(row)
-def chunk(kind, data):
-    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-with open(sys.argv[1], "wb") as f:
-    f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
-PY
+    "$(dirname "$0")/filled-png.py" "$1/spritesheet.png" 96 143 2 2 6 6 200 60 60
 }
 pet "$HOME/.codex/pets/moss" moss 이끼
 pet "$home/pebble" pebble 자갈

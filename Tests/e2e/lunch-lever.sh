@@ -2,18 +2,10 @@
 # "점심 뽑기" in the character's menu (데스크톱 친구 ▸ 놀이) opens the lunch lever panel; pulling its lever
 # picks a lunch, which the picker keeps, and asks the desktop characters to celebrate.
 set -euo pipefail
-program=$1
-probe=$2
-. "$(dirname "$0")/wait-for.sh"
-home=$(mktemp -d)
-pid=""
-pids=()
-trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done; rm -rf "$home"' EXIT
-export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" HOME="$home" LANGUAGE=ko LANG=C.UTF-8
-log="$home/err.log"
+source "$(dirname "$0")/wait-for.sh"
+walk_home "$@"
 settings="$(suite_folder e2e.lunch)/e2e.lunch.plist"
 
-fail() { echo "$1"; tail -n 40 "$log"; exit 1; }
 picks() {  # how many picks the stored lunch history holds
     python3 - "$settings" 2>/dev/null <<'PY' || echo 0
 import json, plistlib, sys

@@ -2,21 +2,12 @@
 # Started as nohup starts it, with the hang-up ignored: the hang-up stays ignored, so `kill -HUP`
 # leaves the program running and answering, and SIGTERM still ends it in order.
 set -euo pipefail
-program=$1
-probe=$2
-. "$(dirname "$0")/wait-for.sh"
-home=$(mktemp -d)
-pid=""
-pids=()
-trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done; rm -rf "$home"' EXIT
-export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" HOME="$home" LANGUAGE=ko LANG=C.UTF-8
-log="$home/err.log"
-fail() { echo "$1"; tail -n 40 "$log"; exit 1; }
+source "$(dirname "$0")/wait-for.sh"
+walk_home "$@"
 
 # signal_mask FIELD: the program's mask of that field of its status (SigIgn, SigCgt), as a number.
 signal_mask() { echo $((0x$(awk -v field="$1:" '$1 == field {print $2}' "/proc/$pid/status"))); }
 
-mkdir -p "$XDG_CONFIG_HOME/Kettlemoor"
 # What nohup does: the hang-up ignored, then the program started; it inherits the ignoring.
 trap '' HUP
 start_by_character e2e.nohup || fail "the program shows no character"

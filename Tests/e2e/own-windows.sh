@@ -4,14 +4,9 @@
 # dashboard open and the pointer on its "설정" tile, the character waits outside the window: the
 # tile's pixels stay as they were before the pointer came, and a click on the tile opens the page.
 set -euo pipefail
-program=$1
-probe=$2
 source "$(dirname "$0")/wait-for.sh"
-own_home
-export LANGUAGE=ko LANG=C.UTF-8
-log="$home/err.log"
+walk_home "$@"
 
-fail() { echo "$1"; tail -n 40 "$log"; exit 1; }
 count() { grep -c "^QA $1" "$log" || true; }
 
 start_by_character e2e.ownwindows || fail "the program shows no character"

@@ -2,14 +2,8 @@
 # "종료 Ctrl+Q": with the dashboard in front, Ctrl+Q ends the program as the tray's "종료" does: the
 # process exits with status 0 and the pet's state is saved on the way out.
 set -euo pipefail
-program=$1
-probe=$2
 source "$(dirname "$0")/wait-for.sh"
-own_home
-export LANGUAGE=ko LANG=C.UTF-8
-log="$home/err.log"
-
-fail() { echo "$1"; tail -n 40 "$log"; exit 1; }
+walk_home "$@"
 
 start_by_character e2e.quitkeys || fail "the program shows no character"
 why=$(open_dashboard "$log" "$bx" "$by") || fail "$why"
@@ -25,18 +19,6 @@ done
 [ -n "$front" ] || fail "\"설정 열기\" put no dashboard in front"
 settled_dash_button "$log" "설정" >/dev/null || fail "the dashboard shows no tiles"
 
-xdotool key ctrl+q
-status=""
-for _ in $(seq 100); do
-    if ! kill -0 "$pid" 2>/dev/null; then
-        status=0
-        wait "$pid" || status=$?
-        break
-    fi
-    sleep 0.1
-done
-[ -n "$status" ] || fail "Ctrl+Q with the dashboard in front did not end the program"
-pid=""
-ended_well "$status" "$log" "after Ctrl+Q" || fail "Ctrl+Q did not end the program in order"
+quit_by_ctrl_q || fail "Ctrl+Q with the dashboard in front did not end the program"
 pet_state_saved "$XDG_DATA_HOME/Kettlemoor-suites" || fail "the pet's state was not saved on the way out"
 echo "Ctrl+Q in the dashboard ended the program cleanly, its state saved"

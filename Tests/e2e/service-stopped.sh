@@ -46,15 +46,7 @@ notifications)
     stored=assistant.inbox.notifications
     ;;
 sound)
-    command -v pulseaudio >/dev/null && command -v pactl >/dev/null || { echo "skipped: needs pulseaudio"; exit 77; }
-    mkdir -m 700 "$home/pulse"
-    XDG_RUNTIME_DIR="$home/pulse" HOME="$home/pulse" pulseaudio --daemonize=no --exit-idle-time=-1 -n \
-        --load="module-native-protocol-unix auth-anonymous=1 socket=$home/pulse/native" \
-        --load="module-null-sink sink_name=nowhere" --log-target=file:"$home/pulse.log" &
-    daemon=$!
-    export PULSE_SERVER="unix:$home/pulse/native"
-    for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
-    pactl info >/dev/null 2>&1 || fail "the sound server did not start"
+    start_sound_server || fail "the sound server did not start"
     stored=""
     ;;
 *) fail "no such daemon" ;;

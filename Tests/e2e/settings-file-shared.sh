@@ -4,15 +4,9 @@
 # refuses it with the import's own words in a box on screen, grows by less than 100 MB meanwhile,
 # keeps running, and the settings keep what they held: no import, no staging left behind.
 set -euo pipefail
-program=$1
-probe=$2
 source "$(dirname "$0")/wait-for.sh"
-own_home
-export LANGUAGE=ko LANG=C.UTF-8
+walk_home "$@"
 suite=e2e.shared
-log="$home/err.log"
-pids=()
-fail() { echo "$1"; tail -n 40 "$log" 2>/dev/null; exit 1; }
 
 folder=$(suite_folder "$suite")
 python3 - "$folder/$suite.plist" "$home/shared.bramblewick" <<'PY'
@@ -35,37 +29,18 @@ echo 5 >"/proc/$pid/clear_refs" 2>/dev/null || true
 before=$(resident)
 
 # Handed over by a later start, which ends once the running copy has it.
-status=0
-timeout 60 "$program" --qa-defaults "$suite" "$home/shared.bramblewick" >"$home/second.out" 2>"$home/second.err" ||
-    status=$?
-[ "$status" -eq 0 ] || { cat "$home/second.err"; fail "the later start ended with $status, not 0"; }
+why=$(hand_over "$suite" "$home/shared.bramblewick") || fail "$why"
 
-line=""
-for _ in $(seq 600); do
-    line=$(grep -m1 '^QA box shown 가져올 수 없는 파일이에요' "$log" || true)
-    [ -n "$line" ] && break
-    kill -0 "$pid" 2>/dev/null || fail "the program ended while it read the file"
-    sleep 0.1
-done
-[ -n "$line" ] || fail "no refusal within 60 s"
+line=$(first_line_while_running '^QA box shown 가져올 수 없는 파일이에요') || fail "${line:-no refusal within 60 s}"
 grep -qF '너무 커요. 이 파일은 같은 내용을 여러 곳에서 가리키고 있어서, 펼치면 파일 크기보다 훨씬 커져요.' <<<"$line" ||
     fail "the refusal does not say why: $line"
-box=""
-for _ in $(seq 100); do
-    for window in $(xdotool search --onlyvisible --pid "$pid" --name '^브램블윅$' 2>/dev/null || true); do
-        xprop -id "$window" _NET_WM_WINDOW_TYPE 2>/dev/null | grep _NET_WM_WINDOW_TYPE_DIALOG >/dev/null && box=$window
-    done
-    [ -n "$box" ] && break
-    sleep 0.1
-done
-[ -n "$box" ] || fail "the refusal is in no box on screen"
+box=$(dialog_box) || fail "the refusal is in no box on screen"
 "$probe" shot "$home/refused.png"
 grown=$(( ($(peak) - before) / 1024 ))
 echo "resident before: $((before / 1024)) MB, grown at most by $grown MB while reading"
 [ "$grown" -lt 100 ] || fail "the program grew by $grown MB, not less than 100 MB"
 
-xdotool windowactivate --sync "$box" key Return
-for _ in $(seq 100); do xdotool search --onlyvisible --pid "$pid" --name '^브램블윅$' 2>/dev/null | grep -x "$box" >/dev/null || break; sleep 0.1; done
+answer_box "$box"
 kill -0 "$pid" 2>/dev/null || fail "the program ended after the refusal"
 stop_cleanly "$log"
 python3 - "$folder/$suite.plist" <<'PY' || fail "the settings changed"

@@ -5,15 +5,9 @@
 # that says it is too big and names the big settings, before any question; nothing is swapped or
 # backed up, and after a restart the user's own pack and settings are as they were.
 set -euo pipefail
-program=$1
-probe=$2
 source "$(dirname "$0")/wait-for.sh"
-own_home
-export LANGUAGE=ko LANG=C.UTF-8
+walk_home "$@"
 suite=e2e.toobig
-log="$home/err.log"
-pids=()
-fail() { echo "$1"; tail -n 40 "$log" 2>/dev/null; exit 1; }
 
 folder=$(suite_folder "$suite")
 mkdir -p "$folder/Packs/pack-mine"
@@ -34,37 +28,18 @@ PY
 before=$(cd "$folder" && find Packs -type f -exec sha256sum {} + | sort)
 
 start_by_character "$suite" || fail "the program shows no character"
-status=0
-timeout 60 "$program" --qa-defaults "$suite" "$home/big.bramblewick" >"$home/second.out" 2>"$home/second.err" ||
-    status=$?
-[ "$status" -eq 0 ] || { cat "$home/second.err"; fail "the later start ended with $status, not 0"; }
+why=$(hand_over "$suite" "$home/big.bramblewick") || fail "$why"
 
-line=""
-for _ in $(seq 600); do
-    line=$(grep -m1 '^QA box shown ' "$log" || true)
-    [ -n "$line" ] && break
-    kill -0 "$pid" 2>/dev/null || fail "the program ended while it read the file"
-    sleep 0.1
-done
-[ -n "$line" ] || fail "no box within 60 s"
+line=$(first_line_while_running '^QA box shown ') || fail "${line:-no box within 60 s}"
 echo "$line"
 grep -qF 'QA box shown 가져올 수 없는 파일이에요' <<<"$line" || fail "the first box is not the refusal: $line"
 grep -qF '너무 커요.' <<<"$line" || fail "the refusal does not say it is too big: $line"
 for key in profile characterColors catLooks outfits motionPrefs; do
     grep -qF "$key" <<<"$line" || fail "the refusal does not name $key: $line"
 done
-box=""
-for _ in $(seq 100); do
-    for window in $(xdotool search --onlyvisible --pid "$pid" --name '^브램블윅$' 2>/dev/null || true); do
-        xprop -id "$window" _NET_WM_WINDOW_TYPE 2>/dev/null | grep _NET_WM_WINDOW_TYPE_DIALOG >/dev/null && box=$window
-    done
-    [ -n "$box" ] && break
-    sleep 0.1
-done
-[ -n "$box" ] || fail "the refusal is in no box on screen"
+box=$(dialog_box) || fail "the refusal is in no box on screen"
 "$probe" shot "$home/refused.png"
-xdotool windowactivate --sync "$box" key Return
-for _ in $(seq 100); do xdotool search --onlyvisible --pid "$pid" --name '^브램블윅$' 2>/dev/null | grep -x "$box" >/dev/null || break; sleep 0.1; done
+answer_box "$box"
 kill -0 "$pid" 2>/dev/null || fail "the program ended after the refusal"
 grep -q '^QA box shown 이 컴퓨터의 브램블윅을' "$log" && fail "the user was asked about a file that cannot be imported"
 stop_cleanly "$log"

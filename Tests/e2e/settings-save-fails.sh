@@ -3,35 +3,14 @@
 # beside the settings file (and nothing else of the folder); then, with the settings folder turned
 # read-only, a switch changed on the settings page brings the character's bubble saying once that
 # the settings cannot be kept, a second change says nothing more, and the file keeps what it held.
-# Once the folder can be written again a change is saved, and when the folder turns read-only once
-# more, the next change brings the bubble again: a new run of failed saves is news.
+# Once the folder can be written again a change is saved, the file holds it and the bubble goes;
+# when the folder turns read-only once more, the next change brings the bubble again: a new run of
+# failed saves is news. In the language E2E_LANGUAGE names (Korean unless given), word for word.
 set -euo pipefail
-program=$1
-probe=$2
 source "$(dirname "$0")/wait-for.sh"
-own_home
-export LANGUAGE=ko LANG=C.UTF-8
-log="$home/err.log"
-pids=()
-folder=$(suite_folder e2e.savefails)
+source "$(dirname "$0")/refused-saves.sh"
+refused_saves e2e.savefails "$@"
 file="$folder/e2e.savefails.plist"
-locked=""
-unlock() {
-    [ -n "$locked" ] || return 0
-    if [ "$(id -u)" -eq 0 ]; then chattr -i "$folder"; else chmod u+w "$folder"; fi
-    locked=""
-}
-lock() {
-    if [ "$(id -u)" -eq 0 ]; then
-        # Root may write anywhere: the folder is marked immutable.
-        chattr +i "$folder" 2>/dev/null || { echo "cannot make a folder read-only for root here"; exit 77; }
-    else
-        chmod a-w "$folder"
-    fi
-    locked=yes
-}
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; unlock; rm -rf "$home"' EXIT
-fail() { echo "$1"; grep -v '^QA dash \(button\|text\)' "$log" | tail -n 40; exit 1; }
 
 # What a kill in the middle of a save leaves: a settings-sized temporary file of this suite's.
 # Another domain's temporary file is not this start's to remove.
@@ -43,8 +22,9 @@ start_by_character e2e.savefails || fail "the program shows no character"
 [ -e "$folder/.Kettlemoor.plist.Xy12Ab" ] || fail "the start removed another domain's temporary file"
 echo "the start removed the cut-short save's leftover and nothing else"
 
-why=$(open_dashboard "$log" "$bx" "$by" "설정") || fail "$why"
-switch="효과음"
+why=$(menu_pick "$log" "$bx" "$by" "$(words "설정 열기" "Open settings")") || fail "$why"
+click_dash_button "$log" "$(words 설정 Settings)" || fail "the dashboard shows no \"$(words 설정 Settings)\""
+switch=$(words 효과음 "Sound effects")
 at=$(settled_dash_button "$log" "$switch") || fail "the settings page shows no \"$switch\" switch"
 for _ in $(seq 100); do [ -f "$file" ] && break; sleep 0.1; done  # the first run's settings reach the file
 [ -f "$file" ] || fail "the settings were never saved"
@@ -55,7 +35,8 @@ lock
 xdotool mousemove $at click 1
 echo "changed \"$switch\" at $at with the settings folder read-only"
 
-notice="$file에 쓸 수 없어서 설정을 저장할 수 없어요. 이번에 바꾼 설정은 앱을 끄면 사라져요."
+notice=$(words "$file에 쓸 수 없어서 설정을 저장할 수 없어요. 이번에 바꾼 설정은 앱을 끄면 사라져요." \
+    "$file can't be written, so settings can't be kept. Changes made now are lost when the app quits.")
 # character_span: the character's window on screen, as "x width": the program's window that the
 # window manager does not frame, larger than a pixel.
 character_span() {
@@ -69,7 +50,7 @@ character_span() {
 told() {
     local line=""
     for _ in $(seq 300); do
-        line=$(grep -F "$notice" "$log" | grep '^QA bubble shown' | sed -n "$1p" || true)
+        line=$(said "$notice" | sed -n "$1p")
         [ -n "$line" ] && break
         kill -0 "$pid" 2>/dev/null || fail "the program ended on its own"
         sleep 0.1
@@ -106,25 +87,33 @@ told 1
 # shellcheck disable=SC2086
 xdotool mousemove $at click 1
 sleep 3
-[ "$(grep -cF "$notice" "$log")" -eq 1 ] || fail "the notice was shown more than once"
+[ "$(said "$notice" | wc -l)" -eq 1 ] || fail "the notice was shown more than once"
 kill -0 "$pid" 2>/dev/null || fail "the program ended after its notice"
 cmp -s "$file" "$home/before.plist" || fail "the read-only folder's settings file changed"
 echo "a save that fails while the program runs is told once, on screen, and the file keeps what it held"
 
-# The folder can be written again: the next change is saved.
+# The folder can be written again: the next change is saved, and the notice goes. Three presses
+# since before.plist was taken: the file holds the switch turned the other way.
 unlock
 # shellcheck disable=SC2086
 xdotool mousemove $at click 1
 for _ in $(seq 100); do cmp -s "$file" "$home/before.plist" || break; sleep 0.1; done
 ! cmp -s "$file" "$home/before.plist" || fail "a change was not saved once the folder could be written again"
-echo "with the folder writable again the change was saved"
+python3 - "$home/before.plist" "$file" <<'PY' || fail "the saved file does not hold the switch as it was changed"
+import plistlib, sys
+before, after = (plistlib.load(open(path, "rb")) for path in sys.argv[1:])
+sys.exit(0 if after.get("friendSounds") is (not before.get("friendSounds", True)) else 1)
+PY
+for _ in $(seq 100); do gone_since "$notice" && break; sleep 0.1; done
+gone_since "$notice" || fail "the notice stayed once the settings were saved again"
+echo "with the folder writable again the change was saved, and the notice went"
 cp "$file" "$home/saved.plist"
 # Read-only again, well within the bubble's ten minutes: the failed save is told again.
 lock
 # shellcheck disable=SC2086
 xdotool mousemove $at click 1
 told 2
-[ "$(grep -cF "$notice" "$log")" -eq 2 ] || fail "the notice was shown $(grep -cF "$notice" "$log") times"
+[ "$(said "$notice" | wc -l)" -eq 2 ] || fail "the notice was shown $(said "$notice" | wc -l) times"
 cmp -s "$file" "$home/saved.plist" || fail "the read-only folder's settings file changed"
 unlock
 stop_cleanly "$log"

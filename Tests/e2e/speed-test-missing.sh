@@ -4,14 +4,10 @@
 # "인터넷 속도 1번 재기" says that this computer cannot do it. The clock is moved on to a day whose
 # missions hold the speed test, whatever today is.
 set -euo pipefail
-real=$1
-probe=$2
 source "$(dirname "$0")/wait-for.sh"
-own_home
-export LANGUAGE=ko LANG=C.UTF-8 TZ=UTC
-log="$home/err.log"
-pids=()
-fail() { echo "$1"; grep -v '^QA dash \(button\|text\)' "$log" | tail -n 40; exit 1; }
+walk_home "$@"
+real=$program
+export TZ=UTC
 why="측정 실패: 속도를 재는 speedtest-cli 프로그램이 없어요. 'sudo apt install speedtest-cli'로 설치하면 잴 수 있어요."
 mission="인터넷 속도 1번 재기"
 cannot="이 컴퓨터에는 speedtest-cli가 없어서 지금은 할 수 없어요."
@@ -51,12 +47,7 @@ containing() {
         index($0, "QA dash text ") == 1 && index($0, want) { split($0, f, " "); found = f[4] " " f[5] " " f[6] " " f[7] }
         END { if (found != "") print found }' "$log"
 }
-wait_containing() {
-    local at=""
-    for _ in $(seq 100); do at=$(containing "$1") && [ -n "$at" ] && break; sleep 0.1; done
-    [ -n "$at" ] || return 1
-    echo "$at"
-}
+wait_containing() { said_within 10 containing "$1"; }
 # settled_containing TEXT: as containing, once the page has laid the text out at the same box in
 # two looks a moment apart (the window placed, the page grown; 5 s at most).
 settled_containing() {

@@ -2,41 +2,14 @@
 # Notes the disk refuses are told above the note typed into: with the notes' folder read-only,
 # typing in a sticky note brings the bubble saying the notes cannot be saved, and it stands above
 # the note while typing goes on. Once the folder takes the notes again, the next save goes through
-# and the notice goes.
+# and the notice goes. In the language E2E_LANGUAGE names (Korean unless given), word for word.
 set -euo pipefail
-program=$1
-probe=$2
 source "$(dirname "$0")/wait-for.sh"
-own_home
-export LANGUAGE=ko LANG=C.UTF-8
-log="$home/err.log"
-pids=()
-folder=$(suite_folder e2e.stickyloss)
+source "$(dirname "$0")/refused-saves.sh"
+refused_saves e2e.stickyloss "$@"
 notes="$folder/StickyNotes.json"
-locked=""
-unlock() {
-    [ -n "$locked" ] || return 0
-    if [ "$(id -u)" -eq 0 ]; then chattr -i "$folder"; else chmod u+w "$folder"; fi
-    locked=""
-}
-lock() {
-    if [ "$(id -u)" -eq 0 ]; then
-        # Root may write anywhere: the folder is marked immutable.
-        chattr +i "$folder" 2>/dev/null || { echo "cannot make a folder read-only for root here"; exit 77; }
-    else
-        chmod a-w "$folder"
-    fi
-    locked=yes
-}
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; unlock; rm -rf "$home"' EXIT
-fail() { echo "$1"; grep -v '^QA dash \(button\|text\)' "$log" | tail -n 40; exit 1; }
-ours() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | sort || true; }
-notice="$notes에 쓸 수 없어서 포스트잇을 저장하지 못했어요. 지금 적은 메모는 앱을 끄면 사라져요."
-# gone_since_notice: whether a bubble went after the notice was shown.
-gone_since_notice() {
-    awk -v notice="$notice" 'index($0, "QA bubble shown") == 1 && index($0, notice) { seen = 1 }
-        seen && /^QA bubble gone/ { gone = 1 } END { exit !gone }' "$log"
-}
+notice=$(words "$notes에 쓸 수 없어서 포스트잇을 저장하지 못했어요. 지금 적은 메모는 앱을 끄면 사라져요." \
+    "Sticky notes can't be saved to $notes. What you write on them now is lost when the app quits.")
 # stacked_above A B: whether, of the screen's windows, the one holding window A stands above the
 # one holding window B (xwininfo lists the root's children from the top down).
 stacked_above() {
@@ -47,11 +20,12 @@ stacked_above() {
 }
 
 start_by_character e2e.stickyloss || fail "the program shows no character"
-before=$(ours)
-why=$(menu_pick "$log" "$bx" "$by" "데스크톱 친구" "포스트잇 붙이기") || fail "$why"
+before=$(shown_windows)
+why=$(menu_pick "$log" "$bx" "$by" "$(words "데스크톱 친구" "Desktop friends")" "$(words "포스트잇 붙이기" "Add a sticky note")") ||
+    fail "$why"
 window=""
 for _ in $(seq 100); do
-    window=$(comm -13 <(echo "$before") <(ours) | sed -n 1p)
+    window=$(comm -13 <(echo "$before") <(shown_windows) | sed -n 1p)
     [ -n "$window" ] && [ -f "$notes" ] && break
     sleep 0.1
 done
@@ -65,14 +39,14 @@ xdotool mousemove "$nx" "$ny" click 1
 xdotool type --delay 60 "buy milk "
 line=""
 for _ in $(seq 300); do
-    line=$(grep '^QA bubble shown' "$log" | grep -F "$notice" | tail -n 1 || true)
+    line=$(said "$notice" | tail -n 1)
     [ -n "$line" ] && break
     sleep 0.1
 done
 [ -n "$line" ] || fail "no bubble said \"$notice\" within 30 s of typing"
 IFS='x+' read -r w h _ _ <<<"$(awk '{print $4}' <<<"$line")"
 bubble=""
-for id in $(ours); do
+for id in $(shown_windows); do
     eval "$(xdotool getwindowgeometry --shell "$id")"
     [ "$WIDTH" = "$w" ] && [ "$HEIGHT" = "$h" ] && bubble=$id
 done
@@ -84,14 +58,14 @@ xdotool type --delay 60 "and eggs "
 above=""
 for _ in $(seq 100); do stacked_above "$bubble" "$window" && above=yes && break; sleep 0.1; done
 [ -n "$above" ] || fail "the notice stands behind the note it speaks of"
-! gone_since_notice || fail "the notice went while the notes could not be saved"
+! gone_since "$notice" || fail "the notice went while the notes could not be saved"
 echo "typing on, the notice stands above the note"
 
 unlock
 xdotool type --delay 60 "today"
 for _ in $(seq 100); do grep -q 'buy milk and eggs today' "$notes" 2>/dev/null && break; sleep 0.1; done
 grep -q 'buy milk and eggs today' "$notes" || fail "the note was not saved once the folder took it again"
-for _ in $(seq 100); do gone_since_notice && break; sleep 0.1; done
-gone_since_notice || fail "the notice stayed once the notes were saved again"
+for _ in $(seq 100); do gone_since "$notice" && break; sleep 0.1; done
+gone_since "$notice" || fail "the notice stayed once the notes were saved again"
 echo "the notes were saved again and the notice went"
 stop_cleanly "$log"

@@ -3,18 +3,10 @@
 # window of its own, ready for typing: what is typed into it is kept in the notes file, and the
 # character leaves its place to type along by the note.
 set -euo pipefail
-program=$1
-probe=$2
-. "$(dirname "$0")/wait-for.sh"
-home=$(mktemp -d)
-pid=""
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; rm -rf "$home"' EXIT
-export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" HOME="$home" LANGUAGE=ko LANG=C.UTF-8
-log="$home/err.log"
+source "$(dirname "$0")/wait-for.sh"
+walk_home "$@"
 notes="$XDG_DATA_HOME/Kettlemoor-suites/e2e.sticky/StickyNotes.json"
 
-fail() { echo "$1"; tail -n 40 "$log"; exit 1; }
-ours() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | sort || true; }
 stored_text() {  # the text of the one stored note, once there is exactly one
     python3 - "$notes" 2>/dev/null <<'PY'
 import json, sys
@@ -26,20 +18,14 @@ PY
 }
 
 start_by_character e2e.sticky || fail "the program shows no character"
-before=$(ours)
+before=$(shown_windows)
 
 why=$(menu_pick "$log" "$bx" "$by" "데스크톱 친구" "포스트잇 붙이기") || fail "$why"
 xdotool mousemove 200 620
 
 for _ in $(seq 100); do stored_text >/dev/null && break; sleep 0.1; done
 [ -n "$(stored_text && echo kept)" ] || fail "\"포스트잇 붙이기\" stored no note"
-window=""
-for _ in $(seq 100); do
-    window=$(comm -13 <(echo "$before") <(ours) | sed -n 1p)
-    [ -n "$window" ] && break
-    sleep 0.1
-done
-[ -n "$window" ] || fail "no note window came up"
+window=$(shown_since "$before") || fail "no note window came up"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 echo "the note is a window of its own, ${WIDTH}x$HEIGHT at $X,$Y"
 nx=$((X + WIDTH / 2)) ny=$((Y + HEIGHT / 2))

@@ -78,19 +78,12 @@ done
 
 # The menu's note goes into the suite's own notes.
 start_by_character "$suite" || fail "the program shows no character"
-ours() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | sort || true; }
-before=$(ours)
+before=$(shown_windows)
 why=$(menu_pick "$log" "$bx" "$by" "데스크톱 친구" "포스트잇 붙이기") || fail "$why"
 xdotool mousemove 200 620
 for _ in $(seq 100); do [ -s "$own/StickyNotes.json" ] && break; sleep 0.1; done
 [ -s "$own/StickyNotes.json" ] || fail "\"포스트잇 붙이기\" stored no note in $own"
-note=""
-for _ in $(seq 100); do
-    note=$(comm -13 <(echo "$before") <(ours) | sed -n 1p)
-    [ -n "$note" ] && break
-    sleep 0.1
-done
-[ -n "$note" ] || fail "no note window came up"
+shown_since "$before" >/dev/null || fail "no note window came up"
 xdotool type --delay 60 "a test run's note"
 # The note's text reaches its file while the program runs (10 s at most).
 for _ in $(seq 100); do grep -q "a test run's note" "$own/StickyNotes.json" && break; sleep 0.1; done

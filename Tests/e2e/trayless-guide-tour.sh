@@ -4,48 +4,14 @@
 # tour, which closes the dashboard as it starts, says in its second line to right-click the
 # character and choose "설정 열기", and doing so brings the dashboard back.
 set -euo pipefail
-program=$1
-probe=$2
 source "$(dirname "$0")/wait-for.sh"
-own_home
-export LANGUAGE=ko LANG=C.UTF-8
-log="$home/err.log"
-pids=()
-fail() { echo "$1"; grep -v '^QA dash \(button\|text\)' "$log" | tail -n 40; exit 1; }
+walk_home "$@"
 dashboard() { xdotool search --onlyvisible --name '^브램블윅$' 2>/dev/null | sed -n 1p || true; }
-
-# bubble_window N: waits up to 10 s for the bubble of the tour's line N and prints its window,
-# found by the size the log gives, as "id x y w h" once it has stood still for half a second.
-bubble_window() {
-    local line="" w h at before=""
-    for _ in $(seq 100); do
-        line=$(grep "^QA bubble shown [0-9x+-]* ($1/4) " "$log" | tail -n 1 || true)
-        [ -n "$line" ] && break
-        sleep 0.1
-    done
-    [ -n "$line" ] || return 1
-    IFS='x+' read -r w h _ _ <<<"$(awk '{print $4}' <<<"$line")"
-    for _ in $(seq 40); do
-        at=$(for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
-            eval "$(xdotool getwindowgeometry --shell "$id")"
-            [ "$WIDTH" = "$w" ] && [ "$HEIGHT" = "$h" ] && echo "$id $X $Y $WIDTH $HEIGHT"
-        done | sed -n 1p)
-        [ -n "$at" ] && [ "$at" = "$before" ] && { echo "$at"; return 0; }
-        before=$at
-        sleep 0.5
-    done
-    return 1
-}
 
 start_by_character e2e.traylessguide || fail "the program shows no character"
 grep -q '시스템 트레이' "$log" || fail "the program found a tray on a desktop without one"
 open_dashboard "$log" "$bx" "$by" "설정" || fail "the settings page did not open"
-window=$(dashboard)
-[ -n "$window" ] || fail "no dashboard window"
-eval "$(xdotool getwindowgeometry --shell "$window")"
-box=$(bring_dash_button "$log" "사용법 다시 보기") || fail "$box"
-read -r px py pw ph <<<"$box"
-xdotool mousemove $((px + pw / 2)) $((py + ph / 2)) click 1
+why=$(press_dash_button "사용법 다시 보기") || fail "$why"
 wait_dash_button "$log" "닫기" >/dev/null || fail "the guide sheet did not open"
 
 right_click='· 캐릭터를 오른쪽 클릭하면 메뉴가 열리고, '"'"'설정 열기'"'"'를 고르면 대시보드가 열려요. 말풍선이 뜨면 누를 때 닫히거나 다음 이야기로 넘어가요.'
@@ -56,10 +22,8 @@ tail -n +"$guide" "$log" | grep '^QA dash text .*트레이부터' >/dev/null && 
 echo "the guide names the character's right-click"
 
 click_dash_button "$log" "말풍선으로 따라 하기" || fail "the guide offers no \"말풍선으로 따라 하기\""
-first=$(bubble_window 1) || fail "the tour's first bubble did not come to stand still"
-read -r _ x y w h <<<"$first"
-xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
-bubble_window 2 >/dev/null || fail "the click on the first bubble did not bring the second line"
+click_bubble "(1/4) " || fail "the tour's first bubble did not come to stand still"
+bubble_window "(2/4) " >/dev/null || fail "the click on the first bubble did not bring the second line"
 second=$(grep '^QA bubble shown [0-9x+-]* (2/4) ' "$log" | tail -n 1)
 echo "line 2: ${second#QA bubble shown * }"
 [[ "$second" == *"오른쪽 클릭하고 '설정 열기'를 고르면 대시보드가 열려"* ]] || fail "the tour's second line does not name the right-click"
@@ -68,7 +32,7 @@ echo "line 2: ${second#QA bubble shown * }"
 
 # The rest of the tour, clicked through, so that no bubble stands over the character.
 for step in 2 3 4; do
-    at=$(bubble_window "$step") || fail "the tour's bubble $step did not come to stand still"
+    at=$(bubble_window "($step/4) ") || fail "the tour's bubble $step did not come to stand still"
     read -r _ x y w h <<<"$at"
     gone=$(grep -c '^QA bubble gone' "$log" || true)
     xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1

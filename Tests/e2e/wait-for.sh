@@ -1,4 +1,5 @@
 # Sourced by the end-to-end scripts.
+source "$(dirname "${BASH_SOURCE[0]}")/walk-start.sh"
 # wait_for FILE PATTERN [SECONDS]: waits up to SECONDS (10 unless given) for a line of FILE
 # matching PATTERN; without one it shows the file and fails.
 wait_for() {
@@ -338,9 +339,7 @@ lead_character() {
 # fails when no character is seen or the program ended.
 start_by_character() {
     xdotool mousemove 300 300
-    "$program" --qa-defaults "$1" "${@:2}" >"$home/out.log" 2>"$log" &
-    pid=$!
-    pids+=("$pid")
+    start_suite "$@"
     lead_character || return 1
     kill -0 "$pid" 2>/dev/null || { echo "the program ended on its own"; return 1; }
 }

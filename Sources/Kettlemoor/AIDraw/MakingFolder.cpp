@@ -6,16 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <cerrno>
 #include <iterator>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <system_error>
-#include <thread>
 #include <utility>
 
+#include "Platform/SignalWake.hpp"
 #include "TesselCore/Files/FileDescriptor.hpp"
 
 namespace kettlemoor {
@@ -32,18 +30,6 @@ int lockedMaking(const fs::path& path) {
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
     ::close(fd);
     return -1;
-}
-
-// The write end of the end watch's pipe, for the handler; -1 while no watch is on.
-std::atomic<int> wakeFd{-1};
-
-void noted(int signal) {
-    const int saved = errno;
-    if (const int fd = wakeFd.load(); fd >= 0) {
-        const auto byte = static_cast<unsigned char>(signal);
-        [[maybe_unused]] const ssize_t written = ::write(fd, &byte, 1);
-    }
-    errno = saved;
 }
 
 // Ends the process as the signal would have ended it had no watch been on.
@@ -79,12 +65,10 @@ void moveInto(const fs::path& from, const fs::path& to) {
 // same signal. A signal that was ignored when the watch began stays ignored.
 class MakingFolder::EndWatch {
 public:
-    explicit EndWatch(MakingFolder& folder) : folder_(folder) {
-        if (::pipe2(pipe_, O_CLOEXEC) != 0) return;  // without a pipe the signals keep their way
-        wakeFd.store(pipe_[1]);
-        thread_ = std::thread([this] { serve(); });
+    explicit EndWatch(MakingFolder& folder) : folder_(folder), wake_([this](int signal) { ended(signal); }) {
+        if (!wake_.on()) return;
         struct sigaction action {};
-        action.sa_handler = noted;
+        action.sa_handler = platform::SignalWake<EndWatch>::handler;
         action.sa_flags = SA_RESTART;
         ::sigemptyset(&action.sa_mask);
         for (std::size_t i = 0; i < std::size(signals); ++i) {
@@ -95,40 +79,26 @@ public:
         }
     }
     ~EndWatch() {
-        if (pipe_[1] < 0) return;
         for (std::size_t i = 0; i < std::size(signals); ++i) {
             if (installed_[i]) ::sigaction(signals[i], &before_[i], nullptr);
         }
-        wakeFd.store(-1);
-        const unsigned char end = 0;
-        [[maybe_unused]] const ssize_t written = ::write(pipe_[1], &end, 1);
-        thread_.join();
-        ::close(pipe_[0]);
-        ::close(pipe_[1]);
     }
     EndWatch(const EndWatch&) = delete;
     EndWatch& operator=(const EndWatch&) = delete;
 
 private:
-    void serve() {
-        for (;;) {
-            unsigned char signal = 0;
-            const ssize_t got = ::read(pipe_[0], &signal, 1);
-            if (got < 0 && errno == EINTR) continue;
-            if (got <= 0 || signal == 0) return;  // the watch ends
-            // Held to the end: no commit starts after this.
-            folder_.mutex_.lock();
-            folder_.removeStaging();
-            endBy(signal);
-        }
+    [[noreturn]] void ended(int signal) {
+        // Held to the end: no commit starts after this.
+        folder_.mutex_.lock();
+        folder_.removeStaging();
+        endBy(signal);
     }
 
     static constexpr int signals[] = {SIGTERM, SIGINT, SIGHUP};
     MakingFolder& folder_;
-    int pipe_[2] = {-1, -1};
     struct sigaction before_[std::size(signals)] {};
     bool installed_[std::size(signals)] = {};
-    std::thread thread_;
+    platform::SignalWake<EndWatch> wake_;
 };
 
 MakingFolder::MakingFolder(const fs::path& folder) : target_(fs::canonical(folder)), staging_(target_) {

@@ -16,6 +16,7 @@
 #include <span>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "Platform/Files.hpp"
@@ -257,7 +258,9 @@ FileSettingsStore::Loaded FileSettingsStore::load(const std::filesystem::path& p
 
 FileSettingsStore::FileSettingsStore(Key, std::filesystem::path path, Loaded loaded)
     : MemorySettingsStore(std::move(loaded.contents)), path_(std::move(path)), file_(std::move(loaded.file)),
-      persistent_(loaded.persistent), trouble_(std::move(loaded.trouble)) {}
+      persistent_(loaded.persistent), trouble_(std::move(loaded.trouble)) {
+    if (trouble_ && trouble_->kind == SettingsTrouble::Kind::notKept) failing_ = trouble_;
+}
 
 FileSettingsStore::~FileSettingsStore() { flush(); }
 
@@ -275,17 +278,17 @@ bool FileSettingsStore::flush() {
     try {
         write(contents);
     } catch (const std::exception& error) {
-        if (!reportedFailure_) {
+        if (!failing_) {
             report(std::string("설정을 저장하지 못했어요: ") + error.what());
             const auto* refused = dynamic_cast<const files::FileError*>(&error);
             const bool tooBig = refused && refused->kind() == files::FileError::Kind::tooLarge;
-            saveFailed()(SettingsTrouble{tooBig ? SettingsTrouble::Kind::tooBig : SettingsTrouble::Kind::notKept, file_});
+            failing_ = SettingsTrouble{tooBig ? SettingsTrouble::Kind::tooBig : SettingsTrouble::Kind::notKept, file_};
+            saveFailed()(*failing_);
         }
-        reportedFailure_ = true;
         return false;
     }
     writtenGeneration_ = generation;
-    reportedFailure_ = false;
+    if (const auto over = std::exchange(failing_, std::nullopt)) savedAgain()(*over);
     return true;
 }
 
@@ -311,6 +314,12 @@ void FileSettingsStore::write(const SettingsValue::Dictionary& contents) const {
 
 Signal<const SettingsTrouble&>& FileSettingsStore::saveFailed() {
     // Never destroyed, so the writer can still raise it while the program ends.
+    static auto* signal = new Signal<const SettingsTrouble&>;
+    return *signal;
+}
+
+Signal<const SettingsTrouble&>& FileSettingsStore::savedAgain() {
+    // Never destroyed, as saveFailed.
     static auto* signal = new Signal<const SettingsTrouble&>;
     return *signal;
 }

@@ -77,8 +77,13 @@ public:
     std::optional<Room> room(const SettingsValue::Dictionary& contents) const override;
 
     // Raised when a write of any store fails after its last one worked (so once for each run of
-    // failures), on the thread that wrote, with the file that could not be written (notKept).
+    // failures), on the thread that wrote, with the file that could not be written (notKept, or
+    // tooBig for contents larger than maxFileBytes). A store whose opening found its folder
+    // unwritable is failing from the start: that trouble() stands for its first run.
     static Signal<const SettingsTrouble&>& saveFailed();
+    // Raised when a write of any store works after a run of failures, on the thread that wrote,
+    // with the trouble that run was known by: what saveFailed raised, or the opening's trouble().
+    static Signal<const SettingsTrouble&>& savedAgain();
 
     // Removes what writes of this domain cut short left beside its file in the configuration
     // folder: its temporary files (".<name>.plist.XXXXXX", regular files only) that no write
@@ -101,9 +106,9 @@ private:
     const bool persistent_;
     const std::optional<SettingsTrouble> trouble_;
     std::atomic<bool> queued_{false};
-    std::mutex writeMutex_;  // guards writtenGeneration_ and reportedFailure_, and the file itself
+    std::mutex writeMutex_;  // guards writtenGeneration_ and failing_, and the file itself
     std::uint64_t writtenGeneration_ = 0;
-    bool reportedFailure_ = false;
+    std::optional<SettingsTrouble> failing_;  // the run of failed writes going on, if one is
 };
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include "TesselCore/Original/OriginalArt.hpp"
 #include "Kettlemoor/Sprite/Packs/PetSheetFixtures.hpp"
 #include "Kettlemoor/Sprite/Looks/PreviewFixtures.hpp"
+#include "Kettlemoor/Sprite/Making/GreyHeadFixtures.hpp"
 #include "Kettlemoor/Sprite/Making/PixelArtFixtures.hpp"
 #include "Support/ScopedVariable.hpp"
 
@@ -435,19 +436,9 @@ namespace {
 // face cascade knows faces, or with a plain head of hair and skin.
 tessel::RGBAImage leaningPerson(bool face) {
     Bitmap person(520, 520);
-    const auto grey = [](std::uint8_t level) { return test::Colour{level, level, level, 255}; };
     test::paintRect(person, 60, 230, 440, 290, {40, 60, 160, 255});
-    test::paintRect(person, 130, 180, 40, 60, grey(170));
-    test::paintEllipse(person, 150, 128, 50, 62, grey(60));
-    test::paintEllipse(person, 150, 138, 42, 52, grey(190));
-    if (face) {
-        for (const double eye : {132.0, 168.0}) {
-            test::paintEllipse(person, eye, 122, 12, 4, grey(70));
-            test::paintEllipse(person, eye, 132, 10, 6, grey(50));
-        }
-        test::paintEllipse(person, 150, 154, 7, 4, grey(130));
-        test::paintEllipse(person, 150, 170, 14, 5, grey(90));
-    }
+    test::paintRect(person, 130, 180, 40, 60, test::grey(170));
+    test::paintGreyHead(person, face);
     return person.image();
 }
 

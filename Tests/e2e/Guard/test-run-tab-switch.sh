@@ -6,14 +6,9 @@
 # reading, yet takes no manifest away. After the run's end every file and folder of the home is
 # as it was, the suite's own folder left out.
 set -euo pipefail
-program=$1
-probe=$2
-. "$(dirname "$0")/../wait-for.sh"
-own_home
-export LANGUAGE=ko LANG=C.UTF-8
-log="$home/err.log"
+source "$(dirname "$0")/../wait-for.sh"
+walk_home "$@"
 suite=e2e.tabswitch
-fail() { echo "$1"; tail -n 40 "$log" 2>/dev/null; exit 1; }
 
 host="$(cd "$(dirname "$program")" && pwd)/kettlemoor-tab-host"
 name=com.marlo.kettlemoor.tabs
@@ -89,12 +84,7 @@ guard_switch() {
         END { if (found != "") print found }' "$log"
 }
 # wait_guard_switch VALUE: waits up to 10 s for guard_switch VALUE and prints it.
-wait_guard_switch() {
-    local at=""
-    for _ in $(seq 100); do at=$(guard_switch "$1") && [ -n "$at" ] && break; sleep 0.1; done
-    [ -n "$at" ] || return 1
-    echo "$at"
-}
+wait_guard_switch() { said_within 10 guard_switch "$1"; }
 switch_y() { wait_guard_switch 1 | awk '{print $2}' || true; }
 y=$(switch_y)
 [ -n "$y" ] || fail "the settings page shows no \"브라우저 탭 보기\" turned on"

@@ -3,17 +3,9 @@
 # is on unless switched off); switched off on the settings page, the picture shows the character
 # alone again.
 set -euo pipefail
-. "$(dirname "$0")/../wait-for.sh"
-program=$1
-probe=$2
-home=$(mktemp -d)
-pid=""
-pids=()
-trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done; rm -rf "$home"' EXIT
-export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" HOME="$home" LANGUAGE=ko LANG=C.UTF-8
-log="$home/err.log"
+source "$(dirname "$0")/../wait-for.sh"
+walk_home "$@"
 
-fail() { echo "$1"; grep -v '^QA tray picture' "$log" | tail -n 40; exit 1; }
 dashboards() { xdotool search --onlyvisible --name '^(브램블윅|Bramblewick)$' 2>/dev/null || true; }
 # last_badge: what the test run last said the tray picture carries ("-" for nothing).
 last_badge() { awk '$2 == "tray" && $3 == "picture" {badge = $6} END {print badge}' "$log"; }
@@ -24,9 +16,7 @@ bottom_colours() {
 }
 
 start_tray "$home"
-"$program" --qa-defaults e2e.traycpu >"$home/out.log" 2>"$log" &
-pid=$!
-pids+=($pid)
+start_suite e2e.traycpu
 
 icon=$(docked_icon "$pid") || fail "no tray icon"
 eval "$(xdotool getwindowgeometry --shell "$icon")"

@@ -2,21 +2,12 @@
 # For a user who reads English, every row of the status item's menu and of its rug submenu is
 # English, the shipped characters' names among them.
 set -euo pipefail
-. "$(dirname "$0")/../wait-for.sh"
-program=$1
-home=$(mktemp -d)
-pid=""
-pids=()
-trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done; rm -rf "$home"' EXIT
-export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" HOME="$home" LANGUAGE=en LANG=en_US.UTF-8
-log="$home/err.log"
-
-fail() { echo "$1"; tail -n 60 "$log"; exit 1; }
+source "$(dirname "$0")/../wait-for.sh"
+walk_home "$@"
+export LANGUAGE=en LANG=en_US.UTF-8
 
 start_tray "$home"
-"$program" --qa-defaults e2e.tray-english >"$home/out.log" 2>"$log" &
-pid=$!
-pids+=($pid)
+start_suite e2e.tray-english
 
 icon=$(docked_icon "$pid") || fail "no tray icon"
 eval "$(xdotool getwindowgeometry --shell "$icon")"

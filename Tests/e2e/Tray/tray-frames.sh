@@ -4,17 +4,9 @@
 # when a window that covered the icon goes (the icon's window is exposed anew), and when the tray
 # is ended and another one starts (the icon docks in a new window).
 set -euo pipefail
-. "$(dirname "$0")/../wait-for.sh"
-program=$1
-probe=$2
-home=$(mktemp -d)
-pid=""
-pids=()
-trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done; rm -rf "$home"' EXIT
-export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" HOME="$home" LANGUAGE=ko LANG=C.UTF-8
-log="$home/err.log"
+source "$(dirname "$0")/../wait-for.sh"
+walk_home "$@"
 
-fail() { echo "$1"; grep -v '^QA tray picture' "$log" | tail -n 40; exit 1; }
 # panel_colour SHOT: the panel's colour, from its pixel just above or below the icon.
 panel_colour() {
     local row=$((Y - 1))
@@ -60,9 +52,7 @@ locate() {
 
 start_tray "$home"
 tray_pid=${pids[-1]}
-"$program" --qa-defaults e2e.traycpu >"$home/out.log" 2>"$log" &
-pid=$!
-pids+=($pid)
+start_suite e2e.traycpu
 locate
 wait_for "$log" '^QA tray picture ' 20 >/dev/null || fail "the tray picture was never drawn"
 check_icon docked

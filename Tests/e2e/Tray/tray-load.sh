@@ -4,21 +4,13 @@
 # different each time. The counters are the walk's own: a file laid over /proc/stat in a mount
 # namespace of the program's own, counting up five times a second as the phase asks.
 set -euo pipefail
-. "$(dirname "$0")/../wait-for.sh"
-program=$1
-probe=$2
+source "$(dirname "$0")/../wait-for.sh"
+walk_home "$@"
 if [ "$(id -u)" -ne 0 ] || ! command -v unshare >/dev/null; then
     echo "skipped: laying counters over /proc/stat needs root and unshare"
     exit 77
 fi
-home=$(mktemp -d)
-pid=""
-pids=()
-trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done; rm -rf "$home"' EXIT
-export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" HOME="$home" LANGUAGE=ko LANG=C.UTF-8
-log="$home/err.log"
 
-fail() { echo "$1"; grep -v '^QA tray picture' "$log" | tail -n 40; exit 1; }
 last_badge() { awk '$2 == "tray" && $3 == "picture" {badge = $6} END {print badge}' "$log"; }
 
 # The counters: each fifth of a second one core spends its 20 ticks busy and idle in the share the

@@ -2,12 +2,8 @@
 # With a system tray on the desktop, a fresh user's program docks its status item there, and a
 # click on the item opens the status-bar menu.
 set -euo pipefail
-. "$(dirname "$0")/../wait-for.sh"
-program=$1
-home=$(mktemp -d)
-pids=()
-trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done; rm -rf "$home"' EXIT
-export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" HOME="$home"
+source "$(dirname "$0")/../wait-for.sh"
+walk_home "$@"
 
 start_tray "$home"
 

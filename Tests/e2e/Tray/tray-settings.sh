@@ -2,22 +2,13 @@
 # The status item's menu in the system tray has the door to the dashboard every character's menu
 # has: its row "설정 열기" opens the dashboard window.
 set -euo pipefail
-. "$(dirname "$0")/../wait-for.sh"
-program=$1
-home=$(mktemp -d)
-pid=""
-pids=()
-trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done; rm -rf "$home"' EXIT
-export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" HOME="$home" LANGUAGE=ko LANG=C.UTF-8
-log="$home/err.log"
+source "$(dirname "$0")/../wait-for.sh"
+walk_home "$@"
 
-fail() { echo "$1"; tail -n 40 "$log"; exit 1; }
 dashboards() { xdotool search --onlyvisible --name '^(브램블윅|Bramblewick)$' 2>/dev/null || true; }
 
 start_tray "$home"
-"$program" --qa-defaults e2e.tray >"$home/out.log" 2>"$log" &
-pid=$!
-pids+=($pid)
+start_suite e2e.tray
 
 icon=$(docked_icon "$pid") || fail "no tray icon"
 eval "$(xdotool getwindowgeometry --shell "$icon")"

@@ -3,17 +3,8 @@
 # unpacked into the user's own folders while "자동 업데이트" is on, not while it is off, and never
 # by themselves to a copy that cannot replace itself (the build tree's, found where no copy lives).
 set -euo pipefail
-. "$(dirname "$0")/../wait-for.sh"
-program=$1
-home=$(mktemp -d)
-pid=""
-pids=()
-trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done; rm -rf "$home"' EXIT
-export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" HOME="$home" LANGUAGE=ko LANG=C.UTF-8
-log="$home/err.log"
-mkdir -p "$XDG_CONFIG_HOME/Kettlemoor"
-
-fail() { echo "$1"; tail -n 40 "$log"; exit 1; }
+source "$(dirname "$0")/../wait-for.sh"
+walk_home "$@"
 
 # A copy as an unpacked download holds it: bin/Kettlemoor beside share/kettlemoor, all the user's.
 unpacked="$home/prefix/bin/Kettlemoor"

@@ -1,6 +1,8 @@
 #include "Kettlemoor/App/Shell/SettingsNotice.hpp"
 
-#include "Kettlemoor/Models/AppDefaults.hpp"
+#include <memory>
+#include <utility>
+
 #include "Kettlemoor/Services/Bubbles/SpeechBubbleCenter.hpp"
 #include "Platform/Settings/FileSettingsStore.hpp"
 #include "TesselCore/Text/Localization.hpp"
@@ -33,16 +35,21 @@ bool SettingsNotice::tell(const platform::SettingsTrouble& trouble, SpeechBubble
     return bubbles.say(line(trouble), SpeechSource::system, SpeechOptions::lossNotice());
 }
 
+void SettingsNotice::withdraw(const platform::SettingsTrouble& trouble, SpeechBubbleCenter& bubbles) {
+    bubbles.withdraw(line(trouble), SpeechSource::system);
+}
+
 platform::Subscription SettingsNotice::watchSaves(SpeechBubbleCenter& bubbles, platform::MainQueue& queue) {
-    return platform::FileSettingsStore::saveFailed().connect([&bubbles, &queue](const platform::SettingsTrouble& trouble) {
-        queue.post([&bubbles, trouble] {
-            // A start that found the folder unwritable has said so already: a save there that fails
-            // is the same news.
-            const auto known = AppDefaults::store()->trouble();
-            const bool told = known && known->kind == platform::SettingsTrouble::Kind::notKept &&
-                              (known->where == trouble.where || known->where == trouble.where.parent_path());
-            if (!told) tell(trouble, bubbles);
-        });
+    auto failed = platform::FileSettingsStore::saveFailed().connect([&bubbles, &queue](const platform::SettingsTrouble& trouble) {
+        queue.post([&bubbles, trouble] { tell(trouble, bubbles); });
+    });
+    auto saved = platform::FileSettingsStore::savedAgain().connect([&bubbles, &queue](const platform::SettingsTrouble& trouble) {
+        queue.post([&bubbles, trouble] { withdraw(trouble, bubbles); });
+    });
+    const auto both = std::make_shared<std::pair<platform::Subscription, platform::Subscription>>(std::move(failed), std::move(saved));
+    return platform::Subscription([both] {
+        both->first.cancel();
+        both->second.cancel();
     });
 }
 

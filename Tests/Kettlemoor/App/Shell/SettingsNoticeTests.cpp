@@ -28,6 +28,15 @@ struct Notices : ::testing::Test {
             platform::SettingsTrouble{platform::SettingsTrouble::Kind::notKept, "/home/u/.config/Kettlemoor/Kettlemoor.plist"});
         queue.advance(std::chrono::milliseconds(1));
     }
+    // A signal of the settings stores as a store raises it, on the thread that wrote, and what the
+    // main queue makes of it.
+    void raise(const platform::Signal<const platform::SettingsTrouble&>& signal, const platform::SettingsTrouble& trouble) {
+        signal(trouble);
+        queue.advance(std::chrono::milliseconds(1));
+    }
+    std::optional<std::string> shownText() const {
+        return bubbles.current() ? std::optional(bubbles.current()->text) : std::nullopt;
+    }
     std::optional<std::uint64_t> shownID() const {
         return bubbles.current() ? std::optional(bubbles.current()->id) : std::nullopt;
     }
@@ -56,6 +65,50 @@ TEST_F(Notices, ASaveThatFailsAgainAfterOneThatWorkedIsToldAgainOnScreen) {
     EXPECT_EQ(shown.size(), 3u);
     EXPECT_NE(shown[0], shown[1]);
     EXPECT_NE(shown[1], shown[2]);
+}
+
+TEST_F(Notices, ASaveThatWorksAgainTakesBackTheNoticeOfItsFailuresShownOrWaitingAndNoOther) {
+    using Kind = platform::SettingsTrouble::Kind;
+    const std::filesystem::path folder = "/home/u/.config/Kettlemoor";
+    struct Case {
+        const char* name;
+        platform::SettingsTrouble trouble;
+        bool toldAtStart;  // else by the store's first failed save
+    };
+    const Case cases[] = {
+        {"a file that cannot be written", {Kind::notKept, folder / "Kettlemoor.plist"}, false},
+        {"settings too big for the file", {Kind::tooBig, folder / "Kettlemoor.plist"}, false},
+        {"a folder found read-only at the start", {Kind::notKept, folder}, true},
+    };
+    // Another loss, of the same file, which no save ends.
+    const std::string other = SettingsNotice::line({Kind::keptAside, folder / "Kettlemoor.plist.unreadable"});
+    const auto& failed = platform::FileSettingsStore::saveFailed();
+    const auto& saved = platform::FileSettingsStore::savedAgain();
+    for (const auto& c : cases) {
+        const std::string notice = SettingsNotice::line(c.trouble);
+        const auto tell = [&] {
+            if (c.toldAtStart) ASSERT_TRUE(SettingsNotice::tell(c.trouble, bubbles)) << c.name;
+            else raise(failed, c.trouble);
+        };
+        for (const bool waiting : {false, true}) {
+            const std::string when = std::string(c.name) + (waiting ? ", waiting behind another loss" : ", shown");
+            if (waiting) ASSERT_TRUE(bubbles.say(other, SpeechSource::system, SpeechOptions::lossNotice())) << when;
+            tell();
+            if (!waiting) {
+                ASSERT_EQ(shownText(), notice) << when;
+                ASSERT_TRUE(bubbles.say(other, SpeechSource::system, SpeechOptions::lossNotice())) << when;
+            }
+            ASSERT_EQ(shownText(), waiting ? other : notice) << when;
+            raise(saved, c.trouble);
+            EXPECT_EQ(shownText(), other) << when << ": the other loss is still told";
+            bubbles.dismiss();
+            EXPECT_EQ(shownText(), std::nullopt) << when << ": the notice was taken back";
+        }
+        // Failing again after that is news, told again.
+        raise(failed, {c.trouble.kind, folder / "Kettlemoor.plist"});
+        EXPECT_TRUE(shownText()) << c.name << ": a later failure was not told";
+        bubbles.dismiss();
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Kettlemoor/Sprite/Making/CustomSprite.hpp"
+#include "GreyHeadFixtures.hpp"
 #include "PixelArtFixtures.hpp"
 #include "SpriteFixtures.hpp"
 
@@ -80,17 +81,9 @@ TEST(HeadBox, SilhouetteFindsTheHeadAboveANarrowNeck) {
 // the face cascade knows faces, on a neck and a wide body.
 tessel::RGBAImage drawnPerson() {
     Bitmap person(300, 520);
-    const auto grey = [](std::uint8_t level) { return test::Colour{level, level, level, 255}; };
     test::paintRect(person, 60, 230, 180, 290, {40, 60, 160, 255});
-    test::paintRect(person, 130, 200, 40, 40, grey(170));
-    test::paintEllipse(person, 150, 128, 50, 62, grey(60));
-    test::paintEllipse(person, 150, 138, 42, 52, grey(190));
-    for (const double eye : {132.0, 168.0}) {
-        test::paintEllipse(person, eye, 122, 12, 4, grey(70));
-        test::paintEllipse(person, eye, 132, 10, 6, grey(50));
-    }
-    test::paintEllipse(person, 150, 154, 7, 4, grey(130));
-    test::paintEllipse(person, 150, 170, 14, 5, grey(90));
+    test::paintRect(person, 130, 200, 40, 40, test::grey(170));
+    test::paintGreyHead(person, true);
     return person.image();
 }
 
