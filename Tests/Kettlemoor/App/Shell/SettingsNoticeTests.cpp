@@ -92,7 +92,9 @@ TEST_F(Notices, ASaveThatWorksAgainTakesBackTheNoticeOfItsFailuresShownOrWaiting
         };
         for (const bool waiting : {false, true}) {
             const std::string when = std::string(c.name) + (waiting ? ", waiting behind another loss" : ", shown");
-            if (waiting) ASSERT_TRUE(bubbles.say(other, SpeechSource::system, SpeechOptions::lossNotice())) << when;
+            if (waiting) {
+                ASSERT_TRUE(bubbles.say(other, SpeechSource::system, SpeechOptions::lossNotice())) << when;
+            }
             tell();
             if (!waiting) {
                 ASSERT_EQ(shownText(), notice) << when;
