@@ -1,13 +1,16 @@
 // A 12-megapixel photo made into a character: loaded at 2048 pixels on its longer side, its
 // subject cut out by the segmentation and its head found, which must take under 2 s. The baseline
 // is one graph-cut pass over the whole photo at its own size; the case must stay well under about
-// that cost (one pass over 12 million pixels takes a few seconds on a CI machine).
+// that cost (one pass over 12 million pixels takes a few seconds on a CI machine). The photo is a
+// person before stripes, or a close portrait as a camera takes it, whose face is found first and
+// guides the cut.
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <cstdint>
 
 #include "Kettlemoor/Sprite/Making/Bitmap.hpp"
+#include "Kettlemoor/Sprite/Making/CameraPortraits.hpp"
 #include "Kettlemoor/Sprite/Making/CustomSprite.hpp"
 #include "Platform/LateModule.hpp"
 #include "Vision/GrabCut.hpp"
@@ -58,8 +61,14 @@ void OneGrabCutPassAt12Megapixels(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(vision::grabCut(picture, seeds, 1));
 }
 
-void CutoutAndHeadBoxOfA12MegapixelPhoto(benchmark::State& state) {
-    const tessel::RGBAImage photo = personOnStripes().image();
+// A close portrait before a window, softened, grained and saved as a JPEG of quality 35.
+Bitmap closePortrait() {
+    constexpr test::Colour skin{226, 184, 155, 255}, hair{52, 36, 28, 255}, shirt{50, 120, 70, 255};
+    return test::photographed({"a window", photoWidth, photoHeight, test::Backdrop::window, skin, hair, shirt}).picture;
+}
+
+void cutOutAndFindTheHead(benchmark::State& state, const Bitmap& bitmap) {
+    const tessel::RGBAImage photo = bitmap.image();
     for (auto _ : state) {
         const tessel::RGBAImage loaded = CustomSprite::downscale(photo, 2048);
         const auto cut = CustomSprite::checkedCutout(loaded, true, false);
@@ -71,7 +80,12 @@ void CutoutAndHeadBoxOfA12MegapixelPhoto(benchmark::State& state) {
     }
 }
 
+void CutoutAndHeadBoxOfA12MegapixelPhoto(benchmark::State& state) { cutOutAndFindTheHead(state, personOnStripes()); }
+
+void CutoutAndHeadBoxOfA12MegapixelClosePortrait(benchmark::State& state) { cutOutAndFindTheHead(state, closePortrait()); }
+
 }  // namespace
 
 BENCHMARK(OneGrabCutPassAt12Megapixels)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(CutoutAndHeadBoxOfA12MegapixelPhoto)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(CutoutAndHeadBoxOfA12MegapixelClosePortrait)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -181,8 +181,9 @@ void BM_CaptureToPlaybackOnLoopback(benchmark::State& state) {
     // would wait up to two seconds for the stand-in sink, not for anything of ours. A silent
     // stream kept open for the whole run, once the sink has taken its latency, keeps the sink on
     // short blocks, as a desktop's sink is while it plays.
-    const auto keeper = desktop::VoiceSpeaker::open();
-    if (!keeper) {
+    std::atomic<int> keeperOpen = -1;
+    const auto keeper = desktop::VoiceSpeaker::open([&keeperOpen](bool opened) { keeperOpen = opened; });
+    if (!runFor(10, [&] { return keeperOpen >= 0; }) || keeperOpen == 0) {
         state.SkipWithError("no sound server: run under tools/audio-test.sh");
         return;
     }
@@ -214,7 +215,8 @@ void BM_CaptureToPlaybackOnLoopback(benchmark::State& state) {
         .allowed = [] { return true; },
         .online = [](const std::string&) { return true; },
         .send = [&anna](const SocialMessage& message, const std::string& to) { anna->send(message, to); },
-        .openMicrophone = [&](std::function<void(std::string)> captured) -> std::unique_ptr<VoiceTalk::Capture> {
+        .openMicrophone = [&](std::function<void(bool)>,
+                              std::function<void(std::string)> captured) -> std::unique_ptr<VoiceTalk::Capture> {
             return std::make_unique<Microphone>(journey, next, queue, std::move(captured));
         },
         .say = [](const std::string&) {},
@@ -227,10 +229,10 @@ void BM_CaptureToPlaybackOnLoopback(benchmark::State& state) {
         .notice = {},
         .nickname = [](const std::string&) -> std::optional<std::string> { return "보리"; },
         .visit = {},
-        .open = [&journey]() -> std::unique_ptr<VoicePlayer::Output> {
-            auto stream = desktop::VoiceSpeaker::open();
-            if (!stream) return nullptr;
-            return std::make_unique<WatchedSpeaker>(journey, std::move(stream));
+        .open = [&journey, &queue](std::function<void(bool)> opened) -> std::unique_ptr<VoicePlayer::Output> {
+            return std::make_unique<WatchedSpeaker>(journey, desktop::VoiceSpeaker::open([&queue, opened](bool open) {
+                queue.post([opened, open] { opened(open); });
+            }));
         },
     });
 

@@ -66,7 +66,8 @@ void BM_BuddyLyingStillWhileTalking(benchmark::State& state) {
         .allowed = [] { return true; },
         .online = [](const std::string&) { return true; },
         .send = [&wire](const SocialMessage& message, const std::string&) { wire += framed(message).size(); },
-        .openMicrophone = [&speak](std::function<void(std::string)> captured) -> std::unique_ptr<VoiceTalk::Capture> {
+        .openMicrophone = [&speak](std::function<void(bool)>,
+                                   std::function<void(std::string)> captured) -> std::unique_ptr<VoiceTalk::Capture> {
             speak = std::move(captured);
             return std::make_unique<Microphone>();
         },
@@ -99,7 +100,8 @@ void BM_BuddyLyingStillWhileHearing(benchmark::State& state) {
         .notice = [](const std::string&, const std::string&) {},
         .nickname = [](const std::string&) -> std::optional<std::string> { return "보리"; },
         .visit = [](const std::string&, const std::string&) {},
-        .open = [&stream]() -> std::unique_ptr<VoicePlayer::Output> {
+        .open = [&stream, &queue](std::function<void(bool)> opened) -> std::unique_ptr<VoicePlayer::Output> {
+            queue.post([opened] { opened(true); });
             auto made = std::make_unique<Stream>();
             stream = made.get();
             return made;

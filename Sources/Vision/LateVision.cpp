@@ -22,6 +22,13 @@ std::vector<Box> faces(const Picture& picture, FaceKind kind) {
     return found;
 }
 
+std::vector<Box> facesInLocalContrast(const Picture& picture) {
+    std::vector<Box> found;
+    if (auto* find = module().entry<decltype(kettlemoor_vision_faces_in_local_contrast)>("faces_in_local_contrast"))
+        find(&picture, &found);
+    return found;
+}
+
 std::optional<std::vector<float>> grabCut(const Picture& picture, const std::vector<Seed>& seeds, int iterations) {
     auto* cut = module().entry<decltype(kettlemoor_vision_grab_cut)>("grab_cut");
     std::vector<float> mask;

@@ -3,8 +3,8 @@
 # Tests/Checks/NAME-rows.txt and fails when the check does not say of a row what the row expects.
 # A row is `passes|fails @@ what it shows @@ the file's path @@ the file's text (printf %b) @@ the list`:
 # the list is the check's own list file (tools/static-owners.txt, tools/test-environment.txt,
-# tools/json-parse-allowed.txt), or for pointer-walks the walk's labels. A row fails only by a
-# fault the check names in that file.
+# tools/json-parse-allowed.txt, tools/service-calls.txt), or for pointer-walks the walk's labels.
+# A row fails only by a fault the check names in that file.
 # Usage: Tests/Checks/check-table.sh NAME [ROOT]
 set -euo pipefail
 check=$1
@@ -13,6 +13,7 @@ rows="$root/Tests/Checks/$check-rows.txt"
 case "$check" in
   static-owners | test-environment) listed=tools/$check.txt ;;
   json-parse) listed=tools/json-parse-allowed.txt ;;
+  service-calls) listed=tools/service-calls.txt ;;
   *) listed="" ;;
 esac
 work=$(mktemp -d)

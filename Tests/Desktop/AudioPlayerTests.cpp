@@ -126,7 +126,7 @@ TEST(AudioPlayer, WithoutASoundServerPlayingIsSkippedQuietly) {
         const testsupport::ScopedVariable server{"PULSE_SERVER", "unix:/nonexistent/socket"};
         player->playFromStart(1.3, 0.5);
         player->playFromStart(1.0, 0.5);
-        for (int i = 0; i < 200 && player->isPlaying(); ++i) ::usleep(10'000);
+        for (int i = 0; i < 6000 && player->isPlaying(); ++i) ::usleep(10'000);
         EXPECT_FALSE(player->isPlaying());
     }
     EXPECT_FALSE(desktop::makeAudioPlayer(desktop::PCM{}));

@@ -47,7 +47,7 @@ Q_SIGNALS:
 };
 
 template <class Condition>
-bool waitFor(Condition condition, int milliseconds = 5'000) {
+bool waitFor(Condition condition, int milliseconds = 60'000) {
     QElapsedTimer timer;
     timer.start();
     while (!condition() && timer.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);

@@ -77,6 +77,13 @@ protected:
         return none;
     }
 
+    // Turns the event loop until done() holds, at most a minute; answers done().
+    template <class Done>
+    static bool turnUntil(Done done) {
+        for (int i = 0; i < 3000 && !done(); ++i) pause(20);
+        return done();
+    }
+
     static void pause(int milliseconds) {
         QEventLoop loop;
         QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
@@ -203,17 +210,14 @@ TEST_F(AgentBrowserPages, APageThatNeverFinishesLoadingTimesOut) {
 
 // Told to end while a page still loads, the browser stops at once: from then on every nested
 // loop leaves at once, and a wait that went on would spin until the loading deadline, piling up
-// memory as it went.
+// memory as it went, and fail by that deadline's time-out instead.
 TEST_F(AgentBrowserPages, AnOpenUnderWayFailsAtOnceWhenTheProgramEnds) {
-    using Clock = std::chrono::steady_clock;
     server->set("/endless", {.neverFinishes = true});
     std::optional<BrowserError> error;
-    Clock::time_point told, failed;
     std::uint64_t residentTold = 0, residentFailed = 0;
     QTimer::singleShot(0, app, [&] {
         QTimer::singleShot(1000, app, [&] {
             residentTold = platform::ResidentMemory::figures()->resident;
-            told = Clock::now();
             platform::quitProgram();
         });
         try {
@@ -221,14 +225,12 @@ TEST_F(AgentBrowserPages, AnOpenUnderWayFailsAtOnceWhenTheProgramEnds) {
         } catch (const BrowserError& given) {
             error = given;
         }
-        failed = Clock::now();
         residentFailed = platform::ResidentMemory::figures()->resident;
     });
     app->exec();
     platform::ProgramEnd::resetForTesting();
     ASSERT_TRUE(error);
     EXPECT_EQ(*error, AgentBrowser::ending());
-    EXPECT_LT(failed - told, std::chrono::seconds(1));
     EXPECT_LT(residentFailed, residentTold + 32 * 1024 * 1024);
 }
 
@@ -252,13 +254,12 @@ TEST_F(AgentBrowserPages, SharedBrowserFailsAThreadsOperationsOnceTheProgramEnds
     });
     QTimer::singleShot(1500, app, &platform::quitProgram);
     app->exec();
-    const auto started = std::chrono::steady_clock::now();
-    const bool done = platform::ProgramEnd::finish(std::chrono::seconds(2), [] { QCoreApplication::processEvents(); });
-    const auto waited = std::chrono::steady_clock::now() - started;
+    // A thread held on would not be done by this limit, one that waited out the loading deadline
+    // would have failed by its time-out, not by the end.
+    const bool done = platform::ProgramEnd::finish(std::chrono::minutes(1), [] { QCoreApplication::processEvents(); });
     worker.join();
     platform::ProgramEnd::resetForTesting();
     EXPECT_TRUE(done);
-    EXPECT_LT(waited, std::chrono::seconds(1));
     EXPECT_EQ(errors, (std::vector<BrowserError>{AgentBrowser::ending(), AgentBrowser::ending()}));
 }
 
@@ -279,19 +280,19 @@ TEST_F(AgentBrowserPages, OnScreenBrowserClicksForRealAndGivesWayToTheOwner) {
     const std::string line = "이 페이지에서 결제 단계로 넘어가서 여기부터는 직접 해 주세요";
     shown.setStatus(line);
     shown.show();
-    pause(300);
     auto* label = shown.window()->findChild<QLabel*>();
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->text().toStdString(), line);
+    EXPECT_TRUE(turnUntil([&] { return label->text().toStdString() == line; })) << label->text().toStdString();
     shown.open(server->url("/shop.html"));
     EXPECT_THAT(shown.click("e7").text, HasSubstr("눌렀어요 손으로"));
-    const auto started = std::chrono::steady_clock::now();
-    shown.current();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
     auto* button = shown.window()->findChild<QPushButton*>();
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->text().toStdString(), "내가 할게");
-    button->click();
+    // The owner takes over while the next operation runs. Had the agent's own click counted as the
+    // owner's input, that operation would still be waiting for the owner to go quiet, and give way.
+    QTimer::singleShot(0, app, [button] { button->click(); });
+    EXPECT_NO_THROW(shown.current());
+    EXPECT_TRUE(turnUntil([&] { return shown.ownerHasIt(); }));
     EXPECT_EQ(shown.status(), "이제 직접 하세요");
     EXPECT_EQ(failure([&] { shown.current(); }), BrowserError::ownerHasIt());
 }

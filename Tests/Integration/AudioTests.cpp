@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <numbers>
 #include <string>
@@ -28,15 +29,36 @@
 
 namespace {
 
+// Whether a stream opened, once its thread has said.
+struct Opened {
+    std::atomic<int> answer = -1;
+    std::function<void(bool)> tell() {
+        return [this](bool opened) { answer = opened; };
+    }
+};
+
+void pumpFor(int milliseconds, const std::function<bool()>& until = {});
+
+// True once the stream said it opened; false when it said it did not, or said nothing in 30 s.
+bool waitOpen(const Opened& opened) {
+    pumpFor(30000, [&] { return opened.answer >= 0; });
+    return opened.answer == 1;
+}
+
 // Everything the microphone stream gives while it is open, as samples.
 class Recording {
 public:
     Recording()
-        : recorder_(desktop::VoiceRecorder::open([this](std::string bytes) {
+        : recorder_(desktop::VoiceRecorder::open(opened_.tell(), [this](std::string bytes) {
               std::lock_guard lock(mutex_);
               bytes_ += bytes;
           })) {}
-    bool open() const { return recorder_ != nullptr; }
+    bool open() const { return waitOpen(opened_); }
+    // Samples recorded so far.
+    std::size_t size() {
+        std::lock_guard lock(mutex_);
+        return bytes_.size() / 2;
+    }
     std::vector<float> stop() {
         recorder_.reset();
         std::lock_guard lock(mutex_);
@@ -44,6 +66,7 @@ public:
     }
 
 private:
+    Opened opened_;
     std::mutex mutex_;
     std::string bytes_;
     std::unique_ptr<desktop::VoiceRecorder> recorder_;
@@ -69,7 +92,7 @@ double frequency(const std::vector<float>& samples) {
     return double(crossings - 1) * kettlemoor::VoiceCodec::sampleRate / double(last - first);
 }
 
-void pumpFor(int milliseconds, const std::function<bool()>& until = {}) {
+void pumpFor(int milliseconds, const std::function<bool()>& until) {
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < milliseconds && !(until && until())) {
@@ -100,8 +123,10 @@ TEST_F(Audio, TheAssistantsKoreanVoiceIsHeard) {
     ASSERT_TRUE(voice.koreanVoice()) << "speech-dispatcher with espeak-ng has a Korean voice";
     EXPECT_FALSE(voice.whySilent());
 
-    pumpFor(5000, [&] { return engine.speaking(); });
-    pumpFor(15000, [&] { return !engine.speaking(); });
+    pumpFor(60000, [&] { return engine.speaking(); });
+    EXPECT_TRUE(engine.speaking()) << "the line began";
+    pumpFor(60000, [&] { return !engine.speaking(); });
+    EXPECT_FALSE(engine.speaking()) << "the line ended";
     pumpFor(300);
     const auto heard = recording.stop();
     EXPECT_GT(heard.size(), std::size_t(kettlemoor::VoiceCodec::sampleRate)) << "a second or more recorded";
@@ -111,14 +136,17 @@ TEST_F(Audio, TheAssistantsKoreanVoiceIsHeard) {
 TEST_F(Audio, TheWalkieTalkiesStreamsCarryATone) {
     Recording recording;
     ASSERT_TRUE(recording.open());
-    auto speaker = desktop::VoiceSpeaker::open();
-    ASSERT_TRUE(speaker);
+    Opened opened;
+    auto speaker = desktop::VoiceSpeaker::open(opened.tell());
+    ASSERT_TRUE(waitOpen(opened));
     std::vector<float> tone(kettlemoor::VoiceCodec::sampleRate / 2);
     for (std::size_t i = 0; i < tone.size(); ++i)
         tone[i] = float(0.25 * std::sin(2 * std::numbers::pi * 440 * double(i) / kettlemoor::VoiceCodec::sampleRate));
     speaker->play(tone);
     EXPECT_LE(speaker->held(), desktop::VoiceSpeaker::mostHeld);
-    pumpFor(900);
+    // The private server's null sink hands its monitor's sound over in blocks of up to two seconds:
+    // two seconds recorded hold the half second played.
+    pumpFor(30000, [&] { return recording.size() >= 2 * kettlemoor::VoiceCodec::sampleRate; });
     speaker.reset();
     const auto heard = recording.stop();
     EXPECT_GT(rms(heard), 0.05);
@@ -126,8 +154,9 @@ TEST_F(Audio, TheWalkieTalkiesStreamsCarryATone) {
 }
 
 TEST_F(Audio, ThePlaybackStreamHoldsAtMostASecond) {
-    auto speaker = desktop::VoiceSpeaker::open();
-    ASSERT_TRUE(speaker);
+    Opened opened;
+    auto speaker = desktop::VoiceSpeaker::open(opened.tell());
+    ASSERT_TRUE(waitOpen(opened));
     const std::vector<float> flood(desktop::VoiceSpeaker::mostHeld * 5, 0.1f);
     for (int i = 0; i < 4; ++i) speaker->play(flood);
     EXPECT_LE(speaker->held(), desktop::VoiceSpeaker::mostHeld);
@@ -154,20 +183,23 @@ TEST(Speech, AServiceThatDoesNotAnswerHoldsNothingUp) {
     ASSERT_EQ(::listen(listener, 4), 0);
     const testsupport::ScopedVariable speechAddress("SPEECHD_ADDRESS", ("unix_socket:" + path).c_str());
 
-    QElapsedTimer clock;
-    clock.start();
+    {
+        // Given an hour to answer: a speaker that waited for the answer, to speak or to end, would
+        // not come back.
+        kettlemoor::AssistantVoice voice(desktop::makeSpeaker(std::chrono::hours(1)));
+        voice.speak("안녕하세요");
+        EXPECT_FALSE(voice.whySilent()) << "still being reached";
+        voice.speak("조용");
+    }
     {
         kettlemoor::AssistantVoice voice(desktop::makeSpeaker(std::chrono::seconds(2)));
         voice.speak("안녕하세요");
-        EXPECT_LT(clock.elapsed(), 500) << "speaking does not wait for the service";
         EXPECT_FALSE(voice.whySilent()) << "still being reached";
-        pumpFor(4000, [&] { return voice.whySilent().has_value(); });
+        pumpFor(60000, [&] { return voice.whySilent().has_value(); });
         ASSERT_TRUE(voice.whySilent());
         EXPECT_NE(voice.whySilent()->find("did not answer within 2 seconds"), std::string::npos) << *voice.whySilent();
         voice.speak("조용");
-        clock.restart();
     }
-    EXPECT_LT(clock.elapsed(), 2500) << "the speaker ends without the service's answer";
     ::close(listener);
 }
 

@@ -61,9 +61,9 @@ struct Program {
         return program;
     }
 
-    // Runs the main queue until the condition holds; false after ten seconds.
+    // Runs the main queue until the condition holds; false after a minute.
     bool until(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
         while (std::chrono::steady_clock::now() < deadline) {
             queue.runPending();
             if (done()) return true;

@@ -96,10 +96,10 @@ public:
         values_.push_back(std::move(value));
         changed_.notify_all();
     }
-    // Once `count` came, or after ten seconds.
+    // Once `count` came, or after a minute.
     std::vector<Value> wait(std::size_t count) {
         std::unique_lock lock(mutex_);
-        changed_.wait_for(lock, std::chrono::seconds(10), [&] { return values_.size() >= count; });
+        changed_.wait_for(lock, std::chrono::minutes(1), [&] { return values_.size() >= count; });
         return values_;
     }
 
@@ -208,7 +208,7 @@ TEST_F(KdeConnectPhone, TheAgentsMessageCardGoesThroughThePhoneOrSaysWhyNot) {
     EXPECT_EQ(hands.composeMessage({"010-1111-2222"}, "7시에 봐요"),
               "Pixel 휴대폰의 KDE Connect 문자 창에 내용을 채워 두었어요. 받는 사람(010-1111-2222)의 대화를 골라 확인하고 "
               "직접 보내 주세요.");
-    for (int i = 0; i < 100 && sentText().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (int i = 0; i < 1200 && sentText().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(sentText(), "sms --device=b_pixel\n--message=7시에 봐요\n");
 }
 
@@ -237,7 +237,9 @@ TEST_F(KdeConnectPhone, OnlyTextsReceivedAfterTheWatchStartedAreHeardEachOnce) {
     EXPECT_EQ(texts[0].from, "010-1234-5678");
     EXPECT_EQ(texts[0].body, "7시에 봐요");
     EXPECT_TRUE(texts[0].incoming);
-    EXPECT_NEAR(texts[0].date, now, 30);
+    const double later = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    EXPECT_GE(texts[0].date, now) << "stamped as it arrived";
+    EXPECT_LE(texts[0].date, later);
     EXPECT_EQ(texts[1].body, "마지막");
     // The same text told again (the phone answering for its threads) is not new.
     EXPECT_FALSE(watch->fresh(texts[0]));

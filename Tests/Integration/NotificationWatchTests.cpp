@@ -108,9 +108,9 @@ protected:
         return sender.started() ? sender.wait() : -1;
     }
 
-    // The most notifying programs once they are `expected`, or as they are after five seconds.
+    // The most notifying programs once they are `expected`, or as they are after a minute.
     Apps countsBecome(const Apps& expected) {
-        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
         Apps apps = watch->topApps(12);
         while (apps != expected && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(10ms);

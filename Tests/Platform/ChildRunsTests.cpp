@@ -57,7 +57,7 @@ std::vector<pid_t> watchersOf(pid_t leader) {
 }
 
 bool goneSoon(pid_t pid) {
-    for (int i = 0; i < 500 && running(pid); ++i) std::this_thread::sleep_for(20ms);
+    for (int i = 0; i < 3000 && running(pid); ++i) std::this_thread::sleep_for(20ms);
     return !running(pid);
 }
 
@@ -223,7 +223,7 @@ TEST_F(ChildRunsTest, TheStopSignalsOfACommandLineModeStopItsChildRuns) {
             const StopOnSignals stopping;
             const auto ending = ChildRuns::ending();
             ::kill(::getpid(), signal);
-            for (int i = 0; i < 500 && !ending.stop_requested(); ++i) std::this_thread::sleep_for(10ms);
+            for (int i = 0; i < 6000 && !ending.stop_requested(); ++i) std::this_thread::sleep_for(10ms);
             EXPECT_TRUE(ending.stop_requested()) << strsignal(signal);
             EXPECT_EQ(stopping.caught(), signal);
             EXPECT_EQ(stopping.status(0), 128 + signal);
@@ -251,7 +251,7 @@ TEST_F(ChildRunsTest, ASignalIgnoredAtTheStartStaysIgnoredByACommandLineMode) {
         const auto ending = ChildRuns::ending();
         ::kill(::getpid(), SIGHUP);  // an ignored signal is dropped at once, before the next one
         ::kill(::getpid(), SIGTERM);
-        for (int i = 0; i < 500 && !ending.stop_requested(); ++i) std::this_thread::sleep_for(10ms);
+        for (int i = 0; i < 6000 && !ending.stop_requested(); ++i) std::this_thread::sleep_for(10ms);
         EXPECT_TRUE(ending.stop_requested());
         EXPECT_EQ(stopping.caught(), SIGTERM) << "the hang-up was taken";
     }

@@ -25,10 +25,10 @@ public:
         }
         came_.notify_all();
     }
-    // The calls, once there are `count` of them (10 s at most).
+    // The calls, once there are `count` of them (a minute at most).
     std::vector<int> awaited(std::size_t count) {
         std::unique_lock lock(mutex_);
-        came_.wait_for(lock, 10s, [&] { return signals_.size() >= count; });
+        came_.wait_for(lock, 60s, [&] { return signals_.size() >= count; });
         return signals_;
     }
 

@@ -14,7 +14,7 @@ namespace {
 // Runs the queue until done() or a generous limit, for work finishing on another thread.
 template <class Done>
 void runUntil(platform::ManualQueue& queue, Done done) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     while (!done() && std::chrono::steady_clock::now() < limit) {
         queue.runPending();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -45,7 +45,7 @@ TEST(WorkerPool, ACancelledHandleNeverDelivers) {
     bool delivered = false;
     {
         auto handle = pool.runThen(queue, [] {}, [&] { delivered = true; });
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
         while (queue.scheduledCount() == 0 && std::chrono::steady_clock::now() < limit)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ASSERT_EQ(queue.scheduledCount(), 1u);  // the result is on its way to the main thread
@@ -59,7 +59,7 @@ TEST(WorkerPool, WorkThatThrowsDoesNotStopThePool) {
     std::atomic<int> done = 0;
     pool.run([] { throw std::runtime_error("broken"); });
     pool.run([&] { ++done; });
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     while (done == 0 && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(done, 1);
 }

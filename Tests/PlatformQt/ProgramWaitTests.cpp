@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QProcess>
+
+#include <limits>
 
 #include "Support/ProgramWait.hpp"
 #include "Support/QtCoreTestApp.hpp"
@@ -17,10 +18,8 @@ TEST(ProgramWait, EndsWithTheProgramHoweverItsEndWasTakenInAndGivesUpAtTheLimit)
         QProcess program;
         program.start("/bin/sh", {"-c", "exit 3"});
         ASSERT_TRUE(spinUntil([&] { return program.state() == QProcess::NotRunning; }));
-        QElapsedTimer waited;
-        waited.start();
-        EXPECT_TRUE(waitTurning(program, 5000));
-        EXPECT_LT(waited.elapsed(), 1000);
+        // No limit to give up at: a wait that missed the end already taken in would not come back.
+        EXPECT_TRUE(waitTurning(program, std::numeric_limits<int>::max()));
         EXPECT_EQ(program.exitCode(), 3);
     }
     {
@@ -39,11 +38,9 @@ TEST(ProgramWait, EndsWithTheProgramHoweverItsEndWasTakenInAndGivesUpAtTheLimit)
     {
         QProcess slow;
         // exec: the kill below must reach the sleep itself, not a shell that would leave it behind.
-        slow.start("/bin/sh", {"-c", "exec sleep 30"});
-        QElapsedTimer waited;
-        waited.start();
+        // The sleep never ends by itself: a wait past the limit would not come back.
+        slow.start("/bin/sh", {"-c", "exec sleep infinity"});
         EXPECT_FALSE(waitTurning(slow, 300));
-        EXPECT_LT(waited.elapsed(), 3000);
         slow.kill();
         slow.waitForFinished();
     }

@@ -77,9 +77,13 @@ TEST_F(QtMainQueueFixture, RepeatingCallFiresUntilItsHandleIsDropped) {
 }
 
 TEST_F(QtMainQueueFixture, ClockReadsTheSystemTime) {
-    const auto before = std::chrono::system_clock::now();
+    const auto since1970 = [] {
+        return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    };
+    // The same clock read between two readings of it; a millisecond for the seconds' rounding.
+    const double before = since1970();
     const double now = queue.clock().now();
-    const double since1970 = std::chrono::duration<double>(before.time_since_epoch()).count();
-    EXPECT_NEAR(now, since1970, 1.0);
+    EXPECT_LE(before, now + 0.001);
+    EXPECT_LE(now, since1970() + 0.001);
     EXPECT_GT(queue.clock().uptime(), 0.0);
 }

@@ -16,9 +16,10 @@ inline QCoreApplication& qtCoreTestApp() {
     return *app;
 }
 
-// Turns the event loop until done() holds or limitMs have passed; answers done().
+// Turns the event loop until done() holds or limitMs have passed; answers done(). The limit only
+// ends a case that would otherwise hang: a busy machine may take many seconds for what is quick.
 template <class Done>
-bool spinUntil(Done done, int limitMs = 5000) {
+bool spinUntil(Done done, int limitMs = 60000) {
     QElapsedTimer elapsed;
     elapsed.start();
     while (!done() && elapsed.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);

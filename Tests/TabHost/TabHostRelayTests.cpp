@@ -93,7 +93,7 @@ public:
         pollfd watched{fromHost_[0], POLLIN, 0};
         return ::poll(&watched, 1, 50) == 0;
     }
-    int status() { return status_.wait_for(5s) == std::future_status::ready ? status_.get() : -1; }
+    int status() { return status_.wait_for(60s) == std::future_status::ready ? status_.get() : -1; }
 
 private:
     std::filesystem::path folder_;

@@ -9,6 +9,10 @@ void kettlemoor_vision_faces(const vision::Picture* picture, vision::FaceKind ki
     *out = vision::opencv::faces(*picture, kind);
 }
 
+void kettlemoor_vision_faces_in_local_contrast(const vision::Picture* picture, std::vector<vision::Box>* out) {
+    *out = vision::opencv::facesInLocalContrast(*picture);
+}
+
 bool kettlemoor_vision_grab_cut(const vision::Picture* picture, const std::vector<vision::Seed>* seeds, int iterations,
                                 std::vector<float>* out) {
     auto mask = vision::opencv::grabCut(*picture, *seeds, iterations);

@@ -14,6 +14,7 @@ namespace vision::opencv {
 // The folder of the trained cascades (Debian's opencv-data).
 std::filesystem::path cascadeFolder();
 std::vector<Box> faces(const Picture& picture, FaceKind kind);
+std::vector<Box> facesInLocalContrast(const Picture& picture);
 std::optional<std::vector<float>> grabCut(const Picture& picture, const std::vector<Seed>& seeds, int iterations);
 std::vector<float> resized(const std::vector<float>& mask, int width, int height, int toWidth, int toHeight);
 

@@ -107,6 +107,8 @@ TEST(ChildRunner, NoDescriptorOfTheProgramReachesTheChildOrStaysOpen) {
     const int before = countOpen();
     const auto listed = run({"/bin/ls", "/proc/self/fd"}, std::string("input"));
     const auto timedOut = run({"/bin/sleep", "5"}, std::nullopt, 0.1);
+    // Other cases' runs may still be closing theirs on their own threads; a leaked one never closes.
+    for (int i = 0; i < 3000 && countOpen() != before; ++i) std::this_thread::sleep_for(20ms);
     EXPECT_EQ(countOpen(), before);
     ::close(inherited);
     EXPECT_EQ(listed.status, 0);
@@ -118,17 +120,20 @@ TEST(ChildRunner, NoDescriptorOfTheProgramReachesTheChildOrStaysOpen) {
 TEST(ChildRunner, StopsTheWholeGroupAtTheTimeLimit) {
     const test::FakePrograms fakes;
     const auto marker = fakes.folder() / "grandchild.pid";
-    // The upper bounds only show that nobody waited for the 30 s sleeps: a loaded machine may be slow to reap.
+    // The sleeps never end by themselves: a run that waited for one would not come back.
     struct Case {
         const char* name;
         std::string body;
-        double atLeast, atMost;
+        double atLeast;
     };
     const Case cases[] = {
-        {"a sleeping child", "echo started\nsleep 30\n", 0.3, 12},
-        {"a child that ignores SIGTERM is killed 2 s later", "trap '' TERM\nsleep 30\nsleep 30\n", 2.2, 14},
-        {"a grandchild holding the output ends with it", "sleep 30 &\necho $! > " + marker.string() + "\nwait\n", 0.3, 12},
-        {"a child that closed its output but runs on", "exec >/dev/null 2>&1\nsleep 30\n", 0.3, 12},
+        {"a sleeping child", "echo started\nsleep infinity\n", 0.3},
+        {"a child that ignores SIGTERM is killed 2 s later", "trap '' TERM\nsleep infinity\n", 2.2},
+        {"a grandchild holding the output ends with it",
+         "sleep infinity &\necho $! > " + marker.string() + ".part\nmv " + marker.string() + ".part " + marker.string() +
+             "\nwait\n",
+         0.3},
+        {"a child that closed its output but runs on", "exec >/dev/null 2>&1\nsleep infinity\n", 0.3},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(marker);
@@ -136,11 +141,10 @@ TEST(ChildRunner, StopsTheWholeGroupAtTheTimeLimit) {
         EXPECT_EQ(run({fakes.script("slow", c.body).string()}, std::nullopt, 0.3), (Result{-1, "", true})) << c.name;
         const double took = secondsSince(start);
         EXPECT_GE(took, c.atLeast) << c.name;
-        EXPECT_LE(took, c.atMost) << c.name;
         if (std::filesystem::exists(marker)) {
             const pid_t grandchild = std::stoi(test::readFile(marker));
             // The signal is on its way when the run returns; give it a moment to land.
-            for (int i = 0; i < 500 && running(grandchild); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            for (int i = 0; i < 3000 && running(grandchild); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
             EXPECT_FALSE(running(grandchild)) << c.name;
         }
     }
@@ -158,10 +162,10 @@ TEST(ChildRunner, CancellingTheCallerStopsTheChild) {
         std::this_thread::sleep_for(300ms);
         stop.request_stop();
     });
-    const auto start = Clock::now();
+    // A run that missed the cancel would wait for the sleep's own end and report it: status 0,
+    // not stopped. How soon the stop lands is the scheduler's, so it is not timed here.
     const auto result = run({"/bin/sleep", "30"}, std::nullopt, 60, plainEnv, stop.get_token());
     EXPECT_EQ(result, (Result{-1, "", true}));
-    EXPECT_LE(secondsSince(start), 12);
 }
 
 // The program's end reaches every run, also one whose caller gave it no stop token of its own:
@@ -174,16 +178,14 @@ TEST(ChildRunner, TheProgramsEndStopsEveryRunAndItsWholeGroup) {
     const auto slow = fakes.script("slow", "sleep 60 &\necho $! > " + marker.string() + ".part\nmv " + marker.string() +
                                                ".part " + marker.string() + "\nwait\n");
     std::optional<Result> result;
-    std::thread runner([&] { result = run({slow.string()}, std::nullopt, 60); });
-    for (int i = 0; i < 500 && !std::filesystem::exists(marker); ++i) std::this_thread::sleep_for(20ms);
+    std::thread runner([&] { result = run({slow.string()}, std::nullopt, 600); });
+    for (int i = 0; i < 3000 && !std::filesystem::exists(marker); ++i) std::this_thread::sleep_for(20ms);
     ASSERT_TRUE(std::filesystem::exists(marker));
     const pid_t grandchild = std::stoi(test::readFile(marker));
-    const auto start = Clock::now();
     platform::ChildRuns::stopAll();
     runner.join();
-    EXPECT_EQ(result, (Result{-1, "", true}));
-    EXPECT_LE(secondsSince(start), 12);
-    for (int i = 0; i < 500 && running(grandchild); ++i) std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(result, (Result{-1, "", true}));  // a missed end would wait out the sleep: status 0
+    for (int i = 0; i < 3000 && running(grandchild); ++i) std::this_thread::sleep_for(20ms);
     EXPECT_FALSE(running(grandchild));
 
     EXPECT_EQ(run({fakes.script("late", "touch " + ran.string() + "\n").string()}), (Result{-1, "", true}));

@@ -109,7 +109,7 @@ struct AccountsFixture {
 
     // Runs the main queue until the operation has reported.
     std::optional<std::string> await(const std::shared_ptr<std::optional<std::optional<std::string>>>& result) {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
         while (!*result && std::chrono::steady_clock::now() < limit) {
             queue.runPending();
             if (!*result) std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -71,7 +71,7 @@ struct WatchFixture {
         for (int hop = 0; hop < 4; ++hop) {
             auto back = std::make_shared<std::atomic<bool>>(false);
             auto marker = mail.workers.runThen(mail.queue, [] {}, [back] { *back = true; });
-            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
             while (!*back && std::chrono::steady_clock::now() < limit) {
                 mail.queue.runPending();
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -280,7 +280,7 @@ TEST(MailWatch, CarriesNewMailFromATlsServerToTheCharacterAndTheAgent) {
     next = 41;
     MailWatch watch(*mail.accounts, mail.queue, [&center] { center.flush(); });
     watch.start();
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     while (said.empty() && std::chrono::steady_clock::now() < limit) {
         mail.queue.runPending();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -45,7 +45,7 @@ sound_server() {
 }
 
 talk_to_bram() {
-    local check=${1:-heard} rows top bottom start grown said heard sent received played late ahead overLong tone
+    local check=${1:-heard} rows top bottom start grown said heard sent received played late ahead overLong unopened tone
     local saidBefore heardBefore X Y WIDTH HEIGHT SCREEN WINDOW
     # Above the message field: the talk button, the remote-help button, the row of game invitations.
     rows=$(button_rows)
@@ -61,10 +61,10 @@ talk_to_bram() {
     sleep 3  # the length of the talk, not a wait for anything
     xdotool mouseup 1
     heard=$(nth_line "$work/bram.log" '^QA voice heard ' $((heardBefore + 1))) || fail "Bram's copy told nothing of a talk from Anna"
-    read -r received played late ahead overLong <<<"$(echo "$heard" |
-        sed -E 's/.*: ([0-9]+) received, ([0-9]+) played, ([0-9]+) late, ([0-9]+) past the half second, ([0-9]+) past 30 s$/\1 \2 \3 \4 \5/')"
-    echo "Bram's copy received $received chunks, played $played, dropped $late late, $ahead past the half second" \
-        "and $overLong past 30 s"
+    read -r received played late ahead overLong unopened <<<"$(echo "$heard" |
+        sed -E 's/.*: ([0-9]+) received, ([0-9]+) played, ([0-9]+) late, ([0-9]+) past the half second, ([0-9]+) past 30 s, ([0-9]+) without a stream$/\1 \2 \3 \4 \5 \6/')"
+    echo "Bram's copy received $received chunks, played $played, dropped $late late, $ahead past the half second," \
+        "$overLong past 30 s and $unopened without a stream"
     [ "$received" -gt 0 ] || fail "Anna's voice was lost on the way: none of it reached Bram's copy"
     [ "$played" -gt 0 ] || fail "Bram's copy played none of the $received chunks it received"
     [ "$check" = heard ] || return 0

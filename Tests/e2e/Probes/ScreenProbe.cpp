@@ -26,6 +26,8 @@
 //                                        front until the probe is ended
 //   ScreenProbe cover x y w h            a plain window over that rectangle, above every other
 //                                        (the window manager leaves it be), until the probe is ended
+//   ScreenProbe jpeg <a.png> <out.jpg> quality
+//                                        a picture saved again as a JPEG of that quality (0 to 100)
 // What both shots share (the rug, say) is left out, so what remains is what moved between them.
 #include <cstdio>
 #include <cstdlib>
@@ -107,6 +109,10 @@ int main(int argc, char** argv) {
         window.setGeometry(rectangle(argv + 2));
         window.show();
         return app.exec();
+    }
+    if (command == "jpeg" && argc == 5) {
+        const QImage a(QString::fromLocal8Bit(argv[2]));
+        return !a.isNull() && a.save(QString::fromLocal8Bit(argv[3]), "JPG", std::atoi(argv[4])) ? 0 : 1;
     }
     if (command == "shot" && argc == 3) {
         const QImage image = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
@@ -205,6 +211,6 @@ int main(int argc, char** argv) {
                  "usage: ScreenProbe shot <out.png> | where <a.png> <b.png> | colours <a.png> x y w h | "
                  "newcolours <a.png> <b.png> x y w h | differ <a.png> <b.png> x y w h [levels] | box <a.png> <b.png> x y w h [levels] | count <a.png> RRGGBB x y w h | "
                  "rows <a.png> x y w h | "
-                 "window <class>\n");
+                 "window <class> | cover x y w h | jpeg <a.png> <out.jpg> quality\n");
     return 2;
 }

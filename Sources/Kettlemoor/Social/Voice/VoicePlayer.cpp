@@ -1,6 +1,7 @@
 #include "Kettlemoor/Social/Voice/VoicePlayer.hpp"
 
 #include <algorithm>
+#include <utility>
 #include <variant>
 
 #include "Desktop/Sound/VoiceStreams.hpp"
@@ -17,6 +18,8 @@ namespace kettlemoor {
 namespace {
 
 constexpr double kQuietKept = 1;
+// The chunks of half a second wait for the stream to open, at most.
+constexpr auto kMostWaiting = std::size_t(VoicePlayer::mostAhead / VoiceCodec::chunkSeconds + 0.5);
 
 class Speaker final : public VoicePlayer::Output {
 public:
@@ -30,9 +33,10 @@ private:
 
 }  // namespace
 
-VoicePlayer::VoicePlayer(Services services) : services_(std::move(services)) {}
+VoicePlayer::VoicePlayer(Services services)
+    : services_(std::move(services)), self_(std::make_shared<VoicePlayer*>(this)) {}
 
-VoicePlayer::~VoicePlayer() = default;
+VoicePlayer::~VoicePlayer() { *self_ = nullptr; }
 
 VoicePlayer& VoicePlayer::shared() {
     static VoicePlayer player({
@@ -59,10 +63,11 @@ VoicePlayer& VoicePlayer::shared() {
             return known->nickname;
         },
         .visit = [](const std::string& id, const std::string& line) { FriendVisit::shared().show(id, line, false); },
-        .open = []() -> std::unique_ptr<Output> {
-            auto stream = desktop::VoiceSpeaker::open();
-            if (!stream) return nullptr;
-            return std::make_unique<Speaker>(std::move(stream));
+        .open = [](std::function<void(bool)> opened) -> std::unique_ptr<Output> {
+            auto& queue = platform::MainQueue::shared();
+            return std::make_unique<Speaker>(desktop::VoiceSpeaker::open([&queue, opened](bool open) {
+                queue.post([opened, open] { opened(open); });
+            }));
         },
         // The test runs' log, where a walk tells a voice lost from chunks dropped by the rules.
         .told =
@@ -72,7 +77,7 @@ VoicePlayer& VoicePlayer::shared() {
                 HotspotPanel::qaLog("voice heard " + id + ": " + to_string(tally.received) + " received, " +
                                     to_string(tally.played) + " played, " + to_string(tally.late) + " late, " +
                                     to_string(tally.ahead) + " past the half second, " + to_string(tally.overLong) +
-                                    " past 30 s");
+                                    " past 30 s, " + to_string(tally.unopened) + " without a stream");
             },
     });
     static const platform::Subscription offline = SocialBus::shared().online.didChange.connect([] {
@@ -112,39 +117,74 @@ void VoicePlayer::voice(std::uint32_t seq, std::string pcm, const std::string& f
         if (services_.visit) services_.visit(from, tessel::L("🔊 %@ 말하는 중", name));
     }
     const double now = services_.queue.clock().uptime();
-    std::int64_t handed = 0;
     ++tally_.received;
     const std::size_t lateBefore = jitter_.dropped();
-    for (const std::string& released : jitter_.push(seq, std::move(pcm))) {
+    for (std::string& released : jitter_.push(seq, std::move(pcm))) {
         if (!start_) start_ = now;
         if (now - *start_ >= longestTalk) {
             ++tally_.overLong;
             continue;
         }
+        take(std::move(released), now);
+    }
+    tally_.late += jitter_.dropped() - lateBefore;
+    stopSoon(idleStop);
+}
+
+// A chunk to be heard goes to the open stream, or waits while the stream opens.
+void VoicePlayer::take(std::string pcm, double now) {
+    if (output_ && open_ && !output_->running()) {
+        output_.reset();
+        open_ = false;
+    }
+    if (open_) {
+        hand({std::move(pcm)}, now);
+        return;
+    }
+    if (waiting_.size() == kMostWaiting) {
+        waiting_.pop_front();
+        ++tally_.ahead;
+    }
+    waiting_.push_back(std::move(pcm));
+    if (!output_) openStream();
+}
+
+void VoicePlayer::hand(const std::deque<std::string>& chunks, double now) {
+    std::int64_t handed = 0;
+    for (const std::string& pcm : chunks) {
         playhead_ = std::max(playhead_, now);
         if (playhead_ - now >= mostAhead) {
             ++tally_.ahead;
             continue;
         }
         playhead_ += VoiceCodec::chunkSeconds;
-        play(released);
+        auto samples = VoiceCodec::decode(pcm);
+        if (SocialQA::active) std::ranges::fill(samples, 0.0f);  // the test run plays silently
+        output_->play(samples);
         ++handed;
     }
-    tally_.late += jitter_.dropped() - lateBefore;
     tally_.played += std::size_t(handed);
     if (SocialQA::active && SocialQA::heard) SocialQA::heard(handed);
-    stopSoon(idleStop);
 }
 
-void VoicePlayer::play(const std::string& pcm) {
-    if (output_ && !output_->running()) output_.reset();
-    if (!output_) {
-        output_ = services_.open();
-        if (!output_) return;  // the next chunk tries again
+void VoicePlayer::openStream() {
+    const std::uint64_t open = ++opens_;
+    output_ = services_.open([alive = std::weak_ptr<VoicePlayer*>(self_), open](bool opened) {
+        if (const auto self = alive.lock(); self && *self) (*self)->answered(open, opened);
+    });
+}
+
+void VoicePlayer::answered(std::uint64_t open, bool opened) {
+    // The answer of a stream closed before it came changes nothing.
+    if (open != opens_ || !output_ || open_) return;
+    if (!opened) {
+        output_.reset();
+        tally_.unopened += waiting_.size();
+        waiting_.clear();
+        return;  // the next chunk tries again
     }
-    auto samples = VoiceCodec::decode(pcm);
-    if (SocialQA::active) std::ranges::fill(samples, 0.0f);  // the test run plays silently
-    output_->play(samples);
+    open_ = true;
+    hand(std::exchange(waiting_, {}), services_.queue.clock().uptime());
 }
 
 void VoicePlayer::stopSoon(double seconds) {
@@ -155,10 +195,13 @@ void VoicePlayer::stop() {
     tell();
     idle_.cancel();
     output_.reset();
+    open_ = false;
     speaking_.reset();
 }
 
 void VoicePlayer::tell() {
+    tally_.unopened += waiting_.size();
+    waiting_.clear();
     if (speaking_ && tally_.received > 0 && services_.told) services_.told(*speaking_, tally_);
     tally_ = {};
 }

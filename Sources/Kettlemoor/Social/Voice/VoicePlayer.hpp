@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,9 +19,10 @@ namespace kettlemoor {
 // Plays the walkie-talkie chunks nearby friends send, one speaker at a time: a new speaker cuts off
 // the one before. The first three chunks of a talk are put in order, later ones play as they come,
 // late ones are dropped, never more than half a second waits to be heard, at most 30 seconds of one
-// talk is played, and the sound stream closes a second after the last message. While the user does
-// not want to be disturbed nothing is played and one notice per talk goes into the friend's chat.
-// Main thread.
+// talk is played, and the sound stream closes a second after the last message. The stream opens
+// off the main thread; what is to be played meanwhile waits for it, the freshest half second at
+// most. While the user does not want to be disturbed nothing is played and one notice per talk
+// goes into the friend's chat. Main thread.
 class VoicePlayer {
 public:
     static constexpr double longestTalk = 30;
@@ -39,6 +42,7 @@ public:
         std::size_t late = 0;      // older than or the same as one already played
         std::size_t ahead = 0;     // half a second was already waiting to be heard
         std::size_t overLong = 0;  // 30 seconds into the talk
+        std::size_t unopened = 0;  // the sound stream did not open, or had not by the talk's end
     };
     struct Services {
         platform::MainQueue& queue;
@@ -54,8 +58,9 @@ public:
         std::function<std::optional<std::string>(const std::string& id)> nickname;
         // The friend's character visits with a line.
         std::function<void(const std::string& id, const std::string& line)> visit;
-        // Opens the sound stream; none when it does not open.
-        std::function<std::unique_ptr<Output>()> open;
+        // Opens the sound stream off the main thread and returns it at once; `opened` is told on
+        // the main queue whether it opened.
+        std::function<std::unique_ptr<Output>(std::function<void(bool opened)> opened)> open;
         // Told once a talk is over (its end came, or it was cut off), when set.
         std::function<void(const std::string& id, const Tally& tally)> told = nullptr;
     };
@@ -78,13 +83,19 @@ public:
 
 private:
     void voice(std::uint32_t seq, std::string pcm, const std::string& from);
-    void play(const std::string& pcm);
+    void take(std::string pcm, double now);
+    void hand(const std::deque<std::string>& chunks, double now);
+    void openStream();
+    void answered(std::uint64_t open, bool opened);
     void stopSoon(double seconds);
     void reset();
     void tell();
 
     Services services_;
     std::unique_ptr<Output> output_;
+    bool open_ = false;                // the output has said it opened
+    std::uint64_t opens_ = 0;          // the number of the output's open
+    std::deque<std::string> waiting_;  // chunks to play once the output opens
     VoiceJitter jitter_;
     std::optional<double> start_;  // uptime of the talk's first chunk
     double playhead_ = 0;          // uptime until which sound has been handed over
@@ -92,6 +103,7 @@ private:
     std::set<std::string> noted_;
     Tally tally_;
     platform::Cancellable idle_;
+    std::shared_ptr<VoicePlayer*> self_;  // an open's late answer checks the player is still alive
 };
 
 }  // namespace kettlemoor

@@ -44,15 +44,16 @@ VoiceTalk& VoiceTalk::shared() {
         .allowed = [] { return VoiceTalk::allowed(); },
         .online = [](const std::string& id) { return SocialBus::shared().online.get().contains(id); },
         .send = [](const SocialMessage& message, const std::string& to) { SocialBus::shared().send(message, to); },
-        .openMicrophone = [](std::function<void(std::string)> captured) -> std::unique_ptr<Capture> {
+        .openMicrophone = [](std::function<void(bool)> opened,
+                             std::function<void(std::string)> captured) -> std::unique_ptr<Capture> {
             auto& queue = platform::MainQueue::shared();
             // The test run talks from the built-in tone, with no microphone to allow.
             if (SocialQA::active) return std::make_unique<VoiceTone>(queue, std::move(captured));
-            auto recorder = desktop::VoiceRecorder::open([&queue, captured](std::string bytes) {
-                queue.post([captured, bytes = std::move(bytes)]() mutable { captured(std::move(bytes)); });
-            });
-            if (!recorder) return nullptr;
-            return std::make_unique<Microphone>(std::move(recorder));
+            return std::make_unique<Microphone>(desktop::VoiceRecorder::open(
+                [&queue, opened](bool open) { queue.post([opened, open] { opened(open); }); },
+                [&queue, captured](std::string bytes) {
+                    queue.post([captured, bytes = std::move(bytes)]() mutable { captured(std::move(bytes)); });
+                }));
         },
         .say = [](const std::string& line) { SpeechBubbleCenter::shared().say(line, SpeechSource::system); },
         .told =
@@ -72,25 +73,31 @@ VoiceTalk& VoiceTalk::shared() {
 
 void VoiceTalk::begin(const std::string& friendID) {
     if (live.get() || !services_.allowed() || !services_.online(friendID)) return;
-    auto capture = services_.openMicrophone([alive = std::weak_ptr<VoiceTalk*>(self_)](std::string bytes) {
-        if (const auto self = alive.lock(); self && *self) (*self)->captured(bytes);
-    });
-    if (!capture) {
-        // No record stream is what a microphone the user has not allowed looks like here.
-        services_.say(tessel::L("마이크를 열 수 없어요. 사운드 설정에서 입력 장치와 마이크 권한을 확인해 주세요."));
-        return;
-    }
-    capture_ = std::move(capture);
-    talking(friendID);
-}
-
-void VoiceTalk::talking(const std::string& friendID) {
+    const std::uint64_t talk = ++talks_;
+    const std::weak_ptr<VoiceTalk*> alive = self_;
+    capture_ = services_.openMicrophone(
+        [alive, talk](bool opened) {
+            if (const auto self = alive.lock(); self && *self) (*self)->answered(talk, opened);
+        },
+        [alive](std::string bytes) {
+            if (const auto self = alive.lock(); self && *self) (*self)->captured(bytes);
+        });
     chunker_.clear();
     sent_ = 0;
     live.set(friendID);
-    cutoff_ = services_.queue.after(longestTalk, [alive = std::weak_ptr<VoiceTalk*>(self_)] {
+    cutoff_ = services_.queue.after(longestTalk, [alive] {
         if (const auto self = alive.lock(); self && *self) (*self)->end();
     });
+}
+
+void VoiceTalk::answered(std::uint64_t talk, bool opened) {
+    if (opened || talk != talks_ || !live.get()) return;
+    // Nothing was sent, so the friend is told nothing. No record stream is what a microphone the
+    // user has not allowed looks like here.
+    cutoff_.cancel();
+    capture_.reset();
+    live.set(std::nullopt);
+    services_.say(tessel::L("마이크를 열 수 없어요. 사운드 설정에서 입력 장치와 마이크 권한을 확인해 주세요."));
 }
 
 void VoiceTalk::captured(std::string_view bytes) {

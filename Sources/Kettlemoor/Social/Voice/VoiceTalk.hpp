@@ -18,7 +18,8 @@ namespace kettlemoor {
 // The walkie-talkie's sending side: while the talk button is held the microphone's sound goes to
 // one online friend in numbered chunks of 20 ms, and a voiceEnd closes the talk. A talk ends by
 // itself after 30 seconds, when the program stops being the active one, and when the friend's link
-// or the social links go away. Main thread.
+// or the social links go away. The microphone opens off the main thread: a talk is live from the
+// press, and is withdrawn with a line when no record stream opens. Main thread.
 class VoiceTalk {
 public:
     static constexpr double longestTalk = 30;
@@ -34,9 +35,12 @@ public:
         std::function<bool(const std::string& id)> online;
         // One message to a friend's ready link; nothing is sent without one.
         std::function<void(const SocialMessage& message, const std::string& to)> send;
-        // Opens the microphone: 16 kHz mono signed 16-bit sound, handed to the main queue as it
-        // comes. None when no record stream opens.
-        std::function<std::unique_ptr<Capture>(std::function<void(std::string bytes)> captured)> openMicrophone;
+        // Opens the microphone off the main thread and returns it at once; `opened` is told on the
+        // main queue whether a record stream opened, and the sound, 16 kHz mono signed 16-bit, is
+        // handed to the main queue as it comes.
+        std::function<std::unique_ptr<Capture>(std::function<void(bool opened)> opened,
+                                               std::function<void(std::string bytes)> captured)>
+            openMicrophone;
         // The character's line (source system).
         std::function<void(const std::string& line)> say;
         // Told at a talk's end how many chunks went to the friend, when set.
@@ -69,10 +73,11 @@ public:
 
 private:
     void captured(std::string_view bytes);
-    void talking(const std::string& friendID);
+    void answered(std::uint64_t talk, bool opened);
 
     Services services_;
     std::unique_ptr<Capture> capture_;
+    std::uint64_t talks_ = 0;  // the number of the talk under way or last
     VoiceChunker chunker_;
     std::uint32_t seq_;
     std::size_t sent_ = 0;  // chunks of the talk under way

@@ -42,17 +42,47 @@ Bitmap uprightFor(const Bitmap& picture, double angle) {
     return out;
 }
 
+// One way of looking for people's faces in a picture (Vision/FaceCascade.hpp).
+using FaceSearch = std::vector<vision::Box> (*)(const vision::Picture&);
+
+std::vector<vision::Box> humanFaces(const vision::Picture& picture) {
+    return vision::faces(picture, vision::FaceKind::human);
+}
+
 // The faces found in the picture turned upright for faces turned by angle, back in the
 // picture's own pixels.
-std::vector<PortraitFace> facesTurned(const Bitmap& picture, double angle) {
+std::vector<PortraitFace> facesTurned(const Bitmap& picture, double angle, FaceSearch search) {
     const Bitmap upright = angle == 0 ? picture : uprightFor(picture, angle);
     const vision::Picture pixels{upright.width, upright.height, upright.px};
     const double cx = picture.width / 2.0, cy = picture.height / 2.0;
     std::vector<PortraitFace> found;
-    for (const vision::Box& box : vision::faces(pixels, vision::FaceKind::human)) {
+    for (const vision::Box& box : search(pixels)) {
         const Turned at = turned(box.x + box.width / 2 - cx, box.y + box.height / 2 - cy, angle);
         found.push_back({at.x + cx, at.y + cy, box.width, angle});
     }
+    return found;
+}
+
+// The faces one search finds upright or, when none is, turned either way; widest first, only those
+// at least half as wide as the widest, and none when they are a pattern.
+std::vector<PortraitFace> peopleFound(const Bitmap& picture, FaceSearch search) {
+    std::vector<PortraitFace> found = facesTurned(picture, 0, search);
+    if (found.empty()) {
+        const double tilt = tiltDegrees * std::acos(-1.0) / 180;
+        for (const double angle : {tilt, -tilt}) {
+            const auto more = facesTurned(picture, angle, search);
+            found.insert(found.end(), more.begin(), more.end());
+        }
+    }
+    std::stable_sort(found.begin(), found.end(), [](const PortraitFace& a, const PortraitFace& b) { return a.side > b.side; });
+    if (!found.empty()) {
+        const double widest = found.front().side;
+        found.erase(std::remove_if(found.begin(), found.end(), [&](const PortraitFace& f) { return 2 * f.side < widest; }),
+                    found.end());
+    }
+    // Many faces of about one size are a pattern the cascade takes for faces (a wallpaper's, a
+    // fabric's), not people.
+    if (found.size() > mostFaces) return {};
     return found;
 }
 
@@ -76,23 +106,8 @@ PortraitPart portraitPart(const PortraitFace& face, double x, double y) {
 }
 
 std::vector<PortraitFace> portraitFaces(const Bitmap& picture) {
-    std::vector<PortraitFace> found = facesTurned(picture, 0);
-    if (found.empty()) {
-        const double tilt = tiltDegrees * std::acos(-1.0) / 180;
-        for (const double angle : {tilt, -tilt}) {
-            const auto more = facesTurned(picture, angle);
-            found.insert(found.end(), more.begin(), more.end());
-        }
-    }
-    std::stable_sort(found.begin(), found.end(), [](const PortraitFace& a, const PortraitFace& b) { return a.side > b.side; });
-    if (!found.empty()) {
-        const double widest = found.front().side;
-        found.erase(std::remove_if(found.begin(), found.end(), [&](const PortraitFace& f) { return 2 * f.side < widest; }),
-                    found.end());
-    }
-    // Many faces of about one size are a pattern the cascade takes for faces (a wallpaper's, a
-    // fabric's), not people.
-    if (found.size() > mostFaces) return {};
+    std::vector<PortraitFace> found = peopleFound(picture, humanFaces);
+    if (found.empty()) found = peopleFound(picture, vision::facesInLocalContrast);
     return found;
 }
 

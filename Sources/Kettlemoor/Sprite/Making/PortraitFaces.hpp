@@ -29,7 +29,8 @@ PortraitPart portraitPart(const PortraitFace& face, double x, double y);
 // The faces of people in the picture, widest first, and only those at least half as wide as the
 // widest (smaller ones are as often a pattern in the background as a face). Looked for upright
 // and, when none is, on the picture turned 15° either way, as a head tilted or a camera held
-// askew shows one.
+// askew shows one. Where that finds none, or only a pattern, they are looked for so again with the
+// contrast spread tile by tile, which finds a face much darker or lighter than what is around it.
 std::vector<PortraitFace> portraitFaces(const Bitmap& picture);
 
 }  // namespace kettlemoor::CustomSprite

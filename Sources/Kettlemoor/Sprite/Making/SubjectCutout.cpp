@@ -537,7 +537,8 @@ std::optional<Cutout> checkedCutout(const tessel::RGBAImage& image, bool useVisi
                 (*found)[static_cast<std::size_t>(i)] = (*soft)[static_cast<std::size_t>(i)] >= visionThreshold;
             // What the segmentation dropped of a centre the fill found comes back with the fill.
             const Mask filled = floodFillMask(bmp, floodStep, floodTotal);
-            if (losesTheCentre(*found, filled, w, h)) {
+            // Not where a face was found and kept: the fill's centre is the window or the shelf then.
+            if (losesTheCentre(*found, filled, w, h) && (faces.empty() || losesAFace(*found, w, h, faces))) {
                 for (std::size_t i = 0; i < filled.size(); ++i) {
                     if (!filled[i] || (*found)[i]) continue;
                     (*found)[i] = true;

@@ -321,7 +321,7 @@ struct ToolRunFixture : testing::Test {
 
     template <class Done>
     void pumpUntil(Done done) {
-        const auto giveUp = std::chrono::steady_clock::now() + 10s;
+        const auto giveUp = std::chrono::steady_clock::now() + 60s;
         while (!done() && std::chrono::steady_clock::now() < giveUp) {
             if (tick > 0) queue.advance(std::chrono::duration<double>(tick));
             queue.runPending();
@@ -558,7 +558,7 @@ TEST_F(ToolRunFixture, ACardProposedAfterTheCentreClosedFailsAndTheRunIsNotAnswe
                      {BYOProvider::claude, BYOSettings::Method::cli, "", nullptr}, noon,
                      [&](AgentCenter::Messages) { answered = true; });
     // The card waits on the main queue, which is not run until the centre is gone.
-    const auto giveUp = std::chrono::steady_clock::now() + 10s;
+    const auto giveUp = std::chrono::steady_clock::now() + 60s;
     while (!(submitted && queue.scheduledCount() > 0) && std::chrono::steady_clock::now() < giveUp)
         std::this_thread::sleep_for(1ms);
     watching.cancel();

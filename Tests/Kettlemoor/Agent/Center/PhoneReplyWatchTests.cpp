@@ -121,7 +121,7 @@ TEST(PhoneReplyWatchOverHttps, AsksAStandInOfTheServiceAndWithdrawsTheRejectedCa
     ASSERT_EQ(service.requests().size(), 1u);
     // The ask's worker gives up its claim on the program just after it has posted the answer: the
     // case ends once it has, so that no later case finds the worker still at work.
-    for (int i = 0; i < 1000 && platform::ProgramEnd::claims() > 0; ++i) std::this_thread::sleep_for(10ms);
+    for (int i = 0; i < 6000 && platform::ProgramEnd::claims() > 0; ++i) std::this_thread::sleep_for(10ms);
     EXPECT_EQ(platform::ProgramEnd::claims(), 0);
 }
 

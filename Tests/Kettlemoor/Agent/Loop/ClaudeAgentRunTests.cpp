@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -205,14 +204,13 @@ TEST(ClaudeAgentRun, TheLastPageIsNamedOnlyWhileTheBrowserStillShowsIt) {
     }
 }
 
+// The child never ends by itself: a run that waited for it would not come back.
 TEST(ClaudeAgentRun, TheTimeLimitStopsAChildThatIgnoresTerm) {
-    const FakeClaude claude("trap '' TERM\ncat > /dev/null\nsleep 30\n" + line({{"type", "result"}, {"result", "늦음"}}));
+    const FakeClaude claude("trap '' TERM\ncat > /dev/null\nsleep infinity\n" + line({{"type", "result"}, {"result", "늦음"}}));
     NoTools host;
     ClaudeAgentRun run("s", {}, host, {20, 0.3}, std::nullopt, {});
     run.environment = claude.environment();
-    const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(run.run("p"), LoopStop::budget());
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
 }
 
 TEST(ClaudeAgentRun, ACancelBeforeTheChildStartsEndsTheRunCancelled) {

@@ -62,7 +62,7 @@ protected:
             taken = SetupHandOff::handToRunningInstance(place_, arguments) == 0;
             done = true;
         });
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
         while ((!done || received_.empty()) && std::chrono::steady_clock::now() < deadline) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             if (done && !taken) break;

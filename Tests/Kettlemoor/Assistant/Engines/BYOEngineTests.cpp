@@ -80,7 +80,7 @@ TEST(BYOEngine, TheOwnProgramAndItsWorkFolderGoWithTheProgramsEnd) {
     {
         const testsupport::ScopedVariable tmpdir("TMPDIR", temporary.c_str());
         std::thread asking([&] { reply = engine.reply("system", "prompt"); });
-        for (int i = 0; i < 500 && !std::filesystem::exists(marker); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        for (int i = 0; i < 3000 && !std::filesystem::exists(marker); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
         started = std::filesystem::exists(marker);
         folderWhileRunning = !std::filesystem::is_empty(temporary);
         platform::ChildRuns::stopAll();
@@ -98,7 +98,7 @@ TEST(BYOEngine, TheOwnProgramAndItsWorkFolderGoWithTheProgramsEnd) {
         const auto close = stat.rfind(')');
         return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
     };
-    for (int i = 0; i < 500 && running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    for (int i = 0; i < 3000 && running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_FALSE(running()) << "the program's helper lives on";
     EXPECT_TRUE(std::filesystem::is_empty(temporary)) << "a work folder stays in TMPDIR";
 }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <spawn.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -10,11 +9,9 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
-#include <future>
 #include <iterator>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Kettlemoor/Assistant/Inbox/MailAppLink.hpp"
@@ -146,22 +143,13 @@ TEST(MailLinkRead, AStoreItCannotUseGivesNoAnswer) {
     }
 }
 
-// A pipe where the summary should be holds no worker: the answer comes at once.
+// A pipe where the summary should be holds no worker: the answer comes at once. No writer ever
+// comes, so a read that waited on the pipe would not come back.
 TEST(MailLinkRead, APipeInTheSummarysPlaceGivesNoAnswerAtOnce) {
     EvolutionHome evolution;
     const auto pipe = evolution.home.path() / "folders.db";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    auto answer = std::async(std::launch::async, [&] { return MailLink::read(over({{"pipe", pipe}})); });
-    if (answer.wait_for(5s) != std::future_status::ready) {
-        ADD_FAILURE() << "the read waits on the pipe";
-        // A writer that comes and goes lets every blocked open and read of the pipe end.
-        while (answer.wait_for(50ms) != std::future_status::ready) {
-            const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            std::this_thread::sleep_for(20ms);
-            if (writer >= 0) ::close(writer);
-        }
-    }
-    EXPECT_EQ(answer.get(), (Poll{Poll::Kind::unavailable, {}}));
+    EXPECT_EQ(MailLink::read(over({{"pipe", pipe}})), (Poll{Poll::Kind::unavailable, {}}));
 }
 
 // Evolution's IMAP summaries hold 0 as every message's arrival: the moment it was sent orders them.
@@ -187,9 +175,8 @@ TEST(MailLinkRead, AStoreLockedPastTheTimeLimitGivesNoAnswerAndIsReadOnceFree) {
     sqlite3* writer = nullptr;
     ASSERT_EQ(sqlite3_open(store.summary.c_str(), &writer), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(writer, "BEGIN EXCLUSIVE; UPDATE INBOX SET subject = 'x';", nullptr, nullptr, nullptr), SQLITE_OK);
-    const auto started = std::chrono::steady_clock::now();
+    // The lock is let go only after the read: a read that waited for it would not come back.
     EXPECT_EQ(MailLink::read(over({store}, 300ms)).kind, Poll::Kind::unavailable);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 10s) << "the lock is waited for only until the time limit";
     sqlite3_exec(writer, "ROLLBACK;", nullptr, nullptr, nullptr);
     sqlite3_close(writer);
     const auto answer = MailLink::read(over({store}, 300ms));

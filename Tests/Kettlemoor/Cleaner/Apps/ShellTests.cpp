@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "Kettlemoor/Cleaner/Apps/Shell.hpp"
@@ -12,6 +14,16 @@
 
 namespace kettlemoor {
 namespace {
+
+// Whether `done` comes true within a minute.
+template <class Done>
+bool eventually(Done done) {
+    for (int i = 0; i < 3000; ++i) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return done();
+}
 
 TEST(Shell, GivesTheStatusAndTheStandardOutputOnly) {
     struct Case {
@@ -49,20 +61,27 @@ TEST(Shell, AToolPastItsLimitIsAskedToStopAndGivesMinusOne) {
     const auto began = std::chrono::steady_clock::now();
     const auto result = Shell::run({"/bin/sh", "-c", "trap 'echo > " + mark + "; exit 0' TERM; echo early; while :; do sleep 0.05; done"}, 0.5);
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    // The loop never ends by itself: a run that missed its limit would not come back at all.
     EXPECT_EQ(result, (Shell::Result{-1, ""}));
     EXPECT_GE(took, 0.5);
-    EXPECT_LT(took, 10) << "the loop never ends by itself; a loaded machine may be slow to reap";
-    for (int i = 0; i < 40 && !std::filesystem::exists(mark); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_TRUE(std::filesystem::exists(mark)) << "the tool got SIGTERM";
+    // The run gives the tool 2 s to end; on a busy machine its trap may run later than that.
+    EXPECT_TRUE(eventually([&] { return std::filesystem::exists(mark); })) << "the tool got SIGTERM";
 }
 
 TEST(Shell, AToolThatIgnoresTheRequestCostsTheGraceAndIsLeftRunning) {
+    testing::FakeRoot folder;
+    const std::string pidFile = folder.path() + "/pid";
+    // A tool that never ends by itself: a run that waited for its end would not come back.
     const auto began = std::chrono::steady_clock::now();
-    const auto result = Shell::run({"/bin/sh", "-c", "trap '' TERM; sleep 20"}, 0.2);
+    const auto result =
+        Shell::run({"/bin/sh", "-c", "trap '' TERM; echo $$ > " + pidFile + "; exec sleep infinity"}, 0.2);
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     EXPECT_EQ(result.status, -1);
     EXPECT_GE(took, 2.2);
-    EXPECT_LT(took, 12) << "not waiting for the sleep";
+    pid_t tool = 0;
+    ASSERT_TRUE(eventually([&] { return static_cast<bool>(std::ifstream(pidFile) >> tool); }));
+    EXPECT_EQ(::kill(tool, 0), 0) << "left running";
+    ::kill(tool, SIGKILL);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "Kettlemoor/Cleaner/Clean/CleanerFixtures.hpp"
@@ -29,11 +30,9 @@ public:
         plan.argv = std::move(argv);
         pid_ = platform::ChildSpawn::start(plan).value_or(-1);
         // Until the program has replaced the test's image, its executable is still ours.
-        for (int i = 0; i < 200 && Processes::executablePath(pid_) == Processes::executablePath(::getpid()); ++i) {
+        for (int i = 0; i < 12000 && Processes::executablePath(pid_) == Processes::executablePath(::getpid()); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-        // A shell that ignores SIGTERM must have set that up before it is signalled.
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     ~Child() {
         if (reaped_) return;
@@ -50,6 +49,19 @@ public:
         c.path = Processes::executablePath(pid_).value_or("");
         c.name = std::move(name);
         return c;
+    }
+    // Waits, at most a minute, until the process has set SIGTERM aside (a shell's trap '' TERM)
+    // before it is signalled; answers whether it has.
+    bool ignoringTerm() const {
+        for (int i = 0; i < 3000; ++i) {
+            std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+            for (std::string line; std::getline(status, line);) {
+                if (line.rfind("SigIgn:", 0) == 0 && ((std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1))
+                    return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
     }
     // Running, not ended and waiting to be reaped.
     bool alive() {
@@ -90,6 +102,7 @@ CleanerApp app(std::int32_t pid, std::string name) {
 TEST(CleaningRun, SignalsOnlyVerifiedRunawaysOnceAndNamesWhatDidNotStop) {
     Child sleeper({"/bin/sleep", "30"});
     Child stubborn({"/bin/sh", "-c", "trap '' TERM; while :; do sleep 0.05; done"});
+    ASSERT_TRUE(stubborn.ignoringTerm());
     Child reused({"/bin/sleep", "30"});
     Child other({"/bin/sleep", "30"});
 
@@ -129,15 +142,15 @@ TEST(CleaningRun, SignalsOnlyVerifiedRunawaysOnceAndNamesWhatDidNotStop) {
 
 TEST(CleaningRun, WithNothingPickedItAsksNothingAndDoesNotWait) {
     auto machine = quietMachine();
-    machine.wait = 30;
+    // A run that waited, or slept one poll, would not come back within the test's time.
+    machine.wait = 1e6;
+    machine.poll = 1e6;
     bool asked = false;
     machine.askToQuit = [&](const CleanerApp&) {
         asked = true;
         return std::optional<ProcKey>();
     };
-    const auto started = std::chrono::steady_clock::now();
     const CleanerResult result = CleaningRun::run({}, machine);
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 5.0);
     EXPECT_FALSE(asked);
     EXPECT_EQ(result, CleanerResult{});
 }

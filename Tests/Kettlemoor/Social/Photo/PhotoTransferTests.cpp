@@ -174,7 +174,7 @@ TEST_F(PhotoTransferTest, APreparationThatOutlivesItsTransferReportsNothing) {
     gone.reset();
     std::atomic<bool> drained = false;  // one worker: this runs after the preparation posted back
     workers.run([&] { drained = true; });
-    for (int i = 0; i < 2000 && !drained; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (int i = 0; i < 12000 && !drained; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_TRUE(drained);
     queue.runPending();
     EXPECT_FALSE(called);

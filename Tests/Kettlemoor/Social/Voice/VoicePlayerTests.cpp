@@ -1,5 +1,8 @@
 #include "Kettlemoor/Social/Voice/VoicePlayer.hpp"
 
+#include <cmath>
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "Kettlemoor/Social/Voice/VoiceCodec.hpp"
@@ -7,17 +10,24 @@
 
 namespace kettlemoor {
 
-// A player over a sound stream that counts what it is given.
+// A player over a sound stream that counts what it is given. The stream says it opened on the
+// queue's next turn, or, while `answering` is off, when the test answers for it.
 class VoicePlayerRig : public ::testing::Test {
 protected:
     struct Stream : VoicePlayer::Output {
         explicit Stream(VoicePlayerRig& rig) : rig(rig) { ++rig.opened; }
-        void play(std::span<const float> samples) override { rig.samples += samples.size(); }
+        void play(std::span<const float> samples) override {
+            rig.samples += samples.size();
+            if (!samples.empty()) rig.heard.push_back(int(std::lround(samples[0] * 32768 / 257)));
+        }
         bool running() const override { return true; }
         VoicePlayerRig& rig;
     };
 
     platform::ManualQueue queue;
+    bool answering = true;
+    std::vector<std::function<void(bool)>> answers;  // the opens not answered yet
+    std::vector<int> heard;                           // the number of each chunk played, from 1 to 127
     bool allowed = true;
     bool quiet = false;
     bool quietMode = false;
@@ -36,12 +46,28 @@ protected:
             return std::nullopt;
         },
         .visit = [this](const std::string& id, const std::string& line) { visits.emplace_back(id, line); },
-        .open = [this] { return std::make_unique<Stream>(*this); },
+        .open =
+            [this](std::function<void(bool)> opened) {
+                if (answering) {
+                    queue.post([opened] { opened(true); });
+                } else {
+                    answers.push_back(std::move(opened));
+                }
+                return std::make_unique<Stream>(*this);
+            },
         .told = [this](const std::string& id, const VoicePlayer::Tally& tally) { told.emplace_back(id, tally); },
     }};
 
+    // A chunk whose samples carry its number, then the queue's turn.
     void chunk(std::uint32_t seq, const std::string& from = "a", std::size_t bytes = VoiceCodec::chunkBytes) {
-        player.receive(SocialMessage::Voice{seq, std::string(bytes, '\x01')}, from);
+        player.receive(SocialMessage::Voice{seq, std::string(bytes, char(seq % 128 ? seq % 128 : 1))}, from);
+        queue.runPending();
+    }
+    void answer(bool opened) {
+        ASSERT_FALSE(answers.empty());
+        const auto opening = answers.front();
+        answers.erase(answers.begin());
+        opening(opened);
     }
     std::size_t chunksPlayed() const { return samples / (VoiceCodec::chunkBytes / 2); }
 };
@@ -167,6 +193,75 @@ TEST_F(VoicePlayerRig, EachTalkTellsOnceWhatBecameOfItsChunks) {
     player.stop();
     ASSERT_EQ(told.size(), 3u);
     EXPECT_EQ(told[2].first, "b");
+}
+
+// A sound server that does not answer holds the stream's open, never the player: the talk goes on
+// arriving, the freshest half second of it waits, and what became of each chunk adds up.
+TEST_F(VoicePlayerRig, WhileTheStreamOpensTheFreshestHalfSecondWaitsForIt) {
+    answering = false;
+    std::uint32_t seq = 0;
+    for (int i = 0; i < 43; ++i) {
+        chunk(++seq);
+        queue.advance(std::chrono::duration<double>(0.02));
+    }
+    EXPECT_EQ(opened, 1) << "one open at a time";
+    EXPECT_EQ(chunksPlayed(), 0u);
+    answer(true);
+    ASSERT_EQ(heard.size(), 25u) << "half a second waited";
+    EXPECT_EQ(heard.front(), 19);
+    EXPECT_EQ(heard.back(), 43);
+    queue.advance(std::chrono::duration<double>(0.02));
+    chunk(++seq);
+    EXPECT_EQ(heard.back(), 44) << "once open, a chunk plays as it comes";
+    player.receive(SocialMessage::VoiceEnd{}, "a");
+    ASSERT_EQ(told.size(), 1u);
+    const VoicePlayer::Tally& tally = told[0].second;
+    EXPECT_EQ(tally.received, 44u);
+    EXPECT_EQ(tally.played, 26u);
+    EXPECT_EQ(tally.ahead, 18u);
+    EXPECT_EQ(tally.unopened, 0u);
+}
+
+// A stream that does not open, or whose answer comes after its talk, plays nothing; what waited
+// for it is counted, and the talk's next chunk opens the stream again.
+TEST_F(VoicePlayerRig, ChunksForAStreamThatDidNotOpenAreCounted) {
+    struct Case {
+        const char* name;
+        std::function<void()> after;  // what comes once three chunks wait
+    };
+    const Case cases[] = {
+        {"the open fails", [this] { answer(false); }},
+        {"the talk ends, then the stream opens",
+         [this] {
+             player.receive(SocialMessage::VoiceEnd{}, "a");
+             answer(true);
+         }},
+        {"another speaker cuts in, then the stream opens",
+         [this] {
+             chunk(50, "b");
+             answer(true);
+         }},
+    };
+    answering = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        told.clear();
+        for (std::uint32_t seq = 1; seq <= 3; ++seq) chunk(seq);
+        c.after();
+        player.stop();
+        EXPECT_EQ(chunksPlayed(), 0u);
+        ASSERT_FALSE(told.empty());
+        EXPECT_EQ(told[0].first, "a");
+        EXPECT_EQ(told[0].second.received, 3u);
+        EXPECT_EQ(told[0].second.unopened, 3u);
+    }
+
+    for (std::uint32_t seq = 1; seq <= 3; ++seq) chunk(seq);
+    answer(false);
+    chunk(4);
+    EXPECT_EQ(opened, 5) << "the talk's next chunk opened the stream again";
+    answer(true);
+    EXPECT_EQ(chunksPlayed(), 1u);
 }
 
 }  // namespace kettlemoor

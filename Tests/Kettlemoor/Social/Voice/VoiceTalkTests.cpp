@@ -9,7 +9,8 @@
 
 namespace kettlemoor {
 
-// A talk over a microphone the test speaks into and a link that records what goes out.
+// A talk over a microphone the test speaks into and a link that records what goes out. The
+// microphone says whether it opened on the queue's next turn.
 class VoiceTalkRig : public ::testing::Test {
 protected:
     struct Mic : VoiceTalk::Capture {
@@ -34,8 +35,9 @@ protected:
             .allowed = [this] { return allowed; },
             .online = [this](const std::string& id) { return online.contains(id); },
             .send = [this](const SocialMessage& message, const std::string& to) { sent.emplace_back(to, message); },
-            .openMicrophone = [this](std::function<void(std::string)> captured) -> std::unique_ptr<VoiceTalk::Capture> {
-                if (!micWorks) return nullptr;
+            .openMicrophone = [this](std::function<void(bool)> opened,
+                                     std::function<void(std::string)> captured) -> std::unique_ptr<VoiceTalk::Capture> {
+                queue.post([opened, works = micWorks] { opened(works); });
                 speak = std::move(captured);
                 return std::make_unique<Mic>(*this);
             },
@@ -123,14 +125,41 @@ TEST_F(VoiceTalkRig, TheFriendGoingOfflineEndsTheTalk) {
     EXPECT_EQ(micsOpen, 0);
 }
 
-TEST_F(VoiceTalkRig, AMicrophoneThatDoesNotOpenIsSaidAndStartsNothing) {
+// The press shows the talk at once; a microphone that then does not open withdraws it with a line,
+// and the friend, who was sent nothing, is told nothing.
+TEST_F(VoiceTalkRig, AMicrophoneThatDoesNotOpenWithdrawsTheTalkWithALine) {
     micWorks = false;
     VoiceTalk talk(services());
     talk.begin("a");
+    EXPECT_EQ(talk.live.get(), "a") << "the press does not wait for the microphone";
+    queue.runPending();
     EXPECT_FALSE(talk.live.get());
+    EXPECT_EQ(micsOpen, 0);
     ASSERT_EQ(said.size(), 1u);
     EXPECT_NE(said[0].find("마이크"), std::string::npos);
     EXPECT_TRUE(sent.empty());
+    EXPECT_TRUE(told.empty());
+    queue.advance(std::chrono::duration<double>(VoiceTalk::longestTalk + 1));
+    EXPECT_TRUE(sent.empty()) << "the withdrawn talk's cut-off is gone";
+
+    micWorks = true;
+    talk.begin("b");
+    queue.runPending();
+    EXPECT_EQ(talk.live.get(), "b") << "the next press talks";
+}
+
+// An answer that comes after its talk ended, or after the next talk began, changes nothing.
+TEST_F(VoiceTalkRig, AMicrophonesLateAnswerLeavesLaterTalksAlone) {
+    micWorks = false;
+    VoiceTalk talk(services());
+    talk.begin("a");
+    talk.end();
+    micWorks = true;
+    talk.begin("b");
+    queue.runPending();  // the first talk's "did not open", then the second's "opened"
+    EXPECT_EQ(talk.live.get(), "b");
+    EXPECT_TRUE(said.empty());
+    EXPECT_EQ(wire(), std::vector<std::string>{"a:end"});
 }
 
 TEST_F(VoiceTalkRig, SoundArrivingAfterTheTalkIsGoneIsDropped) {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,10 +81,6 @@ Kept measured(const PortraitPhoto& photo, const tessel::RGBAImage& input, const 
 }  // namespace
 
 TEST(CameraPortraitCutout, KeepsTheFaceAndMostlyTheShouldersAndLeavesTheBackground) {
-    // Not cut right yet, and so held to their faces alone: a shelf beside the neck joins a shirt of
-    // a spine's colour, and two faces behind glasses go unfound, their shirts with them.
-    const std::set<std::string_view> notYet{"a bookshelf", "a bookshelf, a red shirt, glasses",
-                                            "a window, glasses, turned 12°", "a patterned wallpaper, glasses"};
     for (const Portrait& p : portraits) {
         const PortraitPhoto photo = photographed(p);
         // As the creator loads a picture: at most 2048 pixels on the longer side.
@@ -96,7 +91,6 @@ TEST(CameraPortraitCutout, KeepsTheFaceAndMostlyTheShouldersAndLeavesTheBackgrou
         const std::string kept = std::string(p.name) + ": face " + std::to_string(k.face) + ", body " +
                                  std::to_string(k.body) + ", background " + std::to_string(k.stray);
         EXPECT_GE(k.face, 0.9) << kept;
-        if (notYet.contains(p.name)) continue;
         EXPECT_GE(k.body, 0.75) << kept;
         EXPECT_LE(k.stray, 0.1) << kept;
         // A cut that is right is never said to be hard to see.

@@ -49,6 +49,6 @@ TEST(RelaunchAfterExit, StartsTheProgramWithTheTestRunsOptionsOnceThisProcessHas
     ASSERT_EQ(::waitpid(asking, &status, 0), asking);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "2: not started, 3: started before the asking process ended";
-    for (int i = 0; i < 100 && !fs::exists(seen); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (int i = 0; i < 1200 && !fs::exists(seen); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(readAll(seen), "[--qa-defaults][qa; rm -rf \"x\" $HOME][--qa-drift-block][10]");
 }

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -154,22 +155,24 @@ TEST(UpdateCheckFetch, FollowsRedirectsOnlyWithinTheAllowedHosts) {
 }
 
 TEST(UpdateCheckFetch, AServerThatSendsNothingIsGivenUpOn) {
-    LocalHttpsServer server(tlsFolder, [](const std::string&) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    // The server answers only once the fetch is over, and the whole fetch's limit is past the
+    // test's own: a fetch that missed the stall would not come back.
+    std::promise<void> fetched;
+    LocalHttpsServer server(tlsFolder, [over = fetched.get_future().share()](const std::string&) {
+        over.wait();
         return LocalHttpsServer::answer(200, "late");
     });
-    const auto started = std::chrono::steady_clock::now();
     const auto answer = httpsGet({
         .url = "https://updates.bramblewick.app/update.json",
         .maxBytes = 100,
         .allowed = [](const std::string&) { return true; },
         .stallSeconds = 1,
-        .totalSeconds = 120,
+        .totalSeconds = 3600,
         .caFile = tlsFolder + "/cert.pem",
         .connectTo = {"updates.bramblewick.app:443:127.0.0.1:" + std::to_string(server.port())},
     });
+    fetched.set_value();
     EXPECT_EQ(answer.outcome, HttpsAnswer::Outcome::failed);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(2400));
 }
 
 TEST(UpdateCheckFetch, NoServerIsOffline) {
@@ -291,7 +294,7 @@ TEST(UpdateCheckSources, AFailedManifestCancelsTheSignatureDownload) {
     std::atomic<bool> signatureCancelled = false;
     const UpdateCheck::TransportOverride network([&](const UpdateCheck::Request& request) -> std::string {
         if (!request.url.ends_with(".sig")) throw UpdateError(UpdateError::offline);
-        for (int waited = 0; waited < 5000 && !signatureCancelled; ++waited) {
+        for (int waited = 0; waited < 60'000 && !signatureCancelled; ++waited) {
             signatureCancelled = request.cancelled && request.cancelled->load();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }

@@ -94,7 +94,7 @@ struct Harness {
 
     // Serves the main queue until the work under way has ended (or the program was told to end).
     void settle() {
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
         do {
             std::this_thread::sleep_for(1ms);
             queue.runPending();

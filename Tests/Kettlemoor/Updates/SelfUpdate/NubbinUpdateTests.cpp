@@ -70,7 +70,7 @@ struct Harness {
 
     // Serves the main queue until the check has ended.
     void settle() {
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
         while (update.busy() && std::chrono::steady_clock::now() < deadline) {
             queue.runPending();
             std::this_thread::sleep_for(1ms);
