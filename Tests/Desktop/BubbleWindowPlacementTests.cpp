@@ -43,6 +43,28 @@ TEST(BubbleWindowPlacement, BelowHangsUnderThePointOnItsScreen) {
     EXPECT_EQ(BubbleWindowPlacement::below({3300, 500}, kPanel, kScreens), (Point{3160, 416}));
 }
 
+// A character's box of 100 x 60: the panel goes above it while there is room, and never onto it.
+TEST(BubbleWindowPlacement, OffBoxLeavesTheCharacterUncovered) {
+    const Size tall{200, 500};
+    struct Case {
+        Rect box;
+        Size panel;
+        Point origin;
+        const char* what;
+    };
+    const Case cases[] = {
+        {{650, 400, 100, 60}, kPanel, {600, 456}, "room above: as above() over its top"},
+        {{650, 810, 100, 60}, kPanel, {600, 726}, "at the screen's top: below it"},
+        {{0, 810, 100, 60}, kPanel, {0, 726}, "in the top left corner: below, slid right"},
+        {{1340, 810, 100, 60}, kPanel, {1240, 726}, "in the top right corner: below, slid left"},
+        {{2000, 1090, 100, 60}, kPanel, {1950, 1006}, "at the second screen's top: below it"},
+        {{650, 400, 100, 60}, tall, {754, 0}, "no room above or below: right of it"},
+        {{1340, 400, 100, 60}, tall, {1136, 0}, "no room above, below or right: left of it"},
+        {{650, 400, 100, 60}, {1500, 900}, {-60, -30}, "no room on any side: as above()"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(BubbleWindowPlacement::offBox(c.box, c.panel, kScreens), c.origin) << c.what;
+}
+
 TEST(BubbleWindowPlacement, APanelLargerThanTheScreenSticksToTheTopRight) {
     const Size huge{2000, 1000};
     EXPECT_EQ(BubbleWindowPlacement::above({700, 400}, huge, 0, kScreens), (Point{-560, -130}));

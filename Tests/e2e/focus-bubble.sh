@@ -2,6 +2,8 @@
 # 데스크톱 친구 > 집중 시작: the focus card stands just above the character's head, drawn; then,
 # after standing still with it long enough for the card to stop following, the character walks
 # after the pointer to the other side of the screen, and the card stands over its head there too.
+# Led up to the screen's top edge, where there is no room above it, the character has the card
+# hanging below it, and none of the card (its buttons among them) lies under the character.
 set -euo pipefail
 program=$1
 probe=$2
@@ -60,6 +62,31 @@ over() {
     fail "$1: the card at $qx,$qy ${qw}x$qh is not over the character drawn at $sx,${sy:-} ${sw:-}x${sh:-}"
 }
 
+# below PLACE: waits up to 10 s for the card to hang below the character: the character's pixels
+# above the card's top (what differs by over 16 levels from the desktop as it was, in its window)
+# end at least 2 pixels above it, rather than running on into the card, and the card's middle is
+# under them; the card's window must show the card. The looks go to $home/PLACE.png.
+below() {
+    local cx cy cw ch qx qy qw qh middle sx sy sw sh
+    for _ in $(seq 50); do
+        read -r cx cy cw ch <<<"$(geometry "$character")"
+        read -r qx qy qw qh <<<"$(geometry "$card")"
+        "$probe" shot "$home/$1.png"
+        middle=$((qx + qw / 2))
+        sx=none
+        [ "$qy" -gt "$cy" ] &&
+            read -r sx sy sw sh <<<"$("$probe" box "$home/before.png" "$home/$1.png" "$cx" "$cy" "$cw" $((qy - cy)) 16)"
+        if [ "$sx" != none ] && [ $((sy + sh)) -le $((qy - 2)) ] && [ "$middle" -ge "$sx" ] && [ "$middle" -le $((sx + sw)) ]; then
+            echo "$1: the card at $qx,$qy ${qw}x$qh hangs below the character drawn at $sx,$sy ${sw}x$sh"
+            [ "$("$probe" colours "$home/$1.png" "$qx" "$qy" "$qw" "$qh")" -ge 10 ] ||
+                fail "$1: the card's window shows no card"
+            return 0
+        fi
+        sleep 0.2
+    done
+    fail "$1: the card at $qx,$qy ${qw}x$qh does not hang clear below the character drawn at $sx,${sy:-} ${sw:-}x${sh:-}"
+}
+
 start_by_character e2e.focusbubble || fail "the program shows no character"
 # The character's window: the largest of the program's shown windows where the character was seen.
 character=$(for w in $(ours); do
@@ -90,5 +117,7 @@ over "upper left"
 sleep 2
 lead 900 560
 over "lower right"
+lead 640 3
+below "top edge"
 stop_cleanly "$log"
-echo "the focus card stands over the character and follows it"
+echo "the focus card stands over the character and follows it, and below it at the screen's top"

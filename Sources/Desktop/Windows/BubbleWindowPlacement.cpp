@@ -32,6 +32,21 @@ Point below(Point point, Size size, const std::vector<Screen>& screens) {
     return clamped({point.x - size.width / 2, point.y - size.height - 4}, size, visibleFrameAt(point, screens));
 }
 
+Point offBox(const Rect& box, Size size, const std::vector<Screen>& screens) {
+    constexpr double gap = 4;
+    const Point top{box.midX(), box.maxY()};
+    const Rect frame = visibleFrameAt(top, screens);
+    const Point over{top.x - size.width / 2, top.y - gap};
+    if (over.y + size.height <= frame.maxY()) return clamped(over, size, frame);
+    const Point under{top.x - size.width / 2, box.minY() - size.height - gap};
+    if (under.y >= frame.minY()) return clamped(under, size, frame);
+    const double level = box.maxY() - size.height;
+    for (const Point beside : {Point{box.maxX() + gap, level}, Point{box.minX() - gap - size.width, level}}) {
+        if (beside.x >= frame.minX() && beside.x + size.width <= frame.maxX()) return clamped(beside, size, frame);
+    }
+    return clamped(over, size, frame);
+}
+
 Point underIcon(Size size, std::optional<Rect> iconFrame, Point pointer, const std::vector<Screen>& screens) {
     const Point origin = iconFrame ? Point{iconFrame->midX() - size.width / 2, iconFrame->minY() - size.height - 2}
                                    : Point{pointer.x + 16, pointer.y + 10};

@@ -18,6 +18,13 @@ Point above(Point point, Size size, double lift, const std::vector<Screen>& scre
 // visible frame of the screen that holds the point.
 Point below(Point point, Size size, const std::vector<Screen>& screens);
 
+// The origin of a panel of `size` that leaves `box` (a character drawn there) uncovered: as above()
+// over the box's top centre where the visible frame of the screen that holds that point has room
+// for the panel there; else centred below the box, its top 4 under it; else beside the box, right
+// or left, its top level with the box's; kept inside that frame. With no room on any side, as
+// above().
+Point offBox(const Rect& box, Size size, const std::vector<Screen>& screens);
+
 // The origin of a panel of `size` centred 2 under the tray icon's frame, or 16 right of and 10
 // above the pointer when the icon's frame is not known; kept inside the visible frame of the
 // screen that holds the panel's top centre.

@@ -104,7 +104,8 @@ desktop::Point besideWindow(desktop::Point pointer, desktop::Size box, const des
 desktop::Point clearOf(desktop::Point origin, desktop::Size box, const std::vector<desktop::Rect>& windows,
                        const desktop::Rect& bounds) {
     constexpr double gap = 4;
-    if (!onAny(origin, box, windows)) return origin;
+    // An origin past the bounds is drawn kept inside them: it is there that it would cover a window.
+    if (!onAny(clamp(origin, box, bounds), box, windows)) return origin;
     std::optional<desktop::Point> best;
     double bestDistance = 0;
     for (const desktop::Rect& w : windows) {
@@ -126,8 +127,8 @@ desktop::Point clearOf(desktop::Point origin, desktop::Size box, const std::vect
 namespace {
 
 // The first point of the shortest way from `from` to `to` over the clear corners of the windows
-// (4 points outside each, inside the bounds), where the straight way is blocked; none when there
-// is no way round.
+// (4 points outside each, kept inside the bounds), where the straight way is blocked; none when
+// there is no way round.
 std::optional<desktop::Point> wayRound(desktop::Point from, desktop::Point to, desktop::Size box,
                                        const std::vector<desktop::Rect>& windows, const desktop::Rect& bounds) {
     constexpr double gap = 4;
@@ -146,7 +147,10 @@ std::optional<desktop::Point> wayRound(desktop::Point from, desktop::Point to, d
         const double below = w.minY() - gap - box.height, above = w.maxY() + gap;
         for (const desktop::Point corner : {desktop::Point{left, below}, desktop::Point{right, below},
                                             desktop::Point{left, above}, desktop::Point{right, above}}) {
-            if (clamp(corner, box, bounds) == corner && !onAny(corner, box, windows)) points.push_back(corner);
+            // A window nearer the screen's edge than the box and the gap still leaves a way along
+            // that edge, where the box is drawn: the corner kept inside the bounds, if it is clear.
+            const desktop::Point at = clamp(corner, box, bounds);
+            if (!onAny(at, box, windows)) points.push_back(at);
         }
     }
     const std::size_t n = points.size();
@@ -180,6 +184,8 @@ std::optional<desktop::Point> wayRound(desktop::Point from, desktop::Point to, d
 desktop::Point detour(desktop::Point from, desktop::Point to, desktop::Size box, const std::vector<desktop::Rect>& windows,
                       const desktop::Rect& bounds) {
     if (onAny(to, box, windows)) return to;
+    // A box that has wandered past the bounds is drawn inside them: its way starts there.
+    from = clamp(from, box, bounds);
     if (onAny(from, box, windows)) {
         // Standing on one already, it steps off the nearest way, where a way round goes on from
         // there: with none it would step off, walk back on and step off again for good, so it

@@ -40,16 +40,17 @@ desktop::Point besideWindow(desktop::Point pointer, desktop::Size box, const des
                             const desktop::Rect& bounds);
 
 // A box's origin moved the least way so that it covers none of the windows: 4 points past one of
-// their edges, keeping its other coordinate, inside the bounds. Unchanged when it covers none, or
-// when no such spot is left.
+// their edges, keeping its other coordinate, inside the bounds. Unchanged when it covers none
+// where it is drawn (kept inside the bounds), or when no such spot is left.
 desktop::Point clearOf(desktop::Point origin, desktop::Size box, const std::vector<desktop::Rect>& windows,
                        const desktop::Rect& bounds);
 
 // The next point a box heads for on its way from one origin to another without covering any of
 // the windows: the end itself when the straight way is clear, else the first corner (4 points
-// outside a window) of the shortest way around them inside the bounds. A box on a window first
-// steps off it the nearest way (clearOf) where a way around goes on from there; with no way
-// around, or an end on a window, the end.
+// outside a window, kept inside the bounds where a window stands nearer their edge) of the
+// shortest way around them. A start past the bounds counts where it is drawn, inside them. A box
+// on a window first steps off it the nearest way (clearOf) where a way around goes on from there;
+// with no way around, or an end on a window, the end.
 desktop::Point detour(desktop::Point from, desktop::Point to, desktop::Size box, const std::vector<desktop::Rect>& windows,
                       const desktop::Rect& bounds);
 

@@ -11,6 +11,7 @@
 #include "Desktop/Pointer.hpp"
 #include "Desktop/Screens.hpp"
 #include "Kettlemoor/Sprite/Looks/DesktopKit.hpp"
+#include "Kettlemoor/App/Buddy/CursorBuddy.hpp"
 #include "Kettlemoor/App/Focus/FocusCenter.hpp"
 #include "Kettlemoor/Services/Bubbles/FriendSpeaker.hpp"
 #include "Kettlemoor/UI/Focus/FirstClickHost.hpp"
@@ -43,6 +44,12 @@ FocusBubble& FocusBubble::shared() {
             // A tray icon's place on screen is not known on this desktop.
             .iconFrame = [] { return std::optional<desktop::Rect>(); },
             .speaker = friendSpeaker,
+            // The cursor buddy is the speaker whenever it is drawn.
+            .speakerBox = []() -> std::optional<desktop::Rect> {
+                const CursorBuddy& buddy = CursorBuddy::shared();
+                if (!buddy.head()) return std::nullopt;
+                return buddy.drawn();
+            },
             .speakerMoves = friendSpeakerMoves,
             .surroundingsChanged = {&desktop::Screens::shared().changed, &desktop::ownWindowsChanged()},
             .reduceMotion = [] { return DesktopKit::reduceMotion(); },
@@ -106,8 +113,17 @@ void FocusBubble::place() {
     if (!panel_) return;
     over_ = anchor_ ? anchor_() : std::nullopt;
     const desktop::Rect frame = panel_->frame();
-    const desktop::Point next = origin(over_, frame.size());
+    // The box counts only while it is the anchor's: the meadow's friend that speaks has none.
+    std::optional<desktop::Rect> character = over_ && desk_.speakerBox ? desk_.speakerBox() : std::nullopt;
+    if (character && desktop::Point{character->midX(), character->maxY()} != *over_) character.reset();
+    const desktop::Point next = origin(over_, frame.size(), character);
     if (next != frame.origin()) panel_->setOrigin(next);
+    // Hanging below the character, the card points up at it.
+    const bool under = character && next.y + frame.height <= character->minY();
+    if (widget_ && widget_->pointsUp() != under) {
+        widget_->pointUp(under);
+        panel_->host().invalidate();
+    }
 }
 
 // One redraw a second: the clock, the mood line and the dot's beat, which swaps its size with the
@@ -123,11 +139,13 @@ void FocusBubble::refresh() {
     fit();
 }
 
-desktop::Point FocusBubble::origin(std::optional<desktop::Point> anchor, desktop::Size size) const {
+desktop::Point FocusBubble::origin(std::optional<desktop::Point> anchor, desktop::Size size,
+                                   std::optional<desktop::Rect> character) const {
     namespace place = desktop::BubbleWindowPlacement;
     const auto screens = desk_.screens();
-    const desktop::Point at = anchor ? place::above(*anchor, size, 0, screens)
-                                     : place::underIcon(size, desk_.iconFrame(), desk_.pointer(), screens);
+    const desktop::Point at = !anchor      ? place::underIcon(size, desk_.iconFrame(), desk_.pointer(), screens)
+                              : character ? place::offBox(*character, size, screens)
+                                          : place::above(*anchor, size, 0, screens);
     return desk_.ownWindows ? place::outside(at, size, desk_.ownWindows(), screens) : at;
 }
 

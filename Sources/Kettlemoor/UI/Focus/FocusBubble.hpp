@@ -23,9 +23,11 @@ class FocusWidget;
 
 // The floating panel that carries the focus widget while a session runs: just above the
 // character's head, following it twenty times a second, or under the tray icon when no character
-// is out; never over the program's own windows while there is room beside them. Over a character
-// that says when it moves, the following rests once the bubble has stood still for a second, and
-// the character's next move, a window or a screen change wakes it. The focus timer shows and
+// is out; below or beside the character where the screen's top leaves no room above it, so the
+// character never stands over its buttons; never over the program's own windows while there is
+// room beside them. Over a character that says when it moves, the following rests once the bubble
+// has stood still for a second, and the character's next move, a window or a screen change wakes
+// it. The focus timer shows and
 // hides it; nothing else does. Main thread only.
 class FocusBubble {
 public:
@@ -35,6 +37,9 @@ public:
         std::function<desktop::Point()> pointer;
         std::function<std::optional<desktop::Rect>()> iconFrame;
         std::function<SpeechAnchor()> speaker;  // read once per show()
+        // The box the character is drawn in, read at each placement: used while speaker()
+        // points at the middle of its top; none when it is not known (the meadow's friends).
+        std::function<std::optional<desktop::Rect>()> speakerBox;
         // What announces the moves of the anchor speaker() gave, read with it; null when nothing
         // does, and the anchor is asked on every tick.
         std::function<platform::Signal<>*()> speakerMoves;
@@ -70,9 +75,10 @@ public:
     double lift(desktop::Point point) const;
     static double lift(std::optional<desktop::Point> over, desktop::Point point, double height);
 
-    // Where a panel of `size` goes: above the anchor point, or under the tray icon without one,
-    // stepped off the program's own windows.
-    desktop::Point origin(std::optional<desktop::Point> anchor, desktop::Size size) const;
+    // Where a panel of `size` goes: above the anchor point, or clear of the character's box when
+    // it is known, or under the tray icon without an anchor; stepped off the program's own windows.
+    desktop::Point origin(std::optional<desktop::Point> anchor, desktop::Size size,
+                          std::optional<desktop::Rect> character = std::nullopt) const;
 
     bool shown() const;
     bool following() const { return follow_.ticking(); }

@@ -62,6 +62,7 @@ View FocusWidget::content(bool dark) const {
         items.push_back(TaskPill(task->title, std::move(done), fill, ink, dark, k));
     }
     if (const auto& session = center_.session()) items.push_back(card(*session, fill, ink, accent, dark, k));
+    if (up_) std::reverse(items.begin(), items.end());
     return VStack(6 * k, Alignment::center, std::move(items)).shadow(Color::black.opacity(0.22), 6, 0, 2);
 }
 
@@ -80,8 +81,9 @@ View FocusWidget::card(const FocusSession& session, Color fill, Color ink, Color
                    .background(RoundedRectangle(18 * k, Corners::continuous).fill(fill))
                    .overlay(RoundedRectangle(18 * k, Corners::continuous)
                                 .strokeBorder(Color::white.opacity(dark ? 0.35 : 1), 2.5));
-    View tail = SpeechBubbleView::Tail().fill(fill).frame(14 * k, 7 * k).rotationEffect(180).padding(Edges::top, -2.5);
-    return VStack(0, Alignment::center, {box, tail});
+    const View tail = SpeechBubbleView::Tail().fill(fill).frame(14 * k, 7 * k);
+    if (up_) return VStack(0, Alignment::center, {tail.padding(Edges::bottom, -2.5), box});
+    return VStack(0, Alignment::center, {box, tail.rotationEffect(180).padding(Edges::top, -2.5)});
 }
 
 View FocusWidget::status(const FocusSession& session, double now, int hour, Color ink, Color accent, double k) const {

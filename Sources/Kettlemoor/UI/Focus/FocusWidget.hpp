@@ -14,8 +14,9 @@ class FocusCenter;
 
 // What the focus bubble shows: the task pill above a card in the timer's colour theme with the
 // session's clock, a beating dot, the mood line, the goal bar, the pause and stop buttons, and a
-// tail pointing down at the character. It keeps no state; the host redraws it after every change
-// of the timer and its status block once a second.
+// tail pointing down at the character; pointed up (the card hanging below the character), the
+// tail tops the card and the pill goes under it. It keeps no state but that side; the host redraws
+// it after every change of the timer and its status block once a second.
 class FocusWidget {
 public:
     // reduceMotion: the desktop's wish for less animation; the dot then keeps still.
@@ -24,6 +25,9 @@ public:
     // The whole widget with a clear margin of 8 around it, at its ideal size; the colours follow
     // the environment's appearance.
     viewkit::View body() const;
+    // Which way the tail points; the widget's size is the same either way.
+    void pointUp(bool up) { up_ = up; }
+    bool pointsUp() const { return up_; }
     viewkit::View content(bool dark) const;
 
     // The clock, mood line and goal rows of a session at `now`; hour is the local hour of now.
@@ -41,6 +45,7 @@ private:
 
     FocusCenter& center_;
     std::function<bool()> reduceMotion_;
+    bool up_ = false;
 };
 
 // The pill above the card with the task being worked on; onDone, when set, adds the done button.

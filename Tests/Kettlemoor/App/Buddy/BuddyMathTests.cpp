@@ -111,6 +111,10 @@ TEST(BuddyMath, ClearOfStepsTheLeastWayOffEveryWindow) {
          {{200, 200, 300, 300}, {510, 200, 300, 300}},
          {480, 156}},
         {"a window over the whole screen leaves no spot", {500, 400}, {{0, 0, 1000, 800}}, {500, 400}},
+        {"below the screen, drawn on a window by its bottom: off it beside the window",
+         {300, -60},
+         {{200, 20, 300, 300}},
+         {156, 0}},
     };
     for (const auto& c : cases) EXPECT_EQ(BuddyMath::clearOf(c.origin, box, c.windows, bounds), c.expected) << c.name;
 }
@@ -135,6 +139,11 @@ TEST(BuddyMath, DetourGoesRoundTheWindowsBetweenTwoSpots) {
         {"from a corner on along the bottom", {156, 156}, {600, 250}, {window}, {504, 156}},
         {"over a corner: round it", {100, 400}, {400, 550}, {window}, {156, 504}},
         {"the window on the screen's bottom: over the top", {100, 100}, {600, 100}, {{200, 0, 300, 300}}, {156, 304}},
+        {"less room below the window than the box and the gap: along the screen's bottom",
+         {100, 100},
+         {600, 100},
+         {{200, 42, 300, 300}},
+         {156, 0}},
         {"a dialog beside it closes the way below: round the top",
          {100, 250},
          {600, 250},
@@ -172,6 +181,26 @@ TEST(BuddyMath, AWalkByTheDetourArrivesWhereverItStarts) {
         }
         EXPECT_EQ(at, c.to) << c.name;
     }
+}
+
+// A pointer that came up from the screen's bottom into a window standing 62 points above it: the
+// box, left below the screen and drawn at its bottom, walks to its spot beside the window without
+// covering any of it on the way, as it is drawn (kept inside the bounds) at each tick.
+TEST(BuddyMath, AWalkFromBelowAWindowNearTheScreensBottomCoversNoneOfIt) {
+    const Rect bounds{0, 0, 1280, 800};
+    const desktop::Size box{102, 60};
+    const Rect window{440, 62, 410, 648};
+    const Point to = BuddyMath::besideWindow({645, 125}, box, window, bounds);
+    Point at{659, -73};
+    for (int tick = 0; tick < 2000 && !(at == to); ++tick) {
+        const Point way = BuddyMath::detour(at, to, box, {window}, bounds);
+        const double d = desktop::distance(at, way);
+        at = d <= 5 ? way : Point{at.x + (way.x - at.x) * 5 / d, at.y + (way.y - at.y) * 5 / d};
+        const Point drawn = BuddyMath::clamp(at, box, bounds);
+        ASSERT_FALSE(BuddyMath::overlaps({drawn.x, drawn.y, box.width, box.height}, window))
+            << "at tick " << tick << ", drawn at " << show(drawn);
+    }
+    EXPECT_EQ(at, to);
 }
 
 TEST(BuddyMath, BesideWindowWaitsOutsideTheEdgeNearestThePointer) {

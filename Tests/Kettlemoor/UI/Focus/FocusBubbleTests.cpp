@@ -18,6 +18,7 @@ namespace {
 // One 1440 x 900 screen whose top 25 points are the menu bar, the pointer in the middle.
 struct BubbleRig : FocusRig {
     std::optional<Point> head{Point{700, 400}};
+    std::optional<Rect> character;  // the box the character is drawn in, when it is known
     std::vector<Rect> windows;
     platform::Signal<> moved, windowsChanged;
     bool announces = true;  // the character says when it moves, as the cursor buddy does
@@ -30,6 +31,7 @@ struct BubbleRig : FocusRig {
                      .pointer = [] { return Point{720, 450}; },
                      .iconFrame = [] { return std::optional<Rect>(); },
                      .speaker = [this]() -> kettlemoor::SpeechAnchor { return [this] { return head; }; },
+                     .speakerBox = [this] { return character; },
                      .speakerMoves = [this] { return announces ? &moved : nullptr; },
                      .surroundingsChanged = {&windowsChanged},
                      .reduceMotion = [] { return false; },
@@ -69,12 +71,66 @@ TEST(FocusBubble, PlacementStaysInsideTheVisibleFrame) {
     };
     const Case cases[] = {
         {"above the head, 4 points below the anchor", Point{700, 400}, {610, 396}},
-        {"at the top of the screen it overlaps the character", Point{700, 895}, {610, 755}},
+        {"a head alone at the top of the screen: slid under the frame's top", Point{700, 895}, {610, 755}},
         {"at the left edge it slides right", Point{30, 400}, {0, 396}},
         {"at the right edge it slides left", Point{1430, 400}, {1260, 396}},
         {"no character: beside the pointer", std::nullopt, {736, 460}},
     };
     for (const auto& c : cases) EXPECT_EQ(rig.bubble.origin(c.anchor, size), c.origin) << c.name;
+}
+
+// Where the character's box is known the card never stands on it: where the screen's top leaves
+// no room above the head, it hangs below the character instead, its button clear of it.
+TEST(FocusBubble, GoesBelowTheCharacterWhereTheScreensTopLeavesNoRoom) {
+    BubbleRig rig;
+    const Size size{180, 120};
+    struct Case {
+        const char* name;
+        Rect character;
+        Point origin;
+    };
+    const Case cases[] = {
+        {"room above: over the head", {650, 340, 100, 60}, {610, 396}},
+        {"at the top of the screen: below the character", {650, 815, 100, 60}, {610, 691}},
+        {"in the top left corner: below, slid right", {0, 815, 100, 60}, {0, 691}},
+        {"in the top right corner: below, slid left", {1340, 815, 100, 60}, {1260, 691}},
+    };
+    for (const auto& c : cases) {
+        const Point head{c.character.midX(), c.character.maxY()};
+        EXPECT_EQ(rig.bubble.origin(head, size, c.character), c.origin) << c.name;
+    }
+
+    // Shown over a character that walks up to the top of the screen and down again: the card
+    // hangs below it, pointing up (its buttons above the task pill), then stands over it again.
+    rig.center->start(kettlemoor::FocusTask{std::nullopt, "메일 답장"});
+    rig.character = Rect{650, 340, 100, 60};
+    rig.bubble.show();
+    ASSERT_TRUE(rig.bubble.shown());
+    const auto buttonsAbovePill = [&rig] {
+        viewkit::ViewHost& host = rig.bubble.panel()->host();
+        host.rebuild();
+        double button = 0, pill = 0;
+        for (const auto& item : host.accessibleItems()) {
+            if (item.info.label == "그만하기") button = item.frame.top();
+            if (item.info.label == "메일 답장") pill = item.frame.top();
+        }
+        return button < pill;
+    };
+    EXPECT_FALSE(buttonsAbovePill());
+    rig.character = Rect{650, 815, 100, 60};
+    rig.head = Point{700, 875};
+    rig.moved.emit();
+    rig.wait(FocusBubble::followEvery);
+    const Rect shown = rig.frame();
+    EXPECT_LE(shown.maxY(), rig.character->minY()) << "the shown card hangs below the character";
+    EXPECT_DOUBLE_EQ(shown.midX(), 700);
+    EXPECT_TRUE(buttonsAbovePill()) << "pointing up at it";
+    rig.character = Rect{650, 340, 100, 60};
+    rig.head = Point{700, 400};
+    rig.moved.emit();
+    rig.wait(FocusBubble::followEvery);
+    EXPECT_DOUBLE_EQ(rig.frame().minY(), 396) << "over the head again";
+    EXPECT_FALSE(buttonsAbovePill());
 }
 
 // The character waits beside the program's window the pointer is in; the card above its head must

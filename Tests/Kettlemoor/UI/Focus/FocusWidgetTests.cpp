@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "FocusRig.hpp"
 #include "Support/HostLabels.hpp"
@@ -23,6 +24,14 @@ struct WidgetRig : FocusRig {
         return std::find(all.begin(), all.end(), label) != all.end();
     }
     void layOut() { host.setSize(host.fittingSize()); }
+    // The top of the first view labelled `label`, after a fresh layout; NaN when none is.
+    double top(const std::string& label) {
+        layOut();
+        host.rebuild();
+        for (const auto& item : host.accessibleItems())
+            if (item.info.label == label) return item.frame.top();
+        return std::nan("");
+    }
 };
 
 }  // namespace
@@ -103,6 +112,18 @@ TEST(FocusWidget, ButtonsDriveTheTimer) {
     ASSERT_TRUE(hostlabels::press(rig.host, "그만하기"));
     EXPECT_FALSE(rig.center->running());
     EXPECT_EQ(rig.hides, 1);
+}
+
+// Pointed up at a character above it, the card with its buttons comes first and the task pill
+// under it, in the same size, so the card's place is worked out the same either way.
+TEST(FocusWidget, PointedUpTheCardTopsThePill) {
+    WidgetRig rig;
+    rig.center->start(FocusTask{std::nullopt, "메일 답장"});
+    const QSizeF size = rig.host.fittingSize();
+    EXPECT_LT(rig.top("메일 답장"), rig.top("그만하기")) << "pointing down, the pill stands above the card";
+    rig.widget.pointUp(true);
+    EXPECT_GT(rig.top("메일 답장"), rig.top("그만하기"));
+    EXPECT_EQ(rig.host.fittingSize(), size);
 }
 
 TEST(FocusWidget, LongTaskTitleStaysOnOneCutLine) {
