@@ -45,7 +45,7 @@ FocusWidget::FocusWidget(FocusCenter& center, std::function<bool()> reduceMotion
 
 View FocusWidget::body() const {
     return EnvironmentReader([this](const Environment& environment) {
-               return content(environment.appearance == Appearance::dark);
+               return content(environment.appearance == viewkit::Appearance::dark);
            })
         .padding(8)
         .fixedSize();
