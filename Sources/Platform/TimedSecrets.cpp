@@ -60,11 +60,11 @@ void TimedSecrets::refusedUnanswered(double asked) {
 }
 
 template <class Result, class Call>
-Result TimedSecrets::ask(Call call, Result refused) {
+Result TimedSecrets::ask(Call call) {
     const double asked = clock_.uptime();
     if (worker_.held()) {
         refusedUnanswered(asked);
-        return refused;
+        return Result{};
     }
     unsigned seen = 0;
     bool probe = false;
@@ -72,12 +72,11 @@ Result TimedSecrets::ask(Call call, Result refused) {
         std::lock_guard lock(probe_->mutex);
         seen = probe_->answers;
         probe = !probe_->usable || (!*probe_->usable && asked - probe_->answeredAt >= limits_.askAgainAfter);
-        if (!probe && !*probe_->usable) return refused;
+        if (!probe && !*probe_->usable) return Result{};
     }
     auto answer = worker_.run(
-        [probe = probe_, backend = backend_, &clock = clock_, checks = probe, seen, call = std::move(call),
-         refused]() -> Result {
-            if (checks && !probe->check(backend, seen, clock)) return refused;
+        [probe = probe_, backend = backend_, &clock = clock_, checks = probe, seen, call = std::move(call)]() -> Result {
+            if (checks && !probe->check(backend, seen, clock)) return Result{};
             Result result = call(backend);
             probe->answered();
             return result;
@@ -85,7 +84,7 @@ Result TimedSecrets::ask(Call call, Result refused) {
         limit());
     if (answer) return std::move(*answer);
     refusedUnanswered(asked);
-    return refused;
+    return Result{};
 }
 
 bool TimedSecrets::available() {
@@ -95,27 +94,25 @@ bool TimedSecrets::available() {
         known = probe_->usable.value_or(false);
     }
     if (known && !worker_.held()) return true;
-    return ask([](const SecretBackend&) { return true; }, false);
+    return ask<bool>([](const SecretBackend&) { return true; });
 }
 
 std::optional<SecretStore::Secret> TimedSecrets::load(std::string_view service, std::string_view account) {
-    return ask([s = std::string(service), a = std::string(account)](
-                   const SecretBackend& backend) { return backend.lookup(s, a); },
-               std::optional<Secret>());
+    return ask<std::optional<Secret>>(
+        [s = std::string(service), a = std::string(account)](const SecretBackend& backend) { return backend.lookup(s, a); });
 }
 
 bool TimedSecrets::store(std::string_view service, std::string_view account, std::string_view label,
                          const Secret& value) {
-    return ask([s = std::string(service), a = std::string(account), l = std::string(label),
-                value](const SecretBackend& backend) { return backend.write(s, a, l, value); },
-               false);
+    return ask<bool>([s = std::string(service), a = std::string(account), l = std::string(label),
+                      value](const SecretBackend& backend) { return backend.write(s, a, l, value); });
 }
 
 void TimedSecrets::remove(std::string_view service, std::string_view account) {
-    ask([s = std::string(service), a = std::string(account)](const SecretBackend& backend) {
+    ask<bool>([s = std::string(service), a = std::string(account)](const SecretBackend& backend) {
         backend.clear(s, a);
         return true;
-    }, false);
+    });
 }
 
 }  // namespace platform

@@ -57,9 +57,10 @@ public:
 private:
     struct Probe;
 
-    // Runs the call on the worker once the keyring is known to be usable; refused otherwise.
+    // Runs the call on the worker once the keyring is known to be usable; refused (an empty
+    // Result: false, no secret) otherwise.
     template <class Result, class Call>
-    Result ask(Call call, Result refused);
+    Result ask(Call call);
     std::chrono::milliseconds limit() const;
     // A call refused for a keyring not answering, asked at the uptime given.
     void refusedUnanswered(double asked);

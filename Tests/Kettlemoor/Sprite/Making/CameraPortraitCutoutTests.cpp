@@ -14,24 +14,19 @@ using namespace kettlemoor::test;
 
 namespace {
 
-constexpr Colour fair{245, 210, 190, 255}, light{234, 192, 160, 255}, warm{226, 184, 155, 255},
-    olive{198, 140, 105, 255}, brown{141, 90, 62, 255}, deep{90, 58, 40, 255};
-constexpr Colour blackHair{25, 22, 22, 255}, darkHair{52, 36, 28, 255}, brownHair{100, 62, 36, 255},
-    blondHair{205, 165, 95, 255}, greyHair{165, 160, 155, 255};
-constexpr Colour red{180, 40, 40, 255}, blue{55, 85, 150, 255}, green{50, 120, 70, 255}, grey{120, 120, 126, 255},
-    yellow{220, 180, 60, 255}, darkShirt{62, 62, 68, 255}, white{236, 236, 232, 255};
+using namespace portraitColours;
 
 const Portrait portraits[] = {
     {"a warm wall near the skin", 800, 800, Backdrop::nearSkin, warm, darkHair, red},
     {"a warm wall, fair skin, glasses, turned 15°", 640, 480, Backdrop::nearSkin, fair, blondHair, blue, true, false, 0, 15, 1.5, 6, 2},
-    {"a warm wall, side light, turned -15°", 1200, 1600, Backdrop::nearSkin, light, brownHair, grey, false, false, 0.3, -15, 0.5, 4, 3},
+    {"a warm wall, side light, turned -15°", 1200, 1600, Backdrop::nearSkin, light, brownHair, greyShirt, false, false, 0.3, -15, 0.5, 4, 3},
     {"a warm wall, a hat, 3000 x 4000", 3000, 4000, Backdrop::nearSkin, olive, blackHair, green, false, true, 0, 0, 1.2, 6, 4},
     {"a bookshelf", 1024, 768, Backdrop::bookshelf, light, brownHair, blue, false, false, 0, 0, 0.9, 6, 5},
     {"a bookshelf, a red shirt, glasses", 800, 1000, Backdrop::bookshelf, brown, blackHair, red, true, false, 0, 0, 1.0, 5, 6},
     {"a bookshelf, turned -10°", 1600, 1200, Backdrop::bookshelf, fair, greyHair, darkShirt, false, false, 0, -10, 1.3, 6, 7},
     {"a bookshelf, a hat, side light", 640, 480, Backdrop::bookshelf, olive, darkHair, yellow, false, true, -0.3, 0, 0.7, 6, 8},
     {"a window", 800, 800, Backdrop::window, warm, darkHair, green},
-    {"a window, glasses, turned 12°", 1280, 960, Backdrop::window, deep, blackHair, white, true, false, 0, 12, 1.1, 6, 9},
+    {"a window, glasses, turned 12°", 1280, 960, Backdrop::window, deep, blackHair, whiteShirt, true, false, 0, 12, 1.1, 6, 9},
     {"a window, side light", 960, 1280, Backdrop::window, light, blondHair, red, false, false, -0.35, 0, 0.8, 5, 10},
     {"a window, a hat", 2000, 1500, Backdrop::window, fair, brownHair, blue, false, true, 0, -5, 1.4, 6, 11},
     {"a dark wall, dark hair", 800, 800, Backdrop::darkWall, deep, blackHair, red},
@@ -39,11 +34,11 @@ const Portrait portraits[] = {
     {"a dark wall, side light, glasses", 1200, 1600, Backdrop::darkWall, warm, darkHair, blue, true, false, 0.35, 0, 0.6, 6, 13},
     {"a dark wall, turned -15°", 1500, 2000, Backdrop::darkWall, olive, blackHair, green, false, false, 0, -15, 1.2, 6, 14},
     {"a patterned wallpaper", 800, 800, Backdrop::wallpaper, warm, brownHair, blue},
-    {"a patterned wallpaper, glasses", 1024, 768, Backdrop::wallpaper, brown, blackHair, grey, true, false, 0, 0, 1.5, 6, 15},
+    {"a patterned wallpaper, glasses", 1024, 768, Backdrop::wallpaper, brown, blackHair, greyShirt, true, false, 0, 0, 1.5, 6, 15},
     {"a patterned wallpaper, a hat, turned 15°", 960, 1280, Backdrop::wallpaper, fair, blondHair, green, false, true, 0, 15, 0.9, 6, 16},
     {"a patterned wallpaper, side light", 640, 480, Backdrop::wallpaper, deep, darkHair, red, false, false, 0.3, 0, 0.5, 4, 17},
     {"a warm gradient", 800, 800, Backdrop::warmGradient, warm, darkHair, blue},
-    {"a warm gradient, olive skin, glasses", 1280, 960, Backdrop::warmGradient, olive, blackHair, white, true, false, 0, -8, 1.2, 6, 18},
+    {"a warm gradient, olive skin, glasses", 1280, 960, Backdrop::warmGradient, olive, blackHair, whiteShirt, true, false, 0, -8, 1.2, 6, 18},
     {"a warm gradient, a hat, side light", 1200, 1600, Backdrop::warmGradient, light, brownHair, red, false, true, -0.3, 0, 1.0, 6, 19},
     {"a warm gradient, turned -15°", 640, 480, Backdrop::warmGradient, fair, greyHair, darkShirt, false, false, 0, -15, 1.5, 6, 20},
 };

@@ -18,6 +18,16 @@
 // Each drawing knows which of its pixels are face, head and body.
 namespace kettlemoor::test {
 
+// The skins, hair and shirts the portraits are drawn in.
+namespace portraitColours {
+inline constexpr Colour fair{245, 210, 190, 255}, light{234, 192, 160, 255}, warm{226, 184, 155, 255},
+    olive{198, 140, 105, 255}, brown{141, 90, 62, 255}, deep{90, 58, 40, 255};
+inline constexpr Colour blackHair{25, 22, 22, 255}, darkHair{52, 36, 28, 255}, brownHair{100, 62, 36, 255},
+    blondHair{205, 165, 95, 255}, greyHair{165, 160, 155, 255};
+inline constexpr Colour red{180, 40, 40, 255}, blue{55, 85, 150, 255}, green{50, 120, 70, 255}, greyShirt{120, 120, 126, 255},
+    yellow{220, 180, 60, 255}, darkShirt{62, 62, 68, 255}, whiteShirt{236, 236, 232, 255};
+}  // namespace portraitColours
+
 enum class Backdrop { nearSkin, bookshelf, window, darkWall, wallpaper, warmGradient };
 
 // The parts of a person a pixel of the drawing belongs to (the sharp drawing, before the blur).

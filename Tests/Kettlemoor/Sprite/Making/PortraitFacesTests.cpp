@@ -15,9 +15,7 @@ using namespace kettlemoor::test;
 
 namespace {
 
-constexpr Colour warm{226, 184, 155, 255}, olive{198, 140, 105, 255}, brown{141, 90, 62, 255}, deep{90, 58, 40, 255};
-constexpr Colour blackHair{25, 22, 22, 255}, darkHair{52, 36, 28, 255};
-constexpr Colour red{180, 40, 40, 255}, grey{120, 120, 126, 255}, whiteShirt{236, 236, 232, 255};
+using namespace portraitColours;
 
 // The picture as the segmentation looks for faces in it: at most segmentationSide pixels a side.
 Bitmap searched(const Bitmap& photo) {
@@ -41,7 +39,7 @@ TEST(PortraitFaces, FindsTheFaceOfACameraPortraitAlsoDarkAndBehindGlasses) {
         {"a face before a plain wall", 640, 480, Backdrop::nearSkin, warm, darkHair, red},
         {"a dark face behind glasses before a window, turned 12°", 1280, 960, Backdrop::window, deep, blackHair,
          whiteShirt, true, false, 0, 12, 1.1, 6, 9},
-        {"a brown face behind glasses before a wallpaper", 1024, 768, Backdrop::wallpaper, brown, blackHair, grey, true,
+        {"a brown face behind glasses before a wallpaper", 1024, 768, Backdrop::wallpaper, brown, blackHair, greyShirt, true,
          false, 0, 0, 1.5, 6, 15},
         {"an olive face behind glasses before a warm gradient, turned -8°", 1280, 960, Backdrop::warmGradient, olive,
          blackHair, whiteShirt, true, false, 0, -8, 1.2, 6, 18},
