@@ -11,56 +11,17 @@
 # Usage: tools/check-json-parse.sh [ROOT]
 set -euo pipefail
 root=$(cd "${1:-$(dirname "$0")/..}" && pwd)
-exec python3 - "$root" <<'PYTHON'
+exec env PYTHONPATH="$(cd "$(dirname "$0")" && pwd)" python3 -B - "$root" <<'PYTHON'
 import bisect, os, re, sys
+from check_common import entries, files_under, finish, gone, LITERALS, read, without_comments
 
 root = sys.argv[1]
 listed_file = os.path.join(root, "tools", "json-parse-allowed.txt")
 HELPER = os.path.join("Sources", "TesselCore", "JsonDepth.hpp")
 
-def clean(text):
-    """Comments out, string and character literals emptied to "" and ''; the lines kept."""
-    out, i, n = [], 0, len(text)
-    while i < n:
-        c = text[i]
-        if text.startswith("//", i):
-            j = text.find("\n", i)
-            i = n if j < 0 else j
-        elif text.startswith("/*", i):
-            j = text.find("*/", i + 2)
-            j = n if j < 0 else j + 2
-            out.append("\n" * text.count("\n", i, j))
-            i = j
-        elif text.startswith('R"', i) and (i == 0 or not (text[i - 1].isalnum() or text[i - 1] == "_")):
-            m = re.match(r'R"([^(\s]*)\(', text[i:])
-            end = text.find(")" + m.group(1) + '"', i) if m else -1
-            j = n if end < 0 else end + len(m.group(1)) + 2
-            out.append('""' + "\n" * text.count("\n", i, j))
-            i = j
-        elif c in "\"'":
-            if c == "'" and i > 0 and text[i - 1].isalnum() and i + 1 < n and text[i + 1].isalnum():
-                out.append(c)  # a digit separator
-                i += 1
-                continue
-            j = i + 1
-            while j < n and text[j] != c and text[j] != "\n":
-                j += 2 if text[j] == "\\" else 1
-            out.append(c + c)
-            i = j + 1
-        else:
-            out.append(c)
-            i += 1
-    return "".join(out)
-
-files = []
-for base, _, names in os.walk(os.path.join(root, "Sources")):
-    for name in names:
-        if name.endswith((".cpp", ".hpp", ".h")):
-            path = os.path.join(base, name)
-            if os.path.relpath(path, root) != HELPER:
-                files.append(path)
-files.sort()
-texts = {os.path.relpath(p, root): clean(open(p, encoding="utf-8", errors="replace").read()) for p in files}
+# Comments out, string and character literals emptied to "" and ''; the lines kept.
+texts = {rel: without_comments(read(os.path.join(root, rel)), LITERALS)
+         for rel in sorted(files_under(root, "Sources", (".cpp", ".hpp", ".h"))) if rel != HELPER}
 
 # The names of the library's namespace and of its value types, with every alias made of them
 # anywhere under Sources/ (an alias in a header reaches the files that include it).
@@ -96,7 +57,7 @@ for rel, text in texts.items():
     newlines = [k for k, ch in enumerate(text) if ch == "\n"]
     def line_of(pos):
         return bisect.bisect_left(newlines, pos) + 1
-    lines = open(os.path.join(root, rel), encoding="utf-8", errors="replace").read().split("\n")
+    lines = read(os.path.join(root, rel)).split("\n")
     hits = [m.start() for m in CALL.finditer(text)] + [m.start() for m in LITERAL.finditer(text)]
     values = set(DECLARED.findall(text))
     if values:
@@ -108,16 +69,12 @@ for rel, text in texts.items():
         found.append((rel, number, lines[number - 1].strip()))
 
 listed = {}
-with open(listed_file, encoding="utf-8") as entries:
-    for number, raw in enumerate(entries, 1):
-        entry = raw.strip()
-        if not entry or entry.startswith("#"):
-            continue
-        m = re.fullmatch(r"(\S+)\s+`([^`]+)`\s+(\S.*)", entry)
-        if not m:
-            print(f"tools/json-parse-allowed.txt:{number}: a path, the line of the parse in `backquotes` and the reason it is sound")
-            sys.exit(1)
-        listed[(m.group(1), m.group(2).strip())] = number
+for number, entry in entries(listed_file):
+    m = re.fullmatch(r"(\S+)\s+`([^`]+)`\s+(\S.*)", entry)
+    if not m:
+        print(f"tools/json-parse-allowed.txt:{number}: a path, the line of the parse in `backquotes` and the reason it is sound")
+        sys.exit(1)
+    listed[(m.group(1), m.group(2).strip())] = number
 
 faults = 0
 seen = set()
@@ -128,12 +85,9 @@ for rel, number, code in found:
         continue
     print(f"{rel}:{number}: {code}: parses JSON without a bound on its nesting")
     faults += 1
-for key, number in sorted(listed.items(), key=lambda item: item[1]):
-    if key not in seen:
-        print(f"tools/json-parse-allowed.txt:{number}: {key[0]} has no parse on the line `{key[1]}`")
-        faults += 1
-if faults:
-    print(f"{faults} faults: read outside text with tessel::jsondepth::parse (TesselCore/JsonDepth.hpp), or list")
-    print("a parse of the program's own text in tools/json-parse-allowed.txt with the reason it is sound")
-    sys.exit(1)
+for number, key in gone(listed, seen):
+    print(f"tools/json-parse-allowed.txt:{number}: {key[0]} has no parse on the line `{key[1]}`")
+    faults += 1
+finish(faults, "faults: read outside text with tessel::jsondepth::parse (TesselCore/JsonDepth.hpp), or list",
+       "a parse of the program's own text in tools/json-parse-allowed.txt with the reason it is sound")
 PYTHON

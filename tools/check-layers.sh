@@ -11,8 +11,9 @@
 rooms="Models Services Metrics Cleaner Sprite AIDraw Assistant Pet Updates Drift Social Mail Agent Eds"
 set -euo pipefail
 root=$(cd "${1:-$(dirname "$0")/..}" && pwd)
-exec python3 - "$root" "$rooms" <<'PYTHON'
+exec env PYTHONPATH="$(cd "$(dirname "$0")" && pwd)" python3 -B - "$root" "$rooms" <<'PYTHON'
 import os, re, sys
+from check_common import files_under, finish
 
 root, rooms = sys.argv[1], sys.argv[2].split()
 sources = os.path.join(root, "Sources")
@@ -42,36 +43,30 @@ def directives(path):
         joined, first = "", None
 
 faults = 0
-for folder, _, names in sorted(os.walk(sources)):
-    for name in sorted(names):
-        if not name.endswith((".cpp", ".hpp", ".h", ".inl", ".ipp")):
+for path in files_under(root, "Sources", (".cpp", ".hpp", ".h", ".inl", ".ipp")):
+    rel = os.path.relpath(path, "Sources")
+    for line, text in directives(os.path.join(root, path)):
+        m = INCLUDE.match(text)
+        if not m:
             continue
-        path = os.path.join(folder, name)
-        rel = os.path.relpath(path, sources)
-        for line, text in directives(path):
-            m = INCLUDE.match(text)
-            if not m:
-                continue
-            quoted, angled = m.group(1), m.group(2)
-            target = os.path.normpath(quoted or angled)
-            if quoted:
-                beside = os.path.normpath(os.path.join(os.path.dirname(rel), quoted))
-                if quoted.startswith(".") or os.path.isfile(os.path.join(sources, beside)):
-                    target = beside
-            own, reached = level(rel), level(target)
-            where = f"Sources/{rel}:{line}"
-            if own >= 0 and reached > own:
-                print(f"{where}: includes {target} (level {reached}) from level {own}")
+        quoted, angled = m.group(1), m.group(2)
+        target = os.path.normpath(quoted or angled)
+        if quoted:
+            beside = os.path.normpath(os.path.join(os.path.dirname(rel), quoted))
+            if quoted.startswith(".") or os.path.isfile(os.path.join(sources, beside)):
+                target = beside
+        own, reached = level(rel), level(target)
+        where = f"Sources/{rel}:{line}"
+        if own >= 0 and reached > own:
+            print(f"{where}: includes {target} (level {reached}) from level {own}")
+            faults += 1
+        elif own == 4 and reached == 4:
+            came, went = room(rel), room(target)
+            if came not in rank or went not in rank:
+                print(f"{where}: the room {went if came in rank else came} is not in the order of the rooms")
                 faults += 1
-            elif own == 4 and reached == 4:
-                came, went = room(rel), room(target)
-                if came not in rank or went not in rank:
-                    print(f"{where}: the room {went if came in rank else came} is not in the order of the rooms")
-                    faults += 1
-                elif rank[went] > rank[came]:
-                    print(f"{where}: includes {target} (room {went}) from the room {came} below it")
-                    faults += 1
-if faults:
-    print(f"{faults} faults in the rule of the layers")
-    sys.exit(1)
+            elif rank[went] > rank[came]:
+                print(f"{where}: includes {target} (room {went}) from the room {came} below it")
+                faults += 1
+finish(faults, "faults in the rule of the layers")
 PYTHON

@@ -11,8 +11,9 @@
 # Usage: tools/check-pipe-readers.sh [ROOT]
 set -euo pipefail
 root=$(cd "${1:-$(dirname "$0")/..}" && pwd)
-exec python3 - "$root" <<'PYTHON'
+exec env PYTHONPATH="$(cd "$(dirname "$0")" && pwd)" python3 -B - "$root" <<'PYTHON'
 import os, re, sys
+from check_common import finish
 
 root = sys.argv[1]
 # A pipe (also `|&`) into a command, after any variable assignments put before it.
@@ -66,7 +67,5 @@ for path in sorted(scripts()):
             if pattern.search(code):
                 print(f"{os.path.relpath(path, root)}:{number}: {code.strip()}: {why}")
                 faults += 1
-if faults:
-    print(f"{faults} faults: a pipe's reader reads to the end under pipefail (sed -n 1p, grep PATTERN >/dev/null)")
-    sys.exit(1)
+finish(faults, "faults: a pipe's reader reads to the end under pipefail (sed -n 1p, grep PATTERN >/dev/null)")
 PYTHON

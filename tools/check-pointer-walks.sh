@@ -18,8 +18,9 @@ ctest=${2:-ctest}
 tests=$(mktemp)
 trap 'rm -f "$tests"' EXIT
 "$ctest" --test-dir "$build" --show-only=json-v1 -L '^e2e$' >"$tests"
-exec python3 - "$tests" <<'PYTHON'
+exec env PYTHONPATH="$(cd "$(dirname "$0")" && pwd)" python3 -B - "$tests" <<'PYTHON'
 import json, os, re, sys
+from check_common import finish
 
 POINTER = re.compile(r"\bxdotool\b[^|;&)\n]*?\s[\"']?(mousemove|mousemove_relative|click|mousedown|mouseup)\b")
 # A variable or an array that holds the command: `x=xdotool`, `x=$(command -v xdotool)`, `x=(xdotool --sync)`.
@@ -156,8 +157,6 @@ for test in json.load(open(sys.argv[1]))["tests"]:
     elif not how and "pointer-walk" in labels:
         print(f"{test['name']}: carries the label pointer-walk but {os.path.basename(command[1])} drives no pointer")
         faults += 1
-if faults:
-    print(f"{faults} faults: label each walk that drives the pointer, and only those, pointer-walk in")
-    print("Tests/e2e/CMakeLists.txt, and name the files a walk sources from its own folder or the walk's")
-    sys.exit(1)
+finish(faults, "faults: label each walk that drives the pointer, and only those, pointer-walk in",
+       "Tests/e2e/CMakeLists.txt, and name the files a walk sources from its own folder or the walk's")
 PYTHON

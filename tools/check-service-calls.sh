@@ -17,8 +17,9 @@
 # Usage: tools/check-service-calls.sh [ROOT]
 set -euo pipefail
 root=$(cd "${1:-$(dirname "$0")/..}" && pwd)
-exec python3 - "$root" <<'PYTHON'
-import bisect, os, re, sys
+exec env PYTHONPATH="$(cd "$(dirname "$0")" && pwd)" python3 -B - "$root" <<'PYTHON'
+import os, re, sys
+from check_common import entries, files_under, finish, gone, LITERALS, pieces, read
 
 root = sys.argv[1]
 listed_file = os.path.join(root, "tools", "service-calls.txt")
@@ -37,51 +38,16 @@ def clean(text):
         lines.append(number)
         number += text[i] == "\n"
         i += 1
-    text, n = "".join(chars), len(chars)
-    out, at, i = [], [], 0
-    def keep(piece, line):
+    text, out, at = "".join(chars), [], []
+    for start, piece in pieces(text, LITERALS):
         out.append(piece)
-        at.extend([line] * len(piece))
-    while i < n:
-        c = text[i]
-        if text.startswith("//", i):
-            j = text.find("\n", i)
-            i = n if j < 0 else j
-        elif text.startswith("/*", i):
-            j = text.find("*/", i + 2)
-            j = n if j < 0 else j + 2
-            for k in range(i, j):
-                if text[k] == "\n":
-                    keep("\n", lines[k])
-            i = j
-        elif text.startswith('R"', i) and (i == 0 or not (text[i - 1].isalnum() or text[i - 1] == "_")):
-            m = re.match(r'R"([^(\s]*)\(', text[i:])
-            end = text.find(")" + m.group(1) + '"', i) if m else -1
-            j = n if end < 0 else end + len(m.group(1)) + 2
-            keep('""', lines[i])
-            i = j
-        elif c in "\"'":
-            if c == "'" and i > 0 and text[i - 1].isalnum() and i + 1 < n and text[i + 1].isalnum():
-                keep(c, lines[i])  # a digit separator
-                i += 1
-                continue
-            j = i + 1
-            while j < n and text[j] != c and text[j] != "\n":
-                j += 2 if text[j] == "\\" else 1
-            keep(c + c, lines[i])
-            i = j + 1
+        if text.startswith(piece, start):
+            at.extend(lines[start:start + len(piece)])
         else:
-            keep(c, lines[i])
-            i += 1
+            at.extend([lines[start]] * len(piece))
     return "".join(out), at
 
-files = []
-for base, _, names in os.walk(os.path.join(root, "Sources")):
-    for name in names:
-        if name.endswith((".cpp", ".hpp", ".h")):
-            files.append(os.path.join(base, name))
-files.sort()
-texts = {os.path.relpath(p, root): clean(open(p, encoding="utf-8", errors="replace").read()) for p in files}
+texts = {rel: clean(read(os.path.join(root, rel))) for rel in sorted(files_under(root, "Sources", (".cpp", ".hpp", ".h")))}
 
 # Calls that wait for a service, by their names.
 NAMED = [
@@ -123,28 +89,21 @@ for rel, (text, at) in texts.items():
             found.setdefault((rel, name), (at[m.start()], service))
 
 listed = {}
-with open(listed_file, encoding="utf-8") as entries:
-    for number, raw in enumerate(entries, 1):
-        entry = raw.strip()
-        if not entry or entry.startswith("#"):
-            continue
-        m = re.fullmatch(r"(\S+)\s+(\w+)\s*\|\s*([^|]*\S)\s*\|\s*([^|]*\S)\s*", entry)
-        if not m:
-            print(f"tools/service-calls.txt:{number}: a path, the call, | the thread it runs on | its deadline")
-            sys.exit(1)
-        listed[(m.group(1), m.group(2))] = number
+for number, entry in entries(listed_file):
+    m = re.fullmatch(r"(\S+)\s+(\w+)\s*\|\s*([^|]*\S)\s*\|\s*([^|]*\S)\s*", entry)
+    if not m:
+        print(f"tools/service-calls.txt:{number}: a path, the call, | the thread it runs on | its deadline")
+        sys.exit(1)
+    listed[(m.group(1), m.group(2))] = number
 
 faults = 0
 for (rel, name), (line, service) in sorted(found.items(), key=lambda item: (item[0][0], item[1][0])):
     if (rel, name) not in listed:
         print(f"{rel}:{line}: {name} waits for {service}: not listed with its thread and deadline")
         faults += 1
-for key, number in sorted(listed.items(), key=lambda item: item[1]):
-    if key not in found:
-        print(f"tools/service-calls.txt:{number}: {key[0]} has no call of {key[1]}")
-        faults += 1
-if faults:
-    print(f"{faults} faults: a call into a service runs off the main thread with a deadline, and is listed in")
-    print("tools/service-calls.txt with the thread it runs on and its deadline")
-    sys.exit(1)
+for number, key in gone(listed, found):
+    print(f"tools/service-calls.txt:{number}: {key[0]} has no call of {key[1]}")
+    faults += 1
+finish(faults, "faults: a call into a service runs off the main thread with a deadline, and is listed in",
+       "tools/service-calls.txt with the thread it runs on and its deadline")
 PYTHON

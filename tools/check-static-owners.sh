@@ -18,8 +18,9 @@
 # (owning, never-destroyed, pointer), so a static whose kind changes is reviewed again.
 set -euo pipefail
 root=$(cd "${1:-$(dirname "$0")/..}" && pwd)
-exec python3 - "$root" <<'PYTHON'
+exec env PYTHONPATH="$(cd "$(dirname "$0")" && pwd)" python3 -B - "$root" <<'PYTHON'
 import bisect, os, re, sys
+from check_common import entries, files_under, finish, gone, LITERALS, read, without_comments
 
 root = sys.argv[1]
 listed_file = os.path.join(root, "tools", "static-owners.txt")
@@ -47,52 +48,21 @@ def seed(name):
     # A Qt class, not one of the program's own that its name only makes look like one.
     return bool(re.fullmatch(r"Q[A-Z]\w*", name)) and name not in QT_VALUES and name not in definitions
 
-def clean(text):
-    """Comments, strings and character literals out; the lines kept."""
-    out, i, n = [], 0, len(text)
-    while i < n:
-        c = text[i]
-        if text.startswith("//", i):
-            j = text.find("\n", i)
-            i = n if j < 0 else j
-        elif text.startswith("/*", i):
-            j = text.find("*/", i + 2)
-            j = n if j < 0 else j + 2
-            out.append("\n" * text.count("\n", i, j))
-            i = j
-        elif text.startswith('R"', i) and (i == 0 or not (text[i - 1].isalnum() or text[i - 1] == "_")):
-            m = re.match(r'R"([^(\s]*)\(', text[i:])
-            end = text.find(")" + m.group(1) + '"', i) if m else -1
-            j = n if end < 0 else end + len(m.group(1)) + 2
-            out.append('""' + "\n" * text.count("\n", i, j))
-            i = j
-        elif c in "\"'":
-            if c == "'" and i > 0 and text[i - 1].isalnum() and i + 1 < n and text[i + 1].isalnum():
-                out.append(c)  # a digit separator
-                i += 1
-                continue
-            j = i + 1
-            while j < n and text[j] != c and text[j] != "\n":
-                j += 2 if text[j] == "\\" else 1
-            out.append(c + c)
-            i = j + 1
-        elif c == "#" and (i == 0 or text[i - 1] == "\n"):
-            j = i
-            while True:
-                k = text.find("\n", j)
-                if k < 0:
-                    j = n
-                    break
-                if text[k - 1] != "\\":
-                    j = k
-                    break
-                j = k + 1
-            out.append("\n" * text.count("\n", i, j))
-            i = j
-        else:
-            out.append(c)
-            i += 1
-    return "".join(out)
+def directive(text, i):
+    """A preprocessor line at `i`, continued lines with it, out; its lines kept."""
+    if i and text[i - 1] != "\n":
+        return None
+    j = i
+    while True:
+        k = text.find("\n", j)
+        if k < 0:
+            j = len(text)
+            break
+        if text[k - 1] != "\\":
+            j = k
+            break
+        j = k + 1
+    return "\n" * text.count("\n", i, j), j
 
 def drop_nested(text, opener):
     """Removes every `opener<...>` with its balanced arguments."""
@@ -181,7 +151,7 @@ def made_by_call(value):
 
 def scan(path, rel):
     """Class definitions with what they hold, and declarations with static storage."""
-    text = clean(open(path, encoding="utf-8", errors="replace").read())
+    text = without_comments(read(path), {**LITERALS, "#": directive})
     newlines = [k for k, ch in enumerate(text) if ch == "\n"]
     def line_of(pos):
         return bisect.bisect_left(newlines, pos) + 1
@@ -314,12 +284,7 @@ def scan(path, rel):
                 stack.append({"kind": "init"})
     return classes, statics, aliases
 
-files = []
-for base, dirs, names in os.walk(os.path.join(root, "Sources")):
-    for name in names:
-        if name.endswith((".cpp", ".hpp", ".h")):
-            files.append(os.path.join(base, name))
-files.sort()
+files = [os.path.join(root, rel) for rel in sorted(files_under(root, "Sources", (".cpp", ".hpp", ".h")))]
 
 includes = {}  # file -> the files it includes
 for path in files:
@@ -462,16 +427,12 @@ def chain(name, f):
     return " > ".join(steps)
 
 listed = {}
-with open(listed_file, encoding="utf-8") as lines:
-    for number, raw in enumerate(lines, 1):
-        entry = raw.strip()
-        if not entry or entry.startswith("#"):
-            continue
-        parts = entry.split(None, 3)
-        if len(parts) < 4 or parts[2] not in KINDS:
-            print(f"tools/static-owners.txt:{number}: a path, a name, its kind ({', '.join(KINDS)}) and the reason it is sound")
-            sys.exit(1)
-        listed[(parts[0], parts[1])] = (number, parts[2])
+for number, entry in entries(listed_file):
+    parts = entry.split(None, 3)
+    if len(parts) < 4 or parts[2] not in KINDS:
+        print(f"tools/static-owners.txt:{number}: a path, a name, its kind ({', '.join(KINDS)}) and the reason it is sound")
+        sys.exit(1)
+    listed[(parts[0], parts[1])] = (number, parts[2])
 
 found = set()
 faults = 0
@@ -489,12 +450,9 @@ for rel, line, name, type_text, value in statics:
     else:
         print(f"{rel}:{line}: the static {name} ({type_text}, {how}) holds {chain(what, rel)}")
     faults += 1
-for key, (number, _) in sorted(listed.items(), key=lambda item: item[1]):
-    if key not in found:
-        print(f"tools/static-owners.txt:{number}: {key[0]} has no static {key[1]} that holds what needs the application")
-        faults += 1
-if faults:
-    print(f"{faults} statics that the end may take down after the application: make each go with the event loop,")
-    print("or never be destroyed, and list it in tools/static-owners.txt with the reason it is sound")
-    sys.exit(1)
+for (number, _), key in gone(listed, found):
+    print(f"tools/static-owners.txt:{number}: {key[0]} has no static {key[1]} that holds what needs the application")
+    faults += 1
+finish(faults, "statics that the end may take down after the application: make each go with the event loop,",
+       "or never be destroyed, and list it in tools/static-owners.txt with the reason it is sound")
 PYTHON

@@ -7,8 +7,9 @@
 # testsupport::ScopedVariable is the way for a case to set one.
 set -euo pipefail
 root=$(cd "${1:-$(dirname "$0")/..}" && pwd)
-exec python3 - "$root" <<'PYTHON'
+exec env PYTHONPATH="$(cd "$(dirname "$0")" && pwd)" python3 -B - "$root" <<'PYTHON'
 import os, re, sys
+from check_common import files_under, finish, read
 
 root = sys.argv[1]
 CHANGES = re.compile(r"(?<![\w.>])(?:::|std::)?(?:setenv|unsetenv|putenv|clearenv|qputenv|qunsetenv)\b"
@@ -51,27 +52,21 @@ for number, line in enumerate(open(os.path.join(root, LIST), encoding="utf-8"), 
     listed.setdefault((m.group(1), " ".join(m.group(2).split())), []).append(number)
 
 faults = 0
-for folder, _, files in sorted(os.walk(os.path.join(root, "Tests"))):
-    for name in sorted(files):
-        if not name.endswith((".cpp", ".hpp", ".h")):
+for path in files_under(root, "Tests", (".cpp", ".hpp", ".h")):
+    if path == OWN:
+        continue
+    text = clean(read(os.path.join(root, path)))
+    for m in CHANGES.finditer(text):
+        call = call_at(text, m.start())
+        if listed.get((path, call)):
+            listed[(path, call)].pop()
             continue
-        path = os.path.relpath(os.path.join(folder, name), root)
-        if path == OWN:
-            continue
-        text = clean(open(os.path.join(root, path), encoding="utf-8", errors="replace").read())
-        for m in CHANGES.finditer(text):
-            call = call_at(text, m.start())
-            if listed.get((path, call)):
-                listed[(path, call)].pop()
-                continue
-            print(f"{path}:{text.count(chr(10), 0, m.start()) + 1}: {call}: changes the environment without testsupport::ScopedVariable")
-            faults += 1
+        print(f"{path}:{text.count(chr(10), 0, m.start()) + 1}: {call}: changes the environment without testsupport::ScopedVariable")
+        faults += 1
 for (path, call), numbers in sorted(listed.items()):
     for number in numbers:
         print(f"{LIST}:{number}: {path} has no call {call}")
         faults += 1
-if faults:
-    print(f"{faults} faults: set a variable for a case through testsupport::ScopedVariable, or list the call")
-    print(f"in {LIST} with how its scope puts back what it changed")
-    sys.exit(1)
+finish(faults, "faults: set a variable for a case through testsupport::ScopedVariable, or list the call",
+       f"in {LIST} with how its scope puts back what it changed")
 PYTHON

@@ -14,8 +14,9 @@
 # Usage: tools/check-timed-tests.sh [ROOT]
 set -euo pipefail
 root=$(cd "${1:-$(dirname "$0")/..}" && pwd)
-exec python3 - "$root" <<'PYTHON'
+exec env PYTHONPATH="$(cd "$(dirname "$0")" && pwd)" python3 -B - "$root" <<'PYTHON'
 import os, re, sys
+from check_common import files_under, finish, read, without_comments
 
 root = sys.argv[1]
 SKIPPED = ("Tests/e2e/",)
@@ -23,39 +24,30 @@ WALL_CLOCKS = {"steady_clock", "system_clock", "high_resolution_clock", "utc_clo
 COMPARED = {"LT": "<", "LE": "<=", "GT": ">", "GE": ">="}
 ASSERTIONS = re.compile(r"\b(?:EXPECT|ASSERT)_(?:LT|LE|GT|GE|TRUE|FALSE|THAT|NEAR)\b|\bQVERIFY2?\b|\bQCOMPARE\b")
 
+def string(text, i):
+    """A string at `i` emptied to "", a raw string's lines kept."""
+    raw = re.match(r'R"([^(\s]*)\(', text[i - 1:i + 20]) if i and text[i - 1] == "R" else None
+    if raw:
+        end = text.find(")" + raw.group(1) + '"', i)
+        j = len(text) if end < 0 else end + len(raw.group(1)) + 2
+    else:
+        j = i + 1
+        while j < len(text) and text[j] not in '"\n':
+            j += 2 if text[j] == "\\" else 1
+        j += 1
+    return '""' + "\n" * text.count("\n", i, j), j
+
+def character(text, i):
+    """A character at `i` made a space; a quote that opens none (a digit separator) stays."""
+    if i and (text[i - 1].isalnum() or text[i - 1] == "_"):
+        return None
+    m = re.match(r"'(?:\\.[^']*|[^'\\\n])'", text[i:])
+    return ("' '", i + len(m.group())) if m else ("'", i + 1)
+
 def clean(text):
     """Comments, strings and characters emptied, the lines kept; template arguments dropped, so
     that what is left of < and > compares."""
-    out, i, n = [], 0, len(text)
-    while i < n:
-        if text.startswith("//", i):
-            j = text.find("\n", i)
-            i = n if j < 0 else j
-        elif text.startswith("/*", i):
-            j = text.find("*/", i + 2)
-            j = n if j < 0 else j + 2
-            out.append("\n" * text.count("\n", i, j))
-            i = j
-        elif text[i] == '"':
-            raw = re.match(r'R"([^(\s]*)\(', text[i - 1:i + 20]) if i and text[i - 1] == "R" else None
-            if raw:
-                end = text.find(")" + raw.group(1) + '"', i)
-                j = n if end < 0 else end + len(raw.group(1)) + 2
-            else:
-                j = i + 1
-                while j < n and text[j] not in '"\n':
-                    j += 2 if text[j] == "\\" else 1
-                j += 1
-            out.append('""' + "\n" * text.count("\n", i, j))
-            i = j
-        elif text[i] == "'" and not (i and (text[i - 1].isalnum() or text[i - 1] == "_")):
-            m = re.match(r"'(?:\\.[^']*|[^'\\\n])'", text[i:])
-            out.append("' '" if m else "'")
-            i += len(m.group()) if m else 1
-        else:
-            out.append(text[i])
-            i += 1
-    text = "".join(out)
+    text = without_comments(text, {'"': string, "'": character})
     template = re.compile(r"(\b[A-Za-z_]\w*)\s*<[\w:\s,*&]*>(?=\s*[({:]|\s+[A-Za-z_])")
     while True:
         shorter = template.sub(r"\1", text)
@@ -206,28 +198,22 @@ def bounded(readings, name, args):
     return False
 
 faults = 0
-for folder, _, files in sorted(os.walk(os.path.join(root, "Tests"))):
-    for name in sorted(files):
-        if not name.endswith((".cpp", ".cc", ".hpp", ".h")):
+for path in files_under(root, "Tests", (".cpp", ".cc", ".hpp", ".h")):
+    if path.startswith(SKIPPED):
+        continue
+    text = clean(read(os.path.join(root, path)))
+    readings = Readings(text)
+    for m in ASSERTIONS.finditer(text):
+        opening = m.end() + len(text[m.end():]) - len(text[m.end():].lstrip())
+        if not text.startswith("(", opening):
             continue
-        path = os.path.relpath(os.path.join(folder, name), root)
-        if path.startswith(SKIPPED):
-            continue
-        text = clean(open(os.path.join(root, path), encoding="utf-8", errors="replace").read())
-        readings = Readings(text)
-        for m in ASSERTIONS.finditer(text):
-            opening = m.end() + len(text[m.end():]) - len(text[m.end():].lstrip())
-            if not text.startswith("(", opening):
-                continue
-            end = balanced(text, opening)
-            args, _ = split(text[opening + 1:end - 1], [","])
-            if bounded(readings, m.group(), args):
-                call = " ".join(text[m.start():end].split())
-                print(f"{path}:{text.count(chr(10), 0, m.start()) + 1}: {call}: bounds the wall time a case takes")
-                faults += 1
-if faults:
-    print(f"{faults} faults: a busy machine fails these. Catch what the bound caught by the result: hold the")
-    print("call with what never ends by itself (a child that sleeps on, a latch let go after the assertion),")
-    print("or read a fake clock; time belongs in Bench/")
-    sys.exit(1)
+        end = balanced(text, opening)
+        args, _ = split(text[opening + 1:end - 1], [","])
+        if bounded(readings, m.group(), args):
+            call = " ".join(text[m.start():end].split())
+            print(f"{path}:{text.count(chr(10), 0, m.start()) + 1}: {call}: bounds the wall time a case takes")
+            faults += 1
+finish(faults, "faults: a busy machine fails these. Catch what the bound caught by the result: hold the",
+       "call with what never ends by itself (a child that sleeps on, a latch let go after the assertion),",
+       "or read a fake clock; time belongs in Bench/")
 PYTHON
