@@ -77,12 +77,14 @@ void SetupImports::begin(const fs::path& file) {
 }
 
 void SetupImports::answer(Reading reading) {
-    const std::optional<Outcome> outcome = ProgramEnd::begun() ? std::nullopt : std::optional(ask(reading));
+    // Once the end has begun nothing is asked: this import and those waiting are given up.
+    const bool asked = !ProgramEnd::begun();
+    const Outcome outcome = asked ? ask(reading) : Outcome::cancelled;
     reading.discard();
     current_.reset();
     target_.reset();
-    if (!outcome || *outcome == Outcome::imported) waiting_.clear();
-    if (outcome && env_.finished) env_.finished(*outcome);
+    if (!asked || outcome == Outcome::imported) waiting_.clear();
+    if (asked && env_.finished) env_.finished(outcome);
     if (waiting_.empty() || ProgramEnd::begun()) return;
     const fs::path next = waiting_.front();
     waiting_.pop_front();
