@@ -14,6 +14,18 @@ walk_home() {
     log="$home/err.log"
 }
 
+# two_hosts_walk ARGUMENTS...: the start of a walk of two copies on two machines of one network,
+# given the script's arguments: the script runs again inside tools/zeroconf-hosts.sh, and there
+# has $here (its folder), $root (the project's), $program and $probe (its first two arguments).
+# Without the two hosts (they need root and ip netns) the walk is skipped (exit 77).
+two_hosts_walk() {
+    here=$(cd "$(dirname "$0")" && pwd)
+    root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+    if [ "${1:-}" != --inside ]; then exec "$root/tools/zeroconf-hosts.sh" "$0" --inside "$@"; fi
+    program=$2 probe=$3
+    if [ -z "${BW_HOST_A_NETNS:-}" ]; then echo "skipped: two network namespaces need root and ip netns"; exit 77; fi
+}
+
 # fail MESSAGE: says MESSAGE and the last lines of $log, without the lines the pages and the tray
 # log of their layout and pictures (many, and seldom what went wrong), and ends the walk.
 fail() {

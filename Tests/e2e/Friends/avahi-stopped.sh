@@ -7,15 +7,10 @@
 # is ended by $E2E_END: "term" (SIGTERM), "ctrlq" (Ctrl+Q) or "display" (the X server gone); it must
 # be gone within 5 s with status 0.
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../../.." && pwd)
-if [ "${1:-}" != --inside ]; then exec "$root/tools/zeroconf-hosts.sh" "$0" --inside "$@"; fi
-shift
-program=$1 probe=$2
-end=${E2E_END:-term}
-if [ -z "${BW_HOST_A_NETNS:-}" ]; then echo "skipped: two network namespaces need root and ip netns"; exit 77; fi
-source "$here/../wait-for.sh"
+source "$(dirname "$0")/../wait-for.sh"
+two_hosts_walk "$@"
 source "$here/friend-windows.sh"
+end=${E2E_END:-term}
 source "$here/stored-pair.sh"
 daemon=""
 # A daemon left stopped is let go first; the copies' clean-up then reads the walk's status.

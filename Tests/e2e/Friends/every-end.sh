@@ -12,16 +12,11 @@
 # stand-in and its child among them, nor the stand-in's work folder), and the typed line in the
 # notes file.
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../../.." && pwd)
-if [ "${1:-}" != --inside ]; then exec "$root/tools/zeroconf-hosts.sh" "$0" --inside "$@"; fi
-shift
-program=$1 probe=$2
-end=${E2E_END:-term}
-if [ -z "${BW_HOST_A_NETNS:-}" ]; then echo "skipped: two network namespaces need root and ip netns"; exit 77; fi
-[ -x /usr/libexec/evolution-source-registry ] || { echo "skipped: no Evolution Data Server here"; exit 77; }
-source "$here/../wait-for.sh"
+source "$(dirname "$0")/../wait-for.sh"
+two_hosts_walk "$@"
 source "$here/friend-windows.sh"
+end=${E2E_END:-term}
+[ -x /usr/libexec/evolution-source-registry ] || { echo "skipped: no Evolution Data Server here"; exit 77; }
 source "$here/stored-pair.sh"
 source "$here/walkie-sound.sh"
 home=$work  # where the character's screenshots go (lead_character)

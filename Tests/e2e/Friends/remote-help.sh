@@ -5,13 +5,8 @@
 # he accepts; his copy finds the VNC port open and answers; Anna's copy opens Bram's vnc address
 # with the desktop's handler (a stand-in xdg-open that writes down what it is given).
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../../.." && pwd)
-if [ "${1:-}" != --inside ]; then exec "$root/tools/zeroconf-hosts.sh" "$0" --inside "$@"; fi
-shift
-program=$1 probe=$2
-if [ -z "${BW_HOST_A_NETNS:-}" ]; then echo "skipped: two network namespaces need root and ip netns"; exit 77; fi
-source "$here/../wait-for.sh"
+source "$(dirname "$0")/../wait-for.sh"
+two_hosts_walk "$@"
 source "$here/friend-windows.sh"
 source "$here/stored-pair.sh"
 

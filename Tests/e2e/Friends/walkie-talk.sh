@@ -6,13 +6,8 @@
 # dropped by its rules is told apart from a lost voice. Both copies then end in order
 # (two-copies.sh).
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../../.." && pwd)
-if [ "${1:-}" != --inside ]; then exec "$root/tools/zeroconf-hosts.sh" "$0" --inside "$@"; fi
-shift
-program=$1 probe=$2
-if [ -z "${BW_HOST_A_NETNS:-}" ]; then echo "skipped: two network namespaces need root and ip netns"; exit 77; fi
-source "$here/../wait-for.sh"
+source "$(dirname "$0")/../wait-for.sh"
+two_hosts_walk "$@"
 source "$here/friend-windows.sh"
 source "$here/stored-pair.sh"
 source "$here/walkie-sound.sh"
