@@ -47,7 +47,7 @@ def without_comments(text, readers):
 
 def literal(text, i):
     """A string or character literal at `i` emptied to "" or '', a raw string's lines kept; a
-    digit separator stays itself."""
+    digit separator (in a number: 1'000) stays itself, a prefixed character literal (U'a') does not."""
     c = text[i]
     if text.startswith('R"', i) and (i == 0 or not (text[i - 1].isalnum() or text[i - 1] == "_")):
         m = re.match(r'R"([^(\s]*)\(', text[i:])
@@ -56,8 +56,12 @@ def literal(text, i):
         return '""' + "\n" * text.count("\n", i, j), j
     if c not in "\"'":
         return None
-    if c == "'" and i > 0 and text[i - 1].isalnum() and i + 1 < len(text) and text[i + 1].isalnum():
-        return c, i + 1
+    if c == "'" and i + 1 < len(text) and text[i + 1].isalnum():
+        start = i
+        while start > 0 and (text[start - 1].isalnum() or text[start - 1] in "'._"):
+            start -= 1
+        if start < i and text[start].isdigit():
+            return c, i + 1
     j = i + 1
     while j < len(text) and text[j] != c and text[j] != "\n":
         j += 2 if text[j] == "\\" else 1
