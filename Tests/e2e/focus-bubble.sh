@@ -5,16 +5,9 @@
 # Led up to the screen's top edge, where there is no room above it, the character has the card
 # hanging below it, and none of the card (its buttons among them) lies under the character.
 set -euo pipefail
-program=$1
-probe=$2
 source "$(dirname "$0")/wait-for.sh"
-own_home
-export LANGUAGE=ko LANG=C.UTF-8
-log="$home/err.log"
-pids=()
-fail() { echo "$1"; tail -n 40 "$log"; exit 1; }
+walk_home "$@"
 
-ours() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | sort; }
 geometry() {
     local X Y WIDTH HEIGHT SCREEN WINDOW
     eval "$(xdotool getwindowgeometry --shell "$1" 2>/dev/null)" || return 0
@@ -38,58 +31,57 @@ lead() {
     done
     fail "the character did not come to rest near $1,$2 (last at $at)"
 }
-# over PLACE: waits up to 10 s for the card to stand over the character's head: the character's
-# pixels (what differs by over 16 levels from the desktop as it was with the character at the lower
-# left, in its window below the card) begin within 16 pixels
-# under the card's foot (the tail's tip, 4 points above the head), and the card's middle is over
-# them; the card's window must show the card. The looks go to $home/PLACE.png.
-over() {
-    local cx cy cw ch qx qy qw qh foot middle sx sy sw sh
+# card_at PLACE FOUND HOW NOT: waits up to 10 s for FOUND PLACE to find the card where it belongs
+# beside the character (its window's geometry in cx cy cw ch, the card's in qx qy qw qh, the look
+# in $home/PLACE.png); FOUND sets sx sy sw sh to where it found the character drawn, or sx to
+# none. Once found, says the card HOW the character, and the card's window must show the card;
+# otherwise the walk fails saying the card NOT the character.
+card_at() {
+    local cx cy cw ch qx qy qw qh sx sy sw sh
     for _ in $(seq 50); do
         read -r cx cy cw ch <<<"$(geometry "$character")"
         read -r qx qy qw qh <<<"$(geometry "$card")"
         "$probe" shot "$home/$1.png"
-        foot=$((qy + qh)) middle=$((qx + qw / 2))
-        read -r sx sy sw sh <<<"$("$probe" box "$home/before.png" "$home/$1.png" "$cx" "$foot" "$cw" $((cy + ch - foot)) 16)"
-        if [ "$sx" != none ] && [ "$middle" -ge "$sx" ] && [ "$middle" -le $((sx + sw)) ] && [ "$sy" -le $((foot + 16)) ]; then
-            echo "$1: the card at $qx,$qy ${qw}x$qh stands over the character drawn at $sx,$sy ${sw}x$sh"
+        if "$2" "$1"; then
+            echo "$1: the card at $qx,$qy ${qw}x$qh $3 the character drawn at $sx,$sy ${sw}x$sh"
             [ "$("$probe" colours "$home/$1.png" "$qx" "$qy" "$qw" "$qh")" -ge 10 ] ||
                 fail "$1: the card's window shows no card"
             return 0
         fi
         sleep 0.2
     done
-    fail "$1: the card at $qx,$qy ${qw}x$qh is not over the character drawn at $sx,${sy:-} ${sw:-}x${sh:-}"
+    fail "$1: the card at $qx,$qy ${qw}x$qh $4 the character drawn at $sx,${sy:-} ${sw:-}x${sh:-}"
 }
 
-# below PLACE: waits up to 10 s for the card to hang below the character: the character's pixels
-# above the card's top (what differs by over 16 levels from the desktop as it was, in its window)
-# end at least 2 pixels above it, rather than running on into the card, and the card's middle is
-# under them; the card's window must show the card. The looks go to $home/PLACE.png.
-below() {
-    local cx cy cw ch qx qy qw qh middle sx sy sw sh
-    for _ in $(seq 50); do
-        read -r cx cy cw ch <<<"$(geometry "$character")"
-        read -r qx qy qw qh <<<"$(geometry "$card")"
-        "$probe" shot "$home/$1.png"
-        middle=$((qx + qw / 2))
-        sx=none
-        [ "$qy" -gt "$cy" ] &&
-            read -r sx sy sw sh <<<"$("$probe" box "$home/before.png" "$home/$1.png" "$cx" "$cy" "$cw" $((qy - cy)) 16)"
-        if [ "$sx" != none ] && [ $((sy + sh)) -le $((qy - 2)) ] && [ "$middle" -ge "$sx" ] && [ "$middle" -le $((sx + sw)) ]; then
-            echo "$1: the card at $qx,$qy ${qw}x$qh hangs below the character drawn at $sx,$sy ${sw}x$sh"
-            [ "$("$probe" colours "$home/$1.png" "$qx" "$qy" "$qw" "$qh")" -ge 10 ] ||
-                fail "$1: the card's window shows no card"
-            return 0
-        fi
-        sleep 0.2
-    done
-    fail "$1: the card at $qx,$qy ${qw}x$qh does not hang clear below the character drawn at $sx,${sy:-} ${sw:-}x${sh:-}"
+# over_head PLACE: whether the card stands over the character's head: the character's pixels (what
+# differs by over 16 levels from the desktop as it was with the character at the lower left, in
+# its window below the card) begin within 16 pixels under the card's foot (the tail's tip, 4
+# points above the head), and the card's middle is over them.
+over_head() {
+    local foot=$((qy + qh)) middle=$((qx + qw / 2))
+    read -r sx sy sw sh <<<"$("$probe" box "$home/before.png" "$home/$1.png" "$cx" "$foot" "$cw" $((cy + ch - foot)) 16)"
+    [ "$sx" != none ] && [ "$middle" -ge "$sx" ] && [ "$middle" -le $((sx + sw)) ] && [ "$sy" -le $((foot + 16)) ]
 }
+
+# under_character PLACE: whether the card hangs below the character: the character's pixels above
+# the card's top (what differs by over 16 levels from the desktop as it was, in its window) end at
+# least 2 pixels above it, rather than running on into the card, and the card's middle is under
+# them.
+under_character() {
+    local middle=$((qx + qw / 2))
+    sx=none
+    if [ "$qy" -gt "$cy" ]; then
+        read -r sx sy sw sh <<<"$("$probe" box "$home/before.png" "$home/$1.png" "$cx" "$cy" "$cw" $((qy - cy)) 16)"
+    fi
+    [ "$sx" != none ] && [ $((sy + sh)) -le $((qy - 2)) ] && [ "$middle" -ge "$sx" ] && [ "$middle" -le $((sx + sw)) ]
+}
+
+over() { card_at "$1" over_head "stands over" "is not over"; }
+below() { card_at "$1" under_character "hangs below" "does not hang clear below"; }
 
 start_by_character e2e.focusbubble || fail "the program shows no character"
 # The character's window: the largest of the program's shown windows where the character was seen.
-character=$(for w in $(ours); do
+character=$(for w in $(shown_windows); do
     read -r x y w2 h <<<"$(geometry "$w")"
     [ -n "${h:-}" ] && [ "$bx" -ge "$x" ] && [ "$bx" -lt $((x + w2)) ] && [ "$by" -ge "$y" ] && [ "$by" -lt $((y + h)) ] &&
         echo "$((w2 * h)) $w"
@@ -98,18 +90,18 @@ done | sort -n | tail -n 1 | cut -d' ' -f2)
 echo "the character stands at $bx,$by in window $character: $(geometry "$character")"
 "$probe" shot "$home/before.png"
 
-before=$(ours)
-why=$(menu_pick "$log" "$bx" "$by" "데스크톱 친구" "집중 시작") || fail "$why"
-card=""
-for _ in $(seq 150); do
-    for w in $(comm -13 <(echo "$before") <(ours)); do
+# card_since BEFORE: a window shown since BEFORE (what shown_windows printed then) at least 60
+# pixels high, if one shows: the card, not a bubble.
+card_since() {
+    local w h
+    for w in $(comm -13 <(echo "$1") <(shown_windows)); do
         read -r _ _ _ h <<<"$(geometry "$w")"
-        [ "${h:-0}" -ge 60 ] && card=$w && break
+        [ "${h:-0}" -ge 60 ] && { echo "$w"; return 0; }
     done
-    [ -n "$card" ] && break
-    sleep 0.1
-done
-[ -n "$card" ] || fail "the focus session showed no card"
+}
+before=$(shown_windows)
+why=$(menu_pick "$log" "$bx" "$by" "데스크톱 친구" "집중 시작") || fail "$why"
+card=$(said_within 15 card_since "$before") || fail "the focus session showed no card"
 
 lead 400 320
 over "upper left"

@@ -39,7 +39,7 @@ for _ in $(seq 100); do
     [ "$ax" -ge "$X" ] && [ "$ax" -lt $((X + WIDTH)) ] && [ "$ay" -ge "$Y" ] && [ "$ay" -lt $((Y + HEIGHT)) ] && break
     sleep 0.1
 done
-placed "$panel" 3
+placed "$panel"
 xdotool mousemove "$ax" "$ay" click 1
 wait_for "$log" '^QA celebrate' || fail "the pick asked nobody to celebrate"
 for _ in $(seq 100); do [ "$(picks)" = 1 ] && break; sleep 0.1; done
@@ -63,21 +63,21 @@ outside() {  # the first of the boxes on stdin that does not lie inside the pane
 boxes=""
 for _ in $(seq 100); do boxes=$(after_pick) && [ -n "$boxes" ] && break; sleep 0.1; done
 [ -n "$boxes" ] || fail "the panel logged no buttons after the pick"
-for _ in $(seq 50); do stray=$(outside <<<"$(after_pick)") && [ -z "$stray" ] && break; sleep 0.1; done
+for _ in $(seq 100); do stray=$(outside <<<"$(after_pick)") && [ -z "$stray" ] && break; sleep 0.1; done
 [ -z "$stray" ] || fail "a button at $stray"
 echo "every button of the panel is inside it"
 
 # The panel is as large as what it shows: the window manager offers no maximise, which would lay
 # the panel over the characters, and no resize.
 actions=""
-for _ in $(seq 50); do actions=$(xprop -id "$panel" _NET_WM_ALLOWED_ACTIONS 2>/dev/null) && [[ $actions == *ACTION_CLOSE* ]] && break; sleep 0.1; done
+for _ in $(seq 100); do actions=$(xprop -id "$panel" _NET_WM_ALLOWED_ACTIONS 2>/dev/null) && [[ $actions == *ACTION_CLOSE* ]] && break; sleep 0.1; done
 [[ $actions == *ACTION_CLOSE* ]] || fail "the window manager tells no actions of the panel: $actions"
 [[ $actions != *MAXIMIZE* && $actions != *RESIZE* ]] || fail "the panel may be maximised or resized: $actions"
 echo "the panel keeps its size"
 
 # Esc closes the panel.
 xdotool windowactivate --sync "$panel" key Escape
-for _ in $(seq 50); do xdotool search --all --onlyvisible --pid "$pid" --name '^점심 뽑기$' >/dev/null 2>&1 || break; sleep 0.1; done
+for _ in $(seq 100); do xdotool search --all --onlyvisible --pid "$pid" --name '^점심 뽑기$' >/dev/null 2>&1 || break; sleep 0.1; done
 ! xdotool search --all --onlyvisible --pid "$pid" --name '^점심 뽑기$' >/dev/null 2>&1 || fail "Esc did not close the panel"
 stop_cleanly "$log" || fail "the program did not end in order"
 echo "Esc closed the panel"

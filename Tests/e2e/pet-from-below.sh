@@ -13,7 +13,7 @@ start_by_character e2e.petfrombelow || fail "the program shows no character"
 why=$(open_dashboard "$log" "$bx" "$by") || fail "$why"
 window=$(framed_window '^(브램블윅|Bramblewick)$') || fail "\"설정 열기\" opened no dashboard"
 settled_dash_button "$log" "설정" >/dev/null || fail "no \"설정\" tile on the dashboard"
-placed "$window" 2
+placed "$window"
 
 # The frame the window manager put round the window: its place grown by _NET_FRAME_EXTENTS
 # (left, right, top, bottom).

@@ -63,20 +63,12 @@ told() {
     [ -n "$hx" ] || fail "the bubble at $frame points at nothing"
     [ "$hx" -ge "$x" ] && [ "$hx" -le $((x + w)) ] && [ "$hy" -ge "$y" ] && [ "$hy" -le $((y + 2 * h)) ] ||
         fail "the bubble at $frame does not point at the character's head at $hx,$hy"
-    local at before="" still=0 over="" cx cw bx2 bw
-    for _ in $(seq 60); do
-        at=$(for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
-            eval "$(xdotool getwindowgeometry --shell "$id")"
-            [ "$WIDTH" = "$w" ] && [ "$HEIGHT" = "$h" ] && echo "$X $WIDTH"
-        done | sed -n 1p)
-        if [ -n "$at" ] && [ "$at" = "$before" ]; then still=$((still + 1)); else still=0; fi
-        before=$at
-        if [ "$still" -ge 2 ]; then
-            read -r cx cw <<<"$(character_span)"
-            read -r bx2 bw <<<"$at"
-            [ -n "$cx" ] && [ "$bx2" -lt $((cx + cw)) ] && [ $((bx2 + bw)) -gt "$cx" ] && over=yes && break
-        fi
-        sleep 0.5
+    local at="" over="" cx cw bx2 bw
+    for _ in $(seq 30); do
+        at=$(bubble_window "$notice" 1) || break
+        read -r cx cw <<<"$(character_span)"
+        read -r _ bx2 _ bw _ <<<"$at"
+        [ -n "$cx" ] && [ "$bx2" -lt $((cx + cw)) ] && [ $((bx2 + bw)) -gt "$cx" ] && over=yes && break
     done
     [ -n "$over" ] || fail "the bubble (${w}x$h) does not stand over the character (last at ${at:-none}, the character at $(character_span))"
     echo "the bubble says: ${line#* * * * }"

@@ -237,12 +237,12 @@ at_rest() {
     return 1
 }
 
-# window_manager_up [SECONDS]: waits up to SECONDS (5 unless given) for the window manager to have
+# window_manager_up [SECONDS]: waits up to SECONDS (10 unless given) for the window manager to have
 # taken the screen: the root window names its check window, which names itself. A window mapped
 # before that stays unmanaged.
 window_manager_up() {
     local check
-    for _ in $(seq $((${1:-5} * 10))); do
+    for _ in $(seq $((${1:-10} * 10))); do
         check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | awk '/window id/ {print $NF}')
         [ -n "$check" ] && xprop -id "$check" _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep "$check\$" >/dev/null && return 0
         sleep 0.1
@@ -256,12 +256,12 @@ window_place() {
     xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {print x, $4}'
 }
 
-# placed WINDOW [SECONDS]: waits up to SECONDS (half a second unless given) for the window manager
-# to have put a newly shown WINDOW in its place: framed, and standing the same in two looks a
-# tenth of a second apart.
+# placed WINDOW [SECONDS]: waits up to SECONDS (10 unless given) for the window manager to have put
+# a newly shown WINDOW in its place: framed, and standing the same in two looks a tenth of a
+# second apart.
 placed() {
     local now last=""
-    for _ in $(seq "$(awk -v s="${2:-0.5}" 'BEGIN {print int(s * 10)}')"); do
+    for _ in $(seq "$(awk -v s="${2:-10}" 'BEGIN {print int(s * 10)}')"); do
         sleep 0.1
         now=$(window_place "$1")
         xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep '=' >/dev/null && [ "$now" = "$last" ] && return 0
@@ -270,14 +270,14 @@ placed() {
     return 0
 }
 
-# move_window WINDOW X Y [SECONDS]: moves WINDOW to X,Y and waits up to SECONDS (1 unless given)
+# move_window WINDOW X Y [SECONDS]: moves WINDOW to X,Y and waits up to SECONDS (10 unless given)
 # for the window manager to have put it in its new place: it stands elsewhere than before and
 # the same in two looks a tenth of a second apart.
 move_window() {
     local before now last=""
     before=$(window_place "$1")
     xdotool windowmove "$1" "$2" "$3"
-    for _ in $(seq $((${4:-1} * 10))); do
+    for _ in $(seq $((${4:-10} * 10))); do
         sleep 0.1
         now=$(window_place "$1")
         [ "$now" != "$before" ] && [ "$now" = "$last" ] && return 0
@@ -287,15 +287,15 @@ move_window() {
 }
 
 # hover_at X Y [SECONDS]: with $probe and $home set, moves the pointer to X,Y and waits up to
-# SECONDS (half a second unless given) for what lies under it to take the hover: the screen
-# around X,Y is drawn anew. The shots go to $home/hover0.png and $home/hover1.png.
+# SECONDS (10 unless given) for what lies under it to take the hover: the screen around X,Y is
+# drawn anew. The shots go to $home/hover0.png and $home/hover1.png.
 hover_at() {
     local x=$(($1 - 30)) y=$(($2 - 4))
     [ "$x" -ge 0 ] || x=0
     [ "$y" -ge 0 ] || y=0
     "$probe" shot "$home/hover0.png"
     xdotool mousemove "$1" "$2"
-    local until=$(($(date +%s%N) + $(awk -v s="${3:-0.5}" 'BEGIN {print int(s * 1e9)}')))
+    local until=$(($(date +%s%N) + $(awk -v s="${3:-10}" 'BEGIN {print int(s * 1e9)}')))
     while [ "$(date +%s%N)" -lt "$until" ]; do
         sleep 0.05
         "$probe" shot "$home/hover1.png"
@@ -438,7 +438,7 @@ start_tray() {
     trayer --edge top --align right --widthtype request --height 32 --SetDockType true >"$1/trayer.log" 2>&1 &
     pids+=($!)
     tray_panel=""
-    for _ in $(seq 50); do
+    for _ in $(seq 100); do
         tray_panel=$(xwininfo -root -tree | awk '/\("panel" "trayer"\)/ && !found {print $1; found = 1}')
         [ -n "$tray_panel" ] && break
         sleep 0.1

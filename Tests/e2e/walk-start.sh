@@ -16,13 +16,14 @@ walk_home() {
 
 # two_hosts_walk ARGUMENTS...: the start of a walk of two copies on two machines of one network,
 # given the script's arguments: the script runs again inside tools/zeroconf-hosts.sh, and there
-# has $here (its folder), $root (the project's), $program and $probe (its first two arguments).
+# has $here (its folder), $root (the project's), $program and $probe (its first two arguments; no
+# probe when it is given one only); a third argument is the script's $4 there.
 # Without the two hosts (they need root and ip netns) the walk is skipped (exit 77).
 two_hosts_walk() {
     here=$(cd "$(dirname "$0")" && pwd)
     root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
     if [ "${1:-}" != --inside ]; then exec "$root/tools/zeroconf-hosts.sh" "$0" --inside "$@"; fi
-    program=$2 probe=$3
+    program=$2 probe=${3:-}
     if [ -z "${BW_HOST_A_NETNS:-}" ]; then echo "skipped: two network namespaces need root and ip netns"; exit 77; fi
 }
 

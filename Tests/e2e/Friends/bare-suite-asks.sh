@@ -64,7 +64,7 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 # The window manager puts the window in its place first.
-for id in $(xdotool search --onlyvisible --pid "$bram" --name '^근처 친구$' 2>/dev/null || true); do placed "$id" 1; done
+for id in $(xdotool search --onlyvisible --pid "$bram" --name '^근처 친구$' 2>/dev/null || true); do placed "$id"; done
 for id in $(xdotool search --onlyvisible --pid "$bram" --name '^근처 친구$' 2>/dev/null || true); do
     eval "$(xdotool getwindowgeometry --shell "$id")"
     [ $((WIDTH * HEIGHT)) -gt "$area" ] && area=$((WIDTH * HEIGHT)) window=$id

@@ -61,15 +61,17 @@ seat_menu_pick() {
 # open_chats: a click on each friend's seat opens that friend's chat window (needs find_seats and
 # $probe): Bram's first, which stays open to show the line, then Anna's, where the line is typed;
 # sets bramChat and annaChat, and shoots the screen to $work/before2.png once Bram's window stands
-# still.
+# still: drawn in its new place (settled_shot), it stays the same for a second.
 open_chats() {
+    local X Y WIDTH HEIGHT SCREEN WINDOW
     bramChat=$(chat "$bram" Anna "$bramSeat")
     [ -n "$bramChat" ] || fail "a click on Anna's seat opened no chat window on Bram's screen"
     move_window "$bramChat" 700 200
     annaChat=$(chat "$anna" Bram "$annaSeat")
     [ -n "$annaChat" ] || fail "a click on Bram's seat opened no chat window on Anna's screen"
     move_window "$annaChat" 200 200
-    shot "$work/before1.png"
+    eval "$(xdotool getwindowgeometry --shell "$bramChat")"
+    settled_shot "$work/before1.png" "$X" "$Y" "$WIDTH" "$HEIGHT"
     sleep 1
     shot "$work/before2.png"
     [ "$(differ "$work/before1.png" "$work/before2.png" "$bramChat")" = 0 ] ||

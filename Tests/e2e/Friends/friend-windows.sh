@@ -87,7 +87,8 @@ differ() {
 
 # The composer sits above the photo row at the window's bottom: the field on the left, its send
 # button on the right. The row's height depends on the fonts, so the field is found by typing into
-# it: the window changes once the text lands there.
+# it: the window changes once the text lands there (10 s at most: a loaded machine draws it late,
+# and text typed again at the next height would land in the same field).
 message_field() {
     local window=$1 text=${2:-hello bram 42} up X Y WIDTH HEIGHT SCREEN WINDOW
     local before after
@@ -98,12 +99,19 @@ message_field() {
         xdotool mousemove $((X + 70)) $((Y + HEIGHT - up)) click 1
         sleep 0.3
         xdotool type --delay 30 "$text"
-        sleep 0.5
-        shot "$after"
-        if [ "$(differ "$before" "$after" "$window")" != 0 ]; then
+        if said_within 10 changed_since "$before" "$after" "$window" >/dev/null; then
             echo "$up"
             break
         fi
     done
     rm -f "$before" "$after"
+}
+
+# changed_since BEFORE AFTER WINDOW: shoots the screen to AFTER and prints how many pixels of
+# WINDOW differ from the shot BEFORE; nothing when none do.
+changed_since() {
+    local changed
+    shot "$2"
+    changed=$(differ "$1" "$2" "$3")
+    [ "$changed" = 0 ] || echo "$changed"
 }

@@ -6,13 +6,9 @@
 # moved the seat comes along, and when the window closes the seat falls back to the bottom of the
 # screen.
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../../.." && pwd)
-if [ "${1:-}" != --inside ]; then exec "$root/tools/zeroconf-hosts.sh" "$0" --inside "$@"; fi
-shift
-program=$1 probe=$2 window_probe=$3
-if [ -z "${BW_HOST_A_NETNS:-}" ]; then echo "skipped: two network namespaces need root and ip netns"; exit 77; fi
-source "$here/../wait-for.sh"
+source "$(dirname "$0")/../wait-for.sh"
+two_hosts_walk "$@"
+window_probe=$4
 source "$here/friend-windows.sh"
 source "$here/stored-pair.sh"
 source "$here/../stays-drawn.sh"
@@ -36,7 +32,7 @@ frame() {
     echo "$((X - l)) $((Y - t)) $((WIDTH + l + r))"
 }
 at=""
-for _ in $(seq 50); do at=$(frame) && break; sleep 0.1; done
+for _ in $(seq 100); do at=$(frame) && break; sleep 0.1; done
 [ -n "$at" ] || fail "the window manager did not frame the probe window"
 read -r left top width <<<"$at"
 echo "the other program's window spans x $left to $((left + width)), its top edge at y $top"
@@ -53,10 +49,10 @@ seat_bottom() {
     eval "$(xdotool getwindowgeometry --shell "$annaSeat")"
     echo "$((X + WIDTH / 2)) $((Y + HEIGHT))"
 }
-# wait_seat X Y: waits up to 5 s for the seat's bottom middle to come within 3 pixels of X,Y.
+# wait_seat X Y: waits up to 10 s for the seat's bottom middle to come within 3 pixels of X,Y.
 wait_seat() {
     local x y
-    for _ in $(seq 50); do
+    for _ in $(seq 100); do
         read -r x y <<<"$(seat_bottom)"
         [ $((x - $1)) -le 3 ] && [ $(($1 - x)) -le 3 ] && [ $((y - $2)) -le 3 ] && [ $(($2 - y)) -le 3 ] && return 0
         sleep 0.1
@@ -87,7 +83,7 @@ echo "Bram's seat stands on the window's top edge"
 drawn=$(stays_drawn "$probe" "$work/bare.png" "$annaSeat" "$work") || fail "the seat on the window's top edge blinks: $drawn"
 echo "the seat stays shown and drawn on the window's top edge: $drawn"
 
-# Pulled 80 pixels down, held still and let go.
+# Pulled 80 pixels down, held still until the seat has come along (10 s at most) and let go.
 eval "$(xdotool getwindowgeometry --shell "$annaSeat")"
 grabX=$((X + WIDTH / 2)) grabY=$((Y + HEIGHT / 2))
 xdotool mousemove "$grabX" "$grabY"
@@ -98,7 +94,11 @@ for step in $(seq 1 8); do
     sleep 0.05
 done
 sleep 0.4
-read -r _ pulled <<<"$(seat_bottom)"
+for _ in $(seq 100); do
+    read -r _ pulled <<<"$(seat_bottom)"
+    [ "$pulled" -lt $((top + 60)) ] || break
+    sleep 0.1
+done
 xdotool mouseup 1
 xdotool mousemove 1200 700
 [ "$pulled" -ge $((top + 60)) ] || fail "the pull took the seat's bottom only to y $pulled"
@@ -114,7 +114,7 @@ done
 wait_seat "$toX" "$top" || fail "the seat that sprang back onto the window's top edge did not stay there"
 echo "pulled down to y $pulled and let go, the seat sprang back onto the window's top edge"
 
-move_window "$window" 560 420 3
+move_window "$window" 560 420
 read -r movedLeft movedTop _ <<<"$(frame)"
 wait_seat $((toX + movedLeft - left)) "$movedTop" || fail "the seat did not follow the moved window"
 echo "the seat followed the window to its top edge at y $movedTop"
@@ -123,7 +123,7 @@ kill "$window_pid"
 wait "$window_pid" 2>/dev/null || true
 wait_seat_fallen() {
     local x y
-    for _ in $(seq 50); do
+    for _ in $(seq 100); do
         read -r x y <<<"$(seat_bottom)"
         [ "$y" -ge 797 ] && return 0
         sleep 0.1

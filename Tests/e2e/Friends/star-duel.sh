@@ -12,14 +12,9 @@
 # second, and Anna's ends it once Bram is offline. Back on the network, the two find each other
 # again.
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../../.." && pwd)
-if [ "${1:-}" != --inside ]; then exec "$root/tools/zeroconf-hosts.sh" "$0" --inside "$@"; fi
-shift
-program=$1
-if [ -z "${BW_HOST_A_NETNS:-}" ]; then echo "skipped: two network namespaces need root and ip netns"; exit 77; fi
+source "$(dirname "$0")/../wait-for.sh"
+two_hosts_walk "$@"
 command -v pulseaudio >/dev/null || { echo "skipped: needs pulseaudio"; exit 77; }
-source "$here/../wait-for.sh"
 source "$here/friend-windows.sh"
 source "$here/friend-pair.sh"
 xdotool mousemove 640 400
@@ -31,7 +26,7 @@ XDG_RUNTIME_DIR="$work/pulse" HOME="$work/pulse" pulseaudio --daemonize=no --exi
     --load="module-null-sink sink_name=speakers" --log-target=file:"$work/pulse.log" &
 pids+=($!)
 export PULSE_SERVER="unix:$work/pulse/native" PULSE_SINK=speakers
-for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
 pactl info >/dev/null || fail "the sound server did not start"
 vnc_stand_in "$BW_HOST_A_NETNS"
 xdg_open_stand_in

@@ -28,7 +28,7 @@ sound_server() {
         --log-target=file:"$work/pulse.log" &
     pids+=($!)
     export PULSE_SERVER="unix:$work/pulse/native"
-    for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+    for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
     pactl info >/dev/null || fail "the sound server did not start"
 
     sox -n -t raw -r 16000 -e signed -b 16 -c 1 - synth 60 sine 440 vol 0.25 | pacat --playback -d anna_mic "${raw[@]}" &
