@@ -10,13 +10,17 @@
 # limit") stays allowed: the code under test decides it from its own clock. A fake clock
 # (platform::ManualClock, a queue's clock()) is no wall clock. Instead of a bound, let a call that
 # is held never come back (a child that never ends, a latch released after the assertion), so
-# the case fails by its result or by ctest's time-out.
+# the case fails by its result or by ctest's time-out. It prints as well each wait that a busy
+# machine outlasts (tools/short_waits.py): a limit under 30 s on a condition waited for, a few
+# sleeps in a loop, a fixed sleep right before an assertion, unless the wait says at its line or
+# the line before why it is meant to run out (`// short wait: why`).
 # Usage: tools/check-timed-tests.sh [ROOT]
 set -euo pipefail
 root=$(cd "${1:-$(dirname "$0")/..}" && pwd)
 exec env PYTHONPATH="$(cd "$(dirname "$0")" && pwd)" python3 -B - "$root" <<'PYTHON'
 import os, re, sys
 from check_common import files_under, finish, read, without_comments
+from short_waits import short_waits
 
 root = sys.argv[1]
 SKIPPED = ("Tests/e2e/",)
@@ -198,10 +202,13 @@ def bounded(readings, name, args):
     return False
 
 faults = 0
+files = {}
 for path in files_under(root, "Tests", (".cpp", ".cc", ".hpp", ".h")):
     if path.startswith(SKIPPED):
         continue
-    text = clean(read(os.path.join(root, path)))
+    raw = read(os.path.join(root, path))
+    text = clean(raw)
+    files[path] = (raw, text)
     readings = Readings(text)
     for m in ASSERTIONS.finditer(text):
         opening = m.end() + len(text[m.end():]) - len(text[m.end():].lstrip())
@@ -213,7 +220,11 @@ for path in files_under(root, "Tests", (".cpp", ".cc", ".hpp", ".h")):
             call = " ".join(text[m.start():end].split())
             print(f"{path}:{text.count(chr(10), 0, m.start()) + 1}: {call}: bounds the wall time a case takes")
             faults += 1
-finish(faults, "faults: a busy machine fails these. Catch what the bound caught by the result: hold the",
+for fault in short_waits(files):
+    print(f"{fault}: a busy machine outwaits it")
+    faults += 1
+finish(faults, "faults: a busy machine fails these. Catch what a bound caught by the result: hold the",
        "call with what never ends by itself (a child that sleeps on, a latch let go after the assertion),",
-       "or read a fake clock; time belongs in Bench/")
+       "or read a fake clock; time belongs in Bench/. Wait a minute for a condition (spinUntil's default),",
+       "and say why at a wait that is meant to run out: `// short wait: nothing more comes after the reply`")
 PYTHON

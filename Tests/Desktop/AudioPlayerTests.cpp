@@ -86,7 +86,7 @@ TEST(AudioPlayer, DecodesSoundsFromMemoryAndFromFiles) {
     const auto pipe = dir / "pipe.wav";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     auto fromPipe = std::async(std::launch::async, [&] { return desktop::decodeSoundFile(pipe).has_value(); });
-    if (fromPipe.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+    if (fromPipe.wait_for(std::chrono::minutes(1)) != std::future_status::ready) {
         ADD_FAILURE() << "a pipe is waited on";
         while (fromPipe.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
             if (const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); writer >= 0) ::close(writer);

@@ -102,7 +102,7 @@ TEST(SleepWatcher, DoesNothingWithoutLogind) {
     bool lockTaken = false;
     desktop::SleepWatcher watcher([] {}, bus.client);
     QObject::connect(&watcher, &desktop::SleepWatcher::lockTaken, [&] { lockTaken = true; });
-    waitFor([] { return false; }, 300);  // time for the refusal to arrive
+    waitFor([] { return false; }, 300);  // short wait: time for the refusal to arrive; a lock is never asked for
     EXPECT_FALSE(lockTaken);
     EXPECT_FALSE(watcher.holdsLock());
 

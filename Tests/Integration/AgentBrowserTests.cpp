@@ -216,6 +216,7 @@ TEST_F(AgentBrowserPages, AnOpenUnderWayFailsAtOnceWhenTheProgramEnds) {
     std::optional<BrowserError> error;
     std::uint64_t residentTold = 0, residentFailed = 0;
     QTimer::singleShot(0, app, [&] {
+        // short wait: the end comes while the page loads, which it does for ever
         QTimer::singleShot(1000, app, [&] {
             residentTold = platform::ResidentMemory::figures()->resident;
             platform::quitProgram();
@@ -252,7 +253,7 @@ TEST_F(AgentBrowserPages, SharedBrowserFailsAThreadsOperationsOnceTheProgramEnds
         }
         claim.release();
     });
-    QTimer::singleShot(1500, app, &platform::quitProgram);
+    QTimer::singleShot(1500, app, &platform::quitProgram);  // short wait: the pages load for ever
     app->exec();
     // A thread held on would not be done by this limit, one that waited out the loading deadline
     // would have failed by its time-out, not by the end.

@@ -127,7 +127,7 @@ TEST_F(Audio, TheAssistantsKoreanVoiceIsHeard) {
     EXPECT_TRUE(engine.speaking()) << "the line began";
     pumpFor(60000, [&] { return !engine.speaking(); });
     EXPECT_FALSE(engine.speaking()) << "the line ended";
-    pumpFor(300);
+    pumpFor(300);  // short wait: the tail of the line reaches the recording
     const auto heard = recording.stop();
     EXPECT_GT(heard.size(), std::size_t(kettlemoor::VoiceCodec::sampleRate)) << "a second or more recorded";
     EXPECT_GT(rms(heard), 0.02) << "the line was spoken, not silence";

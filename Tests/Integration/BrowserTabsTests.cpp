@@ -33,7 +33,7 @@ QCoreApplication& app() {
 }
 
 template <typename Done>
-bool until(Done done, int ms) {
+bool until(Done done, int ms = 60'000) {
     QElapsedTimer clock;
     clock.start();
     while (!done() && clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -73,14 +73,14 @@ bool openTab(const std::filesystem::path& profile, const std::string& url) {
         int value = 0;
         if (in >> value && value > 0) port = value;
         return port.has_value();
-    }, 10000);
+    });
     if (!port) return false;
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(*port));
-    if (!socket.waitForConnected(5000)) return false;
+    if (!socket.waitForConnected(60'000)) return false;
     socket.write(QByteArray::fromStdString("PUT /json/new?" + url + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n"));
-    socket.waitForBytesWritten(5000);
-    return socket.waitForReadyRead(5000) && socket.readAll().startsWith("HTTP/1.1 200");
+    socket.waitForBytesWritten(60'000);
+    return socket.waitForReadyRead(60'000) && socket.readAll().startsWith("HTTP/1.1 200");
 }
 
 class BrowserTabs : public ::testing::Test {
@@ -94,7 +94,7 @@ protected:
     DriftTabRunner::Result run(Family family, pid_t pid, const std::string& request) {
         std::optional<DriftTabRunner::Result> result;
         runner_->run(family, pid, request, [&](DriftTabRunner::Result r) { result = std::move(r); });
-        until([&] { return result.has_value(); }, 20000);
+        until([&] { return result.has_value(); });
         return result.value_or(DriftTabRunner::Result{});
     }
     std::optional<DriftDesk::Tab> front(pid_t pid) { return DriftScript::parseTab(run(Family::chromium, pid, DriftScript::frontTab()).out); }
@@ -114,7 +114,7 @@ TEST_F(BrowserTabs, TheGuardReadsShowsAndClosesTabsOfHeadlessChromium) {
     struct Browser : QProcess {
         ~Browser() override {
             terminate();
-            if (!waitForFinished(10000)) kill();
+            if (!waitForFinished(10000)) kill();  // short wait: a browser that will not end is killed
             waitForFinished();
         }
     } chromium;
@@ -131,16 +131,16 @@ TEST_F(BrowserTabs, TheGuardReadsShowsAndClosesTabsOfHeadlessChromium) {
     ASSERT_TRUE(chromium.waitForStarted());
     const auto pid = static_cast<pid_t>(chromium.processId());
 
-    ASSERT_TRUE(until([&] { return runner_->reaches(Family::chromium, pid); }, 30000)) << "the extension's host";
+    ASSERT_TRUE(until([&] { return runner_->reaches(Family::chromium, pid); })) << "the extension's host";
     const DriftDesk::Tab one{pages.url("/one"), "Page One"};
     const DriftDesk::Tab two{pages.url("/two"), "Page Two"};
-    ASSERT_TRUE(until([&] { return front(pid) == one; }, 15000)) << "the front tab, loaded";
+    ASSERT_TRUE(until([&] { return front(pid) == one; })) << "the front tab, loaded";
 
     // Headless Chromium takes one address on its command line; the second tab comes through its
     // debugging port.
     ASSERT_TRUE(openTab(profile, pages.url("/two")));
     std::optional<DriftDesk::Tab> shown;
-    until([&] { return (shown = front(pid)) == two; }, 10000);
+    until([&] { return (shown = front(pid)) == two; });
     ASSERT_TRUE(shown == one || shown == two);
     const auto& back = *shown == one ? two : one;
     const auto& away = *shown == one ? one : two;
@@ -148,16 +148,16 @@ TEST_F(BrowserTabs, TheGuardReadsShowsAndClosesTabsOfHeadlessChromium) {
     auto shouting = back.url;
     shouting.replace(shouting.rfind('/'), 4, shouting.ends_with("one") ? "/ONE" : "/TWO");
     EXPECT_EQ(run(Family::chromium, pid, DriftScript::showTab(shouting)).out, "shown") << "letter case aside";
-    EXPECT_TRUE(until([&] { return front(pid) == back; }, 5000)) << "the other tab came to the front";
+    EXPECT_TRUE(until([&] { return front(pid) == back; })) << "the other tab came to the front";
     EXPECT_EQ(run(Family::chromium, pid, DriftScript::showTab(pages.url("/three"))).out, "gone");
 
     EXPECT_EQ(run(Family::chromium, pid, DriftScript::closeTab(shouting)).out, "changed") << "closing needs the exact address";
     EXPECT_EQ(run(Family::chromium, pid, DriftScript::closeTab(away.url)).out, "changed") << "only the front tab";
     EXPECT_EQ(run(Family::chromium, pid, DriftScript::closeTab(back.url)).out, "closed");
-    EXPECT_TRUE(until([&] { return front(pid) == away; }, 5000)) << "the closed tab is gone";
+    EXPECT_TRUE(until([&] { return front(pid) == away; })) << "the closed tab is gone";
 
     chromium.terminate();
-    EXPECT_TRUE(until([&] { return !runner_->reaches(Family::chromium, pid); }, 10000)) << "the host ends with its browser";
+    EXPECT_TRUE(until([&] { return !runner_->reaches(Family::chromium, pid); })) << "the host ends with its browser";
     hosts.remove();
     EXPECT_FALSE(std::filesystem::exists(homes.configHome / "chromium/NativeMessagingHosts/com.marlo.kettlemoor.tabs.json"));
 }
@@ -165,7 +165,7 @@ TEST_F(BrowserTabs, TheGuardReadsShowsAndClosesTabsOfHeadlessChromium) {
 TEST_F(BrowserTabs, TheHostRefusesAWrongCallerAndEndsOnADamagedFrame) {
     QProcess stranger;
     stranger.start(std::getenv("BW_TAB_HOST"), {"chrome-extension://abcdefghijklmnopabcdefghijklmnop/"});
-    ASSERT_TRUE(stranger.waitForFinished(5000));
+    ASSERT_TRUE(stranger.waitForFinished(60'000));
     EXPECT_EQ(stranger.exitCode(), 1);
     EXPECT_TRUE(stranger.readAllStandardError().contains("refused"));
     EXPECT_FALSE(runner_->reaches(Family::chromium, ::getpid())) << "a refused host never reaches the program";
@@ -174,14 +174,14 @@ TEST_F(BrowserTabs, TheHostRefusesAWrongCallerAndEndsOnADamagedFrame) {
     host.start(std::getenv("BW_TAB_HOST"), {QString::fromUtf8(tabhost::TabExtension::chromiumOrigin.data(),
                                                               static_cast<int>(tabhost::TabExtension::chromiumOrigin.size()))});
     ASSERT_TRUE(host.waitForStarted());
-    ASSERT_TRUE(until([&] { return runner_->reaches(Family::chromium, ::getpid()); }, 5000));
+    ASSERT_TRUE(until([&] { return runner_->reaches(Family::chromium, ::getpid()); }));
     const std::uint32_t length = 5;
     QByteArray damaged(reinterpret_cast<const char*>(&length), sizeof length);
     damaged += "{oops";
     host.write(damaged);
-    ASSERT_TRUE(until([&] { return host.state() == QProcess::NotRunning; }, 5000));
+    ASSERT_TRUE(until([&] { return host.state() == QProcess::NotRunning; }));
     EXPECT_EQ(host.exitCode(), 1);
-    EXPECT_TRUE(until([&] { return !runner_->reaches(Family::chromium, ::getpid()); }, 5000));
+    EXPECT_TRUE(until([&] { return !runner_->reaches(Family::chromium, ::getpid()); }));
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ char programName[] = "ZeroconfHostsTests";
 char* argv[] = {programName, nullptr};
 
 template <class Done>
-bool spinUntil(Done done, int limitMs) {
+bool spinUntil(Done done, int limitMs = 60'000) {
     QElapsedTimer elapsed;
     elapsed.start();
     while (!done() && elapsed.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -100,7 +100,7 @@ struct Child {
     ~Child() {
         if (commands >= 0) close(commands);
         if (pid > 0) {
-            for (int i = 0; i < 50 && waitpid(pid, nullptr, WNOHANG) == 0; ++i) usleep(100'000);
+            for (int i = 0; i < 50 && waitpid(pid, nullptr, WNOHANG) == 0; ++i) usleep(100'000);  // short wait: then it is killed
             kill(pid, SIGKILL);
             waitpid(pid, nullptr, 0);
         }
@@ -150,7 +150,7 @@ TEST(ZeroconfHosts, AdvertsCrossBetweenHostsThroughCollisionsAndDaemonRestarts) 
     std::vector<ZeroconfResult> latest;
     auto browse = zeroconf.browse(kType, [&](const std::vector<ZeroconfResult>& set) { latest = set; });
 
-    ASSERT_TRUE(spinUntil([&] { return named(latest, "bw-host-a"); }, 20'000)) << child.replied();
+    ASSERT_TRUE(spinUntil([&] { return named(latest, "bw-host-a"); })) << child.replied();
     const ZeroconfResult& found = *named(latest, "bw-host-a");
     EXPECT_EQ(found.service.type, kType);
     EXPECT_EQ(found.service.domain, "local");
@@ -162,26 +162,26 @@ TEST(ZeroconfHosts, AdvertsCrossBetweenHostsThroughCollisionsAndDaemonRestarts) 
 
     // Withdrawn in host A: gone from host B's set.
     ASSERT_EQ(write(child.commands, "w", 1), 1);
-    EXPECT_TRUE(spinUntil([&] { return !named(latest, "bw-host-a"); }, 20'000));
+    EXPECT_TRUE(spinUntil([&] { return !named(latest, "bw-host-a"); }));
 
     // Host B's own advert shows in its own browse; a second one of that name on host B collides.
     std::vector<ZeroconfAdvertError> ownErrors, twinErrors;
     auto own = zeroconf.advertise("bw-host-b", kType, kPort + 1, {{"v", "2"}},
                                   [&](ZeroconfAdvertError e) { ownErrors.push_back(e); });
-    EXPECT_TRUE(spinUntil([&] { return named(latest, "bw-host-b"); }, 20'000));
+    EXPECT_TRUE(spinUntil([&] { return named(latest, "bw-host-b"); }));
     if (const auto* mine = named(latest, "bw-host-b")) {
         EXPECT_EQ(mine->host, env->addressB);
     }
     auto twin = zeroconf.advertise("bw-host-b", kType, kPort + 2, {{"v", "2"}},
                                    [&](ZeroconfAdvertError e) { twinErrors.push_back(e); });
-    EXPECT_TRUE(spinUntil([&] { return !twinErrors.empty(); }, 20'000));
+    EXPECT_TRUE(spinUntil([&] { return !twinErrors.empty(); }));
     EXPECT_EQ(twinErrors, std::vector{ZeroconfAdvertError::collision});
     EXPECT_TRUE(ownErrors.empty());
 
     // One name advertised by both hosts: one of the two is told of the collision, the other
     // keeps the name.
     ASSERT_EQ(write(child.commands, "a", 1), 1);
-    ASSERT_TRUE(spinUntil([&] { return named(latest, "bw-host-a"); }, 20'000));
+    ASSERT_TRUE(spinUntil([&] { return named(latest, "bw-host-a"); }));
     EXPECT_EQ(child.replied(), "up\n") << "host A's adverts so far went out without an error";
     std::vector<ZeroconfAdvertError> takenErrors;
     auto taken = zeroconf.advertise("bw-host-a", kType, kPort + 3, {{"v", "2"}},
@@ -190,8 +190,8 @@ TEST(ZeroconfHosts, AdvertsCrossBetweenHostsThroughCollisionsAndDaemonRestarts) 
     EXPECT_TRUE(spinUntil([&] {
         childSaid += child.replied();
         return !takenErrors.empty() || !childSaid.empty();
-    }, 20'000));
-    spinUntil([] { return false; }, 3'000);  // a second report would come now
+    }));
+    spinUntil([] { return false; }, 3'000);  // short wait: a second report would come now
     childSaid += child.replied();
     const bool hostALost = childSaid == "collision\n";
     EXPECT_NE(hostALost, takenErrors == std::vector{ZeroconfAdvertError::collision})
@@ -205,8 +205,8 @@ TEST(ZeroconfHosts, AdvertsCrossBetweenHostsThroughCollisionsAndDaemonRestarts) 
     pid_t daemon = 0;
     ASSERT_TRUE(pidFile >> daemon);
     ASSERT_EQ(kill(daemon, SIGTERM), 0);
-    EXPECT_TRUE(spinUntil([&] { return latest.empty(); }, 20'000));
-    EXPECT_TRUE(spinUntil([&] { return named(latest, "bw-host-a") && named(latest, "bw-host-b"); }, 30'000));
+    EXPECT_TRUE(spinUntil([&] { return latest.empty(); }));
+    EXPECT_TRUE(spinUntil([&] { return named(latest, "bw-host-a") && named(latest, "bw-host-b"); }));
     EXPECT_TRUE(ownErrors.empty());
 
     // Host B's daemon stops answering (hung, or busy): a start made meanwhile, and an advert made
@@ -229,8 +229,8 @@ TEST(ZeroconfHosts, AdvertsCrossBetweenHostsThroughCollisionsAndDaemonRestarts) 
     late->advertise("bw-dropped-b", kType, kPort + 5, {{"v", "2"}}, [](ZeroconfAdvertError) {}).reset();
     EXPECT_TRUE(lateSeen.empty());
     ASSERT_EQ(kill(restarted, SIGCONT), 0);
-    EXPECT_TRUE(spinUntil([&] { return named(lateSeen, "bw-host-a") && named(lateSeen, "bw-late-b"); }, 60'000));
-    EXPECT_TRUE(spinUntil([&] { return named(latest, "bw-late-b"); }, 20'000)) << "seen by the first browse too";
+    EXPECT_TRUE(spinUntil([&] { return named(lateSeen, "bw-host-a") && named(lateSeen, "bw-late-b"); }));
+    EXPECT_TRUE(spinUntil([&] { return named(latest, "bw-late-b"); })) << "seen by the first browse too";
     EXPECT_FALSE(named(latest, "bw-dropped-b"));
     EXPECT_TRUE(lateErrors.empty());
 }

@@ -32,7 +32,7 @@ bool running(pid_t pid) {
 }
 
 // How the child ended, waiting up to `limit` for it; none while it still runs.
-std::optional<int> endOf(pid_t pid, std::chrono::milliseconds limit = 10s) {
+std::optional<int> endOf(pid_t pid, std::chrono::milliseconds limit = 60s) {
     const auto until = std::chrono::steady_clock::now() + limit;
     do {
         int status = 0;
@@ -164,6 +164,7 @@ TEST_F(ChildRunsTest, AChildThatEndsWithItsParentGetsSIGTERMWhenItsStarterGoes) 
             ASSERT_TRUE(status);
             EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM);
         } else {
+            // short wait: a signal would have come as the starting thread ended, which it has
             EXPECT_FALSE(endOf(child, 300ms)) << "a child meant to outlive its starter lives on";
             ::kill(child, SIGKILL);
             endOf(child);

@@ -107,7 +107,7 @@ protected:
     // The writing thread may still hold a store for the write it took up; until it lets go,
     // opening the suite gives that same store back, file and all.
     static void waitUntilLetGo(const std::weak_ptr<FileSettingsStore>& store) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
         while (!store.expired() && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
@@ -182,7 +182,7 @@ TEST_F(SettingsFileStore, ABurstIsWrittenWithoutAFlushAndEndsWithTheLastValue) {
     const auto store = FileSettingsStore::openSuite("qa.burst");
     for (int i = 0; i <= 1000; ++i) store->set("counter", i);
     const SettingsValue expected(SettingsValue::Dictionary{{"counter", 1000}});
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     while (fileContents(store->path()) != expected && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

@@ -89,7 +89,7 @@ TEST(AvahiZeroconf, WithoutADaemonHandlesStayInertAndOnlyABadAdvertIsRefused) {
     auto browse = zeroconf->browse("_bramblewick._tcp", [&](const auto&) { ++deliveries; });
     EXPECT_TRUE(badErrors.empty()) << "reported inside the call";
     EXPECT_TRUE(spinUntil([&] { return !badErrors.empty(); }));
-    spinFor(300);
+    spinFor(300);  // short wait: a report that should not come would come by now
     EXPECT_TRUE(goodErrors.empty());
     EXPECT_EQ(badErrors, std::vector{ZeroconfAdvertError::failed});
     EXPECT_EQ(deliveries, 0);
@@ -134,7 +134,7 @@ TEST(AvahiZeroconf, ABusThatNeverAnswersHoldsNeitherTheStartNorTheEnd) {
     EXPECT_EQ(ProgramEnd::claims(), 1);
 
     bus.resume();
-    EXPECT_TRUE(spinUntil([&] { return ProgramEnd::claims() == 0; }, 30'000));
+    EXPECT_TRUE(spinUntil([&] { return ProgramEnd::claims() == 0; }));
     EXPECT_EQ(errors, std::vector{ZeroconfAdvertError::failed});
     EXPECT_EQ(deliveries, 0);
     zeroconf.reset();

@@ -194,17 +194,18 @@ TEST_F(Loopback, MessagesThatHaveArrivedAreReadInAFewTurnsOfTheLoopNotTwoTurnsEa
             });
         });
     };
-    spinFor(200);  // everything sent has arrived
     next();
+    // Only the turns that read count: a turn that found nothing yet waited on the sender.
     int turns = 0;
     QElapsedTimer elapsed;
     elapsed.start();
-    while (read < count && elapsed.elapsed() < 5000) {
+    while (read < count && elapsed.elapsed() < 60'000) {
+        const int before = read;
         QCoreApplication::processEvents();  // one turn
-        ++turns;
+        if (read > before) ++turns;
     }
     EXPECT_EQ(read, count);
-    EXPECT_LT(turns, 50) << "turns of the loop to read " << count << " messages";
+    EXPECT_LT(turns, 50) << "turns of the loop that read the " << count << " messages";
 }
 
 TEST_F(Loopback, APeerThatClosesEndsTheStreamWithNoData) {
@@ -225,12 +226,10 @@ TEST_F(Loopback, APeerThatClosesEndsTheStreamWithNoData) {
         EXPECT_EQ(receiveAll(*dialer.connection, 1), std::nullopt) << way;
         EXPECT_EQ(dialer.last(), State::ready) << way << ": an ended stream is no failure";
 
-        // Writing on into the closed socket fails the connection instead of raising SIGPIPE.
-        for (int i = 0; i < 8 && dialer.last() != State::failed; ++i) {
-            dialer.connection->send(frame(std::size_t{1} << 20));
-            spinUntil([&] { return dialer.last() == State::failed; }, 250);
-        }
-        EXPECT_EQ(dialer.last(), State::failed) << way;
+        // Writing on into the closed socket fails the connection instead of raising SIGPIPE: more
+        // than the socket's buffer takes, so that a write comes after the peer's reset.
+        for (int i = 0; i < 8; ++i) dialer.connection->send(frame(std::size_t{1} << 20));
+        EXPECT_TRUE(spinUntil([&] { return dialer.last() == State::failed; })) << way;
         EXPECT_FALSE(dialer.flagged()) << way;
     }
 }
@@ -245,7 +244,8 @@ TEST_F(Loopback, CancelStopsEverythingAndIsReportedOnce) {
     dialer.connection->cancel();
     accepted[0]->connection->send({1, 2, 3, 4});
     EXPECT_EQ(receiveAll(*accepted[0]->connection, 1), std::nullopt) << "the peer sees the end";
-    spinFor(50);
+    ASSERT_TRUE(spinUntil([&] { return dialer.last() == State::cancelled; }));
+    spinFor(50);  // short wait: time for the bytes sent to come in, which nothing may take up
     EXPECT_FALSE(completed);
     EXPECT_EQ(std::count(dialer.states.begin(), dialer.states.end(), std::pair{State::cancelled, false}), 1);
     EXPECT_EQ(dialer.last(), State::cancelled);
@@ -314,7 +314,7 @@ TEST_F(Loopback, AConnectThatNeverCompletesFailsAfterFiveSeconds) {
     QElapsedTimer elapsed;
     elapsed.start();
     dialer.connection->start();
-    EXPECT_TRUE(spinUntil([&] { return dialer.settled(); }, 8000));
+    EXPECT_TRUE(spinUntil([&] { return dialer.settled(); }));
     EXPECT_EQ(dialer.last(), State::failed);
     EXPECT_GE(elapsed.elapsed(), 4900);
     for (const int fd : fillers) ::close(fd);

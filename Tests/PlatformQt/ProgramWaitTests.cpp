@@ -25,14 +25,14 @@ TEST(ProgramWait, EndsWithTheProgramHoweverItsEndWasTakenInAndGivesUpAtTheLimit)
     {
         QProcess program;
         program.start("/bin/sh", {"-c", "printf done; exit 4"});
-        EXPECT_TRUE(waitTurning(program, 5000));
+        EXPECT_TRUE(waitTurning(program, 60'000));
         EXPECT_EQ(program.exitCode(), 4);
         EXPECT_EQ(program.readAllStandardOutput(), "done");
     }
     {
         QProcess missing;
         missing.start("/nonexistent/bramblewick-no-program");
-        EXPECT_TRUE(waitTurning(missing, 5000));
+        EXPECT_TRUE(waitTurning(missing, 60'000));
         EXPECT_EQ(missing.error(), QProcess::FailedToStart);
     }
     {
@@ -40,7 +40,7 @@ TEST(ProgramWait, EndsWithTheProgramHoweverItsEndWasTakenInAndGivesUpAtTheLimit)
         // exec: the kill below must reach the sleep itself, not a shell that would leave it behind.
         // The sleep never ends by itself: a wait past the limit would not come back.
         slow.start("/bin/sh", {"-c", "exec sleep infinity"});
-        EXPECT_FALSE(waitTurning(slow, 300));
+        EXPECT_FALSE(waitTurning(slow, 300));  // short wait: the limit is what is tested
         slow.kill();
         slow.waitForFinished();
     }

@@ -52,8 +52,7 @@ TEST_F(QtMainQueueFixture, DelayedCallFiresAfterItsDelayAndACancelledOneNever) {
     spinUntil([&] { return firedAt >= 0; });
     EXPECT_GE(firedAt, 49);
     EXPECT_FALSE(delayed.pending());
-    spinUntil([] { return false; }, 50);
-    EXPECT_FALSE(cancelledRan);
+    EXPECT_FALSE(cancelledRan) << "it was due before the delayed call, which has run";
 }
 
 TEST_F(QtMainQueueFixture, DelayedCallArmedFromAnotherThreadRunsOnTheMainThread) {
@@ -72,8 +71,10 @@ TEST_F(QtMainQueueFixture, RepeatingCallFiresUntilItsHandleIsDropped) {
         EXPECT_GE(ticks, 3);
     }
     const int atDrop = ticks;
-    spinUntil([] { return false; }, 60);
-    EXPECT_EQ(ticks, atDrop);
+    bool later = false;
+    auto laterCall = queue.after(0.06, [&] { later = true; });
+    ASSERT_TRUE(spinUntil([&] { return later; }));
+    EXPECT_EQ(ticks, atDrop) << "six ticks were due before the later call ran";
 }
 
 TEST_F(QtMainQueueFixture, ClockReadsTheSystemTime) {

@@ -24,7 +24,7 @@ TEST(TerminationSignals, EachSignalReachesTheEventLoopInsteadOfKillingTheProcess
             std::raise(SIGINT);
             std::raise(SIGHUP);
         });
-        QTimer::singleShot(5000, [] { QCoreApplication::quit(); });
+        QTimer::singleShot(60'000, [] { QCoreApplication::quit(); });
         QCoreApplication::exec();
     }
     EXPECT_EQ(received, (std::vector<int>{SIGTERM, SIGINT, SIGHUP}));
@@ -63,7 +63,7 @@ TEST(TerminationSignals, ASignalThatCameDuringTheStartIsHandledOnceTheHandlerIsM
             QCoreApplication::quit();
         });
         for (int signal : {SIGTERM, SIGINT, SIGHUP}) EXPECT_FALSE(blocked(signal)) << signal;
-        QTimer::singleShot(5000, [] { QCoreApplication::quit(); });
+        QTimer::singleShot(60'000, [] { QCoreApplication::quit(); });
         QCoreApplication::exec();
     }
     EXPECT_EQ(received, std::vector<int>{SIGTERM});
@@ -96,7 +96,7 @@ TEST(TerminationSignals, ASignalIgnoredAtTheStartStaysIgnored) {
             std::raise(SIGHUP);  // an ignored signal is dropped at once, before the next one
             std::raise(SIGTERM);
         });
-        QTimer::singleShot(5000, [] { QCoreApplication::quit(); });
+        QTimer::singleShot(60'000, [] { QCoreApplication::quit(); });
         QCoreApplication::exec();
     }
     EXPECT_EQ(received, std::vector<int>{SIGTERM});

@@ -14,7 +14,7 @@ inline bool waitTurning(QProcess& program, int limitMs) {
     QElapsedTimer elapsed;
     elapsed.start();
     while (program.state() != QProcess::NotRunning && elapsed.elapsed() < limitMs) {
-        program.waitForFinished(50);
+        program.waitForFinished(50);  // short wait: one step of the loop, whose limit is limitMs
         QCoreApplication::processEvents();
     }
     return program.state() == QProcess::NotRunning;

@@ -91,7 +91,7 @@ public:
     }
     bool browserHasNothing() {
         pollfd watched{fromHost_[0], POLLIN, 0};
-        return ::poll(&watched, 1, 50) == 0;
+        return ::poll(&watched, 1, 50) == 0;  // short wait: nothing is to come; what came is there
     }
     int status() { return status_.wait_for(60s) == std::future_status::ready ? status_.get() : -1; }
 

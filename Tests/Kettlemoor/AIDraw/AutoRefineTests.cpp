@@ -44,7 +44,7 @@ private:
 };
 
 void finish(AutoRefine& refine, platform::ManualQueue& queue) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     while (refine.checking() && std::chrono::steady_clock::now() < until) {
         queue.runPending();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

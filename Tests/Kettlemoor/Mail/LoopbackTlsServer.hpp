@@ -102,7 +102,7 @@ private:
     void serve() {
         for (int served = 0; served < connections_; ++served) {
             pollfd waiting{listener_, POLLIN, 0};
-            if (::poll(&waiting, 1, 10'000) <= 0) return;
+            if (::poll(&waiting, 1, 60'000) <= 0) return;
             const int client = ::accept(listener_, nullptr, nullptr);
             if (client < 0) return;
             SSL* tls = SSL_new(context_);

@@ -127,7 +127,7 @@ TEST_F(NWTransportTest, TheTimeLimitCoversTheWholeConversation) {
     std::jthread rest([&](const std::stop_token& answered) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         clock.advance(0.5);
-        for (int i = 0; i < 2000 && !answered.stop_requested(); ++i) {
+        for (int i = 0; i < 6000 && !answered.stop_requested(); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         if (!answered.stop_requested()) transport->close();

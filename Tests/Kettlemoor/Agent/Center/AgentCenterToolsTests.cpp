@@ -531,7 +531,7 @@ TEST_F(ToolRunFixture, TheStopControlReachesTheRunner) {
         });
         started = true;
         std::unique_lock lock(mutex);
-        woken.wait_for(lock, 10s, [&] { return stopped; });
+        woken.wait_for(lock, 60s, [&] { return stopped; });
         return stopped ? LoopStop::cancelled() : LoopStop::budget();
     };
     std::optional<AgentCenter::Messages> answer;

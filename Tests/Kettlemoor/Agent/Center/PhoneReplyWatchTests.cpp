@@ -112,7 +112,7 @@ TEST(PhoneReplyWatchOverHttps, AsksAStandInOfTheServiceAndWithdrawsTheRejectedCa
                           });
     watch.pushed(first);
     queue.advance(std::chrono::duration<double>(PhoneReplyWatch::interval + 1));
-    for (int i = 0; i < 1000 && rejected.empty(); ++i) {
+    for (int i = 0; i < 6000 && rejected.empty(); ++i) {
         std::this_thread::sleep_for(10ms);
         queue.runPending();
     }

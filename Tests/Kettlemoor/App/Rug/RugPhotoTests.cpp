@@ -155,7 +155,7 @@ TEST_F(RugPhotoFiles, SaveStoresOnePNGAtomicallyAndMovesTheStamp) {
     QImage back(QString::fromStdString(stored.string()));
     EXPECT_EQ(back.size(), QSize(1024, 683));
 
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // short wait: the clock moves on; longer only helps
     EXPECT_EQ(RugPhoto::save(file("second.png", encoded(picture(40, 30), "png")), stored), std::nullopt);
     const auto second = RugPhoto::stamp(stored);
     ASSERT_TRUE(second);

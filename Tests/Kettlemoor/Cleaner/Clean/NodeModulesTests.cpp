@@ -25,7 +25,7 @@ TEST(NodeModules, FindsFoldersDownToDepthFourOutsideHiddenStandardAndBundleFolde
         home.write(path, "x");
     }
     home.link(home.path() + "/code", "linked");
-    const auto found = NodeModules::find(home.path(), standard, std::chrono::steady_clock::now() + std::chrono::seconds(10));
+    const auto found = NodeModules::find(home.path(), standard, std::chrono::steady_clock::now() + std::chrono::minutes(1));
     EXPECT_TRUE(found.complete);
     EXPECT_EQ(relative(home, found.paths), (std::vector<std::string>{"a/node_modules", "b/node_modules", "code/a/b/c/node_modules"}));
 

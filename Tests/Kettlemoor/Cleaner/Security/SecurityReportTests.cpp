@@ -65,7 +65,7 @@ struct Centre {
 
     // Serves the main queue until the scan has landed.
     bool landed() {
-        for (int i = 0; i < 5000 && center.scanning.get(); ++i) {
+        for (int i = 0; i < 60'000 && center.scanning.get(); ++i) {
             queue.runPending();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }

@@ -23,7 +23,7 @@ using Family = DriftTabRunner::Family;
 using Result = DriftTabRunner::Result;
 
 template <typename Done>
-bool until(Done done, int ms = 2000) {
+bool until(Done done, int ms = 60'000) {
     QElapsedTimer clock;
     clock.start();
     while (!done() && clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -35,7 +35,7 @@ class FakeHost {
 public:
     FakeHost(const std::filesystem::path& socket, const std::string& hello) {
         socket_.connectToServer(QString::fromStdString(socket.string()));
-        socket_.waitForConnected(1000);
+        socket_.waitForConnected(60'000);
         socket_.write(QByteArray::fromStdString(hello + "\n"));
         socket_.flush();
     }
@@ -64,7 +64,13 @@ protected:
         folder_ = std::filesystem::temp_directory_path() / ("tab-runner-" + std::to_string(::getpid())) / "kettlemoor";
         std::filesystem::remove_all(folder_.parent_path());
         std::filesystem::create_directories(folder_.parent_path());
-        runner_ = std::make_unique<DriftTabRunner>(folder_ / "tabs.sock", 0.2);
+        listen(DriftTabRunner::limitSeconds);
+    }
+    // A runner that gives up on a host after `limit` seconds: a minute, unless the limit is what
+    // a case waits for.
+    void listen(double limit) {
+        runner_.reset();
+        runner_ = std::make_unique<DriftTabRunner>(folder_ / "tabs.sock", limit);
         ASSERT_TRUE(runner_->listen());
     }
     void TearDown() override {
@@ -152,11 +158,6 @@ TEST_F(DriftTabRunnerTest, EndsEmptyWhenNoExtensionAnswers) {
              until([&] { return !runner_->reaches(Family::chromium, 7); });
              return run(Family::chromium, 7, DriftScript::frontTab());
          }},
-        {"the time limit passes", [&] {
-             FakeHost mute(socket(), FakeHost::hello("chromium", 5));
-             until([&] { return runner_->reaches(Family::chromium, 5); });
-             return run(Family::chromium, 5, DriftScript::frontTab());
-         }},
         {"the host leaves during the run", [&] {
              std::optional<Result> result;
              runner_->run(Family::firefox, 8, DriftScript::frontTab(), [&](Result r) { result = std::move(r); });
@@ -164,6 +165,12 @@ TEST_F(DriftTabRunnerTest, EndsEmptyWhenNoExtensionAnswers) {
              leaving.leave();
              until([&] { return result.has_value(); });
              return result;
+         }},
+        {"the time limit passes", [&] {
+             listen(0.2);
+             FakeHost mute(socket(), FakeHost::hello("chromium", 5));
+             until([&] { return runner_->reaches(Family::chromium, 5); });
+             return run(Family::chromium, 5, DriftScript::frontTab());
          }},
     };
     for (const auto& c : cases) {
@@ -212,7 +219,7 @@ TEST_F(DriftTabRunnerTest, TakesNestingUpToTheLimitAndDropsAHostBeyondIt) {
         if (c.kept) {
             EXPECT_TRUE(until([&] { return runner_->reaches(Family::chromium, 7); })) << c.what;
         } else {
-            EXPECT_TRUE(until([&] { return !host.connected(); }, 10'000)) << c.what;
+            EXPECT_TRUE(until([&] { return !host.connected(); })) << c.what;
             EXPECT_FALSE(runner_->reaches(Family::chromium, 7)) << c.what;
         }
         host.leave();

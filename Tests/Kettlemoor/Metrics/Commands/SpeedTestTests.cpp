@@ -32,7 +32,7 @@ platform::SettingsValue::Data bytes(const std::string& text) { return {text.begi
 
 // Runs the main queue until the measurement has reported back.
 void finish(platform::ManualQueue& queue, SpeedTest& test) {
-    for (int i = 0; i < 2000 && test.isRunning.get(); ++i) {
+    for (int i = 0; i < 12'000 && test.isRunning.get(); ++i) {
         queue.runPending();
         std::this_thread::sleep_for(5ms);
     }

@@ -72,7 +72,7 @@ TEST(DesktopOpener, ALinkCountsAsOpenedOnlyWhenXdgOpenSucceeds) {
         DesktopOpener opener({}, &queue);
         std::optional<bool> opened;
         opener.openLink(c.url, [&](bool taken) { opened = taken; });
-        for (int turn = 0; turn < 500 && !opened; ++turn) {
+        for (int turn = 0; turn < 6000 && !opened; ++turn) {
             queue.runPending();
             if (!opened) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }

@@ -85,7 +85,7 @@ protected:
             called = true;
             reason = std::move(r);
         });
-        for (int i = 0; i < 2000 && !called; ++i) {
+        for (int i = 0; i < 12000 && !called; ++i) {
             queue.runPending();
             if (!called) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
@@ -159,7 +159,7 @@ TEST_F(PhotoTransferTest, AFriendWhoWentOfflineDuringPreparationGetsNothing) {
         reason = std::move(r);
     });
     hub.online.erase("f");
-    for (int i = 0; i < 2000 && !called; ++i) {
+    for (int i = 0; i < 12000 && !called; ++i) {
         queue.runPending();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

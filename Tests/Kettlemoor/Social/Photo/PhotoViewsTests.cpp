@@ -114,7 +114,7 @@ protected:
     }
 
     void settle(const std::optional<std::string>& until) {
-        for (int i = 0; i < 2000 && view.photoNote() != until; ++i) {
+        for (int i = 0; i < 12000 && view.photoNote() != until; ++i) {
             queue.runPending();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
@@ -200,7 +200,7 @@ TEST_F(ChatPhotoBarTest, ADroppedFileIsReadAndSent) {
     QMimeData dropped;
     dropped.setUrls({QUrl::fromLocalFile(QString::fromStdString(file.string())), QUrl("https://example.com/x.png")});
     ASSERT_TRUE(view.drop(dropped, queue));
-    for (int i = 0; i < 2000 && chat.lines("f").empty(); ++i) {
+    for (int i = 0; i < 12000 && chat.lines("f").empty(); ++i) {
         queue.runPending();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

@@ -89,9 +89,9 @@ struct Flow {
         return GPTPetFlow(dialogs, packs(), codex(), opener, pool, queue);
     }
 
-    // Serves the main queue until done holds, for at most 20 s.
+    // Serves the main queue until done holds, for a minute at most.
     bool serve(const std::function<bool()>& done) {
-        for (int i = 0; i < 20'000 && !done(); ++i) {
+        for (int i = 0; i < 60'000 && !done(); ++i) {
             queue.runPending();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }

@@ -76,7 +76,7 @@ struct Page {
         return std::any_of(all.begin(), all.end(), [&](const auto& l) { return l.find(text) != std::string::npos; });
     }
     bool landed() {
-        for (int i = 0; i < 5000 && center.scanning.get(); ++i) {
+        for (int i = 0; i < 60'000 && center.scanning.get(); ++i) {
             queue.runPending();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
