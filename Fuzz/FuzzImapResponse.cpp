@@ -62,11 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view input(reinterpret_cast<const char*>(data), size);
 
     IMAPReader reader;
-    reader.buf = std::string(input);
+    reader.append(input);
     try {
         while (auto response = reader.next()) {
             parse(*response);
-            require(reader.buf.size() < size);
+            require(reader.pending().size() < size);
         }
     } catch (const IMAPError&) {
     }

@@ -13,7 +13,14 @@ namespace kettlemoor::MIMEText {
 
 namespace {
 
-using Part = std::pair<Headers, std::string>;
+using Part = std::pair<Headers, std::string_view>;
+
+// Multiparts inside multiparts: real mail nests a few (a forward of a mail with an attachment and
+// its HTML alternative), and each level searches the whole of what it holds for its delimiter.
+constexpr int deepestMultipart = 16;
+// The longest boundary a mail may name (RFC 2046); the search for a longer one would cost its
+// length at every byte of the body.
+constexpr std::size_t longestBoundary = 70;
 
 std::string headerValue(const Headers& headers, const std::string& name) {
     const auto found = headers.find(name);
@@ -76,21 +83,21 @@ std::vector<Part> split(std::string_view body, const std::string& boundary) {
             head = piece.substr(0, blank);
             content = piece.substr(blank + gap);
         }
-        parts.emplace_back(IMAPParse::headers(head), std::string(content));
+        parts.emplace_back(IMAPParse::headers(head), content);
     }
     return parts;
 }
 
-std::optional<std::string> part(const Headers& headers, std::string_view body, bool html) {
+std::optional<std::string> part(const Headers& headers, std::string_view body, bool html, int depth = 0) {
     static const textmatch::Pattern boundaryPattern(R"re((?i)boundary\s*=\s*(?:"([^"]*)"|([^;\s]+)))re");
     static const textmatch::Pattern charsetPattern(R"re((?i)charset\s*=\s*(?:"([^"]*)"|([^;\s]+)))re");
     const std::string type = contentType(headers);
     const std::string typeHeader = headerValue(headers, "content-type");
     if (type.starts_with("multipart/")) {
         const auto boundary = parameter(boundaryPattern, typeHeader);
-        if (!boundary) return std::nullopt;
+        if (!boundary || boundary->size() > longestBoundary || depth == deepestMultipart) return std::nullopt;
         for (const auto& [partHeaders, partBody] : split(body, *boundary)) {
-            auto text = part(partHeaders, partBody, html);
+            auto text = part(partHeaders, partBody, html, depth + 1);
             if (text && !text->empty()) return text;
         }
         return std::nullopt;

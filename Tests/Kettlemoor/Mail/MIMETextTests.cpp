@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+
 #include "Kettlemoor/Mail/MIMEText.hpp"
+#include "Support/InputGrowth.hpp"
 
 using namespace kettlemoor;
 
@@ -14,6 +18,19 @@ MIMEText::Headers type(const std::string& contentType, const std::string& encodi
 
 std::string part(const std::string& contentType, const std::string& body, const std::string& extra = "") {
     return "Content-Type: " + contentType + "\r\n" + extra + "\r\n" + body + "\r\n";
+}
+
+// The body of a "multipart/mixed; boundary=b0." holding multiparts `levels` deep, the innermost
+// holding a plain-text part. Each boundary ends in a dot so that none is the start of another.
+std::string nested(std::size_t levels, const std::string& text) {
+    std::string opening, closing;
+    for (std::size_t i = 1; i < levels; ++i) {
+        opening += "--b" + std::to_string(i - 1) + ".\r\nContent-Type: multipart/mixed; boundary=b" + std::to_string(i) +
+                   ".\r\n\r\n";
+        closing = "--b" + std::to_string(i - 1) + ".--\r\n" + closing;
+    }
+    const std::string last = "--b" + std::to_string(levels - 1) + ".";
+    return opening + last + "\r\n" + part("text/plain", text) + last + "--\r\n" + closing;
 }
 
 }  // namespace
@@ -36,10 +53,43 @@ TEST(MIMEText, PrefersPlainTextAnywhereInTheTree) {
         {"no boundary", type("multipart/mixed"), alternative, ""},
         {"boundary never found", type("multipart/mixed; boundary=zzz"), alternative, ""},
         {"an attachment alone", type("application/pdf"), "%PDF", ""},
+        {"the longest boundary a mail may have", type("multipart/mixed; boundary=" + std::string(70, 'b')),
+         "--" + std::string(70, 'b') + "\r\n" + part("text/plain", "long") + "--" + std::string(70, 'b') + "--\r\n", "long"},
+        {"a boundary longer than any mail may have", type("multipart/mixed; boundary=" + std::string(71, 'b')),
+         "--" + std::string(71, 'b') + "\r\n" + part("text/plain", "long") + "--" + std::string(71, 'b') + "--\r\n", ""},
+        {"multiparts nested as deep as mail goes", type("multipart/mixed; boundary=b0."), nested(16, "deep"), "deep"},
+        {"multiparts nested deeper than mail goes", type("multipart/mixed; boundary=b0."), nested(17, "deep"), ""},
         {"LF only parts", type("multipart/alternative; boundary=b"),
          "--b\nContent-Type: text/plain\n\nline feeds\n--b--\n", "line feeds"},
     };
     for (const auto& c : cases) EXPECT_EQ(MIMEText::extract(c.headers, c.body), c.text) << c.name;
+}
+
+TEST(MIMEText, WorkFollowsTheBodysLength) {
+    // Each multipart searches all it holds for its delimiter and hands its parts on: a body nested
+    // level in level, or naming a boundary as long as itself, must not cost the square of its length.
+    struct Shape {
+        const char* what;
+        std::size_t n;
+        std::function<std::pair<MIMEText::Headers, std::string>(std::size_t)> mail;
+    };
+    const Shape shapes[] = {
+        {"multiparts nested in each other", 500,
+         [](std::size_t n) { return std::pair{type("multipart/mixed; boundary=b0."), nested(n, "deep")}; }},
+        {"a boundary as long as the body", 20'000,
+         [](std::size_t n) {
+             return std::pair{type("multipart/mixed; boundary=" + std::string(n, '-') + "x"), std::string(2 * n, '-')};
+         }},
+    };
+    for (const auto& shape : shapes) {
+        const std::map<std::size_t, std::pair<MIMEText::Headers, std::string>> mails{{shape.n, shape.mail(shape.n)},
+                                                                                     {4 * shape.n, shape.mail(4 * shape.n)}};
+        const double growth = testsupport::growthOverFourTimes(shape.n, [&](std::size_t n) {
+            const auto& [headers, body] = mails.at(n);
+            EXPECT_EQ(MIMEText::extract(headers, body), "") << shape.what;
+        });
+        EXPECT_LT(growth, testsupport::linearGrowthBound) << shape.what;
+    }
 }
 
 TEST(MIMEText, DecodesTransferEncodingAndCharset) {

@@ -31,10 +31,15 @@ struct Stop {
 
 std::optional<SMTPReply> SMTPReader::next() {
     while (true) {
-        const std::size_t end = buffer_.find('\n');
-        if (end == std::string::npos) return std::nullopt;
-        std::string line = tessel::text::decodeUTF8(std::string_view(buffer_).substr(0, end));
-        buffer_.erase(0, end + 1);
+        const std::size_t end = buffer_.find('\n', searched_);
+        if (end == std::string::npos) {
+            searched_ = buffer_.size();
+            drop();
+            return std::nullopt;
+        }
+        std::string line = tessel::text::decodeUTF8(std::string_view(buffer_).substr(taken_, end - taken_));
+        framed_ += end + 1 - taken_;
+        taken_ = searched_ = end + 1;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const std::u32string scalars = tessel::text::codePoints(line);
         const bool last = scalars.size() < 4 || scalars[3] != U'-';
@@ -50,8 +55,19 @@ std::optional<SMTPReply> SMTPReader::next() {
         reply.code = code;
         reply.lines = std::move(lines_);
         lines_.clear();
+        framed_ = 0;
+        drop();
         return reply;
     }
+}
+
+// Lets go of the bytes already framed once they are at least half of what is held, so that the
+// bytes still to come are moved down no more often than the buffer doubles.
+void SMTPReader::drop() {
+    if (taken_ < buffer_.size() - taken_) return;
+    buffer_.erase(0, taken_);
+    searched_ -= taken_;
+    taken_ = 0;
 }
 
 SMTPReply SMTPSession::read() {

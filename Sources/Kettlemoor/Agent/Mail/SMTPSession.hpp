@@ -36,15 +36,22 @@ struct SMTPReply {
 };
 
 // Frames server replies out of received bytes: lines end in LF (a CR before it is dropped), and
-// a line whose fourth character is "-" is followed by more lines of the same reply.
+// a line whose fourth character is "-" is followed by more lines of the same reply. Every received
+// byte is looked at once, however the bytes are cut into chunks.
 class SMTPReader {
 public:
     void append(std::string_view bytes) { buffer_ += bytes; }
-    std::size_t buffered() const { return buffer_.size(); }
+    // The bytes of the reply coming in: its lines already framed and what is left of them.
+    std::size_t buffered() const { return framed_ + buffer_.size() - taken_; }
     std::optional<SMTPReply> next();
 
 private:
+    void drop();
+
     std::string buffer_;
+    std::size_t taken_ = 0;     // bytes at the front of buffer_ already framed into lines
+    std::size_t searched_ = 0;  // how far buffer_ was searched for the end of the next line
+    std::size_t framed_ = 0;    // the received bytes of lines_
     std::vector<std::string> lines_;
 };
 

@@ -22,6 +22,7 @@ namespace tm = textmatch;
 namespace {
 
 const tm::Words requestEndings{"줘", "주세요", "줄래", "줄래요", "주라"};
+constexpr std::size_t weighedSentences = 40;
 
 std::u32string u32(std::string_view text) { return tessel::text::codePoints(text); }
 std::string utf8(std::u32string_view text) { return tessel::text::encodeUTF8(text); }
@@ -233,8 +234,12 @@ std::string clean(std::string_view reply, const tessel::Persona& persona, int ma
     for (const auto word : {"사용자님의 ", "사용자의 ", "너의 "}) text = tm::replacingAll(std::move(text), word, "");
     text = polite ? Jondaet::fix(text) : Banmal::fix(text);
 
+    // Each sentence is weighed against every one kept before it, and a bubble shows a few: those
+    // past the first few dozen of however long a reply are never weighed.
+    std::vector<std::string> said = split(text);
+    if (said.size() > weighedSentences) said.resize(weighedSentences);
     std::vector<std::string> sentences;
-    for (auto& sentence : split(text)) {
+    for (auto& sentence : said) {
         if (std::none_of(sentences.begin(), sentences.end(), [&](const std::string& kept) { return same(kept, sentence); })) {
             sentences.push_back(std::move(sentence));
         }

@@ -1,6 +1,7 @@
 #include "Kettlemoor/Mail/IMAP/IMAPReader.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "Kettlemoor/Mail/IMAP/IMAPError.hpp"
 #include "TesselCore/Text/Text.hpp"
@@ -36,28 +37,43 @@ std::optional<std::size_t> IMAPReader::literalLength(std::string_view line) {
 }
 
 std::optional<IMAPResponse> IMAPReader::next() {
-    if (buf.size() < 2) return std::nullopt;
-    IMAPResponse response;
-    std::size_t position = 0;
     for (;;) {
-        const auto end = buf.find("\r\n", position);
-        if (end == std::string::npos) return std::nullopt;
-        const std::string_view line(buf.data() + position, end - position);
-        response.text += tessel::text::decodeUTF8(line);
-        const auto length = literalLength(line);
-        if (!length) {
+        if (literal_) {
+            if (buf_.size() - line_ < *literal_) return std::nullopt;
+            partial_.literals.push_back(buf_.substr(line_, *literal_));
+            line_ += *literal_;
+            searched_ = line_;
+            literal_.reset();
+        }
+        const auto end = buf_.find("\r\n", searched_);
+        if (end == std::string::npos) {
+            // A CR at the very end may yet be followed by its LF.
+            searched_ = std::max(line_, buf_.size() - std::min<std::size_t>(buf_.size(), 1));
+            return std::nullopt;
+        }
+        const std::string_view line(buf_.data() + line_, end - line_);
+        partial_.text += tessel::text::decodeUTF8(line);
+        line_ = searched_ = end + 2;
+        literal_ = literalLength(line);
+        if (!literal_) {
             // A server announcing a literal too large to take cannot be read on: its bytes would
             // otherwise be taken for responses.
             if (markerDigits(line)) throw IMAPError::server("response too large");
-            buf.erase(0, end + 2);
-            return response;
+            taken_ = line_;
+            drop();
+            return std::exchange(partial_, {});
         }
-        const std::size_t start = end + 2;
-        if (buf.size() - start < *length) return std::nullopt;
-        response.literals.push_back(buf.substr(start, *length));
-        position = start + *length;
-        if (buf.size() - position < 2) return std::nullopt;
     }
+}
+
+// Lets go of the bytes already taken once they are at least half of what is held, so that the
+// bytes still pending are moved down no more often than the buffer doubles.
+void IMAPReader::drop() {
+    if (taken_ < buf_.size() - taken_) return;
+    buf_.erase(0, taken_);
+    line_ -= taken_;
+    searched_ -= taken_;
+    taken_ = 0;
 }
 
 }  // namespace kettlemoor

@@ -35,10 +35,10 @@ std::optional<std::int64_t> code(const std::vector<IMAPResponse>& responses, std
 IMAPResponse IMAPSession::read() {
     for (;;) {
         if (auto response = reader_.next()) return std::move(*response);
-        if (reader_.buf.size() >= bufferLimit) throw IMAPError::server("response too large");
+        if (reader_.pending().size() >= bufferLimit) throw IMAPError::server("response too large");
         const std::string chunk = t_.receive();
         if (chunk.empty()) throw IMAPError::network("connection closed");
-        reader_.buf += chunk;
+        reader_.append(chunk);
     }
 }
 

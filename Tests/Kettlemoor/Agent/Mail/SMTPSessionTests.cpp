@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "Kettlemoor/Agent/Mail/SMTPSession.hpp"
 #include "Platform/Crypto/SelfUpdateCrypto.hpp"
 #include "Kettlemoor/Agent/Mail/ScriptedTransport.hpp"
+#include "Support/InputGrowth.hpp"
 
 namespace kettlemoor {
 namespace {
@@ -41,6 +44,41 @@ TEST(SMTPReader, FramesRepliesAcrossChunksAndLineEnds) {
     EXPECT_EQ(reader.next(), (SMTPReply{0, {"42"}}));
 }
 
+TEST(SMTPReader, WorkFollowsTheBytes) {
+    // Many lines in one chunk are not each moved down the buffer as the one before is taken.
+    struct Shape {
+        const char* what;
+        std::size_t n;
+        std::function<std::string(std::size_t)> bytes;
+    };
+    const Shape shapes[] = {
+        {"many replies", 32 * 1024,
+         [](std::size_t n) {
+             std::string bytes;
+             for (std::size_t i = 0; i < n; ++i) bytes += "250 ok\r\n";
+             return bytes;
+         }},
+        {"many lines of one reply", 32 * 1024,
+         [](std::size_t n) {
+             std::string bytes;
+             for (std::size_t i = 0; i < n; ++i) bytes += "250-x\r\n";
+             return bytes + "250 end\r\n";
+         }},
+    };
+    for (const auto& shape : shapes) {
+        const std::map<std::size_t, std::string> streams{{shape.n, shape.bytes(shape.n)},
+                                                         {4 * shape.n, shape.bytes(4 * shape.n)}};
+        const double growth = testsupport::growthOverFourTimes(shape.n, [&](std::size_t n) {
+            SMTPReader reader;
+            reader.append(streams.at(n));
+            std::size_t replies = 0;
+            while (reader.next()) ++replies;
+            EXPECT_GT(replies, 0u) << shape.what;
+        });
+        EXPECT_LT(growth, testsupport::linearGrowthBound) << shape.what;
+    }
+}
+
 TEST(SMTPSession, ReadsTheAnnouncedLoginMethods) {
     EXPECT_EQ(SMTPSession::authMethods({250, {"250-x", "250-auth login plain", "250 AUTH=XOAUTH2"}}),
               (std::set<std::string>{"LOGIN", "PLAIN", "XOAUTH2"}));
@@ -72,6 +110,8 @@ TEST(SMTPSession, TurnsEachRefusalIntoItsResult) {
     const std::string notConnected = "메일 서버에 연결하지 못했어요. 인터넷 연결을 확인하고 다시 보내 주세요.";
     const std::string unknown = "보냈는지 확실하지 않아요. 보낸메일함을 확인해 주세요.";
     const std::string longLine = "421 " + std::string(100, 'x');
+    std::string continued;  // 20 kB of a reply's lines that say another follows
+    while (continued.size() < 20'000) continued += "250-x\r\n";
     struct Case {
         const char* name;
         std::vector<std::string> script;
@@ -93,6 +133,9 @@ TEST(SMTPSession, TurnsEachRefusalIntoItsResult) {
         {"data refused", {greeting, ehloPlain, "235 ok\r\n", "250 ok\r\n", "250 ok\r\n", "354 go\r\n", "554 spam\r\n"},
          failed("메일 서버가 거절했어요: 554 spam"), 6},
         {"endless reply", {greeting, std::string(70'000, 'x')}, failed(notConnected), 1},
+        {"endless lines of one reply", {greeting, continued, continued, continued, continued, "250 AUTH PLAIN\r\n",
+                                        "235 ok\r\n", "250 ok\r\n", "250 ok\r\n", "354 go\r\n", "250 queued\r\n"},
+         failed(notConnected), 1},
     };
     for (const Case& c : cases) {
         const Conversation run = deliver(c.script);

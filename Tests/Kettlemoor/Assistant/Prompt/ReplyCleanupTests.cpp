@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "Kettlemoor/Assistant/Prompt/AssistantPrompt.hpp"
 #include "Kettlemoor/Assistant/Prompt/ChatRequest.hpp"
+#include "Support/InputGrowth.hpp"
+#include "TesselCore/Text/Text.hpp"
 
 namespace kettlemoor {
 namespace {
@@ -81,6 +84,28 @@ TEST(ReplyCleanup, KeepsFiveSentencesForAStrongEngine) {
     const auto strong = requestFor("숫자 세어 볼래", {}, true);
     EXPECT_EQ(ap::clean(reply, friendly, 220, &normal), "하나야. 둘이야. 셋이야.");
     EXPECT_EQ(ap::clean(reply, friendly, 420, &strong), "하나야. 둘이야. 셋이야. 넷이야. 다섯이야.");
+}
+
+TEST(ReplyCleanup, WorkFollowsTheReplysLength) {
+    // An engine may answer at any length; each sentence is weighed against those kept before it.
+    // Sentences of words all different from each other, which no test of repetition turns away.
+    const auto reply = [](std::size_t sentences) {
+        const auto word = [](std::size_t i, char32_t first) {
+            const std::u32string syllables{U'가' + first + static_cast<char32_t>(i % 100),
+                                           U'가' + 200 + static_cast<char32_t>(i / 100 % 100)};
+            return tessel::text::encodeUTF8(syllables);
+        };
+        std::string text;
+        for (std::size_t i = 0; i < sentences; ++i) text += word(i, 0) + " " + word(i, 100) + "이야. ";
+        return text;
+    };
+    constexpr std::size_t n = 250;
+    const std::map<std::size_t, std::string> replies{{n, reply(n)}, {4 * n, reply(4 * n)}};
+    const ChatRequest request = requestFor("고양이 얘기 해줘");
+    const double growth = testsupport::growthOverFourTimes(n, [&](std::size_t size) {
+        EXPECT_FALSE(ap::clean(replies.at(size), friendly, 220, &request).empty());
+    });
+    EXPECT_LT(growth, testsupport::linearGrowthBound);
 }
 
 TEST(ReplyCleanup, ClipEndsAtASentenceOnlyPastAThirdOfTheLimit) {

@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+
 #include "Kettlemoor/Mail/IMAP/IMAPError.hpp"
 #include "Kettlemoor/Mail/IMAP/IMAPReader.hpp"
+#include "Support/InputGrowth.hpp"
 
 using namespace kettlemoor;
 
 namespace {
 
-IMAPReader readerWith(std::string bytes) {
+IMAPReader readerWith(std::string_view bytes) {
     IMAPReader reader;
-    reader.buf = std::move(bytes);
+    reader.append(bytes);
     return reader;
 }
 
@@ -49,14 +53,14 @@ TEST(IMAPReader, FramesALiteralIntoItsResponseAndWaitsForTheWholeOfIt) {
     ASSERT_TRUE(response);
     EXPECT_EQ(response->text, "* 1 FETCH (BODY[] {5})");
     EXPECT_EQ(response->literals, std::vector<std::string>{"ab\r\nc"});
-    EXPECT_TRUE(reader.buf.empty());
+    EXPECT_TRUE(reader.pending().empty());
 
     // Every cut short of the end gives nothing and keeps every byte.
     for (std::size_t cut = 0; cut < whole.size(); ++cut) {
         auto partial = readerWith(whole.substr(0, cut));
         EXPECT_EQ(partial.next(), std::nullopt) << "cut at " << cut;
-        EXPECT_EQ(partial.buf, whole.substr(0, cut)) << "cut at " << cut;
-        partial.buf += whole.substr(cut);
+        EXPECT_EQ(partial.pending(), whole.substr(0, cut)) << "cut at " << cut;
+        partial.append(whole.substr(cut));
         EXPECT_EQ(partial.next(), response) << "cut at " << cut;
     }
 }
@@ -85,7 +89,7 @@ TEST(IMAPReader, TakesResponsesOneAtATimeInOrder) {
         auto reader = readerWith(c.bytes);
         for (const auto& expected : c.responses) EXPECT_EQ(reader.next(), expected) << c.name;
         EXPECT_EQ(reader.next(), std::nullopt) << c.name;
-        EXPECT_EQ(reader.buf, c.left) << c.name;
+        EXPECT_EQ(reader.pending(), c.left) << c.name;
     }
 }
 
@@ -98,6 +102,48 @@ TEST(IMAPReader, RefusesALiteralTooLargeToTakeRatherThanReadingItsBytesAsLines) 
         } catch (const IMAPError& error) {
             EXPECT_EQ(error, IMAPError::server("response too large")) << marker;
         }
+    }
+}
+
+TEST(IMAPReader, WorkFollowsTheBytesHoweverTheyArrive) {
+    // The session hands over each chunk as it comes and takes every whole response out of it: a
+    // response that is long in coming is not read again from its start at every chunk, and many
+    // responses in one chunk are not each moved down the buffer as the one before is taken.
+    struct Shape {
+        const char* what;
+        std::size_t n;
+        std::size_t chunk;
+        std::function<std::string(std::size_t)> bytes;
+    };
+    const Shape shapes[] = {
+        {"one long line", 256 * 1024, 256, [](std::size_t n) { return "* OK " + std::string(n, 'x') + "\r\n"; }},
+        {"many literals in one response", 4 * 1024, 256,
+         [](std::size_t n) {
+             std::string bytes = "* 1 FETCH (";
+             for (std::size_t i = 0; i < n; ++i) bytes += "B {1}\r\nb ";
+             return bytes + ")\r\n";
+         }},
+        {"many responses in one chunk", 16 * 1024, std::string::npos,
+         [](std::size_t n) {
+             std::string bytes;
+             for (std::size_t i = 0; i < n; ++i) bytes += "* 1 EXISTS\r\n";
+             return bytes;
+         }},
+    };
+    for (const auto& shape : shapes) {
+        const std::map<std::size_t, std::string> streams{{shape.n, shape.bytes(shape.n)},
+                                                         {4 * shape.n, shape.bytes(4 * shape.n)}};
+        const double growth = testsupport::growthOverFourTimes(shape.n, [&](std::size_t n) {
+            const std::string_view stream = streams.at(n);
+            IMAPReader reader;
+            std::size_t responses = 0;
+            for (std::size_t at = 0; at < stream.size(); at += shape.chunk) {
+                reader.append(stream.substr(at, shape.chunk));
+                while (reader.next()) ++responses;
+            }
+            EXPECT_GT(responses, 0u) << shape.what;
+        });
+        EXPECT_LT(growth, testsupport::linearGrowthBound) << shape.what;
     }
 }
 
