@@ -17,8 +17,8 @@
                                                 portrait's face
 
 KINDS are a face near the colour of a light warm wall; one before a window with sky; a dark face
-and dark hair before a dark wall; and one before patches of the person's own skin, hair and shirt,
-which no cut can tell from the person. Each picture is softened by a lens blur and grained, and
+and dark hair before a dark wall; one before patches of the person's own skin, hair and shirt,
+which no cut can tell from the person; and a bookshelf with nobody before it. Each picture is softened by a lens blur and grained, and
 the person's shirt leaves the frame at both sides and at the bottom. A preview is read as the cut
 picture fitted into the rectangle: since the shirt runs from edge to edge, what the preview shows
 spans the picture's width and ends at its bottom row."""
@@ -36,11 +36,36 @@ KINDS = {
     "window": (600, 720, "window", (196, 140, 104), (28, 24, 22), (60, 118, 72), 1.4, 4, 5),
     "dark-wall": (480, 600, "dark", (122, 82, 60), (24, 20, 20), (204, 160, 60), 0.7, 5, -8),
     "patches": (640, 640, "patches", (226, 184, 155), (70, 48, 34), (178, 42, 48), 1.0, 6, 0),
+    "bookshelf": (640, 480, "shelf", None, None, None, 0.9, 6, 0),
 }
+SPINES = [(170, 40, 40), (40, 90, 160), (210, 170, 60), (50, 120, 70), (230, 225, 210), (120, 60, 130), (200, 110, 50),
+          (30, 30, 35)]
 
 
-def wall(kind, x, y, w, h):
+def books(w, h):
+    """Each shelf's books, a shelf 0.3 of the shorter side high: where each book ends, its colour
+    and the share of the shelf it stands."""
+    s, shelves = min(w, h), []
+    for shelf in range(math.ceil(h / (0.3 * s))):
+        chosen, row, x = random.Random(shelf), [], 0
+        while x < w:
+            x += int(s * (0.025 + 0.035 * chosen.random())) + 1
+            row.append((x, chosen.choice(SPINES), 0.62 + 0.3 * chosen.random()))
+        shelves.append(row)
+    return shelves
+
+
+def wall(kind, x, y, w, h, shelves=None):
     fx, fy = x / w, y / h
+    if kind == "shelf":
+        height = 0.3 * min(w, h)
+        at = y % height / height
+        if at > 0.9:
+            return (110, 72, 42)
+        for end, colour, stands in shelves[int(y // height)]:
+            if x < end:
+                return colour if at >= 0.9 - stands else (45, 34, 28)
+        return (45, 34, 28)
     if kind == "warm":
         f = 1 - 0.04 * (fx + fy) / 2
         return (236 * f, 222 * f, 200 * f)
@@ -105,7 +130,8 @@ def drawn(name):
     cx, cy, pivot = w / 2, h / 2 - 0.06 * s, 0.36
     turn = math.radians(degrees)
     cs, sn = math.cos(turn), math.sin(turn)
-    shapes = person(skin, hair, shirt)
+    shapes = person(skin, hair, shirt) if skin else []
+    shelves = books(w, h) if backdrop == "shelf" else None
     channels = [[0.0] * (w * h) for _ in range(3)]
     parts = bytearray(w * h)
     for y in range(h):
@@ -120,7 +146,7 @@ def drawn(name):
                     parts[y * w + x] = shape[6]
                     break
             if colour is None:
-                colour = wall(backdrop, x, y, w, h)
+                colour = wall(backdrop, x, y, w, h, shelves)
             i = y * w + x
             channels[0][i], channels[1][i], channels[2][i] = colour
     return w, h, channels, parts

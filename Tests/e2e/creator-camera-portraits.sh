@@ -2,7 +2,8 @@
 # A user makes a character in 캐릭터 선택 → 새 캐릭터 만들기 from close portraits as a camera takes
 # them, softened by the lens, grained, one of them saved as a JPEG of quality 35, each chosen for
 # the slot 평소 in the file dialog in turn. First a portrait before patches of the person's own
-# colours, which no cut can tell apart: the page says that the main figure is hard to see. Then a
+# colours, which no cut can tell apart, and a bookshelf with nobody before it: the page says that
+# the main figure is hard to see. Then a
 # face before a window with sky (the JPEG), a dark face before a dark wall and a face near the
 # colour of a light warm wall: each time the slot's preview shows the face and most of head and
 # shirt, of the wall hardly anything, and the page says nothing of a figure hard to see. Saved with
@@ -23,7 +24,7 @@ portrait() { python3 "$here/camera-portrait.py" "$@"; }
 
 mkdir -p "$home/Pictures"
 drawing=()
-for kind in patches window dark-wall warm-wall; do
+for kind in patches bookshelf window dark-wall warm-wall; do
     portrait draw "$kind" "$home/Pictures/$kind.png" &
     drawing+=($!)
 done
@@ -93,10 +94,12 @@ dashboard="$X $Y $WIDTH $HEIGHT"
 # shellcheck disable=SC2086
 faces_before=$(portrait skin "$home/desktop-before.png" warm-wall 0 0 $size $dashboard)
 
-pick "$home/Pictures/patches.png"
-wait_page_text dash "$log" "$hard_to_see" >/dev/null ||
-    fail "patches.png: the page does not say \"$hard_to_see\" of a figure no cut can tell from its background"
-echo "patches.png: the page says the main figure is hard to see"
+for picture in patches.png bookshelf.png; do
+    pick "$home/Pictures/$picture"
+    wait_page_text dash "$log" "$hard_to_see" >/dev/null ||
+        fail "$picture: the page does not say \"$hard_to_see\" of a figure no cut can tell from its background"
+    echo "$picture: the page says the main figure is hard to see"
+done
 
 for picture in window.jpg dark-wall.png warm-wall.png; do
     pick "$home/Pictures/$picture"

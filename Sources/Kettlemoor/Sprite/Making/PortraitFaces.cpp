@@ -42,6 +42,45 @@ Bitmap uprightFor(const Bitmap& picture, double angle) {
     return out;
 }
 
+// A face's square seen in cells this many a side, and the spread of the cells' grey levels below
+// which it is flat: a face's eyes, brows, mouth and hair spread them by 17 levels or more, even a
+// dark face before a dark wall, while a wall's grain, which the cascade can take for a face once
+// its contrast is spread, averages out within a cell to 1 or 2.
+constexpr int detailCells = 16;
+constexpr double flatSpread = 8;
+
+// Whether the face's square in the picture is flat: the standard deviation of the mean grey
+// levels of its cells (those inside the picture) is below flatSpread.
+bool flatSquare(const Bitmap& picture, const PortraitFace& face) {
+    const double left = face.centreX - face.side / 2, top = face.centreY - face.side / 2;
+    const auto edge = [&](double from, int cell, int limit) {
+        return std::clamp(static_cast<int>(from + face.side * cell / detailCells), 0, limit);
+    };
+    double sum = 0, squares = 0;
+    int cells = 0;
+    for (int cy = 0; cy < detailCells; ++cy) {
+        const int y0 = edge(top, cy, picture.height), y1 = edge(top, cy + 1, picture.height);
+        for (int cx = 0; cx < detailCells; ++cx) {
+            const int x0 = edge(left, cx, picture.width), x1 = edge(left, cx + 1, picture.width);
+            if (x0 >= x1 || y0 >= y1) continue;
+            double grey = 0;
+            for (int y = y0; y < y1; ++y) {
+                for (int x = x0; x < x1; ++x) {
+                    const std::uint8_t* p = &picture.px[4 * (static_cast<std::size_t>(y) * picture.width + x)];
+                    grey += 0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2];
+                }
+            }
+            grey /= (x1 - x0) * (y1 - y0);
+            sum += grey;
+            squares += grey * grey;
+            ++cells;
+        }
+    }
+    if (cells == 0) return true;
+    const double mean = sum / cells;
+    return squares / cells - mean * mean < flatSpread * flatSpread;
+}
+
 // One way of looking for people's faces in a picture (Vision/FaceCascade.hpp).
 using FaceSearch = std::vector<vision::Box> (*)(const vision::Picture&);
 
@@ -63,14 +102,19 @@ std::vector<PortraitFace> facesTurned(const Bitmap& picture, double angle, FaceS
     return found;
 }
 
-// The faces one search finds upright or, when none is, turned either way; widest first, only those
-// at least half as wide as the widest, and none when they are a pattern.
+// The faces one search finds upright or, when none is, turned either way, leaving out flat ones;
+// widest first, only those at least half as wide as the widest, and none when they are a pattern.
 std::vector<PortraitFace> peopleFound(const Bitmap& picture, FaceSearch search) {
-    std::vector<PortraitFace> found = facesTurned(picture, 0, search);
+    const auto faces = [&](double angle) {
+        std::vector<PortraitFace> found = facesTurned(picture, angle, search);
+        std::erase_if(found, [&](const PortraitFace& face) { return flatSquare(picture, face); });
+        return found;
+    };
+    std::vector<PortraitFace> found = faces(0);
     if (found.empty()) {
         const double tilt = tiltDegrees * std::acos(-1.0) / 180;
         for (const double angle : {tilt, -tilt}) {
-            const auto more = facesTurned(picture, angle, search);
+            const auto more = faces(angle);
             found.insert(found.end(), more.begin(), more.end());
         }
     }

@@ -31,6 +31,7 @@ PortraitPart portraitPart(const PortraitFace& face, double x, double y);
 // and, when none is, on the picture turned 15° either way, as a head tilted or a camera held
 // askew shows one. Where that finds none, or only a pattern, they are looked for so again with the
 // contrast spread tile by tile, which finds a face much darker or lighter than what is around it.
+// A square with no more in it than a wall's grain is no face.
 std::vector<PortraitFace> portraitFaces(const Bitmap& picture);
 
 }  // namespace kettlemoor::CustomSprite

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
@@ -169,6 +170,38 @@ bool keepsTheBorder(const Mask& mask, int width, int height) {
     return 4 * kept > band;
 }
 
+// The frame's lowest rows, as a share of its height, in which a kept face's shoulders are looked
+// for; how far below the face's centre (in face sides) they may lie for that; and what of the
+// span the shoulders fill there must be kept.
+constexpr double shoulderRowsShare = 0.02;
+constexpr double shouldersFrom = 1.2, shouldersTo = 4.0;
+constexpr double shoulderHalfSpan = 1.5;
+constexpr double shouldersKept = 0.6;
+
+// Whether the cut keeps a face but not its shoulders where the frame's bottom cuts them: in the
+// lowest rows, less than shouldersKept of the span under the face that shoulders fill, as wide as
+// three face sides (narrower just below the neck, where they widen), is kept. A head kept without
+// them floats, as when the shirt has the wall's colour.
+bool dropsTheShoulders(const Mask& mask, int width, int height, const std::vector<PortraitFace>& faces) {
+    const int rows = std::max(1, static_cast<int>(height * shoulderRowsShare));
+    for (const PortraitFace& face : faces) {
+        const double c = std::cos(face.turn), s = std::sin(face.turn);
+        std::int64_t span = 0, kept = 0;
+        for (int y = height - rows; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const double dx = x + 0.5 - face.centreX, dy = y + 0.5 - face.centreY;
+                const double u = (dx * c + dy * s) / face.side, v = (-dx * s + dy * c) / face.side;
+                if (v < shouldersFrom || v > shouldersTo || std::abs(u) > std::min(shoulderHalfSpan, 0.4 + 2.0 * (v - 1.0)))
+                    continue;
+                ++span;
+                kept += mask[static_cast<std::size_t>(y * width + x)];
+            }
+        }
+        if (span > 0 && kept < shouldersKept * static_cast<double>(span)) return true;
+    }
+    return false;
+}
+
 // Keeps only what joins, side by side, a face's core or the chest below it that the mask keeps:
 // a person is one piece with them, and the shelf or the window the segmentation took beside them
 // is not. A mask that keeps neither stays as it is.
@@ -317,6 +350,54 @@ std::optional<int> nearestDistance(const std::uint8_t* p, const std::vector<Colo
         if (!nearest || d < *nearest) nearest = d;
     }
     return nearest;
+}
+
+// A colour is the border's when 1 in this many pixels of the border band outside the cut has it,
+// reduced to 4 bits a channel as the segmentation's seeds learn it.
+constexpr int bandColourShare = 200;
+
+// Whether more than two fifths of the cut have colours that the border band, where the cut left
+// it, is made of: the cut of a bare shelf or of clutter keeps the colours it dropped at the
+// picture's edge (a shelf's books, half and more of them), while a subject stands out from its
+// background. Only what the cut left counts, so a subject that
+// reaches the edge does not teach the band its own colours.
+bool madeOfTheBorder(const Mask& mask, const Bitmap& bitmap) {
+    const int w = bitmap.width, h = bitmap.height;
+    const int bandX = std::max(1, static_cast<int>(w * borderBandShare));
+    const int bandY = std::max(1, static_cast<int>(h * borderBandShare));
+    const auto coarse = [&](int i) {
+        const std::uint8_t* p = pixel(bitmap, i);
+        return static_cast<std::size_t>((p[0] >> 4) << 8 | (p[1] >> 4) << 4 | p[2] >> 4);
+    };
+    std::vector<std::int64_t> inBand(1 << 12, 0);
+    std::int64_t band = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const int i = y * w + x;
+            if ((x >= bandX && x < w - bandX && y >= bandY && y < h - bandY) || mask[static_cast<std::size_t>(i)]) continue;
+            ++inBand[coarse(i)];
+            ++band;
+        }
+    }
+    if (band == 0) return false;
+    // The band's colours and those a bin from them in each channel: grain spreads a colour over
+    // neighbouring bins, in the band and in the cut alike.
+    std::vector<bool> ofBand(inBand.size(), false);
+    for (int bin = 0; bin < static_cast<int>(inBand.size()); ++bin) {
+        if (inBand[static_cast<std::size_t>(bin)] * bandColourShare < band) continue;
+        const int r = bin >> 8, g = bin >> 4 & 15, b = bin & 15;
+        for (int nr = std::max(0, r - 1); nr <= std::min(15, r + 1); ++nr)
+            for (int ng = std::max(0, g - 1); ng <= std::min(15, g + 1); ++ng)
+                for (int nb = std::max(0, b - 1); nb <= std::min(15, b + 1); ++nb)
+                    ofBand[static_cast<std::size_t>(nr << 8 | ng << 4 | nb)] = true;
+    }
+    std::int64_t kept = 0, alike = 0;
+    for (int i = 0; i < w * h; ++i) {
+        if (!mask[static_cast<std::size_t>(i)]) continue;
+        ++kept;
+        alike += ofBand[coarse(i)];
+    }
+    return 5 * alike > 2 * kept;
 }
 
 // Whether a pixel of the mask lies within `reach` steps (up, down, left, right) of its outside.
@@ -563,7 +644,9 @@ std::optional<Cutout> checkedCutout(const tessel::RGBAImage& image, bool useVisi
         const bool portrait = left && right && bottom && !top && risesFromTheBottom(mask, *box, w);
         const auto subject = static_cast<std::int64_t>(std::count(mask.begin(), mask.end(), true));
         unclear = (left + top + right + bottom >= 3 && !portrait) || subject * 10 > static_cast<std::int64_t>(count) * 7 ||
-                  (!faces.empty() && (losesAFace(mask, w, h, faces) || keepsTheBorder(mask, w, h)));
+                  (!faces.empty() && (losesAFace(mask, w, h, faces) || keepsTheBorder(mask, w, h) ||
+                                      dropsTheShoulders(mask, w, h, faces))) ||
+                  (faces.empty() && madeOfTheBorder(mask, bmp));
     }
 
     Bitmap edited = bmp;

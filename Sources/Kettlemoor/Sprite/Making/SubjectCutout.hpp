@@ -21,7 +21,8 @@ using ForegroundMask = std::function<std::optional<Foreground>(const tessel::RGB
 // The cut-out with the given segmentation standing in for the platform's; with useVision its
 // mask is taken when it fits the picture and marks a subject, otherwise the flood fill decides.
 // The cut is unclear, besides, when it keeps less than half the core of a face the segmentation
-// found, or much of the border band's upper half.
+// found, much of the border band's upper half, or a face without the shoulders the frame's bottom
+// cuts; and, with no face found, when two fifths of it have colours of the border band it left.
 std::optional<Cutout> checkedCutout(const tessel::RGBAImage& image, bool useVision, bool aiArt,
                                     const ForegroundMask& foreground);
 

@@ -124,3 +124,48 @@ TEST(CameraPortraitCutout, SaysTheFigureIsHardToSeeWhenTheCutLosesTheFaceOrKeeps
         EXPECT_EQ(cut->unclear, c.unclear) << c.name;
     }
 }
+
+TEST(CameraPortraitCutout, SaysTheFigureIsHardToSeeWithNobodyThereOrAHeadLeftFloating) {
+    // Backgrounds with nobody before them: a cut of them, if any, is of the background.
+    const Portrait nobody[] = {
+        {"a grained warm wall", 800, 800, Backdrop::nearSkin, warm, darkHair, red, false, false, 0, 0, 0.9, 6, 1, true},
+        {"a grained warm wall, 640 x 480", 640, 480, Backdrop::nearSkin, warm, darkHair, red, false, false, 0, 0, 0.9, 6, 2, true},
+        {"a bookshelf", 800, 800, Backdrop::bookshelf, warm, darkHair, red, false, false, 0, 0, 0.9, 6, 1, true},
+        {"a bookshelf, 1024 x 768", 1024, 768, Backdrop::bookshelf, warm, darkHair, red, false, false, 0, 0, 0.9, 6, 4, true},
+        {"a dark wall", 640, 480, Backdrop::darkWall, warm, darkHair, red, false, false, 0, 0, 0.9, 6, 2, true},
+        {"a blue wall", 800, 800, Backdrop::blueWall, warm, darkHair, red, false, false, 0, 0, 0.9, 6, 1, true},
+    };
+    for (const Portrait& p : nobody) {
+        const PortraitPhoto photo = photographed(p);
+        const auto cut = CustomSprite::checkedCutout(CustomSprite::downscale(photo.picture.image(), 2048), true, false);
+        if (cut) {
+            EXPECT_TRUE(cut->unclear) << p.name << ": a cut of " << cut->box.width << " x " << cut->box.height;
+        }
+    }
+
+    // A person in a shirt of the wall's colour: a cut that keeps the shoulders is right, and one
+    // that leaves the head floating over a stub of the neck is not.
+    const int sizes[][2] = {{800, 800}, {640, 480}, {1200, 1600}, {1024, 768}, {800, 1000}, {1600, 1200}};
+    int floating = 0;
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        const auto& size = sizes[seed % 6];
+        const double degrees = seed % 5 == 0 ? 10.0 : seed % 5 == 1 ? -12.0 : 0.0;
+        const Portrait p{"a blue shirt before a blue wall", size[0], size[1], Backdrop::blueWall, seed % 3 ? warm : brown,
+                         darkHair, blue, seed % 4 == 0, false, 0, degrees, 0.9, 6, seed};
+        const PortraitPhoto photo = photographed(p);
+        const tessel::RGBAImage input = CustomSprite::downscale(photo.picture.image(), 2048);
+        const auto cut = CustomSprite::checkedCutout(input, true, false);
+        ASSERT_TRUE(cut) << seed;
+        const Kept k = measured(photo, input, *cut);
+        const std::string kept = "seed " + std::to_string(seed) + ": face " + std::to_string(k.face) + ", body " +
+                                 std::to_string(k.body) + ", background " + std::to_string(k.stray);
+        if (k.face >= 0.9 && k.body >= 0.75 && k.stray <= 0.1) {
+            EXPECT_FALSE(cut->unclear) << kept;
+        }
+        if (k.body < 0.6) {
+            EXPECT_TRUE(cut->unclear) << kept;
+            ++floating;
+        }
+    }
+    EXPECT_GT(floating, 0) << "no cut of these left a head floating: the case shows nothing";
+}

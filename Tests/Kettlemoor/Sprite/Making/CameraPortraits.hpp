@@ -28,7 +28,7 @@ inline constexpr Colour red{180, 40, 40, 255}, blue{55, 85, 150, 255}, green{50,
     yellow{220, 180, 60, 255}, darkShirt{62, 62, 68, 255}, whiteShirt{236, 236, 232, 255};
 }  // namespace portraitColours
 
-enum class Backdrop { nearSkin, bookshelf, window, darkWall, wallpaper, warmGradient };
+enum class Backdrop { nearSkin, bookshelf, window, darkWall, wallpaper, warmGradient, blueWall };
 
 // The parts of a person a pixel of the drawing belongs to (the sharp drawing, before the blur).
 enum class Drawn : std::uint8_t { background, body, head, face };
@@ -45,6 +45,7 @@ struct Portrait {
     double blur = 0.9;     // the lens blur's radius in pixels (σ of a Gaussian)
     int grain = 6;         // σ of the camera's grain in each channel
     unsigned seed = 1;
+    bool nobody = false;   // the background alone, as the camera takes it
 };
 
 struct PortraitPhoto {
@@ -96,6 +97,7 @@ public:
         switch (kind_) {
             case Backdrop::nearSkin: return scaled({236, 222, 200, 255}, 1 - 0.04 * (fx + fy) / 2);
             case Backdrop::darkWall: return scaled({38, 36, 40, 255}, 1 - 0.1 * fy);
+            case Backdrop::blueWall: return scaled({62, 92, 158, 255}, 1 - 0.06 * fy);
             case Backdrop::warmGradient: return mix({245, 205, 165, 255}, {205, 150, 110, 255}, 0.7 * fy + 0.3 * fx);
             case Backdrop::wallpaper: {
                 const double period = 0.09 * s_;
@@ -253,7 +255,7 @@ inline PortraitPhoto photographed(const Portrait& p) {
     const double turn = p.degrees * std::acos(-1.0) / 180;
     const double cs = std::cos(turn), sn = std::sin(turn);
     const portrait::Background background(p.backdrop, w, h, p.seed);
-    const std::vector<portrait::Shape> shapes = portrait::person(p);
+    const std::vector<portrait::Shape> shapes = p.nobody ? std::vector<portrait::Shape>{} : portrait::person(p);
     PortraitPhoto photo{Bitmap(w, h), std::vector<Drawn>(static_cast<std::size_t>(w) * static_cast<std::size_t>(h))};
     // Each shape's bounds in the picture's pixels (of its turned bounding box), so that a pixel
     // is tested only against the shapes that may hold it.

@@ -22,16 +22,6 @@ Bitmap searched(const Bitmap& photo) {
     return Bitmap(CustomSprite::downscale(photo.image(), CustomSprite::segmentationSide));
 }
 
-// The background alone, as a camera takes it.
-Bitmap backgroundPhoto(Backdrop backdrop, int width, int height) {
-    const portrait::Background background(backdrop, width, height, 3);
-    Bitmap photo(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) paint(photo, x, y, background.at(x, y));
-    portrait::blurred(photo, 1.0);
-    return portrait::throughJpeg(photo);
-}
-
 }  // namespace
 
 TEST(PortraitFaces, FindsTheFaceOfACameraPortraitAlsoDarkAndBehindGlasses) {
@@ -63,8 +53,21 @@ TEST(PortraitFaces, FindsTheFaceOfACameraPortraitAlsoDarkAndBehindGlasses) {
 }
 
 TEST(PortraitFaces, FindsNoFaceInABackgroundWithoutAPerson) {
-    for (const Backdrop backdrop : {Backdrop::wallpaper, Backdrop::bookshelf, Backdrop::window, Backdrop::darkWall}) {
-        const Bitmap picture = searched(backgroundPhoto(backdrop, 640, 480));
-        EXPECT_TRUE(CustomSprite::portraitFaces(picture).empty()) << static_cast<int>(backdrop);
+    // The background alone, as a camera takes it; with grain, a plain wall's contrast spread tile
+    // by tile shows the cascade faces that have nothing in them.
+    const Portrait cases[] = {
+        {"a wallpaper", 640, 480, Backdrop::wallpaper, warm, darkHair, red, false, false, 0, 0, 1.0, 0, 3, true},
+        {"a bookshelf", 640, 480, Backdrop::bookshelf, warm, darkHair, red, false, false, 0, 0, 1.0, 0, 3, true},
+        {"a window", 640, 480, Backdrop::window, warm, darkHair, red, false, false, 0, 0, 1.0, 0, 3, true},
+        {"a dark wall", 640, 480, Backdrop::darkWall, warm, darkHair, red, false, false, 0, 0, 1.0, 0, 3, true},
+        {"a grained warm wall", 800, 800, Backdrop::nearSkin, warm, darkHair, red, false, false, 0, 0, 0.9, 6, 1, true},
+        {"a grained warm wall, 640 x 480", 640, 480, Backdrop::nearSkin, warm, darkHair, red, false, false, 0, 0, 0.9, 6, 2, true},
+        {"a grained window", 640, 480, Backdrop::window, warm, darkHair, red, false, false, 0, 0, 0.9, 6, 2, true},
+        {"a grained dark wall", 640, 480, Backdrop::darkWall, warm, darkHair, red, false, false, 0, 0, 0.9, 6, 2, true},
+        {"a grained blue wall", 800, 800, Backdrop::blueWall, warm, darkHair, red, false, false, 0, 0, 0.9, 6, 1, true},
+    };
+    for (const Portrait& p : cases) {
+        const Bitmap picture = searched(photographed(p).picture);
+        EXPECT_TRUE(CustomSprite::portraitFaces(picture).empty()) << p.name;
     }
 }

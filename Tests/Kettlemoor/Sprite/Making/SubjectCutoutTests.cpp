@@ -486,15 +486,17 @@ TEST(SubjectCutout, GivesNothingWhenNoSubjectIsLeft) {
 }
 
 TEST(SubjectCutout, UsesAForegroundMaskThatFitsThePictureWithItsSoftEdge) {
-    // A plain picture, where the flood fill finds nothing: the mask alone makes the subject.
+    // A subject of its own colour on a plain wall; the mask's values give its edge, softer at the
+    // left end.
     const int w = 40;
     const int h = 30;
     std::vector<float> values(static_cast<std::size_t>(w * h), 0.2f);
     const float columns[] = {0.5f, 0.75f, 1.0f, 1.5f};
     for (int y = 10; y < 16; ++y)
         for (int x = 10; x < 26; ++x) values[static_cast<std::size_t>(y * w + x)] = columns[(x - 10) / 4];
-    const auto cut = CustomSprite::checkedCutout(filled(w, h, {120, 130, 140, 255}).image(), true, false,
-                                                 segmentation(values));
+    Bitmap picture = filled(w, h, {120, 130, 140, 255});
+    paintRect(picture, 10, 10, 16, 6, {200, 90, 60, 255});
+    const auto cut = CustomSprite::checkedCutout(picture.image(), true, false, segmentation(values));
     ASSERT_TRUE(cut);
     EXPECT_EQ(cut->box, rect(10, 10, 16, 6));
     EXPECT_FALSE(cut->unclear);
