@@ -19,7 +19,7 @@ set -euo pipefail
 root=$(cd "${1:-$(dirname "$0")/..}" && pwd)
 exec env PYTHONPATH="$(cd "$(dirname "$0")" && pwd)" python3 -B - "$root" <<'PYTHON'
 import os, re, sys
-from check_common import files_under, finish, read, without_comments
+from check_common import balanced, files_under, finish, read, without_comments
 from short_waits import short_waits
 
 root = sys.argv[1]
@@ -58,16 +58,6 @@ def clean(text):
         if shorter == text:
             return text
         text = shorter
-
-def balanced(text, start):
-    """The end of the bracket that opens at `start`."""
-    depth, j = 0, start
-    while j < len(text):
-        depth += {"(": 1, "[": 1, "{": 1, ")": -1, "]": -1, "}": -1}.get(text[j], 0)
-        j += 1
-        if depth == 0:
-            break
-    return j
 
 def split(text, marks):
     """`text` cut at each top-level occurrence of one of `marks` (longest first): the pieces and

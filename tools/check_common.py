@@ -71,6 +71,17 @@ def literal(text, i):
 LITERALS = dict.fromkeys("R\"'", literal)
 
 
+def balanced(text, start):
+    """The end of the bracket that opens at `start`."""
+    depth, j = 0, start
+    while j < len(text):
+        depth += {"(": 1, "[": 1, "{": 1, ")": -1, "]": -1, "}": -1}.get(text[j], 0)
+        j += 1
+        if depth == 0:
+            break
+    return j
+
+
 def files_under(root, top, endings):
     """The paths, from `root`, of the files under root/top whose names end in one of `endings`:
     folder by folder in sorted order, each folder's files sorted."""

@@ -12,6 +12,8 @@ out (the absence of something, a step of a longer loop) says so at its line or t
 `// short wait: why`."""
 import re
 
+from check_common import balanced
+
 SHORT_MS = 30_000
 MARK = re.compile(r"//.*\bshort wait:\s*\S")
 WALL_CLOCKS = ("steady_clock", "system_clock", "high_resolution_clock", "utc_clock", "file_clock")
@@ -26,17 +28,6 @@ QT_DEFAULTS = {"QTRY_VERIFY": 5000, "QTRY_COMPARE": 5000, "QTRY_VERIFY2": 5000, 
 SHARED = {"spinUntil": (1, None, 1)}
 ASSERTION = re.compile(r"\s*(?:EXPECT_|ASSERT_|QVERIFY|QCOMPARE|QTRY_)")
 NAME = re.compile(r"[A-Za-z_]\w*(?:\s*::\s*\w+)*")
-
-
-def balanced(text, start):
-    """The end of the bracket that opens at `start`."""
-    depth, j = 0, start
-    while j < len(text):
-        depth += {"(": 1, "[": 1, "{": 1, ")": -1, "]": -1, "}": -1}.get(text[j], 0)
-        j += 1
-        if depth == 0:
-            break
-    return j
 
 
 def arguments(text, opening):
