@@ -14,7 +14,7 @@ namespace testsupport {
 // (which a busy machine slows far less than the clock on the wall). Each size is read a few times
 // and its fastest run counts. A reader whose work follows its input comes out near 4; one whose
 // work grows with the square of it near 16. `read(n)` makes and reads the input of n elements.
-inline double growthOverFourTimes(std::size_t n, const std::function<void(std::size_t)>& read, int runs = 3) {
+inline double growthOverFourTimes(std::size_t n, const std::function<void(std::size_t)>& read, int runs = 5) {
     const auto fastest = [&](std::size_t size) {
         double best = std::numeric_limits<double>::infinity();
         for (int i = 0; i < runs; ++i) {

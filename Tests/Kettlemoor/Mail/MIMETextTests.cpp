@@ -76,7 +76,7 @@ TEST(MIMEText, WorkFollowsTheBodysLength) {
     const Shape shapes[] = {
         {"multiparts nested in each other", 500,
          [](std::size_t n) { return std::pair{type("multipart/mixed; boundary=b0."), nested(n, "deep")}; }},
-        {"a boundary as long as the body", 20'000,
+        {"a boundary as long as the body", 200'000,
          [](std::size_t n) {
              return std::pair{type("multipart/mixed; boundary=" + std::string(n, '-') + "x"), std::string(2 * n, '-')};
          }},
